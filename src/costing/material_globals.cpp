@@ -1,0 +1,3 @@
+#include "costing/material_globals.h"
+
+double matthick = 0.3;
