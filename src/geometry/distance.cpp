@@ -11,6 +11,8 @@
 
 namespace geom {
 
+bool fastpaths = true;
+
 namespace {
 ArcResult standinprobe, standinbest, standinsecond;
 }

@@ -42,6 +42,10 @@ struct Quadratic {
 };
 Quadratic quadraticThrough(const CadObject& o);
 
+// The searches pass over objects and walk steps that provably cannot
+// change their results. Tests clear this to compare with the full scans.
+extern bool fastpaths;
+
 // Untraced arc range test, for the inner loops of the walks.
 bool withinArcRange(const CadObject& arc, double px, double py);
 

@@ -58,6 +58,7 @@ inline double boxDistance2(double px, double py, double x0, double x1, double y0
 // True when the object's measured distance is certainly not below `limit`.
 // Points are cheap and always measured.
 bool cannotBeBelow(const CadObject& o, Family fam, double px, double py, double limit) {
+  if (!fastpaths) return false;
   switch (fam) {
     case FamLine: {
       const double x0 = std::min(o.x1, o.x2), x1 = std::max(o.x1, o.x2);

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geometry/geometry_internal.h"
+
 namespace geom {
 
 class WalkBranch {
@@ -56,7 +58,7 @@ class WalkBranch {
 // point by at most `stepmove`, and `room` is how far it may move before a
 // step could count (both in the same unit).
 inline int64_t stepsToSkip(double room, double stepmove) {
-  if (!(room > 0)) return 0;
+  if (!fastpaths || !(room > 0)) return 0;
   if (!(stepmove > 0)) return INT64_MAX / 4;
   const double k = std::floor(room / stepmove);
   if (!(k < 4.0e18)) return INT64_MAX / 4;
