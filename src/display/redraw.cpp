@@ -13,6 +13,7 @@
 #include "display/drawobject.h"
 #include "display/screen_view.h"
 #include "geometry/convcl.h"
+#include "geometry/display_hooks.h"
 #include "preview3d/rendering3d_form.h"
 
 using namespace display;
@@ -230,3 +231,27 @@ void TForm_Quorvik::Border() {
   fullredraw = 0;
   Tag = 2;
 }
+
+namespace {
+// The geometry kernel's checks repaint, erase and draw through these.
+struct GeometryHooksSetter {
+  GeometryHooksSetter() {
+    geometryhooks.repaint = [] {
+      Form_Quorvik->fullredraw = 1;
+      attribute.UpdateFillExtArea();
+      Form_Quorvik->fullredraw = 0;
+    };
+    geometryhooks.backgroundPen = [] { Form_Quorvik->canvas->Pen.Color = eraseColour(); };
+    geometryhooks.drawObject = [](const CadObject& obj) {
+      switch (obj.kind) {
+        case KindLine: drawobject.Line(obj); break;
+        case KindArc: drawobject.Circle(obj); break;
+        case KindPoint: drawobject.Point(obj); break;
+        case KindSpline:
+        case KindRotatedSpline: drawobject.Spline(obj); break;
+        default: break;
+      }
+    };
+  }
+} geometryHooksSetter;
+}  // namespace
