@@ -888,10 +888,10 @@ QImage leaderReference(int w, int h, bool rectangular)
     const QPointF centre(58.0, 58.0);
     const double halfC = rectangular ? 28.0 : 24.0;
     const double halfD = rectangular ? 14.0 : 24.0;
-    const QPointF elbow(118.0, 58.0);
-    const QPointF tip(178.0, 102.0);
-    const double a = 20.0;     // arrowhead length
-    const double halfB = 7.0;  // half of the arrowhead's base
+    const QPointF elbow(112.0, 58.0);
+    const QPointF tip(178.0, 104.0);
+    const double a = 26.0;     // arrowhead length
+    const double halfB = 9.0;  // half of the arrowhead's base
 
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(kObject, 1.8));
