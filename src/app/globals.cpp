@@ -1,0 +1,52 @@
+#include "app/globals.h"
+
+#include "app/objectstore.h"
+
+std::string MessageTable[MESSAGECOUNT];
+std::string savedtip;
+std::string* rslines = nullptr;
+std::string tippadding;
+std::string version;
+std::string cadcamtext;
+std::string productregkey;
+std::string productname;
+std::string drilllabel;
+std::string depthlabel;
+std::string cnclinkvaluenames[4];
+std::string cnclinkvalues[4];
+std::string commandline;
+uint8_t refocus = 0;
+
+TBitmap *bmpinpnum, *bmpinprotline, *bmpinptrans, *bmpselwin, *bmpselseg, *bmpduplion, *bmpduplioff,
+    *bmpparahori3pts, *bmpparaverti3pts, *bmpparahori2ptstang, *bmpparaverti2ptstang, *bmpconfigmat, *bmpconfigmot,
+    *bmpconfigcnc, *bmpleadref, *bmpbackground, *bmpaxis;
+
+double zoomhist[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+double zoomhistx[10] = {};
+double zoomhisty[10] = {};
+
+std::string productUninstallKey() {
+  return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + productregkey;
+}
+std::string productLinkKey() { return productUninstallKey() + "\\qvkey"; }
+
+void varinitglobals() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  allocateObjectStore();
+  TBitmap** pictures[] = {&bmpinpnum,         &bmpinprotline,      &bmpinptrans,          &bmpselwin,
+                          &bmpselseg,         &bmpduplion,         &bmpduplioff,          &bmpparahori3pts,
+                          &bmpparaverti3pts,  &bmpparahori2ptstang, &bmpparaverti2ptstang, &bmpconfigmat,
+                          &bmpconfigmot,      &bmpconfigcnc,       &bmpleadref,           &bmpbackground,
+                          &bmpaxis};
+  for (TBitmap** p : pictures) *p = new TBitmap();
+  rslines = new std::string[RSLINECAPACITY];
+  tippadding = std::string(89, ' ');
+  version = "1.1.104.51";
+  cadcamtext = "CAD-CAM";
+  productregkey = "Quorvik";
+  productname = "Quorvik";
+  drilllabel = "Drill Diameter";
+  depthlabel = "Depth of Cut and ";
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The program-wide globals built before the first form exists.
+#include <cstdint>
+#include <string>
+
+#include "platform/graphics.h"
+
+constexpr int MESSAGECOUNT = 600;
+constexpr int32_t RSLINECAPACITY = 100000;
+
+extern std::string MessageTable[MESSAGECOUNT];
+extern std::string savedtip;
+extern std::string* rslines;  // RSLINECAPACITY rout-script lines
+extern std::string tippadding;
+extern std::string version;
+extern std::string cadcamtext;
+extern std::string productregkey;
+extern std::string productname;
+extern std::string drilllabel;
+extern std::string depthlabel;
+extern std::string cnclinkvaluenames[4];
+extern std::string cnclinkvalues[4];
+extern std::string commandline;
+extern uint8_t refocus;  // a message box or dialog closed: the timer hands the focus back
+
+// The seventeen pictures, in their fixed order.
+extern TBitmap *bmpinpnum, *bmpinprotline, *bmpinptrans, *bmpselwin, *bmpselseg, *bmpduplion, *bmpduplioff,
+    *bmpparahori3pts, *bmpparaverti3pts, *bmpparahori2ptstang, *bmpparaverti2ptstang, *bmpconfigmat, *bmpconfigmot,
+    *bmpconfigcnc, *bmpleadref, *bmpbackground, *bmpaxis;
+
+// The zoom history.
+extern double zoomhist[10], zoomhistx[10], zoomhisty[10];
+
+// The registry key of the product's uninstall registration, and its link subkey.
+std::string productUninstallKey();
+std::string productLinkKey();
+
+// The static initialisation: the store, the pictures and the text tables.
+// Runs once, before the first form; idempotent.
+void varinitglobals();

@@ -1,0 +1,59 @@
+#pragma once
+// The object store: fixed-capacity arrays allocated once at start, the side
+// arrays parallel to the objects, and the undo snapshots. Counts (`objnum`,
+// `tracecnt`) are members of the main form.
+#include <cstdint>
+#include <string>
+
+#include "app/cadobject.h"
+
+constexpr int32_t MAXOBJECTS = 100000;
+constexpr int32_t UNDOSLOTS = 10;
+
+extern CadObject* objects;
+extern CadObject* objectssaved;
+extern CadObject* objectsscratch;
+extern CadObject* objectstemp;
+extern CadObject* routs;
+extern CadObject* routssaved;
+extern CadObject* routsscratch;
+extern CadObject* undoobjects[UNDOSLOTS + 1];  // slots 1 to 10
+extern CadObject* undorouts[UNDOSLOTS + 1];
+
+extern uint8_t* selectedobj;
+extern uint8_t* revolutionobj;
+extern uint8_t* copyselobj;
+extern uint8_t* lastopobj;
+extern uint8_t* redonewobj;
+extern uint8_t* routedobj;
+extern int32_t* routindex;
+extern uint8_t* offsetdoneobj;
+extern uint8_t* todrawscreen;
+extern uint8_t* todrawprinter;
+extern uint8_t* undorouted[UNDOSLOTS + 1];
+extern int32_t* undoroutindex[UNDOSLOTS + 1];
+extern uint8_t* undolastop[UNDOSLOTS + 1];
+
+// Allocates every array once (idempotent). Runs before the first form.
+void allocateObjectStore();
+// Hands the arrays back (the exit clean-up).
+void releaseObjectStore();
+
+// Fills a whole array with the template record.
+void resetRecords(CadObject* a);
+void copyRecords(CadObject* dst, const CadObject* src);
+
+// The one way to append: at capacity it tells the user (unless quiet) and
+// returns false, leaving the store unchanged.
+bool appendObject(const CadObject& rec, bool quiet = false);
+bool appendRout(const CadObject& rec, bool quiet = false);
+// True when `count` more records fit behind `used`; otherwise tells the user.
+bool roomFor(int32_t used, int32_t count, const char* what, bool quiet = false);
+// The message shown at capacity.
+std::string capacityMessage(const char* what);
+
+// The workspace differs from its last saved copy: the counts, every used
+// record field by field, and the rout links.
+bool workspaceModified();
+// Takes the saved copies the modified test compares against.
+void takeSavedCopies();

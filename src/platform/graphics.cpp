@@ -1,0 +1,390 @@
+#include "platform/graphics.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <jpeglib.h>
+
+#include "platform/errors.h"
+#include "platform/graphics_p.h"
+
+TColor ColorToRGB(TColor c) {
+  if ((c & clSystemColor) == 0) return c & 0xFFFFFF;
+  static const TColor table[] = {
+      RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
+      RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),
+      RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255),
+      RGB(240, 240, 240), RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
+      RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),       RGB(255, 255, 225)};
+  unsigned idx = static_cast<unsigned>(c) & 0xFF;
+  return idx < sizeof(table) / sizeof(table[0]) ? table[idx] : 0;
+}
+
+namespace {
+TColor fromQRgb(QRgb q) { return RGB(qRed(q), qGreen(q), qBlue(q)); }
+
+QPainter::CompositionMode compositionFor(TPenMode m) {
+  switch (m) {
+    case pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    case pmNot: return QPainter::RasterOp_NotDestination;
+    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case pmMask: return QPainter::RasterOp_SourceAndDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+Qt::PenStyle qtStyle(TPenStyle s) {
+  switch (s) {
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    default: return Qt::SolidLine;
+  }
+}
+
+// On/off runs of the one-pixel styled pens, in pixels.
+const std::vector<int>& stylePattern(TPenStyle s) {
+  static const std::vector<int> solid{}, dash{18, 6}, dot{3, 3}, dashdot{9, 6, 3, 6}, dashdotdot{9, 3, 3, 3, 3, 3};
+  switch (s) {
+    case psDash: return dash;
+    case psDot: return dot;
+    case psDashDot: return dashdot;
+    case psDashDotDot: return dashdotdot;
+    default: return solid;
+  }
+}
+}  // namespace
+
+
+
+void TCanvas::MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
+
+TImageCanvas::TImageCanvas(int width, int height, TColor fill) : d_(std::make_unique<Impl>()) {
+  Resize(width, height, fill);
+}
+TImageCanvas::~TImageCanvas() = default;
+
+void TImageCanvas::Resize(int width, int height, TColor fill) {
+  d_->img = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+  d_->img.fill(toQRgb(fill));
+}
+
+int TImageCanvas::Width() const { return d_->img.width(); }
+int TImageCanvas::Height() const { return d_->img.height(); }
+
+void TImageCanvas::LineTo(int x, int y) {
+  int x0 = PenPos.x, y0 = PenPos.y;
+  PenPos = TPoint{x, y};
+  if (Pen.Style == psClear) return;
+  if (Pen.Width <= 1) {
+    // Bresenham, the end pixel excluded, with the classic dash patterns.
+    const std::vector<int>& pat = stylePattern(Pen.Style);
+    int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
+    int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
+    int err = dx + dy, step = 0;
+    int cx = x0, cy = y0;
+    while (!(cx == x && cy == y)) {
+      bool on = true;
+      if (!pat.empty()) {
+        int period = 0;
+        for (int v : pat) period += v;
+        int pos = step % period, k = 0;
+        while (pos >= pat[k]) pos -= pat[k++];
+        on = (k % 2) == 0;
+      }
+      if (on) d_->plot(cx, cy, Pen.Color, Pen.Mode);
+      ++step;
+      int e2 = 2 * err;
+      if (e2 >= dy) { err += dy; cx += sx; }
+      if (e2 <= dx) { err += dx; cy += sy; }
+    }
+    return;
+  }
+  QPainter p(&d_->img);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setCompositionMode(compositionFor(Pen.Mode));
+  QPen pen{QColor::fromRgb(toQRgb(Pen.Color)), static_cast<qreal>(Pen.Width), qtStyle(Pen.Style), Qt::RoundCap,
+           Qt::RoundJoin};
+  p.setPen(pen);
+  if (x0 == x && y0 == y) p.drawPoint(x0, y0);
+  else p.drawLine(x0, y0, x, y);
+}
+
+TColor TImageCanvas::Pixels(int x, int y) const {
+  if (x < 0 || y < 0 || x >= d_->img.width() || y >= d_->img.height()) return -1;
+  return fromQRgb(d_->img.pixel(x, y));
+}
+
+void TImageCanvas::SetPixel(int x, int y, TColor c) { d_->plot(x, y, c, pmCopy); }
+
+namespace {
+void setupShapePainter(QPainter& p, const TCanvas& c) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setCompositionMode(compositionFor(c.Pen.Mode));
+  if (c.Pen.Style == psClear) p.setPen(Qt::NoPen);
+  else
+    p.setPen(QPen(QColor::fromRgb(toQRgb(c.Pen.Color)), std::max(1, c.Pen.Width), qtStyle(c.Pen.Style)));
+  if (c.Brush.Style == bsClear) p.setBrush(Qt::NoBrush);
+  else p.setBrush(QColor::fromRgb(toQRgb(c.Brush.Color)));
+}
+}  // namespace
+
+void TImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  QPainter p(&d_->img);
+  setupShapePainter(p, *this);
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  p.drawEllipse(QRect(x1, y1, std::max(1, x2 - x1 - 1) , std::max(1, y2 - y1 - 1)));
+}
+
+void TImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  QPainter p(&d_->img);
+  setupShapePainter(p, *this);
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  p.drawRect(QRect(x1, y1, std::max(1, x2 - x1 - 1), std::max(1, y2 - y1 - 1)));
+}
+
+void TImageCanvas::FillRect(const TRect& r) {
+  if (Brush.Style == bsClear) return;
+  QPainter p(&d_->img);
+  p.fillRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), QColor::fromRgb(toQRgb(Brush.Color)));
+}
+
+void TImageCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
+  QImage& img = d_->img;
+  int w = img.width(), h = img.height();
+  if (x < 0 || y < 0 || x >= w || y >= h) return;
+  QRgb target = toQRgb(c) & 0xFFFFFF;
+  QRgb fill = 0xFF000000u | (toQRgb(Brush.Color) & 0xFFFFFF);
+  auto inside = [&](int px, int py) {
+    QRgb v = img.pixel(px, py) & 0xFFFFFF;
+    return style == fsBorder ? v != target : v == target;
+  };
+  if (!inside(x, y) || (img.pixel(x, y) | 0xFF000000u) == fill) return;
+  std::vector<uint8_t> seen(static_cast<size_t>(w) * h, 0);
+  std::vector<TPoint> stack{{x, y}};
+  while (!stack.empty()) {
+    TPoint pt = stack.back();
+    stack.pop_back();
+    int px = pt.x, py = pt.y;
+    if (seen[static_cast<size_t>(py) * w + px] || !inside(px, py)) continue;
+    int lx = px;
+    while (lx > 0 && !seen[static_cast<size_t>(py) * w + lx - 1] && inside(lx - 1, py)) --lx;
+    int rx = px;
+    while (rx < w - 1 && !seen[static_cast<size_t>(py) * w + rx + 1] && inside(rx + 1, py)) ++rx;
+    for (int i = lx; i <= rx; ++i) {
+      seen[static_cast<size_t>(py) * w + i] = 1;
+      img.setPixel(i, py, fill);
+      if (py > 0 && !seen[static_cast<size_t>(py - 1) * w + i]) stack.push_back({i, py - 1});
+      if (py < h - 1 && !seen[static_cast<size_t>(py + 1) * w + i]) stack.push_back({i, py + 1});
+    }
+  }
+}
+
+void TImageCanvas::Draw(int x, int y, const TBitmap& bmp) {
+  if (bmp.Empty()) return;
+  QPainter p(&d_->img);
+  p.drawImage(x, y, bmp.Canvas().impl()->img);
+}
+
+void TImageCanvas::StretchDraw(const TRect& r, const TBitmap& bmp) {
+  if (bmp.Empty()) return;
+  QPainter p(&d_->img);
+  p.drawImage(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), bmp.Canvas().impl()->img);
+}
+
+namespace {
+QFont qfont(const TFont& f) {
+  QFont q(QString::fromStdString(f.Name));
+  q.setPointSize(std::max(1, f.Size));
+  q.setBold(f.Bold);
+  q.setStyleStrategy(QFont::NoAntialias);
+  return q;
+}
+}  // namespace
+
+void TImageCanvas::TextOut(int x, int y, const std::string& text) {
+  QPainter p(&d_->img);
+  QFont f = qfont(Font);
+  p.setFont(f);
+  QFontMetrics fm(f);
+  QString s = QString::fromUtf8(text.c_str());
+  if (Brush.Style != bsClear)
+    p.fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), QColor::fromRgb(toQRgb(Brush.Color)));
+  p.setPen(QColor::fromRgb(toQRgb(Font.Color)));
+  p.drawText(x, y + fm.ascent(), s);
+  PenPos = TPoint{x + fm.horizontalAdvance(s), y};
+}
+
+int TImageCanvas::TextWidth(const std::string& text) const {
+  return QFontMetrics(qfont(Font)).horizontalAdvance(QString::fromUtf8(text.c_str()));
+}
+int TImageCanvas::TextHeight(const std::string&) const { return QFontMetrics(qfont(Font)).height(); }
+
+bool TImageCanvas::SavePng(const std::string& path) const { return d_->img.save(QString::fromStdString(path), "PNG"); }
+
+// ---- recording canvas ----
+namespace {
+std::string hex(TColor c) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%08X", static_cast<unsigned>(c));
+  return b;
+}
+const char* styleName(TPenStyle s) {
+  static const char* n[] = {"solid", "dash", "dot", "dashdot", "dashdotdot", "clear", "insideframe"};
+  return n[s];
+}
+const char* modeName(TPenMode m) {
+  static const char* n[] = {"copy", "not", "xor", "notxor", "merge", "mask", "white", "black"};
+  return n[m];
+}
+}  // namespace
+
+std::string TRecordingCanvas::penText() const {
+  return "pen=" + hex(Pen.Color) + "," + std::to_string(Pen.Width) + "," + styleName(Pen.Style) + "," +
+         modeName(Pen.Mode);
+}
+std::string TRecordingCanvas::brushText() const {
+  return std::string("brush=") + hex(Brush.Color) + (Brush.Style == bsClear ? ",clear" : ",solid");
+}
+void TRecordingCanvas::MoveTo(int x, int y) {
+  log.push_back("MoveTo " + std::to_string(x) + " " + std::to_string(y));
+  TImageCanvas::MoveTo(x, y);
+}
+void TRecordingCanvas::LineTo(int x, int y) {
+  log.push_back("LineTo " + std::to_string(x) + " " + std::to_string(y) + " " + penText());
+  TImageCanvas::LineTo(x, y);
+}
+void TRecordingCanvas::SetPixel(int x, int y, TColor c) {
+  log.push_back("Pixel " + std::to_string(x) + " " + std::to_string(y) + " " + hex(c));
+  TImageCanvas::SetPixel(x, y, c);
+}
+void TRecordingCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  log.push_back("Ellipse " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
+                std::to_string(y2) + " " + penText() + " " + brushText());
+  TImageCanvas::Ellipse(x1, y1, x2, y2);
+}
+void TRecordingCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  log.push_back("Rectangle " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
+                std::to_string(y2) + " " + penText() + " " + brushText());
+  TImageCanvas::Rectangle(x1, y1, x2, y2);
+}
+void TRecordingCanvas::FillRect(const TRect& r) {
+  log.push_back("FillRect " + std::to_string(r.Left) + " " + std::to_string(r.Top) + " " + std::to_string(r.Right) +
+                " " + std::to_string(r.Bottom) + " " + brushText());
+  TImageCanvas::FillRect(r);
+}
+void TRecordingCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
+  log.push_back("FloodFill " + std::to_string(x) + " " + std::to_string(y) + " " + hex(c) +
+                (style == fsBorder ? " border " : " surface ") + brushText());
+  TImageCanvas::FloodFill(x, y, c, style);
+}
+void TRecordingCanvas::Draw(int x, int y, const TBitmap& bmp) {
+  log.push_back("Draw " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(bmp.Width()) + "x" +
+                std::to_string(bmp.Height()));
+  TImageCanvas::Draw(x, y, bmp);
+}
+void TRecordingCanvas::StretchDraw(const TRect& r, const TBitmap& bmp) {
+  log.push_back("StretchDraw " + std::to_string(r.Left) + " " + std::to_string(r.Top) + " " +
+                std::to_string(r.Right) + " " + std::to_string(r.Bottom));
+  TImageCanvas::StretchDraw(r, bmp);
+}
+void TRecordingCanvas::TextOut(int x, int y, const std::string& text) {
+  log.push_back("TextOut " + std::to_string(x) + " " + std::to_string(y) + " " + text);
+  TImageCanvas::TextOut(x, y, text);
+}
+std::vector<std::string> TRecordingCanvas::ops(const std::string& name) const {
+  std::vector<std::string> out;
+  for (const auto& l : log)
+    if (l.compare(0, name.size(), name) == 0 && (l.size() == name.size() || l[name.size()] == ' ')) out.push_back(l);
+  return out;
+}
+
+// ---- bitmaps ----
+namespace {
+struct JpegError {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+};
+void jpegErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+}  // namespace
+
+bool DecodeJpegFile(const std::string& path, int& width, int& height, std::vector<TColor>& pixels) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegErrorExit;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, f);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  width = static_cast<int>(cinfo.output_width);
+  height = static_cast<int>(cinfo.output_height);
+  pixels.assign(static_cast<size_t>(width) * height, 0);
+  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW rp = row.data();
+    jpeg_read_scanlines(&cinfo, &rp, 1);
+    for (int x = 0; x < width; ++x)
+      pixels[static_cast<size_t>(y) * width + x] = RGB(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  std::fclose(f);
+  return true;
+}
+
+TBitmap::TBitmap() : canvas_(std::make_unique<TImageCanvas>(1, 1)) {}
+TBitmap::~TBitmap() = default;
+
+void TBitmap::LoadFromFile(const std::string& path) {
+  std::string lower = path;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  FILE* probe = std::fopen(path.c_str(), "rb");
+  if (!probe) throw EFOpenError("Cannot open file \"" + path + "\". No such file or directory");
+  std::fclose(probe);
+  bool jpeg = lower.size() > 4 && (lower.rfind(".jpg") == lower.size() - 4 || lower.rfind(".jpeg") == lower.size() - 5);
+  if (jpeg) {
+    int w = 0, h = 0;
+    std::vector<TColor> px;
+    if (!DecodeJpegFile(path, w, h, px)) throw EFOpenError("JPEG error in file \"" + path + "\"");
+    canvas_->Resize(w, h);
+    QImage& img = canvas_->impl()->img;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.setPixel(x, y, 0xFF000000u | toQRgb(px[static_cast<size_t>(y) * w + x]));
+  } else {
+    QImage img;
+    if (!img.load(QString::fromStdString(path))) throw EFOpenError("Bitmap image is not valid: \"" + path + "\"");
+    canvas_->impl()->img = img.convertToFormat(QImage::Format_RGB32);
+  }
+  empty_ = false;
+}
+
+bool TBitmap::Empty() const { return empty_; }
+int TBitmap::Width() const { return empty_ ? 0 : canvas_->Width(); }
+int TBitmap::Height() const { return empty_ ? 0 : canvas_->Height(); }
+void TBitmap::SetSize(int w, int h) {
+  canvas_->Resize(w, h);
+  empty_ = w <= 0 || h <= 0;
+}
+TImageCanvas& TBitmap::Canvas() { return *canvas_; }
+const TImageCanvas& TBitmap::Canvas() const { return *canvas_; }

@@ -1,0 +1,130 @@
+#include "platform/system.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUrl>
+#include <clocale>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+std::string groupOf(const std::string& key) {
+  std::string g = key;
+  for (char& c : g)
+    if (c == '\\') c = '/';
+  while (!g.empty() && g.back() == '/') g.pop_back();
+  return g;
+}
+std::function<void(int)>& exitHook() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+}  // namespace
+
+std::string TRegistry::settingsPath() {
+  if (const char* env = std::getenv("QUORVIK_SETTINGS"); env && *env) return env;
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (dir.isEmpty()) dir = QDir::homePath() + "/.config";
+  return (dir + "/Quorvik/quorvik.ini").toStdString();
+}
+
+TRegistry::TRegistry() = default;
+TRegistry::~TRegistry() = default;
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
+  std::string g = groupOf(key);
+  // A key exists when it was created (its marker value) or holds a value.
+  bool exists = s.contains(QString::fromStdString(g + "/.key"));
+  if (!exists) {
+    s.beginGroup(QString::fromStdString(g));
+    exists = !s.childKeys().isEmpty();
+    s.endGroup();
+  }
+  if (!exists && !canCreate) {
+    open_ = false;
+    return false;
+  }
+  if (!exists) {
+    s.setValue(QString::fromStdString(g + "/.key"), 1);
+    s.sync();
+  }
+  current_ = g;
+  open_ = true;
+  return true;
+}
+
+void TRegistry::CloseKey() { open_ = false; }
+
+bool TRegistry::ValueExists(const std::string& name) const {
+  if (!open_) return false;
+  QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
+  return s.contains(QString::fromStdString(current_ + "/" + name));
+}
+
+std::string TRegistry::ReadString(const std::string& name) const {
+  if (!open_) return "";
+  QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
+  return s.value(QString::fromStdString(current_ + "/" + name)).toString().toStdString();
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& value) {
+  if (!open_) return;
+  QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
+  s.setValue(QString::fromStdString(current_ + "/" + name), QString::fromStdString(value));
+  s.sync();
+}
+
+void TRegistry::DeleteKey(const std::string& key) {
+  QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
+  s.remove(QString::fromStdString(groupOf(key)));
+  s.sync();
+}
+
+std::string programPath() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  buf[n] = 0;
+  return buf;
+}
+
+std::string defaultInstallFolder() {
+  if (const char* env = std::getenv("QUORVIK_INSTALL_DIR"); env && *env) return env;
+  QFileInfo exe(QString::fromStdString(programPath()));
+  return QDir::cleanPath(exe.absolutePath() + "/../share/quorvik").toStdString();
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder + "/" + name;
+}
+
+bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool shellOpen(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+bool startProgram(const std::string& absolutePath, const std::vector<std::string>& args) {
+  if (absolutePath.empty() || absolutePath[0] != '/') return false;
+  QStringList list;
+  for (const auto& a : args) list << QString::fromStdString(a);
+  return QProcess::startDetached(QString::fromStdString(absolutePath), list);
+}
+
+void setExitHook(std::function<void(int)> hook) { exitHook() = std::move(hook); }
+
+void exitProcess(int code) {
+  if (exitHook()) exitHook()(code);
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+void useCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }

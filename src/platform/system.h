@@ -1,0 +1,54 @@
+#pragma once
+// What the operating system gave the original program and Linux does not:
+// the registry (an INI file), the install folder, the shell, process exit.
+#include <functional>
+#include <string>
+#include <vector>
+
+// A registry stand-in. Keys are paths with "\" separators ("SOFTWARE\...\Quorvik\qvkey");
+// they live as groups of an INI file in the user's configuration folder
+// (QUORVIK_SETTINGS names another file, for tests).
+class TRegistry {
+ public:
+  TRegistry();
+  ~TRegistry();
+  // False when the key does not exist and canCreate is false.
+  bool OpenKey(const std::string& key, bool canCreate);
+  void CloseKey();
+  bool ValueExists(const std::string& name) const;
+  // Empty when the value does not exist.
+  std::string ReadString(const std::string& name) const;
+  void WriteString(const std::string& name, const std::string& value);
+  void DeleteKey(const std::string& key);
+
+  static std::string settingsPath();
+
+ private:
+  std::string current_;
+  bool open_ = false;
+};
+
+// The install folder laid out beside the program (<bin>/../share/quorvik),
+// or QUORVIK_INSTALL_DIR when set.
+std::string defaultInstallFolder();
+// Joins a folder and a file name with "/"; a bare name when the folder is empty.
+std::string joinPath(const std::string& folder, const std::string& name);
+bool fileExists(const std::string& path);
+std::string programPath();  // absolute path of the running program
+
+// Opens a local file with the desktop's program for its type.
+bool shellOpen(const std::string& path);
+// Starts another program by absolute path with an argument list (never a
+// shell command line). False when the path is not absolute or does not start.
+bool startProgram(const std::string& absolutePath, const std::vector<std::string>& args);
+
+// Ends the process at once. Tests replace it with a hook that throws
+// ProcessExit, so that the code after it never runs.
+struct ProcessExit {
+  int code;
+};
+[[noreturn]] void exitProcess(int code);
+void setExitHook(std::function<void(int)> hook);  // empty restores the real exit
+
+// Sets LC_NUMERIC to "C" so that numbers are read and written with a point.
+void useCNumericLocale();

@@ -1,0 +1,150 @@
+#include "platform/ui.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+QString qs(const std::string& s) { return QString::fromUtf8(s.c_str()); }
+
+// "cad Files|*.cad|All|*.*" -> "cad Files (*.cad);;All (*.*)"
+QString qtFilter(const std::string& filter) {
+  QStringList parts = qs(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  return out.join(";;");
+}
+
+class RealUi : public Ui {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, int buttons) override {
+    QMessageBox box(QMessageBox::NoIcon, qs(caption), qs(text), QMessageBox::NoButton, QApplication::activeWindow());
+    struct B { QMessageBox::StandardButton b; int id; };
+    std::vector<B> list;
+    switch (buttons & 0xF) {
+      case MB_OKCANCEL: list = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+      case MB_ABORTRETRYIGNORE:
+        list = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        break;
+      case MB_YESNOCANCEL:
+        list = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+      case MB_YESNO: list = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+      case MB_RETRYCANCEL: list = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+      default: list = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox::StandardButtons sb;
+    for (auto& b : list) sb |= b.b;
+    box.setStandardButtons(sb);
+    int r = box.exec();
+    for (auto& b : list)
+      if (r == b.b) return b.id;
+    // Closed with the window's close box: the cancel answer where there is one.
+    for (auto& b : list)
+      if (b.id == IDCANCEL) return IDCANCEL;
+    return list.size() == 1 ? IDOK : IDNO;
+  }
+  void ShowMessage(const std::string& text) override {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), qs(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+  }
+  void Beep() override { QApplication::beep(); }
+  std::optional<std::string> FileDialog(const FileDialogRequest& req) override {
+    QFileDialog dlg(QApplication::activeWindow(), qs(req.title), qs(req.initialDir), qtFilter(req.filter));
+    dlg.setAcceptMode(req.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(req.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!req.defaultExt.empty()) dlg.setDefaultSuffix(qs(req.defaultExt));
+    if (!req.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!req.fileName.empty()) dlg.selectFile(qs(req.fileName));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().first().toStdString();
+  }
+  void ShowException(const std::string& message) override {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), qs(message), QMessageBox::Ok);
+    box.exec();
+  }
+  bool PrintDialog() override {
+    QPrinter printer;
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    return dlg.exec() == QDialog::Accepted;
+  }
+};
+
+Ui*& current() {
+  static Ui* u = nullptr;
+  return u;
+}
+}  // namespace
+
+Ui& ui() {
+  static RealUi real;
+  return current() ? *current() : real;
+}
+void setUi(Ui* u) { current() = u; }
+
+namespace {
+const char* buttonsName(int b) {
+  switch (b & 0xF) {
+    case MB_OKCANCEL: return "OKCancel";
+    case MB_ABORTRETRYIGNORE: return "AbortRetryIgnore";
+    case MB_YESNOCANCEL: return "YesNoCancel";
+    case MB_YESNO: return "YesNo";
+    case MB_RETRYCANCEL: return "RetryCancel";
+    default: return "OK";
+  }
+}
+}  // namespace
+
+int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, int buttons) {
+  events.push_back("box|" + caption + "|" + text + "|" + buttonsName(buttons));
+  if (answers.empty()) {
+    switch (buttons & 0xF) {
+      case MB_YESNOCANCEL:
+      case MB_YESNO: return IDYES;
+      case MB_RETRYCANCEL: return IDRETRY;
+      case MB_ABORTRETRYIGNORE: return IDABORT;
+      default: return IDOK;
+    }
+  }
+  int a = answers.front();
+  answers.pop_front();
+  return a;
+}
+void ScriptedUi::ShowMessage(const std::string& text) { events.push_back("message|" + text); }
+void ScriptedUi::Beep() { events.push_back("beep"); }
+std::optional<std::string> ScriptedUi::FileDialog(const FileDialogRequest& req) {
+  fileRequests.push_back(req);
+  std::optional<std::string> a;
+  if (!files.empty()) {
+    a = files.front();
+    files.pop_front();
+  }
+  events.push_back(std::string("file|") + (req.save ? "save" : "open") + "|" + req.title + "|" + req.filter + "|" +
+                   req.fileName + " -> " + (a ? *a : "(cancel)"));
+  return a;
+}
+void ScriptedUi::ShowException(const std::string& message) { events.push_back("exception|" + message); }
+bool ScriptedUi::PrintDialog() {
+  bool a = false;
+  if (!printAnswers.empty()) {
+    a = printAnswers.front();
+    printAnswers.pop_front();
+  }
+  events.push_back(std::string("print|") + (a ? "ok" : "cancel"));
+  return a;
+}
+int ScriptedUi::beeps() const {
+  int n = 0;
+  for (const auto& e : events) n += e == "beep";
+  return n;
+}
+std::vector<std::string> ScriptedUi::boxes() const {
+  std::vector<std::string> out;
+  for (const auto& e : events)
+    if (e.rfind("box|", 0) == 0) out.push_back(e);
+  return out;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The one replaceable service for everything that talks to the user
+// outside the forms: message boxes, beeps, file dialogs, the exception box.
+// The real one uses the toolkit's modal dialogs (their nested event loop
+// keeps the timer and paints running); the scripted one answers from a
+// queue and records what was shown, for tests.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Buttons of a message box and the answers it gives, with the classic values.
+enum : int { MB_OK = 0, MB_OKCANCEL = 1, MB_ABORTRETRYIGNORE = 2, MB_YESNOCANCEL = 3, MB_YESNO = 4,
+             MB_RETRYCANCEL = 5 };
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+// What a file dialog is asked with and what it gives back.
+struct FileDialogRequest {
+  bool save = false;
+  std::string title;
+  std::string filter;      // "cad Files|*.cad|All|*.*" style pairs
+  std::string defaultExt;  // without the dot
+  std::string initialDir;
+  std::string fileName;    // preset name
+  bool overwritePrompt = false;
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+  // Returns one of the ID* answers.
+  virtual int MessageBox(const std::string& text, const std::string& caption, int buttons) = 0;
+  // The plain message window (OK only, application title as caption).
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual void Beep() = 0;
+  // The chosen path, or nothing when the user cancelled.
+  virtual std::optional<std::string> FileDialog(const FileDialogRequest& req) = 0;
+  // The standard exception message box.
+  virtual void ShowException(const std::string& message) = 0;
+  // Printer set-up and print dialogs: true when confirmed.
+  virtual bool PrintDialog() = 0;
+};
+
+// The service in use. Defaults to the real one.
+Ui& ui();
+void setUi(Ui* u);  // nullptr restores the real one
+
+// A test double: answers from queues and records every interaction, one
+// line each: "beep", "box|caption|text|buttons", "message|text",
+// "file|save or open|title|filter|preset -> answer", "exception|text".
+class ScriptedUi : public Ui {
+ public:
+  std::deque<int> answers;                          // for MessageBox; IDOK/first button when empty
+  std::deque<std::optional<std::string>> files;     // for FileDialog; cancel when empty
+  std::deque<bool> printAnswers;                    // for PrintDialog; false when empty
+  std::vector<std::string> events;
+  std::vector<FileDialogRequest> fileRequests;
+
+  int MessageBox(const std::string& text, const std::string& caption, int buttons) override;
+  void ShowMessage(const std::string& text) override;
+  void Beep() override;
+  std::optional<std::string> FileDialog(const FileDialogRequest& req) override;
+  void ShowException(const std::string& message) override;
+  bool PrintDialog() override;
+
+  int beeps() const;
+  // Events that are message boxes, in order.
+  std::vector<std::string> boxes() const;
+};
+
+// Installs a ScriptedUi for the lifetime of the object.
+class ScopedScriptedUi {
+ public:
+  ScopedScriptedUi() { setUi(&ui_); }
+  ~ScopedScriptedUi() { setUi(nullptr); }
+  ScriptedUi* operator->() { return &ui_; }
+  ScriptedUi& get() { return ui_; }
+
+ private:
+  ScriptedUi ui_;
+};

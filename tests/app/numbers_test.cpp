@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "app/numbers.h"
+#include "platform/errors.h"
+
+TEST(Rounding, HalvesAwayFromZeroAndSaturates) {
+  struct Case { double v; int32_t round, trunc; };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {0.5, 1, 0},     {-0.5, -1, 0},   {1.4999999, 1, 1}, {2.5, 3, 2},      {-2.5, -3, -2},
+      {5669.29133858, 5669, 5669},      {1e300, INT32_MAX, INT32_MAX},      {-1e300, INT32_MIN, INT32_MIN},
+      {nan, 0, 0},     {2147483647.4, INT32_MAX, INT32_MAX},                 {-2147483648.6, INT32_MIN, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(roundhalf(c.v), c.round) << c.v;
+    EXPECT_EQ(truncint(c.v), c.trunc) << c.v;
+  }
+  EXPECT_EQ(roundhalf64(1e19), INT64_MAX);
+}
+
+TEST(Formatting, FixedFormatFollowsPrecisionAndDigits) {
+  struct Case { double v; int precision, digits; const char* text; };
+  const Case cases[] = {
+      {1.5, 15, 4, "1.5000"},        {0.3175, 15, 4, "0.3175"},     {0.47625 / 2.54, 15, 4, "0.1875"},
+      {0.125, 15, 2, "0.13"},        {-0.125, 15, 2, "-0.13"},      {-0.001, 15, 2, "0.00"},
+      {2.675, 15, 2, "2.68"},        {123456.0, 3, 0, "1.23E5"},    {0.0, 15, 3, "0.000"},
+      {99.996, 15, 2, "100.00"},     {58.7, 7, 1, "58.7"},          {1234.5678, 6, 3, "1234.570"},
+      {5.0, 1, 0, "5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatToStrF(c.v, c.precision, c.digits), c.text) << c.v;
+}
+
+TEST(Formatting, GeneralFormIsShortest) {
+  struct Case { double v; const char* text; };
+  const Case cases[] = {{0.1, "0.1"}, {0.3175, "0.3175"}, {1e15, "1E15"}, {1.5e-7, "1.5E-7"}, {-2.0, "-2"},
+                        {123456789012345.0, "123456789012345"}, {0.30000001192092896, "0.300000011920929"},
+                        {0.00001, "0.00001"}, {0.0, "0"}};
+  for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.v), c.text) << c.v;
+}
+
+TEST(Parsing, ConversionsIgnoreTheLocaleAndReportErrors) {
+  // A comma-decimal locale in the process must not change how texts read.
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = old ? old : "C";
+  bool haveComma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+  EXPECT_DOUBLE_EQ(StrToFloat(" 0.3175 "), 0.3175);
+  EXPECT_DOUBLE_EQ(leadingDouble("2.54 cm"), 2.54);
+  EXPECT_EQ(FloatToStrF(0.3175, 15, 4), "0.3175");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  (void)haveComma;
+
+  try {
+    StrToFloat("1,5");
+    FAIL() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.what(), "'1,5' is not a valid floating point value");
+  }
+  double v;
+  for (const char* bad : {"", "abc", "0x10", "inf", "nan", "1.5x"}) EXPECT_FALSE(TryStrToFloat(bad, v)) << bad;
+  int32_t i;
+  EXPECT_TRUE(TryStrToInt("17", i));
+  EXPECT_EQ(i, 17);
+  for (const char* bad : {"", "1.5", "x17", "99999999999"}) EXPECT_FALSE(TryStrToInt(bad, i)) << bad;
+  EXPECT_EQ(leadingInt("abc"), 0);
+  EXPECT_EQ(leadingInt("  42 rest"), 42);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Helpers to build small workspaces in tests.
+#include <string>
+
+#include "app/cadobject.h"
+
+CadObject makeLine(int x1, int y1, int x2, int y2);
+CadObject makeArc(int cx, int cy, int r, int begin, int end);  // end points computed
+CadObject makePoint(int x, int y);
+// A fresh main form (the previous one is deleted), with the store reset.
+void freshMainForm();
+// Path of a fixture file in tests/fixtures.
+std::string fixturePath(const std::string& name);
