@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "dialogs/input_parameter.h"
@@ -66,6 +67,7 @@ int checkedLanguages(TForm_Quorvik& f) {
 class LanguageSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (std::string& entry : MessageTable) entry.clear();  // as at program start
     freshMainForm();
     f = Form_Quorvik;
     // The machine-kind words are program globals: start from the defaults.
@@ -197,4 +199,55 @@ TEST_F(LanguageSwitch, LaserModeCaptionsInEveryLanguage) {
   f->englishfunc();
   EXPECT_EQ(f->menuitem("DrillCustom1")->Caption(), "Laser Width : Custom");
   EXPECT_EQ(MessageTable[504], "Laser Width : ");
+}
+
+TEST_F(LanguageSwitch, BeforeAnySwitchTheConstructorsEnglishTextsStand) {
+  EXPECT_EQ(f->languageselection, 0);
+  EXPECT_TRUE(f->menuitem("English1")->Checked());
+  EXPECT_EQ(checkedLanguages(*f), 1);
+  EXPECT_EQ(f->StaticText4->Caption(), "TIP : 'select a MENU Command'");
+  EXPECT_EQ(MessageTable[152], "TIP : 'Input Drill Diameter size'");
+  EXPECT_EQ(MessageTable[502], "");  // written by the first routine only
+  EXPECT_EQ(MessageTable[503], "");
+  EXPECT_EQ(f->menuitem("French1")->Caption(), "&French");  // layout captions
+  EXPECT_EQ(f->menuitem("Arc1")->Caption(), "&Circle, Arc");
+  f->frenchfunc();
+  EXPECT_EQ(f->menuitem("French1")->Caption(), "&Français");
+  EXPECT_EQ(f->menuitem("Arc1")->Caption(), "&Cercle,Arc");
+  EXPECT_EQ(f->menuitem("Line1")->ShortCut(), "Ctrl+Alt+L");
+}
+
+TEST_F(LanguageSwitch, SnapReadoutAndParabolaLabel) {
+  // The status line and option-panel label, as the form's layout names them.
+  auto* snap = f->Find<TStaticText>("StaticText3");
+  if (!snap) snap = new TStaticText(f, "StaticText3", "Snap (F3) : OFF");
+  auto* label5 = f->Find<TLabel>("Label5");
+  if (!label5) label5 = new TLabel(f->Panel1, "Label5", "PARABOLA");
+  snap->SetWidth(100);
+
+  f->snapon = 1;
+  f->tangent2pts = 1;
+  f->englishfunc();
+  EXPECT_EQ(snap->Caption(), "Snap (F3) : ON" + std::string(34, ' '));
+  EXPECT_EQ(snap->Width(), 216);
+  EXPECT_EQ(label5->Caption(), "2PTS+TANGENT");
+
+  snap->SetWidth(100);
+  f->snapon = 0;
+  f->tangent2pts = 0;
+  f->spanishfunc();
+  EXPECT_EQ(snap->Caption(), "Snap (F3) : APAGADO");
+  EXPECT_EQ(snap->Width(), 100);  // French and Spanish leave the width alone
+  EXPECT_EQ(label5->Caption(), "3 PUNTOS");
+}
+
+TEST_F(LanguageSwitch, CommandsNotYetBuiltOnlyRecordTheirHandler) {
+  const int before = tracepos;
+  f->menuitem("Open1")->Click();
+  ASSERT_EQ(tracepos, before + 1);
+  EXPECT_STREQ(tracenames[before], "TForm_Quorvik::Open1Click");
+  f->menuitem("Spanish1")->Click();
+  EXPECT_STREQ(tracenames[before + 1], "TForm_Quorvik::Spanish1Click");
+  EXPECT_STREQ(tracenames[before + 2], "Form_Quorvik::spanishfunc");
+  EXPECT_EQ(tracedepth, -1);
 }
