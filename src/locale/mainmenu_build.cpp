@@ -1,6 +1,6 @@
 // Builds the main menu of the main form from its description.
-#include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 #include "app/calltrace.h"
@@ -9,11 +9,11 @@
 
 namespace {
 
-// The trace records names by pointer, so they live as long as the program.
+// The trace records names by pointer, so they live as long as the program;
+// a set keeps one copy of each however often a form is built.
 const char* traceName(const char* handler) {
-  static std::deque<std::string> names;
-  names.push_back(std::string("TForm_Quorvik::") + handler);
-  return names.back().c_str();
+  static std::set<std::string> names;
+  return names.insert(std::string("TForm_Quorvik::") + handler).first->c_str();
 }
 
 }  // namespace
