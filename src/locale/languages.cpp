@@ -60,6 +60,7 @@ void TForm_Quorvik::Spanish1Click() {
 }
 
 void TForm_Quorvik::fillMessageEntries(int lang, int first, int last) {
+  TRACE("TForm_Quorvik::fillMessageEntries");
   qvlocale::ComposeContext ctx;
   ctx.drilllabel = drilllabel;
   ctx.depthlabel = depthlabel;
