@@ -47,7 +47,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
   canvas = &PaintBox1->Canvas();
   buildMainMenu();
   fillinitialtexts();
-  PaintBox1->OnPaint = [this] { Border(); };
+  bindDisplayEvents();
 }
 
 TForm_Quorvik::~TForm_Quorvik() {
