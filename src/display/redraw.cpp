@@ -2,6 +2,7 @@
 // first, deeper levels over them, through cuts over all, selected objects
 // on top), and the repaint of the whole canvas in its fixed order.
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -228,6 +229,7 @@ void TForm_Quorvik::bindDisplayEvents() {
   TRACE("TForm_Quorvik::bindDisplayEvents");
   PaintBox1->OnPaint = [this] { Border(); };
   menuitem("ShowRoutArrow1")->OnClick = [this] { DisplayRoutArrowClicked(); };
+  if (const char* demo = std::getenv("QUORVIK_DISPLAY_DEMO")) loadDisplayDemo(demo);
 }
 
 void TForm_Quorvik::Border() {
