@@ -228,17 +228,11 @@ void QuorvikAttributeClass::UpdateFillExtArea() {
 void TForm_Quorvik::bindDisplayEvents() {
   TRACE("TForm_Quorvik::bindDisplayEvents");
   PaintBox1->OnPaint = [this] { Border(); };
+  attribute.PenStyleForDrawing();
   menuitem("ShowRoutArrow1")->OnClick = [this] { DisplayRoutArrowClicked(); };
   if (const char* demo = std::getenv("QUORVIK_DISPLAY_DEMO")) loadDisplayDemo(demo);
 }
 
-void TForm_Quorvik::Border() {
-  TRACE("TForm_Quorvik::Border");
-  fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  fullredraw = 0;
-  Tag = 2;
-}
 
 namespace {
 // The geometry kernel's checks repaint, erase and draw through these.
