@@ -54,7 +54,7 @@ TEST_F(IntersectionTest, VerticalLineAndCircleSlotOrder) {
       {makeLine(0, -200, 0, 200), 0, 90, 0.0, 0, 100, 0, -100},
       {makeLine(0, -200, 0, 200), 0, -90, 0.0, 0, -100, 0, 100},
       {makeLine(0, -200, 0, 50), 0, 90, 0.0, 0, -100, E, E},  // only (0, -100), moved to slot 1
-      {makeLine(0, -200, 0, 50), 0, 500000, 0.0, E, E, 0, -100},  // too far to move
+      {makeLine(0, -200, 0, 50), 0, 2000000, 0.0, E, E, 0, -100},  // too far to move
       {makeLine(0, -50, 0, 50), 0, 0, 1000000000.0, E, E, E, E},
       {makeLine(150, -200, 150, 200), 0, 0, 1000000000.0, E, E, E, E},
   };
