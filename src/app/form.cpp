@@ -45,6 +45,8 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
   OpenDialog1 = new TOpenDialog("OpenDialog1");
   Register(OpenDialog1);
   canvas = &PaintBox1->Canvas();
+  buildMainMenu();
+  fillinitialtexts();
 }
 
 TForm_Quorvik::~TForm_Quorvik() {
