@@ -227,7 +227,17 @@ void QuorvikAttributeClass::UpdateFillExtArea() {
 
 void TForm_Quorvik::bindDisplayEvents() {
   TRACE("TForm_Quorvik::bindDisplayEvents");
-  PaintBox1->OnPaint = [this] { Border(); };
+  PaintBox1->OnPaint = [this] {
+    // Showing what was just drawn needs no repaint; without this every
+    // repaint would ask for another through the timer, for ever.
+    if (canvasuptodate) {
+      canvasuptodate = 0;
+      return;
+    }
+    Border();
+    canvasuptodate = 0;
+  };
+  PaintBox1->OnResize = [this] { canvasuptodate = 0; };
   attribute.PenStyleForDrawing();
   menuitem("ShowRoutArrow1")->OnClick = [this] { DisplayRoutArrowClicked(); };
   if (const char* demo = std::getenv("QUORVIK_DISPLAY_DEMO")) loadDisplayDemo(demo);

@@ -417,3 +417,18 @@ TEST_F(DisplayTest, WideStrokesCoverTheToolWidth) {
   EXPECT_EQ(img.Pixels(85, 22), clRed);
   EXPECT_EQ(img.Pixels(87, 22), clWhite);
 }
+
+TEST_F(DisplayTest, PaintEventRepaintsOnlyWhatTheProgramDidNotDraw) {
+  f()->canvas = &f()->PaintBox1->Canvas();
+  Application.ProcessMessages();
+  // Showing what the program just drew: no repaint, no timer request.
+  f()->Tag = 0;
+  f()->canvasChanged();
+  Application.ProcessMessages();
+  EXPECT_EQ(f()->Tag, 0);
+  // An exposure: the full repaint, then one more from the timer.
+  f()->PaintBox1->Invalidate();
+  Application.ProcessMessages();
+  EXPECT_EQ(f()->Tag, 2);
+  EXPECT_EQ(f()->fullredraw, 0);
+}
