@@ -9,6 +9,19 @@
 // dropped fraction is 0.5 or more in size. NaN gives 0; values beyond the
 // 32-bit range saturate at its ends.
 int32_t roundhalf(double v);
+// The same, inline for the drawing loops: values well inside the 32-bit
+// range are rounded here (a conversion truncates toward zero exactly), the
+// rest go to roundhalf.
+inline int32_t roundhalffast(double v) {
+  if (v > -2147483000.0 && v < 2147483000.0) {
+    double t = static_cast<double>(static_cast<int64_t>(v));
+    const double r = v - t;
+    if (r >= 0.5) t += 1.0;
+    else if (r <= -0.5) t -= 1.0;
+    return static_cast<int32_t>(t);
+  }
+  return roundhalf(v);
+}
 // Truncation toward zero, with the same saturation.
 int32_t truncint(double v);
 // The same two for 64-bit results.

@@ -205,9 +205,9 @@ void splineInView(TCanvas& c, const CadObject& obj, const View& v, const Area& a
   }
   const int32_t x1i = roundhalf(X1), x2i = roundhalf(X2);
   auto vertexAt = [&](double x, double yy) {
-    if (!rotated) return Vertex{clampCoord(roundhalf(x)), clampCoord(roundhalf(yy))};
-    return Vertex{clampCoord(static_cast<int64_t>(roundhalf(cs * x - sn * yy)) + static_cast<int64_t>(TX)),
-                  clampCoord(static_cast<int64_t>(roundhalf(sn * x + cs * yy)) + static_cast<int64_t>(TY))};
+    if (!rotated) return Vertex{clampCoord(roundhalffast(x)), clampCoord(roundhalffast(yy))};
+    return Vertex{clampCoord(static_cast<int64_t>(roundhalffast(cs * x - sn * yy)) + static_cast<int64_t>(TX)),
+                  clampCoord(static_cast<int64_t>(roundhalffast(sn * x + cs * yy)) + static_cast<int64_t>(TY))};
   };
   Vertex s = !rotated ? Vertex{x1i, roundhalf(y(x1i))} : vertexAt(X1, Y1);
   c.MoveTo(clampCoord(static_cast<int64_t>(s.x) - v.sx), clampCoord(static_cast<int64_t>(s.y) - v.sy));

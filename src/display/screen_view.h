@@ -31,7 +31,7 @@ inline View drawnView() {
 // rounding saturates first, so the scroll subtraction cannot overflow.
 constexpr int64_t COORDLIMIT = 1000000000;
 inline int32_t toCanvas(double f, int32_t scroll) {
-  int64_t v = static_cast<int64_t>(roundhalf(f)) - scroll;
+  int64_t v = static_cast<int64_t>(roundhalffast(f)) - scroll;
   return static_cast<int32_t>(std::clamp<int64_t>(v, -COORDLIMIT, COORDLIMIT));
 }
 inline int32_t clampCoord(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -COORDLIMIT, COORDLIMIT)); }

@@ -1,6 +1,7 @@
 // The screen primitives: transform, clipping, passes, arcs, points, parabolas.
 #include <cmath>
 
+#include "app/numbers.h"
 #include "display_fixture.h"
 
 using Strokes = std::vector<std::string>;
@@ -204,4 +205,11 @@ TEST_F(DisplayTest, RotatedParabolaFollowsItsOwnAxis) {
     EXPECT_NEAR(x - 400, u * u / 200, 1.01) << l;
   }
   EXPECT_EQ(rec->log.front(), mv(600, 500));
+}
+
+TEST(DisplayRounding, InlineRoundingMatchesTheSharedHelper) {
+  const double values[] = {0.0,  0.4999, 0.5,  -0.5, 2.5,        -2.5,        2.49,       -0.49,
+                           1e9,  -1e9,   3e9,  -3e9, 2147483000, -2147483000, 2147483647.6, -2147483648.7,
+                           1e-300, std::nan(""), 123456.5, -123456.5};
+  for (double v : values) EXPECT_EQ(roundhalffast(v), roundhalf(v)) << v;
 }
