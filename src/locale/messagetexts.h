@@ -1,0 +1,53 @@
+#pragma once
+// The message table's texts in the three user-interface languages, and the
+// small pieces of logic that go with them: which entries a language
+// routine writes, the entries it composes from the machine-kind words, and
+// the look-up that finds the entry of the tip on show.
+//
+// Every text is UTF-8. Leading, trailing and doubled blanks are part of the
+// texts; a line break inside a text is a single line feed.
+#include <string>
+
+namespace qvlocale {
+
+enum Language : int { English = 0, French = 1, Spanish = 2 };
+
+inline constexpr int MessageTableSize = 600;
+// The tip shown when the text on show matches no entry: "select a MENU Command".
+inline constexpr int DefaultTipEntry = 78;
+// The tip look-up searches entries 0 to this one.
+inline constexpr int LastSearchedTipEntry = 560;
+
+// One literal per entry; nullptr where the routine writes nothing or
+// composes the entry (see composedEntry).
+extern const char* const englishMessages[MessageTableSize];
+extern const char* const frenchMessages[MessageTableSize];
+extern const char* const spanishMessages[MessageTableSize];
+
+// The literal of an entry in a language, nullptr when there is none.
+const char* messageLiteral(Language lang, int index);
+
+// True for the entries every language routine writes: 0..271, 300..376 and
+// 378..562. The others stay as the program made them (empty).
+bool entryWrittenByRoutine(int index);
+
+// What the composed entries are built from when the table is filled.
+struct ComposeContext {
+  std::string drilllabel = "Drill Diameter";     // tool-size word of the machine kind
+  std::string depthlabel = "Depth of Cut and ";  // depth words before it
+  bool lasermode = false;
+  std::string version = "1.1.104.51";
+  std::string productname = "Quorvik";
+};
+
+// True when the entry is built from the context rather than held as a literal.
+bool entryIsComposed(Language lang, int index);
+// The text of a written entry in a language: its literal or its composition.
+std::string messageText(Language lang, int index, const ComposeContext& ctx);
+
+// The tip look-up of a language switch: the highest entry of 0..560 whose
+// text equals the shown text exactly, or 78 when none does. `table` is the
+// message table in its state before the switch.
+int findShownTip(const std::string* table, int size, const std::string& shown);
+
+}  // namespace qvlocale

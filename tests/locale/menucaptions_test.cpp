@@ -1,0 +1,113 @@
+// Captions of the main menu by language, units and machine kind.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "locale/mainmenu.h"
+
+using namespace qvlocale;
+
+namespace {
+const std::string IN = "\"";
+}
+
+TEST(MenuCaptions, UnitPhaseByLanguageUnitsAndLaser) {
+  struct Row {
+    const char* item;
+    Language lang;
+    bool metric;
+    bool laser;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"Work12x16", English, true, false, "Work : 40.0cmx24.1cm"},
+      {"Work12x16", French, true, false, "Aire de Machinage : 40.0cm x 24.1cm"},
+      {"Work12x16", English, false, false, "Work : 15.750" + IN + "x9.500" + IN},
+      {"Work12x16", Spanish, false, false, "Plano : 15 3/4" + IN + "x9 1/2" + IN},
+      {"Work24x32", French, false, false, "Aire de Machinage : 23 7/8" + IN + "x15 7/8" + IN},
+      {"Work24x32", Spanish, true, false, "Plano : 60.6cmx40.3cm"},
+      {"BiteDremel181", English, true, true, "Drill Diameter : 0.3175cm"},
+      {"BiteDremel181", Spanish, false, false, "Diámetro de Taladro   : 1/8" + IN},
+      {"DrillDiameter04763cm1", English, false, false, "Drill Diameter : 3/16" + IN},
+      {"DrillDiameter04763cm1", Spanish, false, false, "Diámetro de Taladro : 0.1875" + IN},
+      {"DrillDiameter04763cm1", French, true, false, "Diamètre Mèche : 0.4763cm"},
+      {"DepthofCut500cm1", English, true, false, "&Depth of Cut : 0.40cm"},
+      {"DepthofCut500cm1", French, false, false, "&Profondeur de coupe : 0.157" + IN},
+      {"DepthofCut500cm1", Spanish, true, true, "Laser Pass : 1"},
+      {"DepthofCut500cm1", French, false, true, "Laser Pass : 1"},
+  };
+  for (const auto& r : rows) {
+    UnitPhaseState s;
+    s.metric = r.metric;
+    s.lasermode = r.laser;
+    EXPECT_EQ(unitPhaseCaption(r.item, r.lang, s), r.expected) << r.item << " " << r.lang << " " << r.metric;
+  }
+}
+
+TEST(MenuCaptions, CustomItemsOnlyWhenRecorded) {
+  UnitPhaseState s;
+  for (const char* item : {"WorkCustom2", "DrillCustom1", "DepthofCut1"})
+    EXPECT_EQ(unitPhaseCaption(item, English, s), "") << item;  // keeps its menu-phase text
+
+  s.customWorkRecorded = s.customDrillRecorded = s.customDepthRecorded = true;
+  s.W = "40.0";
+  s.H = "24.1";
+  s.D = "0.47625";
+  s.P = "0.5";
+  EXPECT_EQ(unitPhaseCaption("WorkCustom2", English, s), "Custom : 40.0cmx24.1cm");
+  EXPECT_EQ(unitPhaseCaption("WorkCustom2", French, s), "Utilisateur : 40.0cmx24.1cm");
+  EXPECT_EQ(unitPhaseCaption("DrillCustom1", English, s), "Drill Diameter : Custom 0.47625cm");
+  EXPECT_EQ(unitPhaseCaption("DrillCustom1", Spanish, s), "Diámetro de Taladro    : 0.47625cm");
+  EXPECT_EQ(unitPhaseCaption("DepthofCut1", French, s), "Depth of Cut : Custom 0.5cm");
+  EXPECT_EQ(unitPhaseCaption("DepthofCut1", Spanish, s), "&Profundidad de Corte : 0.5cm");
+
+  s.metric = false;
+  s.drilllabel = "Laser Width";
+  s.W = "15.750";
+  s.H = "9.500";
+  s.D = "0.188";
+  s.P = "0.197";
+  EXPECT_EQ(unitPhaseCaption("WorkCustom2", Spanish, s), "A medida : 15.750" + IN + "x9.500" + IN);
+  EXPECT_EQ(unitPhaseCaption("DrillCustom1", French, s), "Laser Width : Custom 0.188" + IN);
+  EXPECT_EQ(unitPhaseCaption("DrillCustom1", Spanish, s), "Diámetro de Taladro    : A medida 0.188" + IN);
+  EXPECT_EQ(unitPhaseCaption("DepthofCut1", Spanish, s), "Depth of Cut : Custom 0.197" + IN);
+}
+
+TEST(MenuCaptions, MenuPhaseVariants) {
+  const auto* thread = findMainMenuItem("ThreadHole1");
+  const auto* tap2 = findMainMenuItem("Tap21");
+  const auto* drill = findMainMenuItem("DrillCustom1");
+  const auto* depth = findMainMenuItem("DepthofCut1");
+  ASSERT_TRUE(thread && tap2 && drill && depth);
+  EXPECT_EQ(menuPhaseCaption(*thread, Spanish, false, "Drill Diameter"), "Agujero Roscado");
+  EXPECT_EQ(menuPhaseCaption(*thread, French, true, "Laser Width"), "Laser Power");
+  EXPECT_EQ(menuPhaseCaption(*tap2, English, true, "Laser Width"), "88.8 %");
+  EXPECT_EQ(menuPhaseCaption(*tap2, French, false, "Drill Diameter"), "Vis #2");
+  EXPECT_EQ(menuPhaseCaption(*drill, English, true, "Laser Width"), "Laser Width : Custom");
+  EXPECT_EQ(menuPhaseCaption(*drill, French, false, "Kerf Width"), "Mèche sur mesure");
+  EXPECT_EQ(menuPhaseCaption(*depth, English, true, "Laser Width"), "Depth of &Cut : Custom ");
+  // Items no switch captions.
+  for (const char* name : {"Wizard1", "Pocket1", "SnapMenu", "RedoMenu", "Extent1", "QuickStartVideo1",
+                           "UsingtheSnap1", "N4thAxisControl1", "DepthofSingleCutcm"}) {
+    const auto* it = findMainMenuItem(name);
+    ASSERT_TRUE(it) << name;
+    for (Language lang : {English, French, Spanish}) EXPECT_EQ(menuPhaseCaption(*it, lang, false, "x"), "") << name;
+  }
+  // F7 item: only the English routine writes it.
+  const auto* f7 = findMainMenuItem("PropertiesF71");
+  EXPECT_EQ(menuPhaseCaption(*f7, English, false, "x"), "&Options  : F7");
+  EXPECT_EQ(menuPhaseCaption(*f7, French, false, "x"), "");
+}
+
+TEST(MenuCaptions, TreeIsWellFormed) {
+  std::set<std::string> seen;
+  for (int i = 0; i < mainMenuItemCount; ++i) {
+    const auto& it = mainMenuItems[i];
+    EXPECT_TRUE(seen.insert(it.name).second) << "duplicate name " << it.name;
+    if (it.parent) {
+      EXPECT_TRUE(seen.count(it.parent)) << it.name << " before its parent " << it.parent;
+    }
+  }
+  EXPECT_EQ(findMainMenuItem("Tap181")->laser, std::string("0 %"));
+}
