@@ -1,0 +1,3 @@
+#include "geometry/compute_least.h"
+
+ComputeClass compute;
