@@ -9,7 +9,6 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
-#include "app/startmessages.h"
 #include "display/display_least.h"
 #include "platform/errors.h"
 #include "platform/system.h"
@@ -117,6 +116,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     OpenDialog1 = new TOpenDialog("OpenDialog1");
     Register(OpenDialog1);
     canvas = &PaintBox1->Canvas();
+    buildMainMenu();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
@@ -190,8 +190,8 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     icon.LoadFromFile(joinPath(installfolder, "qvlogo.ico"));
     SetIcon(icon);
 
-    languageselection = 0;
-    fillStartMessageTable();
+    // The English texts, before any language routine runs.
+    fillinitialtexts();
     cnclinkvaluenames[0] = "cnxpar1";
     cnclinkvaluenames[1] = "cnxpar2";
     cnclinkvaluenames[2] = "cnxpar3";

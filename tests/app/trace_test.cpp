@@ -34,7 +34,7 @@ TEST(CallTrace, ConstructorIsEnteredFromThePlatformAtDepthZero) {
   freshMainForm();
   EXPECT_STREQ(tracenames[0], "TForm_Quorvik::TForm_Quorvik");
   EXPECT_EQ(tracedepths[0], 0);
-  EXPECT_STREQ(tracenames[1], "QuorvikAttributeClass::PenStyleForDrawing");
+  EXPECT_STREQ(tracenames[1], "TForm_Quorvik::buildMainMenu");
   EXPECT_EQ(tracedepths[1], 1);
   EXPECT_EQ(tracedepth, -1);
 }
