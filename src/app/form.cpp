@@ -9,7 +9,6 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
-#include "app/startmessages.h"
 #include "display/display_least.h"
 #include "platform/errors.h"
 #include "platform/system.h"
@@ -117,6 +116,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     OpenDialog1 = new TOpenDialog("OpenDialog1");
     Register(OpenDialog1);
     canvas = &PaintBox1->Canvas();
+    buildMainMenu();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
@@ -149,17 +149,17 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
 
     // The store: empty records, empty links, nothing selected.
     resetRecords(objects);
-    copyRecords(objectssaved, objects);
     resetRecords(objectstemp);
     for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undoobjects[s]);
     std::fill_n(routedobj, MAXOBJECTS, 0);
     resetRecords(routs);
-    copyRecords(routssaved, routs);
     for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undorouted[s], MAXOBJECTS, 0);
     for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undorouts[s]);
     std::fill_n(routindex, MAXOBJECTS, -1);
     for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undoroutindex[s], MAXOBJECTS, -1);
     for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undolastop[s], MAXOBJECTS, 0);
+    // The emptied store is the saved state: nothing to ask about.
+    takeSavedCopies();
     std::fill_n(zoomhist, 10, 1.0);
     std::fill_n(zoomhistx, 10, 0.0);
     std::fill_n(zoomhisty, 10, 0.0);
@@ -190,8 +190,8 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     icon.LoadFromFile(joinPath(installfolder, "qvlogo.ico"));
     SetIcon(icon);
 
-    languageselection = 0;
-    fillStartMessageTable();
+    // The English texts, before any language routine runs.
+    fillinitialtexts();
     cnclinkvaluenames[0] = "cnxpar1";
     cnclinkvaluenames[1] = "cnxpar2";
     cnclinkvaluenames[2] = "cnxpar3";

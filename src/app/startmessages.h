@@ -1,9 +1,4 @@
 #pragma once
-// The English texts the main form starts with, before any language routine
-// runs: every entry the English routine writes, except the two that only
-// the routine itself fills (502 and 503).
-void fillStartMessageTable();
-
 // Entries of the message table that the start-up and the timer show.
 enum StartMessage : int {
   MsgFileCorrupted = 92,

@@ -23,7 +23,7 @@ void fullRepaint(TForm_Quorvik* f) {
 }
 
 // A window position from the link is kept where the user can reach the
-// title bar: inside the screen area the main window can use.
+// title bar: its top on the screen and at least 100 pixels of it showing.
 int clampToScreen(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 }  // namespace
 
@@ -49,9 +49,12 @@ void TForm_Quorvik::TimerEvent() {
       int left = parseLinkFlags(cnclinkvalues[0]);
       int top = parseLinkFlags(cnclinkvalues[1]);
       ScreenArea area = availableScreenArea();
-      left = clampToScreen(left, area.left, area.left + std::max(0, area.width - 895));
-      top = clampToScreen(top, area.top, area.top + std::max(0, area.height - 660));
-      SetBounds(left, top, 895, 660);
+      left = clampToScreen(left, area.left - 895 + 100, area.left + area.width - 100);
+      top = clampToScreen(top, area.top, area.top + area.height - 40);
+      SetLeft(left);
+      SetTop(top);
+      SetWidth(895);
+      SetHeight(660);
     }
     cnclinkticks = 0;
   }

@@ -5,27 +5,30 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
-#include "app/startmessages.h"
+#include "locale/mainmenu.h"
 #include "display/display_least.h"
 #include "geometry/conv_least.h"
 
 namespace {
-// Captions of the items that carry a size, in the current unit.
+// The items that carry a size, in the current unit, language and machine
+// wording: the presets always, the custom items when they are ticked.
 void recaptionUnitItems(TForm_Quorvik* f) {
-  const bool metric = conv.metric != 0;
-  auto len = [metric](double cm) {
-    return metric ? FloatToStrF(cm, 4, 2) + "cm" : FloatToStrF(cm * 0.3937007874015748, 5, 3) + "\"";
-  };
-  if (f->menuitem("WorkCustom2")->Checked()) {
-    std::string w = metric ? FloatToStrF(f->workareawidth, 4, 2) : FloatToStrF(f->workareawidth, 5, 3);
-    std::string h = metric ? FloatToStrF(f->workareaheight, 4, 2) : FloatToStrF(f->workareaheight, 5, 3);
-    std::string u = metric ? "cm" : "\"";
-    f->menuitem("WorkCustom2")->SetCaption(MessageTable[MsgCustomWork] + w + u + " x " + h + u);
+  qvlocale::UnitPhaseState s;
+  s.metric = conv.metric != 0;
+  s.lasermode = f->lasermode != 0;
+  s.drilllabel = drilllabel;
+  s.customWorkRecorded = f->menuitem("WorkCustom2")->Checked();
+  s.customDrillRecorded = f->menuitem("DrillCustom1")->Checked();
+  s.customDepthRecorded = f->menuitem("DepthofCut1")->Checked();
+  s.W = qvlocale::workSizeText(f->workareawidth, s.metric);
+  s.H = qvlocale::workSizeText(f->workareaheight, s.metric);
+  s.D = qvlocale::toolSizeText(f->drilldiameter, s.metric);
+  s.P = qvlocale::toolSizeText(f->depthofcut, s.metric);
+  const auto lang = static_cast<qvlocale::Language>(f->languageselection);
+  for (const char* name : qvlocale::unitPhaseItems) {
+    const std::string caption = qvlocale::unitPhaseCaption(name, lang, s);
+    if (!caption.empty()) f->menuitem(name)->SetCaption(caption);
   }
-  if (f->menuitem("DrillCustom1")->Checked())
-    f->menuitem("DrillCustom1")->SetCaption(MessageTable[MsgDrillCustomValue] + len(f->drilldiameter));
-  if (f->menuitem("DepthofCut1")->Checked())
-    f->menuitem("DepthofCut1")->SetCaption(MessageTable[MsgDepthCustomValue] + len(f->depthofcut));
 }
 }  // namespace
 

@@ -58,6 +58,14 @@ struct UnitPhaseState {
 // empty when the phase leaves the item with its menu-phase text.
 std::string unitPhaseCaption(const std::string& item, Language lang, const UnitPhaseState& s);
 
+// The number texts of the custom captions. A work size is held in the
+// current user unit: 3 significant digits and 1 decimal in centimetres, 5
+// and 3 in inches. A tool diameter or depth is held in cm: the general form
+// in centimetres, converted to inches with 4 significant digits and 3
+// decimals otherwise.
+std::string workSizeText(double value, bool metric);
+std::string toolSizeText(double cm, bool metric);
+
 // The eight items the unit phase writes, in the order it writes them.
 extern const char* const unitPhaseItems[8];
 

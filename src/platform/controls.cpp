@@ -386,7 +386,8 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::attach() {
-  d_->action = new QAction(qs(caption_));
+  // A separator carries no text: some styles draw the text of a separator.
+  d_->action = new QAction(caption_ == "-" ? QString() : qs(caption_));
   d_->action->setObjectName(qs(Name));
   if (caption_ == "-") d_->action->setSeparator(true);
   QObject::connect(d_->action, &QAction::triggered, [this](bool) {
@@ -413,7 +414,7 @@ QObject* TMenuItem::qobject() const {
 void TMenuItem::SetCaption(const std::string& s) {
   caption_ = s;
   if (d_->action) {
-    d_->action->setText(qs(s));
+    d_->action->setText(s == "-" ? QString() : qs(s));
     d_->action->setSeparator(s == "-");
   }
 }

@@ -1,0 +1,163 @@
+// The three language routines of the main form. Each makes its language
+// current and applies every text it owns again, in a fixed order of
+// phases; running the routine of the current language is how captions that
+// depend on the state (units, machine kind, custom sizes) are refreshed.
+#include <string>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "dialogs/input_parameter.h"
+#include "locale/mainmenu.h"
+#include "locale/messagetexts.h"
+
+using qvlocale::Language;
+
+namespace {
+
+// A custom value counts as recorded only strictly above this.
+constexpr double recordedThreshold = 0.000001;
+
+}  // namespace
+
+void TForm_Quorvik::englishfunc() {
+  TRACE("TForm_Quorvik::englishfunc");
+  applyLanguage(qvlocale::English);
+}
+
+void TForm_Quorvik::frenchfunc() {
+  TRACE("TForm_Quorvik::frenchfunc");
+  applyLanguage(qvlocale::French);
+}
+
+void TForm_Quorvik::spanishfunc() {
+  // Recorded without the class prefix, as the trace readers expect.
+  TRACE("Form_Quorvik::spanishfunc");
+  applyLanguage(qvlocale::Spanish);
+}
+
+void TForm_Quorvik::English1Click() {
+  TRACE("TForm_Quorvik::English1Click");
+  englishfunc();
+}
+
+void TForm_Quorvik::French1Click() {
+  TRACE("TForm_Quorvik::French1Click");
+  frenchfunc();
+}
+
+void TForm_Quorvik::Spanish1Click() {
+  TRACE("TForm_Quorvik::Spanish1Click");
+  spanishfunc();
+}
+
+void TForm_Quorvik::fillMessageEntries(int lang, int first, int last) {
+  qvlocale::ComposeContext ctx;
+  ctx.drilllabel = drilllabel;
+  ctx.depthlabel = depthlabel;
+  ctx.lasermode = lasermode != 0;
+  ctx.version = version;
+  ctx.productname = productname;
+  for (int i = first; i <= last; ++i)
+    if (qvlocale::entryWrittenByRoutine(i)) MessageTable[i] = qvlocale::messageText(Language(lang), i, ctx);
+}
+
+// The steps of a language routine, in their fixed order.
+void TForm_Quorvik::applyLanguage(int lang) {
+  TRACE("TForm_Quorvik::applyLanguage");
+  // Check marks of the Language menu.
+  menuitem("English1")->SetChecked(lang == qvlocale::English);
+  menuitem("French1")->SetChecked(lang == qvlocale::French);
+  menuitem("Spanish1")->SetChecked(lang == qvlocale::Spanish);
+
+  // Which entry the tip on show came from, searched in the language being left.
+  const int found = qvlocale::findShownTip(MessageTable, MESSAGECOUNT, StaticText4->Caption());
+
+  languageselection = lang;
+
+  // Table phase.
+  fillMessageEntries(lang, 0, 501);
+
+  // Snap readout: padded to a fixed width in English only.
+  if (TStaticText* snap = Find<TStaticText>("StaticText3")) {
+    const std::string& entry = MessageTable[snapon ? 264 : 265];
+    if (lang == qvlocale::English) {
+      snap->SetCaption(entry + std::string(34, ' '));
+      snap->SetWidth(216);
+    } else {
+      snap->SetCaption(entry);
+    }
+  }
+
+  applyMenuCaptions(lang);
+  applyUnitCaptions(lang);
+
+  // Parabola-mode label.
+  fillMessageEntries(lang, 502, 503);
+  if (TLabel* label = Find<TLabel>("Label5")) label->SetCaption(MessageTable[tangent2pts ? 502 : 503]);
+
+  // Tail phase.
+  fillMessageEntries(lang, 504, 562);
+
+  // The tip that was on show, now in the new language.
+  StaticText4->SetCaption(MessageTable[found]);
+}
+
+void TForm_Quorvik::applyMenuCaptions(int lang) {
+  TRACE("TForm_Quorvik::applyMenuCaptions");
+  for (int i = 0; i < qvlocale::mainMenuItemCount; ++i) {
+    const qvlocale::MainMenuItemDef& def = qvlocale::mainMenuItems[i];
+    const std::string caption = qvlocale::menuPhaseCaption(def, Language(lang), lasermode != 0, drilllabel);
+    if (!caption.empty()) menuitem(def.name)->SetCaption(caption);
+  }
+}
+
+void TForm_Quorvik::applyUnitCaptions(int lang) {
+  TRACE("TForm_Quorvik::applyUnitCaptions");
+  qvlocale::UnitPhaseState s;
+  s.metric = unitsmetric();
+  s.lasermode = lasermode != 0;
+  s.drilllabel = drilllabel;
+  s.customWorkRecorded = customworkwidth > recordedThreshold && customworkheight > recordedThreshold;
+  s.customDrillRecorded = customdrilldiameter > recordedThreshold;
+  s.customDepthRecorded = customdepthofcut > recordedThreshold;
+  // The numbers are the current work area, tool and depth, kept as texts in
+  // the input dialog, which reads them back when it builds these captions.
+  TForm_InputParameter* prompt = Form_InputParameter;
+  std::string w, h, d, p;
+  std::string& widthtext = prompt ? prompt->customwidthtext : w;
+  std::string& heighttext = prompt ? prompt->customheighttext : h;
+  std::string& drilltext = prompt ? prompt->customdrilltext : d;
+  std::string& depthtext = prompt ? prompt->customdepthtext : p;
+  if (s.customWorkRecorded) {
+    widthtext = qvlocale::workSizeText(workareawidth, s.metric);
+    heighttext = qvlocale::workSizeText(workareaheight, s.metric);
+    s.W = widthtext;
+    s.H = heighttext;
+  }
+  if (s.customDrillRecorded) {
+    drilltext = qvlocale::toolSizeText(drilldiameter, s.metric);
+    s.D = drilltext;
+  }
+  if (s.customDepthRecorded) {
+    depthtext = qvlocale::toolSizeText(depthofcut, s.metric);
+    s.P = depthtext;
+  }
+  for (const char* name : qvlocale::unitPhaseItems) {
+    const std::string caption = qvlocale::unitPhaseCaption(name, Language(lang), s);
+    if (!caption.empty()) menuitem(name)->SetCaption(caption);
+  }
+}
+
+void TForm_Quorvik::fillinitialtexts() {
+  TRACE("TForm_Quorvik::fillinitialtexts");
+  languageselection = 0;
+  fillMessageEntries(qvlocale::English, 0, 501);
+  fillMessageEntries(qvlocale::English, 504, 562);
+  StaticText4->SetCaption(MessageTable[qvlocale::DefaultTipEntry]);
+}
+
+bool TForm_Quorvik::unitsmetric() {
+  TRACE("TForm_Quorvik::unitsmetric");
+  return menuitem("Metric1")->Checked();
+}
