@@ -1,6 +1,7 @@
 // File > Save, Save As, Open, New, Exit, the window close and the save prompt.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -230,6 +231,27 @@ TEST(SaveCommands, FailuresSayFileNotSavedAndLeaveTheWorkspaceUnsaved) {
     if (c.saveas) {
       EXPECT_EQ(Form_Quorvik->projectpath, c.dialog && *c.dialog == "/dev/full" ? "/dev/full" : "");
     }
+  }
+  // A number the checksum can't sum (a NaN coefficient) leaves the file
+  // without its trailer: a beep, "File Corrupted !", and not saved, so the
+  // save prompt stops its caller too.
+  {
+    modifiedWorkspace();
+    CadObject bad = emptyobject;
+    bad.kind = KindSpline;
+    bad.coefa = std::nan("");
+    appendObject(bad);
+    const std::string path = scratchPath("nan.cad");
+    ScopedScriptedUi ui;
+    ui->files = {path, path};
+    ui->answers = {IDYES, IDYES, IDYES};
+    Form_Quorvik->FileSaveAsClickEvent();
+    EXPECT_EQ(ui->events, (std::vector<std::string>{"file|save|Save File to cad Format|\"cad Files\"|*.cad| -> " + path,
+                                                    "beep", "message|File Corrupted !"}));
+    EXPECT_TRUE(workspaceModified());
+    EXPECT_FALSE(Form_Quorvik->verifyCheckSum(path));
+    EXPECT_FALSE(Form_Quorvik->savepromptfunc(SavePromptVariant::New));
+    EXPECT_EQ(ui->events.back(), "message|File Corrupted !");
   }
   // Broken routing: the check repairs it and nothing is written.
   modifiedWorkspace();
