@@ -602,7 +602,8 @@ void TApplication::Initialize(int argc, char** argv) {
 }
 void TApplication::SetTitle(const std::string& t) {
   title_ = t;
-  QApplication::setApplicationDisplayName(qs(t));
+  // The application name only: a display name would be appended to every
+  // window caption, and the main window's caption is the program's own.
   QApplication::setApplicationName(qs(t));
 }
 void TApplication::Run() { QApplication::exec(); }

@@ -143,6 +143,9 @@ class LinkPoll : public ::testing::Test {
 
 TEST_F(LinkPoll, RestoresTheMinimizedWindowWhenTheCompanionAsks) {
   TForm_Quorvik& f = settledForm();
+  ScopedScriptedUi ui;
+  f.Show();  // the first show announces the link
+  EXPECT_EQ(cnclinkactive, 1);
   cnclinkticks = 0;
   cnclinkactive = 1;
   write("100", "50", "9");
@@ -161,6 +164,8 @@ TEST_F(LinkPoll, RestoresTheMinimizedWindowWhenTheCompanionAsks) {
 TEST_F(LinkPoll, ValuesThatAreNotIntegersReadAsZeroAndPositionsStayOnScreen) {
   TForm_Quorvik& f = settledForm();
   ScopedScriptedUi ui;
+  f.Show();
+  ui->events.clear();
   cnclinkactive = 1;
   write("left", "-", "eight");
   f.SetWindowState(wsMinimized);
