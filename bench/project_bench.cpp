@@ -1,5 +1,6 @@
 // Saving and opening a project of 100000 objects, each with its rout element.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>

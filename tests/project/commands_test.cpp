@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form.h"
@@ -110,6 +111,27 @@ TEST(SavePrompt, AsksNothingWhenUnmodifiedAndStopsOnBrokenRouting) {
     ScopedScriptedUi ui;
     EXPECT_TRUE(Form_Quorvik->savepromptfunc(SavePromptVariant::Exit));
     EXPECT_TRUE(ui->events.empty());
+  }
+  // Changes far into the store, or to the links alone, still ask.
+  for (int i = 0; i < 800; ++i) appendObject(makeLine(i, 0, i, 100));
+  takeSavedCopies();
+  for (int change = 0; change < 2; ++change) {
+    if (change == 0) objects[799].y2 += 1;
+    if (change == 1) {
+      // Two routed lines swap their rout elements: only the links differ.
+      objects[799].y2 -= 1;
+      for (int i : {5, 6}) {
+        routedobj[i] = 1;
+        routindex[i] = Form_Quorvik->tracecnt;
+        appendRout(objects[5]);
+      }
+      takeSavedCopies();
+      std::swap(routindex[5], routindex[6]);
+    }
+    ScopedScriptedUi ui;
+    ui->answers.push_back(IDCANCEL);
+    EXPECT_FALSE(Form_Quorvik->savepromptfunc(SavePromptVariant::Exit)) << change;
+    EXPECT_EQ(ui->boxes(), std::vector<std::string>{box(WARNING, EXITPROMPT, "YesNoCancel")}) << change;
   }
   modifiedWorkspace();
   routedobj[0] = 1;
