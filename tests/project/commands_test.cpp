@@ -10,7 +10,7 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
-#include "costing/material_globals.h"
+#include "costing/material_kind.h"
 #include "gcode/cnclink_flag.h"
 #include "geometry/conv_least.h"
 #include "platform/system.h"
