@@ -10,7 +10,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
-#include "display/display_least.h"
+#include "display/attribute.h"
 #include "platform/errors.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -137,6 +137,13 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     Timer1->OnTimer = [this] {
       try {
         TimerEvent();
+      } catch (const Exception& e) {
+        ui().ShowException(e.Message());
+      }
+    };
+    PaintBox1->OnPaint = [this] {
+      try {
+        Border();
       } catch (const Exception& e) {
         ui().ShowException(e.Message());
       }

@@ -5,7 +5,7 @@
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
-#include "geometry/conv_least.h"
+#include "geometry/convcl.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "support/fixtures.h"
