@@ -8,8 +8,9 @@
 #include "app/globals.h"
 #include "app/objectstore.h"
 #include "app/startmessages.h"
-#include "display/display_least.h"
-#include "geometry/conv_least.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "geometry/convcl.h"
 #include "platform/ui.h"
 #include "project/projectfile.h"
 

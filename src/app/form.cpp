@@ -1,6 +1,7 @@
 #include "app/form.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -9,7 +10,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
-#include "display/display_least.h"
+#include "display/attribute.h"
 #include "platform/errors.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -48,6 +49,20 @@ std::string readregistrystringfunc(const std::string& key, const std::string& na
   std::string v = reg.ReadString(name);
   reg.CloseKey();
   return v;
+}
+
+std::string resolveInstallFolder(const std::string& registered) {
+  // Only an absolute folder is trusted: files (and the companion program)
+  // are never looked for in whatever folder the program was started from.
+  if (!registered.empty() && registered[0] == '/') return registered;
+  std::string folder = defaultInstallFolder();
+  if (!folder.empty() && folder[0] != '/') folder = std::filesystem::absolute(folder).lexically_normal().string();
+  return folder;
+}
+
+std::string companionProgramPath(const std::string& installfolder) {
+  if (installfolder.empty() || installfolder[0] != '/') return "";
+  return joinPath(installfolder, "ZAVOVAVIDE.exe");
 }
 
 int32_t parseLinkFlags(const std::string& text) {
@@ -126,6 +141,13 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
         ui().ShowException(e.Message());
       }
     };
+    PaintBox1->OnPaint = [this] {
+      try {
+        Border();
+      } catch (const Exception& e) {
+        ui().ShowException(e.Message());
+      }
+    };
     OnShow = [this] {
       try {
         Initialize();
@@ -180,8 +202,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
 
     // Install folder and pictures: a missing picture ends the start with
     // the error that names it.
-    installfolder = readregistrystringfunc(productUninstallKey(), "InstallLocation");
-    if (installfolder.empty()) installfolder = defaultInstallFolder();
+    installfolder = resolveInstallFolder(readregistrystringfunc(productUninstallKey(), "InstallLocation"));
     for (const PictureFile& p : startPictures) {
       if (!*p.bmp) *p.bmp = new TBitmap();
       (*p.bmp)->LoadFromFile(joinPath(installfolder, p.file));

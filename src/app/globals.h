@@ -56,6 +56,13 @@ void varinitglobals();
 // Reads one text value of a key of the settings store; empty when the key
 // or the value does not exist.
 std::string readregistrystringfunc(const std::string& key, const std::string& name);
+// The install folder: the registered one when it is an absolute path, else
+// the data folder laid out beside the program (made absolute).
+std::string resolveInstallFolder(const std::string& registered);
+// The companion CNC program inside the install folder, by absolute path;
+// empty when the folder is not absolute, so that it is never started from
+// the current folder.
+std::string companionProgramPath(const std::string& installfolder);
 // The link flags as read from the store: a text that is not a decimal
 // integer counts as 0.
 int32_t parseLinkFlags(const std::string& text);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <limits>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -117,7 +118,7 @@ std::string FloatToStrF(double v, int precision, int digits) {
   if (intDigits > precision) return exponentForm(neg, exactDigits(v), precision);
   // Lay the digits out around the decimal point.
   std::string intPart, frac;
-  for (int pos = intDigits - 1; pos >= -digits; --pos) {
+  for (int pos = std::max(intDigits - 1, 0); pos >= -digits; --pos) {
     int idx = intDigits - 1 - pos;  // index into d.digits
     char c = (idx >= 0 && idx < static_cast<int>(d.digits.size())) ? d.digits[idx] : '0';
     if (pos >= 0) intPart += c;

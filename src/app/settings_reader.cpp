@@ -11,7 +11,7 @@
 #include "app/numbers.h"
 #include "app/startmessages.h"
 #include "app/textfile.h"
-#include "geometry/conv_least.h"
+#include "geometry/convcl.h"
 #include "platform/errors.h"
 #include "platform/system.h"
 #include "platform/ui.h"

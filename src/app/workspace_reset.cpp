@@ -7,8 +7,9 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
-#include "display/display_least.h"
-#include "geometry/conv_least.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "geometry/convcl.h"
 #include "platform/controls.h"
 
 void TForm_Quorvik::varinitnewcadobjects() {

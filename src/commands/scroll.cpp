@@ -1,7 +1,8 @@
 // The scroll bars move the view; the timer applies a pending move.
 #include "app/calltrace.h"
 #include "app/form.h"
-#include "display/display_least.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
 
 void TForm_Quorvik::VertScrollfunc() {
   TRACE("TForm_Quorvik::VertScrollfunc");

@@ -6,8 +6,9 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "locale/mainmenu.h"
-#include "display/display_least.h"
-#include "geometry/conv_least.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "geometry/convcl.h"
 
 namespace {
 // The items that carry a size, in the current unit, language and machine

@@ -7,7 +7,15 @@
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
+#include "costing/colour_select.h"
+#include "costing/design_select.h"
+#include "dialogs/circle_parameters.h"
 #include "dialogs/input_parameter.h"
+#include "dialogs/line_parameters.h"
+#include "dialogs/parabolic_parameters.h"
+#include "dialogs/point_parameters.h"
+#include "display/manual_page_setup.h"
+#include "locale/controltexts.h"
 #include "locale/mainmenu.h"
 #include "locale/messagetexts.h"
 
@@ -52,6 +60,7 @@ void TForm_Quorvik::Spanish1Click() {
 }
 
 void TForm_Quorvik::fillMessageEntries(int lang, int first, int last) {
+  TRACE("TForm_Quorvik::fillMessageEntries");
   qvlocale::ComposeContext ctx;
   ctx.drilllabel = drilllabel;
   ctx.depthlabel = depthlabel;
@@ -90,7 +99,11 @@ void TForm_Quorvik::applyLanguage(int lang) {
   }
 
   applyMenuCaptions(lang);
+  applyControlTexts(lang, qvlocale::DialogPhase);
   applyUnitCaptions(lang);
+  applyControlTexts(lang, qvlocale::KeyHelpPhase);
+  applyControlTexts(lang, qvlocale::CopyPhase);
+  applyControlTexts(lang, qvlocale::LabelPhase);
 
   // Parabola-mode label.
   fillMessageEntries(lang, 502, 503);
@@ -109,6 +122,54 @@ void TForm_Quorvik::applyMenuCaptions(int lang) {
     const qvlocale::MainMenuItemDef& def = qvlocale::mainMenuItems[i];
     const std::string caption = qvlocale::menuPhaseCaption(def, Language(lang), lasermode != 0, drilllabel);
     if (!caption.empty()) menuitem(def.name)->SetCaption(caption);
+  }
+}
+
+namespace {
+
+TForm* formNamed(TForm_Quorvik* main, const std::string& name) {
+  if (name == "Form_Quorvik") return main;
+  if (name == "Form_InputParameter") return Form_InputParameter;
+  if (name == "Form_PointParameters") return Form_PointParameters;
+  if (name == "Form_LineParameters") return Form_LineParameters;
+  if (name == "Form_CircleParameters") return Form_CircleParameters;
+  if (name == "Form_ParabolicParameters") return Form_ParabolicParameters;
+  if (name == "Form_ManualPageSetup") return Form_ManualPageSetup;
+  if (name == "Form_DesignSelect") return Form_DesignSelect;
+  if (name == "Form_ColourSelect") return Form_ColourSelect;
+  return nullptr;
+}
+
+}  // namespace
+
+// Writes the texts of one phase onto the controls that exist; a dialog
+// whose controls are not made leaves its rows unused.
+void TForm_Quorvik::applyControlTexts(int lang, int phase) {
+  TRACE("TForm_Quorvik::applyControlTexts");
+  const bool metric = unitsmetric();
+  for (int i = 0; i < qvlocale::controlTextCount; ++i) {
+    const qvlocale::ControlTextDef& def = qvlocale::controlTexts[i];
+    if (def.phase != phase) continue;
+    if ((def.units == qvlocale::MetricOnly && !metric) || (def.units == qvlocale::ImperialOnly && metric)) continue;
+    TForm* form = formNamed(this, def.form);
+    if (!form) continue;
+    const std::string text = def.entry >= 0 ? MessageTable[def.entry]
+                             : lang == qvlocale::French ? def.french
+                             : lang == qvlocale::Spanish ? def.spanish
+                                                         : def.english;
+    if (!*def.control) {
+      form->SetCaption(text);
+      continue;
+    }
+    if (auto* control = dynamic_cast<TControl*>(form->FindComponent(def.control))) control->SetCaption(text);
+  }
+  if (phase != qvlocale::CopyPhase || !Form_ManualPageSetup) return;
+  // The print-style list: its two items take the entries without their last
+  // character (the colon); the list keeps its two items, nothing is added.
+  if (auto* style = Form_ManualPageSetup->Find<TComboBox>("Style")) {
+    const std::string* items[2] = {&MessageTable[365], &MessageTable[368]};
+    for (int k = 0; k < 2 && k < style->Count(); ++k)
+      style->SetItem(k, items[k]->empty() ? std::string() : items[k]->substr(0, items[k]->size() - 1));
   }
 }
 

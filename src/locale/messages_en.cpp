@@ -1,6 +1,6 @@
 // English texts of the message table, one literal per entry.
 // nullptr: the language routine leaves the entry alone, or composes it
-// when it fills the table (see languages.cpp).
+// when it fills the table (see messagetexts.cpp).
 
 #include "locale/messagetexts.h"
 

@@ -5,8 +5,9 @@
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/objectstore.h"
-#include "display/display_least.h"
-#include "geometry/conv_least.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "geometry/convcl.h"
 #include "platform/ui.h"
 
 void projectCancelRunningCommand() {

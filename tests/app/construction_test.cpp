@@ -84,3 +84,15 @@ TEST_F(MissingPicture, EndsTheStartWithTheErrorThatNamesIt) {
   EXPECT_EQ(Form_Quorvik->installfolder, dir.string());
   EXPECT_FALSE(bmpselwin->Empty());
 }
+
+TEST(Construction, InstallFolderIsAlwaysAbsolute) {
+  EXPECT_EQ(resolveInstallFolder("/opt/quorvik"), "/opt/quorvik");
+  for (const char* untrusted : {"", "share/quorvik", "."}) {
+    const std::string folder = resolveInstallFolder(untrusted);
+    ASSERT_FALSE(folder.empty()) << untrusted;
+    EXPECT_EQ(folder[0], '/') << untrusted;
+  }
+  EXPECT_EQ(companionProgramPath("/opt/quorvik"), "/opt/quorvik/ZAVOVAVIDE.exe");
+  EXPECT_EQ(companionProgramPath(""), "");
+  EXPECT_EQ(companionProgramPath("relative"), "");
+}

@@ -3,7 +3,7 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
-#include "geometry/conv_least.h"
+#include "geometry/convcl.h"
 #include "support/fixtures.h"
 
 namespace {

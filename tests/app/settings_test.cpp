@@ -4,7 +4,7 @@
 
 #include "app/form.h"
 #include "app/globals.h"
-#include "geometry/conv_least.h"
+#include "geometry/convcl.h"
 #include "platform/ui.h"
 #include "startup_support.h"
 #include "support/fixtures.h"

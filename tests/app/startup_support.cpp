@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/form.h"
-#include "geometry/conv_least.h"
+#include "geometry/convcl.h"
 #include "platform/system.h"
 #include "support/fixtures.h"
 

@@ -5,7 +5,7 @@
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
-#include "geometry/conv_least.h"
+#include "geometry/convcl.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "support/fixtures.h"
@@ -181,4 +181,23 @@ TEST_F(LinkPoll, ValuesThatAreNotIntegersReadAsZeroAndPositionsStayOnScreen) {
   EXPECT_GE(f.Left() + f.Width(), 100);
   EXPECT_GE(f.Top(), 0);
   EXPECT_LT(f.Top(), 5000);
+}
+
+TEST(Timer, ShowingItsOwnDrawingStartsNoEndlessRepaints) {
+  TForm_Quorvik& f = settledForm();
+  ScopedScriptedUi ui;
+  f.Show();
+  Application.ProcessMessages();
+  const int32_t from = tracepos;
+  for (int i = 0; i < 8; ++i) {
+    f.TimerEvent();
+    Application.ProcessMessages();
+  }
+  int repaints = 0;
+  for (int32_t i = from; i < tracepos; ++i)
+    repaints += std::string(tracenames[i]) == "QuorvikAttributeClass::UpdateFillExtArea";
+  EXPECT_LE(repaints, 3);
+  TRegistry().DeleteKey(productLinkKey());
+  cnclinkactive = 0;
+  f.Hide();
 }

@@ -8,7 +8,7 @@
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/statedump.h"
-#include "geometry/compute_least.h"
+#include "geometry/compute.h"
 #include "platform/ui.h"
 #include "support/fixtures.h"
 

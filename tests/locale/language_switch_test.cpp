@@ -12,6 +12,9 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "dialogs/input_parameter.h"
+#include "dialogs/line_parameters.h"
+#include "dialogs/point_parameters.h"
+#include "display/manual_page_setup.h"
 #include "locale/mainmenu.h"
 #include "support/fixtures.h"
 
@@ -250,4 +253,49 @@ TEST_F(LanguageSwitch, CommandsNotYetBuiltOnlyRecordTheirHandler) {
   EXPECT_STREQ(tracenames[before + 1], "TForm_Quorvik::Spanish1Click");
   EXPECT_STREQ(tracenames[before + 2], "Form_Quorvik::spanishfunc");
   EXPECT_EQ(tracedepth, -1);
+}
+
+namespace {
+// A control of a dialog as the dialog's layout names it, made here when the
+// dialog has not made it yet.
+template <class T>
+T* control(TForm* form, const std::string& name) {
+  if (T* c = form->Find<T>(name)) return c;
+  return new T(form, name);
+}
+}  // namespace
+
+TEST_F(LanguageSwitch, DialogAndStatusTextsFollowTheLanguage) {
+  if (!Form_LineParameters) Form_LineParameters = new TForm_LineParameters();
+  if (!Form_PointParameters) Form_PointParameters = new TForm_PointParameters();
+  if (!Form_ManualPageSetup) Form_ManualPageSetup = new TForm_ManualPageSetup();
+  auto* length = control<TLabel>(Form_LineParameters, "Label4");
+  auto* useMouse = control<TCheckBox>(Form_PointParameters, "ChkBox_UseMouse");
+  auto* style = control<TComboBox>(Form_ManualPageSetup, "Style");
+  if (style->Count() == 0) {
+    style->AddItem("Real Dimensions");
+    style->AddItem("Fit To Page");
+  }
+  auto* keys = control<TStaticText>(f, "StaticText5");
+
+  f->menuitem("Imperial1")->SetChecked(true);
+  f->spanishfunc();
+  EXPECT_EQ(length->Caption(), "Largo(pulg.)");
+  EXPECT_EQ(Form_LineParameters->Caption(), "Parámetros de Línea");
+
+  f->menuitem("Metric1")->SetChecked(true);
+  f->frenchfunc();
+  EXPECT_EQ(length->Caption(), "Longueur (cm)");
+  EXPECT_EQ(useMouse->Caption(), "Utiliser la souris ");
+  EXPECT_EQ(keys->Caption(), "F1:INFO F3:REJOINDRE F5:CONSEIL F7:OPTIONS F9:RÉPÉTER ESC:ANNULER");
+  EXPECT_EQ(Form_ManualPageSetup->Caption(), "Configuration de la page");
+  ASSERT_EQ(style->Count(), 2);
+  EXPECT_EQ(style->Item(0), "Dimensions réelles");
+  EXPECT_EQ(style->Item(1), "Ajuster aux dimensions de la page");
+
+  f->englishfunc();
+  f->englishfunc();
+  EXPECT_EQ(style->Count(), 2);
+  EXPECT_EQ(style->Item(1), "Fit to Page");
+  EXPECT_EQ(keys->Caption(), "F1:INFO  F3:SNAP  F5:TIP  F7:OPTIONS  F9:REDO  ESC:CANCEL");
 }

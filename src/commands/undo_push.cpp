@@ -1,0 +1,21 @@
+#include "commands/undo_push.h"
+
+#include <algorithm>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/objectstore.h"
+
+void pushUndoSnapshot() {
+  TRACE("DrawObjectClass::Undo");
+  TForm_Quorvik& f = *Form_Quorvik;
+  f.undoslot = f.undoslot >= UNDOSLOTS || f.undoslot < 0 ? 1 : f.undoslot + 1;
+  const int s = f.undoslot;
+  copyRecords(undoobjects[s], objects);
+  copyRecords(undorouts[s], routs);
+  f.undoobjnum[s - 1] = f.objnum;
+  f.undotracecnt[s - 1] = f.tracecnt;
+  std::copy_n(routedobj, MAXOBJECTS, undorouted[s]);
+  std::copy_n(routindex, MAXOBJECTS, undoroutindex[s]);
+  std::copy_n(lastopobj, MAXOBJECTS, undolastop[s]);
+}

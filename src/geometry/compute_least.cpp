@@ -1,3 +1,0 @@
-#include "geometry/compute_least.h"
-
-ComputeClass compute;
