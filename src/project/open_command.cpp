@@ -9,7 +9,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
-#include "costing/material_kind.h"
+#include "costing/material_globals.h"
 #include "gcode/cnclink_flag.h"
 #include "platform/ui.h"
 #include "project/neighbours.h"

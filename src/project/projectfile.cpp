@@ -11,7 +11,7 @@
 #include "app/numbers.h"
 #include "app/objectstore.h"
 #include "app/textfile.h"
-#include "costing/material_kind.h"
+#include "costing/material_globals.h"
 #include "project/neighbours.h"
 
 int32_t projectstamp = 1110451;

@@ -9,7 +9,7 @@
 #include "app/form.h"
 #include "app/objectstore.h"
 #include "app/textfile.h"
-#include "costing/material_kind.h"
+#include "costing/material_globals.h"
 #include "support/fixtures.h"
 
 std::string scratchPath(const std::string& name) {

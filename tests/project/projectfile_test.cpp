@@ -9,7 +9,7 @@
 
 #include "app/form.h"
 #include "app/objectstore.h"
-#include "costing/material_kind.h"
+#include "costing/material_globals.h"
 #include "project/projectfile.h"
 #include "project_support.h"
 #include "support/fixtures.h"
