@@ -34,7 +34,7 @@ void TForm_Quorvik::TimerEvent() {
   // Companion-program link, every second tick once it is active.
   ++cnclinkticks;
   if (cnclinkticks >= 2 && cnclinkactive) {
-    cnclinkvalues[2] = "0";
+    cnclinkvalues[2].assign(1, '0');
     bool opened = false;
     {
       TRegistry reg;
