@@ -148,6 +148,18 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
         ui().ShowException(e.Message());
       }
     };
+    // Closing the window asks to save, then ends the program.
+    OnClose = [this] {
+      try {
+        TCloseAction action = caFree;
+        CloseWindowClicked(this, action);
+      } catch (const Exception& e) {
+        ui().ShowException(e.Message());
+      }
+    };
+    // A scroll bar moved: the timer applies it.
+    ScrollBar1->OnChange = [this] { scrollpending = 1; };
+    ScrollBar2->OnChange = [this] { scrollpending = 1; };
     OnShow = [this] {
       try {
         Initialize();
