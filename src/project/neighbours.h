@@ -1,7 +1,7 @@
 #pragma once
-// The services of other subsystems that the project commands call. Each is
-// one call into its owner; while an owner is not built yet, the least the
-// project commands need stands in here, so this is the one place to change.
+// The services of other subsystems that the project commands call, each one
+// call into its owner. The escape key's handler of the commands is not built
+// yet: the least the project commands need of it stands in here.
 
 // Ends the running command as the escape key does, and leaves drawing mode.
 void projectCancelRunningCommand();

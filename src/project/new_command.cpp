@@ -4,7 +4,6 @@
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
-#include "app/objectstore.h"
 #include "dialogs/parabolic_parameters.h"
 #include "gcode/cnclink_flag.h"
 #include "project/neighbours.h"
@@ -15,9 +14,7 @@ void TForm_Quorvik::FileNewClickEvent(TComponent*) {
   projectRepaintFull();
   if (!savepromptfunc(SavePromptVariant::New)) return;
   cnclinkpathsent = 0;
-  varinitnewcadobjects();
-  // The emptied workspace is the saved state.
-  takeSavedCopies();
+  varinitnewcadobjects();  // also takes the emptied workspace as the saved state
 
   StaticText3->SetCaption(MessageTable[266] + std::string(34, ' '));
   StaticText2->SetWidth(216);
