@@ -132,18 +132,12 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     Register(OpenDialog1);
     canvas = &PaintBox1->Canvas();
     buildMainMenu();
+    bindDisplayEvents();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
       try {
         TimerEvent();
-      } catch (const Exception& e) {
-        ui().ShowException(e.Message());
-      }
-    };
-    PaintBox1->OnPaint = [this] {
-      try {
-        Border();
       } catch (const Exception& e) {
         ui().ShowException(e.Message());
       }
