@@ -253,6 +253,7 @@ TCheckBox* TForm_Quorvik::snapCheckBox(int i) const {
 }
 
 void TForm_Quorvik::showPropertiesPanel(bool v) {
+  TRACE("TForm_Quorvik::showPropertiesPanel");
   Panel2->SetVisible(v);
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit12, Edit13, Edit14,
                    Edit15, Edit16, Edit17, Edit18, Edit19, Edit20})

@@ -18,6 +18,7 @@
 
 namespace {
 void fullRepaint(TForm_Quorvik* f) {
+  TRACE("TForm_Quorvik::fullRepaint");
   f->fullredraw = 1;
   attribute.UpdateFillExtArea();
   f->fullredraw = 0;
