@@ -21,6 +21,7 @@ std::string QuorvikAttributeClass::removeQuote(const std::string& s) {
 
 namespace {
 void warn(const std::string& text) {
+  TRACE("TForm_Quorvik::commandlinewarn");
   ui().MessageBox(text, MessageTable[MsgWarningCaption], MB_OK);
   refocus = 1;
 }

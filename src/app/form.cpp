@@ -132,6 +132,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     Register(OpenDialog1);
     canvas = &PaintBox1->Canvas();
     buildMainMenu();
+    bindDisplayEvents();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
@@ -141,13 +142,18 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
         ui().ShowException(e.Message());
       }
     };
-    PaintBox1->OnPaint = [this] {
+    // Closing the window asks to save, then ends the program.
+    OnClose = [this] {
       try {
-        Border();
+        TCloseAction action = caFree;
+        CloseWindowClicked(this, action);
       } catch (const Exception& e) {
         ui().ShowException(e.Message());
       }
     };
+    // A scroll bar moved: the timer applies it.
+    ScrollBar1->OnChange = [this] { scrollpending = 1; };
+    ScrollBar2->OnChange = [this] { scrollpending = 1; };
     OnShow = [this] {
       try {
         Initialize();
@@ -247,6 +253,7 @@ TCheckBox* TForm_Quorvik::snapCheckBox(int i) const {
 }
 
 void TForm_Quorvik::showPropertiesPanel(bool v) {
+  TRACE("TForm_Quorvik::showPropertiesPanel");
   Panel2->SetVisible(v);
   for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit12, Edit13, Edit14,
                    Edit15, Edit16, Edit17, Edit18, Edit19, Edit20})

@@ -93,7 +93,7 @@ void TForm_Quorvik::Initialize() {
   for (int i = 0; i < 9; ++i) snapCheckBox(i)->SetEnabled(false);
 
   // Announce this program on the companion-program link.
-  cnclinkvalues[2] = "0";
+  cnclinkvalues[2].assign(1, '0');
   {
     TRegistry reg;
     if (reg.OpenKey(productLinkKey(), false)) {

@@ -14,6 +14,7 @@ TControl* configControl(const char* name) {
   return Form_ConfigPanel ? Form_ConfigPanel->Find<TControl>(name) : nullptr;
 }
 void showConfig(const char* name, bool v) {
+  TRACE("TForm_Quorvik::showConfig");
   TControl* c = configControl(name);
   if (!c) return;
   if (auto* sheet = dynamic_cast<TTabSheet*>(c)) {
@@ -27,6 +28,7 @@ void captionConfig(const char* name, const char* caption) {
 }
 // The dwell-time box takes the place of the label it sits beside.
 void dwellBoxInPlaceOf(const char* box, const char* label) {
+  TRACE("TForm_Quorvik::dwellBoxInPlaceOf");
   TControl* b = configControl(box);
   TControl* l = configControl(label);
   if (l) l->Hide();

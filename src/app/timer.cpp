@@ -18,6 +18,7 @@
 
 namespace {
 void fullRepaint(TForm_Quorvik* f) {
+  TRACE("TForm_Quorvik::fullRepaint");
   f->fullredraw = 1;
   attribute.UpdateFillExtArea();
   f->fullredraw = 0;
@@ -34,7 +35,7 @@ void TForm_Quorvik::TimerEvent() {
   // Companion-program link, every second tick once it is active.
   ++cnclinkticks;
   if (cnclinkticks >= 2 && cnclinkactive) {
-    cnclinkvalues[2] = "0";
+    cnclinkvalues[2].assign(1, '0');
     bool opened = false;
     {
       TRegistry reg;

@@ -14,6 +14,7 @@ namespace {
 // The items that carry a size, in the current unit, language and machine
 // wording: the presets always, the custom items when they are ticked.
 void recaptionUnitItems(TForm_Quorvik* f) {
+  TRACE("TForm_Quorvik::recaptionUnitItems");
   qvlocale::UnitPhaseState s;
   s.metric = conv.metric != 0;
   s.lasermode = f->lasermode != 0;

@@ -93,9 +93,31 @@ struct Vertex {
   int32_t x, y;
 };
 
+// Cosine and sine of whole degrees, computed once by the very expression the
+// vertices use, so that a look-up gives the same bits as the call.
+struct DegreeTable {
+  static constexpr int LOW = -1440, HIGH = 1440;
+  double c[HIGH - LOW + 1], s[HIGH - LOW + 1];
+  DegreeTable() {
+    for (int d = LOW; d <= HIGH; ++d) {
+      const double rad = static_cast<double>(d) * PI / 180.0;
+      c[d - LOW] = std::cos(rad);
+      s[d - LOW] = std::sin(rad);
+    }
+  }
+};
+const DegreeTable degrees;
+
 Vertex arcVertex(double cx, double cy, double r, double a, const View& v) {
-  double rad = a * PI / 180.0;
-  return Vertex{toCanvas(cx + r * std::cos(rad), v.sx), toCanvas(cy + r * std::sin(rad), v.sy)};
+  double ca, sa;
+  if (a >= DegreeTable::LOW && a <= DegreeTable::HIGH && a == std::floor(a)) {
+    const int k = static_cast<int>(a) - DegreeTable::LOW;
+    ca = degrees.c[k], sa = degrees.s[k];
+  } else {
+    const double rad = a * PI / 180.0;
+    ca = std::cos(rad), sa = std::sin(rad);
+  }
+  return Vertex{toCanvas(cx + r * ca, v.sx), toCanvas(cy + r * sa, v.sy)};
 }
 
 void circleInView(TCanvas& c, const View& v, const Area& a, bool clip) {
@@ -103,6 +125,12 @@ void circleInView(TCanvas& c, const View& v, const Area& a, bool clip) {
   const double a1 = pixobj.endangle * (1.0 / 3600.0);
   const double cx = (pixobj.x3 - v.ox) * v.z, cy = (pixobj.y3 - v.oy) * v.z;
   const double r = pixobj.radius * v.z;
+  // A circle wholly left of, right of or below the window has no vertex in
+  // it, so nothing of it would reach the canvas: skip the whole walk.
+  if (clip) {
+    const double ar = std::fabs(r) + 1;
+    if (cx + ar - v.sx < -1 || cx - ar - v.sx > a.W - 2 || cy - ar - v.sy > a.H - 2) return;
+  }
   Vertex s = arcVertex(cx, cy, r, a0, v);
   Vertex e = arcVertex(cx, cy, r, a1, v);
   c.MoveTo(s.x, s.y);

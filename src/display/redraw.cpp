@@ -224,6 +224,12 @@ void QuorvikAttributeClass::UpdateFillExtArea() {
   f->canvasChanged();
 }
 
+void TForm_Quorvik::bindDisplayEvents() {
+  TRACE("TForm_Quorvik::bindDisplayEvents");
+  PaintBox1->OnPaint = [this] { Border(); };
+  menuitem("ShowRoutArrow1")->OnClick = [this] { DisplayRoutArrowClicked(); };
+}
+
 void TForm_Quorvik::Border() {
   TRACE("TForm_Quorvik::Border");
   fullredraw = 1;

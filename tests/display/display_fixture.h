@@ -42,10 +42,6 @@ class DisplayTest : public ::testing::Test {
     conv.metric = 1, conv.imperial = 0;
     conv.machtopix = 0.01;
     conv.pixtomach = 100.0;
-    const char* texts[][2] = {{"202", "Invalid circle points."},   {"203", "      Warning !"},
-                              {"204", "Invalid parabolic points."}, {"205", "      Warning !"},
-                              {"267", "METRIC [cm]: "},            {"268", "IMPERIAL [inchs] : "}};
-    for (auto& t : texts) MessageTable[std::stoi(t[0])] = t[1];
   }
   void TearDown() override {
     f()->canvas = &f()->PaintBox1->Canvas();
