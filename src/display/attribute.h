@@ -21,6 +21,10 @@ class QuorvikAttributeClass {
   void PenStyleForDrawing();
   // The repaint, in its fixed layer order.
   void UpdateFillExtArea();
+  // Brings the option panel's check boxes in line with the snap flags.
+  void UpdateProperties();
+  // The text without its first and last character (a quoted command line).
+  std::string removeQuote(const std::string& s);
 };
 
 extern QuorvikAttributeClass attribute;
