@@ -227,20 +227,26 @@ void QuorvikAttributeClass::UpdateFillExtArea() {
 
 void TForm_Quorvik::bindDisplayEvents() {
   TRACE("TForm_Quorvik::bindDisplayEvents");
-  PaintBox1->OnPaint = [this] {
-    // Showing what was just drawn needs no repaint; without this every
-    // repaint would ask for another through the timer, for ever.
-    if (canvasuptodate) {
-      canvasuptodate = 0;
-      return;
-    }
-    Border();
-    canvasuptodate = 0;
-  };
-  PaintBox1->OnResize = [this] { canvasuptodate = 0; };
+  // The platform runs it only for paints the window system asks for; a
+  // paint that shows the program's own drawing just shows the buffer.
+  PaintBox1->OnPaint = [this] { Border(); };
+  if (const char* demo = std::getenv("QUORVIK_DISPLAY_DEMO")) {
+    // The built-in demo drawing replaces the empty workspace once the
+    // start-up has run (the first tick of a timer of its own).
+    TTimer* once = new TTimer(this, "DisplayDemoTimer");
+    once->SetInterval(300);
+    once->SetEnabled(true);
+    const std::string which = demo;
+    once->OnTimer = [this, once, which] {
+      once->SetEnabled(false);
+      loadDisplayDemo(which);
+      fullredraw = 1;
+      attribute.UpdateFillExtArea();
+      fullredraw = 0;
+    };
+  }
   attribute.PenStyleForDrawing();
   menuitem("ShowRoutArrow1")->OnClick = [this] { DisplayRoutArrowClicked(); };
-  if (const char* demo = std::getenv("QUORVIK_DISPLAY_DEMO")) loadDisplayDemo(demo);
 }
 
 

@@ -128,7 +128,12 @@ void TControl::SetCaption(const std::string& s) { w_->setWindowTitle(qs(s)); }
 
 // ---------------- simple controls ----------------
 TLabel::TLabel(TControl* parent, const std::string& name, const std::string& caption)
-    : TControl(parent, name, new QLabel(qs(caption), containerOf(parent))) {}
+    : TControl(parent, name, new QLabel(qs(caption), containerOf(parent))) {
+  // Opaque, as the classic static text: what lies under it on a canvas
+  // (the area outside the work area is filled in the drawing colour) must
+  // not show through.
+  w_->setAutoFillBackground(true);
+}
 std::string TLabel::Caption() const { return ss(static_cast<QLabel*>(w_)->text()); }
 void TLabel::SetCaption(const std::string& s) { static_cast<QLabel*>(w_)->setText(qs(s)); }
 
@@ -208,6 +213,7 @@ TPanel::TPanel(TControl* parent, const std::string& name, const std::string& cap
   auto* l = static_cast<QLabel*>(w_);
   l->setFrameStyle(QFrame::Panel | QFrame::Raised);
   l->setAlignment(Qt::AlignCenter);
+  l->setAutoFillBackground(true);
 }
 std::string TPanel::Caption() const { return ss(static_cast<QLabel*>(w_)->text()); }
 void TPanel::SetCaption(const std::string& s) { static_cast<QLabel*>(w_)->setText(qs(s)); }

@@ -426,8 +426,9 @@ TEST_F(DisplayTest, PaintEventRepaintsOnlyWhatTheProgramDidNotDraw) {
   f()->canvasChanged();
   Application.ProcessMessages();
   EXPECT_EQ(f()->Tag, 0);
-  // An exposure: the full repaint, then one more from the timer.
-  f()->PaintBox1->Invalidate();
+  // The window system asks (here: a resize): the full repaint, then one
+  // more from the timer.
+  f()->PaintBox1->SetWidth(1000);
   Application.ProcessMessages();
   EXPECT_EQ(f()->Tag, 2);
   EXPECT_EQ(f()->fullredraw, 0);
