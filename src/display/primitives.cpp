@@ -110,7 +110,7 @@ const DegreeTable degrees;
 
 Vertex arcVertex(double cx, double cy, double r, double a, const View& v) {
   double ca, sa;
-  if (a >= DegreeTable::LOW && a <= DegreeTable::HIGH && a == std::floor(a)) {
+  if (a >= DegreeTable::LOW && a <= DegreeTable::HIGH && a == static_cast<double>(static_cast<int>(a))) {
     const int k = static_cast<int>(a) - DegreeTable::LOW;
     ca = degrees.c[k], sa = degrees.s[k];
   } else {
@@ -134,8 +134,14 @@ void circleInView(TCanvas& c, const View& v, const Area& a, bool clip) {
   Vertex s = arcVertex(cx, cy, r, a0, v);
   Vertex e = arcVertex(cx, cy, r, a1, v);
   c.MoveTo(s.x, s.y);
-  for (double ang = a0 + 1.0; ang < a1; ang += 1.0) {
-    Vertex p = arcVertex(cx, cy, r, ang, v);
+  // From a whole-degree start every step is a whole degree: the table
+  // serves the walk without a test per vertex.
+  const bool whole = a0 >= DegreeTable::LOW && a1 <= DegreeTable::HIGH &&
+                     a0 == static_cast<double>(static_cast<int>(a0));
+  int k = whole ? static_cast<int>(a0) - DegreeTable::LOW + 1 : 0;
+  for (double ang = a0 + 1.0; ang < a1; ang += 1.0, ++k) {
+    Vertex p = whole ? Vertex{toCanvas(cx + r * degrees.c[k], v.sx), toCanvas(cy + r * degrees.s[k], v.sy)}
+                     : arcVertex(cx, cy, r, ang, v);
     if (!clip || a.visible(p.x, p.y)) c.LineTo(p.x, p.y);
     c.MoveTo(p.x, p.y);
   }

@@ -181,7 +181,8 @@ void TImageCanvas::LineTo(int x, int y) {
       }
       if (on && cx >= 0 && cy >= 0 && cx < w && cy < h) {
         QRgb* px = reinterpret_cast<QRgb*>(bits + cy * bpl) + cx;
-        *px = 0xFF000000u | (TImageCanvas::Impl::combine(*px & 0xFFFFFF, src, mode) & 0xFFFFFF);
+        // A copying pen need not read what it covers.
+        *px = 0xFF000000u | (mode == pmCopy ? src : TImageCanvas::Impl::combine(*px & 0xFFFFFF, src, mode) & 0xFFFFFF);
       }
       ++step;
       const int64_t e2 = 2 * err;
