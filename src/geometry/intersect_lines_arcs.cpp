@@ -103,7 +103,7 @@ double ComputeClass::FindIntersectionLineArc(CadObject line, CadObject arc, doub
   double* fy[2] = {&f.intersectionfy1, &f.intersectionfy2};
   for (int k = 0; k < 2; ++k) {
     if (!out[k]) {
-      if (!withinArcRange(arc, px[k], py[k])) out[k] = true;
+      if (!PointWithinArcAngularRange(arc, px[k], py[k])) out[k] = true;
     }
     if (!out[k]) {
       const int32_t ix = roundhalf(px[k]), iy = roundhalf(py[k]);
