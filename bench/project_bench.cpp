@@ -54,6 +54,20 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 void BM_OpenProject(benchmark::State& state) {
   fullDrawing();
   if (writeProjectTo(benchPath(), nullptr, false) != ProjectWriteOutcome::Saved) state.SkipWithError("not saved");
+  for (auto _ : state) {
+    ScopedScriptedUi ui;
+    if (!Form_Quorvik->openProjectPath(benchPath()) || Form_Quorvik->objnum != MAXOBJECTS)
+      state.SkipWithError("not opened");
+  }
+  state.SetLabel("checksum, reset, read, header, saved copies, ten undo slots");
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+// The whole command, with the two full repaints around it (the drawing
+// before the prompt, the opened drawing at the end).
+void BM_OpenCommand(benchmark::State& state) {
+  fullDrawing();
+  if (writeProjectTo(benchPath(), nullptr, false) != ProjectWriteOutcome::Saved) state.SkipWithError("not saved");
   takeSavedCopies();
   for (auto _ : state) {
     ScopedScriptedUi ui;
@@ -61,9 +75,9 @@ void BM_OpenProject(benchmark::State& state) {
     Form_Quorvik->Open1Click();
     if (Form_Quorvik->objnum != MAXOBJECTS || !ui->boxes().empty()) state.SkipWithError("not opened");
   }
-  state.SetLabel("checksum, read, saved copies and ten undo slots");
+  state.SetLabel("Open1Click, repaints included");
 }
-BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_VerifyChecksum(benchmark::State& state) {
   fullDrawing();

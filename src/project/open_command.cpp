@@ -99,6 +99,41 @@ void TForm_Quorvik::applyProjectHeader(const ProjectHeader& h) {
   }
 }
 
+bool TForm_Quorvik::openProjectPath(const std::string& path) {
+  TRACE("TForm_Quorvik::openProjectPath");
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    projectMessage(212, 213, MB_OK);
+    return false;
+  }
+  // A work area or thickness no drawing can have counts as damage too, found
+  // before anything of the workspace is given up.
+  ProjectHeader header;
+  if (!verifyCheckSum(path) || !readProjectHeaderOnly(path, header) || !projectHeaderSizesValid(header)) {
+    std::fclose(f);
+    showCorrupted(path);
+    return false;
+  }
+  varinitnewcadproject();
+  objnum = 0;
+  SetCaption("Quorvik : " + path);
+  projectpath = path;
+  const ProjectReadReport report = readProjectFile(f, header);
+  std::fclose(f);
+  applyProjectHeader(header);
+  takeSavedCopies();
+  for (int s = 1; s <= UNDOSLOTS; ++s) {
+    copyRecords(undoobjects[s], objects);
+    copyRecords(undorouts[s], routs);
+    std::copy_n(routedobj, MAXOBJECTS, undorouted[s]);
+    std::copy_n(routindex, MAXOBJECTS, undoroutindex[s]);
+  }
+  std::fill(std::begin(undoobjnum), std::end(undoobjnum), objnum);
+  std::fill(std::begin(undotracecnt), std::end(undotracecnt), tracecnt);
+  reportReadLimits(report);
+  return true;
+}
+
 void TForm_Quorvik::Open1Click(TComponent*) {
   TRACE("TForm_Quorvik::Open1Click");
   projectCancelRunningCommand();
@@ -128,36 +163,7 @@ void TForm_Quorvik::Open1Click(TComponent*) {
 
   if (chosen) {
     refocus = 1;
-    const std::string path = OpenDialog1->FileName;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    ProjectHeader header;
-    if (!f) {
-      projectMessage(212, 213, MB_OK);
-    } else if (!verifyCheckSum(path) || !readProjectHeaderOnly(path, header) ||
-               !projectHeaderSizesValid(header)) {
-      // A work area or thickness no drawing can have counts as damage too,
-      // found before anything of the workspace is given up.
-      std::fclose(f);
-      showCorrupted(path);
-    } else {
-      varinitnewcadproject();
-      objnum = 0;
-      SetCaption("Quorvik : " + path);
-      projectpath = path;
-      const ProjectReadReport report = readProjectFile(f, header);
-      std::fclose(f);
-      applyProjectHeader(header);
-      takeSavedCopies();
-      for (int s = 1; s <= UNDOSLOTS; ++s) {
-        copyRecords(undoobjects[s], objects);
-        copyRecords(undorouts[s], routs);
-        std::copy_n(routedobj, MAXOBJECTS, undorouted[s]);
-        std::copy_n(routindex, MAXOBJECTS, undoroutindex[s]);
-      }
-      std::fill(std::begin(undoobjnum), std::end(undoobjnum), objnum);
-      std::fill(std::begin(undotracecnt), std::end(undotracecnt), tracecnt);
-      reportReadLimits(report);
-    }
+    openProjectPath(OpenDialog1->FileName);
   }
   projectRepaintFull();
   StaticText4->SetCaption(MessageTable[81]);
