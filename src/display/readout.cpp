@@ -14,9 +14,9 @@ using namespace display;
 TStaticText* readoutText() {
   TForm_Quorvik* f = Form_Quorvik;
   if (TStaticText* t = f->Find<TStaticText>("StaticText2")) return t;
-  // The status line's first field, under the canvas at the left.
+  // The status line's first field, under the canvas and the tip line.
   TStaticText* t = new TStaticText(f, "StaticText2");
-  t->SetBounds(0, f->ScrollBar1->Top() + f->ScrollBar1->Height() + 5, 216, 17);
+  t->SetBounds(4, f->StaticText4->Top() + f->StaticText4->Height() + 2, 216, 17);
   return t;
 }
 

@@ -2,6 +2,7 @@
 // first, deeper levels over them, through cuts over all, selected objects
 // on top), and the repaint of the whole canvas in its fixed order.
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -226,17 +227,22 @@ void QuorvikAttributeClass::UpdateFillExtArea() {
 
 void TForm_Quorvik::bindDisplayEvents() {
   TRACE("TForm_Quorvik::bindDisplayEvents");
-  PaintBox1->OnPaint = [this] { Border(); };
+  PaintBox1->OnPaint = [this] {
+    // Showing what was just drawn needs no repaint; without this every
+    // repaint would ask for another through the timer, for ever.
+    if (canvasuptodate) {
+      canvasuptodate = 0;
+      return;
+    }
+    Border();
+    canvasuptodate = 0;
+  };
+  PaintBox1->OnResize = [this] { canvasuptodate = 0; };
+  attribute.PenStyleForDrawing();
   menuitem("ShowRoutArrow1")->OnClick = [this] { DisplayRoutArrowClicked(); };
+  if (const char* demo = std::getenv("QUORVIK_DISPLAY_DEMO")) loadDisplayDemo(demo);
 }
 
-void TForm_Quorvik::Border() {
-  TRACE("TForm_Quorvik::Border");
-  fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  fullredraw = 0;
-  Tag = 2;
-}
 
 namespace {
 // The geometry kernel's checks repaint, erase and draw through these.

@@ -39,14 +39,24 @@ Family familyOf(int32_t kind) {
   }
 }
 
-bool considered(const TForm_Quorvik& f, int32_t i, Filter filter) {
-  if (filter == Filter::All) return true;
-  if (filter == Filter::Window && !selectedobj[i]) return false;
-  if (f.routprof && routedobj[i]) return false;
-  if (f.routprofsemiauto && f.winchk && !selectedobj[i]) return false;
-  if (selectedobj[i] && (f.mergepreview || f.copypreview || f.rotatepreview)) return false;
-  return true;
-}
+// The mode filter, read once per search.
+struct Considered {
+  bool all, window, routprof, semiwindow, previews;
+  Considered(const TForm_Quorvik& f, Filter filter)
+      : all(filter == Filter::All),
+        window(filter == Filter::Window),
+        routprof(f.routprof),
+        semiwindow(f.routprofsemiauto && f.winchk),
+        previews(f.mergepreview || f.copypreview || f.rotatepreview) {}
+  bool operator()(int32_t i) const {
+    if (all) return true;
+    if (window && !selectedobj[i]) return false;
+    if (routprof && routedobj[i]) return false;
+    if (semiwindow && !selectedobj[i]) return false;
+    if (previews && selectedobj[i]) return false;
+    return true;
+  }
+};
 
 // Squared distance from (px, py) to the box [x0, x1] x [y0, y1].
 inline double boxDistance2(double px, double py, double x0, double x1, double y0, double y1) {
@@ -55,58 +65,72 @@ inline double boxDistance2(double px, double py, double x0, double x1, double y0
   return dx * dx + dy * dy;
 }
 
-// True when the object's measured distance is certainly not below `limit`.
-// Points are cheap and always measured.
-bool cannotBeBelow(const CadObject& o, Family fam, double px, double py, double limit) {
-  if (!fastpaths) return false;
-  switch (fam) {
-    case FamLine: {
-      const double x0 = std::min(o.x1, o.x2), x1 = std::max(o.x1, o.x2);
-      const double y0 = std::min(o.y1, o.y2), y1 = std::max(o.y1, o.y2);
-      const double margin = 1e-3 + 1e-9 * (std::fabs(px) + std::fabs(py) + std::fabs(x0) + std::fabs(x1) +
-                                            std::fabs(y0) + std::fabs(y1));
-      const double need = limit + margin;
-      return boxDistance2(px, py, x0, x1, y0, y1) >= need * need;
+// Allowance for rounding in the bounds below. Every coordinate is a 32-bit
+// integer, so the values involved stay below about 1e10, where the rounding
+// of a few double operations is far below 1e-5: 16 units is ample. A
+// parabola's distance is also truncated to a whole unit, hence one more.
+constexpr double MARGIN = 16.0;
+
+// One box for lines, arcs, points and the span of a parabola, formed
+// without branching on the kind (the kinds come in no order): true when the
+// object's measured distance is certainly not below `need` - MARGIN. Not
+// for a rotated parabola.
+inline bool boxRejects(const CadObject& o, Family fam, double px, double py, double need) {
+  const bool arc = fam == FamArc, point = fam == FamPoint, spline = fam == FamSpline;
+  const double r = std::fabs(static_cast<double>(o.radius));
+  const double cx = o.x3, cy = o.y3, ax = o.x1, ay = o.y1, bx = o.x2, by = o.y2;
+  double x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
+  x0 = arc ? cx - r : x0;
+  x1 = arc ? cx + r : x1;
+  y0 = arc ? cy - r : y0;
+  y1 = arc ? cy + r : y1;
+  x0 = point ? ax : x0;
+  x1 = point ? ax : x1;
+  y0 = point ? ay : y0;
+  y1 = point ? ay : y1;
+  y0 = spline ? -1e300 : y0;
+  y1 = spline ? 1e300 : y1;
+  const double dx = std::max(0.0, std::max(x0 - px, px - x1));
+  const double dy = std::max(0.0, std::max(y0 - py, py - y1));
+  const double needed = spline ? need + 1.0 : need;
+  return dx * dx + dy * dy >= needed * needed;
+}
+
+// A parabola (either kind): every point measured lies within [lo, hi]
+// across, and between the curve's lowest and highest values over the span
+// (or at an end point). True when its measured distance is certainly not
+// below `need` - MARGIN.
+bool parabolaRejects(const CadObject& o, double px, double py, double need) {
+  double qx = px, qy = py;
+  if (o.kind == KindRotatedSpline) Frame::of(o).toLocal(px, py, qx, qy);
+  const double lo = std::min(o.x1, o.x2), hi = std::max(o.x1, o.x2);
+  const double needy = need + 1.0;
+  const double xgap = std::max(0.0, std::max(lo - qx, qx - hi));
+  if (xgap >= needy) return true;
+  const Quadratic k = quadraticThrough(o);
+  const double ylo0 = k.at(lo), yhi0 = k.at(hi);
+  double ylo = std::min(std::min(ylo0, yhi0), static_cast<double>(std::min(o.y1, o.y2)));
+  double yhi = std::max(std::max(ylo0, yhi0), static_cast<double>(std::max(o.y1, o.y2)));
+  if (k.a != 0.0) {
+    const double vx = -k.b / (2 * k.a);
+    if (vx > lo && vx < hi) {
+      const double vy = k.at(vx);
+      ylo = std::min(ylo, vy);
+      yhi = std::max(yhi, vy);
     }
-    case FamArc: {
-      const double r = std::fabs(static_cast<double>(o.radius));
-      const double cx = o.x3, cy = o.y3;
-      const double margin = 1e-3 + 1e-9 * (std::fabs(px) + std::fabs(py) + std::fabs(cx) + std::fabs(cy) + r);
-      const double need = limit + margin;
-      return boxDistance2(px, py, cx - r, cx + r, cy - r, cy + r) >= need * need;
-    }
-    case FamSpline: {
-      double qx = px, qy = py;
-      if (o.kind == KindRotatedSpline) Frame::of(o).toLocal(px, py, qx, qy);
-      const Quadratic k = quadraticThrough(o);
-      const double lo = std::min(o.x1, o.x2), hi = std::max(o.x1, o.x2);
-      double ylo = std::min({k.at(lo), k.at(hi), static_cast<double>(o.y1), static_cast<double>(o.y2)});
-      double yhi = std::max({k.at(lo), k.at(hi), static_cast<double>(o.y1), static_cast<double>(o.y2)});
-      if (k.a != 0.0) {
-        const double vx = -k.b / (2 * k.a);
-        if (vx > lo && vx < hi) {
-          const double vy = k.at(vx);
-          ylo = std::min(ylo, vy);
-          yhi = std::max(yhi, vy);
-        }
-      }
-      const double X = std::max(std::fabs(lo), std::fabs(hi));
-      const double scale = std::fabs(k.a) * X * X + std::fabs(k.b) * X + std::fabs(k.c) + X + std::fabs(ylo) +
-                           std::fabs(yhi) + std::fabs(qx) + std::fabs(qy);
-      if (!std::isfinite(scale)) return false;
-      // The parabola's distance is returned truncated to a whole unit.
-      const double margin = 1.0 + 1e-3 + 1e-9 * scale;
-      const double need = limit + margin;
-      return boxDistance2(qx, qy, lo, hi, ylo, yhi) >= need * need;
-    }
-    default: return false;
   }
+  // Coefficients from nearly coincident x values can be huge, and then the
+  // curve's values lose their absolute precision.
+  const double X = std::max(std::fabs(lo), std::fabs(hi));
+  const double scale = std::fabs(k.a) * X * X + std::fabs(k.b) * X + std::fabs(k.c);
+  if (!(scale < 1e11)) return false;
+  return boxDistance2(qx, qy, lo, hi, ylo, yhi) >= needy * needy;
 }
 
 // One pass over the objects in index order.
 class Pass {
  public:
-  Pass(ComputeClass& c, int32_t px, int32_t py) : c_(c), px_(px), py_(py) {}
+  Pass(ComputeClass& c, int32_t px, int32_t py) : c_(c), px_(px), py_(py), pxd_(px), pyd_(py) {}
 
   // Measures object i with the routine of its family (writing its members).
   double measure(int32_t i) {
@@ -120,30 +144,43 @@ class Pass {
     }
   }
 
-  // Examines object i against `limit`: returns true with its distance in d
-  // when it may be below the limit (it was measured), false when skipped.
-  bool examine(int32_t i, double limit, double& d) {
-    const Family fam = familyOf(objects[i].kind);
+  // Examines object i: returns true with its distance in d when it may be
+  // below `limit` (for a Point: below `pointlimit`) and was measured, false
+  // when it was passed over.
+  bool examine(int32_t i, Family fam, double limit, double pointlimit, double& d) {
+    const CadObject& o = objects[i];
     lastindex_ = i;
-    if (fam != FamPoint && cannotBeBelow(objects[i], fam, px_, py_, limit)) {
+    const double need = (fam == FamPoint ? pointlimit : limit) + MARGIN;
+    if (fastpaths && o.kind != KindRotatedSpline && boxRejects(o, fam, pxd_, pyd_, need)) {
       pending_[fam] = i;
       return false;
     }
-    if (fam != FamPoint) pending_[fam] = -1;
+    return examineFurther(i, fam, need, d);
+  }
+
+  // The objects that the box leaves in doubt.
+  [[gnu::noinline]] bool examineFurther(int32_t i, Family fam, double need, double& d) {
+    if (fastpaths && fam == FamSpline && parabolaRejects(objects[i], pxd_, pyd_, need)) {
+      pending_[fam] = i;
+      return false;
+    }
+    pending_[fam] = -1;
     d = measure(i);
     lastdistance_ = d;
     return true;
   }
 
   // Brings the result members to where a full scan would have left them.
-  void settle() {
-    for (int fam = FamLine; fam <= FamArc; ++fam) {
-      if (pending_[fam] >= 0) {
-        const int32_t i = pending_[fam];
-        pending_[fam] = -1;
-        double d = measure(i);
-        if (i == lastindex_) lastdistance_ = d;
-      }
+  // A Point writes no member: it is measured again only when it was the
+  // last object examined (its distance is the last probe distance).
+  void settle(bool atend) {
+    for (int fam = FamLine; fam <= FamPoint; ++fam) {
+      if (pending_[fam] < 0 || (fam == FamPoint && !atend)) continue;
+      const int32_t i = pending_[fam];
+      pending_[fam] = -1;
+      if (fam == FamPoint && i != lastindex_) continue;
+      const double d = measure(i);
+      if (i == lastindex_) lastdistance_ = d;
     }
   }
 
@@ -158,7 +195,8 @@ class Pass {
  private:
   ComputeClass& c_;
   int32_t px_, py_;
-  int32_t pending_[3] = {-1, -1, -1};
+  double pxd_, pyd_;
+  int32_t pending_[4] = {-1, -1, -1, -1};
   int32_t lastindex_ = -1;
   double lastdistance_ = 0.0;
 };
@@ -179,6 +217,7 @@ double search(ComputeClass& c, int32_t x, int32_t y, uint8_t machineunit, Filter
     y = conv.PixToMach(y);
   }
   const int32_t count = std::clamp(f.objnum, 0, MAXOBJECTS);
+  const Considered considered(f, filter);
   const double pointlimit = f.pointpickdistance / f.zoomfactor;
 
   // Main pass.
@@ -192,12 +231,13 @@ double search(ComputeClass& c, int32_t x, int32_t y, uint8_t machineunit, Filter
   {
     Pass pass(c, x, y);
     for (int32_t i = 0; i < count; ++i) {
-      if (familyOf(objects[i].kind) == FamNone || !considered(f, i, filter)) continue;
+      const Family fam = familyOf(objects[i].kind);
+      if (fam == FamNone || !considered(i)) continue;
       double d;
-      if (!pass.examine(i, c.bestdistance, d)) continue;
+      if (!pass.examine(i, fam, c.bestdistance, pointdistance, d)) continue;
       c.probedistance = d;
       if (d < c.bestdistance) {
-        pass.settle();
+        pass.settle(false);
         copyNearestPoints(f);
         arcbest() = arcprobe();
         c.bestdistance = d;
@@ -205,7 +245,7 @@ double search(ComputeClass& c, int32_t x, int32_t y, uint8_t machineunit, Filter
       }
       if (objects[i].kind == KindPoint && d < pointdistance) pointdistance = d, pointindex = i;
     }
-    pass.settle();
+    pass.settle(true);
     double last;
     if (pass.lastDistance(last)) c.probedistance = last;
   }
@@ -226,12 +266,13 @@ double search(ComputeClass& c, int32_t x, int32_t y, uint8_t machineunit, Filter
   {
     Pass pass(c, x, y);
     for (int32_t i = 0; i < count; ++i) {
-      if (i == first || familyOf(objects[i].kind) == FamNone || !considered(f, i, filter)) continue;
+      const Family fam = familyOf(objects[i].kind);
+      if (i == first || fam == FamNone || !considered(i)) continue;
       double d;
-      if (!pass.examine(i, seconddistance, d)) continue;
+      if (!pass.examine(i, fam, seconddistance, secondpointdistance, d)) continue;
       c.probedistance = d;
       if (d < seconddistance) {
-        pass.settle();
+        pass.settle(false);
         tmp[0] = f.linepointx, tmp[1] = f.linepointy;
         tmp[2] = f.splinepointx, tmp[3] = f.splinepointy;
         tmp[4] = f.splinevertexx, tmp[5] = f.splinevertexy;
@@ -241,7 +282,7 @@ double search(ComputeClass& c, int32_t x, int32_t y, uint8_t machineunit, Filter
       }
       if (objects[i].kind == KindPoint && d < secondpointdistance) secondpointdistance = d, secondpointindex = i;
     }
-    pass.settle();
+    pass.settle(true);
     double last;
     if (pass.lastDistance(last)) c.probedistance = last;
   }

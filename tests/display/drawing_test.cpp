@@ -337,3 +337,98 @@ TEST_F(DisplayTest, PrintingToPdfNeedsNoPrinter) {
   std::remove(path.c_str());
   p->SetOutputFile("");
 }
+
+TEST_F(DisplayTest, ArrowDirectionsOfArcsAndPoints) {
+  f()->firstroutlocation = 1;
+  // Cut with increasing angles to 90 degrees: the tool leaves along 180.
+  CadObject a = makeArc(100 * 200, 100 * 200, 100 * 50, 0, 324000);
+  rout(add(a), 0);
+  drawobject.DrawRoutingArrow(1);
+  EXPECT_EQ(strokes(), (Strokes{mv(200, 250), ln(207, 253), px(207, 253), mv(200, 250), ln(207, 247), px(207, 247)}));
+  // The same arc cut in reverse ends at 0 degrees, leaving along -90.
+  rec->log.clear();
+  std::swap(routs[0].beginangle, routs[0].endangle);
+  std::swap(routs[0].x1, routs[0].x2);
+  std::swap(routs[0].y1, routs[0].y2);
+  drawobject.DrawRoutingArrow(1);
+  EXPECT_EQ(strokes(), (Strokes{mv(250, 200), ln(247, 207), px(247, 207), mv(250, 200), ln(253, 207), px(253, 207)}));
+  // A routed point gets its connector and head, but no end arrow.
+  rec->log.clear();
+  rout(add(makePoint(100 * 300, 100 * 200)), 1);
+  drawobject.DrawRoutingArrow(1);
+  EXPECT_EQ(rec->ops("LineTo").size(), 2u + 3u);
+  EXPECT_EQ(strokes()[7], ln(300, 200));  // the dash ends on the point
+}
+
+TEST_F(DisplayTest, DisplayRoutArrowCommand) {
+  f()->showrout = 1;
+  f()->menuitem("RoutElements1")->SetChecked(true);
+  f()->DisplayRoutArrowClicked();
+  EXPECT_EQ(f()->showroutarrow, 1);
+  EXPECT_EQ(f()->showrout, 0);
+  EXPECT_TRUE(f()->menuitem("ShowRoutArrow1")->Checked());
+  EXPECT_FALSE(f()->menuitem("RoutElements1")->Checked());
+  EXPECT_EQ(f()->fullredraw, 0);
+  EXPECT_FALSE(rec->log.empty());  // repainted at once
+  f()->DisplayRoutArrowClicked();
+  EXPECT_EQ(f()->showroutarrow, 0);
+  EXPECT_FALSE(f()->menuitem("ShowRoutArrow1")->Checked());
+}
+
+TEST_F(DisplayTest, RepaintAfterAScroll) {
+  f()->workwidthpixels = 400, f()->workheightpixels = 300;
+  f()->workareawidth = 20, f()->workareaheight = 15;
+  f()->canvasbackgroundcolor = 1;  // white
+  add(makeLine(100 * 10, 100 * 10, 100 * 50, 100 * 10));
+  f()->scrollpending = 1;
+  f()->scrollx = 30;
+  attribute.UpdateFillExtArea();
+  // The objects are drawn in the new view only.
+  EXPECT_EQ(lineColours()[0], clRed);
+  EXPECT_EQ(strokes()[0], mv(-1, 10));
+  // The strips outside the old work area are cleared in plain clBtnFace,
+  // whatever the background scheme.
+  const auto fills = rec->ops("FillRect");
+  ASSERT_GE(fills.size(), 3u);
+  EXPECT_EQ(fills[0], "FillRect 404 0 979 619 brush=0x8000000F,solid");
+  EXPECT_EQ(fills[1], "FillRect 1 304 979 619 brush=0x8000000F,solid");
+  // Then the outside area of the new view in the drawing colour.
+  EXPECT_EQ(fills[2], "FillRect 374 0 979 619 brush=0x000000FF,solid");
+  EXPECT_EQ(rec->Brush.Color, clWhite);
+}
+
+TEST_F(DisplayTest, WideStrokesCoverTheToolWidth) {
+  TImageCanvas img(100, 100, clWhite);
+  img.Pen.Color = clRed;
+  img.Pen.Width = 5;
+  img.MoveTo(10, 50);
+  img.LineTo(60, 50);
+  EXPECT_EQ(img.Pixels(35, 52), clRed);
+  EXPECT_EQ(img.Pixels(35, 53), clWhite);
+  EXPECT_EQ(img.Pixels(8, 50), clRed);  // the round end
+  EXPECT_EQ(img.Pixels(7, 50), clWhite);
+  EXPECT_EQ(img.Pixels(62, 50), clRed);
+  EXPECT_EQ(img.Pixels(62, 52), clWhite);
+  // A chord continuing the stroke, and a zero-length one: a dot.
+  img.LineTo(60, 80);
+  EXPECT_EQ(img.Pixels(62, 70), clRed);
+  img.MoveTo(85, 20);
+  img.LineTo(85, 20);
+  EXPECT_EQ(img.Pixels(85, 22), clRed);
+  EXPECT_EQ(img.Pixels(87, 22), clWhite);
+}
+
+TEST_F(DisplayTest, PaintEventRepaintsOnlyWhatTheProgramDidNotDraw) {
+  f()->canvas = &f()->PaintBox1->Canvas();
+  Application.ProcessMessages();
+  // Showing what the program just drew: no repaint, no timer request.
+  f()->Tag = 0;
+  f()->canvasChanged();
+  Application.ProcessMessages();
+  EXPECT_EQ(f()->Tag, 0);
+  // An exposure: the full repaint, then one more from the timer.
+  f()->PaintBox1->Invalidate();
+  Application.ProcessMessages();
+  EXPECT_EQ(f()->Tag, 2);
+  EXPECT_EQ(f()->fullredraw, 0);
+}

@@ -1,0 +1,398 @@
+// Intersections: the pair routines, their slots and result codes, the search
+// over all objects, and the walks' shortcuts.
+#include <cmath>
+#include <random>
+
+#include "geometry/geometry_internal.h"
+#include "geometry_fixture.h"
+
+namespace {
+
+constexpr int32_t E = EMPTYSLOT;
+
+using IntersectionTest = GeometryTest;
+
+TEST_F(IntersectionTest, LineLine) {
+  const struct {
+    CadObject a, b;
+    bool found;
+    int x, y;
+  } cases[] = {
+      {makeLine(0, 0, 10, 10), makeLine(0, 10, 10, 0), true, 5, 5},
+      {makeLine(0, 0, 10, 0), makeLine(5, -5, 5, 5), true, 5, 0},
+      {makeLine(10, 10, 0, 0), makeLine(10, 0, 0, 10), true, 5, 5},
+      {makeLine(0, 0, 10, 10), makeLine(11, 11, 20, 0), false, 0, 0},  // crossing outside A's box
+      {makeLine(0, 0, 10, 10), makeLine(10, 10, 20, 0), true, 10, 10},  // a shared end point
+      {makeLine(0, 0, 10, 10), makeLine(0, 1, 10, 11), false, 0, 0},    // parallel
+      {makeLine(0, 0, 1000000, 1000000), makeLine(0, 5, 1000000, 1000006), false, 0, 0},  // slopes 1e-6 apart
+      {makeLine(0, 0, 10, 10), makeLine(0, 0, 10, 10), false, 0, 0},      // collinear overlap
+      {makeLine(5, 5, 5, 5), makeLine(0, 0, 10, 10), false, 0, 0},        // zero length
+      {makeLine(0, -5, 0, 5), makeLine(3, -5, 3, 5), false, 0, 0},        // both vertical
+      {makeLine(0, 0, 30, 20), makeLine(10, -100, 10, 100), true, 10, 7},  // vertical B: 6.67 rounded
+  };
+  for (const auto& c : cases) {
+    F().intersectionx1 = F().intersectiony1 = -7;
+    const double r = compute.FindIntersectionLineLine(c.a, c.b);
+    EXPECT_EQ(r, c.found ? 0.0 : 1000000000.0) << c.a.x1 << "," << c.b.x1;
+    if (c.found) {
+      EXPECT_EQ(F().intersectionx1, c.x);
+      EXPECT_EQ(F().intersectiony1, c.y);
+    } else {
+      EXPECT_EQ(F().intersectionx1, -7);  // no reset of its own
+    }
+  }
+}
+
+TEST_F(IntersectionTest, VerticalLineAndCircleSlotOrder) {
+  const CadObject circle = makeArc(0, 0, 100, 0, 1296000);
+  const struct {
+    CadObject line;
+    double rx, ry;
+    double result;
+    int x1, y1, x2, y2;
+  } cases[] = {
+      {makeLine(0, -200, 0, 200), 0, 90, 0.0, 0, 100, 0, -100},
+      {makeLine(0, -200, 0, 200), 0, -90, 0.0, 0, -100, 0, 100},
+      {makeLine(0, -200, 0, 50), 0, 90, 0.0, 0, -100, E, E},  // only (0, -100), moved to slot 1
+      {makeLine(0, -200, 0, 50), 0, 2000000, 0.0, E, E, 0, -100},  // too far to move
+      {makeLine(0, -50, 0, 50), 0, 0, 1000000000.0, E, E, E, E},
+      {makeLine(150, -200, 150, 200), 0, 0, 1000000000.0, E, E, E, E},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(compute.FindIntersectionLineArc(c.line, circle, c.rx, c.ry), c.result);
+    EXPECT_EQ(F().intersectionx1, c.x1);
+    EXPECT_EQ(F().intersectiony1, c.y1);
+    EXPECT_EQ(F().intersectionx2, c.x2);
+    EXPECT_EQ(F().intersectiony2, c.y2);
+  }
+  // The exact values travel with their slots.
+  compute.FindIntersectionLineArc(makeLine(0, -200, 0, 200), circle, 0, -90);
+  EXPECT_EQ(F().intersectionfy1, -100.0);
+  EXPECT_EQ(F().intersectionfy2, 100.0);
+}
+
+TEST_F(IntersectionTest, LineArcRangeAndNearMiss) {
+  // A quarter arc keeps only the crossing within its range.
+  const CadObject quarter = makeArc(0, 0, 100, 0, 324000);
+  EXPECT_EQ(compute.FindIntersectionLineArc(makeLine(-200, 50, 200, 50), quarter, 0, 0), 0.0);
+  EXPECT_EQ(F().intersectionx1, 87);
+  EXPECT_EQ(F().intersectiony1, 50);
+  EXPECT_EQ(F().intersectionx2, E);
+  // An oblique line just outside the circle (discriminant -656): two points
+  // near its closest approach (-71, 71).
+  const CadObject circle = makeArc(0, 0, 100, 0, 1296000);
+  EXPECT_EQ(compute.FindIntersectionLineArc(makeLine(-1000, -858, 1000, 1142), circle, 0, 0), 0.0);
+  EXPECT_NEAR(F().intersectionx1, -71, 8);
+  EXPECT_NEAR(F().intersectiony1, 71, 8);
+  EXPECT_NEAR(F().intersectionx2, -71, 8);
+  // Farther away: nothing.
+  EXPECT_EQ(compute.FindIntersectionLineArc(makeLine(-1000, -700, 1000, 1300), circle, 0, 0), 1000000000.0);
+}
+
+TEST_F(IntersectionTest, ArcArc) {
+  const CadObject a = makeArc(0, 0, 100, 0, 1296000), b = makeArc(150, 0, 100, 0, 1296000);
+  EXPECT_EQ(compute.FindIntersectionArcArc(a, b, 75, 60), 0.0);
+  EXPECT_EQ(F().intersectionx1, 75);
+  EXPECT_EQ(F().intersectiony1, 66);
+  EXPECT_EQ(F().intersectionx2, E);
+  EXPECT_EQ(compute.FindIntersectionArcArc(a, b, 75, -60), 0.0);
+  EXPECT_EQ(F().intersectiony1, -66);
+  // Concentric: radii 10 or more apart never meet; closer ones dip below 10
+  // straight above or below the centre.
+  EXPECT_EQ(compute.FindIntersectionArcArc(a, makeArc(0, 0, 110, 0, 1296000), 0, 0), 1000000000.0);
+  EXPECT_EQ(F().intersectionx1, E);
+  EXPECT_EQ(compute.FindIntersectionArcArc(a, makeArc(0, 0, 105, 0, 1296000), 0, 200), 0.0);
+  EXPECT_NEAR(F().intersectionx1, 0, 1);
+  EXPECT_EQ(F().intersectiony1, 105);
+  // A reversed arc has no steps.
+  EXPECT_EQ(compute.FindIntersectionArcArc(a, makeArc(150, 0, 100, 1000, 0), 75, 60), 1000000000.0);
+}
+
+const CadObject kPar = makeParabola(0.01, 0, -25, -100, 100);  // y = 0.01 x^2 - 25
+
+TEST_F(IntersectionTest, LineParabola) {
+  const struct {
+    CadObject line, par;
+    double rx, ry, result;
+    int x1, y1, x2, y2;
+  } cases[] = {
+      {makeLine(-100, 0, 100, 0), kPar, 40, 5, 0.0, 50, 0, -50, 0},
+      {makeLine(100, 0, -100, 0), kPar, -40, 5, 0.0, -50, 0, 50, 0},
+      {makeLine(10, -100, 10, 100), kPar, 0, 0, 0.0, 10, -24, 10, -24},  // vertical: one point, both slots
+      {makeLine(-100, 0, 100, 0), makeParabola(0.01, 0, -25, 0, 100), 40, 5, 0.0, 50, 0, E, E},
+      {makeLine(-100, 0, 100, 0), makeParabola(0.01, 0, -25, -100, 45), 40, 5, 0.0, 50, 0, -50, 0},  // 5 beyond
+      {makeLine(-100, 0, 100, 0), makeParabola(0.01, 0, -25, -100, 39), 40, 5, 0.0, -50, 0, E, E},  // 11 beyond
+      {makeLine(-100, -30, 100, -30), kPar, 0, 0, 1000000000.0, E, E, E, E},
+      {makeLine(-100, -100, 100, 100), kPar, 0, 0, 0.0, -21, -21, E, E},  // the other root is off the segment... 
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.line.x1 << "," << c.line.y1 << " span " << c.par.x1 << ".." << c.par.x2);
+    EXPECT_EQ(compute.FindIntersectionLineSpline(c.line, c.par, c.rx, c.ry), c.result);
+    EXPECT_EQ(F().intersectionx1, c.x1);
+    EXPECT_EQ(F().intersectiony1, c.y1);
+    EXPECT_EQ(F().intersectionx2, c.x2);
+    EXPECT_EQ(F().intersectiony2, c.y2);
+  }
+}
+
+TEST_F(IntersectionTest, StraightParabolaIsSolvedAsALine) {
+  // Three collinear points make a = 0: one crossing, in both slots.
+  const CadObject straight = makeParabola(0, 1, 0, -100, 100);
+  EXPECT_EQ(compute.FindIntersectionLineSpline(makeLine(-100, 20, 100, 20), straight, 0, 0), 0.0);
+  EXPECT_EQ(F().intersectionx1, 20);
+  EXPECT_EQ(F().intersectiony1, 20);
+  EXPECT_EQ(F().intersectionx2, 20);
+  EXPECT_EQ(compute.FindIntersectionLineSpline(makeLine(-100, 100, 100, -100), straight, 0, 0), 0.0);
+  EXPECT_EQ(F().intersectionx1, 0);
+  EXPECT_EQ(F().intersectiony1, 0);
+  // Parallel to it, or a flat one along a horizontal line: none.
+  EXPECT_EQ(compute.FindIntersectionLineSpline(makeLine(-100, -90, 100, 110), straight, 0, 0), 1000000000.0);
+  EXPECT_EQ(compute.FindIntersectionLineSpline(makeLine(-100, 5, 100, 5), makeParabola(0, 0, 5, -100, 100), 0, 0),
+            1000000000.0);
+  const CadObject rotated = makeRotatedParabola(0, 1, 0, -100, 100, 0, 0, 0);
+  EXPECT_EQ(compute.FindIntersectionLineRotatedSpline(makeLine(-100, 20, 100, 20), rotated, 0, 0), 0.0);
+  EXPECT_EQ(F().intersectionx1, 20);
+  EXPECT_EQ(F().intersectionx3, 20);
+}
+
+TEST_F(IntersectionTest, RotatedParabolaAtZeroMatchesTheSpline) {
+  const CadObject rot = makeRotatedParabola(0.01, 0, -25, -100, 100, 0, 0, 0);
+  for (const CadObject& line : {makeLine(-100, 0, 100, 0), makeLine(10, -100, 10, 100), makeLine(-90, -30, 80, 60)}) {
+    compute.FindIntersectionLineSpline(line, kPar, 40, 5);
+    const int32_t s[4] = {F().intersectionx1, F().intersectiony1, F().intersectionx2, F().intersectiony2};
+    compute.FindIntersectionLineRotatedSpline(line, rot, 40, 5);
+    EXPECT_EQ(F().intersectionx1, s[0]);
+    EXPECT_EQ(F().intersectiony1, s[1]);
+    EXPECT_EQ(F().intersectionx2, s[2]);
+    EXPECT_EQ(F().intersectiony2, s[3]);
+    EXPECT_EQ(F().intersectionx3, s[0]);
+    EXPECT_EQ(F().intersectiony4, s[3]);
+  }
+  // Turned by -90 degrees about (1000, 1000): the local slot keeps the local point.
+  const CadObject turned = makeRotatedParabola(0.01, 0, -25, -100, 100, -324000, 1000, 1000);
+  EXPECT_EQ(compute.FindIntersectionLineRotatedSpline(makeLine(1000, 800, 1000, 1200), turned, 1000, 1100), 0.0);
+  EXPECT_EQ(F().intersectionx1, 1000);
+  EXPECT_EQ(F().intersectiony1, 1050);
+  EXPECT_EQ(F().intersectionx3, -50);
+  EXPECT_EQ(F().intersectiony3, 0);
+}
+
+TEST_F(IntersectionTest, ParabolaWalks) {
+  const CadObject up = makeParabola(0.01, 0, 0, -100, 100), down = makeParabola(-0.01, 0, 50, -100, 100);
+  EXPECT_EQ(compute.FindIntersectionSplineSpline(up, down, 40, 20), 0.0);
+  EXPECT_EQ(F().intersectionx1, 50);
+  EXPECT_EQ(F().intersectiony1, 25);
+  EXPECT_EQ(F().intersectionx2, E);
+  EXPECT_EQ(compute.FindIntersectionSplineSpline(up, down, -40, 20), 0.0);
+  EXPECT_EQ(F().intersectionx1, -50);
+  EXPECT_EQ(compute.FindIntersectionSplineSpline(up, makeParabola(0.01, 0, 50, -100, 100), 0, 0), 1000000000.0);
+
+  // The same pair with one or both in a frame turned by 0 gives the same point.
+  const CadObject upr = makeRotatedParabola(0.01, 0, 0, -100, 100, 0, 0, 0);
+  const CadObject downr = makeRotatedParabola(-0.01, 0, 50, -100, 100, 0, 0, 0);
+  EXPECT_EQ(compute.FindIntersectionRotatedSplineSpline(upr, down, 40, 20), 0.0);
+  EXPECT_EQ(F().intersectionx1, 50);
+  EXPECT_EQ(F().intersectionx3, 50);
+  EXPECT_EQ(compute.FindIntersectionRotatedSplineRotatedSpline(upr, downr, 40, 20), 0.0);
+  EXPECT_EQ(F().intersectionx1, 50);
+  EXPECT_EQ(F().intersectiony1, 25);
+
+  // An arc meeting a parabola at four points: each found; slot 1 the nearest.
+  const CadObject circle = makeArc(0, 0, 10000, 0, 1296000);
+  const CadObject cup = makeParabola(0.0005, 0, -13000, -10000, 10000);
+  const struct {
+    double rx, ry, x, y;
+  } refs[] = {{2600, -9700, 2584, -9660}, {-2600, -9700, -2584, -9660}, {6400, 7700, 6428, 7660},
+              {-6400, 7700, -6428, 7660}};
+  for (const auto& r : refs) {
+    EXPECT_EQ(compute.FindIntersectionArcSpline(circle, cup, r.rx, r.ry), 0.0);
+    EXPECT_NEAR(F().intersectionx1, r.x, 12);
+    EXPECT_NEAR(F().intersectiony1, r.y, 12);
+    EXPECT_EQ(F().intersectionx2, E);
+  }
+  const CadObject cupr = makeRotatedParabola(0.0005, 0, -13000, -10000, 10000, 0, 0, 0);
+  EXPECT_EQ(compute.FindIntersectionArcRotatedSpline(circle, cupr, 6400, 7700), 0.0);
+  EXPECT_NEAR(F().intersectionx1, 6428, 12);
+  EXPECT_EQ(F().intersectionx3, F().intersectionx1);
+  // Nothing found: the rotated walk's placeholder is the local (1000000, 1000000).
+  EXPECT_EQ(compute.FindIntersectionArcRotatedSpline(makeArc(0, 0, 100, 0, 1296000), cupr, 0, 0), 1000000000.0);
+  EXPECT_EQ(F().intersectionx3, 1000000);
+}
+
+// Where the search and the walks pass over steps or objects, the results
+// must be exactly those of the full scans.
+TEST_F(IntersectionTest, WalkShortcutsChangeNothing) {
+  std::mt19937 rng(777);
+  std::uniform_int_distribution<int> pos(-3000, 3000), rad(200, 4000), ang(0, 1296000), sweep(1000, 300000),
+      span(500, 6000), sel(0, 4);
+  std::uniform_real_distribution<double> coef(-0.002, 0.002);
+  auto randomCurve = [&](int which) {
+    const int x = pos(rng), y = pos(rng);
+    if (which == 0) {
+      const int b = ang(rng) - 648000;
+      return makeArc(x, y, rad(rng), b, b + sweep(rng));
+    }
+    CadObject p = makeParabola(coef(rng), coef(rng), pos(rng), x - span(rng), x + span(rng),
+                               which == 1 ? KindSpline : KindRotatedSpline);
+    if (which == 2) p.radius = ang(rng) - 648000, p.beginangle = pos(rng), p.endangle = pos(rng);
+    return p;
+  };
+  for (int n = 0; n < 60; ++n) {
+    const int pair = n % 5;
+    CadObject a = randomCurve(pair == 0 || pair == 1 || pair == 2 ? 0 : (pair == 3 ? 1 : 2));
+    CadObject b = randomCurve(pair == 0 ? 0 : (pair == 1 ? 1 : (pair == 2 ? 2 : (pair == 3 ? 1 : 2))));
+    if (sel(rng) == 0) b = a;  // a curve paired with itself
+    const double rx = pos(rng), ry = pos(rng);
+    auto run = [&] {
+      switch (pair) {
+        case 0: return compute.FindIntersectionArcArc(a, b, rx, ry);
+        case 1: return compute.FindIntersectionArcSpline(a, b, rx, ry);
+        case 2: return compute.FindIntersectionArcRotatedSpline(a, b, rx, ry);
+        case 3: return compute.FindIntersectionSplineSpline(a, b, rx, ry);
+        default: return compute.FindIntersectionRotatedSplineRotatedSpline(a, b, rx, ry);
+      }
+    };
+    geom::fastpaths = false;
+    const double full = run();
+    const int32_t s[4] = {F().intersectionx1, F().intersectiony1, F().intersectionx3, F().intersectiony3};
+    geom::fastpaths = true;
+    F().intersectionx3 = F().intersectiony3 = 0;
+    const double fast = run();
+    SCOPED_TRACE(testing::Message() << "case " << n << " pair " << pair);
+    EXPECT_EQ(full, fast);
+    EXPECT_EQ(F().intersectionx1, s[0]);
+    EXPECT_EQ(F().intersectiony1, s[1]);
+    if (pair == 2 || pair == 4) {
+      EXPECT_EQ(F().intersectionx3, s[2]);
+      EXPECT_EQ(F().intersectiony3, s[3]);
+    }
+  }
+}
+
+TEST_F(IntersectionTest, SearchOverAllObjects) {
+  // One object: nothing, and the slots keep their values.
+  store({makeLine(0, 0, 200, 200)});
+  F().intersectionx1 = 3, F().intersectionx2 = 4;
+  EXPECT_EQ(compute.FindIntersectionConsideringAllObjects(103, 104), 1000000000.0);
+  EXPECT_EQ(F().intersectionx1, 3);
+  EXPECT_EQ(F().intersectionx2, 4);
+
+  store({makeLine(0, 200, 200, 0), makePoint(110, 104), makeArc(100, 100, 50, 0, 1296000)});
+  compute.MinimumDistanceConsideringAllObjects(103, 104, 1);
+  const int32_t nearest = F().nearestobj;
+  EXPECT_EQ(compute.FindIntersectionConsideringAllObjects(103, 104), 1000000000.0);  // a point is nearest
+  EXPECT_EQ(F().nearestobj, nearest);
+  EXPECT_EQ(objects[nearest].kind, KindPoint);
+
+  F().nearestobj = 0;
+  objects[2].kind = KindEmpty;  // out of the way
+  objects[3].kind = KindEmpty;
+  EXPECT_EQ(compute.FindIntersectionConsideringAllObjects(103, 104), 5.0);
+  EXPECT_EQ(F().intersectionx1, 100);
+  EXPECT_EQ(F().intersectiony1, 100);
+  EXPECT_EQ(F().intersectionx2, 1000000);
+  EXPECT_EQ(F().intersectionobj1, 0);
+  EXPECT_EQ(F().intersectionobj2, 1);
+  EXPECT_EQ(F().nearestobj, 0);
+  EXPECT_EQ(objects[0].kind, KindLine);
+}
+
+TEST_F(IntersectionTest, SearchPassesTheLineFirstAndTakesTheNearerCrossing) {
+  // A horizontal line through a circle: crossings at x = 60 and x = 140.
+  store({makeArc(100, 0, 40, 0, 1296000), makeLine(0, 0, 200, 0)});
+  for (int first : {0, 1}) {
+    F().nearestobj = first;
+    EXPECT_EQ(compute.FindIntersectionConsideringAllObjects(137, 0), 3.0);
+    EXPECT_EQ(F().intersectionx1, 140);
+    EXPECT_EQ(F().intersectiony1, 0);
+    EXPECT_EQ(F().intersectionobj1, first);
+    EXPECT_EQ(F().intersectionobj2, 1 - first);
+  }
+  EXPECT_EQ(compute.FindIntersectionConsideringAllObjects(67, 0), 7.0);
+  EXPECT_EQ(F().intersectionx1, 60);
+}
+
+// Property: every crossing reported lies on both objects, within the
+// rounding of the slots and the walks' capture limit of 10 units.
+double distanceToCurve(const CadObject& o, double px, double py) {
+  double best = 1e18;
+  auto consider = [&](double x, double y) { best = std::min(best, std::hypot(px - x, py - y)); };
+  if (o.kind == KindLine) {
+    const double dx = o.x2 - o.x1, dy = o.y2 - o.y1;
+    const double t = std::clamp(((px - o.x1) * dx + (py - o.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    consider(o.x1 + t * dx, o.y1 + t * dy);
+  } else if (o.kind == KindArc) {
+    // The range test allows 0.1 degree beyond each end.
+    const double b = (o.beginangle - 360.0) / 3600 * M_PI / 180, e = (o.endangle + 360.0) / 3600 * M_PI / 180;
+    for (int i = 0; i <= 50000; ++i) {
+      const double t = b + (e - b) * i / 50000;
+      consider(o.x3 + o.radius * std::cos(t), o.y3 + o.radius * std::sin(t));
+    }
+  } else {
+    const geom::Frame fr = geom::Frame::of(o);
+    // Line crossings may lie up to the slack beyond the span.
+    for (int i = 0; i <= 50000; ++i) {
+      const double x = o.x1 - 10 + (o.x2 - o.x1 + 20.0) * i / 50000;
+      double wx, wy;
+      fr.toWorld(x, o.coefa * x * x + o.coefb * x + o.coefc, wx, wy);
+      if (o.kind == KindSpline) wx = x, wy = o.coefa * x * x + o.coefb * x + o.coefc;
+      consider(wx, wy);
+    }
+  }
+  return best;
+}
+
+TEST_F(IntersectionTest, CrossingsLieOnBothObjects) {
+  std::mt19937 rng(4242);
+  std::uniform_int_distribution<int> pos(-2000, 2000), rad(300, 3000), ang(0, 1296000), span(500, 3000), kind(0, 4);
+  std::uniform_real_distribution<double> coef(-0.001, 0.001);
+  auto randomObject = [&](int k) {
+    const int x = pos(rng), y = pos(rng);
+    switch (k) {
+      case 0: return makeLine(x, y, pos(rng) * 2, pos(rng) * 2);
+      case 1: {
+        const int b = ang(rng) - 648000;
+        return makeArc(x, y, rad(rng), b, b + ang(rng) / 4 + 3600);
+      }
+      case 2: return makeArc(x, y, rad(rng), 0, 1296000);
+      case 3: return makeParabola(coef(rng), coef(rng), pos(rng), x - span(rng), x + span(rng));
+      default: {
+        CadObject p = makeRotatedParabola(coef(rng), coef(rng), pos(rng), -span(rng), span(rng), ang(rng), pos(rng),
+                                          pos(rng));
+        return p;
+      }
+    }
+  };
+  int found = 0;
+  for (int n = 0; n < 120; ++n) {
+    const CadObject a = randomObject(kind(rng)), b = randomObject(kind(rng));
+    freshMainForm();
+    setMetric();
+    store({a, b});
+    F().nearestobj = 0;
+    const double rx = pos(rng), ry = pos(rng);
+    const double r = compute.FindIntersectionConsideringAllObjects(rx, ry);
+    if (r >= 1000000000.0) continue;
+    ++found;
+    const double x = F().intersectionx1, y = F().intersectiony1;
+    SCOPED_TRACE(testing::Message() << "case " << n << " kinds " << a.kind << "/" << b.kind << " at " << x << ","
+                                    << y);
+    EXPECT_NEAR(r, std::hypot(rx - x, ry - y), 1e-9);
+    // A line close to tangent counts its closest approach to a circle (the
+    // discriminant allowance); leave such near misses aside.
+    for (const CadObject* o : {&a, &b}) {
+      const CadObject* other = o == &a ? &b : &a;
+      if (o->kind == KindLine && other->kind == KindArc) {
+        const double dx = o->x2 - o->x1, dy = o->y2 - o->y1;
+        const double h = std::fabs((other->x3 - o->x1) * dy - (other->y3 - o->y1) * dx) / std::hypot(dx, dy);
+        if (h > other->radius - 50) goto next;
+      }
+    }
+    EXPECT_LT(distanceToCurve(a, x, y), 11.0);
+    EXPECT_LT(distanceToCurve(b, x, y), 11.0);
+  next:;
+  }
+  EXPECT_GT(found, 20);
+}
+
+}  // namespace
