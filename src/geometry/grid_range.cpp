@@ -41,31 +41,60 @@ void ComputeClass::ClosestGridPoint(int32_t x, int32_t y, int32_t step) {
 
 namespace geom {
 
+namespace {
+constexpr double TURN = 1296000.0;
+
+// The point's angle in degrees, in (-180, 180], by the quadrant rules;
+// `a` is the angle atan(|dy| / |dx|) in degrees for the general case.
+double quadrantAngle(double dx, double dy, double a) {
+  if (dx > 0 && dy > 0) return a;
+  if (dx < 0 && dy >= 0) return 180 - a;
+  if (dx < 0 && dy < 0) return a - 180;
+  return -a;
+}
+
+// The offset from the begin angle, brought into [-360, TURN - 360).
+double offsetFromBegin(double u, int32_t beginangle) {
+  double r = u - beginangle;
+  if (r < -360 || r >= TURN - 360) {
+    if (r < -360) r += TURN;
+    else r -= TURN;
+    if (r < -360 || r >= TURN - 360) r -= std::floor((r + 360) / TURN) * TURN;  // far-out begin angles
+  }
+  return r;
+}
+}  // namespace
+
 bool withinArcRange(const CadObject& arc, double px, double py) {
   const double cx = arc.x3, cy = arc.y3;
   const double dx = px - cx, dy = py - cy;
   if (dx == 0 && dy == 0) return false;  // the centre has no direction
+  const double upper = (static_cast<double>(arc.endangle) - arc.beginangle) + 360;
   double t;
   if (std::fabs(dx) < 1e-6 && py < cy) t = -90;
   else if (std::fabs(dx) < 1e-6 && py > cy) t = 90;
   else if (std::fabs(dy) < 1e-6 && px < cx) t = 180;
   else if (std::fabs(dy) < 1e-6 && px > cx) t = 0;
   else {
-    const double a = std::atan(std::fabs(dy) / std::fabs(dx)) * DEG_PER_RAD;
-    if (dx > 0 && dy > 0) t = a;
-    else if (dx < 0 && dy >= 0) t = 180 - a;
-    else if (dx < 0 && dy < 0) t = a - 180;
-    else t = -a;
+    const double z = std::fabs(dy) / std::fabs(dx);
+    if (fastpaths) {
+      // The library's double arctangent is slow for some arguments. The
+      // single-precision one is within a few 1e-7 radians, under a tenth of
+      // an angle unit: when the offset it gives lies more than two units
+      // from every edge of the decision, the exact offset lies on the same
+      // side of each.
+      const double a = static_cast<double>(std::atan(static_cast<float>(z))) * DEG_PER_RAD;
+      double r = (quadrantAngle(dx, dy, a) * 3600) - arc.beginangle;
+      if (std::fabs(r + 360) > 2 && std::fabs(r - (TURN - 360)) > 2) {
+        if (r < -360) r += TURN;
+        else if (r >= TURN - 360) r -= TURN;
+        if (r >= -360 + 2 && r < TURN - 360 - 2 && std::fabs(r - upper) > 2) return r <= upper;
+      }
+    }
+    t = quadrantAngle(dx, dy, std::atan(z) * DEG_PER_RAD);
   }
-  const double u = t * 3600;
-  constexpr double TURN = 1296000.0;
-  double r = u - arc.beginangle;
-  if (r < -360 || r >= TURN - 360) {
-    if (r < -360) r += TURN;
-    else r -= TURN;
-    if (r < -360 || r >= TURN - 360) r -= std::floor((r + 360) / TURN) * TURN;  // far-out begin angles
-  }
-  return r >= -360 && r <= (static_cast<double>(arc.endangle) - arc.beginangle) + 360;
+  const double r = offsetFromBegin(t * 3600, arc.beginangle);
+  return r >= -360 && r <= upper;
 }
 
 }  // namespace geom

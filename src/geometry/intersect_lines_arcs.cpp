@@ -151,11 +151,16 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
       if (withinArcRange(a, Px, q1)) low.step(std::fabs(Py - q1), Px, Py);
       if (withinArcRange(a, Px, q2)) high.step(std::fabs(Py - q2), Px, Py);
     }
-    if (low.quiet() && high.quiet()) {
+    // Steps whose point lies beyond circle A's x range are invalid for both
+    // branches whatever their state; far from circle A, a step can only
+    // count while a slot waits for its release.
+    int64_t skip = 0;
+    if (D < 0) skip = stepsToSkip(std::fabs(Px - xA) - std::fabs(RA) - margin, stepmove);
+    if (skip == 0 && low.quiet() && high.quiet()) {
       const double dc = std::sqrt((Px - xA) * (Px - xA) + (Py - yA) * (Py - yA));
-      const int64_t skip = stepsToSkip(std::fabs(dc - RA) - 10.0 - margin, stepmove);
-      if (skip > 0) t = skip >= static_cast<int64_t>(b.endangle) - t ? static_cast<int64_t>(b.endangle) : t + skip;
+      skip = stepsToSkip(std::fabs(dc - RA) - 10.0 - margin, stepmove);
     }
+    if (skip > 0) t = skip >= static_cast<int64_t>(b.endangle) - t ? static_cast<int64_t>(b.endangle) : t + skip;
   }
   // Final choice over slots 1, 2 of the first branch, then 3, 4.
   const WalkBranch* br[2] = {&low, &high};

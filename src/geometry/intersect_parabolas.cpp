@@ -180,13 +180,34 @@ double parabolaStepMove(const CadObject& o) {
   return std::sqrt(1 + slope * slope) * (1 + 1e-9) + 1e-9;
 }
 
+// How many steps can be passed over from a valid step at x whose gap
+// exceeds 10 by `room`: over k steps the walk stays within k * stepmove of
+// x, where the parabola's slope is at most its largest over that stretch,
+// so the gap changes by less than room while (1 + slope) k stepmove < room.
+// Starts from the whole span's slope and doubles while the local one allows.
+int64_t gapSkip(const Tested& T, double x, double room, double stepmove, int64_t left) {
+  if (!fastpaths || !(room > 0)) return 0;
+  int64_t k = stepsToSkip(room / (1 + T.lipschitz), stepmove);
+  auto fits = [&](int64_t n) {
+    const double reach = static_cast<double>(n) * stepmove;
+    const double lo = std::max(T.S1, x - reach), hi = std::min(T.S2, x + reach);
+    const double slope = std::max(std::fabs(2 * T.a * lo + T.b), std::fabs(2 * T.a * hi + T.b));
+    return (1 + slope) * reach < room;
+  };
+  if (k <= 0) k = fits(1) ? 1 : 0;
+  if (k <= 0) return 0;
+  while (k < left && fits(2 * k)) k *= 2;
+  return k;
+}
+
 // Walks steps `from` to `to`; pointAt(t, x, y, cx, cy) gives the walked point
 // in the tested parabola's frame and the candidate to keep. A step is valid
 // when x lies in the span; the gap is |y - yT(x)|.
 //
-// Steps are passed over only while no run is open and they provably cannot
-// count: outside the span by more than the walk can move, or farther from
-// the parabola than the gap could fall (the gap changes by at most
+// Steps are passed over only when they provably change nothing: outside the
+// span by more than the walk can move (invalid, whatever the state), or,
+// while no run is open and no slot waits for its release, farther from the
+// parabola than the gap could fall below 10 (the gap changes by at most
 // (1 + slope) times the distance moved).
 template <class PointAt>
 void walkAgainst(int64_t from, int64_t to, const Tested& T, double stepmove, double framescale, WalkBranch& br,
@@ -195,19 +216,18 @@ void walkAgainst(int64_t from, int64_t to, const Tested& T, double stepmove, dou
   for (int64_t t = from; t <= to; ++t) {
     double x, y, cx, cy;
     pointAt(t, x, y, cx, cy);
-    double room;
     const double margin = 1e-3 + 1e-6 * (T.evalscale + std::fabs(x) + std::fabs(y) + framescale);
+    int64_t skip = 0;
     if (x >= T.S1 && x <= T.S2) {
       const double g = std::fabs(y - (T.a * x * x + T.b * x + T.c));
       br.step(g, cx, cy);
-      room = (g - 10.0 - margin) / (1 + T.lipschitz);
+      if (br.quiet()) skip = gapSkip(T, x, g - 10.0 - margin, stepmove, to - t);
     } else {
-      room = (x < T.S1 ? T.S1 - x : x - T.S2) - margin;
+      // Outside the span: invalid, whatever the state, until the walk can
+      // have moved back into it.
+      skip = stepsToSkip((x < T.S1 ? T.S1 - x : x - T.S2) - margin, stepmove);
     }
-    if (br.quiet()) {
-      const int64_t skip = stepsToSkip(room, stepmove);
-      if (skip > 0) t = skip >= to - t ? to : t + skip;
-    }
+    if (skip > 0) t = skip >= to - t ? to : t + skip;
   }
 }
 

@@ -295,17 +295,12 @@ PaintWidget::PaintWidget(TPaintBox* b, QWidget* parent) : QWidget(parent), box(b
 }
 void PaintWidget::paintEvent(QPaintEvent*) {
   inPaint = true;
-  // Only a paint the window system asks for (exposed, resized) runs the
-  // handler; one that shows the program's own drawing would otherwise
-  // start the next full repaint, and so on for ever.
-  if (box->OnPaint && !showRequested) box->OnPaint();
-  showRequested = false;
+  if (box->OnPaint) box->OnPaint();
   inPaint = false;
   QPainter p(this);
   p.drawImage(0, 0, box->Canvas().impl()->img);
 }
 void PaintWidget::resizeEvent(QResizeEvent*) {
-  showRequested = false;  // the cleared buffer needs the handler's full repaint
   box->Canvas().Resize(width(), height(), clBtnFace);
   if (box->OnResize) box->OnResize();
 }
@@ -340,10 +335,7 @@ TPaintBox::~TPaintBox() = default;
 TImageCanvas& TPaintBox::Canvas() { return *canvas_; }
 void TPaintBox::Invalidate() {
   auto* pw = static_cast<PaintWidget*>(w_);
-  if (!pw->inPaint) {
-    pw->showRequested = true;
-    pw->update();
-  }
+  if (!pw->inPaint) pw->update();
 }
 
 // ---------------- pages ----------------

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
@@ -236,7 +237,9 @@ TEST(FirstShow, BareInstallationStartsWithTwoMessagesAndTheDefaults) {
   if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
   ScopedScriptedUi ui;
   TForm_Quorvik& f = *Form_Quorvik;
+  tracedepth = -1;
   f.Show();
+  EXPECT_EQ(tracedepth, -1);
   EXPECT_EQ(ui->beeps(), 2);
   EXPECT_EQ(ui->boxes(), (std::vector<std::string>{"box|      Warning !|File config.txt not found.|OK",
                                                    "box|      Warning !|File cost.txt not found.|OK"}));

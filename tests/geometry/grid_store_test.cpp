@@ -1,10 +1,12 @@
 // Grid snap, arc range, deletion, work size, integrity and out-of-area checks.
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
 #include "geometry/display_hooks.h"
+#include "geometry/geometry_internal.h"
 #include "geometry_fixture.h"
 #include "platform/ui.h"
 
@@ -63,6 +65,36 @@ TEST_F(GridTest, ArcAngularRange) {
     EXPECT_EQ(compute.PointWithinArcAngularRange(*c.arc, x, y), c.inside) << c.deg;
   }
   EXPECT_FALSE(compute.PointWithinArcAngularRange(circle, 0, 0));  // the centre has no direction
+}
+
+// The range test first tries a quick single-precision angle; its answers
+// must be those of the exact one, right up to the edges of the range.
+TEST_F(GridTest, QuickArcRangeAgreesWithTheExactOne) {
+  std::mt19937 rng(31);
+  std::uniform_int_distribution<int> begin(-1400000, 2600000), sweep(0, 1296000), edge(0, 3), jitter(-3000, 3000);
+  std::uniform_real_distribution<double> radius(1.0, 5e6), frac(-5.0, 5.0);
+  int mismatches = 0;
+  for (int n = 0; n < 200000; ++n) {
+    CadObject arc = makeArc(1000, -2000, 100, 0, 0);
+    arc.beginangle = begin(rng);
+    arc.endangle = arc.beginangle + sweep(rng);
+    // Directions spread over the turn, many of them within a few units of
+    // an edge of the widened range.
+    double u;
+    switch (edge(rng)) {
+      case 0: u = arc.beginangle - 360 + frac(rng); break;
+      case 1: u = arc.endangle + 360 + frac(rng); break;
+      case 2: u = arc.beginangle + jitter(rng) * 432.0; break;
+      default: u = arc.beginangle + 1296000 - 360 + frac(rng); break;
+    }
+    const double th = u / 3600 * 3.14159265359 / 180, r = radius(rng);
+    const double px = arc.x3 + r * std::cos(th), py = arc.y3 + r * std::sin(th);
+    geom::fastpaths = false;
+    const bool exact = compute.PointWithinArcAngularRange(arc, px, py);
+    geom::fastpaths = true;
+    mismatches += compute.PointWithinArcAngularRange(arc, px, py) != exact;
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 // Objects 0..4, each routed by the element of the same index.

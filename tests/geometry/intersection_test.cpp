@@ -237,7 +237,7 @@ TEST_F(IntersectionTest, WalkShortcutsChangeNothing) {
     if (which == 2) p.radius = ang(rng) - 648000, p.beginangle = pos(rng), p.endangle = pos(rng);
     return p;
   };
-  for (int n = 0; n < 40; ++n) {
+  for (int n = 0; n < 60; ++n) {
     const int pair = n % 5;
     CadObject a = randomCurve(pair == 0 || pair == 1 || pair == 2 ? 0 : (pair == 3 ? 1 : 2));
     CadObject b = randomCurve(pair == 0 ? 0 : (pair == 1 ? 1 : (pair == 2 ? 2 : (pair == 3 ? 1 : 2))));
