@@ -234,7 +234,10 @@ TForm_Quorvik::~TForm_Quorvik() {
   if (Form_Quorvik == this) Form_Quorvik = nullptr;
 }
 
-void TForm_Quorvik::canvasChanged() { PaintBox1->Invalidate(); }
+void TForm_Quorvik::canvasChanged() {
+  canvasuptodate = 1;
+  PaintBox1->Invalidate();
+}
 
 TMenuItem* TForm_Quorvik::menuitem(const std::string& name) {
   if (TMenuItem* m = MainMenu1->Find(name)) return m;

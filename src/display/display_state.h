@@ -14,4 +14,7 @@ struct DisplayState {
   // fitted page (1.0 at real size) and the printer's thin pen width.
   double printscale = 1.0;
   int32_t printerpenwidth = 1;
+  // The back buffer already holds what the program drew: the paint event
+  // that follows only shows it. A real exposure or a resize repaints.
+  uint8_t canvasuptodate = 0;
 };

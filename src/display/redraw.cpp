@@ -227,9 +227,17 @@ void QuorvikAttributeClass::UpdateFillExtArea() {
 
 void TForm_Quorvik::bindDisplayEvents() {
   TRACE("TForm_Quorvik::bindDisplayEvents");
-  // The platform runs it only for paints the window system asks for; a
-  // paint that shows the program's own drawing just shows the buffer.
-  PaintBox1->OnPaint = [this] { Border(); };
+  PaintBox1->OnPaint = [this] {
+    // Showing what was just drawn needs no repaint; without this every
+    // repaint would ask for another through the timer, for ever.
+    if (canvasuptodate) {
+      canvasuptodate = 0;
+      return;
+    }
+    Border();
+    canvasuptodate = 0;
+  };
+  PaintBox1->OnResize = [this] { canvasuptodate = 0; };
   if (const char* demo = std::getenv("QUORVIK_DISPLAY_DEMO")) {
     // The built-in demo drawing replaces the empty workspace once the
     // start-up has run (the first tick of a timer of its own).
