@@ -121,6 +121,15 @@ TEST_F(DisplayTest, DepthLevelsAndLayerOrder) {
   EXPECT_EQ(erasepass, 1);
   EXPECT_EQ(drawpass, 1);
 
+  // Only keep-out routed objects: no level, and no layer draws them.
+  rec->log.clear();
+  f()->objnum = 0;
+  CadObject k = makeLine(100 * 10, 100 * 30, 100 * 40, 100 * 30);
+  k.depth = KEEPOUTDEPTH;
+  rout(add(k), 0);
+  drawobject.AllObjects();
+  EXPECT_TRUE(rec->ops("LineTo").empty());
+
   // No objects: the levels stay at 0.4 with no flag.
   f()->objnum = 0;
   drawobject.ComputeDepthLevels();
