@@ -218,6 +218,7 @@ void DrawObjectClass::Arrow(CadObject rec, double angle, double tipx, double tip
   const PointD t = arrowTip(rec, tipx, tipy);
   const double n = Form_Quorvik->arrowlength;
   screenPasses(c, [&](const View& v) { headInView(c, v, t, angle, n); });
+  showCanvas();
 }
 
 void DrawObjectClass::Arrow(CadObject rec, double angle, double tipx, double tipy, TCanvas& printer) {
@@ -231,6 +232,7 @@ void DrawObjectClass::Dash(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   TCanvas& c = *Form_Quorvik->canvas;
   const PointD p{x1 * conv.machtopix, y1 * conv.machtopix}, q{x2 * conv.machtopix, y2 * conv.machtopix};
   screenPasses(c, [&](const View& v) { dashInView(c, v, p, q); });
+  showCanvas();
 }
 
 void DrawObjectClass::Dash(int32_t x1, int32_t y1, int32_t x2, int32_t y2, TCanvas& printer) {

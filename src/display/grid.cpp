@@ -72,6 +72,7 @@ void DrawObjectClass::Grid(int32_t step, uint8_t show) {
     c.Pen.Color = drawingColour();
   }
   if (drawpass) markLoop(c, currentView(), step, ex, ey);
+  showCanvas();
 }
 
 void DrawObjectClass::Marking(double x, double y) {
@@ -86,4 +87,5 @@ void DrawObjectClass::Marking(double x, double y) {
   c.SetPixel(h, v, col);
   c.SetPixel(h, v - 1, col);
   c.SetPixel(h - 1, v, col);
+  showCanvas();
 }

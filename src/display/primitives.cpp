@@ -256,6 +256,7 @@ void DrawObjectClass::Line(CadObject obj) {
     c.Pen.Color = f->savedpencolor;
   }
   if (drawpass == 1) lineInView(c, currentView(), a, x1, y1, x2, y2);
+  showCanvas();
 }
 
 void DrawObjectClass::Circle(CadObject obj) {
@@ -271,6 +272,7 @@ void DrawObjectClass::Circle(CadObject obj) {
     c.Pen.Color = f->savedpencolor;
   }
   if (drawpass == 1) circleInView(c, currentView(), a, true);
+  showCanvas();
 }
 
 namespace display {
@@ -312,6 +314,7 @@ void DrawObjectClass::Point(CadObject obj) {
     c.Pen.Color = recorded;
   }
   if (drawpass == 1) pass(currentView());
+  showCanvas();
 }
 
 void DrawObjectClass::Spline(CadObject obj) {
@@ -329,4 +332,5 @@ void DrawObjectClass::Spline(CadObject obj) {
     c.Pen.Color = f->savedpencolor;
   }
   if (drawpass == 1) splineInView(c, obj, currentView(), a, true, wc, hc);
+  showCanvas();
 }

@@ -80,4 +80,5 @@ void QuorvikAttributeClass::UpdateBorder() {
   const int64_t cy = roundhalf64((f->workheightpixels - 1) - f->originy * f->zoomfactor);
   c.Pen.Color = clBtnShadow;
   rectangle(cx, cy, f->scrollx, f->scrolly);
+  showCanvas();
 }

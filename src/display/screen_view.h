@@ -54,6 +54,12 @@ inline bool erasePassDue() {
 inline TColor eraseColour() { return Form_Quorvik->pencolorfunc(clBtnFace, 1); }
 inline TColor drawingColour() { return Form_Quorvik->pencolorfunc(clRed, 0); }
 
+// Asks the window to show the back buffer after a drawing call; one request
+// stands until the window has shown it.
+inline void showCanvas() {
+  if (!Form_Quorvik->canvasuptodate) Form_Quorvik->canvasChanged();
+}
+
 // Nearest odd width not above the rounded value (an even width loses 1).
 inline int32_t oddWidth(double w) {
   int32_t n = roundhalf(w);

@@ -74,8 +74,10 @@ TEST_F(DisplayTest, ErasePassOnlyWhenTheViewWasScrolled) {
   // Zoom and origin changed, scroll the same: the draw pass alone.
   f()->zoomfactor = 2;
   f()->originx = 5;
+  EXPECT_EQ(f()->canvasuptodate, 0);
   drawobject.Line(makeLine(mu(10), mu(10), mu(20), mu(10)));
   EXPECT_EQ(lineColours(), (std::vector<TColor>{clNavy}));
+  EXPECT_EQ(f()->canvasuptodate, 1);  // the window is asked to show it
   // Scrolled: first the old view in the background colour, then the new.
   rec->log.clear();
   f()->drawnzoomfactor = 2, f()->drawnoriginx = 5;
