@@ -70,17 +70,14 @@ const std::vector<int>& stylePattern(TPenStyle s) {
 void TCanvas::MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
 
 namespace {
-// Every pixel whose centre lies within width / 2 of the segment: a line with
-// round ends, as a round-capped pen of that width draws it. `startdrawn`
-// says the disc at the start is already on the image (the previous stroke
-// ended there), so only the rest is filled.
-void thickSegment(QImage& img, int x0, int y0, int x1, int y1, int width, QRgb colour, bool startdrawn) {
+// The rows of a line with round ends of the given width, as a round-capped
+// pen draws it: every pixel whose centre lies within width / 2 of the
+// segment. Calls out(y, first x, last x) for the rows ylo to yhi that have
+// pixels. `startdrawn` leaves out the disc at the start (the previous stroke
+// of a polyline ended there and drew it).
+template <class Emit>
+void capsuleRows(int x0, int y0, int x1, int y1, int width, bool startdrawn, int ylo, int yhi, Emit out) {
   const double r = width / 2.0, r2 = r * r;
-  const int w = img.width(), h = img.height();
-  const double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
-  if (std::max(fx0, fx1) + r < 0 || std::min(fx0, fx1) - r > w - 1 || std::max(fy0, fy1) + r < 0 ||
-      std::min(fy0, fy1) - r > h - 1)
-    return;
   // Half-widths of the end discs by whole rows from their centres (the end
   // points are whole pixels, so the rows are too).
   static thread_local std::vector<double> discs;
@@ -92,12 +89,9 @@ void thickSegment(QImage& img, int x0, int y0, int x1, int y1, int width, QRgb c
     for (int k = 0; k <= rows; ++k)
       if (r2 - double(k) * k >= 0) discs[k] = std::sqrt(r2 - double(k) * k);
   }
-  const double dx = fx1 - fx0, dy = fy1 - fy0, len2 = dx * dx + dy * dy, band = r * std::sqrt(len2);
+  const double fx0 = x0, fy0 = y0, fx1 = x1;
+  const double dx = fx1 - fx0, dy = double(y1) - fy0, len2 = dx * dx + dy * dy, band = r * std::sqrt(len2);
   const double idx = dx != 0 ? 1.0 / dx : 0, idy = dy != 0 ? 1.0 / dy : 0;
-  const int ylo = static_cast<int>(std::max(0.0, std::floor(std::min(fy0, fy1) - r)));
-  const int yhi = static_cast<int>(std::min(h - 1.0, std::ceil(std::max(fy0, fy1) + r)));
-  uchar* bits = img.bits();
-  const qsizetype bpl = img.bytesPerLine();
   for (int y = ylo; y <= yhi; ++y) {
     double lo = 1e300, hi = -1e300;
     const int k0 = std::abs(y - y0), k1 = std::abs(y - y1);
@@ -128,11 +122,64 @@ void thickSegment(QImage& img, int x0, int y0, int x1, int y1, int width, QRgb c
       }
     }
     if (lo > hi) continue;
-    const int xs = static_cast<int>(std::max(0.0, std::ceil(lo)));
-    const int xe = static_cast<int>(std::min(w - 1.0, std::floor(hi)));
-    QRgb* line = reinterpret_cast<QRgb*>(bits + y * bpl);
-    for (int x = xs; x <= xe; ++x) line[x] = colour;
+    const double xs = std::ceil(lo), xe = std::floor(hi);
+    if (xs <= xe) out(y, xs, xe);
   }
+}
+
+void fillRow(uchar* bits, qsizetype bpl, int w, int y, double xs, double xe, QRgb colour) {
+  const int a = static_cast<int>(std::max(0.0, xs));
+  const int b = static_cast<int>(std::min(w - 1.0, xe));
+  QRgb* line = reinterpret_cast<QRgb*>(bits + y * bpl);
+  for (int x = a; x <= b; ++x) line[x] = colour;
+}
+
+// The rows of the short strokes, which make up the arcs at tool width,
+// worked out once per width, direction and start.
+struct ShortStroke {
+  static constexpr int REACH = 4, MAXWIDTH = 64, SIDE = 2 * REACH + 1;
+  struct Row {
+    int y, xs, xe;
+  };
+  std::vector<Row> rows;
+  bool ready = false;
+};
+const std::vector<ShortStroke::Row>& shortStroke(int dx, int dy, int width, bool startdrawn) {
+  static std::vector<ShortStroke> cache((ShortStroke::MAXWIDTH + 1) * ShortStroke::SIDE * ShortStroke::SIDE * 2);
+  ShortStroke& s = cache[((width * ShortStroke::SIDE + dx + ShortStroke::REACH) * ShortStroke::SIDE + dy +
+                          ShortStroke::REACH) * 2 + (startdrawn ? 1 : 0)];
+  if (!s.ready) {
+    const int reach = width / 2 + 1;
+    capsuleRows(0, 0, dx, dy, width, startdrawn, std::min(0, dy) - reach, std::max(0, dy) + reach,
+                [&](int y, double xs, double xe) {
+                  s.rows.push_back({y, static_cast<int>(xs), static_cast<int>(xe)});
+                });
+    s.ready = true;
+  }
+  return s.rows;
+}
+
+void thickSegment(QImage& img, int x0, int y0, int x1, int y1, int width, QRgb colour, bool startdrawn) {
+  const double r = width / 2.0;
+  const int w = img.width(), h = img.height();
+  const double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
+  if (std::max(fx0, fx1) + r < 0 || std::min(fx0, fx1) - r > w - 1 || std::max(fy0, fy1) + r < 0 ||
+      std::min(fy0, fy1) - r > h - 1)
+    return;
+  uchar* bits = img.bits();
+  const qsizetype bpl = img.bytesPerLine();
+  const int dx = x1 - x0, dy = y1 - y0;
+  if (std::abs(dx) <= ShortStroke::REACH && std::abs(dy) <= ShortStroke::REACH && width <= ShortStroke::MAXWIDTH) {
+    for (const ShortStroke::Row& row : shortStroke(dx, dy, width, startdrawn)) {
+      const int y = y0 + row.y;
+      if (y >= 0 && y < h) fillRow(bits, bpl, w, y, double(x0) + row.xs, double(x0) + row.xe, colour);
+    }
+    return;
+  }
+  const int ylo = static_cast<int>(std::max(0.0, std::floor(std::min(fy0, fy1) - r)));
+  const int yhi = static_cast<int>(std::min(h - 1.0, std::ceil(std::max(fy0, fy1) + r)));
+  capsuleRows(x0, y0, x1, y1, width, startdrawn, ylo, yhi,
+              [&](int y, double xs, double xe) { fillRow(bits, bpl, w, y, xs, xe, colour); });
 }
 }  // namespace
 
