@@ -94,12 +94,5 @@ void TForm_Quorvik::opencommandlineprojectfunc() {
 
   // The loaded drawing is the saved state, and Undo cannot go back past it.
   takeSavedCopies();
-  for (int s = 1; s <= UNDOSLOTS; ++s) {
-    copyRecords(undoobjects[s], objects);
-    copyRecords(undorouts[s], routs);
-    std::copy_n(routedobj, MAXOBJECTS, undorouted[s]);
-    std::copy_n(routindex, MAXOBJECTS, undoroutindex[s]);
-  }
-  std::fill_n(undoobjnum, 10, objnum);
-  std::fill_n(undotracecnt, 10, tracecnt);
+  fillUndoRingWithWorkspace();
 }

@@ -176,18 +176,8 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     showPropertiesPanel(false);
 
     // The store: empty records, empty links, nothing selected.
-    resetRecords(objects);
     resetRecords(objectstemp);
-    for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undoobjects[s]);
-    std::fill_n(routedobj, MAXOBJECTS, 0);
-    resetRecords(routs);
-    for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undorouted[s], MAXOBJECTS, 0);
-    for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undorouts[s]);
-    std::fill_n(routindex, MAXOBJECTS, -1);
-    for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undoroutindex[s], MAXOBJECTS, -1);
-    for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undolastop[s], MAXOBJECTS, 0);
-    // The emptied store is the saved state: nothing to ask about.
-    takeSavedCopies();
+    resetWorkspaceArrays();
     std::fill_n(zoomhist, 10, 1.0);
     std::fill_n(zoomhistx, 10, 0.0);
     std::fill_n(zoomhisty, 10, 0.0);

@@ -142,3 +142,28 @@ void takeSavedCopies() {
   savedobjnum = Form_Quorvik->objnum;
   savedtracecnt = Form_Quorvik->tracecnt;
 }
+
+void fillUndoRingWithWorkspace() {
+  for (int s = 1; s <= UNDOSLOTS; ++s) {
+    copyRecords(undoobjects[s], objects);
+    copyRecords(undorouts[s], routs);
+    std::copy_n(routedobj, MAXOBJECTS, undorouted[s]);
+    std::copy_n(routindex, MAXOBJECTS, undoroutindex[s]);
+  }
+  std::fill(std::begin(Form_Quorvik->undoobjnum), std::end(Form_Quorvik->undoobjnum), Form_Quorvik->objnum);
+  std::fill(std::begin(Form_Quorvik->undotracecnt), std::end(Form_Quorvik->undotracecnt), Form_Quorvik->tracecnt);
+}
+
+void resetWorkspaceArrays() {
+  resetRecords(objects);
+  for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undoobjects[s]);
+  std::fill_n(routedobj, MAXOBJECTS, 0);
+  resetRecords(routs);
+  for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undorouted[s], MAXOBJECTS, 0);
+  for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undorouts[s]);
+  std::fill_n(routindex, MAXOBJECTS, -1);
+  for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undoroutindex[s], MAXOBJECTS, -1);
+  for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undolastop[s], MAXOBJECTS, 0);
+  // The emptied store is the saved state: nothing to ask about.
+  takeSavedCopies();
+}

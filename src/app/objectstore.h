@@ -57,3 +57,9 @@ std::string capacityMessage(const char* what);
 bool workspaceModified();
 // Takes the saved copies the modified test compares against.
 void takeSavedCopies();
+// Empties the objects, the routs, their links and every undo slot, and
+// takes the emptied store as the saved state.
+void resetWorkspaceArrays();
+// Every undo slot becomes the present workspace, so that Undo cannot go
+// back past a drawing just opened.
+void fillUndoRingWithWorkspace();

@@ -42,17 +42,7 @@ void TForm_Quorvik::varinitnewcadobjects() {
   showPropertiesPanel(false);
   projectpath.clear();
 
-  resetRecords(objects);
-  for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undoobjects[s]);
-  std::fill_n(routedobj, MAXOBJECTS, 0);
-  resetRecords(routs);
-  for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undorouted[s], MAXOBJECTS, 0);
-  for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undorouts[s]);
-  std::fill_n(routindex, MAXOBJECTS, -1);
-  for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undoroutindex[s], MAXOBJECTS, -1);
-  for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undolastop[s], MAXOBJECTS, 0);
-  // The emptied store is the saved state: nothing to ask about.
-  takeSavedCopies();
+  resetWorkspaceArrays();
 
   undoslot = 0;
   marking1x = marking1y = marking2x = marking2y = -1.0;

@@ -41,16 +41,6 @@ QPainter::CompositionMode compositionFor(TPenMode m) {
   }
 }
 
-Qt::PenStyle qtStyle(TPenStyle s) {
-  switch (s) {
-    case psDash: return Qt::DashLine;
-    case psDot: return Qt::DotLine;
-    case psDashDot: return Qt::DashDotLine;
-    case psDashDotDot: return Qt::DashDotDotLine;
-    case psClear: return Qt::NoPen;
-    default: return Qt::SolidLine;
-  }
-}
 
 // On/off runs of the one-pixel styled pens, in pixels.
 const std::vector<int>& stylePattern(TPenStyle s) {
@@ -257,7 +247,7 @@ void TImageCanvas::LineTo(int x, int y) {
   // Other wide strokes share one painter until something else draws on the image.
   QPainter& p = d_->linePainter();
   p.setCompositionMode(compositionFor(Pen.Mode));
-  QPen pen{QColor::fromRgb(toQRgb(Pen.Color)), static_cast<qreal>(Pen.Width), qtStyle(Pen.Style), Qt::RoundCap,
+  QPen pen{QColor::fromRgb(toQRgb(Pen.Color)), static_cast<qreal>(Pen.Width), qtPenStyle(Pen.Style), Qt::RoundCap,
            Qt::RoundJoin};
   p.setPen(pen);
   if (x0 == x && y0 == y) p.drawPoint(x0, y0);
@@ -281,7 +271,7 @@ void setupShapePainter(QPainter& p, const TCanvas& c) {
   p.setCompositionMode(compositionFor(c.Pen.Mode));
   if (c.Pen.Style == psClear) p.setPen(Qt::NoPen);
   else
-    p.setPen(QPen(QColor::fromRgb(toQRgb(c.Pen.Color)), std::max(1, c.Pen.Width), qtStyle(c.Pen.Style)));
+    p.setPen(QPen(QColor::fromRgb(toQRgb(c.Pen.Color)), std::max(1, c.Pen.Width), qtPenStyle(c.Pen.Style)));
   if (c.Brush.Style == bsClear) p.setBrush(Qt::NoBrush);
   else p.setBrush(QColor::fromRgb(toQRgb(c.Brush.Color)));
 }

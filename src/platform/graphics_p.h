@@ -6,6 +6,17 @@
 
 #include "platform/graphics.h"
 
+inline Qt::PenStyle qtPenStyle(TPenStyle s) {
+  switch (s) {
+    case psDash: return Qt::DashLine;
+    case psDot: return Qt::DotLine;
+    case psDashDot: return Qt::DashDotLine;
+    case psDashDotDot: return Qt::DashDotDotLine;
+    case psClear: return Qt::NoPen;
+    default: return Qt::SolidLine;
+  }
+}
+
 inline QRgb toQRgb(TColor c) {
   TColor rgb = ColorToRGB(c);
   return qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);

@@ -11,16 +11,6 @@
 
 namespace {
 
-Qt::PenStyle printerPenStyle(TPenStyle s) {
-  switch (s) {
-    case psDash: return Qt::DashLine;
-    case psDot: return Qt::DotLine;
-    case psDashDot: return Qt::DashDotLine;
-    case psDashDotDot: return Qt::DashDotDotLine;
-    case psClear: return Qt::NoPen;
-    default: return Qt::SolidLine;
-  }
-}
 
 // Draws through a painter on the printer while a document is open; without
 // one every call is a no-op, so a stray call cannot crash.
@@ -91,13 +81,13 @@ class PrinterCanvas : public TCanvas {
 
  private:
   void setPen() {
-    QPen pen(QColor::fromRgb(toQRgb(Pen.Color)), std::max(1, Pen.Width), printerPenStyle(Pen.Style), Qt::RoundCap,
+    QPen pen(QColor::fromRgb(toQRgb(Pen.Color)), std::max(1, Pen.Width), qtPenStyle(Pen.Style), Qt::RoundCap,
              Qt::RoundJoin);
     painter->setPen(pen);
   }
   void shape() {
     if (Pen.Style == psClear) painter->setPen(Qt::NoPen);
-    else painter->setPen(QPen(QColor::fromRgb(toQRgb(Pen.Color)), std::max(1, Pen.Width), printerPenStyle(Pen.Style)));
+    else painter->setPen(QPen(QColor::fromRgb(toQRgb(Pen.Color)), std::max(1, Pen.Width), qtPenStyle(Pen.Style)));
     if (Brush.Style == bsClear) painter->setBrush(Qt::NoBrush);
     else painter->setBrush(QColor::fromRgb(toQRgb(Brush.Color)));
   }

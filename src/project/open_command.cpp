@@ -122,14 +122,7 @@ bool TForm_Quorvik::openProjectPath(const std::string& path) {
   std::fclose(f);
   applyProjectHeader(header);
   takeSavedCopies();
-  for (int s = 1; s <= UNDOSLOTS; ++s) {
-    copyRecords(undoobjects[s], objects);
-    copyRecords(undorouts[s], routs);
-    std::copy_n(routedobj, MAXOBJECTS, undorouted[s]);
-    std::copy_n(routindex, MAXOBJECTS, undoroutindex[s]);
-  }
-  std::fill(std::begin(undoobjnum), std::end(undoobjnum), objnum);
-  std::fill(std::begin(undotracecnt), std::end(undotracecnt), tracecnt);
+  fillUndoRingWithWorkspace();
   reportReadLimits(report);
   return true;
 }
