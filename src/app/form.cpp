@@ -133,6 +133,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     canvas = &PaintBox1->Canvas();
     buildMainMenu();
     bindDisplayEvents();
+    bindProjectMenu();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {

@@ -526,7 +526,7 @@ TEST(NewCommand, ResetsTheWorkspaceUnlessTheUserKeepsIt) {
     cnclinkpathsent = 1;
     ScopedScriptedUi ui;
     for (int a : c.answers) ui->answers.push_back(a);
-    Form_Quorvik->FileNewClickEvent();
+    Form_Quorvik->menuitem("New1")->Click();  // through the menu, as the user does
     EXPECT_EQ(ui->boxes()[0], box(WARNING, DISCARDPROMPT, "YesNoCancel"));
     if (!c.resets) {
       EXPECT_EQ(Form_Quorvik->objnum, 1);
