@@ -52,6 +52,17 @@ class TForm_Quorvik : public TForm,
         *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr, *Edit12 = nullptr,
         *Edit13 = nullptr, *Edit14 = nullptr, *Edit15 = nullptr, *Edit16 = nullptr, *Edit17 = nullptr,
         *Edit18 = nullptr, *Edit19 = nullptr, *Edit20 = nullptr;
+  // The status line: cursor readout, tip line, snap state, key help and their frames.
+  TStaticText* StaticText2 = nullptr;
+  TStaticText* StaticText3 = nullptr;
+  TStaticText* StaticText5 = nullptr;
+  TPanel* Shape1 = nullptr;
+  TPanel* Shape2 = nullptr;
+  TButton* BitBtn1 = nullptr;  // the companion-program button "CNC MILL"
+  // On the option panel: the axis picture and the nine snap check boxes.
+  TImage* ImageAxis = nullptr;
+  TCheckBox *Nearest = nullptr, *Center = nullptr, *Grid = nullptr, *MidPoint = nullptr, *EndPoint = nullptr,
+            *Vertex = nullptr, *Tangent = nullptr, *Point = nullptr, *Intersection = nullptr;
   TTimer* Timer1 = nullptr;
   TSaveDialog* SaveDialog1 = nullptr;
   TOpenDialog* OpenDialog1 = nullptr;
@@ -65,6 +76,11 @@ class TForm_Quorvik : public TForm,
   // is a programming error: it is reported on stderr and a detached item
   // stands in, so that nothing crashes.
   TMenuItem* menuitem(const std::string& name);
+
+  // The nine snap check boxes of the option panel, in their fixed order.
+  TCheckBox* snapCheckBox(int i) const;
+  // The object-properties panel and its boxes.
+  void showPropertiesPanel(bool v);
 
 #include "app/form_methods.inc"
 #include "commands/form_methods.inc"

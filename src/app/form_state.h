@@ -59,6 +59,7 @@ struct BandState {
   byte mergepreview = 0, copypreview = 0, rotatepreview = 0;
   byte routjustadded = 0;
   byte shiftpressed = 0;
+  byte dragpreview = 0;  // a paste, merge or rotate preview follows the mouse
 };
 
 struct SnapOptions {

@@ -16,6 +16,14 @@ std::string cnclinkvaluenames[4];
 std::string cnclinkvalues[4];
 std::string commandline;
 uint8_t refocus = 0;
+int32_t refocuscount = 0;
+int32_t startredrawticks = 0;
+uint8_t scrollbusy = 0;
+int32_t scrollticks = 0;
+int32_t cnclinkflags = 0;
+uint8_t cnclinkactive = 0;
+int32_t cnclinkticks = 0;
+uint8_t cncmilling = 1, cnclathe = 1, cadonly = 0;
 
 TBitmap *bmpinpnum, *bmpinprotline, *bmpinptrans, *bmpselwin, *bmpselseg, *bmpduplion, *bmpduplioff,
     *bmpparahori3pts, *bmpparaverti3pts, *bmpparahori2ptstang, *bmpparaverti2ptstang, *bmpconfigmat, *bmpconfigmot,

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <limits>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,7 @@ Decimal exactDigits(double v) {
 // Rounds to `keep` significant digits, half away from zero.
 void roundTo(Decimal& d, int keep) {
   if (keep < 0) {
-    d.digits = "0";
+    d.digits.assign(1, '0');
     d.exp10 = 0;
     return;
   }
@@ -67,13 +68,11 @@ void roundTo(Decimal& d, int keep) {
     while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
     if (i >= 0) ++d.digits[i];
     else {
-      d.digits.insert(d.digits.begin(), '1');
+      d.digits = std::string(1, '1').append(d.digits);
       d.exp10 += 1;
     }
   }
-  if (d.digits.empty()) {
-    d.digits = "0";
-  }
+  if (d.digits.empty()) d.digits.assign(1, '0');
 }
 bool allZero(const std::string& s) { return s.find_first_not_of('0') == std::string::npos; }
 
@@ -82,8 +81,8 @@ std::string exponentForm(bool neg, Decimal d, int sig) {
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   std::string out = neg ? "-" : "";
   out += d.digits[0];
-  if (d.digits.size() > 1) out += "." + d.digits.substr(1);
-  out += "E" + std::to_string(d.exp10);
+  if (d.digits.size() > 1) out.append(1, '.').append(d.digits, 1, std::string::npos);
+  out.append(1, 'E').append(std::to_string(d.exp10));
   return out;
 }
 
@@ -117,17 +116,17 @@ std::string FloatToStrF(double v, int precision, int digits) {
   if (intDigits > precision) return exponentForm(neg, exactDigits(v), precision);
   // Lay the digits out around the decimal point.
   std::string intPart, frac;
-  for (int pos = intDigits - 1; pos >= -digits; --pos) {
+  for (int pos = std::max(intDigits - 1, 0); pos >= -digits; --pos) {
     int idx = intDigits - 1 - pos;  // index into d.digits
     char c = (idx >= 0 && idx < static_cast<int>(d.digits.size())) ? d.digits[idx] : '0';
     if (pos >= 0) intPart += c;
     else frac += c;
   }
-  if (intPart.empty()) intPart = "0";
+  if (intPart.empty()) intPart.assign(1, '0');
   bool zero = allZero(intPart) && allZero(frac);
   std::string out = (neg && !zero) ? "-" : "";
   out += intPart;
-  if (digits > 0) out += "." + frac;
+  if (digits > 0) out.append(1, '.').append(frac);
   return out;
 }
 

@@ -32,9 +32,7 @@ void TForm_Quorvik::cleardynamemallocexitappfunc() {
       reg.CloseKey();
     }
   }
-  int32_t cnclinkflags = 0;
-  // A value that is not a decimal integer counts as no flags at all.
-  if (!cnclinkvalues[2].empty() && !TryStrToInt(cnclinkvalues[2], cnclinkflags)) cnclinkflags = 0;
+  cnclinkflags = parseLinkFlags(cnclinkvalues[2]);
   cnclinkflags &= ~(4 | 8 | 16);
   cnclinkflags |= 2;
   cnclinkvalues[2] = IntToStr(cnclinkflags);

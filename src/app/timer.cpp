@@ -1,6 +1,190 @@
+// The 250 ms tick: focus hand-back, redraw countdown, pending scrolls,
+// layout along the canvas edges, the depth caption, capacity warnings, the
+// trace wrap and the companion-program link poll.
+#include <algorithm>
+
 #include "app/calltrace.h"
 #include "app/form.h"
+#include "app/globals.h"
+#include "app/numbers.h"
+#include "app/startmessages.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "geometry/compute.h"
+#include "geometry/convcl.h"
+#include "platform/screen.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+
+namespace {
+void fullRepaint(TForm_Quorvik* f) {
+  TRACE("TForm_Quorvik::fullRepaint");
+  f->fullredraw = 1;
+  attribute.UpdateFillExtArea();
+  f->fullredraw = 0;
+}
+
+// A window position from the link is kept where the user can reach the
+// title bar: its top on the screen and at least 100 pixels of it showing.
+int clampToScreen(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+}  // namespace
 
 void TForm_Quorvik::TimerEvent() {
   TRACE("TForm_Quorvik::TimerEvent");
+
+  // Companion-program link, every second tick once it is active.
+  ++cnclinkticks;
+  if (cnclinkticks >= 2 && cnclinkactive) {
+    cnclinkvalues[2].assign(1, '0');
+    bool opened = false;
+    {
+      TRegistry reg;
+      if (reg.OpenKey(productLinkKey(), false)) {
+        opened = true;
+        for (int i = 0; i < 4; ++i) cnclinkvalues[i] = reg.ReadString(cnclinkvaluenames[i]);
+        reg.CloseKey();
+      }
+    }
+    cnclinkflags = parseLinkFlags(cnclinkvalues[2]);
+    if ((cnclinkflags & 8) && WindowState() == wsMinimized && opened) {
+      SetWindowState(wsNormal);
+      int left = parseLinkFlags(cnclinkvalues[0]);
+      int top = parseLinkFlags(cnclinkvalues[1]);
+      ScreenArea area = availableScreenArea();
+      left = clampToScreen(left, area.left - 895 + 100, area.left + area.width - 100);
+      top = clampToScreen(top, area.top, area.top + area.height - 40);
+      SetLeft(left);
+      SetTop(top);
+      SetWidth(895);
+      SetHeight(660);
+    }
+    cnclinkticks = 0;
+  }
+
+  if (Tag < 0) Tag = 0;
+  shiftpressed = 0;
+
+  // The depth-of-single-cut caption of the Machine menu.
+  std::string depth = conv.metric ? FloatToStrF(depthofsinglecut, 4, 2) + "cm"
+                                  : FloatToStrF(depthofsinglecut * 0.3937007874015748, 5, 3) + "\"";
+  menuitem("DepthofSingleCutcm")->SetCaption(MessageTable[MsgDepthOfSingleCut] + depth);
+
+  if (objnum != lastobjnum) {
+    lastobjnum = objnum;
+    propertiesobj = -1;
+  }
+
+  if (!traceoff && tracepos >= TRACECAPACITY) {
+    tracepos = 0;
+    if (tracefileset)
+      for (int i = 0; i < 3; ++i) ui().Beep();
+  }
+
+  // Capacity warnings, each once; the flag goes first because ticks run
+  // on while the box is open.
+  const struct {
+    uint8_t* flag;
+    int32_t above;
+    int entry;
+  } warnings[3] = {{&warned90, 90000, MsgCapacity90}, {&warned95, 95000, MsgCapacity95}, {&warned99, 99000, MsgCapacity99}};
+  for (const auto& w : warnings) {
+    if (!*w.flag && objnum > w.above) {
+      *w.flag = 1;
+      ui().ShowMessage(MessageTable[w.entry]);
+      refocus = 1;
+    }
+  }
+
+  // The two edge lines of the canvas.
+  const int yb = ClientHeight() - ScrollBar1->Height() - 1;
+  const int xr = ClientWidth() - ScrollBar2->Width() - 1;
+  canvas->Pen.Color = clBtnShadow;
+  canvas->MoveTo(0, yb);
+  canvas->LineTo(xr, yb);
+  canvas->MoveTo(xr, 0);
+  canvas->LineTo(xr, yb);
+  canvasChanged();
+
+  attribute.UpdateProperties();
+
+  if (ContentEnabled() && refocus) {
+    Panel1->SetEnabled(false);
+    BitBtn1->SetEnabled(false);
+    SetFocus();
+    Panel1->SetEnabled(true);
+    BitBtn1->SetEnabled(true);
+    ++refocuscount;
+    refocus = 0;
+  }
+
+  if (!Panel1->Visible()) propertiesvisible = 0;
+
+  layoutEdges();
+
+  if (startredraw && !dragpreview) ++startredrawticks;
+
+  if (scrollpending && !scrollbusy) {
+    scrollbusy = 1;
+    scrollticks = 0;
+    scrollpending = 0;
+    VertScrollfunc();
+    HoriScrollfunc();
+  }
+  if (scrollbusy) {
+    ++scrollticks;
+    if (scrollticks > 2) {
+      scrollbusy = 0;
+      scrollticks = 0;
+    }
+  }
+
+  if ((startredrawticks == 1 || refocuscount == 1) && Tag == 0) {
+    fullRepaint(this);
+    Tag = -1;
+  }
+  if (Focused() || refocuscount > 0) refocuscount = 0;
+  if (startredraw || startredrawticks >= 10) {
+    startredraw = 0;
+    startredrawticks = 0;
+  }
+  if (Tag == 1) {
+    fullRepaint(this);
+    Tag = -1;
+  }
+  if (Tag > 0) --Tag;
+
+  compute.endoftimer();
+}
+
+// The status line, the option panel and the properties panel follow the
+// canvas edges; the canvas and the scroll bars fill the client area.
+void TForm_Quorvik::layoutEdges() {
+  TRACE("TForm_Quorvik::layoutEdges");
+  const int cw = ClientWidth(), ch = ClientHeight();
+  ScrollBar1->SetBounds(0, ch - ScrollBar1->Height(), std::max(0, cw - ScrollBar2->Width()), ScrollBar1->Height());
+  ScrollBar2->SetBounds(cw - ScrollBar2->Width(), 0, ScrollBar2->Width(), std::max(0, ch - ScrollBar1->Height()));
+  if (PaintBox1->Width() != cw - ScrollBar2->Width() || PaintBox1->Height() != ch - ScrollBar1->Height())
+    PaintBox1->SetBounds(0, 0, std::max(1, cw - ScrollBar2->Width()), std::max(1, ch - ScrollBar1->Height()));
+
+  if (tipvisible) {
+    StaticText2->SetTop(ch - ScrollBar1->Height() - 35);
+    StaticText2->SetWidth(216);
+    StaticText4->SetTop(StaticText2->Top());
+    StaticText4->SetWidth(cw - ScrollBar2->Width() - StaticText2->Width() - 1);
+    StaticText3->SetTop(StaticText2->Top() + 17);
+    StaticText3->SetWidth(216);
+    StaticText5->SetTop(StaticText2->Top() + 17);
+    StaticText5->SetWidth(StaticText4->Width());
+    Shape1->SetTop(StaticText2->Top());
+    Shape2->SetTop(StaticText4->Top());
+    Shape2->SetWidth(StaticText4->Width() + 1);
+    BitBtn1->SetTop(StaticText4->Top());
+    StaticText4->SetWidth(StaticText4->Width() - BitBtn1->Width());
+    StaticText5->SetWidth(StaticText5->Width() - BitBtn1->Width());
+    BitBtn1->SetLeft(StaticText4->Left() + StaticText4->Width());
+  }
+
+  Panel1->SetLeft(cw - ScrollBar2->Width() - 1 - Panel1->Width());
+  Panel2->SetLeft(Panel1->Left() - 144);
+  // The boxes sit in the properties panel, so their place follows it.
 }

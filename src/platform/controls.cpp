@@ -289,12 +289,17 @@ PaintWidget::PaintWidget(TPaintBox* b, QWidget* parent) : QWidget(parent), box(b
 }
 void PaintWidget::paintEvent(QPaintEvent*) {
   inPaint = true;
-  if (box->OnPaint) box->OnPaint();
+  // Only a paint the window system asks for (exposed, resized) runs the
+  // handler; one that shows the program's own drawing would otherwise
+  // start the next full repaint, and so on for ever.
+  if (box->OnPaint && !showRequested) box->OnPaint();
+  showRequested = false;
   inPaint = false;
   QPainter p(this);
   p.drawImage(0, 0, box->Canvas().impl()->img);
 }
 void PaintWidget::resizeEvent(QResizeEvent*) {
+  showRequested = false;  // the cleared buffer needs the handler's full repaint
   box->Canvas().Resize(width(), height(), clBtnFace);
   if (box->OnResize) box->OnResize();
 }
@@ -329,7 +334,10 @@ TPaintBox::~TPaintBox() = default;
 TImageCanvas& TPaintBox::Canvas() { return *canvas_; }
 void TPaintBox::Invalidate() {
   auto* pw = static_cast<PaintWidget*>(w_);
-  if (!pw->inPaint) pw->update();
+  if (!pw->inPaint) {
+    pw->showRequested = true;
+    pw->update();
+  }
 }
 
 // ---------------- pages ----------------
@@ -602,7 +610,8 @@ void TApplication::Initialize(int argc, char** argv) {
 }
 void TApplication::SetTitle(const std::string& t) {
   title_ = t;
-  QApplication::setApplicationDisplayName(qs(t));
+  // The application name only: a display name would be appended to every
+  // window caption, and the main window's caption is the program's own.
   QApplication::setApplicationName(qs(t));
 }
 void TApplication::Run() { QApplication::exec(); }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <jpeglib.h>
 
@@ -68,12 +69,80 @@ const std::vector<int>& stylePattern(TPenStyle s) {
 
 void TCanvas::MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
 
+namespace {
+// Every pixel whose centre lies within width / 2 of the segment: a line with
+// round ends, as a round-capped pen of that width draws it. `startdrawn`
+// says the disc at the start is already on the image (the previous stroke
+// ended there), so only the rest is filled.
+void thickSegment(QImage& img, int x0, int y0, int x1, int y1, int width, QRgb colour, bool startdrawn) {
+  const double r = width / 2.0, r2 = r * r;
+  const int w = img.width(), h = img.height();
+  const double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
+  if (std::max(fx0, fx1) + r < 0 || std::min(fx0, fx1) - r > w - 1 || std::max(fy0, fy1) + r < 0 ||
+      std::min(fy0, fy1) - r > h - 1)
+    return;
+  // Half-widths of the end discs by whole rows from their centres (the end
+  // points are whole pixels, so the rows are too).
+  static thread_local std::vector<double> discs;
+  static thread_local int discwidth = -1;
+  const int rows = static_cast<int>(r) + 1;
+  if (discwidth != width) {
+    discwidth = width;
+    discs.assign(rows + 1, -1.0);
+    for (int k = 0; k <= rows; ++k)
+      if (r2 - double(k) * k >= 0) discs[k] = std::sqrt(r2 - double(k) * k);
+  }
+  const double dx = fx1 - fx0, dy = fy1 - fy0, len2 = dx * dx + dy * dy, band = r * std::sqrt(len2);
+  const double idx = dx != 0 ? 1.0 / dx : 0, idy = dy != 0 ? 1.0 / dy : 0;
+  const int ylo = static_cast<int>(std::max(0.0, std::floor(std::min(fy0, fy1) - r)));
+  const int yhi = static_cast<int>(std::min(h - 1.0, std::ceil(std::max(fy0, fy1) + r)));
+  uchar* bits = img.bits();
+  const qsizetype bpl = img.bytesPerLine();
+  for (int y = ylo; y <= yhi; ++y) {
+    double lo = 1e300, hi = -1e300;
+    const int k0 = std::abs(y - y0), k1 = std::abs(y - y1);
+    if (!startdrawn && k0 <= rows && discs[k0] >= 0) lo = std::min(lo, fx0 - discs[k0]), hi = std::max(hi, fx0 + discs[k0]);
+    if (k1 <= rows && discs[k1] >= 0) lo = std::min(lo, fx1 - discs[k1]), hi = std::max(hi, fx1 + discs[k1]);
+    if (len2 > 0) {
+      // Between the ends: along the segment within its length, across it
+      // within the radius; both are intervals of x on this row.
+      const double yy = y - fy0;
+      double alo = -1e300, ahi = 1e300, blo = -1e300, bhi = 1e300;
+      bool inside = true;
+      if (dx != 0) {
+        const double p = fx0 - yy * dy * idx, q = fx0 + (len2 - yy * dy) * idx;
+        alo = std::min(p, q), ahi = std::max(p, q);
+      } else {
+        inside = yy * dy >= 0 && yy * dy <= len2;
+      }
+      if (dy != 0) {
+        const double p = fx0 + (yy * dx - band) * idy, q = fx0 + (yy * dx + band) * idy;
+        blo = std::min(p, q), bhi = std::max(p, q);
+      } else {
+        inside = inside && std::fabs(yy) <= r;
+      }
+      const double l = std::max(alo, blo), u = std::min(ahi, bhi);
+      if (inside && l <= u) {
+        lo = std::min(lo, l);
+        hi = std::max(hi, u);
+      }
+    }
+    if (lo > hi) continue;
+    const int xs = static_cast<int>(std::max(0.0, std::ceil(lo)));
+    const int xe = static_cast<int>(std::min(w - 1.0, std::floor(hi)));
+    QRgb* line = reinterpret_cast<QRgb*>(bits + y * bpl);
+    for (int x = xs; x <= xe; ++x) line[x] = colour;
+  }
+}
+}  // namespace
+
 TImageCanvas::TImageCanvas(int width, int height, TColor fill) : d_(std::make_unique<Impl>()) {
   Resize(width, height, fill);
 }
 TImageCanvas::~TImageCanvas() = default;
 
 void TImageCanvas::Resize(int width, int height, TColor fill) {
+  d_->endPainter();
   d_->img = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
   d_->img.fill(toQRgb(fill));
 }
@@ -86,31 +155,59 @@ void TImageCanvas::LineTo(int x, int y) {
   PenPos = TPoint{x, y};
   if (Pen.Style == psClear) return;
   if (Pen.Width <= 1) {
+    QImage& img = d_->img;
+    const int w = img.width(), h = img.height();
+    // A line whose box misses the image leaves no pixel on it.
+    if (std::max(x0, x) < 0 || std::min(x0, x) >= w || std::max(y0, y) < 0 || std::min(y0, y) >= h) return;
+    d_->endPainter();
     // Bresenham, the end pixel excluded, with the classic dash patterns.
     const std::vector<int>& pat = stylePattern(Pen.Style);
-    int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
-    int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
-    int err = dx + dy, step = 0;
+    int period = 0;
+    for (int v : pat) period += v;
+    const QRgb src = toQRgb(Pen.Color) & 0xFFFFFF;
+    const TPenMode mode = Pen.Mode;
+    uchar* bits = img.bits();
+    const qsizetype bpl = img.bytesPerLine();
+    const int64_t dx = std::abs(static_cast<int64_t>(x) - x0), dy = -std::abs(static_cast<int64_t>(y) - y0);
+    const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+    int64_t err = dx + dy, step = 0;
     int cx = x0, cy = y0;
     while (!(cx == x && cy == y)) {
       bool on = true;
-      if (!pat.empty()) {
-        int period = 0;
-        for (int v : pat) period += v;
-        int pos = step % period, k = 0;
+      if (period > 0) {
+        int pos = static_cast<int>(step % period), k = 0;
         while (pos >= pat[k]) pos -= pat[k++];
         on = (k % 2) == 0;
       }
-      if (on) d_->plot(cx, cy, Pen.Color, Pen.Mode);
+      if (on && cx >= 0 && cy >= 0 && cx < w && cy < h) {
+        QRgb* px = reinterpret_cast<QRgb*>(bits + cy * bpl) + cx;
+        *px = 0xFF000000u | (TImageCanvas::Impl::combine(*px & 0xFFFFFF, src, mode) & 0xFFFFFF);
+      }
       ++step;
-      int e2 = 2 * err;
+      const int64_t e2 = 2 * err;
       if (e2 >= dy) { err += dy; cx += sx; }
       if (e2 <= dx) { err += dx; cy += sy; }
     }
     return;
   }
-  QPainter p(&d_->img);
-  p.setRenderHint(QPainter::Antialiasing, false);
+  if (Pen.Style == psSolid && Pen.Mode == pmCopy) {
+    // The common wide stroke (a routed element at its tool width) is filled
+    // here directly: the toolkit's stroker costs far more per short chord.
+    const QRgb colour = 0xFF000000u | toQRgb(Pen.Color);
+    Impl& d = *d_;
+    // A polyline's chords start where the previous one ended: that end disc
+    // is on the image already, unless something else was drawn since.
+    const bool continues = d.strokevalid && d.strokex == x0 && d.strokey == y0 && d.strokewidth == Pen.Width &&
+                           d.strokecolour == colour;
+    if (continues && x0 == x && y0 == y) return;
+    d.endPainter();
+    thickSegment(d.img, x0, y0, x, y, Pen.Width, colour, continues);
+    d.strokevalid = true;
+    d.strokex = x, d.strokey = y, d.strokewidth = Pen.Width, d.strokecolour = colour;
+    return;
+  }
+  // Other wide strokes share one painter until something else draws on the image.
+  QPainter& p = d_->linePainter();
   p.setCompositionMode(compositionFor(Pen.Mode));
   QPen pen{QColor::fromRgb(toQRgb(Pen.Color)), static_cast<qreal>(Pen.Width), qtStyle(Pen.Style), Qt::RoundCap,
            Qt::RoundJoin};
@@ -121,10 +218,14 @@ void TImageCanvas::LineTo(int x, int y) {
 
 TColor TImageCanvas::Pixels(int x, int y) const {
   if (x < 0 || y < 0 || x >= d_->img.width() || y >= d_->img.height()) return -1;
+  d_->endPainter();
   return fromQRgb(d_->img.pixel(x, y));
 }
 
-void TImageCanvas::SetPixel(int x, int y, TColor c) { d_->plot(x, y, c, pmCopy); }
+void TImageCanvas::SetPixel(int x, int y, TColor c) {
+  d_->endPainter();
+  d_->plot(x, y, c, pmCopy);
+}
 
 namespace {
 void setupShapePainter(QPainter& p, const TCanvas& c) {
@@ -139,6 +240,7 @@ void setupShapePainter(QPainter& p, const TCanvas& c) {
 }  // namespace
 
 void TImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  d_->endPainter();
   QPainter p(&d_->img);
   setupShapePainter(p, *this);
   if (x2 < x1) std::swap(x1, x2);
@@ -147,6 +249,7 @@ void TImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 }
 
 void TImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  d_->endPainter();
   QPainter p(&d_->img);
   setupShapePainter(p, *this);
   if (x2 < x1) std::swap(x1, x2);
@@ -156,11 +259,13 @@ void TImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void TImageCanvas::FillRect(const TRect& r) {
   if (Brush.Style == bsClear) return;
+  d_->endPainter();
   QPainter p(&d_->img);
   p.fillRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), QColor::fromRgb(toQRgb(Brush.Color)));
 }
 
 void TImageCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
+  d_->endPainter();
   QImage& img = d_->img;
   int w = img.width(), h = img.height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
@@ -193,12 +298,14 @@ void TImageCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
 
 void TImageCanvas::Draw(int x, int y, const TBitmap& bmp) {
   if (bmp.Empty()) return;
+  d_->endPainter();
   QPainter p(&d_->img);
   p.drawImage(x, y, bmp.Canvas().impl()->img);
 }
 
 void TImageCanvas::StretchDraw(const TRect& r, const TBitmap& bmp) {
   if (bmp.Empty()) return;
+  d_->endPainter();
   QPainter p(&d_->img);
   p.drawImage(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), bmp.Canvas().impl()->img);
 }
@@ -214,6 +321,7 @@ QFont qfont(const TFont& f) {
 }  // namespace
 
 void TImageCanvas::TextOut(int x, int y, const std::string& text) {
+  d_->endPainter();
   QPainter p(&d_->img);
   QFont f = qfont(Font);
   p.setFont(f);
@@ -231,7 +339,9 @@ int TImageCanvas::TextWidth(const std::string& text) const {
 }
 int TImageCanvas::TextHeight(const std::string&) const { return QFontMetrics(qfont(Font)).height(); }
 
-bool TImageCanvas::SavePng(const std::string& path) const { return d_->img.save(QString::fromStdString(path), "PNG"); }
+bool TImageCanvas::SavePng(const std::string& path) const {
+  d_->endPainter();
+  return d_->img.save(QString::fromStdString(path), "PNG"); }
 
 // ---- recording canvas ----
 namespace {
@@ -374,6 +484,7 @@ void TBitmap::LoadFromFile(const std::string& path) {
   } else {
     QImage img;
     if (!img.load(QString::fromStdString(path))) throw EFOpenError("Bitmap image is not valid: \"" + path + "\"");
+    canvas_->impl()->endPainter();
     canvas_->impl()->img = img.convertToFormat(QImage::Format_RGB32);
   }
   empty_ = false;

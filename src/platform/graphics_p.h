@@ -1,6 +1,8 @@
 #pragma once
 // The image behind an image canvas (private to the platform layer).
 #include <QImage>
+#include <QPainter>
+#include <memory>
 
 #include "platform/graphics.h"
 
@@ -11,22 +13,44 @@ inline QRgb toQRgb(TColor c) {
 
 struct TImageCanvas::Impl {
   QImage img;
+  // The painter of the wide strokes, kept open between them: opening one
+  // per stroke costs more than the stroke. Anything else that draws on or
+  // reads the image ends it first.
+  std::unique_ptr<QPainter> painter;
+  // The end of the last wide solid stroke, while nothing else has drawn.
+  bool strokevalid = false;
+  int strokex = 0, strokey = 0, strokewidth = 0;
+  QRgb strokecolour = 0;
+
+  QPainter& linePainter() {
+    if (!painter) {
+      painter = std::make_unique<QPainter>(&img);
+      painter->setRenderHint(QPainter::Antialiasing, false);
+    }
+    return *painter;
+  }
+  void endPainter() {
+    painter.reset();
+    strokevalid = false;
+  }
+
+  static QRgb combine(QRgb dst, QRgb src, TPenMode mode) {
+    switch (mode) {
+      case pmNot: return ~dst;
+      case pmXor: return dst ^ src;
+      case pmNotXor: return ~(dst ^ src);
+      case pmMerge: return dst | src;
+      case pmMask: return dst & src;
+      case pmWhite: return 0xFFFFFF;
+      case pmBlack: return 0;
+      default: return src;
+    }
+  }
   void plot(int x, int y, TColor c, TPenMode mode) {
     if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     QRgb dst = line[x] & 0xFFFFFF;
     QRgb src = toQRgb(c) & 0xFFFFFF;
-    QRgb out;
-    switch (mode) {
-      case pmNot: out = ~dst; break;
-      case pmXor: out = dst ^ src; break;
-      case pmNotXor: out = ~(dst ^ src); break;
-      case pmMerge: out = dst | src; break;
-      case pmMask: out = dst & src; break;
-      case pmWhite: out = 0xFFFFFF; break;
-      case pmBlack: out = 0; break;
-      default: out = src; break;
-    }
-    line[x] = 0xFF000000u | (out & 0xFFFFFF);
+    line[x] = 0xFF000000u | (combine(dst, src, mode) & 0xFFFFFF);
   }
 };

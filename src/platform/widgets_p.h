@@ -24,6 +24,9 @@ class PaintWidget : public QWidget {
   PaintWidget(TPaintBox* box, QWidget* parent);
   TPaintBox* box;
   bool inPaint = false;
+  // The program asked to show what it drew in the buffer; such a paint
+  // only shows the buffer and does not run the paint handler again.
+  bool showRequested = false;
   std::function<const QImage&()> image;
 
  protected:

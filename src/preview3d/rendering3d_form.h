@@ -1,9 +1,16 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/controls.h"
 
 // A dialog window of the program; its controls are made by its constructor.
 class TForm_3DRendering : public TForm {
  public:
   TForm_3DRendering();
+
+  // Placement of the background picture drawn under the drawing: shown, and
+  // its top-left corner in canvas pixels at scroll 0.
+  uint8_t bgbitmapshown = 0;
+  int32_t bgbitmaporiginx = 0, bgbitmaporiginy = 0;
 };
 extern TForm_3DRendering* Form_3DRendering;

@@ -5,5 +5,12 @@
 class TForm_Pocket : public TForm {
  public:
   TForm_Pocket();
+  // Contour of revolution, cm: in-material depth of a roughing and of a
+  // finishing pass, out-of-material clearance, finishing passes. The
+  // start-up copies the depth settings into them.
+  double depthroughcontrev = 0.0;
+  double depthfinishcontrev = 0.0;
+  double outmatclearcontrev = 0.0;
+  double numfinishpass = 0.0;
 };
 extern TForm_Pocket* Form_Pocket;

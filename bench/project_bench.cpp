@@ -1,0 +1,104 @@
+// Saving and opening a project of 100000 objects, each with its rout element.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "platform/controls.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "project/project_commands.h"
+
+namespace {
+const std::string& benchPath() {
+  static const std::string p = "/tmp/quorvik-project-bench-" + std::to_string(getpid()) + ".cad";
+  return p;
+}
+
+void fullDrawing() {
+  TForm_Quorvik* f = Form_Quorvik;
+  f->objnum = 0;
+  f->tracecnt = 0;
+  for (int32_t i = 0; i < MAXOBJECTS; ++i) {
+    CadObject o = emptyobject;
+    const int32_t x = (i % 400) * 1440, y = (i / 400) * 1440;
+    switch (i % 4) {
+      case 0: o.kind = KindLine, o.x1 = x, o.y1 = y, o.x2 = x + 1400, o.y2 = y + 700; break;
+      case 1: o.kind = KindArc, o.x3 = x, o.y3 = y, o.radius = 600, o.endangle = 648000, o.x1 = x + 600, o.y1 = y,
+              o.x2 = x - 600, o.y2 = y; break;
+      case 2: o.kind = KindPoint, o.x1 = o.x2 = x, o.y1 = o.y2 = y; break;
+      default: o.kind = KindSpline, o.x1 = x, o.y1 = y, o.x3 = x + 700, o.y3 = y + 300, o.x2 = x + 1400, o.y2 = y;
+               o.coefa = -0.000612244897959, o.coefb = 0.857142857142857, o.coefc = -12.5; break;
+    }
+    appendObject(o);
+    routedobj[i] = 1;
+    routindex[i] = i;
+    appendRout(o);
+  }
+}
+
+void BM_SaveProject(benchmark::State& state) {
+  fullDrawing();
+  for (auto _ : state) {
+    auto outcome = writeProjectTo(benchPath(), nullptr, false);
+    if (outcome != ProjectWriteOutcome::Saved) state.SkipWithError("not saved");
+  }
+  state.SetLabel("100000 objects + 100000 rout elements");
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+void BM_OpenProject(benchmark::State& state) {
+  fullDrawing();
+  if (writeProjectTo(benchPath(), nullptr, false) != ProjectWriteOutcome::Saved) state.SkipWithError("not saved");
+  for (auto _ : state) {
+    ScopedScriptedUi ui;
+    if (!Form_Quorvik->openProjectPath(benchPath()) || Form_Quorvik->objnum != MAXOBJECTS)
+      state.SkipWithError("not opened");
+  }
+  state.SetLabel("checksum, reset, read, header, saved copies, ten undo slots");
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+// The whole command, with the two full repaints around it (the drawing
+// before the prompt, the opened drawing at the end).
+void BM_OpenCommand(benchmark::State& state) {
+  fullDrawing();
+  if (writeProjectTo(benchPath(), nullptr, false) != ProjectWriteOutcome::Saved) state.SkipWithError("not saved");
+  takeSavedCopies();
+  for (auto _ : state) {
+    ScopedScriptedUi ui;
+    ui->files.push_back(benchPath());
+    Form_Quorvik->Open1Click();
+    if (Form_Quorvik->objnum != MAXOBJECTS || !ui->boxes().empty()) state.SkipWithError("not opened");
+  }
+  state.SetLabel("Open1Click, repaints included");
+}
+BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_VerifyChecksum(benchmark::State& state) {
+  fullDrawing();
+  writeProjectTo(benchPath(), nullptr, false);
+  for (auto _ : state) benchmark::DoNotOptimize(Form_Quorvik->verifyCheckSum(benchPath()));
+}
+BENCHMARK(BM_VerifyChecksum)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::string settings = "/tmp/quorvik-bench-settings-" + std::to_string(getpid()) + ".ini";
+  setenv("QUORVIK_SETTINGS", settings.c_str(), 1);
+  Application.Initialize(argc, argv);
+  useCNumericLocale();
+  varinitglobals();
+  new TForm_Quorvik();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::remove(benchPath().c_str());
+  std::remove(settings.c_str());
+  return 0;
+}

@@ -1,0 +1,105 @@
+// The project named on the command line is opened at the end of the first
+// show, as File > Open would, without a dialog or a save prompt.
+#include <algorithm>
+#include <cstdio>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "app/startmessages.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "geometry/convcl.h"
+#include "platform/ui.h"
+#include "project/projectfile.h"
+
+std::string QuorvikAttributeClass::removeQuote(const std::string& s) {
+  TRACE("QuorvikAttributeClass::removeQuote");
+  return s.size() <= 2 ? std::string() : s.substr(1, s.size() - 2);
+}
+
+namespace {
+void warn(const std::string& text) {
+  TRACE("TForm_Quorvik::commandlinewarn");
+  ui().MessageBox(text, MessageTable[MsgWarningCaption], MB_OK);
+  refocus = 1;
+}
+}  // namespace
+
+void TForm_Quorvik::opencommandlineprojectfunc() {
+  TRACE("TForm_Quorvik::opencommandlineprojectfunc");
+  drawobject.NotInDrawingMode();
+  std::string path = commandline;
+  if (!path.empty() && path[0] == '"') path = attribute.removeQuote(path);
+  if (path.empty()) return;
+
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    warn(MessageTable[MsgFileNotOpen]);
+    return;
+  }
+  // A damaged file, or one whose work area or thickness no drawing can
+  // have, is refused before anything of it is read.
+  ProjectHeader header;
+  if (!verifyCheckSum(path) || !readProjectHeaderOnly(path, header) || !projectHeaderSizesValid(header)) {
+    std::fclose(f);
+    warn(MessageTable[MsgFileCorrupted] + "  " + path);
+    return;
+  }
+
+  attribute.PenStyleForDrawing();
+  resetRecords(objects);
+  resetRecords(routs);
+  std::fill_n(routedobj, MAXOBJECTS, 0);
+  std::fill_n(routindex, MAXOBJECTS, -1);
+  drawline = drawpoint = drawcircle = drawarc = drawspline = eraseseg = copyseg = copysegsel = pasteseg = 0;
+  breakseg = breaksegsel = mirrorseg = mirrorsegsel = rotateseg = routprof = routprofsemiauto = 0;
+  mergesel = scalesel = modify = eraserout = protrusion = offsetauto = winchk = winoriset = zoomwin = 0;
+  oriset = pt2set = snapon = 0;
+  tracecnt = 0;
+  originx = originy = drawnoriginx = drawnoriginy = 0.0;
+  zoomfactor = drawnzoomfactor = 1.0;
+  scrollx = scrolly = drawnscrollx = drawnscrolly = bandscrollx = bandscrolly = 0;
+  scrollpending = 0;
+  gridon = 0;
+  gridstep = 10;
+  snapnearest = snapgrid = snapvertex = snaptangent = snapintersection = 0;
+  snapcenter = snapmidpoint = snapendpoint = 1;
+  snapcentersaved = snapmidpointsaved = snapendpointsaved = 1;
+  snapvertexsaved = snaptangentsaved = snappointsaved = 0;
+  for (const char* n : {"Center1", "MidPoint1", "EndPoint1", "Segment1", "Duplicate1", "InputRotation1"})
+    menuitem(n)->SetChecked(true);
+  for (const char* n : {"Nearest1", "Grid2", "Vertex1", "Tangent1", "Point2", "Intersection1", "Window1",
+                        "InputTranslation1", "Tangent2pts1"})
+    menuitem(n)->SetChecked(false);
+  inputrotation = 1;
+  inputtranslation = 0;
+  tangent2pts = 0;
+  duplicate = 1;
+  SetCaption("Quorvik : " + path);
+  projectpath = path;
+
+  objnum = 0;
+  const ProjectReadReport report = readProjectFile(f, header);
+  std::fclose(f);
+  if (report.header) {
+    applyProjectHeader(header);
+    if (conv.metric) metricfunc();
+    else imperialfunc();
+  }
+  if (report.objectsfull) warn(capacityMessage("objects"));
+  if (report.routsfull) warn(capacityMessage("rout elements"));
+  if (report.linksfull) warn(capacityMessage("rout links"));
+
+  // The loaded drawing is the saved state, and Undo cannot go back past it.
+  takeSavedCopies();
+  for (int s = 1; s <= UNDOSLOTS; ++s) {
+    copyRecords(undoobjects[s], objects);
+    copyRecords(undorouts[s], routs);
+    std::copy_n(routedobj, MAXOBJECTS, undorouted[s]);
+    std::copy_n(routindex, MAXOBJECTS, undoroutindex[s]);
+  }
+  std::fill_n(undoobjnum, 10, objnum);
+  std::fill_n(undotracecnt, 10, tracecnt);
+}

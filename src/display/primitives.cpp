@@ -1,0 +1,326 @@
+// The screen primitives: a line with its clipping, an arc as one-degree
+// chords, a point as a dot, a marker or a pixel, and a parabola walked one
+// canvas pixel at a time along its own axis. Each draws in the erase pass
+// (the view last drawn, background colour) and the draw pass (the current
+// view, the pen as the caller set it).
+#include <cmath>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/numbers.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "display/screen_view.h"
+#include "geometry/convcl.h"
+
+uint8_t erasepass = 1;
+uint8_t drawpass = 1;
+uint8_t arcfailed = 0;
+uint8_t splinefailed = 0;
+uint8_t routsplinefailed = 0;
+
+DrawObjectClass drawobject;
+
+namespace display {
+
+Area drawingArea() {
+  TForm_Quorvik* f = Form_Quorvik;
+  int32_t w = f->ScrollBar2->Left();
+  int32_t h = f->tipvisible == 1 ? readoutText()->Top() : f->ScrollBar1->Top();
+  return Area{w, h};
+}
+
+namespace {
+
+// The end points of a line in one pass, after the screen transform.
+struct Segment {
+  double X1, Y1, X2, Y2;  // unscrolled, unrounded
+  int32_t x1, y1, x2, y2;  // canvas points
+};
+
+// Moves one end point onto the vertical clip line x = e.
+void clipToColumn(const Segment& s, const View& v, int32_t e, int32_t& px, int32_t& py) {
+  double dx = s.X2 - s.X1, dy = s.Y2 - s.Y1;
+  if (std::fabs(dx) < 1e-6) return;
+  if (std::fabs(dy) < 1e-6) {
+    px = e;
+    return;
+  }
+  py = toCanvas(s.Y2 - (s.X2 - (static_cast<double>(e) + v.sx)) * dy / dx, v.sy);
+  px = e;
+}
+
+// Moves one end point onto the horizontal clip line y = e.
+void clipToRow(const Segment& s, const View& v, int32_t e, int32_t& px, int32_t& py) {
+  double dx = s.X2 - s.X1, dy = s.Y2 - s.Y1;
+  if (std::fabs(dx) < 1e-6) {
+    py = e;
+    return;
+  }
+  if (std::fabs(dy) < 1e-6) return;
+  px = toCanvas(s.X2 - (s.Y2 - (static_cast<double>(e) + v.sy)) * dx / dy, v.sx);
+  py = e;
+}
+
+void lineInView(TCanvas& c, const View& v, const Area& a, double px1, double py1, double px2, double py2) {
+  Segment s;
+  s.X1 = (px1 - v.ox) * v.z;
+  s.Y1 = (py1 - v.oy) * v.z;
+  s.X2 = (px2 - v.ox) * v.z;
+  s.Y2 = (py2 - v.oy) * v.z;
+  s.x1 = toCanvas(s.X1, v.sx);
+  s.y1 = toCanvas(s.Y1, v.sy);
+  s.x2 = toCanvas(s.X2, v.sx);
+  s.y2 = toCanvas(s.Y2, v.sy);
+  const int32_t W = a.W, H = a.H;
+  // The fixed clip order; each step tests the points as the earlier steps
+  // left them, and a moved point comes from the unclipped end points.
+  if (s.x1 < 0 && s.x2 >= 0) clipToColumn(s, v, -1, s.x1, s.y1);
+  if (s.y2 >= H - 1 && s.y1 < H - 1) clipToRow(s, v, H - 2, s.x2, s.y2);
+  if (s.x2 >= W - 1 && s.x1 < W - 1) clipToColumn(s, v, W - 2, s.x2, s.y2);
+  if (s.x2 < 0 && s.x1 >= 0) clipToColumn(s, v, -1, s.x2, s.y2);
+  if (s.y1 >= H - 1 && s.y2 < H - 1) clipToRow(s, v, H - 2, s.x1, s.y1);
+  if (s.x1 >= W - 1 && s.x2 < W - 1) clipToColumn(s, v, W - 2, s.x1, s.y1);
+  if (s.x1 < -1 && s.x2 < -1) return;
+  if (s.y1 >= H - 1 && s.y2 >= H - 1) return;
+  if (s.x1 >= W - 1 && s.x2 >= W - 1) return;
+  c.MoveTo(s.x1, s.y1);
+  c.LineTo(s.x2, s.y2);
+  c.SetPixel(s.x2, s.y2, c.Pen.Color);
+}
+
+struct Vertex {
+  int32_t x, y;
+};
+
+// Cosine and sine of whole degrees, computed once by the very expression the
+// vertices use, so that a look-up gives the same bits as the call.
+struct DegreeTable {
+  static constexpr int LOW = -1440, HIGH = 1440;
+  double c[HIGH - LOW + 1], s[HIGH - LOW + 1];
+  DegreeTable() {
+    for (int d = LOW; d <= HIGH; ++d) {
+      const double rad = static_cast<double>(d) * PI / 180.0;
+      c[d - LOW] = std::cos(rad);
+      s[d - LOW] = std::sin(rad);
+    }
+  }
+};
+const DegreeTable degrees;
+
+Vertex arcVertex(double cx, double cy, double r, double a, const View& v) {
+  double ca, sa;
+  if (a >= DegreeTable::LOW && a <= DegreeTable::HIGH && a == std::floor(a)) {
+    const int k = static_cast<int>(a) - DegreeTable::LOW;
+    ca = degrees.c[k], sa = degrees.s[k];
+  } else {
+    const double rad = a * PI / 180.0;
+    ca = std::cos(rad), sa = std::sin(rad);
+  }
+  return Vertex{toCanvas(cx + r * ca, v.sx), toCanvas(cy + r * sa, v.sy)};
+}
+
+void circleInView(TCanvas& c, const View& v, const Area& a, bool clip) {
+  const double a0 = pixobj.beginangle * (1.0 / 3600.0);
+  const double a1 = pixobj.endangle * (1.0 / 3600.0);
+  const double cx = (pixobj.x3 - v.ox) * v.z, cy = (pixobj.y3 - v.oy) * v.z;
+  const double r = pixobj.radius * v.z;
+  // A circle wholly left of, right of or below the window has no vertex in
+  // it, so nothing of it would reach the canvas: skip the whole walk.
+  if (clip) {
+    const double ar = std::fabs(r) + 1;
+    if (cx + ar - v.sx < -1 || cx - ar - v.sx > a.W - 2 || cy - ar - v.sy > a.H - 2) return;
+  }
+  Vertex s = arcVertex(cx, cy, r, a0, v);
+  Vertex e = arcVertex(cx, cy, r, a1, v);
+  c.MoveTo(s.x, s.y);
+  for (double ang = a0 + 1.0; ang < a1; ang += 1.0) {
+    Vertex p = arcVertex(cx, cy, r, ang, v);
+    if (!clip || a.visible(p.x, p.y)) c.LineTo(p.x, p.y);
+    c.MoveTo(p.x, p.y);
+  }
+  if (!clip || a.visible(e.x, e.y)) {
+    c.LineTo(e.x, e.y);
+    c.SetPixel(e.x, e.y, c.Pen.Color);
+  }
+}
+
+}  // namespace
+
+// Geometry of a parabola for one pass: the refit through the three points
+// and the walk between the abscissa bounds. `clip` selects the screen rules
+// (visible-window test); `wc`, `hc` are the extent the bounds come from.
+void splineInView(TCanvas& c, const CadObject& obj, const View& v, const Area& a, bool clip, double wc, double hc) {
+  const bool rotated = obj.kind != KindSpline;
+  double X1, Y1, X2, Y2, X3, Y3;
+  double TX = 0, TY = 0, cs = 1, sn = 0;
+  if (!rotated) {
+    X1 = (pixobj.x1 - v.ox) * v.z, Y1 = (pixobj.y1 - v.oy) * v.z;
+    X2 = (pixobj.x2 - v.ox) * v.z, Y2 = (pixobj.y2 - v.oy) * v.z;
+    X3 = (pixobj.x3 - v.ox) * v.z, Y3 = (pixobj.y3 - v.oy) * v.z;
+  } else {
+    X1 = pixobj.x1 * v.z, Y1 = pixobj.y1 * v.z;
+    X2 = pixobj.x2 * v.z, Y2 = pixobj.y2 * v.z;
+    X3 = pixobj.x3 * v.z, Y3 = pixobj.y3 * v.z;
+    TX = roundhalf((obj.beginangle * conv.machtopix - v.ox) * v.z);
+    TY = roundhalf((obj.endangle * conv.machtopix - v.oy) * v.z);
+    double theta = obj.radius * (1.0 / 3600.0) * PI / 180.0;
+    cs = std::cos(theta);
+    sn = std::sin(theta);
+  }
+  // Cramer's rule through (p, P), (q, Q), (r, R).
+  const double p = X1, P = Y1, q = X3, Q = Y3, r = X2, R = Y2;
+  const double D = p * p * (q - r) - p * (q * q - r * r) + q * q * r - r * r * q;
+  const double A = ((q - r) * P - (p - r) * Q + (p - q) * R) / D;
+  const double B = ((p * p - r * r) * Q - (q * q - r * r) * P - (p * p - q * q) * R) / D;
+  const double C = ((q * q * r - r * r * q) * P - (p * p * r - r * r * p) * Q + (p * p * q - q * q * p) * R) / D;
+  auto y = [&](double x) { return A * x * x + B * x + C; };
+  double lo, hi;
+  if (!rotated) {
+    lo = v.sx;
+    hi = v.sx + wc;
+  } else {
+    const double corners[4][2] = {{0, 0}, {wc, 0}, {0, hc}, {wc, hc}};
+    lo = hi = 0;
+    for (int k = 0; k < 4; ++k) {
+      double u = corners[k][0] + v.sx - TX, w = corners[k][1] + v.sy - TY;
+      double l = roundhalf(u * cs + w * sn);
+      if (k == 0 || l < lo) lo = l;
+      if (k == 0 || l > hi) hi = l;
+    }
+  }
+  if (lo > X1 && lo < X2) {
+    X1 = lo;
+    Y1 = y(lo);
+  } else if (lo > X1 && lo > X2) {
+    X1 = X2;
+    Y1 = y(X2);
+  }
+  if (hi < X2 && hi > X1) {
+    X2 = hi;
+    Y2 = y(hi);
+  } else if (hi < X2 && hi < X1) {
+    X2 = X1;
+    Y2 = y(X1);
+  }
+  const int32_t x1i = roundhalf(X1), x2i = roundhalf(X2);
+  auto vertexAt = [&](double x, double yy) {
+    if (!rotated) return Vertex{clampCoord(roundhalf(x)), clampCoord(roundhalf(yy))};
+    return Vertex{clampCoord(static_cast<int64_t>(roundhalf(cs * x - sn * yy)) + static_cast<int64_t>(TX)),
+                  clampCoord(static_cast<int64_t>(roundhalf(sn * x + cs * yy)) + static_cast<int64_t>(TY))};
+  };
+  Vertex s = !rotated ? Vertex{x1i, roundhalf(y(x1i))} : vertexAt(X1, Y1);
+  c.MoveTo(clampCoord(static_cast<int64_t>(s.x) - v.sx), clampCoord(static_cast<int64_t>(s.y) - v.sy));
+  for (int64_t x = static_cast<int64_t>(x1i) + 1; x < x2i; ++x) {
+    if (x < lo || x > hi) continue;
+    const double xd = static_cast<double>(x);
+    Vertex p = vertexAt(xd, y(xd));
+    int32_t px = clampCoord(static_cast<int64_t>(p.x) - v.sx), py = clampCoord(static_cast<int64_t>(p.y) - v.sy);
+    if (!clip || a.visible(px, py)) c.LineTo(px, py);
+    c.MoveTo(px, py);
+  }
+  Vertex e = vertexAt(x2i, y(x2i));
+  int32_t ex = clampCoord(static_cast<int64_t>(e.x) - v.sx), ey = clampCoord(static_cast<int64_t>(e.y) - v.sy);
+  if (!clip || a.visible(ex, ey)) {
+    c.LineTo(ex, ey);
+    c.SetPixel(ex, ey, c.Pen.Color);
+  }
+}
+
+void circleGeometry(TCanvas& c, const View& v, const Area& a, bool clip) { circleInView(c, v, a, clip); }
+void lineGeometry(TCanvas& c, const View& v, const Area& a, double x1, double y1, double x2, double y2) {
+  lineInView(c, v, a, x1, y1, x2, y2);
+}
+
+}  // namespace display
+
+using namespace display;
+
+void DrawObjectClass::Line(CadObject obj) {
+  TRACE("DrawObjectClass::Line");
+  TForm_Quorvik* f = Form_Quorvik;
+  TCanvas& c = *f->canvas;
+  conv.MachineToPixelDouble(obj);
+  const double x1 = pixobj.x1, y1 = pixobj.y1, x2 = pixobj.x2, y2 = pixobj.y2;
+  const Area a = drawingArea();
+  f->savedpencolor = c.Pen.Color;
+  if (erasePassDue()) {
+    c.Pen.Color = eraseColour();
+    lineInView(c, drawnView(), a, x1, y1, x2, y2);
+    c.Pen.Color = f->savedpencolor;
+  }
+  if (drawpass == 1) lineInView(c, currentView(), a, x1, y1, x2, y2);
+}
+
+void DrawObjectClass::Circle(CadObject obj) {
+  TRACE("DrawObjectClass::Circle");
+  TForm_Quorvik* f = Form_Quorvik;
+  TCanvas& c = *f->canvas;
+  conv.MachineToPixelDouble(obj);
+  const Area a = drawingArea();
+  f->savedpencolor = c.Pen.Color;
+  if (erasePassDue()) {
+    c.Pen.Color = eraseColour();
+    circleInView(c, drawnView(), a, true);
+    c.Pen.Color = f->savedpencolor;
+  }
+  if (drawpass == 1) circleInView(c, currentView(), a, true);
+}
+
+namespace display {
+// A point in one pass: the tool-width dot, the 13-pixel marker or a pixel.
+void pointAt(TCanvas& c, int32_t px, int32_t py, bool cross) {
+  TForm_Quorvik* f = Form_Quorvik;
+  if (c.Pen.Width >= f->routpenwidth && f->showrout == 1) {
+    int32_t r = roundhalf(c.Pen.Width * 0.5);
+    int w = c.Pen.Width;
+    c.Pen.Width = 1;
+    c.Brush.Color = c.Pen.Color;
+    c.Ellipse(px - r, py - r, px + r, py + r);
+    c.Pen.Width = w;
+  } else if (cross) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (std::abs(dx) + std::abs(dy) <= 2) c.SetPixel(px + dx, py + dy, c.Pen.Color);
+  } else {
+    c.SetPixel(px, py, c.Pen.Color);
+  }
+}
+}  // namespace display
+
+void DrawObjectClass::Point(CadObject obj) {
+  TRACE("DrawObjectClass::Point");
+  TForm_Quorvik* f = Form_Quorvik;
+  TCanvas& c = *f->canvas;
+  conv.MachineToPixelDouble(obj);
+  const double x = pixobj.x1, y = pixobj.y1;
+  const Area a = drawingArea();
+  const TColor recorded = c.Pen.Color;
+  auto pass = [&](const View& v) {
+    int32_t px = toCanvas((x - v.ox) * v.z, v.sx), py = toCanvas((y - v.oy) * v.z, v.sy);
+    if (a.visible(px, py)) pointAt(c, px, py, f->displaypointascross == 1);
+  };
+  if (erasePassDue()) {
+    c.Pen.Color = eraseColour();
+    pass(drawnView());
+    c.Pen.Color = recorded;
+  }
+  if (drawpass == 1) pass(currentView());
+}
+
+void DrawObjectClass::Spline(CadObject obj) {
+  TRACE("DrawObjectClass::Spline");
+  TForm_Quorvik* f = Form_Quorvik;
+  TCanvas& c = *f->canvas;
+  conv.MachineToPixelDouble(obj);
+  const Area a = drawingArea();
+  const double wc = f->ClientWidth() - f->ScrollBar2->Width();
+  const double hc = f->ClientHeight() - f->ScrollBar1->Height();
+  f->savedpencolor = c.Pen.Color;
+  if (erasePassDue()) {
+    c.Pen.Color = eraseColour();
+    splineInView(c, obj, drawnView(), a, true, wc, hc);
+    c.Pen.Color = f->savedpencolor;
+  }
+  if (drawpass == 1) splineInView(c, obj, currentView(), a, true, wc, hc);
+}

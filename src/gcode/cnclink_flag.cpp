@@ -1,0 +1,3 @@
+#include "gcode/cnclink_flag.h"
+
+uint8_t cnclinkpathsent = 0;

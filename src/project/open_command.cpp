@@ -1,0 +1,170 @@
+// File > Open: replaces the drawing, the rout list and the links by those of
+// a project file, and applies its header.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "costing/material_globals.h"
+#include "gcode/cnclink_flag.h"
+#include "platform/ui.h"
+#include "project/neighbours.h"
+#include "project/project_commands.h"
+#include "project/projectfile.h"
+
+namespace {
+void showCorrupted(const std::string& path) {
+  TRACE("projectfile::showCorrupted");
+  ui().MessageBox(MessageTable[92] + "  " + path, MessageTable[213], MB_OK);
+  refocus = 1;
+}
+
+// What a read had to leave out, said once per kind of loss.
+void reportReadLimits(const ProjectReadReport& r) {
+  TRACE("projectfile::reportReadLimits");
+  auto tell = [](const std::string& text) {
+    ui().MessageBox(text, MessageTable[213], MB_OK);
+    refocus = 1;
+  };
+  if (r.objectsfull) tell(capacityMessage("objects"));
+  if (r.routsfull) tell(capacityMessage("rout elements"));
+  if (r.linksfull) tell(capacityMessage("rout links"));
+  if (r.linksrejected > 0)
+    tell("Some objects of this project file were linked to rout elements the file does not hold; "
+         "they were opened without routing.");
+}
+}  // namespace
+
+void TForm_Quorvik::applyProjectHeader(const ProjectHeader& h) {
+  TRACE("TForm_Quorvik::applyProjectHeader");
+  matkind = h.materialkind;
+  matthick = h.thickness;
+  matcolour = h.colourindex;
+  workareawidth = h.workwidth;
+  workareaheight = h.workheight;
+  switch (matkind) {
+    case 1:
+      matname = MessageTable[327];
+      if (matcolour >= 1 && matcolour <= 12) matcolourname = MessageTable[338 + matcolour];
+      break;
+    case 2:
+      matname = MessageTable[490];
+      matcolourname = "N/A";
+      break;
+    case 3:
+      matname = MessageTable[371];
+      matcolourname = "N/A";
+      break;
+    case 5:
+      matname = MessageTable[491];
+      matcolourname = "N/A";
+      break;
+    default:
+      matname = "Other";
+      matcolourname = "N/A";
+      break;
+  }
+  matthickcmtext = FloatToStrF(matthick, 4, 3) + "cm";
+  matthickintext = FloatToStrF(matthick * 0.3937007874015748, 5, 4) + "\"";
+  workwidthpixels = truncint(workareawidth * pixelspercm * zoomfactor);
+  workheightpixels = truncint(workareaheight * pixelspercm * zoomfactor);
+
+  const double w = workareawidth, hgt = workareaheight;
+  int preset = 0;
+  if (w >= 38.099999 && w <= 38.100001 && hgt >= 22.199999 && hgt <= 22.200001) preset = 1;
+  else if (w >= 58.699999 && w <= 58.700001 && hgt >= 38.399999 && hgt <= 38.400001) preset = 2;
+  TMenuItem* small = menuitem("Work12x16");
+  TMenuItem* large = menuitem("Work24x32");
+  TMenuItem* custom = menuitem("WorkCustom2");
+  small->SetChecked(preset == 1);
+  large->SetChecked(preset == 2);
+  custom->SetChecked(preset == 0);
+  if (preset != 0) custom->SetCaption(MessageTable[462]);
+  const bool inch = projectUnitIsInch();
+  if (inch) {
+    workareawidth *= 0.3937007874015748;
+    workareaheight *= 0.3937007874015748;
+  }
+  if (preset == 0) {
+    if (inch)
+      custom->SetCaption(MessageTable[462] + FloatToStrF(workareawidth, 4, 2) + "\"x" +
+                         FloatToStrF(workareaheight, 4, 2) + "\"");
+    else
+      custom->SetCaption(MessageTable[462] + FloatToStrF(workareawidth, 3, 1) + "cmx" +
+                         FloatToStrF(workareaheight, 3, 1) + "cm");
+  }
+}
+
+bool TForm_Quorvik::openProjectPath(const std::string& path) {
+  TRACE("TForm_Quorvik::openProjectPath");
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    projectMessage(212, 213, MB_OK);
+    return false;
+  }
+  // A work area or thickness no drawing can have counts as damage too, found
+  // before anything of the workspace is given up.
+  ProjectHeader header;
+  if (!verifyCheckSum(path) || !readProjectHeaderOnly(path, header) || !projectHeaderSizesValid(header)) {
+    std::fclose(f);
+    showCorrupted(path);
+    return false;
+  }
+  varinitnewcadproject();
+  objnum = 0;
+  SetCaption("Quorvik : " + path);
+  projectpath = path;
+  const ProjectReadReport report = readProjectFile(f, header);
+  std::fclose(f);
+  applyProjectHeader(header);
+  takeSavedCopies();
+  for (int s = 1; s <= UNDOSLOTS; ++s) {
+    copyRecords(undoobjects[s], objects);
+    copyRecords(undorouts[s], routs);
+    std::copy_n(routedobj, MAXOBJECTS, undorouted[s]);
+    std::copy_n(routindex, MAXOBJECTS, undoroutindex[s]);
+  }
+  std::fill(std::begin(undoobjnum), std::end(undoobjnum), objnum);
+  std::fill(std::begin(undotracecnt), std::end(undotracecnt), tracecnt);
+  reportReadLimits(report);
+  return true;
+}
+
+void TForm_Quorvik::Open1Click(TComponent*) {
+  TRACE("TForm_Quorvik::Open1Click");
+  projectCancelRunningCommand();
+  projectRepaintFull();
+  if (!savepromptfunc(SavePromptVariant::Open)) return;
+  cnclinkpathsent = 0;
+
+  // The open dialog previews files in the live arrays; the workspace waits
+  // in the scratch copies, links included, until the dialog has closed.
+  copyRecords(objectsscratch, objects);
+  copyRecords(routsscratch, routs);
+  scratchobjnum = objnum;
+  scratchtracecnt = tracecnt;
+  std::vector<uint8_t> routedkept(routedobj, routedobj + MAXOBJECTS);
+  std::vector<int32_t> indexkept(routindex, routindex + MAXOBJECTS);
+
+  OpenDialog1->Title = "Open cad Format File";
+  OpenDialog1->Filter = "\"cad Files\"|*.cad";
+  OpenDialog1->DefaultExt = "txt";
+  const bool chosen = OpenDialog1->Execute();
+  copyRecords(objects, objectsscratch);
+  copyRecords(routs, routsscratch);
+  objnum = scratchobjnum;
+  tracecnt = scratchtracecnt;
+  std::copy(routedkept.begin(), routedkept.end(), routedobj);
+  std::copy(indexkept.begin(), indexkept.end(), routindex);
+
+  if (chosen) {
+    refocus = 1;
+    openProjectPath(OpenDialog1->FileName);
+  }
+  projectRepaintFull();
+  StaticText4->SetCaption(MessageTable[81]);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Steps that every command saving a project shares.
+#include <functional>
+#include <string>
+
+enum class ProjectWriteOutcome { NotOpened, WriteFailed, TrailerFailed, Saved };
+
+// Opens the path for writing (emptying an existing file), runs `opened`,
+// writes the project and appends the checksum trailer. Every write is
+// checked; only Saved means the file is complete.
+ProjectWriteOutcome writeProjectTo(const std::string& path, const std::function<void()>& opened,
+                                   bool clearcnclink);
+// The message after a trailer that could not be appended: a beep and
+// "File Corrupted !" in the plain message window.
+void reportTrailerFailure();
+// One message box with texts of the language table; sets refocus unless told not to.
+int projectMessage(int textentry, int captionentry, int buttons, bool refocusafter = true);

@@ -1,0 +1,266 @@
+// Writing and reading the project file.
+#include "project/projectfile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "app/textfile.h"
+#include "costing/material_globals.h"
+#include "project/neighbours.h"
+
+int32_t projectstamp = 1110451;
+
+namespace {
+// Number forms of the file: "%d", "%f" and "%.20f" with a decimal point,
+// whatever the locale.
+void putInt(std::string& s, int32_t v) {
+  char b[16];
+  auto r = std::to_chars(b, b + sizeof b, v);
+  s.append(b, r.ptr);
+}
+void putFixed(std::string& s, double v, int decimals) {
+  char b[400];  // the largest double with twenty decimals fits
+  auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, decimals);
+  s.append(b, r.ptr);
+}
+void putMarker(std::string& s, int32_t v) {
+  putInt(s, v);
+  s += " \n";
+}
+
+// Fields follow each other after single blanks: each starts behind the next
+// blank counted from the start of the one before. Once a blank is missing,
+// every further field reads as 0.
+class FieldCursor {
+ public:
+  explicit FieldCursor(const char* line) : p_(line) {}
+  int32_t nextInt() {
+    const char* q = advance();
+    return q ? leadingInt(q) : 0;
+  }
+  double nextDouble() {
+    const char* q = advance();
+    return q ? leadingDouble(q) : 0.0;
+  }
+
+ private:
+  const char* advance() {
+    if (!p_) return nullptr;
+    const char* blank = std::strchr(p_, ' ');
+    p_ = blank ? blank + 1 : nullptr;
+    return p_;
+  }
+  const char* p_;
+};
+}  // namespace
+
+void appendProjectRecordLine(std::string& s, const CadObject& o) {
+  TRACE("projectfile::appendProjectRecordLine");
+  switch (o.kind) {
+    case KindPoint:
+      for (int32_t v : {o.kind, o.x1, o.y1}) putInt(s, v), s += ' ';
+      putFixed(s, o.diameter, 6), s += ' ';
+      putFixed(s, o.depth, 6), s += ' ';
+      putInt(s, o.attrnum);
+      break;
+    case KindLine:
+      for (int32_t v : {o.kind, o.x1, o.y1, o.x2, o.y2}) putInt(s, v), s += ' ';
+      putFixed(s, o.diameter, 6), s += ' ';
+      putFixed(s, o.depth, 6), s += ' ';
+      putInt(s, o.attrnum);
+      break;
+    case KindArc:
+      for (int32_t v : {o.kind, o.x3, o.y3, o.x1, o.y1, o.x2, o.y2, o.radius, o.beginangle, o.endangle})
+        putInt(s, v), s += ' ';
+      putFixed(s, o.diameter, 6), s += ' ';
+      putFixed(s, o.depth, 6);
+      break;
+    case KindSpline:
+      for (int32_t v : {o.kind, o.x1, o.y1, o.x3, o.y3, o.x2, o.y2}) putInt(s, v), s += ' ';
+      for (double c : {o.coefa, o.coefb, o.coefc}) putFixed(s, c, 20), s += ' ';
+      putFixed(s, o.diameter, 6), s += ' ';
+      putFixed(s, o.depth, 6);
+      break;
+    case KindRotatedSpline:
+      for (int32_t v : {o.kind, o.x1, o.y1, o.x3, o.y3, o.x2, o.y2, o.radius, o.beginangle, o.endangle})
+        putInt(s, v), s += ' ';
+      for (double c : {o.coefa, o.coefb, o.coefc}) putFixed(s, c, 20), s += ' ';
+      putFixed(s, o.diameter, 6), s += ' ';
+      putFixed(s, o.depth, 6);
+      break;
+    default:
+      return;  // no line for an empty or transient record
+  }
+  s += '\n';
+}
+
+void parseProjectRecordLine(const char* line, int32_t kind, CadObject& o) {
+  TRACE("projectfile::parseProjectRecordLine");
+  FieldCursor f(line);
+  o.kind = kind;
+  switch (kind) {
+    case KindPoint:
+      o.x1 = f.nextInt(), o.y1 = f.nextInt();
+      o.diameter = f.nextDouble(), o.depth = f.nextDouble();
+      o.attrnum = f.nextInt();
+      o.x2 = o.x1, o.y2 = o.y1;
+      break;
+    case KindLine:
+      o.x1 = f.nextInt(), o.y1 = f.nextInt(), o.x2 = f.nextInt(), o.y2 = f.nextInt();
+      o.diameter = f.nextDouble(), o.depth = f.nextDouble();
+      o.attrnum = f.nextInt();
+      break;
+    case KindArc:
+      o.x3 = f.nextInt(), o.y3 = f.nextInt(), o.x1 = f.nextInt(), o.y1 = f.nextInt();
+      o.x2 = f.nextInt(), o.y2 = f.nextInt();
+      o.radius = f.nextInt(), o.beginangle = f.nextInt(), o.endangle = f.nextInt();
+      o.diameter = f.nextDouble(), o.depth = f.nextDouble();
+      o.attrnum = 0;
+      break;
+    case KindSpline:
+      o.x1 = f.nextInt(), o.y1 = f.nextInt(), o.x3 = f.nextInt(), o.y3 = f.nextInt();
+      o.x2 = f.nextInt(), o.y2 = f.nextInt();
+      o.coefa = f.nextDouble(), o.coefb = f.nextDouble(), o.coefc = f.nextDouble();
+      o.diameter = f.nextDouble(), o.depth = f.nextDouble();
+      o.attrnum = 0;
+      break;
+    case KindRotatedSpline:
+      o.x1 = f.nextInt(), o.y1 = f.nextInt(), o.x3 = f.nextInt(), o.y3 = f.nextInt();
+      o.x2 = f.nextInt(), o.y2 = f.nextInt();
+      o.radius = f.nextInt(), o.beginangle = f.nextInt(), o.endangle = f.nextInt();
+      o.coefa = f.nextDouble(), o.coefb = f.nextDouble(), o.coefc = f.nextDouble();
+      o.diameter = f.nextDouble(), o.depth = f.nextDouble();
+      o.attrnum = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void parseProjectHeaderLine(const char* line, ProjectHeader& h) {
+  TRACE("projectfile::parseProjectHeaderLine");
+  FieldCursor f(line);
+  h.materialkind = leadingInt(line);
+  h.thickness = f.nextDouble();
+  h.colourindex = f.nextInt();
+  h.workwidth = f.nextDouble();
+  h.workheight = f.nextDouble();
+  h.smoothedges = f.nextInt();
+}
+
+bool projectHeaderSizesValid(const ProjectHeader& h) {
+  TRACE("projectfile::projectHeaderSizesValid");
+  constexpr double most = 100000.0;
+  auto within = [](double v, double lo, bool loopen) {
+    return std::isfinite(v) && (loopen ? v > lo : v >= lo) && v <= most;
+  };
+  return within(h.thickness, 0.0, false) && within(h.workwidth, 0.0, true) && within(h.workheight, 0.0, true);
+}
+
+bool readProjectHeaderOnly(const std::string& path, ProjectHeader& header) {
+  TRACE("projectfile::readProjectHeaderOnly");
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::string line;
+  bool any = readTextLine(f, line);
+  std::fclose(f);
+  if (any) parseProjectHeaderLine(line.c_str(), header);
+  return any;
+}
+
+void TForm_Quorvik::writeProjectFile(TextWriter& out) {
+  TRACE("TForm_Quorvik::writeProjectFile");
+  std::string s;
+  s.reserve(static_cast<size_t>(objnum + tracecnt) * 48 + 256);
+  // The file stores the work area in centimetres whatever the user unit.
+  const double unit = projectUnitIsInch() ? 2.54 : 1.0;
+  putInt(s, matkind), s += ' ';
+  putFixed(s, matthick, 6), s += ' ';
+  putInt(s, matcolour), s += ' ';
+  putFixed(s, workareawidth * unit, 6), s += ' ';
+  putFixed(s, workareaheight * unit, 6), s += ' ';
+  putInt(s, smoothedges ? 1 : 0), s += ' ';
+  putInt(s, projectstamp), s += ' ';
+  putInt(s, costindex), s += '\n';
+  putMarker(s, OBJECTSECTIONMARKER);
+  const int32_t n = std::clamp(objnum, 0, MAXOBJECTS), t = std::clamp(tracecnt, 0, MAXOBJECTS);
+  for (int32_t i = 0; i < n; ++i) appendProjectRecordLine(s, objects[i]);
+  putMarker(s, ROUTSECTIONMARKER);
+  for (int32_t i = 0; i < t; ++i) appendProjectRecordLine(s, routs[i]);
+  putMarker(s, ROUTLINKMARKER);
+  for (int32_t i = 0; i < n; ++i) putMarker(s, routedobj[i] ? routindex[i] : -1);
+  putMarker(s, ENDMARKER);
+  out.write(s);
+}
+
+ProjectReadReport TForm_Quorvik::readProjectFile(std::FILE* f, ProjectHeader& header) {
+  TRACE("TForm_Quorvik::readProjectFile");
+  ProjectReadReport report;
+  std::string line;
+  if (!readTextLine(f, line)) return report;
+  report.header = true;
+  parseProjectHeaderLine(line.c_str(), header);
+  // The second line is the object section marker; it is not looked at.
+  if (!readTextLine(f, line)) return report;
+
+  enum class Section { Objects, Routs, Links } section = Section::Objects;
+  int32_t index = 0, link = 0;
+  while (readTextLine(f, line)) {
+    const char* text = line.c_str();
+    const int32_t value = leadingInt(text);
+    const bool drawable = value >= KindSpline && value <= KindPoint;
+    switch (section) {
+      case Section::Objects:
+        if (drawable) {
+          if (index >= MAXOBJECTS) {
+            report.objectsfull = true;
+            break;
+          }
+          parseProjectRecordLine(text, value, objects[index]);
+          objnum = ++index;
+        } else if (value == ROUTSECTIONMARKER) {
+          index = 0;
+          section = Section::Routs;
+        }
+        break;
+      case Section::Routs:
+        if (drawable) {
+          if (index >= MAXOBJECTS) {
+            report.routsfull = true;
+            break;
+          }
+          parseProjectRecordLine(text, value, routs[index]);
+          tracecnt = ++index;
+        } else if (value == ROUTLINKMARKER) {
+          index = 0;
+          link = 0;
+          section = Section::Links;
+        }
+        break;
+      case Section::Links:
+        if (value == ENDMARKER) return report;
+        if (link >= MAXOBJECTS) {
+          report.linksfull = true;
+          break;
+        }
+        if (value >= 0 && value < MAXOBJECTS && value < tracecnt) {
+          routedobj[link] = 1;
+          routindex[link] = value;
+        } else {
+          // A link to a rout element the file does not hold would leave the
+          // object pointing at an empty slot: it stays unrouted.
+          if (value >= 0 && value < MAXOBJECTS) ++report.linksrejected;
+          routedobj[link] = 0;
+        }
+        ++link;
+        break;
+    }
+  }
+  return report;
+}

@@ -1,0 +1,88 @@
+// The save prompt before the workspace is replaced or the program ends, and
+// the two ways of leaving the program.
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "platform/ui.h"
+#include "project/neighbours.h"
+#include "project/project_commands.h"
+
+namespace {
+struct PromptTexts {
+  int prompt, caption;      // the question
+  int notsaved, notsavedcaption;
+  bool namesproject;        // a save here also names the project
+};
+
+PromptTexts textsOf(SavePromptVariant v) {
+  switch (v) {
+    case SavePromptVariant::Open: return {208, 209, 210, 211, true};
+    case SavePromptVariant::New: return {220, 221, 222, 223, true};
+    case SavePromptVariant::Exit: return {214, 215, 210, 211, false};
+    case SavePromptVariant::WindowClose: return {224, 225, 210, 211, false};
+  }
+  return {208, 209, 210, 211, true};
+}
+}  // namespace
+
+bool TForm_Quorvik::workspacemodifiedfunc() {
+  TRACE("TForm_Quorvik::workspacemodifiedfunc");
+  return workspaceModified();
+}
+
+bool TForm_Quorvik::savepromptfunc(SavePromptVariant variant) {
+  TRACE("TForm_Quorvik::savepromptfunc");
+  if (!workspacemodifiedfunc()) return true;
+  if (projectIntegrityDamaged()) {
+    projectMessage(535, 536, MB_OK, false);
+    return false;
+  }
+  const PromptTexts t = textsOf(variant);
+  const int answer = projectMessage(t.prompt, t.caption, MB_YESNOCANCEL);
+  if (answer == IDNO) return true;
+  if (answer != IDYES) return false;
+
+  // From here on the user asked for the work to be kept: whatever stops the
+  // save also stops the caller, so nothing is discarded unsaved.
+  std::string path;
+  if (!chooseProjectFileName(path)) return false;
+  if (!confirmOverwrite(path)) return false;
+  auto outcome = writeProjectTo(
+      path,
+      [&] {
+        if (!t.namesproject) return;
+        SetCaption("Quorvik : " + path);
+        projectpath = path;
+      },
+      false);
+  switch (outcome) {
+    case ProjectWriteOutcome::NotOpened:
+    case ProjectWriteOutcome::WriteFailed:
+      projectMessage(t.notsaved, t.notsavedcaption, MB_OK);
+      return false;
+    case ProjectWriteOutcome::TrailerFailed:
+      reportTrailerFailure();
+      return false;
+    case ProjectWriteOutcome::Saved:
+      break;
+  }
+  return true;
+}
+
+void TForm_Quorvik::Exit1Click(TComponent*) {
+  TRACE("TForm_Quorvik::Exit1Click");
+  projectCancelRunningCommand();
+  if (!savepromptfunc(SavePromptVariant::Exit)) return;
+  cleardynamemallocexitappfunc();
+}
+
+void TForm_Quorvik::CloseWindowClicked(TComponent*, TCloseAction& Action) {
+  TRACE("TForm_Quorvik::CloseWindowClicked");
+  projectCancelRunningCommand();
+  if (!savepromptfunc(SavePromptVariant::WindowClose)) {
+    Action = caNone;
+    return;
+  }
+  cleardynamemallocexitappfunc();
+}

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/form.h"
+#include "app/globals.h"
+#include "geometry/convcl.h"
+#include "platform/ui.h"
+#include "startup_support.h"
+#include "support/fixtures.h"
+
+namespace {
+TForm_Quorvik& readWith(StartFolder& dir, const std::map<int, std::string>& values, int lines = 52) {
+  dir.useIt();
+  dir.writeConfig(values, lines);
+  EXPECT_TRUE(Form_Quorvik->readconfigfunc());
+  return *Form_Quorvik;
+}
+}  // namespace
+
+TEST(Settings, ShippedFileStartsSilentlyWithTheDefaults) {
+  StartFolder dir;
+  ScopedScriptedUi ui;
+  TForm_Quorvik& f = readWith(dir, {});
+  EXPECT_TRUE(ui->events.empty());
+  EXPECT_EQ(f.workareawidth, 58.7);
+  EXPECT_EQ(f.workareaheight, 38.4);
+  EXPECT_EQ(f.defaultworkwidth, 1);
+  EXPECT_EQ(f.drilldiameter, 0.3175);
+  EXPECT_EQ(f.drillpixels, 5);
+  EXPECT_EQ(f.depthofcut, 0.4);
+  EXPECT_EQ(f.depthofcutlinked, 1);
+  EXPECT_EQ(f.spindlerpm, 600);
+  EXPECT_EQ(f.firstroutlocation, 3);
+  EXPECT_EQ(f.rapidmoverate, -1.0);
+  EXPECT_EQ(f.axis4finaloutput, 360.0);
+  EXPECT_EQ(f.issueg61g64, 1);
+  EXPECT_EQ(conv.metric, 1);
+  // Decimal values come in single precision.
+  EXPECT_EQ(f.holdzmaxdistance, static_cast<double>(0.15875f));
+}
+
+TEST(Settings, MissingFileBeepsWarnsAndKeepsTheDefaults) {
+  StartFolder dir;
+  dir.useIt();
+  dir.remove("config.txt");
+  ScopedScriptedUi ui;
+  EXPECT_FALSE(Form_Quorvik->readconfigfunc());
+  ASSERT_EQ(ui->events.size(), 2u);
+  EXPECT_EQ(ui->events[0], "beep");
+  EXPECT_EQ(ui->events[1], "box|      Warning !|File config.txt not found.|OK");
+  EXPECT_EQ(refocus, 1);
+  EXPECT_EQ(Form_Quorvik->spindlerpm, 600);
+  refocus = 0;
+}
+
+TEST(Settings, EachLineIsReadTestedAndFallsBack) {
+  using G = std::function<double(const TForm_Quorvik&)>;
+  struct Case {
+    int line;
+    const char* value;
+    G get;
+    double want;
+  };
+  const Case cases[] = {
+      {3, "0.3", [](auto& f) { return f.continuousroutingtolerance; }, 0.30000001192092896},
+      {3, "12", [](auto& f) { return f.continuousroutingtolerance; }, 0.5},
+      {3, "-1", [](auto& f) { return f.continuousroutingtolerance; }, -1.0},
+      {6, "-1", [](auto& f) { return f.depthofsinglecutlinked * 10 + f.plasticsinglecut; }, 10.4},
+      {6, "0.25", [](auto& f) { return f.othersinglecut; }, static_cast<double>(0.25f)},
+      {7, "0.6", [](auto& f) { return f.depthofcut + f.depthofcutlinked; }, static_cast<double>(0.6f)},
+      {8, "-2", [](auto& f) { return f.clearancetomaterial; }, 0.0},
+      {9, "2", [](auto& f) { return f.firstroutlocation; }, 3},
+      {9, "7", [](auto& f) { return f.firstroutlocation; }, 3},
+      {9, "1", [](auto& f) { return f.firstroutlocation; }, 1},
+      {10, "-5", [](auto& f) { return f.rapidmoverate; }, -1.0},
+      {13, "3", [](auto& f) { return f.invertxwithy; }, 0},
+      {18, "5", [](auto& f) { return f.issuelinenumber; }, 1},
+      {19, "-1200", [](auto& f) { return f.spindlerpm; }, -1200},
+      {23, "0.05", [](auto& f) { return f.ellipsedeltadegree; }, static_cast<double>(0.1f)},
+      {23, "-3", [](auto& f) { return f.ellipsedeltadegree; }, 5.0},
+      {24, "0", [](auto& f) { return f.scrollincrement; }, 10},
+      {24, "250", [](auto& f) { return f.scrollincrement; }, 100},
+      {25, "5", [](auto& f) { return f.printcolor; }, 0},
+      {26, "5", [](auto& f) { return f.parabolaexportdeltax; }, 10},
+      {26, "0", [](auto& f) { return f.parabolaexportdeltax; }, 100},
+      {27, "1.6", [](auto& f) { return f.tracewidthcanvas; }, 1.0},
+      {28, "0.5", [](auto& f) { return f.tracewidthprint; }, 0.5},
+      {29, "21", [](auto& f) { return f.arrowlength; }, 8},
+      {30, "-1", [](auto& f) { return f.workareawidth + f.defaultworkwidth; }, 59.7},
+      {30, "58.700000", [](auto& f) { return f.workareawidth; }, 58.70000076293945},
+      {31, "0", [](auto& f) { return f.defaultworkheight; }, 1},
+      {32, "9", [](auto& f) { return f.printfilename; }, 1},
+      {34, "4", [](auto& f) { return f.canvasbackgroundcolor; }, 0},
+      {38, "1000001", [](auto& f) { return f.torchoffdwell; }, 0},
+      {39, "250", [](auto& f) { return f.torchondwell; }, 250},
+      {40, "5", [](auto& f) { return f.coordinatesystem; }, 1},
+      {41, "7", [](auto& f) { return f.workspaceorigin; }, 0},
+      {43, "2", [](auto& f) { return f.printpointascross; }, 0},
+      {44, "6", [](auto& f) { return f.gcodefileextension; }, 0},
+      {45, "3", [](auto& f) { return f.axis4mode; }, 0},
+      {50, "-1", [](auto& f) { return f.axis4finaloutput; }, 0.0},
+      {51, "2.5", [](auto& f) { return f.axis4referencediameter; }, 2.5},
+      {52, "3", [](auto& f) { return f.axis4angular; }, 1},
+      {5, "no number", [](auto& f) { return f.drilldiameter; }, 0.3175},
+  };
+  StartFolder dir;
+  for (const Case& c : cases) {
+    TForm_Quorvik& f = readWith(dir, {{c.line, c.value}});
+    EXPECT_EQ(c.get(f), c.want) << "line " << c.line << " holding " << c.value;
+  }
+}
+
+TEST(Settings, MachineModeLine) {
+  StartFolder dir;
+  const struct {
+    const char* value;
+    int torch, laser;
+  } cases[] = {{"0", 0, 0}, {"1", 1, 0}, {"2", 0, 1}, {"3", 0, 0}};
+  for (const auto& c : cases) {
+    TForm_Quorvik& f = readWith(dir, {{37, c.value}});
+    EXPECT_EQ(f.torchmode, c.torch) << c.value;
+    EXPECT_EQ(f.lasermode, c.laser) << c.value;
+  }
+}
+
+TEST(Settings, ToolDiameterPresetsCustomAndLimits) {
+  StartFolder dir;
+  struct Case {
+    const char* units;
+    const char* value;
+    double diameter;
+    int pixels;
+    const char* ticked;  // nullptr: the line was ignored
+  };
+  const Case cases[] = {
+      {"1", "0.125", 0.3175, 5, "BiteDremel181"},
+      {"1", "0.1875", 0.47625, 9, "DrillDiameter04763cm1"},
+      {"0", "0.5", static_cast<double>(0.5f), 9, "DrillCustom1"},
+      {"0", "25.4", static_cast<double>(25.4f), 0, "DrillCustom1"},
+      {"1", "10", static_cast<double>(25.4f), 0, "DrillCustom1"},
+      {"0", "0.002", 0.3175, 7, nullptr},
+      {"0", "30", 0.3175, 7, nullptr},
+  };
+  for (const Case& c : cases) {
+    TForm_Quorvik& f = readWith(dir, {{2, c.units}, {5, c.value}});
+    EXPECT_EQ(f.drilldiameter, c.diameter) << c.value;
+    if (c.ticked) {
+      EXPECT_TRUE(f.menuitem(c.ticked)->Checked()) << c.value;
+      if (c.pixels) {
+        EXPECT_EQ(f.drillpixels, c.pixels) << c.value;
+      }
+    } else {
+      EXPECT_EQ(f.drillpixels, 7) << c.value;  // untouched
+    }
+  }
+  TForm_Quorvik& f = readWith(dir, {{5, "0.5"}});
+  EXPECT_EQ(f.menuitem("DrillCustom1")->Caption(), "Drill : Custom 0.50cm");
+  TForm_Quorvik& g = readWith(dir, {{5, "0.3175"}});
+  EXPECT_EQ(g.menuitem("DrillCustom1")->Caption(), "Drill Diameter : Custom");
+}
+
+TEST(Settings, InchFileIsConvertedToCentimetres) {
+  StartFolder dir;
+  TForm_Quorvik& f = readWith(dir, {{2, "1"}, {4, "1.0"}, {6, "0.6"}, {7, "0.25"}, {10, "-0.393701"},
+                                     {11, "10"}, {30, "23.1"}, {31, "15.1"}, {51, "2"}});
+  EXPECT_EQ(conv.imperial, 1);
+  EXPECT_EQ(f.holdzmaxdistance, 2.5399999618530273);
+  for (double d : {f.depthofsinglecut, f.plasticsinglecut, f.aluminumsinglecut, f.woodsinglecut, f.othersinglecut})
+    EXPECT_EQ(d, 1.524000060558319);
+  EXPECT_EQ(f.depthofcut, 0.635);
+  EXPECT_EQ(f.menuitem("DepthofCut1")->Caption(), "Depth of Cut : Custom 0.250\"");
+  EXPECT_EQ(f.rapidmoverate, -1.0);
+  EXPECT_EQ(f.cuttingmoverate, 25.4);
+  EXPECT_EQ(f.workareawidth, static_cast<double>(23.1f));  // the work size stays in inches
+  EXPECT_EQ(f.axis4referencediameter, 2.0);
+  // 1.01 inches is beyond the hold distance: the line is ignored.
+  TForm_Quorvik& g = readWith(dir, {{2, "1"}, {4, "1.01"}});
+  EXPECT_EQ(g.holdzmaxdistance, 0.15875);
+}
+
+TEST(Settings, LanguageLineAndShortFile) {
+  StartFolder dir;
+  TForm_Quorvik& f = readWith(dir, {{1, "1"}, {24, "50"}}, 30);
+  EXPECT_EQ(f.languageselection, 1);
+  EXPECT_NE(MessageTable[501], "File config.txt not found.");
+  EXPECT_EQ(f.scrollincrement, 50);
+  EXPECT_EQ(f.workareawidth, 58.7);  // lines 31 on keep their values
+  EXPECT_EQ(f.workareaheight, 38.4);
+  TForm_Quorvik& g = readWith(dir, {{1, "4"}});
+  EXPECT_EQ(g.languageselection, 0);
+  g.englishfunc();
+}
+
+TEST(Settings, AxisPictureFollowsHandednessAndOrigin) {
+  StartFolder dir;
+  const char* places[5] = {"topleft", "bottomleft", "middle", "topright", "bottomright"};
+  for (int hand = 0; hand <= 1; ++hand) {
+    for (int origin = 0; origin <= 5; ++origin) {
+      TForm_Quorvik& f = readWith(dir, {{40, std::to_string(hand)}, {41, std::to_string(origin)}});
+      TBitmap want;
+      want.LoadFromFile(dir.path() + "/axis_" + (hand ? "lefthand_" : "righthand_") + places[origin % 5] + ".bmp");
+      ASSERT_EQ(bmpaxis->Width(), want.Width());
+      bool same = bmpaxis->Height() == want.Height();
+      for (int y = 0; same && y < want.Height(); ++y)
+        for (int x = 0; same && x < want.Width(); ++x) same = bmpaxis->Canvas().Pixels(x, y) == want.Canvas().Pixels(x, y);
+      EXPECT_TRUE(same) << "hand " << hand << " origin " << origin;
+      EXPECT_EQ(f.ImageAxis->Canvas().Width(), want.Width());
+    }
+  }
+}

@@ -1,0 +1,550 @@
+// File > Save, Save As, Open, New, Exit, the window close and the save prompt.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "costing/material_globals.h"
+#include "gcode/cnclink_flag.h"
+#include "geometry/convcl.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "project/projectfile.h"
+#include "project_support.h"
+#include "support/fixtures.h"
+
+namespace {
+const std::string WARNING = "      Warning !";
+const std::string DISCARDPROMPT =
+    "Would you like to Save the Current Workspace? Yes to Save, No to Discard, Cancel to Return.";
+const std::string EXITPROMPT =
+    "Would you like to Save the Current Workspace? Yes to Save, No to Exit without Save, Cancel to Return.";
+
+std::string box(const std::string& caption, const std::string& text, const char* buttons) {
+  return "box|" + caption + "|" + text + "|" + buttons;
+}
+
+// A modified workspace: one line that was never saved.
+void modifiedWorkspace() {
+  freshMainForm();
+  appendObject(makeLine(0, 0, 14400, 7200));
+  ASSERT_TRUE(workspaceModified());
+}
+
+bool sameAsStore(const std::vector<CadObject>& want) {
+  if (Form_Quorvik->objnum != static_cast<int32_t>(want.size())) return false;
+  for (size_t i = 0; i < want.size(); ++i)
+    if (!sameRecord(objects[i], want[i])) return false;
+  return true;
+}
+}  // namespace
+
+TEST(SavePrompt, CallerAnswerDialogAndOverwriteDecideWhetherTheCallerGoesOn) {
+  enum Dialog { None, Cancelled, NewName, ExistingRefused, ExistingAccepted, Unwritable };
+  struct Row {
+    int answer;
+    Dialog dialog;
+    bool goeson;
+    bool written;
+  } rows[] = {
+      {IDNO, None, true, false},               {IDCANCEL, None, false, false},
+      {IDYES, Cancelled, false, false},        {IDYES, NewName, true, true},
+      {IDYES, ExistingRefused, false, false},  {IDYES, ExistingAccepted, true, true},
+      {IDYES, Unwritable, false, false},
+  };
+  struct Caller {
+    SavePromptVariant variant;
+    const char* name;
+    std::string prompt;
+    bool namesproject;
+  } callers[] = {
+      {SavePromptVariant::Open, "open", DISCARDPROMPT, true},
+      {SavePromptVariant::New, "new", DISCARDPROMPT, true},
+      {SavePromptVariant::Exit, "exit", EXITPROMPT, false},
+      {SavePromptVariant::WindowClose, "close", EXITPROMPT, false},
+  };
+  int n = 0;
+  for (const Caller& c : callers) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(c.name) + " row " + std::to_string(&r - rows));
+      modifiedWorkspace();
+      std::string path = scratchPath("prompt-" + std::to_string(n++) + ".cad");
+      if (r.dialog == Unwritable) path = scratchPath("no-such-folder/prompt.cad");
+      std::remove(path.c_str());
+      if (r.dialog == ExistingRefused || r.dialog == ExistingAccepted) writeAll(path, "old");
+      ScopedScriptedUi ui;
+      ui->answers.push_back(r.answer);
+      if (r.dialog == ExistingRefused) ui->answers.push_back(IDNO);
+      if (r.dialog == ExistingAccepted) ui->answers.push_back(IDYES);
+      if (r.dialog != None && r.dialog != Cancelled) ui->files.push_back(path);
+
+      EXPECT_EQ(Form_Quorvik->savepromptfunc(c.variant), r.goeson);
+      ASSERT_FALSE(ui->boxes().empty());
+      EXPECT_EQ(ui->boxes()[0], box(WARNING, c.prompt, "YesNoCancel"));
+      EXPECT_EQ(r.dialog != None, !ui->fileRequests.empty());
+      EXPECT_EQ(r.written, Form_Quorvik->verifyCheckSum(path));
+      if (r.dialog == ExistingRefused) {
+        EXPECT_EQ(readAll(path), "old");
+      }
+      if (r.dialog == Unwritable) {
+        EXPECT_EQ(ui->boxes().back(), box(WARNING, "File not saved.", "OK"));
+      }
+      const bool named = r.written && c.namesproject;
+      EXPECT_EQ(Form_Quorvik->projectpath, named ? path : "");
+      EXPECT_EQ(Form_Quorvik->Caption(), named ? "Quorvik : " + path : "Quorvik");
+      // The prompt's save leaves the saved copies alone: its caller replaces
+      // or drops the workspace next.
+      EXPECT_TRUE(workspaceModified());
+    }
+  }
+}
+
+TEST(SavePrompt, AsksNothingWhenUnmodifiedAndStopsOnBrokenRouting) {
+  freshMainForm();
+  {
+    ScopedScriptedUi ui;
+    EXPECT_TRUE(Form_Quorvik->savepromptfunc(SavePromptVariant::Exit));
+    EXPECT_TRUE(ui->events.empty());
+  }
+  // Changes far into the store, or to the links alone, still ask.
+  for (int i = 0; i < 800; ++i) appendObject(makeLine(i, 0, i, 100));
+  takeSavedCopies();
+  for (int change = 0; change < 2; ++change) {
+    if (change == 0) objects[799].y2 += 1;
+    if (change == 1) {
+      // Two routed lines swap their rout elements: only the links differ.
+      objects[799].y2 -= 1;
+      for (int i : {5, 6}) {
+        routedobj[i] = 1;
+        routindex[i] = Form_Quorvik->tracecnt;
+        appendRout(objects[5]);
+      }
+      takeSavedCopies();
+      std::swap(routindex[5], routindex[6]);
+    }
+    ScopedScriptedUi ui;
+    ui->answers.push_back(IDCANCEL);
+    EXPECT_FALSE(Form_Quorvik->savepromptfunc(SavePromptVariant::Exit)) << change;
+    EXPECT_EQ(ui->boxes(), std::vector<std::string>{box(WARNING, EXITPROMPT, "YesNoCancel")}) << change;
+  }
+  modifiedWorkspace();
+  routedobj[0] = 1;
+  routindex[0] = 4;  // no such rout element
+  ScopedScriptedUi ui;
+  EXPECT_FALSE(Form_Quorvik->savepromptfunc(SavePromptVariant::Open));
+  EXPECT_EQ(ui->beeps(), 3);
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_EQ(ui->boxes()[0], box("Warning !", MessageTable[535], "OK"));
+  EXPECT_EQ(routedobj[0], 0);
+  EXPECT_EQ(routindex[0], -1);
+}
+
+TEST(LeavingTheProgram, CancelKeepsItRunningAndAnUnmodifiedWorkspaceEndsIt) {
+  setExitHook([](int code) { throw ProcessExit{code}; });
+  modifiedWorkspace();
+  {
+    ScopedScriptedUi ui;
+    ui->answers = {IDCANCEL, IDCANCEL, IDYES};
+    EXPECT_NO_THROW(Form_Quorvik->Exit1Click());
+    TCloseAction action = caFree;
+    EXPECT_NO_THROW(Form_Quorvik->CloseWindowClicked(nullptr, action));
+    EXPECT_EQ(action, caNone);
+    // Yes, then a cancelled save dialog: the drawing is not dropped.
+    action = caFree;
+    EXPECT_NO_THROW(Form_Quorvik->CloseWindowClicked(nullptr, action));
+    EXPECT_EQ(action, caNone);
+    EXPECT_EQ(ui->boxes()[0], box(WARNING, EXITPROMPT, "YesNoCancel"));
+    EXPECT_EQ(Form_Quorvik->objnum, 1);
+  }
+  {
+    ScopedScriptedUi ui;
+    takeSavedCopies();
+    int code = -1;
+    try {
+      Form_Quorvik->Exit1Click();
+    } catch (const ProcessExit& e) {
+      code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ui->boxes().empty());
+  }
+  setExitHook(nullptr);
+  allocateObjectStore();
+  freshMainForm();
+}
+
+TEST(SaveCommands, SaveNamesOnceThenRewritesAndSaveAsAsksBeforeOverwriting) {
+  modifiedWorkspace();
+  const std::string path = scratchPath("saved.cad");
+  std::remove(path.c_str());
+  ScopedScriptedUi ui;
+  cnclinkpathsent = 1;
+  ui->files.push_back(path);
+  Form_Quorvik->FileSaveClickEvent();
+  ASSERT_EQ(ui->fileRequests.size(), 1u);
+  EXPECT_EQ(ui->fileRequests[0].title, "Save File to cad Format");
+  EXPECT_EQ(ui->fileRequests[0].filter, "\"cad Files\"|*.cad");
+  EXPECT_EQ(ui->fileRequests[0].defaultExt, "txt");
+  EXPECT_FALSE(ui->fileRequests[0].overwritePrompt);
+  EXPECT_TRUE(Form_Quorvik->verifyCheckSum(path));
+  EXPECT_EQ(Form_Quorvik->projectpath, path);
+  EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + path);
+  EXPECT_EQ(cnclinkpathsent, 0);
+  EXPECT_FALSE(workspaceModified());
+  EXPECT_TRUE(ui->boxes().empty());
+
+  // A named project is saved again at once.
+  appendObject(makePoint(5, 5));
+  Form_Quorvik->FileSaveClickEvent();
+  EXPECT_EQ(ui->fileRequests.size(), 1u);
+  EXPECT_TRUE(ui->boxes().empty());
+  EXPECT_NE(readAll(path).find("\n6 5 5 "), std::string::npos);
+  EXPECT_FALSE(workspaceModified());
+
+  // Save As to an existing file asks first; No leaves it as it was.
+  const std::string before = readAll(path);
+  appendObject(makePoint(6, 6));
+  ui->files.push_back(path);
+  ui->answers.push_back(IDNO);
+  Form_Quorvik->FileSaveAsClickEvent();
+  EXPECT_EQ(ui->boxes().back(), box(WARNING, "File already exist. Yes to Overwrite, No to Exit without save.", "YesNo"));
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_TRUE(workspaceModified());
+  ui->files.push_back(path);
+  ui->answers.push_back(IDYES);
+  Form_Quorvik->FileSaveAsClickEvent();
+  EXPECT_NE(readAll(path).find("\n6 6 6 "), std::string::npos);
+  EXPECT_FALSE(workspaceModified());
+}
+
+TEST(SaveCommands, FailuresSayFileNotSavedAndLeaveTheWorkspaceUnsaved) {
+  struct Case {
+    const char* what;
+    bool saveas;
+    std::optional<std::string> dialog;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"Save As cancelled", true, std::nullopt, {box(WARNING, "File not saved.", "OK")}},
+      {"Save cancelled", false, std::nullopt, {box(WARNING, "File not saved.", "OK")}},
+      {"Save As to a missing folder", true, scratchPath("missing/x.cad"), {box(WARNING, "File not saved.", "OK")}},
+      {"Save to a missing folder", false, scratchPath("missing/x.cad"), {box(WARNING, "File not saved.", "OK")}},
+      // The device accepts the file and loses every byte: the checked write notices.
+      {"Save As to a full disk", true, std::string("/dev/full"),
+       {box(WARNING, "File already exist. Yes to Overwrite, No to Exit without save.", "YesNo"),
+        box(WARNING, "File not saved.", "OK")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modifiedWorkspace();
+    ScopedScriptedUi ui;
+    ui->files.push_back(c.dialog);
+    if (c.saveas)
+      Form_Quorvik->FileSaveAsClickEvent();
+    else
+      Form_Quorvik->FileSaveClickEvent();
+    EXPECT_EQ(ui->boxes(), c.boxes);
+    EXPECT_TRUE(workspaceModified());
+    if (c.saveas) {
+      EXPECT_EQ(Form_Quorvik->projectpath, c.dialog && *c.dialog == "/dev/full" ? "/dev/full" : "");
+    }
+  }
+  // A number the checksum can't sum (a NaN coefficient) leaves the file
+  // without its trailer: a beep, "File Corrupted !", and not saved, so the
+  // save prompt stops its caller too.
+  {
+    modifiedWorkspace();
+    CadObject bad = emptyobject;
+    bad.kind = KindSpline;
+    bad.coefa = std::nan("");
+    appendObject(bad);
+    const std::string path = scratchPath("nan.cad");
+    ScopedScriptedUi ui;
+    ui->files = {path, path};
+    ui->answers = {IDYES, IDYES, IDYES};
+    Form_Quorvik->FileSaveAsClickEvent();
+    EXPECT_EQ(ui->events, (std::vector<std::string>{"file|save|Save File to cad Format|\"cad Files\"|*.cad| -> " + path,
+                                                    "beep", "message|File Corrupted !"}));
+    EXPECT_TRUE(workspaceModified());
+    EXPECT_FALSE(Form_Quorvik->verifyCheckSum(path));
+    EXPECT_FALSE(Form_Quorvik->savepromptfunc(SavePromptVariant::New));
+    EXPECT_EQ(ui->events.back(), "message|File Corrupted !");
+  }
+  // Broken routing: the check repairs it and nothing is written.
+  modifiedWorkspace();
+  routedobj[0] = 1;
+  routindex[0] = -3;
+  Form_Quorvik->projectpath = scratchPath("never.cad");
+  ScopedScriptedUi ui;
+  Form_Quorvik->FileSaveClickEvent();
+  EXPECT_EQ(ui->boxes(), std::vector<std::string>{box("Warning !", MessageTable[535], "OK")});
+  EXPECT_FALSE(fileThere(scratchPath("never.cad")));
+}
+
+TEST(OpenCommand, OpensAppliesTheHeaderAndFillsTheUndoRing) {
+  freshMainForm();
+  buildEveryKindDrawing();
+  const std::string path = scratchPath("toopen.cad");
+  ASSERT_TRUE(saveWorkspaceTo(path));
+  const std::vector<CadObject> saved(objects, objects + Form_Quorvik->objnum);
+  const int32_t savedrouts = Form_Quorvik->tracecnt;
+
+  modifiedWorkspace();
+  matkind = 4;
+  ScopedScriptedUi ui;
+  ui->answers.push_back(IDNO);
+  ui->files.push_back(path);
+  cnclinkpathsent = 1;
+  Form_Quorvik->Open1Click();
+  ASSERT_EQ(ui->fileRequests.size(), 1u);
+  EXPECT_EQ(ui->fileRequests[0].title, "Open cad Format File");
+  EXPECT_EQ(ui->fileRequests[0].filter, "\"cad Files\"|*.cad");
+  EXPECT_EQ(ui->boxes().size(), 1u);  // the prompt only
+  EXPECT_TRUE(sameAsStore(saved));
+  EXPECT_EQ(Form_Quorvik->tracecnt, savedrouts);
+  EXPECT_EQ(Form_Quorvik->projectpath, path);
+  EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + path);
+  EXPECT_EQ(cnclinkpathsent, 0);
+  EXPECT_FALSE(workspaceModified());
+  for (int s = 1; s <= UNDOSLOTS; ++s) {
+    EXPECT_TRUE(sameRecord(undoobjects[s][3], objects[3])) << s;
+    EXPECT_TRUE(sameRecord(undorouts[s][1], routs[1])) << s;
+    EXPECT_EQ(undoroutindex[s][3], routindex[3]) << s;
+    EXPECT_EQ(Form_Quorvik->undoobjnum[s - 1], Form_Quorvik->objnum);
+    EXPECT_EQ(Form_Quorvik->undotracecnt[s - 1], Form_Quorvik->tracecnt);
+  }
+  EXPECT_EQ(matkind, 1);
+  EXPECT_EQ(matname, "Plastic");
+  EXPECT_EQ(matcolourname, "Red");
+  EXPECT_EQ(matthickcmtext, "0.635cm");
+  EXPECT_EQ(matthickintext, "0.2500\"");
+  EXPECT_EQ(Form_Quorvik->workareawidth, 40.0);
+  EXPECT_EQ(Form_Quorvik->workwidthpixels, 800);
+  EXPECT_TRUE(Form_Quorvik->menuitem("WorkCustom2")->Checked());
+  EXPECT_FALSE(Form_Quorvik->menuitem("Work24x32")->Checked());
+  EXPECT_EQ(Form_Quorvik->menuitem("WorkCustom2")->Caption(), "Custom : 40.0cmx30.0cm");
+  EXPECT_EQ(Form_Quorvik->StaticText4->Caption(), "TIP : 'select a MENU Command'");
+}
+
+TEST(OpenCommand, WorkAreaPresetsAndTheInchUnit) {
+  const std::string path = scratchPath("preset.cad");
+  freshMainForm();
+  Form_Quorvik->workareawidth = 58.7;
+  Form_Quorvik->workareaheight = 38.4;
+  ASSERT_TRUE(saveWorkspaceTo(path));
+  for (bool inch : {false, true}) {
+    freshMainForm();
+    conv.imperial = inch;
+    conv.metric = !inch;
+    ScopedScriptedUi ui;
+    ui->files.push_back(path);
+    Form_Quorvik->Open1Click();
+    EXPECT_TRUE(Form_Quorvik->menuitem("Work24x32")->Checked());
+    EXPECT_FALSE(Form_Quorvik->menuitem("WorkCustom2")->Checked());
+    EXPECT_EQ(Form_Quorvik->menuitem("WorkCustom2")->Caption(), "Custom : ");
+    EXPECT_NEAR(Form_Quorvik->workareawidth, inch ? 23.1102 : 58.7, 1e-4);
+    EXPECT_NEAR(Form_Quorvik->workareaheight, inch ? 15.1181 : 38.4, 1e-4);
+  }
+  conv.imperial = 0;
+  conv.metric = 1;
+}
+
+TEST(OpenCommand, FailuresKeepTheWorkspace) {
+  const std::string good = scratchPath("good.cad");
+  freshMainForm();
+  appendObject(makeArc(0, 0, 100, 0, 1296000));
+  ASSERT_TRUE(saveWorkspaceTo(good));
+  const std::string edited = scratchPath("edited-open.cad");
+  std::string text = readAll(good);
+  text.replace(text.find(" 100 "), 5, " 101 ");
+  writeAll(edited, text);
+
+  struct Case {
+    const char* what;
+    std::vector<int> answers;
+    std::optional<std::string> file;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"prompt cancelled", {IDCANCEL}, std::nullopt, {box(WARNING, DISCARDPROMPT, "YesNoCancel")}},
+      {"save dialog cancelled", {IDYES}, std::nullopt, {box(WARNING, DISCARDPROMPT, "YesNoCancel")}},
+      {"open dialog cancelled", {IDNO}, std::nullopt, {box(WARNING, DISCARDPROMPT, "YesNoCancel")}},
+      {"missing file", {IDNO}, scratchPath("none.cad"),
+       {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
+      {"edited file", {IDNO}, edited,
+       {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + edited, "OK")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modifiedWorkspace();
+    appendRout(objects[0]);
+    routedobj[0] = 1;
+    routindex[0] = 0;
+    const std::vector<CadObject> before(objects, objects + 1);
+    ScopedScriptedUi ui;
+    for (int a : c.answers) ui->answers.push_back(a);
+    ui->files.push_back(c.file);  // the first dialog shown takes it
+    Form_Quorvik->Open1Click();
+    EXPECT_EQ(ui->boxes(), c.boxes);
+    EXPECT_TRUE(sameAsStore(before));
+    EXPECT_EQ(Form_Quorvik->tracecnt, 1);
+    EXPECT_EQ(routedobj[0], 1);
+    EXPECT_EQ(routindex[0], 0);
+    EXPECT_EQ(Form_Quorvik->projectpath, "");
+    EXPECT_TRUE(workspaceModified());
+  }
+}
+
+TEST(OpenCommand, CraftedFilesOpenOrAreRefusedWithAMessage) {
+  struct Case {
+    const char* file;
+    bool opens;
+    int32_t objnum, tracecnt;
+    const char* message;  // part of the one box shown, or nothing
+  } cases[] = {
+      {"crlf.cad", true, 2, 1, nullptr},
+      {"truncated.cad", false, 0, 0, "File Corrupted !  "},
+      {"nolinks.cad", true, 2, 1, nullptr},
+      {"badlinks.cad", true, 5, 1, "linked to rout elements the file does not hold"},
+      {"hugenumbers.cad", true, 1, 0, nullptr},
+      {"infinite.cad", false, 0, 0, "File Corrupted !  "},
+      {"badheader.cad", false, 0, 0, "File Corrupted !  "},
+      {"missingfields.cad", true, 3, 0, nullptr},
+      {"notanumber.cad", false, 0, 0, "File Corrupted !  "},
+      {"longline.cad", true, 1, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    freshMainForm();
+    appendObject(makeLine(1, 2, 3, 4));
+    takeSavedCopies();
+    ScopedScriptedUi ui;
+    const std::string path = fixturePath(std::string("project/") + c.file);
+    ui->files.push_back(path);
+    Form_Quorvik->Open1Click();
+    std::vector<std::string> boxes = ui->boxes();
+    if (c.message) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
+    } else {
+      EXPECT_TRUE(boxes.empty()) << boxes[0];
+    }
+    if (!c.opens) {
+      EXPECT_EQ(Form_Quorvik->objnum, 1);
+      EXPECT_EQ(objects[0].x2, 3);
+      EXPECT_EQ(Form_Quorvik->projectpath, "");
+      continue;
+    }
+    EXPECT_EQ(Form_Quorvik->projectpath, path);
+    EXPECT_EQ(Form_Quorvik->objnum, c.objnum);
+    EXPECT_EQ(Form_Quorvik->tracecnt, c.tracecnt);
+  }
+  // A few of the values behind those counts.
+  auto open = [](const char* file) {
+    freshMainForm();
+    ScopedScriptedUi ui;
+    ui->files.push_back(fixturePath(std::string("project/") + file));
+    Form_Quorvik->Open1Click();
+  };
+  open("crlf.cad");
+  EXPECT_EQ(objects[1].y1, 7200);
+  EXPECT_EQ(routedobj[0], 1);
+  EXPECT_EQ(routedobj[1], 0);
+  open("badlinks.cad");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(routedobj[i], 0) << i;
+  EXPECT_EQ(routedobj[4], 1);
+  open("hugenumbers.cad");
+  EXPECT_EQ(objects[0].x1, INT32_MAX);
+  EXPECT_EQ(objects[0].y1, INT32_MIN);
+  EXPECT_EQ(objects[0].diameter, 1e300);
+  EXPECT_EQ(objects[0].attrnum, 7);
+  open("missingfields.cad");
+  EXPECT_EQ(objects[0].y1, 200);
+  EXPECT_EQ(objects[0].x2, 0);
+  EXPECT_EQ(objects[0].diameter, 0.0);
+  EXPECT_EQ(objects[1].x1, 7);
+  EXPECT_EQ(objects[1].y1, 0);
+  EXPECT_EQ(objects[2].kind, KindArc);
+  EXPECT_EQ(objects[2].depth, 0.0);
+  open("longline.cad");
+  EXPECT_EQ(objects[0].coefa, -1.5e200);
+  EXPECT_EQ(routs[0].coefb, 2.5e150);
+  EXPECT_EQ(routs[0].depth, 0.4);
+}
+
+TEST(OpenCommand, SectionsStopAtCapacityWithAMessage) {
+  freshMainForm();
+  const std::string line = "3 0 0 14400 0 0.317500 0.400000 0\n";
+  std::string text = "4 0.300000 -1 58.700000 38.400000 1 1110451 -1\n1111111 \n";
+  text.reserve(8000000);
+  for (int i = 0; i <= MAXOBJECTS; ++i) text += line;
+  text += "7777777 \n";
+  for (int i = 0; i <= MAXOBJECTS; ++i) text += line;
+  text += "8888888 \n";
+  for (int i = 0; i <= MAXOBJECTS; ++i) text += std::to_string(i) + " \n";
+  text += "9999999 \n";
+  const std::string path = scratchPath("overfull.cad");
+  writeAll(path, text);
+  ASSERT_TRUE(Form_Quorvik->writeCheckSumDouble(path));
+  ScopedScriptedUi ui;
+  ui->files.push_back(path);
+  Form_Quorvik->Open1Click();
+  EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
+  EXPECT_EQ(Form_Quorvik->tracecnt, MAXOBJECTS);
+  EXPECT_EQ(routindex[MAXOBJECTS - 1], MAXOBJECTS - 1);
+  const std::vector<std::string> want = {box(WARNING, capacityMessage("objects"), "OK"),
+                                         box(WARNING, capacityMessage("rout elements"), "OK"),
+                                         box(WARNING, capacityMessage("rout links"), "OK")};
+  EXPECT_EQ(ui->boxes(), want);
+  freshMainForm();
+}
+
+TEST(NewCommand, ResetsTheWorkspaceUnlessTheUserKeepsIt) {
+  struct Case {
+    const char* what;
+    std::vector<int> answers;
+    bool resets;
+  } cases[] = {
+      {"discard", {IDNO}, true},
+      {"cancel", {IDCANCEL}, false},
+      {"save dialog cancelled", {IDYES}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modifiedWorkspace();
+    Form_Quorvik->projectpath = "/somewhere/old.cad";
+    Form_Quorvik->SetCaption("Quorvik : /somewhere/old.cad");
+    Form_Quorvik->languageselection = 1;
+    Form_Quorvik->horizontalparabola = 1;
+    Form_Quorvik->menuitem("Grid1")->SetChecked(true);
+    Form_Quorvik->ScrollBar1->SetRange(0, 100);
+    Form_Quorvik->ScrollBar1->SetPosition(40);
+    cnclinkpathsent = 1;
+    ScopedScriptedUi ui;
+    for (int a : c.answers) ui->answers.push_back(a);
+    Form_Quorvik->FileNewClickEvent();
+    EXPECT_EQ(ui->boxes()[0], box(WARNING, DISCARDPROMPT, "YesNoCancel"));
+    if (!c.resets) {
+      EXPECT_EQ(Form_Quorvik->objnum, 1);
+      EXPECT_EQ(Form_Quorvik->projectpath, "/somewhere/old.cad");
+      EXPECT_EQ(cnclinkpathsent, 1);
+      continue;
+    }
+    EXPECT_EQ(Form_Quorvik->objnum, 0);
+    EXPECT_FALSE(workspaceModified());
+    EXPECT_EQ(Form_Quorvik->projectpath, "");
+    EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik");
+    EXPECT_EQ(cnclinkpathsent, 0);
+    EXPECT_EQ(Form_Quorvik->menuitem("Grid1")->Caption(), "Grille");
+    EXPECT_FALSE(Form_Quorvik->menuitem("Grid1")->Checked());
+    EXPECT_EQ(Form_Quorvik->horizontalparabola, 0);
+    EXPECT_EQ(Form_Quorvik->ScrollBar1->Position(), 0);
+    EXPECT_EQ(Form_Quorvik->StaticText3->Caption(), "Snap (F3) : OFF" + std::string(34, ' '));
+    EXPECT_EQ(Form_Quorvik->StaticText2->Width(), 216);
+    EXPECT_EQ(Form_Quorvik->StaticText4->Caption(), "TIP : 'select a MENU Command'");
+  }
+}
