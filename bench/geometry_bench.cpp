@@ -16,6 +16,7 @@
 #include "dialogs/circle_parameters.h"
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
+#include "geometry/geometry_internal.h"
 #include "platform/controls.h"
 #include "platform/system.h"
 
@@ -90,6 +91,20 @@ void BM_MinimumDistanceConsideringAllObjects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MinimumDistanceConsideringAllObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// For comparison: the same search measuring every object.
+void BM_MinimumDistanceFullScan(benchmark::State& state) {
+  buildDrawing(static_cast<int>(state.range(0)));
+  const auto q = queries();
+  size_t i = 0;
+  geom::fastpaths = false;
+  for (auto _ : state) {
+    const auto& p = q[i++ % q.size()];
+    benchmark::DoNotOptimize(compute.MinimumDistanceConsideringAllObjects(p.first, p.second, 1));
+  }
+  geom::fastpaths = true;
+}
+BENCHMARK(BM_MinimumDistanceFullScan)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The two searches of one mouse move (routs included, then filtered).
 void BM_MouseMoveSearches(benchmark::State& state) {

@@ -1,4 +1,6 @@
 // The grid node nearest to the cursor, and the arc angular range test.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "app/calltrace.h"
@@ -33,8 +35,12 @@ void ComputeClass::ClosestGridPoint(int32_t x, int32_t y, int32_t step) {
     const double d = std::sqrt((X - cx[k]) * (X - cx[k]) + (Y - cy[k]) * (Y - cy[k]));
     if (k == 0 || d < bestd) bestd = d, win = k;
   }
-  f.gridpointx = roundhalf(cx[win]) - f.scrollx;
-  f.gridpointy = roundhalf(cy[win]) - f.scrolly;
+  // In whole numbers wide enough that no scroll offset can overflow them.
+  auto onCanvas = [](double v, int32_t scroll) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{roundhalf(v)} - scroll, INT32_MIN, INT32_MAX));
+  };
+  f.gridpointx = onCanvas(cx[win], f.scrollx);
+  f.gridpointy = onCanvas(cy[win], f.scrolly);
   f.gridpointfx = cx[win] - f.scrollx;
   f.gridpointfy = cy[win] - f.scrolly;
 }

@@ -71,15 +71,19 @@ inline double boxDistance2(double px, double py, double x0, double x1, double y0
 // parabola's distance is also truncated to a whole unit, hence one more.
 constexpr double MARGIN = 16.0;
 
-// One box for lines, arcs, points and the span of a parabola, formed
-// without branching on the kind (the kinds come in no order): true when the
-// object's measured distance is certainly not below `need` - MARGIN. Not
-// for a rotated parabola.
-inline bool boxRejects(const CadObject& o, Family fam, double px, double py, double need) {
-  const bool arc = fam == FamArc, point = fam == FamPoint, spline = fam == FamSpline;
-  const double r = std::fabs(static_cast<double>(o.radius));
-  const double cx = o.x3, cy = o.y3, ax = o.x1, ay = o.y1, bx = o.x2, by = o.y2;
-  double x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
+// The first, cheapest test, in whole numbers and without branching on the
+// kind (the kinds come in no order, so branches would mostly be
+// mispredicted): the object's extent across and down (a parabola's only
+// across, a rotated one's not at all) lies at least `need` from the query.
+// Distances are never below either gap.
+inline bool gapRejects(const CadObject& o, int64_t qx, int64_t qy, int64_t need) {
+  constexpr int64_t FAR = int64_t{1} << 40;
+  const int32_t k = o.kind;
+  const bool arc = k == KindArc, point = k == KindPoint, rotated = k == KindRotatedSpline;
+  const bool spline = k == KindSpline || rotated;
+  const int64_t r = std::abs(int64_t{o.radius});
+  const int64_t ax = o.x1, ay = o.y1, bx = o.x2, by = o.y2, cx = o.x3, cy = o.y3;
+  int64_t x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
   x0 = arc ? cx - r : x0;
   x1 = arc ? cx + r : x1;
   y0 = arc ? cy - r : y0;
@@ -88,8 +92,25 @@ inline bool boxRejects(const CadObject& o, Family fam, double px, double py, dou
   x1 = point ? ax : x1;
   y0 = point ? ay : y0;
   y1 = point ? ay : y1;
-  y0 = spline ? -1e300 : y0;
-  y1 = spline ? 1e300 : y1;
+  x0 = rotated ? -FAR : x0;
+  x1 = rotated ? FAR : x1;
+  y0 = spline ? -FAR : y0;
+  y1 = spline ? FAR : y1;
+  const int64_t gx = std::max(x0 - qx, qx - x1), gy = std::max(y0 - qy, qy - y1);
+  return std::max(gx, gy) >= need + spline;  // a parabola's distance is truncated
+}
+
+// One box for lines, arcs, points and the span of a parabola: true when the
+// object's measured distance is certainly not below `need` - MARGIN. Not
+// for a rotated parabola.
+inline bool boxRejects(const CadObject& o, Family fam, double px, double py, double need) {
+  const bool arc = fam == FamArc, point = fam == FamPoint, spline = fam == FamSpline;
+  const double r = std::fabs(static_cast<double>(o.radius));
+  const double cx = o.x3, cy = o.y3, ax = o.x1, ay = o.y1, bx = o.x2, by = o.y2;
+  double x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
+  if (arc) x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+  if (point) x0 = x1 = ax, y0 = y1 = ay;
+  if (spline) y0 = -1e300, y1 = 1e300;
   const double dx = std::max(0.0, std::max(x0 - px, px - x1));
   const double dy = std::max(0.0, std::max(y0 - py, py - y1));
   const double needed = spline ? need + 1.0 : need;
@@ -151,7 +172,9 @@ class Pass {
     const CadObject& o = objects[i];
     lastindex_ = i;
     const double need = (fam == FamPoint ? pointlimit : limit) + MARGIN;
-    if (fastpaths && o.kind != KindRotatedSpline && boxRejects(o, fam, pxd_, pyd_, need)) {
+    // The limits stay below a few million: the whole number just above.
+    const int64_t needint = static_cast<int64_t>(need) + 1;
+    if (fastpaths && gapRejects(o, px_, py_, needint)) {
       pending_[fam] = i;
       return false;
     }
@@ -160,7 +183,9 @@ class Pass {
 
   // The objects that the box leaves in doubt.
   [[gnu::noinline]] bool examineFurther(int32_t i, Family fam, double need, double& d) {
-    if (fastpaths && fam == FamSpline && parabolaRejects(objects[i], pxd_, pyd_, need)) {
+    const CadObject& o = objects[i];
+    const bool rejected = fam == FamSpline ? parabolaRejects(o, pxd_, pyd_, need) : boxRejects(o, fam, pxd_, pyd_, need);
+    if (fastpaths && rejected) {
       pending_[fam] = i;
       return false;
     }

@@ -52,7 +52,7 @@ class GeometryTest : public ::testing::Test {
 inline CadObject makeParabola(double a, double b, double c, int x1, int x2, int32_t kind = KindSpline) {
   CadObject o = emptyobject;
   o.kind = kind;
-  auto y = [&](int x) { return static_cast<int32_t>(std::lround(a * x * x + b * x + c)); };
+  auto y = [&](int x) { return roundhalf(a * x * x + b * x + c); };
   o.x1 = x1, o.y1 = y(x1), o.x2 = x2, o.y2 = y(x2);
   o.x3 = (x1 + x2) / 2, o.y3 = y((x1 + x2) / 2);
   o.coefa = a, o.coefb = b, o.coefc = c;

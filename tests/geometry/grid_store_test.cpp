@@ -226,6 +226,7 @@ TEST_F(GridTest, WorkSizeInPixels) {
   int repaints = 0;
   static int* counter;
   counter = &repaints;
+  const GeometryDisplayHooks saved = geometryhooks;
   geometryhooks.repaint = [] { ++*counter; };
   compute.worksize();
   EXPECT_EQ(F().workwidthpixels, 1174);
@@ -237,7 +238,7 @@ TEST_F(GridTest, WorkSizeInPixels) {
   EXPECT_EQ(F().workwidthpixels, 2312);
   EXPECT_EQ(F().workheightpixels, 1512);
   EXPECT_EQ(repaints, 2);
-  geometryhooks.repaint = nullptr;
+  geometryhooks = saved;
 }
 
 TEST_F(GridTest, ObjectsOutsideTheAreaAreDeleted) {
@@ -252,12 +253,13 @@ TEST_F(GridTest, ObjectsOutsideTheAreaAreDeleted) {
   std::vector<int32_t> erased;
   static std::vector<int32_t>* log;
   log = &erased;
+  const GeometryDisplayHooks saved = geometryhooks;
   geometryhooks.drawObject = [](const CadObject& o) { log->push_back(o.kind); };
   ScriptedUi script;
   setUi(&script);
   compute.objectoutcheck();
   setUi(nullptr);
-  geometryhooks.drawObject = nullptr;
+  geometryhooks = saved;
   EXPECT_EQ(erased, (std::vector<int32_t>{KindLine, KindPoint, KindRotatedSpline}));
   ASSERT_EQ(F().objnum, 3);
   EXPECT_TRUE(sameRecord(objects[0], inside));

@@ -324,15 +324,15 @@ double distanceToCurve(const CadObject& o, double px, double py) {
   } else if (o.kind == KindArc) {
     // The range test allows 0.1 degree beyond each end.
     const double b = (o.beginangle - 360.0) / 3600 * M_PI / 180, e = (o.endangle + 360.0) / 3600 * M_PI / 180;
-    for (int i = 0; i <= 50000; ++i) {
-      const double t = b + (e - b) * i / 50000;
+    for (int i = 0; i <= 20000; ++i) {
+      const double t = b + (e - b) * i / 20000;
       consider(o.x3 + o.radius * std::cos(t), o.y3 + o.radius * std::sin(t));
     }
   } else {
     const geom::Frame fr = geom::Frame::of(o);
     // Line crossings may lie up to the slack beyond the span.
-    for (int i = 0; i <= 50000; ++i) {
-      const double x = o.x1 - 10 + (o.x2 - o.x1 + 20.0) * i / 50000;
+    for (int i = 0; i <= 20000; ++i) {
+      const double x = o.x1 - 10 + (o.x2 - o.x1 + 20.0) * i / 20000;
       double wx, wy;
       fr.toWorld(x, o.coefa * x * x + o.coefb * x + o.coefc, wx, wy);
       if (o.kind == KindSpline) wx = x, wy = o.coefa * x * x + o.coefb * x + o.coefc;
@@ -366,8 +366,7 @@ TEST_F(IntersectionTest, CrossingsLieOnBothObjects) {
   int found = 0;
   for (int n = 0; n < 120; ++n) {
     const CadObject a = randomObject(kind(rng)), b = randomObject(kind(rng));
-    freshMainForm();
-    setMetric();
+    F().objnum = 0;
     store({a, b});
     F().nearestobj = 0;
     const double rx = pos(rng), ry = pos(rng);
