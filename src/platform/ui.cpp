@@ -85,6 +85,7 @@ Ui& ui() {
   return current() ? *current() : real;
 }
 void setUi(Ui* u) { current() = u; }
+Ui* uiOverride() { return current(); }
 
 namespace {
 const char* buttonsName(int b) {

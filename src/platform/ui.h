@@ -44,6 +44,7 @@ class Ui {
 // The service in use. Defaults to the real one.
 Ui& ui();
 void setUi(Ui* u);  // nullptr restores the real one
+Ui* uiOverride();    // the service set with setUi, or nullptr
 
 // A test double: answers from queues and records every interaction, one
 // line each: "beep", "box|caption|text|buttons", "message|text",
@@ -68,14 +69,16 @@ class ScriptedUi : public Ui {
   std::vector<std::string> boxes() const;
 };
 
-// Installs a ScriptedUi for the lifetime of the object.
+// Installs a ScriptedUi for the lifetime of the object, then puts back the
+// service that was there before.
 class ScopedScriptedUi {
  public:
-  ScopedScriptedUi() { setUi(&ui_); }
-  ~ScopedScriptedUi() { setUi(nullptr); }
+  ScopedScriptedUi() : previous_(uiOverride()) { setUi(&ui_); }
+  ~ScopedScriptedUi() { setUi(previous_); }
   ScriptedUi* operator->() { return &ui_; }
   ScriptedUi& get() { return ui_; }
 
  private:
+  Ui* previous_;
   ScriptedUi ui_;
 };

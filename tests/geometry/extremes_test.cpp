@@ -52,10 +52,11 @@ TEST_F(ExtremesTest, RoutinesStayDefinedAtTheEndsOfTheRange) {
   F().workareawidth = 1e300;
   compute.worksize();
   ScriptedUi script;
+  Ui* const previousUi1 = uiOverride();
   setUi(&script);
   compute.objectoutcheck();
   compute.integritycheck();
-  setUi(nullptr);
+  setUi(previousUi1);
   geometryhooks = hooks;
   F().workspaceorigin = 4, F().coordinatesystem = 0;
   F().usertoaxisxfunc(M);

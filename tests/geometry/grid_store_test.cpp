@@ -197,10 +197,11 @@ TEST_F(StoreTest, IntegrityTable) {
     F().undotracecnt[0] = 5;
     F().undoslot = 1;
     ScriptedUi script;
+    Ui* const previousUi1 = uiOverride();
     setUi(&script);
     SCOPED_TRACE(c.what);
     EXPECT_EQ(compute.integritycheck(), c.damaged);
-    setUi(nullptr);
+    setUi(previousUi1);
     if (c.damaged) {
       EXPECT_EQ(script.events, (std::vector<std::string>{"beep", "beep", "beep"}));
       EXPECT_EQ(F().tracecnt, 0);
@@ -256,9 +257,10 @@ TEST_F(GridTest, ObjectsOutsideTheAreaAreDeleted) {
   const GeometryDisplayHooks saved = geometryhooks;
   geometryhooks.drawObject = [](const CadObject& o) { log->push_back(o.kind); };
   ScriptedUi script;
+  Ui* const previousUi2 = uiOverride();
   setUi(&script);
   compute.objectoutcheck();
-  setUi(nullptr);
+  setUi(previousUi2);
   geometryhooks = saved;
   EXPECT_EQ(erased, (std::vector<int32_t>{KindLine, KindPoint, KindRotatedSpline}));
   ASSERT_EQ(F().objnum, 3);
@@ -276,9 +278,10 @@ TEST_F(GridTest, ObjectsOutsideTheAreaAreDeleted) {
 
   // Nothing outside: no message, but the undo ring is pushed all the same.
   ScriptedUi quiet;
+  Ui* const previousUi3 = uiOverride();
   setUi(&quiet);
   compute.objectoutcheck();
-  setUi(nullptr);
+  setUi(previousUi3);
   EXPECT_TRUE(quiet.events.empty());
   EXPECT_EQ(F().undoslot, 2);
 }

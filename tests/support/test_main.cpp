@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "platform/controls.h"
 #include "platform/system.h"
+#include "platform/ui.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -17,7 +18,13 @@ int main(int argc, char** argv) {
   Application.Initialize(argc, argv);
   useCNumericLocale();
   varinitglobals();
+  // No test may ever wait on a real dialog: outside a test's own scripted
+  // service, every box gets its default answer and every file dialog is
+  // cancelled.
+  ScriptedUi fallback;
+  setUi(&fallback);
   int rc = RUN_ALL_TESTS();
+  setUi(nullptr);
   std::remove(settings.c_str());
   return rc;
 }
