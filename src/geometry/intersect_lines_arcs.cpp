@@ -137,7 +137,8 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
   const double xB = b.x3, yB = b.y3, RB = b.radius;
   WalkBranch low(2), high(2);
   // Passing over steps: the gap is a vertical distance to a point of circle
-  // A, so it is never below the walked point's distance from that circle.
+  // A (radius |RA|: a stored radius may be negative), so it is never below
+  // the walked point's distance from that circle.
   const double margin = 1e-3 + 1e-6 * (std::fabs(xA) + std::fabs(yA) + std::fabs(RA) + std::fabs(xB) +
                                        std::fabs(yB) + std::fabs(RB));
   const double stepmove = std::fabs(RB) * unitsToRadians(1) * (1 + 1e-9);
@@ -158,7 +159,7 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
     if (D < 0) skip = stepsToSkip(std::fabs(Px - xA) - std::fabs(RA) - margin, stepmove);
     if (skip == 0 && low.quiet() && high.quiet()) {
       const double dc = std::sqrt((Px - xA) * (Px - xA) + (Py - yA) * (Py - yA));
-      skip = stepsToSkip(std::fabs(dc - RA) - 10.0 - margin, stepmove);
+      skip = stepsToSkip(std::fabs(dc - std::fabs(RA)) - 10.0 - margin, stepmove);
     }
     if (skip > 0) t = skip >= static_cast<int64_t>(b.endangle) - t ? static_cast<int64_t>(b.endangle) : t + skip;
   }

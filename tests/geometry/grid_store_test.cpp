@@ -270,8 +270,10 @@ TEST_F(GridTest, ObjectsOutsideTheAreaAreDeleted) {
   EXPECT_EQ(routedobj[0], 1);
   EXPECT_EQ(routindex[0], 0);
   EXPECT_FALSE(compute.integritycheck());
-  ASSERT_EQ(script.events.size(), 4u);
-  EXPECT_EQ(script.events[3].rfind("box|Warning !|An object(s) outside of the Canvas area", 0), 0u) << script.events[3];
+  EXPECT_EQ(script.events,
+            (std::vector<std::string>{
+                "beep", "beep", "beep",
+                "box|Warning !|An object(s) outside of the Canvas area has been automatically deleted.|OK"}));
   // The deleted objects can be brought back: the undo ring holds the result.
   EXPECT_EQ(F().undoslot, 1);
   EXPECT_EQ(F().undoobjnum[0], 3);

@@ -106,6 +106,16 @@ TEST_F(IntersectionTest, ArcArc) {
   EXPECT_EQ(F().intersectiony1, 105);
   // A reversed arc has no steps.
   EXPECT_EQ(compute.FindIntersectionArcArc(a, makeArc(150, 0, 100, 1000, 0), 75, 60), 1000000000.0);
+
+  // A stored negative radius walks the circle of its magnitude; the steps
+  // passed over far from that circle must not skip the crossing.
+  const CadObject negative = makeArc(0, 0, -1000, 0, 1296000), other = makeArc(1500, 0, 1000, 0, 1296000);
+  for (bool fast : {false, true}) {
+    geom::fastpaths = fast;
+    EXPECT_EQ(compute.FindIntersectionArcArc(negative, other, 750, 660), 0.0) << fast;
+    EXPECT_EQ(F().intersectionx1, 750) << fast;
+    EXPECT_EQ(F().intersectiony1, 661) << fast;
+  }
 }
 
 const CadObject kPar = makeParabola(0.01, 0, -25, -100, 100);  // y = 0.01 x^2 - 25
