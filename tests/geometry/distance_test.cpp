@@ -271,4 +271,79 @@ TEST_F(SearchTest, SkippingFarObjectsChangesNothing) {
   F().shiftpressed = 0;
 }
 
+// Records a damaged file or a half-finished edit may leave: negative radii,
+// zero-length lines, parabolas stored right to left or with a shared x,
+// empty and transient slots; searched under every mode filter and at a
+// small zoom (a wide point preference).
+CadObject oddObject(std::mt19937& rng) {
+  std::uniform_int_distribution<int> pos(0, 60000), small(-50, 50), kind(0, 6), ang(-2000000, 2000000);
+  const int x = pos(rng), y = pos(rng);
+  switch (kind(rng)) {
+    case 0: return makeLine(x, y, x, y);
+    case 1: {
+      CadObject a = makeArc(x, y, small(rng) * 40, ang(rng), 0);
+      a.endangle = a.beginangle + std::abs(ang(rng));
+      return a;
+    }
+    case 2: {
+      CadObject p = makeParabola(0.001, 0, 0, -small(rng) * 20 - 1000, 1000);
+      p.x1 += x, p.x2 += x, p.x3 += x, p.y1 += y, p.y2 += y, p.y3 += y;
+      std::swap(p.x1, p.x2);
+      return p;
+    }
+    case 3: {
+      CadObject p = makeParabola(0, 0, 0, x, x + 500);
+      p.x3 = p.x1, p.y1 = y, p.y3 = y + small(rng), p.y2 = y;
+      return p;
+    }
+    case 4: return makeRotatedParabola(0.002, 0, 0, -2000, 2000, ang(rng), x, y);
+    case 5: {
+      CadObject o = makeLine(x, y, x + 900, y + small(rng));
+      o.kind = small(rng) > 0 ? KindEmpty : KindTransient;
+      return o;
+    }
+    default: return makePoint(x, y);
+  }
+}
+
+TEST_F(SearchTest, SkippingIsExactForOddRecordsUnderEveryFilter) {
+  std::mt19937 rng(2718);
+  for (int i = 0; i < 1500; ++i) store({oddObject(rng)});
+  for (int i = 0; i < 100; ++i) store({objects[i * 5]});
+  std::uniform_int_distribution<int> pos(-2000, 62000), sel(0, 3);
+  for (int q = 0; q < 80; ++q) {
+    for (int i = 0; i < F().objnum; ++i) selectedobj[i] = sel(rng) == 0, routedobj[i] = sel(rng) == 0;
+    F().routprof = q % 4 == 1;
+    F().routprofsemiauto = q % 4 == 2, F().winchk = q % 8 == 2;
+    F().rotatepreview = q % 5 == 3;
+    F().shiftpressed = q % 3 == 0;
+    F().zoomfactor = q % 7 == 0 ? 0.01 : 1.0;
+    const int x = pos(rng), y = pos(rng);
+    for (int which = 0; which < 3; ++which) {
+      auto run = [&] {
+        // Both runs start from the same leftovers of earlier measurements.
+        TForm_Quorvik& f = F();
+        f.nearestobj = 0;
+        f.linepointx = f.linepointy = f.perpendicularfootx = f.perpendicularfooty = -1;
+        f.splinepointx = f.splinepointy = f.splinevertexx = f.splinevertexy = -1;
+        f.splinecoefa = -1.0;
+        Form_CircleParameters->arcprobe = Form_CircleParameters->arcsecond = ArcResult{};
+        if (which == 0) return compute.MinimumDistanceConsideringAllObjects(x, y, 1);
+        if (which == 1) return compute.MinimumDistanceConsideringAllObjectsInWindow(x, y, 1);
+        return compute.MinimumDistanceConsideringAllObjectsInclRout(x, y, 1);
+      };
+      geom::fastpaths = false;
+      const SearchSnapshot full = snapshot(run());
+      const double fullcoefa = F().splinecoefa;
+      geom::fastpaths = true;
+      const SearchSnapshot fast = snapshot(run());
+      SCOPED_TRACE(testing::Message() << "query " << q << " search " << which);
+      expectSame(full, fast);
+      EXPECT_EQ(F().splinecoefa, fullcoefa);
+    }
+  }
+  F().shiftpressed = 0, F().routprof = 0, F().routprofsemiauto = 0, F().winchk = 0, F().rotatepreview = 0;
+  std::fill_n(routedobj, MAXOBJECTS, 0);
+}
+
 }  // namespace
