@@ -130,6 +130,24 @@ TEST_F(StoreTest, DeletingAnObjectWithItsRout) {
   EXPECT_FALSE(compute.integritycheck());
 }
 
+TEST_F(StoreTest, OnlySomeSideArraysMoveWithTheObjects) {
+  // A mark on object 3 in every per-object flag array; object 2 is removed.
+  const struct {
+    uint8_t* array;
+    bool shifts;
+  } sides[] = {{selectedobj, true},    {copyselobj, true},     {lastopobj, true},     {redonewobj, true},
+               {revolutionobj, false}, {offsetdoneobj, false}, {todrawscreen, false}, {todrawprinter, false}};
+  for (const auto& s : sides) std::fill_n(s.array, 6, 0), s.array[3] = 1;
+  compute.DeleteObjectFromArray(2);
+  for (const auto& s : sides) {
+    EXPECT_EQ(s.array[2], s.shifts ? 1 : 0) << (&s - sides);
+    EXPECT_EQ(s.array[3], s.shifts ? 0 : 1) << (&s - sides);
+  }
+  // The object deletion leaves the rout links to the rout deletion.
+  EXPECT_EQ(routindex[2], 2);
+  EXPECT_EQ(F().tracecnt, 5);
+}
+
 TEST_F(StoreTest, DeletingOnlyARoutLeavesTheLinksToTheCaller) {
   compute.DeleteRoutObjectFromArray(1, 1, 0);
   EXPECT_EQ(F().tracecnt, 4);
