@@ -279,6 +279,47 @@ TEST_F(IntersectionTest, WalkShortcutsChangeNothing) {
   }
 }
 
+// The same for the walk of a Spline against a rotated parabola, and for arcs
+// stored with a negative radius against either parabola kind.
+TEST_F(IntersectionTest, WalkShortcutsChangeNothingForTheOtherWalks) {
+  std::mt19937 rng(4711);
+  std::uniform_int_distribution<int> pos(-3000, 3000), rad(-4000, 4000), ang(-1296000, 1296000), span(0, 6000);
+  std::uniform_real_distribution<double> coef(-0.0003, 0.0003);
+  auto parabola = [&](int32_t kind) {
+    const int x = pos(rng);
+    CadObject p = makeParabola(coef(rng), coef(rng), pos(rng), x - span(rng), x + span(rng), kind);
+    if (kind == KindRotatedSpline) p.radius = ang(rng), p.beginangle = pos(rng), p.endangle = pos(rng);
+    return p;
+  };
+  for (int n = 0; n < 45; ++n) {
+    const int pair = n % 3;
+    const int b = ang(rng);
+    const CadObject arc = makeArc(pos(rng), pos(rng), rad(rng), b, b + 900000);
+    const CadObject a = pair == 0 ? parabola(KindRotatedSpline) : arc;
+    const CadObject p = parabola(pair == 2 ? KindRotatedSpline : KindSpline);
+    const double rx = pos(rng), ry = pos(rng);
+    auto run = [&] {
+      if (pair == 0) return compute.FindIntersectionRotatedSplineSpline(a, p, rx, ry);
+      if (pair == 1) return compute.FindIntersectionArcSpline(a, p, rx, ry);
+      return compute.FindIntersectionArcRotatedSpline(a, p, rx, ry);
+    };
+    geom::fastpaths = false;
+    const double full = run();
+    const int32_t s[4] = {F().intersectionx1, F().intersectiony1, F().intersectionx3, F().intersectiony3};
+    geom::fastpaths = true;
+    F().intersectionx3 = F().intersectiony3 = 0;
+    const double fast = run();
+    SCOPED_TRACE(testing::Message() << "case " << n << " pair " << pair);
+    EXPECT_EQ(full, fast);
+    EXPECT_EQ(F().intersectionx1, s[0]);
+    EXPECT_EQ(F().intersectiony1, s[1]);
+    if (pair != 1) {
+      EXPECT_EQ(F().intersectionx3, s[2]);
+      EXPECT_EQ(F().intersectiony3, s[3]);
+    }
+  }
+}
+
 TEST_F(IntersectionTest, SearchOverAllObjects) {
   // One object: nothing, and the slots keep their values.
   store({makeLine(0, 0, 200, 200)});
