@@ -211,7 +211,7 @@ const char* const spanishMessages[MessageTableSize] = {
     /* 201 */ "Una parábola ya rotada no se puede rotar otra vez.",
     /* 202 */ "Puntos de círculo inválidos.",
     /* 203 */ "Precaución!",
-    /* 204 */ "Puntos parabólicos inválidos.",
+    /* 204 */ "Puntos parábolicos inválidos.",
     /* 205 */ "Precaución!",
     /* 206 */ "Archivo no salvado.",
     /* 207 */ "Precaución!",

@@ -211,7 +211,7 @@ const char* const frenchMessages[MessageTableSize] = {
     /* 201 */ "Une parabole ayant déjà effectué une rotation ne peut pas en effectuer une autre.",
     /* 202 */ "Points de cercle invalides.",
     /* 203 */ "      Attention !",
-    /* 204 */ "Points paraboliques invalides.",
+    /* 204 */ "Points de courbes invalides.",
     /* 205 */ "      Attention !",
     /* 206 */ "Fichier non enregistré.",
     /* 207 */ "      Attention !",
