@@ -46,6 +46,9 @@ TEST_F(DisplayTest, ArcFailuresReportAndAddNothing) {
       {0, 0, 1000, 1000, 2000, 2000},  // collinear
       {0, 0, 0, 0, 500, 300},          // two equal points
       {0, 50, 500, 50, 900, 50},       // one height
+      // Nearly collinear: the circle is too large for the stored integers,
+      // so its end points miss the given ones.
+      {0, 0, 1000000, 1, 2000000, 0},
   };
   for (const Case& c : cases) {
     drawobject.ArcUsing3Points(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, 1);
@@ -55,12 +58,12 @@ TEST_F(DisplayTest, ArcFailuresReportAndAddNothing) {
     EXPECT_EQ(objects[0].kind, KindEmpty);
     arcfailed = 0, refocus = 0;
   }
-  EXPECT_EQ(ui->boxes(), std::vector<std::string>(3, arcMessage));
+  EXPECT_EQ(ui->boxes(), std::vector<std::string>(4, arcMessage));
   // Silent during a live preview, but still flagged.
   f()->rotatepreview = 1;
   drawobject.ArcUsing3Points(0, 0, 1000, 1000, 2000, 2000, 1);
   EXPECT_EQ(arcfailed, 1);
-  EXPECT_EQ(ui->boxes().size(), 3u);
+  EXPECT_EQ(ui->boxes().size(), 4u);
 }
 
 TEST_F(DisplayTest, ParabolaThroughThreePoints) {
@@ -101,6 +104,13 @@ TEST_F(DisplayTest, ParabolaThroughThreePoints) {
   EXPECT_EQ(h.y2, 0);
   EXPECT_NEAR(h.coefa, 0.001, 1e-12);
   EXPECT_EQ(f()->objnum, 2);
+
+  // Collinear points with different x and y make a straight parabola.
+  drawobject.SpineUsing3Points(0, 0, 1000, 500, 2000, 1000, 1, 0);
+  ASSERT_EQ(splinefailed, 0);
+  EXPECT_EQ(objects[2].kind, KindSpline);
+  EXPECT_NEAR(objects[2].coefa, 0, 1e-15);
+  EXPECT_NEAR(objects[2].coefb, 0.5, 1e-12);
 }
 
 TEST_F(DisplayTest, ParabolaFailures) {
