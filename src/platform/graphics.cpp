@@ -172,8 +172,8 @@ LineSpan lineSpanInside(int x0, int y0, int x1, int y1, int w, int h) {
   const bool xmajor = a >= b;
   const int64_t M = xmajor ? a : b, m = xmajor ? b : a;
   LineSpan s{0, M - 1, 0, 0, 0};
-  // The k for which a coordinate starting at p and moving by `dir` per unit
-  // of `offset(k)` stays within 0 .. limit - 1, as an offset range.
+  // The offsets from p, counted in the line's direction along one axis, that
+  // keep that coordinate within 0 .. limit - 1.
   auto offsets = [](int64_t p, int dir, int limit, int64_t& lo, int64_t& hi) {
     if (dir > 0) lo = -p, hi = limit - 1 - p;
     else lo = p - (limit - 1), hi = p;
@@ -193,7 +193,8 @@ LineSpan lineSpanInside(int x0, int y0, int x1, int y1, int w, int h) {
   }
   if (s.first > s.last) return s;
   const int64_t k = s.first;
-  const int64_t minor = M == 0 ? 0 : static_cast<int64_t>((2 * static_cast<__int128>(k) * m + M) / (2 * static_cast<__int128>(M)));
+  const int64_t minor =
+      M == 0 ? 0 : static_cast<int64_t>((2 * static_cast<__int128>(k) * m + M) / (2 * static_cast<__int128>(M)));
   const int64_t i = xmajor ? k : minor, j = xmajor ? minor : k;
   s.x = x0 + sx * i;
   s.y = y0 + sy * j;
