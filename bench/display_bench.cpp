@@ -88,8 +88,18 @@ void BM_FullRepaint(benchmark::State& state) {
   state.counters["objects"] = count;
 }
 
+// A thin line whose end points lie at the ends of the 32-bit range, as the
+// unclipped routing connectors and parabola chords can hand to the canvas.
+void BM_FarThinLine(benchmark::State& state) {
+  for (auto _ : state) {
+    screen->MoveTo(-2147483647, -1000000000);
+    screen->LineTo(2147483647, 1000000000);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_FarThinLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaint)
     ->ArgsProduct({{1000, 10000, 100000}, {1, 8}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

@@ -149,6 +149,59 @@ const std::vector<ShortStroke::Row>& shortStroke(int dx, int dy, int width, bool
   return s.rows;
 }
 
+// The steps of a thin line (Bresenham from (x0, y0) toward (x1, y1), the
+// last pixel left out) whose pixels can lie on a w x h image. Along the
+// major axis step k moves k pixels; the minor offset after k steps is
+// floor((2 k m + M) / (2 M)) for the major and minor extents M >= m, which
+// is exactly where the incremental walk puts it. The error term of the walk
+// after i x-steps and j y-steps is dx (j + 1) - |dy| (i + 1).
+struct LineSpan {
+  int64_t first, last;  // step range, empty when first > last
+  int64_t x, y, err;    // pixel and error term at step `first`
+};
+
+__int128 floorDiv(__int128 a, __int128 b) {
+  __int128 q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+LineSpan lineSpanInside(int x0, int y0, int x1, int y1, int w, int h) {
+  const int64_t a = std::abs(static_cast<int64_t>(x1) - x0), b = std::abs(static_cast<int64_t>(y1) - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  const bool xmajor = a >= b;
+  const int64_t M = xmajor ? a : b, m = xmajor ? b : a;
+  LineSpan s{0, M - 1, 0, 0, 0};
+  // The offsets from p, counted in the line's direction along one axis, that
+  // keep that coordinate within 0 .. limit - 1.
+  auto offsets = [](int64_t p, int dir, int limit, int64_t& lo, int64_t& hi) {
+    if (dir > 0) lo = -p, hi = limit - 1 - p;
+    else lo = p - (limit - 1), hi = p;
+  };
+  int64_t lo, hi;
+  offsets(xmajor ? x0 : y0, xmajor ? sx : sy, xmajor ? w : h, lo, hi);
+  s.first = std::max(s.first, lo), s.last = std::min(s.last, hi);
+  offsets(xmajor ? y0 : x0, xmajor ? sy : sx, xmajor ? h : w, lo, hi);
+  if (m == 0) {
+    if (lo > 0 || hi < 0) s.last = s.first - 1;
+  } else {
+    // minor(k) >= lo  <=>  2 k m >= 2 M lo - M;  minor(k) <= hi  <=>  2 k m <= 2 M (hi + 1) - M - 1.
+    const __int128 kmin = -floorDiv(-(2 * static_cast<__int128>(M) * lo - M), 2 * static_cast<__int128>(m));
+    const __int128 kmax = floorDiv(2 * static_cast<__int128>(M) * (hi + 1) - M - 1, 2 * static_cast<__int128>(m));
+    if (kmin > s.first) s.first = kmin > s.last ? s.last + 1 : static_cast<int64_t>(kmin);
+    if (kmax < s.last) s.last = kmax < s.first ? s.first - 1 : static_cast<int64_t>(kmax);
+  }
+  if (s.first > s.last) return s;
+  const int64_t k = s.first;
+  const int64_t minor =
+      M == 0 ? 0 : static_cast<int64_t>((2 * static_cast<__int128>(k) * m + M) / (2 * static_cast<__int128>(M)));
+  const int64_t i = xmajor ? k : minor, j = xmajor ? minor : k;
+  s.x = x0 + sx * i;
+  s.y = y0 + sy * j;
+  s.err = static_cast<int64_t>(static_cast<__int128>(a) * (j + 1) - static_cast<__int128>(b) * (i + 1));
+  return s;
+}
+
 void thickSegment(QImage& img, int x0, int y0, int x1, int y1, int width, QRgb colour, bool startdrawn) {
   const double r = width / 2.0;
   const int w = img.width(), h = img.height();
@@ -207,9 +260,14 @@ void TImageCanvas::LineTo(int x, int y) {
     const qsizetype bpl = img.bytesPerLine();
     const int64_t dx = std::abs(static_cast<int64_t>(x) - x0), dy = -std::abs(static_cast<int64_t>(y) - y0);
     const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-    int64_t err = dx + dy, step = 0;
-    int cx = x0, cy = y0;
-    while (!(cx == x && cy == y)) {
+    // Only the steps whose pixel lies on the image are walked: the walk
+    // starts at the first of them with the error term it would have had
+    // there, so the pixels and the dash phase are those of the whole line.
+    const LineSpan span = lineSpanInside(x0, y0, x, y, w, h);
+    if (span.first > span.last) return;
+    int64_t err = span.err, step = span.first;
+    int64_t cx = span.x, cy = span.y;
+    for (int64_t left = span.last - span.first + 1; left > 0; --left) {
       bool on = true;
       if (period > 0) {
         int pos = static_cast<int>(step % period), k = 0;

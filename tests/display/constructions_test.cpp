@@ -1,4 +1,5 @@
 // Arcs and parabolas through three points, and breaking curves.
+#include "app/numbers.h"
 #include "display_fixture.h"
 
 namespace {
@@ -37,6 +38,18 @@ TEST_F(DisplayTest, ArcThroughThreePoints) {
     f()->objnum = 0;
   }
   EXPECT_TRUE(ui->boxes().empty());
+
+  // Given in cm: the whole arc is converted, then checked in MachineUnit.
+  const int32_t cm = roundhalf(conv.cmtomach);
+  drawobject.ArcUsing3Points(-1, 0, 0, 1, 1, 0, 0);
+  ASSERT_EQ(arcfailed, 0);
+  const CadObject& u = objects[0];
+  EXPECT_EQ(u.radius, cm);
+  EXPECT_EQ(u.beginangle, 0);
+  EXPECT_EQ(u.endangle, 648000);
+  EXPECT_EQ(u.x1, cm);
+  EXPECT_EQ(u.x2, -cm);
+  EXPECT_EQ(u.y2, 0);
 }
 
 TEST_F(DisplayTest, ArcFailuresReportAndAddNothing) {
@@ -46,6 +59,9 @@ TEST_F(DisplayTest, ArcFailuresReportAndAddNothing) {
       {0, 0, 1000, 1000, 2000, 2000},  // collinear
       {0, 0, 0, 0, 500, 300},          // two equal points
       {0, 50, 500, 50, 900, 50},       // one height
+      // Nearly collinear: the circle is too large for the stored integers,
+      // so its end points miss the given ones.
+      {0, 0, 1000000, 1, 2000000, 0},
   };
   for (const Case& c : cases) {
     drawobject.ArcUsing3Points(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, 1);
@@ -55,12 +71,12 @@ TEST_F(DisplayTest, ArcFailuresReportAndAddNothing) {
     EXPECT_EQ(objects[0].kind, KindEmpty);
     arcfailed = 0, refocus = 0;
   }
-  EXPECT_EQ(ui->boxes(), std::vector<std::string>(3, arcMessage));
+  EXPECT_EQ(ui->boxes(), std::vector<std::string>(4, arcMessage));
   // Silent during a live preview, but still flagged.
   f()->rotatepreview = 1;
   drawobject.ArcUsing3Points(0, 0, 1000, 1000, 2000, 2000, 1);
   EXPECT_EQ(arcfailed, 1);
-  EXPECT_EQ(ui->boxes().size(), 3u);
+  EXPECT_EQ(ui->boxes().size(), 4u);
 }
 
 TEST_F(DisplayTest, ParabolaThroughThreePoints) {
@@ -101,6 +117,23 @@ TEST_F(DisplayTest, ParabolaThroughThreePoints) {
   EXPECT_EQ(h.y2, 0);
   EXPECT_NEAR(h.coefa, 0.001, 1e-12);
   EXPECT_EQ(f()->objnum, 2);
+
+  // Given in cm: the points are converted before the fit.
+  const double cm = conv.cmtomach;
+  drawobject.SpineUsing3Points(0, 0, 1, 1, 2, 4, 0, 0);
+  ASSERT_EQ(splinefailed, 0);
+  EXPECT_EQ(objects[2].x2, roundhalf(2 * cm));
+  EXPECT_EQ(objects[2].y2, roundhalf(4 * cm));
+  EXPECT_EQ(objects[2].x3, roundhalf(cm));
+  EXPECT_NEAR(objects[2].coefa, 1.0 / cm, 1e-7);
+  f()->objnum = 2;
+
+  // Collinear points with different x and y make a straight parabola.
+  drawobject.SpineUsing3Points(0, 0, 1000, 500, 2000, 1000, 1, 0);
+  ASSERT_EQ(splinefailed, 0);
+  EXPECT_EQ(objects[2].kind, KindSpline);
+  EXPECT_NEAR(objects[2].coefa, 0, 1e-15);
+  EXPECT_NEAR(objects[2].coefb, 0.5, 1e-12);
 }
 
 TEST_F(DisplayTest, ParabolaFailures) {

@@ -18,6 +18,11 @@ CadObject routedLine(double depth, double diameter = 0.3175) {
   o.diameter = diameter;
   return o;
 }
+std::string hexColour(TColor c) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%08X", static_cast<unsigned>(c));
+  return b;
+}
 }  // namespace
 
 TEST_F(DisplayTest, ToolWidthsByZoomAndDiameter) {
@@ -96,6 +101,44 @@ TEST_F(DisplayTest, PointColourAndTapWidth) {
   f()->lasermode = 1;
   drawobject.Pointfunc(0);
   EXPECT_EQ(f()->routpenwidth, 5);
+}
+
+TEST_F(DisplayTest, PointColoursByAttribute) {
+  // Screen colours pass the scheme (only red follows the drawing colour);
+  // an entry outside the table keeps the pen the point found.
+  struct Case {
+    int32_t attrnum;
+    int scheme;
+    TColor colour;
+  } cases[] = {
+      {0, 0, clRed},   {0, 3, clGreen},  {12, 3, clGreen}, {1, 0, clNavy},
+      {8, 5, clWhite}, {18, 0, clBtnShadow}, {-1, 0, clTeal}, {19, 4, clTeal},
+  };
+  add(makePoint(100 * 100, 100 * 50));
+  for (const Case& c : cases) {
+    rec->log.clear();
+    f()->canvasdrawingcolor = c.scheme;
+    objects[0].attrnum = c.attrnum;
+    rec->Pen.Color = clTeal;
+    drawobject.Pointfunc(0);
+    const auto pixels = rec->ops("Pixel");
+    ASSERT_EQ(pixels.size(), 13u) << c.attrnum;
+    EXPECT_EQ(pixels[0].substr(pixels[0].rfind(' ') + 1), hexColour(c.colour)) << "attrnum " << c.attrnum;
+    EXPECT_EQ(rec->Pen.Color, f()->pencolorfunc(clRed, 0));
+  }
+  // On paper the colour is taken as it stands, whatever the scheme.
+  TRecordingCanvas paper(10, 10);
+  Printer()->SetTestCanvas(&paper, 5000, 4000);
+  f()->printpointascross = 0;
+  paper.Pen.Color = clTeal;
+  drawobject.PointToPrinterfunc(0);
+  ASSERT_EQ(paper.ops("Pixel").size(), 1u);
+  EXPECT_EQ(paper.ops("Pixel")[0].substr(paper.ops("Pixel")[0].rfind(' ') + 1), hexColour(clTeal));
+  objects[0].attrnum = 0;
+  paper.log.clear();
+  drawobject.PointToPrinterfunc(0);
+  EXPECT_EQ(paper.ops("Pixel")[0].substr(paper.ops("Pixel")[0].rfind(' ') + 1), hexColour(clRed));
+  Printer()->SetTestCanvas(nullptr, 0, 0);
 }
 
 TEST_F(DisplayTest, DepthLevelsAndLayerOrder) {
