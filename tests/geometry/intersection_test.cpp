@@ -229,6 +229,25 @@ TEST_F(IntersectionTest, ParabolaWalks) {
   EXPECT_EQ(F().intersectionx3, 1000000);
 }
 
+// Runs a walking routine with every step taken, then with the shortcuts, and
+// expects the same result code, slot 1 and (for a rotated parabola) slot 3.
+template <class Run>
+void expectShortcutsExact(Run run, bool localslot) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  geom::fastpaths = false;
+  const double full = run();
+  const int32_t s[4] = {f.intersectionx1, f.intersectiony1, f.intersectionx3, f.intersectiony3};
+  geom::fastpaths = true;
+  f.intersectionx3 = f.intersectiony3 = 0;
+  EXPECT_EQ(run(), full);
+  EXPECT_EQ(f.intersectionx1, s[0]);
+  EXPECT_EQ(f.intersectiony1, s[1]);
+  if (localslot) {
+    EXPECT_EQ(f.intersectionx3, s[2]);
+    EXPECT_EQ(f.intersectiony3, s[3]);
+  }
+}
+
 // Where the search and the walks pass over steps or objects, the results
 // must be exactly those of the full scans.
 TEST_F(IntersectionTest, WalkShortcutsChangeNothing) {
@@ -262,20 +281,8 @@ TEST_F(IntersectionTest, WalkShortcutsChangeNothing) {
         default: return compute.FindIntersectionRotatedSplineRotatedSpline(a, b, rx, ry);
       }
     };
-    geom::fastpaths = false;
-    const double full = run();
-    const int32_t s[4] = {F().intersectionx1, F().intersectiony1, F().intersectionx3, F().intersectiony3};
-    geom::fastpaths = true;
-    F().intersectionx3 = F().intersectiony3 = 0;
-    const double fast = run();
     SCOPED_TRACE(testing::Message() << "case " << n << " pair " << pair);
-    EXPECT_EQ(full, fast);
-    EXPECT_EQ(F().intersectionx1, s[0]);
-    EXPECT_EQ(F().intersectiony1, s[1]);
-    if (pair == 2 || pair == 4) {
-      EXPECT_EQ(F().intersectionx3, s[2]);
-      EXPECT_EQ(F().intersectiony3, s[3]);
-    }
+    expectShortcutsExact(run, pair == 2 || pair == 4);
   }
 }
 
@@ -303,20 +310,8 @@ TEST_F(IntersectionTest, WalkShortcutsChangeNothingForTheOtherWalks) {
       if (pair == 1) return compute.FindIntersectionArcSpline(a, p, rx, ry);
       return compute.FindIntersectionArcRotatedSpline(a, p, rx, ry);
     };
-    geom::fastpaths = false;
-    const double full = run();
-    const int32_t s[4] = {F().intersectionx1, F().intersectiony1, F().intersectionx3, F().intersectiony3};
-    geom::fastpaths = true;
-    F().intersectionx3 = F().intersectiony3 = 0;
-    const double fast = run();
     SCOPED_TRACE(testing::Message() << "case " << n << " pair " << pair);
-    EXPECT_EQ(full, fast);
-    EXPECT_EQ(F().intersectionx1, s[0]);
-    EXPECT_EQ(F().intersectiony1, s[1]);
-    if (pair != 1) {
-      EXPECT_EQ(F().intersectionx3, s[2]);
-      EXPECT_EQ(F().intersectiony3, s[3]);
-    }
+    expectShortcutsExact(run, pair != 1);
   }
 }
 
