@@ -72,6 +72,13 @@ TEST(Parsing, ConversionsIgnoreTheLocaleAndReportErrors) {
   EXPECT_TRUE(TryStrToInt("17", i));
   EXPECT_EQ(i, 17);
   for (const char* bad : {"", "1.5", "x17", "99999999999"}) EXPECT_FALSE(TryStrToInt(bad, i)) << bad;
+  // The leading decimal number of a line; anything else reads as 0.
+  const struct {
+    const char* text;
+    double value;
+  } leading[] = {{"0.3 //comment", 0.3}, {"  -1.5e-3x", -0.0015}, {".5", 0.5}, {"7.", 7.0}, {"1e", 1.0},
+                 {"2e+", 2.0}, {"0x10", 0.0}, {"inf", 0.0}, {"nan", 0.0}, {"-", 0.0}, {".", 0.0}, {"", 0.0}};
+  for (const auto& c : leading) EXPECT_EQ(leadingDouble(c.text), c.value) << c.text;
   EXPECT_EQ(leadingInt("abc"), 0);
   EXPECT_EQ(leadingInt("  42 rest"), 42);
 }
