@@ -63,11 +63,12 @@ TEST(SavePrompt, CallerAnswerDialogAndOverwriteDecideWhetherTheCallerGoesOn) {
     const char* name;
     std::string prompt;
     bool namesproject;
+    bool leavesonrefusedoverwrite;  // "No to Exit without save" leaves the program
   } callers[] = {
-      {SavePromptVariant::Open, "open", DISCARDPROMPT, true},
-      {SavePromptVariant::New, "new", DISCARDPROMPT, true},
-      {SavePromptVariant::Exit, "exit", EXITPROMPT, false},
-      {SavePromptVariant::WindowClose, "close", EXITPROMPT, false},
+      {SavePromptVariant::Open, "open", DISCARDPROMPT, true, false},
+      {SavePromptVariant::New, "new", DISCARDPROMPT, true, false},
+      {SavePromptVariant::Exit, "exit", EXITPROMPT, false, true},
+      {SavePromptVariant::WindowClose, "close", EXITPROMPT, false, true},
   };
   int n = 0;
   for (const Caller& c : callers) {
@@ -84,13 +85,16 @@ TEST(SavePrompt, CallerAnswerDialogAndOverwriteDecideWhetherTheCallerGoesOn) {
       if (r.dialog == ExistingAccepted) ui->answers.push_back(IDYES);
       if (r.dialog != None && r.dialog != Cancelled) ui->files.push_back(path);
 
-      EXPECT_EQ(Form_Quorvik->savepromptfunc(c.variant), r.goeson);
+      const bool goeson = r.dialog == ExistingRefused ? c.leavesonrefusedoverwrite : r.goeson;
+      EXPECT_EQ(Form_Quorvik->savepromptfunc(c.variant), goeson);
       ASSERT_FALSE(ui->boxes().empty());
       EXPECT_EQ(ui->boxes()[0], box(WARNING, c.prompt, "YesNoCancel"));
       EXPECT_EQ(r.dialog != None, !ui->fileRequests.empty());
       EXPECT_EQ(r.written, Form_Quorvik->verifyCheckSum(path));
       if (r.dialog == ExistingRefused) {
         EXPECT_EQ(readAll(path), "old");
+        EXPECT_EQ(ui->boxes().back(),
+                  box(WARNING, "File already exist. Yes to Overwrite, No to Exit without save.", "YesNo"));
       }
       if (r.dialog == Unwritable) {
         EXPECT_EQ(ui->boxes().back(), box(WARNING, "File not saved.", "OK"));
@@ -173,6 +177,24 @@ TEST(LeavingTheProgram, CancelKeepsItRunningAndAnUnmodifiedWorkspaceEndsIt) {
     }
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ui->boxes().empty());
+  }
+  {
+    // "No to Exit without save": the program ends and the file stays as it was.
+    allocateObjectStore();  // the exit above released the store
+    modifiedWorkspace();
+    const std::string existing = scratchPath("exit-existing.cad");
+    writeAll(existing, "old");
+    ScopedScriptedUi ui;
+    ui->answers = {IDYES, IDNO};
+    ui->files.push_back(existing);
+    int code = -1;
+    try {
+      Form_Quorvik->Exit1Click();
+    } catch (const ProcessExit& e) {
+      code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readAll(existing), "old");
   }
   setExitHook(nullptr);
   allocateObjectStore();
