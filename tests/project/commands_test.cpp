@@ -312,8 +312,19 @@ TEST(OpenCommand, OpensAppliesTheHeaderAndFillsTheUndoRing) {
   freshMainForm();
   buildEveryKindDrawing();
   const std::string path = scratchPath("toopen.cad");
-  ASSERT_TRUE(saveWorkspaceTo(path));
+  std::remove(path.c_str());
+  {
+    // Saved by the command, the file verifies with our own checksum.
+    ScopedScriptedUi ui;
+    ui->files.push_back(path);
+    Form_Quorvik->FileSaveAsClickEvent();
+    EXPECT_TRUE(ui->boxes().empty());
+    ASSERT_TRUE(Form_Quorvik->verifyCheckSum(path));
+  }
   const std::vector<CadObject> saved(objects, objects + Form_Quorvik->objnum);
+  const std::vector<CadObject> savedroutlist(routs, routs + Form_Quorvik->tracecnt);
+  const std::vector<uint8_t> savedrouted(routedobj, routedobj + Form_Quorvik->objnum);
+  const std::vector<int32_t> savedindex(routindex, routindex + Form_Quorvik->objnum);
   const int32_t savedrouts = Form_Quorvik->tracecnt;
 
   modifiedWorkspace();
@@ -328,7 +339,10 @@ TEST(OpenCommand, OpensAppliesTheHeaderAndFillsTheUndoRing) {
   EXPECT_EQ(ui->fileRequests[0].filter, "\"cad Files\"|*.cad");
   EXPECT_EQ(ui->boxes().size(), 1u);  // the prompt only
   EXPECT_TRUE(sameAsStore(saved));
-  EXPECT_EQ(Form_Quorvik->tracecnt, savedrouts);
+  ASSERT_EQ(Form_Quorvik->tracecnt, savedrouts);
+  for (int32_t i = 0; i < savedrouts; ++i) EXPECT_EQ(recordDiff(routs[i], savedroutlist[i]), "") << "rout " << i;
+  EXPECT_EQ(std::vector<uint8_t>(routedobj, routedobj + Form_Quorvik->objnum), savedrouted);
+  EXPECT_EQ(std::vector<int32_t>(routindex, routindex + Form_Quorvik->objnum), savedindex);
   EXPECT_EQ(Form_Quorvik->projectpath, path);
   EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + path);
   EXPECT_EQ(cnclinkpathsent, 0);
