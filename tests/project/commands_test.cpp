@@ -149,6 +149,17 @@ TEST(SavePrompt, AsksNothingWhenUnmodifiedAndStopsOnBrokenRouting) {
   EXPECT_EQ(routindex[0], -1);
 }
 
+// File > Exit under an exit hook that throws: the code the process would end
+// with, or -1 when the program goes on.
+int exitCodeOfExit() {
+  try {
+    Form_Quorvik->Exit1Click();
+  } catch (const ProcessExit& e) {
+    return e.code;
+  }
+  return -1;
+}
+
 TEST(LeavingTheProgram, CancelKeepsItRunningAndAnUnmodifiedWorkspaceEndsIt) {
   setExitHook([](int code) { throw ProcessExit{code}; });
   modifiedWorkspace();
@@ -169,13 +180,7 @@ TEST(LeavingTheProgram, CancelKeepsItRunningAndAnUnmodifiedWorkspaceEndsIt) {
   {
     ScopedScriptedUi ui;
     takeSavedCopies();
-    int code = -1;
-    try {
-      Form_Quorvik->Exit1Click();
-    } catch (const ProcessExit& e) {
-      code = e.code;
-    }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(exitCodeOfExit(), 0);
     EXPECT_TRUE(ui->boxes().empty());
   }
   {
@@ -187,13 +192,7 @@ TEST(LeavingTheProgram, CancelKeepsItRunningAndAnUnmodifiedWorkspaceEndsIt) {
     ScopedScriptedUi ui;
     ui->answers = {IDYES, IDNO};
     ui->files.push_back(existing);
-    int code = -1;
-    try {
-      Form_Quorvik->Exit1Click();
-    } catch (const ProcessExit& e) {
-      code = e.code;
-    }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(exitCodeOfExit(), 0);
     EXPECT_EQ(readAll(existing), "old");
   }
   setExitHook(nullptr);
