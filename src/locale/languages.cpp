@@ -15,6 +15,7 @@
 #include "dialogs/parabolic_parameters.h"
 #include "dialogs/point_parameters.h"
 #include "display/manual_page_setup.h"
+#include "geometry/convcl.h"
 #include "locale/controltexts.h"
 #include "locale/mainmenu.h"
 #include "locale/messagetexts.h"
@@ -220,5 +221,7 @@ void TForm_Quorvik::fillinitialtexts() {
 
 bool TForm_Quorvik::unitsmetric() {
   TRACE("TForm_Quorvik::unitsmetric");
-  return menuitem("Metric1")->Checked();
+  // The unit of the conversions decides, not the Units menu's check mark:
+  // start-up and other code set the unit before the menu follows.
+  return conv.metric != 0;
 }

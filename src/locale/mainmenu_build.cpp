@@ -29,7 +29,9 @@ void TForm_Quorvik::buildMainMenu() {
     if (def.shortcut) item->SetShortCut(def.shortcut);
     item->GroupIndex = def.group;
     item->RadioItem = def.group != 0;
-    if (def.flags & qvlocale::MenuChecked) item->SetChecked(true);
+    // Every item of a check group shows its mark's place from the start, not
+    // only once a sibling's choice has cleared it.
+    if ((def.flags & qvlocale::MenuChecked) || item->RadioItem) item->SetChecked(def.flags & qvlocale::MenuChecked);
     if (def.flags & qvlocale::MenuHidden) item->SetVisible(false);
     if (def.flags & qvlocale::MenuDisabled) item->SetEnabled(false);
     if (!def.handler) continue;

@@ -15,6 +15,7 @@
 #include "dialogs/line_parameters.h"
 #include "dialogs/point_parameters.h"
 #include "display/manual_page_setup.h"
+#include "geometry/convcl.h"
 #include "locale/mainmenu.h"
 #include "support/fixtures.h"
 
@@ -81,6 +82,14 @@ class LanguageSwitch : public ::testing::Test {
   void TearDown() override {
     drilllabel = "Drill Diameter";
     depthlabel = "Depth of Cut and ";
+    setUnits(true);
+  }
+  // The unit the routines read is that of the conversions; the Units menu's
+  // check mark is left as the layout has it, so a routine that read the
+  // mark instead would show centimetre texts.
+  static void setUnits(bool metric) {
+    conv.metric = metric ? 1 : 0;
+    conv.imperial = metric ? 0 : 1;
   }
   void runRoutine(int code) {
     if (code == 1) f->frenchfunc();
@@ -94,7 +103,7 @@ class LanguageSwitch : public ::testing::Test {
 
 TEST_F(LanguageSwitch, MenuRoundTripChangesNothingButCaptionsAndLanguageMarks) {
   // A state with every variant in play: inches, laser, custom values recorded.
-  f->menuitem("Imperial1")->SetChecked(true);
+  setUnits(false);
   f->lasermode = 1;
   drilllabel = "Laser Width";
   f->customworkwidth = f->customworkheight = 5.0;
@@ -170,7 +179,7 @@ TEST_F(LanguageSwitch, UnitPhaseNumberTexts) {
       {false, 0.3175, 0.5, 23.125, 15.75, "WorkCustom2", "Custom : 23.125" + IN + "x15.750" + IN},
   };
   for (const auto& c : cases) {
-    f->menuitem(c.metric ? "Metric1" : "Imperial1")->SetChecked(true);
+    setUnits(c.metric);
     f->drilldiameter = c.drill;
     f->depthofcut = c.depth;
     f->workareawidth = c.width;
@@ -278,12 +287,12 @@ TEST_F(LanguageSwitch, DialogAndStatusTextsFollowTheLanguage) {
   }
   auto* keys = control<TStaticText>(f, "StaticText5");
 
-  f->menuitem("Imperial1")->SetChecked(true);
+  setUnits(false);
   f->spanishfunc();
   EXPECT_EQ(length->Caption(), "Largo(pulg.)");
   EXPECT_EQ(Form_LineParameters->Caption(), "Parámetros de Línea");
 
-  f->menuitem("Metric1")->SetChecked(true);
+  setUnits(true);
   f->frenchfunc();
   EXPECT_EQ(length->Caption(), "Longueur (cm)");
   EXPECT_EQ(useMouse->Caption(), "Utiliser la souris ");

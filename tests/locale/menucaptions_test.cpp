@@ -19,6 +19,7 @@ TEST(MenuCaptions, UnitPhaseByLanguageUnitsAndLaser) {
     bool metric;
     bool laser;
     std::string expected;
+    const char* drill = "Drill Diameter";  // the tool word of the machine kind
   };
   const Row rows[] = {
       {"Work12x16", English, true, false, "Work : 40.0cmx24.1cm"},
@@ -36,11 +37,18 @@ TEST(MenuCaptions, UnitPhaseByLanguageUnitsAndLaser) {
       {"DepthofCut500cm1", French, false, false, "&Profondeur de coupe : 0.157" + IN},
       {"DepthofCut500cm1", Spanish, true, true, "Laser Pass : 1"},
       {"DepthofCut500cm1", French, false, true, "Laser Pass : 1"},
+      // Torch and laser words begin the English tool captions only.
+      {"BiteDremel181", English, true, false, "Kerf Width : 0.3175cm", "Kerf Width"},
+      {"DrillDiameter04763cm1", English, false, true, "Laser Width : 3/16" + IN, "Laser Width"},
+      {"DrillDiameter04763cm1", French, false, false, "Diamètre Mèche : 3/16" + IN, "Kerf Width"},
+      {"BiteDremel181", Spanish, true, true, "Diámetro de Taladro : 0.3175cm", "Laser Width"},
+      {"DepthofCut500cm1", English, false, false, "&Depth of Cut : 0.157" + IN, "Kerf Width"},
   };
   for (const auto& r : rows) {
     UnitPhaseState s;
     s.metric = r.metric;
     s.lasermode = r.laser;
+    s.drilllabel = r.drill;
     EXPECT_EQ(unitPhaseCaption(r.item, r.lang, s), r.expected) << r.item << " " << r.lang << " " << r.metric;
   }
 }
