@@ -195,10 +195,31 @@ std::string IntToStr(int64_t v) { return std::to_string(v); }
 
 double leadingDouble(const char* s) {
   if (!s) return 0.0;
-  char* end = nullptr;
-  double v = strtod_l(s, &end, cLocale());
-  if (end == s) return 0.0;
-  return v;
+  // Only a decimal number counts: the C library would also take hexadecimal
+  // forms, "inf" and "nan", which no file of the program holds as a value.
+  const char* p = s;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  bool any = p > digits;
+  if (*p == '.') {
+    const char* frac = ++p;
+    while (*p >= '0' && *p <= '9') ++p;
+    any = any || p > frac;
+  }
+  if (!any) return 0.0;
+  if (*p == 'e' || *p == 'E') {
+    const char* e = p + 1;
+    if (*e == '+' || *e == '-') ++e;
+    if (*e >= '0' && *e <= '9') {
+      p = e;
+      while (*p >= '0' && *p <= '9') ++p;
+    }
+  }
+  const std::string number(start, p);
+  return strtod_l(number.c_str(), nullptr, cLocale());
 }
 
 int32_t leadingInt(const char* s) {

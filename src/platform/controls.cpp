@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
+#include <exception>
 
 #include "platform/graphics.h"
 #include "platform/ui.h"
@@ -600,11 +601,29 @@ void TForm::firstShow() {
 // ---------------- application ----------------
 TApplication Application;
 
+namespace {
+// Exceptions never cross the event loop: whatever a handler raises (a menu
+// command, a key, a paint, a timer tick) is shown in the exception box and
+// the program goes on, as the classic library's application object did.
+class QuorvikApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      ui().ShowException(e.what());
+    }
+    return false;
+  }
+};
+}  // namespace
+
 void TApplication::Initialize(int argc, char** argv) {
   if (QApplication::instance()) return;
   static int s_argc = argc;
   static char** s_argv = argv;
-  new QApplication(s_argc, s_argv);
+  new QuorvikApplication(s_argc, s_argv);
 }
 void TApplication::SetTitle(const std::string& t) {
   title_ = t;

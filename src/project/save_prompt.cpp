@@ -13,16 +13,19 @@ struct PromptTexts {
   int prompt, caption;      // the question
   int notsaved, notsavedcaption;
   bool namesproject;        // a save here also names the project
+  // The overwrite question offers "No to Exit without save": when leaving
+  // the program that answer leaves; before Open or New it keeps the work.
+  bool refusedoverwritegoeson;
 };
 
 PromptTexts textsOf(SavePromptVariant v) {
   switch (v) {
-    case SavePromptVariant::Open: return {208, 209, 210, 211, true};
-    case SavePromptVariant::New: return {220, 221, 222, 223, true};
-    case SavePromptVariant::Exit: return {214, 215, 210, 211, false};
-    case SavePromptVariant::WindowClose: return {224, 225, 210, 211, false};
+    case SavePromptVariant::Open: return {208, 209, 210, 211, true, false};
+    case SavePromptVariant::New: return {220, 221, 222, 223, true, false};
+    case SavePromptVariant::Exit: return {214, 215, 210, 211, false, true};
+    case SavePromptVariant::WindowClose: return {224, 225, 210, 211, false, true};
   }
-  return {208, 209, 210, 211, true};
+  return {208, 209, 210, 211, true, false};
 }
 }  // namespace
 
@@ -43,11 +46,11 @@ bool TForm_Quorvik::savepromptfunc(SavePromptVariant variant) {
   if (answer == IDNO) return true;
   if (answer != IDYES) return false;
 
-  // From here on the user asked for the work to be kept: whatever stops the
-  // save also stops the caller, so nothing is discarded unsaved.
+  // From here on the user asked for the work to be kept: a cancelled dialog
+  // or a failed save stops the caller, so nothing is discarded unsaved.
   std::string path;
   if (!chooseProjectFileName(path)) return false;
-  if (!confirmOverwrite(path)) return false;
+  if (!confirmOverwrite(path)) return t.refusedoverwritegoeson;
   auto outcome = writeProjectTo(
       path,
       [&] {

@@ -40,6 +40,51 @@ TEST(Construction, StartsWithTheDefaultsAndAnEmptyStore) {
   EXPECT_FALSE(bmpleadref->Empty());
 }
 
+TEST(Construction, EveryMemberStartsAtItsDefault) {
+  freshMainForm();
+  const TForm_Quorvik& f = *Form_Quorvik;
+#define M(member, value) {#member, static_cast<double>(f.member), value}
+  const struct {
+    const char* name;
+    double got, want;
+  } table[] = {
+      M(objnum, 0), M(appendroutnext, -1), M(undoslot, 0), M(tracecnt, 0), M(drawline, 0), M(zoomwin, 0),
+      M(mirrorobj, -1), M(propertiesobj, -1), M(nearestobj, 0), M(copyobj, 0), M(breakobj, 0),
+      M(snapon, 0), M(snapcenter, 1), M(snapmidpoint, 1), M(snapendpoint, 1), M(snapvertex, 0),
+      M(snapcentersaved, 1), M(snapvertexsaved, 0), M(gridon, 0), M(nearestdistance, 0),
+      M(nearestroutdistance, 1000000), M(zoomfactor, 1.0), M(drawnzoomfactor, 1.0), M(originx, 0.0),
+      M(scrollpending, 0), M(workwidthpixels, 0), M(pixelspercm, 20.0), M(gridresolution, 0.05),
+      M(gridstep, 10), M(marking1x, -1.0), M(marking2y, -1.0),
+      M(workareawidth, 58.7), M(workareaheight, 38.4), M(defaultworkwidth, 1), M(defaultworkheight, 1),
+      M(depthofsinglecutlinked, 1), M(depthofcutlinked, 1), M(depthofsinglecutfinishlinked, 1),
+      M(depthofcutfinishlinked, 1), M(torchmode, 0), M(lasermode, 0), M(torchoffdwell, 0), M(torchondwell, 0),
+      M(coordinatesystem, 1), M(workspaceorigin, 0), M(drilldiameter, 0.3175), M(depthofcut, 0.4),
+      M(depthofsinglecut, 0.4), M(depthofcutfinish, 0.4), M(depthofsinglecutfinish, 0.4),
+      M(clearancetomaterial, 0.0), M(firstroutlocation, 3), M(rapidmoverate, -1.0), M(cuttingmoverate, -1.0),
+      M(downcutrate, -1.0), M(invertxwithy, 0), M(issuefeedrate, 0), M(issueg61g64, 1), M(group01style, 0),
+      M(toolzorigin, 0), M(issuelinenumber, 1), M(spindlerpm, 600), M(feedrateonsameline, 0),
+      M(gcodefileextension, 0), M(peckdrilling, 0), M(ellipsedeltadegree, 5.0), M(scrollincrement, 10),
+      M(printcolor, 0), M(parabolaexportdeltax, 100), M(printfilename, 1), M(canvasdrawingcolor, 0),
+      M(canvasbackgroundcolor, 0), M(displaypointascross, 1), M(printpointascross, 0), M(axis4angular, 1),
+      M(axis4mode, 0), M(axis4referencediameter, 1.0), M(axis4initialangle, 0.0), M(axis4initialinput, 0.0),
+      M(axis4finalinput, 10.0), M(axis4initialoutput, 0.0), M(axis4finaloutput, 360.0),
+      M(tracewidthcanvas, 1.0), M(tracewidthprint, 1.0), M(arrowlength, 8), M(languageselection, 0),
+      M(continuousroutingtolerance, 0.5), M(holdzmaxdistance, 0.15875),
+      M(customdrilldiameter, 0.0), M(filletradius, 1.0), M(plasticsinglecut, 0.4), M(aluminumsinglecut, 0.2),
+      M(woodsinglecut, 2.54), M(othersinglecut, 6.0), M(tapnumber, 0), M(drillpixels, 7), M(routpenwidth, 7),
+      M(splinediscriminanttolerance, 0.001), M(arcdiscriminanttolerance, 100000.0), M(intersectionslack, 10.0),
+      M(pointpickdistance, 600.0), M(arcendpointtolerance, 10),
+      M(tipvisible, 1), M(propertiesvisible, 1), M(showrout, 1), M(showroutarrow, 0), M(warned90, 0),
+      M(startredraw, 1), M(savedpencolor, 255), M(fullredraw, 0),
+      M(duplicate, 1), M(keepout, 0), M(smoothedges, 1), M(tangent2pts, 0), M(inputrotation, 1),
+      M(inputtranslation, 0), M(horizontalparabola, 0),
+      M(costindex, -1), M(materialcosts[0], 0.00222), M(materialcosts[3], 0.03), M(materialcosts[10], 10.0),
+      M(materialcosts[11], 2.5), M(offsetvalue, 1.0), M(redopercent, 80.0), M(redodistance, 0.222),
+  };
+#undef M
+  for (const auto& r : table) EXPECT_EQ(r.got, r.want) << r.name;
+}
+
 class MissingPicture : public ::testing::Test {
  protected:
   fs::path dir = fs::temp_directory_path() / ("quorvik-pictures-" + std::to_string(getpid()));

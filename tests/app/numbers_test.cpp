@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <string>
 
 #include "app/numbers.h"
 #include "platform/errors.h"
+#include "platform/system.h"
 
 TEST(Rounding, HalvesAwayFromZeroAndSaturates) {
   struct Case { double v; int32_t round, trunc; };
@@ -65,6 +72,53 @@ TEST(Parsing, ConversionsIgnoreTheLocaleAndReportErrors) {
   EXPECT_TRUE(TryStrToInt("17", i));
   EXPECT_EQ(i, 17);
   for (const char* bad : {"", "1.5", "x17", "99999999999"}) EXPECT_FALSE(TryStrToInt(bad, i)) << bad;
+  // The leading decimal number of a line; anything else reads as 0.
+  const struct {
+    const char* text;
+    double value;
+  } leading[] = {{"0.3 //comment", 0.3}, {"  -1.5e-3x", -0.0015}, {".5", 0.5}, {"7.", 7.0}, {"1e", 1.0},
+                 {"2e+", 2.0}, {"0x10", 0.0}, {"inf", 0.0}, {"nan", 0.0}, {"-", 0.0}, {".", 0.0}, {"", 0.0}};
+  for (const auto& c : leading) EXPECT_EQ(leadingDouble(c.text), c.value) << c.text;
   EXPECT_EQ(leadingInt("abc"), 0);
   EXPECT_EQ(leadingInt("  42 rest"), 42);
+}
+
+namespace {
+// Puts a decimal-comma locale in force for numbers, as a user's regional
+// settings would (the toolkit applies the environment's locale when it
+// starts). Built privately when the system has none generated.
+bool useCommaLocale(const std::string& privateDir) {
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name)) return true;
+  std::filesystem::create_directories(privateDir);
+  const std::string cmd = "localedef -i de_DE -f UTF-8 " + privateDir + "/de_DE.UTF-8 >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return false;
+  setenv("LOCPATH", privateDir.c_str(), 1);
+  return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+}  // namespace
+
+TEST(Parsing, ACommaDecimalLocaleChangesNoNumberText) {
+  const std::string dir = "/tmp/quorvik-locale-" + std::to_string(getpid());
+  const bool comma = useCommaLocale(dir);
+  if (comma) {
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    EXPECT_STREQ(probe, "1,5");  // the comma locale is really in force
+    EXPECT_EQ(StrToFloat(" 0.3175 "), 0.3175);
+    EXPECT_EQ(leadingDouble("2.54 cm"), 2.54);
+    EXPECT_EQ(FloatToStrF(0.3175, 15, 4), "0.3175");
+    EXPECT_EQ(FloatToStrF(123456.0, 3, 0), "1.23E5");
+    EXPECT_EQ(FloatToStr(0.30000001192092896), "0.300000011920929");
+    double v;
+    EXPECT_FALSE(TryStrToFloat("0,3175", v));
+    // The start-up puts the C numeric locale back for everything printed.
+    useCNumericLocale();
+    std::snprintf(probe, sizeof probe, "%f", 0.4);
+    EXPECT_STREQ(probe, "0.400000");
+  }
+  std::setlocale(LC_NUMERIC, "C");
+  unsetenv("LOCPATH");
+  std::filesystem::remove_all(dir);
+  if (!comma) GTEST_SKIP() << "no decimal-comma locale could be made here";
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <regex>
 
 #include "app/form.h"
 #include "app/globals.h"
 #include "geometry/convcl.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 #include "startup_support.h"
 #include "support/fixtures.h"
@@ -38,6 +42,36 @@ TEST(Settings, ShippedFileStartsSilentlyWithTheDefaults) {
   EXPECT_EQ(conv.metric, 1);
   // Decimal values come in single precision.
   EXPECT_EQ(f.holdzmaxdistance, static_cast<double>(0.15875f));
+}
+
+TEST(Settings, ShippedFileHasTheWritersLayout) {
+  // Per line: the blanks between the value and "//", and how the value is
+  // written: 'd' an integer, 'f' six decimals, 'b' either (a linked depth is -1).
+  const int blanks[52] = {9, 9, 7, 6, 6, 7, 7, 6, 9, 6, 6, 6, 9, 9, 9, 9, 9, 9, 6, 9, 9, 9, 7, 8, 9, 7,
+                          7, 7, 9, 8, 8, 9, 9, 9, 7, 7, 7, 7, 7, 7, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+  const char* kinds = "ddfffbbfdfffddddddddddfdddffdffdddbbdddddddddffffffd";
+  std::ifstream in(defaultInstallFolder() + "/config.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  const std::regex integer("-?[0-9]+"), decimal("-?[0-9]+\\.[0-9]{6}");
+  size_t from = 0;
+  for (int k = 1; k <= 52; ++k) {
+    const size_t end = text.find('\n', from);
+    ASSERT_NE(end, std::string::npos) << "line " << k;
+    const std::string line = text.substr(from, end - from);
+    from = end + 1;
+    const size_t blank = line.find(' ');
+    const std::string value = line.substr(0, blank);
+    EXPECT_EQ(line.substr(blank, blanks[k - 1] + 2), std::string(blanks[k - 1], ' ') + "//") << "line " << k;
+    EXPECT_GT(line.size(), blank + blanks[k - 1] + 2) << "line " << k << " has no comment";
+    EXPECT_LT(line.size(), 254u) << "line " << k;
+    const char kind = kinds[k - 1];
+    const bool ok = (kind != 'f' && std::regex_match(value, integer)) || (kind != 'd' && std::regex_match(value, decimal));
+    EXPECT_TRUE(ok) << "line " << k << " value " << value;
+  }
+  EXPECT_EQ(from, text.size());
 }
 
 TEST(Settings, MissingFileBeepsWarnsAndKeepsTheDefaults) {

@@ -7,6 +7,8 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
+#include "platform/controls.h"
+#include "platform/errors.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "support/fixtures.h"
@@ -82,6 +84,22 @@ TEST(Entry, FormsAreCreatedInTheirFixedOrder) {
       "TForm_Text",             "TForm_ElecSymb",         "TForm_Leader",         "TForm_Hatch"};
   EXPECT_EQ(formCreationOrder, expected);
   EXPECT_EQ(joinCommandLine(0, nullptr), "");
+}
+
+TEST(Entry, AnExceptionRaisedInAnEventHandlerIsShownAndTheLoopGoesOn) {
+  ScopedScriptedUi ui;
+  TTimer timer(nullptr, "ThrowingTimer");
+  int ticks = 0;
+  timer.OnTimer = [&] {
+    ++ticks;
+    timer.SetEnabled(false);
+    throw EConvertError("'x' is not a valid floating point value");
+  };
+  timer.SetInterval(0);
+  timer.SetEnabled(true);
+  for (int i = 0; i < 100 && ticks == 0; ++i) Application.ProcessMessages();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(ui->events, std::vector<std::string>{"exception|'x' is not a valid floating point value"});
 }
 
 namespace {

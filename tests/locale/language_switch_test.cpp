@@ -18,6 +18,7 @@
 #include "geometry/convcl.h"
 #include "locale/mainmenu.h"
 #include "support/fixtures.h"
+#include "locale/golden.h"
 
 namespace {
 
@@ -40,29 +41,6 @@ std::vector<ItemState> menuSnapshot(TForm_Quorvik& f) {
 
 std::vector<std::string> tableSnapshot() { return std::vector<std::string>(MessageTable, MessageTable + MESSAGECOUNT); }
 
-std::string serializeTable() {
-  std::ostringstream out;
-  for (int i = 0; i < MESSAGECOUNT; ++i) {
-    char idx[16];
-    std::snprintf(idx, sizeof idx, "%03d ", i);
-    out << idx << '"';
-    for (char c : MessageTable[i]) {
-      if (c == '\\') out << "\\\\";
-      else if (c == '"') out << "\\\"";
-      else if (c == '\n') out << "\\n";
-      else out << c;
-    }
-    out << "\"\n";
-  }
-  return out.str();
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int checkedLanguages(TForm_Quorvik& f) {
   return f.menuitem("English1")->Checked() + f.menuitem("French1")->Checked() + f.menuitem("Spanish1")->Checked();
@@ -148,9 +126,9 @@ TEST_F(LanguageSwitch, FillsTheGoldenTableOfEachLanguage) {
   for (const auto& c : cases) {
     runRoutine(c.code);
     EXPECT_EQ(f->languageselection, c.code);
-    const std::string golden = readFile(c.file);
+    const std::string golden = readGolden(c.file);
     ASSERT_FALSE(golden.empty()) << c.file;
-    EXPECT_EQ(serializeTable(), golden) << c.file;
+    EXPECT_EQ(serializeGolden(tableSnapshot()), golden) << c.file;
   }
 }
 

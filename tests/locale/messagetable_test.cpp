@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "locale/golden.h"
 #include "locale/messagetexts.h"
 
 using namespace qvlocale;
@@ -22,31 +23,6 @@ std::vector<std::string> filledTable(Language lang, const ComposeContext& ctx = 
   return t;
 }
 
-// One entry a line: the index, a blank, the text in double quotes with
-// backslash, double quote and line feed escaped.
-std::string serialize(const std::vector<std::string>& t) {
-  std::ostringstream out;
-  for (int i = 0; i < static_cast<int>(t.size()); ++i) {
-    char idx[16];
-    std::snprintf(idx, sizeof idx, "%03d ", i);
-    out << idx << '"';
-    for (char c : t[i]) {
-      if (c == '\\') out << "\\\\";
-      else if (c == '"') out << "\\\"";
-      else if (c == '\n') out << "\\n";
-      else out << c;
-    }
-    out << "\"\n";
-  }
-  return out.str();
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 }  // namespace
 
@@ -54,9 +30,9 @@ TEST(MessageTable, MatchesGoldenFileByteForByte) {
   const struct { Language lang; const char* file; } cases[] = {
       {English, "golden/messages_en.txt"}, {French, "golden/messages_fr.txt"}, {Spanish, "golden/messages_es.txt"}};
   for (const auto& c : cases) {
-    const std::string golden = readFile(c.file);
+    const std::string golden = readGolden(c.file);
     ASSERT_FALSE(golden.empty()) << c.file;
-    EXPECT_EQ(serialize(filledTable(c.lang)), golden) << c.file;
+    EXPECT_EQ(serializeGolden(filledTable(c.lang)), golden) << c.file;
   }
 }
 

@@ -63,11 +63,12 @@ TEST(SavePrompt, CallerAnswerDialogAndOverwriteDecideWhetherTheCallerGoesOn) {
     const char* name;
     std::string prompt;
     bool namesproject;
+    bool leavesonrefusedoverwrite;  // "No to Exit without save" leaves the program
   } callers[] = {
-      {SavePromptVariant::Open, "open", DISCARDPROMPT, true},
-      {SavePromptVariant::New, "new", DISCARDPROMPT, true},
-      {SavePromptVariant::Exit, "exit", EXITPROMPT, false},
-      {SavePromptVariant::WindowClose, "close", EXITPROMPT, false},
+      {SavePromptVariant::Open, "open", DISCARDPROMPT, true, false},
+      {SavePromptVariant::New, "new", DISCARDPROMPT, true, false},
+      {SavePromptVariant::Exit, "exit", EXITPROMPT, false, true},
+      {SavePromptVariant::WindowClose, "close", EXITPROMPT, false, true},
   };
   int n = 0;
   for (const Caller& c : callers) {
@@ -84,13 +85,16 @@ TEST(SavePrompt, CallerAnswerDialogAndOverwriteDecideWhetherTheCallerGoesOn) {
       if (r.dialog == ExistingAccepted) ui->answers.push_back(IDYES);
       if (r.dialog != None && r.dialog != Cancelled) ui->files.push_back(path);
 
-      EXPECT_EQ(Form_Quorvik->savepromptfunc(c.variant), r.goeson);
+      const bool goeson = r.dialog == ExistingRefused ? c.leavesonrefusedoverwrite : r.goeson;
+      EXPECT_EQ(Form_Quorvik->savepromptfunc(c.variant), goeson);
       ASSERT_FALSE(ui->boxes().empty());
       EXPECT_EQ(ui->boxes()[0], box(WARNING, c.prompt, "YesNoCancel"));
       EXPECT_EQ(r.dialog != None, !ui->fileRequests.empty());
       EXPECT_EQ(r.written, Form_Quorvik->verifyCheckSum(path));
       if (r.dialog == ExistingRefused) {
         EXPECT_EQ(readAll(path), "old");
+        EXPECT_EQ(ui->boxes().back(),
+                  box(WARNING, "File already exist. Yes to Overwrite, No to Exit without save.", "YesNo"));
       }
       if (r.dialog == Unwritable) {
         EXPECT_EQ(ui->boxes().back(), box(WARNING, "File not saved.", "OK"));
@@ -145,6 +149,17 @@ TEST(SavePrompt, AsksNothingWhenUnmodifiedAndStopsOnBrokenRouting) {
   EXPECT_EQ(routindex[0], -1);
 }
 
+// File > Exit under an exit hook that throws: the code the process would end
+// with, or -1 when the program goes on.
+int exitCodeOfExit() {
+  try {
+    Form_Quorvik->Exit1Click();
+  } catch (const ProcessExit& e) {
+    return e.code;
+  }
+  return -1;
+}
+
 TEST(LeavingTheProgram, CancelKeepsItRunningAndAnUnmodifiedWorkspaceEndsIt) {
   setExitHook([](int code) { throw ProcessExit{code}; });
   modifiedWorkspace();
@@ -165,14 +180,20 @@ TEST(LeavingTheProgram, CancelKeepsItRunningAndAnUnmodifiedWorkspaceEndsIt) {
   {
     ScopedScriptedUi ui;
     takeSavedCopies();
-    int code = -1;
-    try {
-      Form_Quorvik->Exit1Click();
-    } catch (const ProcessExit& e) {
-      code = e.code;
-    }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(exitCodeOfExit(), 0);
     EXPECT_TRUE(ui->boxes().empty());
+  }
+  {
+    // "No to Exit without save": the program ends and the file stays as it was.
+    allocateObjectStore();  // the exit above released the store
+    modifiedWorkspace();
+    const std::string existing = scratchPath("exit-existing.cad");
+    writeAll(existing, "old");
+    ScopedScriptedUi ui;
+    ui->answers = {IDYES, IDNO};
+    ui->files.push_back(existing);
+    EXPECT_EQ(exitCodeOfExit(), 0);
+    EXPECT_EQ(readAll(existing), "old");
   }
   setExitHook(nullptr);
   allocateObjectStore();
@@ -290,8 +311,19 @@ TEST(OpenCommand, OpensAppliesTheHeaderAndFillsTheUndoRing) {
   freshMainForm();
   buildEveryKindDrawing();
   const std::string path = scratchPath("toopen.cad");
-  ASSERT_TRUE(saveWorkspaceTo(path));
+  std::remove(path.c_str());
+  {
+    // Saved by the command, the file verifies with our own checksum.
+    ScopedScriptedUi ui;
+    ui->files.push_back(path);
+    Form_Quorvik->FileSaveAsClickEvent();
+    EXPECT_TRUE(ui->boxes().empty());
+    ASSERT_TRUE(Form_Quorvik->verifyCheckSum(path));
+  }
   const std::vector<CadObject> saved(objects, objects + Form_Quorvik->objnum);
+  const std::vector<CadObject> savedroutlist(routs, routs + Form_Quorvik->tracecnt);
+  const std::vector<uint8_t> savedrouted(routedobj, routedobj + Form_Quorvik->objnum);
+  const std::vector<int32_t> savedindex(routindex, routindex + Form_Quorvik->objnum);
   const int32_t savedrouts = Form_Quorvik->tracecnt;
 
   modifiedWorkspace();
@@ -306,7 +338,10 @@ TEST(OpenCommand, OpensAppliesTheHeaderAndFillsTheUndoRing) {
   EXPECT_EQ(ui->fileRequests[0].filter, "\"cad Files\"|*.cad");
   EXPECT_EQ(ui->boxes().size(), 1u);  // the prompt only
   EXPECT_TRUE(sameAsStore(saved));
-  EXPECT_EQ(Form_Quorvik->tracecnt, savedrouts);
+  ASSERT_EQ(Form_Quorvik->tracecnt, savedrouts);
+  for (int32_t i = 0; i < savedrouts; ++i) EXPECT_EQ(recordDiff(routs[i], savedroutlist[i]), "") << "rout " << i;
+  EXPECT_EQ(std::vector<uint8_t>(routedobj, routedobj + Form_Quorvik->objnum), savedrouted);
+  EXPECT_EQ(std::vector<int32_t>(routindex, routindex + Form_Quorvik->objnum), savedindex);
   EXPECT_EQ(Form_Quorvik->projectpath, path);
   EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + path);
   EXPECT_EQ(cnclinkpathsent, 0);

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
 #include "app/form.h"
 #include "app/objectstore.h"
+#include "app/textfile.h"
 #include "costing/material_globals.h"
+#include "geometry/convcl.h"
 #include "project/projectfile.h"
 #include "project_support.h"
 #include "support/fixtures.h"
@@ -293,4 +296,87 @@ TEST(ProjectFile, LongParabolaLinesReadBackWhole) {
   ASSERT_EQ(Form_Quorvik->objnum, 2);
   EXPECT_EQ(recordDiff(objects[0], s), "");
   EXPECT_EQ(objects[1].kind, KindPoint);
+}
+
+TEST(ProjectFile, EveryLineHasTheFormatOfItsKind) {
+  // The writer's number forms against the C library's formatted output of
+  // the same fields, with values where rounding, signs and widths matter.
+  freshMainForm();
+  struct Values {
+    int32_t a, b, c;
+    double dia, dep, coef;
+  } values[] = {
+      {0, 0, 0, 0.3175, 0.4, 1.0 / 3.0},
+      {-1, INT32_MIN, INT32_MAX, 0.0078125, KEEPOUTDEPTH, -0.00006944444444444444},
+      {14400, -7200, 1296000, 0.0000005, -0.0, 1e-13},
+      {7, 8, 9, 2.5e-7, 1e300, -1.5e200},
+      {123, -456, 789, 12.3456785, 0.0000015, 0.123456789012345678901},
+  };
+  for (const Values& v : values) {
+    CadObject o = emptyobject;
+    o.x1 = v.a, o.y1 = v.b, o.x2 = v.c, o.y2 = v.a + 1, o.x3 = v.b / 2, o.y3 = v.c / 3;
+    o.radius = v.a - 5, o.beginangle = v.b / 7, o.endangle = v.c / 11;
+    o.diameter = v.dia, o.depth = v.dep, o.attrnum = v.a * 3;
+    o.coefa = v.coef, o.coefb = -v.coef / 3, o.coefc = v.coef * 7;
+    char want[2048];
+    for (int32_t kind : {KindPoint, KindLine, KindArc, KindSpline, KindRotatedSpline}) {
+      o.kind = kind;
+      switch (kind) {
+        case KindPoint:
+          std::snprintf(want, sizeof want, "%d %d %d %f %f %d\n", kind, o.x1, o.y1, o.diameter, o.depth, o.attrnum);
+          break;
+        case KindLine:
+          std::snprintf(want, sizeof want, "%d %d %d %d %d %f %f %d\n", kind, o.x1, o.y1, o.x2, o.y2, o.diameter,
+                        o.depth, o.attrnum);
+          break;
+        case KindArc:
+          std::snprintf(want, sizeof want, "%d %d %d %d %d %d %d %d %d %d %f %f\n", kind, o.x3, o.y3, o.x1, o.y1, o.x2,
+                        o.y2, o.radius, o.beginangle, o.endangle, o.diameter, o.depth);
+          break;
+        case KindSpline:
+          std::snprintf(want, sizeof want, "%d %d %d %d %d %d %d %.20f %.20f %.20f %f %f\n", kind, o.x1, o.y1, o.x3,
+                        o.y3, o.x2, o.y2, o.coefa, o.coefb, o.coefc, o.diameter, o.depth);
+          break;
+        default:
+          std::snprintf(want, sizeof want, "%d %d %d %d %d %d %d %d %d %d %.20f %.20f %.20f %f %f\n", kind, o.x1, o.y1,
+                        o.x3, o.y3, o.x2, o.y2, o.radius, o.beginangle, o.endangle, o.coefa, o.coefb, o.coefc,
+                        o.diameter, o.depth);
+          break;
+      }
+      std::string got;
+      appendProjectRecordLine(got, o);
+      EXPECT_EQ(got, want) << "kind " << kind;
+    }
+    // Records of no drawable kind write nothing.
+    for (int32_t kind : {0, 1, 7, -3}) {
+      o.kind = kind;
+      std::string got;
+      appendProjectRecordLine(got, o);
+      EXPECT_EQ(got, "") << kind;
+    }
+
+    // The header, in centimetres also when the user unit is the inch.
+    for (bool inch : {false, true}) {
+      matkind = v.a, matthick = v.dia, matcolour = v.b;
+      Form_Quorvik->workareawidth = inch ? 23.11023622047244 : 58.7;
+      Form_Quorvik->workareaheight = inch ? 15.118110236220472 : v.coef;
+      Form_Quorvik->smoothedges = inch ? 7 : 0;
+      Form_Quorvik->costindex = v.c;
+      conv.imperial = inch;
+      conv.metric = !inch;
+      Form_Quorvik->objnum = 0;
+      Form_Quorvik->tracecnt = 0;
+      std::snprintf(want, sizeof want, "%d %f %d %f %f %d %d %d\n1111111 \n7777777 \n8888888 \n9999999 \n", matkind,
+                    matthick, matcolour, Form_Quorvik->workareawidth * (inch ? 2.54 : 1.0),
+                    Form_Quorvik->workareaheight * (inch ? 2.54 : 1.0), inch ? 1 : 0, 1110451, v.c);
+      const std::string path = scratchPath("header.cad");
+      TextWriter out;
+      ASSERT_TRUE(out.open(path));
+      Form_Quorvik->writeProjectFile(out);
+      ASSERT_TRUE(out.close());
+      EXPECT_EQ(readAll(path), want) << "inch " << inch;
+    }
+    conv.imperial = 0;
+    conv.metric = 1;
+  }
 }
