@@ -34,42 +34,38 @@ void recaptionUnitItems(TForm_Quorvik* f) {
 }
 }  // namespace
 
+namespace {
+// The work size follows the unit it is kept in; the grid resolution and
+// the pixel density follow the unit, and with them the two factors.
+void switchUnits(TForm_Quorvik* f, bool toMetric) {
+  if (toMetric && conv.imperial) {
+    f->workareawidth *= 2.54;
+    f->workareaheight *= 2.54;
+  } else if (!toMetric && conv.metric) {
+    f->workareawidth *= 0.3937007874015748;
+    f->workareaheight *= 0.3937007874015748;
+  }
+  conv.metric = toMetric ? 1 : 0;
+  conv.imperial = toMetric ? 0 : 1;
+  f->pixelspercm = toMetric ? 20.0 : 19.68503937007874;
+  f->gridresolution = toMetric ? 0.05 : 0.0508;
+  conv.pixtomach = conv.cmtomach * f->gridresolution;
+  conv.machtopix = conv.machtocm * f->pixelspercm;
+  f->menuitem(toMetric ? "Metric1" : "Imperial1")->SetChecked(true);
+  f->menuitem(toMetric ? "Imperial1" : "Metric1")->SetChecked(false);
+  recaptionUnitItems(f);
+  f->fullredraw = 1;
+  attribute.UpdateFillExtArea();
+  f->fullredraw = 0;
+}
+}  // namespace
+
 void TForm_Quorvik::metricfunc() {
   TRACE("TForm_Quorvik::metricfunc");
-  if (conv.imperial) {
-    workareawidth *= 2.54;
-    workareaheight *= 2.54;
-  }
-  conv.metric = 1;
-  conv.imperial = 0;
-  pixelspercm = 20.0;
-  gridresolution = 0.05;
-  conv.pixtomach = conv.cmtomach * gridresolution;
-  conv.machtopix = conv.machtocm * pixelspercm;
-  menuitem("Metric1")->SetChecked(true);
-  menuitem("Imperial1")->SetChecked(false);
-  recaptionUnitItems(this);
-  fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  fullredraw = 0;
+  switchUnits(this, true);
 }
 
 void TForm_Quorvik::imperialfunc() {
   TRACE("TForm_Quorvik::imperialfunc");
-  if (conv.metric) {
-    workareawidth *= 0.3937007874015748;
-    workareaheight *= 0.3937007874015748;
-  }
-  conv.metric = 0;
-  conv.imperial = 1;
-  pixelspercm = 19.68503937007874;
-  gridresolution = 0.0508;
-  conv.pixtomach = conv.cmtomach * gridresolution;
-  conv.machtopix = conv.machtocm * pixelspercm;
-  menuitem("Imperial1")->SetChecked(true);
-  menuitem("Metric1")->SetChecked(false);
-  recaptionUnitItems(this);
-  fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  fullredraw = 0;
+  switchUnits(this, false);
 }
