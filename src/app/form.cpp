@@ -134,6 +134,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     buildMainMenu();
     bindDisplayEvents();
     bindProjectMenu();
+    bindViewCommands();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
@@ -152,9 +153,6 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
         ui().ShowException(e.Message());
       }
     };
-    // A scroll bar moved: the timer applies it.
-    ScrollBar1->OnChange = [this] { scrollpending = 1; };
-    ScrollBar2->OnChange = [this] { scrollpending = 1; };
     OnShow = [this] {
       try {
         Initialize();

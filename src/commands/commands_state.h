@@ -5,4 +5,6 @@
 #include <string>
 
 struct CommandState {
+  // The finish-depth notice has been shown in this run (never cleared).
+  uint8_t finishnoticeshown = 0;
 };

@@ -1,0 +1,181 @@
+// The Zoom menu: x 2.0, Window, Extent, Zoom Out and Reset, and the ten-entry
+// zoom history they share with the zoom window of the click engine.
+#include "commands/zoom.h"
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "display/screen_view.h"
+#include "geometry/convcl.h"
+
+namespace {
+constexpr double ZOOMMAX = 16384.0;
+constexpr double ZOOMMIN = 0.056313514709;
+
+// The zoom window's tip asks for the first corner in two spellings.
+void resetZoomWindowTip(TForm_Quorvik* f) {
+  f->zoomwin = 0;
+  const std::string shown = f->StaticText4->Caption();
+  if (shown == MessageTable[80] || shown == MessageTable[140]) f->StaticText4->SetCaption(MessageTable[81]);
+}
+
+// The line in progress: its band drawn where it was last drawn.
+bool lineInProgress(const TForm_Quorvik* f) { return f->oriset && f->drawline && !f->copyseg; }
+
+void eraseBand(TForm_Quorvik* f) {
+  TCanvas& c = *f->canvas;
+  c.Pen.Color = f->pencolorfunc(clBtnFace, 1);
+  c.MoveTo(f->bandstartx + f->bandscrollx - f->scrollx, f->bandstarty + f->bandscrolly - f->scrolly);
+  c.LineTo(f->bandendx, f->bandendy);
+  c.Pen.Color = f->pencolorfunc(clRed, 0);
+}
+
+enum class Closing { Plain, Fill, Push };
+
+// What every zoom command does once the new view is set.
+void closeZoom(TForm_Quorvik* f, Closing how) {
+  recomputeWorkPixels(f);
+  if (how == Closing::Fill) {
+    TCanvas& c = *f->canvas;
+    c.Brush.Color = f->pencolorfunc(clBtnFace, 1);
+    c.FillRect(TRect{0, 0, f->ScrollBar2->Left(), f->ScrollBar1->Top()});
+  }
+  f->fullredraw = 1;
+  attribute.UpdateFillExtArea();
+  f->fullredraw = 0;
+  TCanvas& c = *f->canvas;
+  for (int m = 0; m < 2; ++m) {
+    const double x = m == 0 ? f->marking1x : f->marking2x, y = m == 0 ? f->marking1y : f->marking2y;
+    if (x < 0) continue;
+    c.Pen.Color = RGB(0, 128, 0);
+    drawobject.Marking(x, y);
+    c.Pen.Color = f->pencolorfunc(clRed, 0);
+  }
+  if (how == Closing::Push) pushZoomHistory(f);
+  if (lineInProgress(f)) {
+    eraseBand(f);
+    double x, y;
+    if (f->linepointcount == 1) {
+      x = objects[f->objnum].x1;
+      y = objects[f->objnum].y1;
+    } else if (f->linepointcount >= 2 && f->objnum > 0) {
+      x = objects[f->objnum - 1].x2;
+      y = objects[f->objnum - 1].y2;
+    } else {
+      return;
+    }
+    f->bandstartx = display::toCanvas((x * conv.machtopix - f->originx) * f->zoomfactor, f->scrollx);
+    f->bandstarty = display::toCanvas((y * conv.machtopix - f->originy) * f->zoomfactor, f->scrolly);
+    f->bandscrollx = f->scrollx;
+    f->bandscrolly = f->scrolly;
+  }
+  // The cursor readout and previews follow at the next mouse move.
+}
+}  // namespace
+
+void recomputeWorkPixels(TForm_Quorvik* f) {
+  TRACE("TForm_Quorvik::recomputeWorkPixels");
+  const double unit = conv.metric ? 1.0 : 2.54;
+  f->workwidthpixels = truncint(f->zoomfactor * (f->workareawidth * unit) * f->pixelspercm);
+  f->workheightpixels = truncint(f->zoomfactor * (f->workareaheight * unit) * f->pixelspercm);
+}
+
+void pushZoomHistory(TForm_Quorvik* f) {
+  TRACE("TForm_Quorvik::pushZoomHistory");
+  // Entry 9 is never written: it keeps the home view for the last pop.
+  if (f->zoomhistorycount >= 0 && f->zoomhistorycount <= 8) {
+    zoomhist[f->zoomhistorycount] = f->zoomfactor;
+    zoomhistx[f->zoomhistorycount] = f->originx;
+    zoomhisty[f->zoomhistorycount] = f->originy;
+    ++f->zoomhistorycount;
+  } else if (f->zoomhistorycount == 9) {
+    f->zoomhistorycount = 10;
+  }
+}
+
+void popZoomHistory(TForm_Quorvik* f) {
+  TRACE("TForm_Quorvik::popZoomHistory");
+  const int k = f->zoomhistorycount;
+  if (k < 1 || k > 10) return;
+  const int entry = k == 1 ? 9 : k - 2;
+  f->zoomfactor = zoomhist[entry];
+  f->originx = zoomhistx[entry];
+  f->originy = zoomhisty[entry];
+  f->zoomhistorycount = k - 1;
+}
+
+void TForm_Quorvik::Factor1Click() {
+  TRACE("TForm_Quorvik::Factor1Click");
+  resetZoomWindowTip(this);
+  zoomfactor *= 2.0;
+  if (zoomfactor > ZOOMMAX) zoomfactor = ZOOMMAX;
+  closeZoom(this, Closing::Push);
+}
+
+void TForm_Quorvik::Window2Click() {
+  TRACE("TForm_Quorvik::Window2Click");
+  Tag = 2;
+  zoomwinsavedtip = StaticText4->Caption();
+  if (lineInProgress(this)) eraseBand(this);
+  else if (!oriset && drawline && !copyseg) drawline = 0;
+  zoomwin = 1;
+  StaticText4->SetCaption(MessageTable[140]);
+  byte* flags[24] = {&breakseg,  &breaksegsel, &mirrorseg, &mirrorsegsel, &copyseg,   &copysegsel,
+                     &pasteseg,  &eraseseg,    &drawpoint, &drawline,     &drawcircle, &drawarc,
+                     &drawspline, &rotateseg,  &oriset,    &winoriset,    &routprof,  &routprofsemiauto,
+                     &mergesel,  &scalesel,    &modify,    &eraserout,    &protrusion, &offsetauto};
+  for (int i = 0; i < 24; ++i) {
+    zoomwinsavedmodes[i] = *flags[i];
+    if (flags[i] != &oriset) *flags[i] = 0;
+  }
+}
+
+void TForm_Quorvik::ZoomExtentClick() {
+  TRACE("TForm_Quorvik::ZoomExtentClick");
+  zoomextentfunc();
+}
+
+void TForm_Quorvik::zoomextentfunc() {
+  TRACE("TForm_Quorvik::zoomextentfunc");
+  resetZoomWindowTip(this);
+  const double unit = conv.metric ? 1.0 : 2.54;
+  const double availw = ClientWidth() - ScrollBar2->Width();
+  const double availh = ClientHeight() - ScrollBar1->Height();
+  const double rx = availw / (workareawidth * unit * pixelspercm);
+  const double ry = availh / (workareaheight * unit * pixelspercm);
+  zoomfactor = rx < ry ? rx : ry;
+  originx = 0;
+  originy = 0;
+  closeZoom(this, Closing::Push);
+}
+
+void TForm_Quorvik::Unzoom1Click() {
+  TRACE("TForm_Quorvik::Unzoom1Click");
+  if (zoomfactor > 1.0) {
+    popZoomHistory(this);
+  } else {
+    resetZoomWindowTip(this);
+    zoomfactor *= 0.75;
+    if (zoomfactor < ZOOMMIN) zoomfactor = ZOOMMIN;
+  }
+  closeZoom(this, Closing::Fill);
+}
+
+void TForm_Quorvik::Reset1Click() {
+  TRACE("TForm_Quorvik::Reset1Click");
+  zoomfactor = 1.0;
+  originx = originy = 0;
+  drawnzoomfactor = 1.0;
+  drawnoriginx = drawnoriginy = 0;
+  for (int i = 0; i < 10; ++i) {
+    zoomhist[i] = 1.0;
+    zoomhistx[i] = 0;
+    zoomhisty[i] = 0;
+  }
+  zoomhistorycount = 0;
+  closeZoom(this, Closing::Fill);
+}
