@@ -64,17 +64,15 @@ void TForm_Quorvik::HoriScrollfunc() {
   drawnscrollx = scrollx;
 }
 
+// The bars' change events also fire when code moves a bar, so they leave
+// the range alone (it is set at start and by the wheel).
 void TForm_Quorvik::HoriScroll() {
   TRACE("TForm_Quorvik::HoriScroll");
-  const int max = ScrollBar1->Width() - 48;
-  if (ScrollBar1->Max() != (max > 0 ? max : 0)) ScrollBar1->SetRange(0, max > 0 ? max : 0);
   if (ScrollBar1->Position() != drawnscrollx) scrollpending = 1;
 }
 
 void TForm_Quorvik::VertScroll() {
   TRACE("TForm_Quorvik::VertScroll");
-  const int max = ScrollBar2->Height() - 48;
-  if (ScrollBar2->Max() != (max > 0 ? max : 0)) ScrollBar2->SetRange(0, max > 0 ? max : 0);
   if (ScrollBar2->Position() != drawnscrolly) scrollpending = 1;
 }
 
