@@ -194,3 +194,19 @@ TEST(Repaint, ResizeAndMenuChangesOnlyScheduleARepaint) {
   f.MainMenu1OnChangeEvent();
   EXPECT_EQ(f.Tag, 2);
 }
+
+TEST(Scroll, TheWheelAndTheBarsOnlyNoteAPendingMove) {
+  TForm_Quorvik& f = fresh();
+  f.ScrollBar2->SetHeight(400);
+  f.PaintBox1->OnMouseWheel(0, -120, 5, 5);  // towards the user: down
+  EXPECT_EQ(f.ScrollBar2->Position(), f.scrollincrement);
+  EXPECT_EQ(f.scrollpending, 1);
+  EXPECT_EQ(f.drawnscrolly, 0);
+  f.scrollpending = 0;
+  f.ScrollBar1->SetRange(0, 500);
+  f.ScrollBar1->SetPosition(25);
+  EXPECT_EQ(f.scrollpending, 1);
+  f.scrollpending = 0;
+  f.ScrollBar1->SetPosition(0);  // back where it was drawn
+  EXPECT_EQ(f.scrollpending, 0);
+}
