@@ -134,6 +134,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     buildMainMenu();
     bindDisplayEvents();
     bindProjectMenu();
+    bindCommandKeysAndUndo();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
