@@ -235,7 +235,10 @@ void removeSource(int32_t i) {
 void repeatSingle(const Transform& t) {
   TForm_Quorvik& f = *Form_Quorvik;
   const int32_t src = f.objnum - 1;
-  if (src < 0 || src >= MAXOBJECTS) return;
+  if (src < 0 || src >= MAXOBJECTS) {  // an undo emptied the drawing
+    nothingToRedo();
+    return;
+  }
   if (appendCopy(src, t) && !f.duplicate) removeSource(src);
   drawobject.Undo();
 }

@@ -10,6 +10,7 @@
 #include "app/objectstore.h"
 #include "commands/modes.h"
 #include "commands/undo_push.h"
+#include "platform/graphics.h"
 #include "support/fixtures.h"
 #include "toolpath/pocket_form.h"
 
@@ -165,4 +166,21 @@ TEST(Keys, KeyDownAndCancelMenuReachTheDispatcher) {
   f.menuitem("CANCELMenu")->Click();
   EXPECT_EQ(f.oriset, 0);
   EXPECT_EQ(f.Tag, 2);
+}
+
+TEST(Keys, AnyKeyRedrawsTheMarkersInGreenAndSchedulesARepaint) {
+  freshMainForm();
+  TForm_Quorvik& f = *Form_Quorvik;
+  TRecordingCanvas rec(200, 200, clWhite);
+  f.canvas = &rec;
+  f.marking1x = 20, f.marking1y = 30;
+  f.marking2x = -1;
+  f.Tag = 0;
+  f.EscKeyPressfunc(65);  // a key with no function of its own
+  EXPECT_EQ(f.Tag, 2);
+  int green = 0;
+  for (const std::string& line : rec.log) green += line.rfind("Pixel ", 0) == 0 && line.find("8000") != std::string::npos;
+  EXPECT_EQ(green, 5);  // one marker of five pixels; the absent one is not drawn
+  EXPECT_EQ(rec.Pen.Color, f.pencolorfunc(static_cast<TColor>(255), 0));
+  f.canvas = &f.PaintBox1->Canvas();
 }

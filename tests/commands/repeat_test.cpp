@@ -1,0 +1,102 @@
+// Repeat the last operation (F9): paste, rotation and protrusion series.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "platform/ui.h"
+#include "support/fixtures.h"
+
+namespace {
+const std::string NOTHING = "box|      Warning !|Nothing to Redo !|OK";
+
+// One line pasted 1440 units to the right, as the click engine leaves it.
+TForm_Quorvik& afterPasteOfOneLine() {
+  freshMainForm();
+  TForm_Quorvik& f = *Form_Quorvik;
+  appendObject(makeLine(0, 0, 1000, 0));
+  appendObject(makeLine(1440, 0, 2440, 0));
+  f.rotatecenterx = 0, f.rotatecentery = 0;
+  f.previewcursorx = 1440, f.previewcursory = 0;
+  f.lastpasteseg = 1;
+  return f;
+}
+}  // namespace
+
+TEST(Repeat, NothingRecordedBeepsAndSaysSo) {
+  freshMainForm();
+  ScopedScriptedUi ui;
+  Form_Quorvik->EscKeyPressfunc(120);
+  EXPECT_EQ(ui->beeps(), 1);
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_EQ(ui->boxes()[0], NOTHING);
+  EXPECT_EQ(refocus, 1);
+  refocus = 0;
+}
+
+TEST(Repeat, PasteSeriesInCopyAndMoveMode) {
+  for (int duplicate : {1, 0}) {
+    SCOPED_TRACE(duplicate);
+    TForm_Quorvik& f = afterPasteOfOneLine();
+    f.duplicate = static_cast<byte>(duplicate);
+    const int slot = f.undoslot;
+    f.menuitem("Redo1")->Click();
+    f.menuitem("RedoMenu")->Click();
+    f.EscKeyPressfunc(120);
+    EXPECT_EQ(f.undoslot, slot + 3);  // each repetition is one undo step
+    EXPECT_EQ(f.objnum, duplicate ? 5 : 2);
+    const CadObject& last = objects[f.objnum - 1];
+    EXPECT_TRUE(sameRecord(last, makeLine(4 * 1440, 0, 4 * 1440 + 1000, 0)));
+    EXPECT_EQ(routedobj[f.objnum - 1], 0);
+    EXPECT_EQ(f.lastpasteseg, 1);  // F9 can be given again
+  }
+}
+
+TEST(Repeat, WindowRotationBuildsACircularPattern) {
+  freshMainForm();
+  TForm_Quorvik& f = *Form_Quorvik;
+  appendObject(makePoint(1000, 0));
+  appendObject(makePoint(0, 1000));  // the first rotation's result, by 90 degrees
+  lastopobj[1] = 1;
+  f.clickpointx = 0, f.clickpointy = 0;
+  f.enteredscale = 90;
+  f.lastrotate = 1;
+  f.RedoClkfunc();
+  f.RedoClkfunc();
+  ASSERT_EQ(f.objnum, 4);
+  EXPECT_EQ(objects[2].x1, -1000);
+  EXPECT_EQ(objects[2].y1, 0);
+  EXPECT_EQ(objects[3].x1, 0);
+  EXPECT_EQ(objects[3].y1, -1000);
+  EXPECT_EQ(lastopobj[2], 0);
+  EXPECT_EQ(lastopobj[3], 1);  // the next repetition works on the newest copy
+}
+
+TEST(Repeat, ProtrusionStepsEquallyAndStopsWhenNoFactorIsLeft) {
+  freshMainForm();
+  TForm_Quorvik& f = *Form_Quorvik;
+  ScopedScriptedUi ui;
+  appendObject(makeLine(9000, 0, 9000, 900));  // 90 % of a line at x 10000, centre 0
+  f.rotatecenterx = 0, f.rotatecentery = 0;
+  f.lastprotrudefactor = 90;
+  f.protrudestep = 0.7 * 0.3175;
+  f.lastprotrudeseg = 1;
+  f.RedoClkfunc();
+  EXPECT_NEAR(f.lastprotrudefactor, 88.8888888889, 1e-6);
+  EXPECT_EQ(objects[1].x1, 8000);
+  f.RedoClkfunc();
+  EXPECT_NEAR(f.lastprotrudefactor, 87.5, 1e-9);
+  EXPECT_EQ(objects[2].x1, 7000);
+  EXPECT_EQ(objects[2].y2, 700);
+  EXPECT_TRUE(ui->boxes().empty());
+
+  f.lastprotrudefactor = 40;
+  const int32_t count = f.objnum;
+  f.RedoClkfunc();
+  EXPECT_NEAR(f.lastprotrudefactor, -50, 1e-9);
+  f.RedoClkfunc();
+  EXPECT_EQ(ui->boxes().size(), 2u);
+  EXPECT_EQ(f.objnum, count);
+}
