@@ -30,6 +30,10 @@ struct Transform {
   double k = 1;                     // protrusion factor
 };
 
+// Set when the store refused a copy; the repetition stops there, so the
+// capacity message is shown once.
+bool storefull = false;
+
 void nothingToRedo() {
   ui().Beep();
   ui().MessageBox(MessageTable[416], "      Warning !", MB_OK);
@@ -103,7 +107,10 @@ bool rebuiltArc(const CadObject& src, double x1, double y1, double x2, double y2
 // when no copy was made.
 bool appendCopy(int32_t i, const Transform& t) {
   TForm_Quorvik& f = *Form_Quorvik;
-  if (!roomFor(f.objnum, 1, "objects")) return false;
+  if (!roomFor(f.objnum, 1, "objects")) {
+    storefull = true;
+    return false;
+  }
   const CadObject src = objects[i];
   const int32_t at = f.objnum;
   CadObject c = src;
@@ -246,7 +253,8 @@ void repeatSingle(const Transform& t) {
 void repeatWindow(const Transform& t) {
   TForm_Quorvik& f = *Form_Quorvik;
   std::fill_n(redonewobj, MAXOBJECTS, 0);
-  for (int32_t i = 0; i < f.objnum && i < MAXOBJECTS; ++i)
+  storefull = false;
+  for (int32_t i = 0; i < f.objnum && i < MAXOBJECTS && !storefull; ++i)
     if (lastopobj[i] && appendCopy(i, t)) redonewobj[f.objnum - 1] = 1;
   if (!f.duplicate) {
     for (int32_t i = 0; i < f.objnum && i < MAXOBJECTS;) {

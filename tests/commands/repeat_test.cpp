@@ -1,10 +1,13 @@
 // Repeat the last operation (F9): paste, rotation and protrusion series.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/form.h"
 #include "app/globals.h"
+#include "app/numbers.h"
 #include "app/objectstore.h"
 #include "platform/ui.h"
 #include "support/fixtures.h"
@@ -99,4 +102,53 @@ TEST(Repeat, ProtrusionStepsEquallyAndStopsWhenNoFactorIsLeft) {
   f.RedoClkfunc();
   EXPECT_EQ(ui->boxes().size(), 2u);
   EXPECT_EQ(f.objnum, count);
+}
+
+TEST(Repeat, RotationTurnsCirclesAboutTheCentreAndAddsTheAngleToRotatedParabolas) {
+  const struct {
+    double degrees;
+    int32_t added;  // 1/3600 degree, within half a turn
+  } cases[] = {{30, 108000}, {400, 144000}, {-90, -324000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    freshMainForm();
+    TForm_Quorvik& f = *Form_Quorvik;
+    CadObject rs = emptyobject;
+    rs.kind = KindRotatedSpline;
+    rs.x1 = -100, rs.y1 = 100, rs.x2 = 100, rs.y2 = 100, rs.x3 = 0, rs.y3 = 0;
+    rs.radius = 1000, rs.beginangle = 500, rs.endangle = 0, rs.attrnum = 3;
+    appendObject(rs);
+    appendObject(makeArc(0, 1000, 200, 0, 1296000));  // a full circle
+    lastopobj[0] = lastopobj[1] = 1;
+    f.clickpointx = 0, f.clickpointy = 0;
+    f.enteredscale = c.degrees;
+    f.lastrotate = 1;
+    f.RedoClkfunc();
+    ASSERT_EQ(f.objnum, 4);
+    EXPECT_EQ(objects[2].kind, KindRotatedSpline);
+    EXPECT_EQ(objects[2].radius, 1000 + c.added);
+    EXPECT_EQ(objects[2].attrnum, 3);
+    const double r = c.degrees * 3.14159265359 / 180;
+    EXPECT_EQ(objects[3].x3, roundhalf(-1000 * std::sin(r)));
+    EXPECT_EQ(objects[3].y3, roundhalf(1000 * std::cos(r)));
+    EXPECT_EQ(objects[3].x1, objects[3].x3 + 200);
+    EXPECT_EQ(objects[3].radius, 200);
+  }
+}
+
+TEST(Repeat, AFullStoreStopsTheRepetitionWithOneMessage) {
+  freshMainForm();
+  TForm_Quorvik& f = *Form_Quorvik;
+  ScopedScriptedUi ui;
+  for (int i = 0; i < 3; ++i) {
+    appendObject(makePoint(i, i));
+    lastopobj[i] = 1;
+  }
+  f.objnum = MAXOBJECTS;  // the rest of the store counts as full
+  f.previewcursorx = 10;
+  f.lastpastewin = 1;
+  f.RedoClkfunc();
+  EXPECT_EQ(f.objnum, MAXOBJECTS);
+  EXPECT_EQ(ui->boxes().size(), 1u);
+  std::fill_n(lastopobj, 3, 0);
 }
