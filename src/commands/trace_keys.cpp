@@ -93,6 +93,9 @@ void traceWriteDump() {
   TForm_Quorvik& f = *Form_Quorvik;
   const bool asked = tracefileset == 0;
   if (asked) {
+    // The project's save dialog serves, with its own title even when no
+    // project was saved yet.
+    f.SaveDialog1->Title = "Save File to cad Format";
     f.SaveDialog1->FileName = "tracer.txt";
     if (f.SaveDialog1->Execute()) {
       refocus = 1;

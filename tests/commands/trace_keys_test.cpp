@@ -102,6 +102,7 @@ TEST(TraceKeys, CAsksOnceThenWritesWithoutAsking) {
   EXPECT_EQ(tracefileset, 0);
   ASSERT_EQ(ui->fileRequests.size(), 1u);
   EXPECT_EQ(ui->fileRequests[0].fileName, "tracer.txt");
+  EXPECT_EQ(ui->fileRequests[0].title, "Save File to cad Format");
 
   const std::string path = tempPath("tracer_key.txt");
   ui->files.push_back(path);
