@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "display/drawobject.h"
 #include "platform/ui.h"
 #include "support/fixtures.h"
 
@@ -151,4 +152,22 @@ TEST(Repeat, AFullStoreStopsTheRepetitionWithOneMessage) {
   EXPECT_EQ(f.objnum, MAXOBJECTS);
   EXPECT_EQ(ui->boxes().size(), 1u);
   std::fill_n(lastopobj, 3, 0);
+}
+
+TEST(Repeat, PastedParabolaIsRebuiltThroughItsMovedPoints) {
+  freshMainForm();
+  TForm_Quorvik& f = *Form_Quorvik;
+  drawobject.SpineUsing3Points(0, 0, 1000, 1000, 2000, 0, 1, 0);
+  ASSERT_EQ(f.objnum, 1);
+  const CadObject src = objects[0];
+  f.previewcursorx = 5000;
+  f.lastpasteseg = 1;
+  f.RedoClkfunc();
+  ASSERT_EQ(f.objnum, 2);
+  EXPECT_EQ(objects[1].kind, KindSpline);
+  EXPECT_EQ(objects[1].x1, src.x1 + 5000);
+  EXPECT_EQ(objects[1].x2, src.x2 + 5000);
+  EXPECT_EQ(objects[1].x3, src.x3 + 5000);
+  EXPECT_EQ(objects[1].y3, src.y3);
+  EXPECT_EQ(objects[1].attrnum, 0);
 }
