@@ -9,10 +9,7 @@
 
 void projectCancelRunningCommand() {
   TRACE("projectfile::projectCancelRunningCommand");
-  // Until the command handlers exist: drop the pending clicks of the running
-  // command, which is all a project command relies on.
-  Form_Quorvik->pt2set = 0;
-  drawobject.NotInDrawingMode();
+  Form_Quorvik->EscKeyPressfunc(27);
 }
 
 void projectRepaintFull() {

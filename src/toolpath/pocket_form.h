@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/controls.h"
 
 // A dialog window of the program; its controls are made by its constructor.
@@ -12,5 +14,8 @@ class TForm_Pocket : public TForm {
   double depthfinishcontrev = 0.0;
   double outmatclearcontrev = 0.0;
   double numfinishpass = 0.0;
+  // Which operation the wizard clicks of the main form serve (5 ellipse,
+  // 6 square or rectangle, 7 and 8 leader, 2 zig-zag window, ...).
+  int32_t PocketOp = 0;
 };
 extern TForm_Pocket* Form_Pocket;

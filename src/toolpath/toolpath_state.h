@@ -4,5 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "app/cadobject.h"
+
 struct ToolpathState {
+  // Progress of the automatic contour offset: a chain is open, and the
+  // one-time warnings about points, parabolas and rotated parabolas given.
+  uint8_t offsetchainopen = 0, offsetpointwarned = 0, offsetsplinewarned = 0, offsetrotsplinewarned = 0;
+  // The two segments the offset remembers between clicks.
+  CadObject offsetseg1 = emptyobject, offsetseg2 = emptyobject;
 };
