@@ -6,29 +6,41 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "commands/grid_snap.h"
+#include "platform/errors.h"
+#include "platform/ui.h"
 
 void TForm_Quorvik::bindViewCommands() {
   TRACE("TForm_Quorvik::bindViewCommands");
-  menuitem("x151")->OnClick = [this] { Factor1Click(); };
-  menuitem("Window2")->OnClick = [this] { Window2Click(); };
-  menuitem("Extent1")->OnClick = [this] { ZoomExtentClick(); };
-  menuitem("Unzoom1")->OnClick = [this] { Unzoom1Click(); };
-  menuitem("Reset1")->OnClick = [this] { Reset1Click(); };
+  // Exceptions never cross the event loop: each handler shows its own.
+  auto guarded = [](auto fn) {
+    return [fn](auto&&... args) {
+      try {
+        fn(args...);
+      } catch (const Exception& e) {
+        ui().ShowException(e.Message());
+      }
+    };
+  };
+  menuitem("x151")->OnClick = guarded([this] { Factor1Click(); });
+  menuitem("Window2")->OnClick = guarded([this] { Window2Click(); });
+  menuitem("Extent1")->OnClick = guarded([this] { ZoomExtentClick(); });
+  menuitem("Unzoom1")->OnClick = guarded([this] { Unzoom1Click(); });
+  menuitem("Reset1")->OnClick = guarded([this] { Reset1Click(); });
 
-  menuitem("Grid1")->OnClick = [this] { Grid1Click(); };
-  menuitem("GridIncrease")->OnClick = [this] { GridBiggerClick(); };
-  menuitem("GrigSmaller")->OnClick = [this] { GridSmallerClick(); };
-  menuitem("Nearest1")->OnClick = [this] { SnapNearestClickEvent(); };
-  menuitem("Center1")->OnClick = [this] { SnapCenterClickEvent(); };
-  menuitem("Grid2")->OnClick = [this] { SnapGridClickEvent(); };
-  menuitem("MidPoint1")->OnClick = [this] { SnapMidPointClickEvent(); };
-  menuitem("EndPoint1")->OnClick = [this] { SnapEndPointClickEvent(); };
-  menuitem("Vertex1")->OnClick = [this] { SnapVertexClickEvent(); };
-  menuitem("Tangent1")->OnClick = [this] { Tangent1Click(); };
-  menuitem("Point2")->OnClick = [this] { SnapPointClickEvent(); };
-  menuitem("Intersection1")->OnClick = [this] { Intersection1Click(); };
-  menuitem("SnapMenu")->OnClick = [this] { SnapMenuOnClickEvent(); };
-  menuitem("PropertiesF71")->OnClick = [this] { PropertiesF71Click(); };
+  menuitem("Grid1")->OnClick = guarded([this] { Grid1Click(); });
+  menuitem("GridIncrease")->OnClick = guarded([this] { GridBiggerClick(); });
+  menuitem("GrigSmaller")->OnClick = guarded([this] { GridSmallerClick(); });
+  menuitem("Nearest1")->OnClick = guarded([this] { SnapNearestClickEvent(); });
+  menuitem("Center1")->OnClick = guarded([this] { SnapCenterClickEvent(); });
+  menuitem("Grid2")->OnClick = guarded([this] { SnapGridClickEvent(); });
+  menuitem("MidPoint1")->OnClick = guarded([this] { SnapMidPointClickEvent(); });
+  menuitem("EndPoint1")->OnClick = guarded([this] { SnapEndPointClickEvent(); });
+  menuitem("Vertex1")->OnClick = guarded([this] { SnapVertexClickEvent(); });
+  menuitem("Tangent1")->OnClick = guarded([this] { Tangent1Click(); });
+  menuitem("Point2")->OnClick = guarded([this] { SnapPointClickEvent(); });
+  menuitem("Intersection1")->OnClick = guarded([this] { Intersection1Click(); });
+  menuitem("SnapMenu")->OnClick = guarded([this] { SnapMenuOnClickEvent(); });
+  menuitem("PropertiesF71")->OnClick = guarded([this] { PropertiesF71Click(); });
 
   // A panel box clicked by the user differs from its flag until the toggle
   // has run; when the timer brings a box in line with its flag, they agree
@@ -38,26 +50,26 @@ void TForm_Quorvik::bindViewCommands() {
     const byte* flags[9] = {&snapnearest, &snapcenter,  &snapgrid,  &snapmidpoint,    &snapendpoint,
                             &snapvertex,  &snaptangent, &snappoint, &snapintersection};
     const byte* flag = flags[i];
-    box->OnClick = [this, box, flag, i] {
+    box->OnClick = guarded([this, box, flag, i] {
       if (box->Checked() == (*flag != 0)) return;
       toggleSnap(this, i);
       refocus = 1;
-    };
+    });
   }
 
-  menuitem("Metric1")->OnClick = [this] { UnitMetricClickEvent(); };
-  menuitem("Imperial1")->OnClick = [this] { UnitImperialClickEvent(); };
+  menuitem("Metric1")->OnClick = guarded([this] { UnitMetricClickEvent(); });
+  menuitem("Imperial1")->OnClick = guarded([this] { UnitImperialClickEvent(); });
 
-  menuitem("Work12x16")->OnClick = [this] { Work12x16Click(); };
-  menuitem("Work24x32")->OnClick = [this] { Work24x32Click(); };
-  menuitem("WorkCustom2")->OnClick = [this] { WorkCustom2Click(); };
-  menuitem("BiteDremel181")->OnClick = [this] { BiteDremel181Click(); };
-  menuitem("DrillDiameter04763cm1")->OnClick = [this] { DrillDiameter04763cm1Click(); };
-  menuitem("DrillCustom1")->OnClick = [this] { DrillCustom1Click(); };
-  menuitem("DepthofCut500cm1")->OnClick = [this] { DepthofCut500cm1Click(); };
-  menuitem("DepthofCut1")->OnClick = [this] { DepthofCut1Click(); };
-  menuitem("SmoothEdges1")->OnClick = [this] { SmoothEdges1Click(); };
-  menuitem("Machine1")->OnClick = [this] { MachineMenuClicked(); };
+  menuitem("Work12x16")->OnClick = guarded([this] { Work12x16Click(); });
+  menuitem("Work24x32")->OnClick = guarded([this] { Work24x32Click(); });
+  menuitem("WorkCustom2")->OnClick = guarded([this] { WorkCustom2Click(); });
+  menuitem("BiteDremel181")->OnClick = guarded([this] { BiteDremel181Click(); });
+  menuitem("DrillDiameter04763cm1")->OnClick = guarded([this] { DrillDiameter04763cm1Click(); });
+  menuitem("DrillCustom1")->OnClick = guarded([this] { DrillCustom1Click(); });
+  menuitem("DepthofCut500cm1")->OnClick = guarded([this] { DepthofCut500cm1Click(); });
+  menuitem("DepthofCut1")->OnClick = guarded([this] { DepthofCut1Click(); });
+  menuitem("SmoothEdges1")->OnClick = guarded([this] { SmoothEdges1Click(); });
+  menuitem("Machine1")->OnClick = guarded([this] { MachineMenuClicked(); });
 
   void (TForm_Quorvik::*taps[19])() = {
       &TForm_Quorvik::none1Click,  &TForm_Quorvik::Tap11Click,  &TForm_Quorvik::Tap21Click,
@@ -70,17 +82,17 @@ void TForm_Quorvik::bindViewCommands() {
   for (int i = 0; i < 19; ++i) {
     const std::string name = i == 0 ? "none1" : "Tap" + std::to_string(i) + "1";
     auto handler = taps[i];
-    menuitem(name)->OnClick = [this, handler] { (this->*handler)(); };
+    menuitem(name)->OnClick = guarded([this, handler] { (this->*handler)(); });
   }
 
   // The wheel scrolls vertically only; the bars and the wheel leave the
   // drawing to the timer.
-  PaintBox1->OnMouseWheel = [this](TShiftState, int delta, int, int) {
+  PaintBox1->OnMouseWheel = guarded([this](TShiftState, int delta, int, int) {
     if (delta < 0) MseWheelDown();
     else if (delta > 0) MseWheelUp();
-  };
-  ScrollBar1->OnChange = [this] { HoriScroll(); };
-  ScrollBar2->OnChange = [this] { VertScroll(); };
+  });
+  ScrollBar1->OnChange = guarded([this] { HoriScroll(); });
+  ScrollBar2->OnChange = guarded([this] { VertScroll(); });
   auto resized = PaintBox1->OnResize;
   PaintBox1->OnResize = [this, resized] {
     if (resized) resized();

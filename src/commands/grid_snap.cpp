@@ -89,15 +89,6 @@ void toggleSnap(TForm_Quorvik* f, int i) {
   }
 }
 
-void toggleSnapOn(TForm_Quorvik* f) {
-  TRACE("TForm_Quorvik::toggleSnapOn");
-  f->snapon = f->snapon ? 0 : 1;
-  f->StaticText3->SetCaption(MessageTable[f->snapon ? 264 : 265] + std::string(34, ' '));
-  for (int i = 0; i < 9; ++i) f->snapCheckBox(i)->SetEnabled(f->snapon != 0);
-  f->StaticText2->SetWidth(216);
-  f->menuitem("SnapMenu")->SetChecked(f->snapon != 0);
-}
-
 void TForm_Quorvik::Grid1Click() {
   TRACE("TForm_Quorvik::Grid1Click");
   TMenuItem* item = menuitem("Grid1");
@@ -149,9 +140,10 @@ void TForm_Quorvik::Tangent1Click() { TRACE("TForm_Quorvik::Tangent1Click"); tog
 void TForm_Quorvik::SnapPointClickEvent() { TRACE("TForm_Quorvik::SnapPointClickEvent"); toggleSnap(this, 7); }
 void TForm_Quorvik::Intersection1Click() { TRACE("TForm_Quorvik::Intersection1Click"); toggleSnap(this, 8); }
 
+// Snapping on and off is the key dispatcher's F3.
 void TForm_Quorvik::SnapMenuOnClickEvent() {
   TRACE("TForm_Quorvik::SnapMenuOnClickEvent");
-  toggleSnapOn(this);
+  EscKeyPressfunc(114);
 }
 
 void TForm_Quorvik::PropertiesF71Click() {

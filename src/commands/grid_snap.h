@@ -1,6 +1,6 @@
 #pragma once
 // Grid steps and snap choices, shared by the grid commands, the units switch
-// and the key dispatcher.
+// and the option panel.
 #include <cstdint>
 
 class TForm_Quorvik;
@@ -18,5 +18,3 @@ void captionGridItem(TForm_Quorvik* f);
 // menu item is: an exclusive snap saves and clears the object snaps when it
 // comes on and gives them back when it goes off.
 void toggleSnap(TForm_Quorvik* f, int i);
-// F3: snapping on or off, with its readout, the panel boxes and the menu mark.
-void toggleSnapOn(TForm_Quorvik* f);
