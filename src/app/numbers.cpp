@@ -41,9 +41,12 @@ struct Decimal {
   std::string digits;  // no leading zero unless the value is 0
   int exp10 = 0;       // value = 0.d0d1d2... x 10^(exp10 + 1)
 };
+// The value as 18 significant digits, the decimal form the classic
+// formatter starts from (its extended-precision conversion); every later
+// rounding works on these digits.
 Decimal exactDigits(double v) {
   char buf[128];
-  std::snprintf(buf, sizeof buf, "%.60e", std::fabs(v));
+  std::snprintf(buf, sizeof buf, "%.17e", std::fabs(v));
   Decimal d;
   const char* p = buf;
   while (*p && *p != 'e') {
@@ -106,11 +109,10 @@ std::string FloatToStrF(double v, int precision, int digits) {
   bool neg = std::signbit(v);
   Decimal d = exactDigits(v);
   if (v == 0.0) d = Decimal{"0", 0};
-  // First to `precision` significant digits, then to `digits` decimals of
-  // that result: the double rounding of the classic formatter.
-  roundTo(d, precision);
+  // One rounding, half away from zero, at whichever comes first:
+  // `precision` significant digits or `digits` decimals.
   int intDigits = d.exp10 + 1;
-  roundTo(d, intDigits + digits);
+  roundTo(d, std::min(precision, intDigits + digits));
   if (allZero(d.digits)) d = Decimal{"0", 0};
   intDigits = d.exp10 + 1;
   if (intDigits > precision) return exponentForm(neg, exactDigits(v), precision);

@@ -28,10 +28,11 @@ int32_t truncint(double v);
 int64_t roundhalf64(double v);
 int64_t truncint64(double v);
 
-// Fixed format with the classic precision/digits rules: the value is
-// rounded (half away from zero) to `precision` significant digits and to
-// `digits` decimals, printed with exactly `digits` decimals; when the integer
-// part needs more than `precision` digits, the exponent form is used.
+// Fixed format with the classic precision/digits rules: from the value's
+// 18-digit decimal form, one rounding (half away from zero) at `precision`
+// significant digits or at `digits` decimals, whichever comes first; printed
+// with exactly `digits` decimals; when the integer part needs more than
+// `precision` digits, the exponent form is used.
 std::string FloatToStrF(double v, int precision, int digits);
 // General format: 15 significant digits, shortest form (no trailing zeros),
 // exponent form below 1e-5 and from 1e15 on: "0.1", "1E15", "1.5E-7".
