@@ -135,6 +135,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindDisplayEvents();
     bindProjectMenu();
     bindViewCommands();
+    bindMouseEvents();
     bindCommandKeysAndUndo();
 
     // Handlers: exceptions never cross the event loop.

@@ -62,6 +62,7 @@ void TForm_Quorvik::TimerEvent() {
   }
 
   if (Tag < 0) Tag = 0;
+  justcreated = 0;
   shiftpressed = 0;
 
   // The depth-of-single-cut caption of the Machine menu.

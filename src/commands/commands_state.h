@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
-struct CommandState {
+#include "commands/mouse_state.h"
+
+struct CommandState : MouseState {
   // The finish-depth notice has been shown in this run (never cleared).
   uint8_t finishnoticeshown = 0;
   // Where the trace dump (key C) goes; chosen once with the save dialog.
