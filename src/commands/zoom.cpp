@@ -73,7 +73,7 @@ void closeZoom(TForm_Quorvik* f, Closing how) {
     f->bandscrollx = f->scrollx;
     f->bandscrolly = f->scrolly;
   }
-  // The cursor readout and previews follow at the next mouse move.
+  f->MseMovedfunc(f->mousex, f->mousey);  // bands, previews and readout in the new view
 }
 }  // namespace
 

@@ -230,3 +230,19 @@ TEST(RubberBand, CircleOnItsCentreWipesTheOldOneAndKeepsItsRadius) {
   f.MseMovedfunc(120, 100);
   EXPECT_DOUBLE_EQ(f.bandradius, 0.0);
 }
+
+TEST(RubberBand, AZoomRedrawsTheLineBandInTheNewView) {
+  Fixture x;
+  TForm_Quorvik& f = x.f;
+  f.drawline = f.oriset = 1;
+  f.linepointcount = 1;
+  objects[0].x1 = conv.PixToMachDbl(50), objects[0].y1 = conv.PixToMachDbl(50);
+  f.mousex = 80, f.mousey = 90;
+  f.Factor1Click();
+  // The start point doubles its distance from the origin; the band reaches the
+  // unmoved cursor.
+  EXPECT_EQ(f.bandstartx, 100);
+  EXPECT_EQ(f.bandendx, 80);
+  EXPECT_EQ(f.bandendy, 90);
+  EXPECT_DOUBLE_EQ(f.drawnzoomfactor, 2.0);
+}
