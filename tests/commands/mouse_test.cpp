@@ -246,3 +246,24 @@ TEST(RubberBand, AZoomRedrawsTheLineBandInTheNewView) {
   EXPECT_EQ(f.bandendy, 90);
   EXPECT_DOUBLE_EQ(f.drawnzoomfactor, 2.0);
 }
+
+TEST(RubberBand, CircleRadiusSnapsToTheGrid) {
+  Fixture x;
+  TForm_Quorvik& f = x.f;
+  f.drawcircle = f.oriset = 1;
+  f.snapon = f.snapgrid = 1;
+  f.gridstep = 10;
+  f.bandstartx = 100, f.bandstarty = 100;
+  const struct {
+    int x, y;
+    double radius;
+  } moves[] = {{133, 100, 30.0}, {134, 102, 30.0}, {136, 99, 40.0}, {100, 100, 40.0}};
+  for (const auto& m : moves) {
+    f.MseMovedfunc(m.x, m.y);
+    EXPECT_DOUBLE_EQ(f.bandradius, m.radius) << m.x << "," << m.y;
+  }
+  // The band record is a full circle about the placed point.
+  EXPECT_EQ(bandcircle.kind, KindArc);
+  EXPECT_EQ(bandcircle.beginangle, 0);
+  EXPECT_EQ(bandcircle.endangle, 1296000);
+}
