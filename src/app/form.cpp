@@ -136,6 +136,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindProjectMenu();
     bindViewCommands();
     bindCommandKeysAndUndo();
+    bindInfoCommands();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
