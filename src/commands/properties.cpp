@@ -125,7 +125,11 @@ void TForm_Quorvik::MseDwnClkEventObjPropfunc(int32_t x, int32_t y) {
     int h = GAUGE_HEIGHT;
     // A thickness of 0 or below cannot scale the slot: show it full when the
     // object is cut at all.
-    if (matthick > 0) h = roundhalf(obj.depth * GAUGE_HEIGHT / matthick);
+    // The product is taken in extended precision, where it is exact, so that
+    // a depth of half the thickness gives a true half pixel (0.15 of 0.3 cm:
+    // 28.5, shown as 29) instead of a value just below it.
+    if (matthick > 0)
+      h = roundhalf(static_cast<double>(static_cast<long double>(obj.depth) * GAUGE_HEIGHT / matthick));
     else if (!(obj.depth > 0.000001)) h = 0;
     if (h > GAUGE_HEIGHT) h = GAUGE_HEIGHT;
     if (h < 0) h = 0;
