@@ -39,12 +39,15 @@ void TForm_Quorvik::MoveanObjectOnClickEvent() {
   TRACE("TForm_Quorvik::MoveanObjectOnClickEvent");
   if (TButton* b = Find<TButton>("eBookPrevPageButton")) b->SetCaption("Close How To");
   if (TEdit* e = Find<TEdit>("eBookTopPageMainHeadingEdit")) e->SetText("How to move an object.");
-  if (TMemo* m = Find<TMemo>("eBookTopPageMainDescriptionMemo"))
-    m->SetText(
-        "To move an object go to Edit->Paste|Move then select Segment or Window in the\r\n"
-        "pannel then left click on the object or select a Window by (left click and release)\r\n"
-        "then moving to define the Window and left click again. Then left click to define the\r\n"
-        "initial point of translation and move to the final point.");
+  if (TMemo* m = Find<TMemo>("eBookTopPageMainDescriptionMemo")) {
+    m->Clear();
+    for (const char* line :
+         {"To move an object go to Edit->Paste|Move then select Segment or Window in the",
+          "pannel then left click on the object or select a Window by (left click and release)",
+          "then moving to define the Window and left click again. Then left click to define the",
+          "initial point of translation and move to the final point."})
+      m->AddLine(line);
+  }
   for (const char* name : {"eBookPrevPageButton", "eBookTopPageMainHeadingEdit", "eBookTopPageMainDescriptionMemo",
                            "PanelMediaPlayer", "MediaPlayer"}) {
     if (TControl* c = dynamic_cast<TControl*>(FindComponent(name))) {

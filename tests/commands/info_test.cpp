@@ -215,9 +215,12 @@ TEST(HelpCommands, MoveAnObjectShowsItsHowToPage) {
   f.menuitem("MoveanObject1")->Click();
   EXPECT_EQ(f.Find<TButton>("eBookPrevPageButton")->Caption(), "Close How To");
   EXPECT_EQ(f.Find<TEdit>("eBookTopPageMainHeadingEdit")->Text(), "How to move an object.");
-  const std::string memo = f.Find<TMemo>("eBookTopPageMainDescriptionMemo")->Text();
-  EXPECT_EQ(memo.rfind("To move an object go to Edit->Paste|Move then select Segment or Window in the", 0), 0u);
-  EXPECT_NE(memo.find("final point."), std::string::npos);
+  EXPECT_EQ(f.Find<TMemo>("eBookTopPageMainDescriptionMemo")->Lines(),
+            (std::vector<std::string>{
+                "To move an object go to Edit->Paste|Move then select Segment or Window in the",
+                "pannel then left click on the object or select a Window by (left click and release)",
+                "then moving to define the Window and left click again. Then left click to define the",
+                "initial point of translation and move to the final point."}));
   for (const char* name : {"eBookPrevPageButton", "eBookTopPageMainHeadingEdit", "eBookTopPageMainDescriptionMemo",
                            "PanelMediaPlayer", "MediaPlayer"}) {
     TControl* c = dynamic_cast<TControl*>(f.FindComponent(name));
