@@ -210,6 +210,19 @@ TEST(PropertiesPanel, DepthRowAndGauge) {
   cnclathe = 0;
 }
 
+TEST(PropertiesPanel, GaugeWithoutAThickness) {
+  // No thickness to scale by: a cut object shows the slot through the block.
+  for (double depth : {0.1, 0.0}) {
+    TForm_Quorvik& f = fresh(true);
+    matthick = 0.0;
+    under(f, 0, cut(makeLine(0, 0, INCH, 0), 0.3175, depth));
+    f.MseDwnClkEventObjPropfunc(0, 0);
+    EXPECT_TRUE(gaugeShown(f));
+    EXPECT_EQ(slotHeight(f), depth > 0 ? 57 : 0);
+  }
+  matthick = 0.3;
+}
+
 TEST(PropertiesPanel, ImperialToolAndDepth) {
   TForm_Quorvik& f = fresh(false);
   under(f, 0, cut(makeLine(0, 0, INCH, 0), 0.3175, 0.4));
@@ -314,7 +327,8 @@ TEST(PropertiesPanel, ParabolaLayoutLengthAndSlopes) {
   struct Case {
     int delta;
     std::string length;
-  } cases[] = {{100, "Lenght = 1.27970"}, {INCH, "Lenght = 1.00000"}, {20000, "Lenght = 1.00000"}};
+  } cases[] = {{100, "Lenght = 1.27970"}, {INCH, "Lenght = 1.00000"}, {20000, "Lenght = 1.00000"},
+               {0, "Lenght = 1.00000"}, {-100, "Lenght = 1.00000"}};  // no usable step: the chord
   for (const Case& c : cases) {
     TForm_Quorvik& f = fresh(false);
     f.parabolaexportdeltax = c.delta;
