@@ -137,6 +137,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindViewCommands();
     bindMouseEvents();
     bindCommandKeysAndUndo();
+    bindInfoCommands();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {

@@ -273,8 +273,7 @@ void TForm_Quorvik::EscKeyPressfunc(uint16_t key) {
   TRACE("TForm_Quorvik::EscKeyPressfunc");
   if (key == KEY_T && !traceoff) traceDumpSwitch();
   if (trackon) dumpState(escbeginfile);
-  // F1 (KEY_F1) will show the properties of the object under the cursor as
-  // a middle click does, once the properties panel is built.
+  if (key == KEY_F1) MseDwnClkEventObjPropfunc(mousex, mousey);
   if (key == KEY_SHIFT) shiftpressed = 1;
   if (key == KEY_F5) {
     const bool show = !tipvisible;

@@ -20,11 +20,6 @@ void TForm_Quorvik::leftClickToEngine(int32_t, int32_t) {
   // The click engine is not connected yet: a left click does nothing.
 }
 
-void TForm_Quorvik::middleClickToProperties(int32_t, int32_t) {
-  TRACE("TForm_Quorvik::middleClickToProperties");
-  // The properties panel is not connected yet: a middle click does nothing.
-}
-
 void TForm_Quorvik::MseDwnClkEvent(TMouseButton button, TShiftState, int x, int y) {
   TRACE("TForm_Quorvik::MseDwnClkEvent");
   // The panel fields lie over the canvas: hiding and showing them again makes
@@ -42,7 +37,7 @@ void TForm_Quorvik::MseDwnClkEvent(TMouseButton button, TShiftState, int x, int 
   }
   newroutmark = 0;
   if (button == mbLeft) leftClickToEngine(x, y);
-  else if (button == mbMiddle) middleClickToProperties(x, y);
+  else if (button == mbMiddle) MseDwnClkEventObjPropfunc(x, y);
   else if (button == mbRight) EscKeyPressfunc(27);
 }
 

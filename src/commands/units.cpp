@@ -151,8 +151,9 @@ void switchUnits(TForm_Quorvik* f, bool toMetric) {
   recaptionMachineMenu(f, toMetric);
   captionGridItem(f);
   relabelDialogs(f, toMetric);
-  // The properties panel is refilled in the new unit at the next pick.
+  // A visible properties panel is shown again in the new unit.
   f->objpropshown = 0;
+  if (f->Edit1->Visible()) f->MseDwnClkEventObjPropfunc(f->mousex, f->mousey);
 }
 }  // namespace
 

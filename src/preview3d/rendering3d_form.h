@@ -10,6 +10,7 @@ class TForm_3DRendering : public TForm {
 
   // Placement of the background picture drawn under the drawing: shown, and
   // its top-left corner in canvas pixels at scroll 0.
+  uint8_t bgbitmaploaded = 0;  // loaded, waiting for the click that places it
   uint8_t bgbitmapshown = 0;
   int32_t bgbitmaporiginx = 0, bgbitmaporiginy = 0;
 };
