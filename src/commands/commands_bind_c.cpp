@@ -7,20 +7,12 @@
 #include "app/globals.h"
 #include "commands/grid_snap.h"
 #include "platform/errors.h"
+#include "platform/guarded.h"
 #include "platform/ui.h"
 
 void TForm_Quorvik::bindViewCommands() {
   TRACE("TForm_Quorvik::bindViewCommands");
   // Exceptions never cross the event loop: each handler shows its own.
-  auto guarded = [](auto fn) {
-    return [fn](auto&&... args) {
-      try {
-        fn(args...);
-      } catch (const Exception& e) {
-        ui().ShowException(e.Message());
-      }
-    };
-  };
   menuitem("x151")->OnClick = guarded([this] { Factor1Click(); });
   menuitem("Window2")->OnClick = guarded([this] { Window2Click(); });
   menuitem("Extent1")->OnClick = guarded([this] { ZoomExtentClick(); });

@@ -6,21 +6,13 @@
 #include "app/form.h"
 #include "platform/controls.h"
 #include "platform/errors.h"
+#include "platform/guarded.h"
 #include "platform/graphics.h"
 #include "platform/ui.h"
 
 void TForm_Quorvik::bindInfoCommands() {
   TRACE("TForm_Quorvik::bindInfoCommands");
   // Exceptions never cross the event loop: each handler shows its own.
-  auto guarded = [](auto fn) {
-    return [fn](auto&&... args) {
-      try {
-        fn(args...);
-      } catch (const Exception& e) {
-        ui().ShowException(e.Message());
-      }
-    };
-  };
 
   // The depth gauge: a red block with a slot as deep as the cut, between two
   // walls; only the line to its left is shown at start.

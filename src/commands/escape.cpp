@@ -13,6 +13,7 @@
 #include "dialogs/leader_form.h"
 #include "display/drawobject.h"
 #include "platform/errors.h"
+#include "platform/guarded.h"
 #include "platform/ui.h"
 #include "toolpath/pocket_form.h"
 
@@ -318,15 +319,6 @@ void TForm_Quorvik::CANCELMenuOnClickEvent() {
 void TForm_Quorvik::bindCommandKeysAndUndo() {
   TRACE("TForm_Quorvik::bindCommandKeysAndUndo");
   // Exceptions never cross the event loop: each handler shows its own.
-  auto guarded = [](auto fn) {
-    return [fn](auto&&... args) {
-      try {
-        fn(args...);
-      } catch (const Exception& e) {
-        ui().ShowException(e.Message());
-      }
-    };
-  };
   OnKeyDown = guarded([this](int key, TShiftState) { EscKeyPress(static_cast<uint16_t>(key)); });
   menuitem("CANCELMenu")->OnClick = guarded([this] { CANCELMenuOnClickEvent(); });
   menuitem("Undo2")->OnClick = guarded([this] { Undo2Click(); });
