@@ -1,0 +1,58 @@
+#include "dialogs/param_frame.h"
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/numbers.h"
+#include "commands/modes.h"
+#include "platform/graphics.h"
+#include "platform/guarded.h"
+#include "platform/ui.h"
+
+void readParamEdit(TEdit* edit, std::string& buffer, double& value, bool& invalid) {
+  TRACE("readParamEdit");
+  buffer = edit->Text();
+  if (buffer.empty()) {
+    invalid = true;
+    return;
+  }
+  if (!invalid) value = StrToFloat(buffer);
+}
+
+void setEditGroup(std::initializer_list<TEdit*> group, bool active) {
+  TRACE("setEditGroup");
+  for (TEdit* e : group) {
+    e->SetEnabled(active);
+    e->SetColor(active ? clWindow : clBtnFace);
+  }
+  if (active && group.size() > 0) (*group.begin())->SetFocus();
+}
+
+void giveControlBack(TForm* dialog) {
+  TRACE("giveControlBack");
+  dialog->Hide();
+  Form_Quorvik->SetContentEnabled(true);
+  Form_Quorvik->BringToFront();
+}
+
+void armMouseEntry(byte ModeFlags::*own, int tipentry) {
+  TRACE("armMouseEntry");
+  TForm_Quorvik& f = *Form_Quorvik;
+  clearModeSet(f, own);
+  f.*own = 1;
+  f.oriset = 0;
+  f.pt2set = 0;
+  f.StaticText4->SetCaption(MessageTable[tipentry]);
+}
+
+void paramWarning(int textentry, int captionentry) {
+  TRACE("paramWarning");
+  ui().MessageBox(MessageTable[textentry], MessageTable[captionentry], MB_OK);
+  refocus = 1;
+}
+
+double newObjectDepth() {
+  TRACE("newObjectDepth");
+  return Form_Quorvik->keepout ? KEEPOUTDEPTH : Form_Quorvik->depthofcut;
+}
+

@@ -1,0 +1,32 @@
+#pragma once
+// What the four parameter dialogs share: reading edits, switching edit
+// groups, giving control back to the main form, arming mouse entry and the
+// warning box.
+#include <initializer_list>
+#include <string>
+
+#include "app/form_state.h"
+#include "platform/controls.h"
+
+// Reads one edit into `value`. An empty text makes the entry invalid; once
+// the entry is invalid nothing further is converted. A text that is not a
+// number raises the conversion error.
+void readParamEdit(TEdit* edit, std::string& buffer, double& value, bool& invalid);
+
+// Enables (window colour) or disables (button-face colour) every edit.
+void setEditGroup(std::initializer_list<TEdit*> group, bool active);
+
+// Hides the dialog, enables the main form and brings it to the front.
+void giveControlBack(TForm* dialog);
+
+// Sets `own` and clears every other drawing/editing flag plus the stage
+// flags, then writes the tip (a MessageTable entry) into the tip line.
+void armMouseEntry(byte ModeFlags::*own, int tipentry);
+
+// The warning box of a refused entry; sets refocus.
+void paramWarning(int textentry, int captionentry);
+
+// The depth a new line or arc gets: the keep-out depth in keep-out mode.
+double newObjectDepth();
+
+inline constexpr double PARAM_PI = 3.14159265359;
