@@ -69,6 +69,7 @@ TForm_CircleParameters::TForm_CircleParameters() : TForm("Form_CircleParameters"
   Label2->SetBounds(8, 320, 300, 40);
 
   usemouse = 0;
+  loadDialogIcon(this);
   threepoints = 1;
   RadBut_3Points->SetChecked(true);
   RadBut_3Points->OnClick = guarded([this] { RadBut_3Points_clickEvent(); });

@@ -63,6 +63,7 @@ TForm_LineParameters::TForm_LineParameters() : TForm("Form_LineParameters", fals
   Label5->SetBounds(8, 262, 300, 13);
 
   usemouse = 0;
+  loadDialogIcon(this);
   RadioButton1->OnClick = guarded([this] { RadioButton1Click(); });
   RadioButton2->OnClick = guarded([this] { RadioButton2Click(); });
   ChkBox_UseMouse->OnClick = guarded([this] { ChkBox_UseMouse_clickEvent(); });

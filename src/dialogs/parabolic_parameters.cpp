@@ -46,6 +46,7 @@ TForm_ParabolicParameters::TForm_ParabolicParameters() : TForm("Form_ParabolicPa
   Label1->SetBounds(8, 170, 300, 13);
 
   usemouse = 0;
+  loadDialogIcon(this);
   ChkBox_UseMouse->OnClick = guarded([this] { ChkBox_UseMouseClickEvent(); });
   CheckBox1HoriPara->OnClick = guarded([this] { ChkBox_HoriParabolaClickEvent(); });
   Butn_Continue->OnClick = guarded([this] { Butn_ContinueClickEvent(); });

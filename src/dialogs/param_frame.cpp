@@ -7,6 +7,7 @@
 #include "commands/modes.h"
 #include "platform/graphics.h"
 #include "platform/guarded.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 
 void readParamEdit(TEdit* edit, std::string& buffer, double& value, bool& invalid) {
@@ -56,3 +57,12 @@ double newObjectDepth() {
   return Form_Quorvik->keepout ? KEEPOUTDEPTH : Form_Quorvik->depthofcut;
 }
 
+
+void loadDialogIcon(TForm* dialog) {
+  TRACE("loadDialogIcon");
+  TBitmap icon;
+  icon.LoadFromFile(Form_Quorvik && !Form_Quorvik->installfolder.empty()
+                        ? joinPath(Form_Quorvik->installfolder, "qvlogo.ico")
+                        : std::string("qvlogo.ico"));
+  dialog->SetIcon(icon);
+}

@@ -29,4 +29,8 @@ void paramWarning(int textentry, int captionentry);
 // The depth a new line or arc gets: the keep-out depth in keep-out mode.
 double newObjectDepth();
 
+// Sets the dialog's icon from the install folder (the current folder when
+// none is known); a missing file raises the file error.
+void loadDialogIcon(TForm* dialog);
+
 inline constexpr double PARAM_PI = 3.14159265359;

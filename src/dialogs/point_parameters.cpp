@@ -34,6 +34,7 @@ TForm_PointParameters::TForm_PointParameters() : TForm("Form_PointParameters", f
   Label1->SetBounds(8, 118, 300, 13);
 
   usemouse = 0;
+  loadDialogIcon(this);
   ChkBox_UseMouse->OnClick = guarded([this] { ChkBox_UseMouseClickEvent(); });
   Butn_Continue->OnClick = guarded([this] { Butn_ContinueClickEvent(); });
   OnKeyDown = guarded([this](int key, TShiftState) { EnterKeyPress(key); });
