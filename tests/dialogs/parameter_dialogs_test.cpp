@@ -409,4 +409,34 @@ TEST_F(ParamDialogs, ClickOnALabelEmptiesEveryEditOfTheDialog) {
   EXPECT_EQ(Form_LineParameters->Edit_Length->Text(), "");
 }
 
+TEST_F(ParamDialogs, UseMouseSwitchesTheEditGroups) {
+  TForm_LineParameters* l = Form_LineParameters;
+  l->RadioButton2->SetChecked(true);
+  EXPECT_FALSE(l->Edit_X1->Enabled());
+  EXPECT_TRUE(l->Edit_X->Enabled());
+  l->ChkBox_UseMouse->SetChecked(true);
+  EXPECT_FALSE(l->Edit_X->Enabled());
+  EXPECT_TRUE(l->RadioButton1->Checked());
+  EXPECT_FALSE(l->RadioButton2->Enabled());
+  l->ChkBox_UseMouse->SetChecked(false);
+  EXPECT_TRUE(l->Edit_X1->Enabled());
+  EXPECT_FALSE(l->Edit_X->Enabled());
+  EXPECT_TRUE(l->RadioButton2->Enabled());
+
+  // The circle dialog's box leaves circle mode armed either way, and a
+  // numeric entry made afterwards does not clear it.
+  ScopedScriptedUi ui;
+  TForm_CircleParameters* c = Form_CircleParameters;
+  c->ChkBox_UseMouse->SetChecked(true);
+  c->ChkBox_UseMouse->SetChecked(false);
+  EXPECT_EQ(f().drawcircle, 1);
+  EXPECT_TRUE(c->Edit_X1->Enabled());
+  EXPECT_FALSE(c->Edit_XCenter->Enabled());
+  c->RadBut_CenterPointRadius->SetChecked(true);
+  fill(c, {{"Edit_XCenter", "10"}, {"Edit_YCenter", "10"}, {"Edit_Radius", "1"}});
+  c->Butn_Continue->Click();
+  EXPECT_EQ(f().objnum, 1);
+  EXPECT_EQ(f().drawcircle, 1);
+}
+
 }  // namespace
