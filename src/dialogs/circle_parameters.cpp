@@ -263,6 +263,8 @@ void CircleParametersAttributeClass::GetThreePointsData() {
   // The arc is built in the slot behind the last object; refuse at capacity
   // before writing the tool values there.
   if (!roomFor(f.objnum, 1, "objects")) return;
+  // Nothing of an earlier occupant of the slot may survive into the new object.
+  objects[f.objnum] = emptyobject;
   objects[f.objnum].diameter = f.drilldiameter;
   objects[f.objnum].depth = newObjectDepth();
   objects[f.objnum].attrnum = 0;

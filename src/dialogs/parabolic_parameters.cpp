@@ -137,6 +137,8 @@ void ParabolicParametersAttributeClass::GetThreePointsData() {
   // Built in the slot behind the last object; refuse at capacity first.
   if (!roomFor(f.objnum, 1, "objects")) return;
   // Keep-out mode is not applied to typed parabolas.
+  // Nothing of an earlier occupant of the slot may survive into the new object.
+  objects[f.objnum] = emptyobject;
   objects[f.objnum].diameter = f.drilldiameter;
   objects[f.objnum].depth = f.depthofcut;
   objects[f.objnum].attrnum = 0;

@@ -246,6 +246,9 @@ TEST_F(ParamDialogs, CircleRefusals) {
 
 TEST_F(ParamDialogs, ThreePointArcAndCollinearRefusal) {
   ScopedScriptedUi ui;
+  objects[0] = makeLine(1, 2, 3, 4);  // a stale record behind the last object
+  objects[0].coefa = 7.0;
+  objects[0].attrnum = 9;
   fill(Form_CircleParameters,
        {{"Edit_X1", "8"}, {"Edit_Y1", "10"}, {"Edit_X2", "10"}, {"Edit_Y2", "8"}, {"Edit_X3", "12"}, {"Edit_Y3", "10"}});
   Form_CircleParameters->Butn_Continue->Click();
@@ -255,6 +258,8 @@ TEST_F(ParamDialogs, ThreePointArcAndCollinearRefusal) {
   EXPECT_EQ(objects[0].x3, 56693);
   EXPECT_EQ(objects[0].y3, 56693);
   EXPECT_DOUBLE_EQ(objects[0].diameter, f().drilldiameter);
+  EXPECT_EQ(objects[0].coefa, 0.0);
+  EXPECT_EQ(objects[0].attrnum, 0);
 
   const int32_t slot = f().undoslot;
   fill(Form_CircleParameters,
