@@ -163,8 +163,10 @@ void TForm_InputParameter::Butn_ContinueClickEventfunc() {
   else if (f->inputdrillenter) toolDiameterMode();
   else if (f->inputdepthenter) depthMode();
   else if (f->inputrotation && f->rotateseg) rotationMode();
-  // The typed translation, the fillet radius and the fourth-axis entries
-  // need the click engine; until it exists those modes only close the prompt.
+  else if (f->inputtranslation && f->copyseg) translationMode();
+  else if (f->offsetauto && Form_Pocket && Form_Pocket->PocketOp == 4) filletMode();
+  else if (f->axis4enabled && f->axis4mode == 0) fixedAngleMode();
+  else if (f->axis4enabled && (f->axis4mode == 1 || f->axis4mode == 2)) trackMode(f->axis4mode == 1);
   ending(true);
 }
 
@@ -360,4 +362,114 @@ void TForm_InputParameter::CloseWindowClickedfunc() {
     refocus = 1;
   }
   ending(false);
+}
+
+void TForm_InputParameter::translationMode() {
+  TRACE("TForm_InputParameter::translationMode");
+  TForm_Quorvik* f = Form_Quorvik;
+  bool hasx = true, hasy = true;
+  entrytext = Edit_X1->Caption();
+  if (entrytext.empty()) {
+    f->enteredscale = 0;
+    hasx = false;
+  } else {
+    f->enteredscale = StrToFloat(entrytext);
+  }
+  entrytext = Edit_X2->Caption();
+  if (entrytext.empty()) {
+    f->customworkwidth = 0;
+    hasy = false;
+  } else {
+    f->customworkwidth = StrToFloat(entrytext);
+  }
+  if (hasx || hasy || f->mergesel) {
+    f->inputtransenter = 1;
+    DoubleObject d;
+    d.x1 = f->enteredscale;
+    d.y1 = f->customworkwidth;
+    conv.UserToMachine(d);
+    f->rotatecenterx = 0;
+    f->rotatecentery = 0;
+    f->previewcursorx = machobj.x1;
+    f->previewcursory = machobj.y1;
+    // The placing click itself belongs to the click engine, which reads
+    // inputtransenter and the preview cursor at its next left click.
+    return;
+  }
+  f->inputtransenter = f->copysegsel = f->pasteseg = 0;
+  dropPickedObjects(f);
+  Hide();
+  warn(232, 233);
+  backToMain();
+  f->StaticText4->SetCaption(MessageTable[f->winchk ? 168 : 169]);
+}
+
+void TForm_InputParameter::filletMode() {
+  TRACE("TForm_InputParameter::filletMode");
+  TForm_Quorvik* f = Form_Quorvik;
+  const bool metric = metricUnits();
+  bool valid = readValue(Edit_X1, customdrilltext, f->customdrilldiameter);
+  const double r = f->customdrilldiameter;
+  if (valid && (metric ? (r < 0.0025 || r > 2600) : (r < 0.001 || r > 1000.1))) valid = false;
+  if (valid) {
+    f->filletradius = metric ? r : r * 2.54;
+  } else {
+    ui().Beep();
+    f->filletradius = 1.0;
+    ui().MessageBox("Fillet radius outside limits or Entry Invalid.\nFillet radius set to default value.",
+                    "Warning !", MB_OK);
+    refocus = 1;
+  }
+  f->StaticText4->SetCaption("TIP : 'click on the end point of two connected lines to CREATE a FILLET'");
+}
+
+void TForm_InputParameter::fixedAngleMode() {
+  TRACE("TForm_InputParameter::fixedAngleMode");
+  TForm_Quorvik* f = Form_Quorvik;
+  if (!readValue(Edit_X1, entrytext, f->enteredscale)) return;
+  const double a = f->enteredscale;
+  if (a < -1000000 || a > 1000000) return;
+  f->axis4initialangle = a;
+  f->menuitem("FixedAngle1")
+      ->SetCaption("Fixed Angle (4th Axis will rotate to an initial angle=" + FloatToStrF(a, 5, 2) +
+                   " deg. and remain fixed)");
+}
+
+void TForm_InputParameter::trackMode(bool trackx) {
+  TRACE("TForm_InputParameter::trackMode");
+  TForm_Quorvik* f = Form_Quorvik;
+  TEdit* edits[5] = {Edit_X1, Edit_X2, Edit_X3, Edit_X4, Edit_X5};
+  std::string* texts[5] = {&entrytext, &customwidthtext, &customheighttext, &customdrilltext, &customdepthtext};
+  double* slots[5] = {&f->enteredscale, &f->customworkwidth, &f->customworkheight, &f->customdrilldiameter,
+                      &f->customdepthofcut};
+  bool valid = true;
+  for (int i = 0; i < 5; ++i)
+    if (!readValue(edits[i], *texts[i], *slots[i])) valid = false;
+  if (!valid) return;
+  const double v1 = *slots[0], v2 = *slots[1], v3 = *slots[2], v4 = *slots[3], v5 = *slots[4];
+  for (double v : {v1, v2, v3, v4})
+    if (v < -1000000 || v > 1000000) return;
+  if (v5 < 0.01 || v5 > 1000000) return;
+  const bool metric = metricUnits();
+  const double k = metric ? 1.0 : 2.54;
+  f->axis4initialinput = v1 * k;
+  f->axis4finalinput = v2 * k;
+  f->axis4referencediameter = v5 * k;
+  if (f->axis4angular) {
+    f->axis4initialoutput = v3;
+    f->axis4finaloutput = v4;
+  } else {
+    // The A range typed as lengths on the part's surface: turned into degrees.
+    f->axis4initialoutput = f->axis4initialangle;
+    f->axis4finaloutput = (v4 - v3) / (v5 * 3.14159265359) * 360 + f->axis4initialangle;
+  }
+  const std::string u = metric ? "cm" : "in";
+  const std::string a = f->axis4angular ? "deg" : u;
+  const std::string axis = trackx ? "X" : "Y";
+  f->menuitem(trackx ? "AngleTrackXAxis1" : "AngleTrackYAxis1")
+      ->SetCaption("4th Axis Angle Track " + axis + "-Axis (" + axis + "ini=" + entrytext + u + ", " + axis +
+                   "fin=" + customwidthtext + u + ", Aini=" + customheighttext + a + ", Afin=" + customdrilltext +
+                   a + ", Diam=" + customdepthtext + u + ")");
+  const double span = f->axis4finalinput - f->axis4initialinput;
+  if (span > -0.01 && span < 0.01) f->axis4finalinput += 0.02;
 }

@@ -45,6 +45,10 @@ class TForm_InputParameter : public TForm {
   void depthMode();
   void scaleMode();
   void rotationMode();
+  void translationMode();
+  void filletMode();
+  void fixedAngleMode();
+  void trackMode(bool trackx);
 };
 extern TForm_InputParameter* Form_InputParameter;
 

@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/ui.h"
 #include "support/fixtures.h"
+#include "toolpath/pocket_form.h"
 
 namespace {
 
@@ -235,6 +236,88 @@ TEST_F(InputPrompt, EscapeClosesLikeTheCloseBoxAndRebuildsTheDepthCaption) {
   p->EnterKeyPress(13);
   EXPECT_TRUE(f->ContentEnabled());
   EXPECT_FALSE(p->Visible());
+}
+
+TEST_F(InputPrompt, FilletRadiusPerUnit) {
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  Form_Pocket->PocketOp = 4;
+  struct Case {
+    bool metric;
+    const char* typed;
+    double radius;
+    bool warned;
+  } cases[] = {{true, "0.5", 0.5, false}, {false, "1", 2.54, false}, {true, "2600.1", 1.0, true}, {true, "", 1.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    setMetric(c.metric);
+    ui_->events.clear();
+    f->offsetauto = 1;
+    f->filletradius = 3.0;
+    type(c.typed);
+    p->Butn_ContinueClickEvent();
+    EXPECT_DOUBLE_EQ(f->filletradius, c.radius);
+    EXPECT_EQ(f->offsetauto, 1);
+    EXPECT_EQ(ui_->beeps(), c.warned ? 1 : 0);
+    EXPECT_EQ(f->StaticText4->Caption(), "TIP : 'click on the end point of two connected lines to CREATE a FILLET'");
+  }
+  // Closing keeps the command armed with the default radius.
+  f->filletradius = 3.0;
+  p->CloseWindowClickedfunc();
+  EXPECT_DOUBLE_EQ(f->filletradius, 1.0);
+  EXPECT_EQ(f->offsetauto, 1);
+  Form_Pocket->PocketOp = 0;
+}
+
+TEST_F(InputPrompt, FourthAxisEntries) {
+  f->axis4enabled = 1;
+  f->axis4mode = 0;
+  type("12.345");
+  p->Butn_ContinueClickEvent();
+  EXPECT_DOUBLE_EQ(f->axis4initialangle, 12.345);
+  EXPECT_EQ(f->menuitem("FixedAngle1")->Caption(),
+            "Fixed Angle (4th Axis will rotate to an initial angle=12.35 deg. and remain fixed)");
+
+  f->axis4mode = 1;
+  f->axis4angular = 1;
+  const char* v[5] = {"0", "10", "0", "360", "5"};
+  TEdit* e[5] = {p->Edit_X1, p->Edit_X2, p->Edit_X3, p->Edit_X4, p->Edit_X5};
+  for (int i = 0; i < 5; ++i) e[i]->SetText(v[i]);
+  p->Butn_ContinueClickEvent();
+  EXPECT_EQ(f->menuitem("AngleTrackXAxis1")->Caption(),
+            "4th Axis Angle Track X-Axis (Xini=0cm, Xfin=10cm, Aini=0deg, Afin=360deg, Diam=5cm)");
+  EXPECT_DOUBLE_EQ(f->axis4finalinput, 10.0);
+  EXPECT_DOUBLE_EQ(f->axis4referencediameter, 5.0);
+
+  // An empty field or a diameter below 0.01 changes nothing, silently; an
+  // empty input range is widened.
+  e[4]->SetText("0.001");
+  p->Butn_ContinueClickEvent();
+  EXPECT_DOUBLE_EQ(f->axis4referencediameter, 5.0);
+  e[4]->SetText("5");
+  e[1]->SetText("0");
+  p->Butn_ContinueClickEvent();
+  EXPECT_DOUBLE_EQ(f->axis4finalinput, 0.02);
+  EXPECT_TRUE(ui_->boxes().empty());
+}
+
+TEST_F(InputPrompt, TranslationNeedsOneValueUnlessAMergeWaits) {
+  f->inputtranslation = 1;
+  f->copyseg = 1;
+  type("1", "");
+  p->Butn_ContinueClickEvent();
+  EXPECT_EQ(f->inputtransenter, 1);
+  EXPECT_EQ(f->previewcursorx, 5669);
+  EXPECT_EQ(f->previewcursory, 0);
+  f->inputtransenter = 0;
+  type("", "");
+  p->Butn_ContinueClickEvent();
+  EXPECT_EQ(f->inputtransenter, 0);
+  EXPECT_EQ(f->copyseg, 1);
+  EXPECT_EQ(f->StaticText4->Caption(), MessageTable[169]);
+  ASSERT_EQ(ui_->boxes().size(), 1u);
+  f->mergesel = 1;
+  p->Butn_ContinueClickEvent();
+  EXPECT_EQ(f->inputtransenter, 1);
 }
 
 }  // namespace
