@@ -238,6 +238,36 @@ TEST_F(InputPrompt, EscapeClosesLikeTheCloseBoxAndRebuildsTheDepthCaption) {
   EXPECT_FALSE(p->Visible());
 }
 
+TEST_F(InputPrompt, RotationAngleBoundsAndHandedness) {
+  struct Case {
+    int system;
+    const char* typed;
+    bool ok;
+    double stored;
+  } cases[] = {{1, "360", true, 360}, {1, "-360", true, -360}, {1, "360.5", false, 0}, {0, "30", true, -30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    f->coordinatesystem = c.system;
+    f->inputrotation = 1;
+    f->rotateseg = 1;
+    f->inputrotenter = 0;
+    f->mirrorobj = 3;
+    ui_->events.clear();
+    type(c.typed);
+    p->Butn_ContinueClickEvent();
+    EXPECT_EQ(f->inputrotenter, c.ok ? 1 : 0);
+    EXPECT_EQ(f->rotateseg, 1);
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(f->enteredscale, c.stored);
+      EXPECT_EQ(f->StaticText4->Caption(), MessageTable[164]);
+    } else {
+      EXPECT_EQ(f->mirrorobj, -1);
+      EXPECT_EQ(ui_->boxes().size(), 1u);
+      EXPECT_EQ(f->StaticText4->Caption(), MessageTable[166]);
+    }
+  }
+}
+
 TEST_F(InputPrompt, FilletRadiusPerUnit) {
   if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
   Form_Pocket->PocketOp = 4;
