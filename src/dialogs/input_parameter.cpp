@@ -75,7 +75,9 @@ int32_t drillPixelsFor(double drilldiameter) {
   int32_t n = truncint(p);
   if (p - n >= 0.5) n += 1;
   if (n % 2 == 0) n -= 1;
-  return n;
+  // A tool too fine to round to one pixel is still drawn one pixel wide,
+  // never with a negative width.
+  return n < 1 ? 1 : n;
 }
 
 TForm_InputParameter::TForm_InputParameter() : TForm("Form_InputParameter", false) {

@@ -106,6 +106,7 @@ TEST_F(InputPrompt, ToolDiameterPerUnit) {
       {true, "0.3175", true, 0.3175, "0.3175cm", 5},
       {true, "26", true, 26.0, "26.0000cm", -2},
       {true, "26.0001", false, 0.3175, "0.3175cm", 0},
+      {true, "0.0025", true, 0.0025, "0.0025cm", 1},  // rounds to no pixel: drawn one wide
       {false, "10.1", true, 25.654, "10.1000\"", -2},
       {false, "0.0009", false, 0.3175, "0.1250\"", 0},
   };
