@@ -12,6 +12,7 @@
 #include "display/attribute.h"
 #include "geometry/convcl.h"
 #include "commands/presets.h"
+#include "dialogs/input_parameter.h"
 #include "platform/ui.h"
 
 namespace {
@@ -77,6 +78,13 @@ void toolPreset(TForm_Quorvik* f, const char* item, double diameter) {
   repaint(f);
 }
 
+// The prompt is made at start-up; a form that runs without it (tests, an
+// early click) gets it made here rather than touching a null form.
+TForm_InputParameter* promptForm() {
+  if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
+  return Form_InputParameter;
+}
+
 // The value prompt serves one custom item at a time.
 void armPrompt(TForm_Quorvik* f, byte TForm_Quorvik::*mode) {
   f->inputworkenter = f->inputdrillenter = f->inputdepthenter = 0;
@@ -122,9 +130,18 @@ void TForm_Quorvik::Work24x32func() {
 
 void TForm_Quorvik::WorkCustom2Click() {
   TRACE("TForm_Quorvik::WorkCustom2Click");
+  TForm_InputParameter* prompt = promptForm();
+  prompt->Edit_X2->SetEnabled(true);
+  prompt->Edit_X2->SetColor(clWindow);
   savedtip = StaticText4->Caption();
   StaticText4->SetCaption(MessageTable[149]);
   armPrompt(this, &TForm_Quorvik::inputworkenter);
+  const bool metric = conv.metric != 0;
+  prompt->Edit_X1->SetText(metric ? FloatToStrF(workareawidth, 3, 1) : FloatToStrF(workareawidth, 5, 3));
+  prompt->Edit_X2->SetText(metric ? FloatToStrF(workareaheight, 3, 1) : FloatToStrF(workareaheight, 5, 3));
+  prompt->Label1->SetCaption(metric ? "X(cm):" : "X(in):");
+  prompt->Label2->SetCaption(metric ? "Y(cm):" : "Y(in):");
+  prompt->showPrompt();
 }
 
 void TForm_Quorvik::BiteDremel181Click() {
@@ -141,9 +158,20 @@ void TForm_Quorvik::DrillDiameter04763cm1Click() {
 
 void TForm_Quorvik::DrillCustom1Click() {
   TRACE("TForm_Quorvik::DrillCustom1Click");
+  TForm_InputParameter* prompt = promptForm();
   savedtip = StaticText4->Caption();
   StaticText4->SetCaption(MessageTable[152]);
+  prompt->Edit_X2->SetText("");
+  prompt->Edit_X2->SetEnabled(false);
+  prompt->Edit_X2->SetColor(clInactiveCaption);
+  const bool metric = conv.metric != 0;
+  prompt->Edit_X1->SetText(FloatToStrF(metric ? drilldiameter : drilldiameter * INCHPERCM, 7, 5));
+  if (languageselection >= 0 && languageselection <= 2) {
+    prompt->Label1->SetCaption(metric ? "Diam.(cm):" : "Diam.(in):");
+    prompt->Label2->SetCaption("");
+  }
   armPrompt(this, &TForm_Quorvik::inputdrillenter);
+  prompt->showPrompt();
 }
 
 void TForm_Quorvik::DepthofCut500cm1Click() {
@@ -176,7 +204,18 @@ void TForm_Quorvik::DepthofCut1Click() {
   menuitem("DepthofCut1")->SetChecked(true);
   menuitem("DepthofCut500cm1")->SetChecked(false);
   StaticText4->SetCaption(MessageTable[191]);
+  TForm_InputParameter* prompt = promptForm();
+  prompt->Edit_X2->SetEnabled(true);
+  prompt->Edit_X2->SetColor(clWhite);
+  const double scale = conv.metric ? 1.0 : INCHPERCM;
+  prompt->Edit_X1->SetText(FloatToStrF(depthofcut * scale, 7, 5));
+  prompt->Edit_X2->SetText(FloatToStrF(singleCutOfMaterial(this) * scale, 7, 5));
+  if (languageselection >= 0 && languageselection <= 2) {
+    prompt->Label1->SetCaption(conv.metric ? "Depth(cm):" : "Depth(in):");
+    prompt->Label2->SetCaption(conv.metric ? "Single DOC(cm):" : "Single DOC(in):");
+  }
   armPrompt(this, &TForm_Quorvik::inputdepthenter);
+  prompt->showPrompt();
 }
 
 void TForm_Quorvik::SmoothEdges1Click() { TRACE("TForm_Quorvik::SmoothEdges1Click"); }
