@@ -241,22 +241,8 @@ void CircleParametersAttributeClass::GetThreePointsData() {
   TRACE("CircleParametersAttributeClass::GetThreePointsData");
   auto* d = Form_CircleParameters;
   TForm_Quorvik& f = *Form_Quorvik;
-  bool invalid = false;
   double x[3] = {}, y[3] = {};
-  TEdit* ex[3] = {d->Edit_X1, d->Edit_X2, d->Edit_X3};
-  TEdit* ey[3] = {d->Edit_Y1, d->Edit_Y2, d->Edit_Y3};
-  for (int i = 0; i < 3; ++i) {
-    readParamEdit(ex[i], text_, x[i], invalid);
-    readParamEdit(ey[i], text_, y[i], invalid);
-  }
-  bool failed = invalid;
-  if (!invalid)
-    for (int i = 0; i < 3; ++i) {
-      x[i] = f.usertoaxisxdfunc(x[i]);
-      y[i] = f.usertoaxisydfunc(y[i]);
-      if (x[i] < 0 || x[i] > f.workareawidth || y[i] < 0 || y[i] > f.workareaheight) failed = true;
-    }
-  if (failed) {
+  if (!readThreeWorkPoints({d->Edit_X1, d->Edit_X2, d->Edit_X3}, {d->Edit_Y1, d->Edit_Y2, d->Edit_Y3}, text_, x, y)) {
     paramWarning(258, 259);
     return;
   }

@@ -66,3 +66,23 @@ void loadDialogIcon(TForm* dialog) {
                         : std::string("qvlogo.ico"));
   dialog->SetIcon(icon);
 }
+
+bool readThreeWorkPoints(std::initializer_list<TEdit*> xs, std::initializer_list<TEdit*> ys, std::string& buffer,
+                         double x[3], double y[3]) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  bool invalid = false;
+  TEdit* const* ex = xs.begin();
+  TEdit* const* ey = ys.begin();
+  for (int i = 0; i < 3; ++i) {
+    readParamEdit(ex[i], buffer, x[i], invalid);
+    readParamEdit(ey[i], buffer, y[i], invalid);
+  }
+  if (invalid) return false;
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    x[i] = f.usertoaxisxdfunc(x[i]);
+    y[i] = f.usertoaxisydfunc(y[i]);
+    if (x[i] < 0 || x[i] > f.workareawidth || y[i] < 0 || y[i] > f.workareaheight) inside = false;
+  }
+  return inside;
+}

@@ -13,6 +13,11 @@
 // number raises the conversion error.
 void readParamEdit(TEdit* edit, std::string& buffer, double& value, bool& invalid);
 
+// Reads the three typed points of an arc or parabola and converts them to
+// the work frame. False when one is empty or lies outside the work area.
+bool readThreeWorkPoints(std::initializer_list<TEdit*> xs, std::initializer_list<TEdit*> ys, std::string& buffer,
+                         double x[3], double y[3]);
+
 // Enables (window colour) or disables (button-face colour) every edit.
 void setEditGroup(std::initializer_list<TEdit*> group, bool active);
 
