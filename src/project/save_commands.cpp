@@ -14,6 +14,23 @@
 #include "project/projectfile.h"
 
 namespace {
+// Tells the user how a write ended; only a complete file makes the
+// workspace count as saved.
+void finishProjectWrite(ProjectWriteOutcome outcome, int failtext, int failcaption) {
+  switch (outcome) {
+    case ProjectWriteOutcome::NotOpened:
+    case ProjectWriteOutcome::WriteFailed:
+      projectMessage(failtext, failcaption, MB_OK);
+      break;
+    case ProjectWriteOutcome::TrailerFailed:
+      reportTrailerFailure();
+      break;
+    case ProjectWriteOutcome::Saved:
+      takeSavedCopies();
+      break;
+  }
+}
+
 const char* const CADFILTER = "\"cad Files\"|*.cad";
 }
 
@@ -84,19 +101,7 @@ void TForm_Quorvik::FileSaveAsClickEvent(TComponent*) {
         projectpath = path;
       },
       true);
-  switch (outcome) {
-    case ProjectWriteOutcome::NotOpened:
-    case ProjectWriteOutcome::WriteFailed:
-      projectMessage(206, 207, MB_OK);
-      break;
-    case ProjectWriteOutcome::TrailerFailed:
-      reportTrailerFailure();
-      break;
-    case ProjectWriteOutcome::Saved:
-      // Only a complete file makes the workspace count as saved.
-      takeSavedCopies();
-      break;
-  }
+  finishProjectWrite(outcome, 206, 207);
 }
 
 void TForm_Quorvik::FileSaveClickEvent(TComponent*) {
@@ -118,16 +123,5 @@ void TForm_Quorvik::FileSaveClickEvent(TComponent*) {
   }
   const std::string path = projectpath;
   auto outcome = writeProjectTo(path, [&] { SetCaption("Quorvik : " + path); }, true);
-  switch (outcome) {
-    case ProjectWriteOutcome::NotOpened:
-    case ProjectWriteOutcome::WriteFailed:
-      projectMessage(218, 219, MB_OK);
-      break;
-    case ProjectWriteOutcome::TrailerFailed:
-      reportTrailerFailure();
-      break;
-    case ProjectWriteOutcome::Saved:
-      takeSavedCopies();
-      break;
-  }
+  finishProjectWrite(outcome, 218, 219);
 }
