@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cadobject.h"
+#include "toolpath/lathe.h"
 
 struct ToolpathState {
   // Progress of the automatic contour offset: a chain is open, and the
