@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/numbers.h"
+#include "gcode/continuity.h"
 
 namespace {
 
@@ -13,20 +13,7 @@ struct P {
   int64_t x, y;
 };
 
-// Start and end of an element in the drawing: a rotated parabola's own
-// frame is turned and translated, each coordinate rounded half away from zero.
-void ends(const CadObject& e, P& s, P& t) {
-  if (e.kind != KindRotatedSpline) {
-    s = {e.x1, e.y1}, t = {e.x2, e.y2};
-    return;
-  }
-  const double th = e.radius / 3600.0 * 3.14159265359 / 180.0;
-  const double c = std::cos(th), n = std::sin(th);
-  auto world = [&](int32_t x, int32_t y) {
-    return P{roundhalf64(e.beginangle + x * c - y * n), roundhalf64(e.endangle + x * n + y * c)};
-  };
-  s = world(e.x1, e.y1), t = world(e.x2, e.y2);
-}
+void ends(const CadObject& e, P& s, P& t) { routElementEnds(e, s.x, s.y, t.x, t.y); }
 
 void add(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void add(std::string& out, const char* fmt, ...) {

@@ -5,87 +5,13 @@
 #include <cstdio>
 
 #include "app/numbers.h"
+#include "gcode/milltranslator.h"
+#include "gcode/routscript.h"
 
 namespace {
 
 constexpr double PI11 = 3.14159265359;
 constexpr int64_t ANGLEBIAS = 1000000000;
-
-// One script line: A, an optional B, the command letter, then the letter's
-// own fields, each after the next blank. Never reads past the line.
-class ScriptLine {
- public:
-  explicit ScriptLine(const std::string& s) : p_(s.data()), end_(s.data() + s.size()) {}
-
-  bool head() {
-    if (p_ == end_ || !startsNumber()) return false;
-    a_ = number();
-    if (!nextBlank() || p_ == end_) return false;
-    if (startsNumber()) {
-      b_ = number();
-      if (!nextBlank() || p_ == end_) return false;
-    }
-    letter_ = *p_++;
-    return true;
-  }
-  // The next field; false when the line holds no further number.
-  bool next(int32_t& v) {
-    if (!nextBlank() || p_ == end_ || !startsNumber()) return false;
-    v = number();
-    return true;
-  }
-  bool fields(int32_t* v, int n) {
-    for (int i = 0; i < n; ++i)
-      if (!next(v[i])) return false;
-    return true;
-  }
-  int32_t a() const { return a_; }
-  int32_t b() const { return b_; }
-  char letter() const { return letter_; }
-
- private:
-  bool startsNumber() const { return (*p_ >= '0' && *p_ <= '9') || *p_ == '-'; }
-  bool nextBlank() {
-    while (p_ != end_ && *p_ != ' ') ++p_;
-    if (p_ == end_) return false;
-    ++p_;
-    return true;
-  }
-  int32_t number() {
-    bool neg = false;
-    if (*p_ == '-') neg = true, ++p_;
-    int64_t v = 0;
-    while (p_ != end_ && *p_ >= '0' && *p_ <= '9') {
-      if (v < 10000000000LL) v = v * 10 + (*p_ - '0');
-      ++p_;
-    }
-    if (neg) v = -v;
-    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
-  }
-
-  const char* p_;
-  const char* end_;
-  int32_t a_ = 0, b_ = 0;
-  char letter_ = 0;
-};
-
-// A feed on a motion line: truncated toward zero to six decimals, no
-// trailing zeros, no point when whole.
-std::string feedTailText(double rate) {
-  const int64_t micro = truncint64(rate * 1000000.0);
-  const bool negative = micro < 0;
-  const uint64_t u = negative ? 0 - static_cast<uint64_t>(micro) : static_cast<uint64_t>(micro);
-  std::string s = negative ? "-" : "";
-  s += std::to_string(u / 1000000);
-  if (const uint64_t frac = u % 1000000) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%06llu", static_cast<unsigned long long>(frac));
-    std::string f(buf);
-    while (!f.empty() && f.back() == '0') f.pop_back();
-    s += "." + f;
-  }
-  return s;
-}
 
 // The parabola y = a x^2 + b x + c through three points, by Cramer's rule.
 // False when two of the x are equal (no such parabola).
@@ -112,9 +38,9 @@ class Translator {
     line(d_.metric ? "G21" : "G20");
     line("G18");
     if (d_.issueg61g64 == 1) line("G61");
+    RoutScriptReader l;
     for (const std::string& s : lines) {
-      ScriptLine l(s);
-      if (!l.head()) continue;
+      if (!l.parse(s)) continue;
       bool handled = true;
       switch (l.letter()) {
         case 'm': rapid(l); break;
@@ -162,14 +88,14 @@ class Translator {
     suffix_.clear();
     if (rate > 0 && d_.issuefeedrate == 1) {
       const double r = rate * unit_;
-      if (d_.feedrateonsameline) suffix_ = " F" + feedTailText(r);
+      if (d_.feedrateonsameline) suffix_ = " F" + feedTail(r);
       else line("F%f", finite(r));
     }
   }
 
   // The attribute code after the letter's fields, brought 1000000000 closer
   // to zero when it lies beyond that.
-  static int64_t attribute(ScriptLine& l, bool& beyond) {
+  static int64_t attribute(RoutScriptReader& l, bool& beyond) {
     int32_t v = 0;
     if (!l.next(v)) v = 0;
     int64_t code = v;
@@ -179,7 +105,7 @@ class Translator {
     return code;
   }
 
-  void rapid(ScriptLine& l) {
+  void rapid(RoutScriptReader& l) {
     double tx = d_.userx(l.a()), ty = d_.usery(l.b());
     bool beyond;
     const int64_t code = attribute(l, beyond);
@@ -200,7 +126,7 @@ class Translator {
     if (code >= 10000 && code <= 999999999) line("G4 P%f", code * 0.000001);
   }
 
-  bool cut(ScriptLine& l) {
+  bool cut(RoutScriptReader& l) {
     int32_t kz[2];
     if (!l.fields(kz, 2)) return false;
     const int64_t dy = d_.coordinatesystem == 0 ? -int64_t{l.b()} : int64_t{l.b()};
@@ -219,7 +145,7 @@ class Translator {
     return true;
   }
 
-  bool arc(ScriptLine& l) {
+  bool arc(RoutScriptReader& l) {
     int32_t f[5];  // R, A0, A1, K, Z
     if (!l.fields(f, 5)) return false;
     const double DY = d_.coordinatesystem == 0 ? -double(l.b()) : double(l.b());
@@ -245,7 +171,7 @@ class Translator {
   // A parabola as a chain of straight cuts, sampled every 100 units of its
   // own x. A rotated one is sampled in its frame, then turned and taken to
   // the user's axes.
-  bool parabola(ScriptLine& l, bool rotated) {
+  bool parabola(RoutScriptReader& l, bool rotated) {
     int32_t f[8];  // X3 Y3 X2 Y2 [ROT] K Z
     if (!l.fields(f, rotated ? 7 : 6)) return false;
     double X1 = l.a(), Y1 = l.b(), X3 = f[0], Y3 = f[1], X2 = f[2], Y2 = f[3];

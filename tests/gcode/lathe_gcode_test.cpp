@@ -122,3 +122,43 @@ TEST(LatheScript, ElementsPositioningAndAttributeCodes) {
 }
 
 }  // namespace
+
+#include "app/form.h"
+#include "gcode_support.h"
+#include "geometry/convcl.h"
+#include "platform/ui.h"
+
+namespace {
+
+TEST(LatheExport, WritesTheScriptAndTheGcodeFromTheRoutList) {
+  freshMainForm();
+  conv.metric = 1, conv.imperial = 0;
+  ScopedScriptedUi ui;
+  ASSERT_TRUE(appendObject(routLine(0, 0, 5669, 0, 0.4), true));
+  ASSERT_TRUE(appendRout(objects[0], true));
+  routedobj[0] = 1, routindex[0] = 0;
+  const std::string rs = gcodeScratch("lathe.rs"), nc = gcodeScratch("lathe.nc");
+  std::remove(rs.c_str());
+  std::remove(nc.c_str());
+  ui->files = {rs, nc};
+  Form_Quorvik->Export2Click();
+  EXPECT_EQ(slurp(rs), "0 0 m 0\n5669 0 r 0 0 0\n");
+  EXPECT_EQ(slurp(nc),
+            "N0 G21\nN10 G18\nN20 G61\nN30 G90\nN40 M03 S600\nN50 G04 P2.0\nN60 G00 X0.000000 Z0.000000\n"
+            "N70 G91\nN80 G01 X0.000000 Z9.999486\nN90 G90\nN100 M05\nN110 M02\n");
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_NE(ui->boxes()[0].find("Rout your objects before exporting !"), std::string::npos);
+
+  // The G-code dialog cancelled: the script stays, no G-code is written.
+  std::remove(nc.c_str());
+  ui->files = {rs};
+  ui->answers = {IDOK, IDYES};
+  Form_Quorvik->Export2Click();
+  EXPECT_EQ(slurp(rs), "0 0 m 0\n5669 0 r 0 0 0\n");
+  std::FILE* f = std::fopen(nc.c_str(), "rb");
+  EXPECT_EQ(f, nullptr);
+  if (f) std::fclose(f);
+  EXPECT_NE(ui->boxes().back().find("File not saved."), std::string::npos);
+}
+
+}  // namespace
