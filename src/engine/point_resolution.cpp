@@ -25,10 +25,10 @@ int32_t clampInt(double v) { return roundhalf(v); }
 double pixelToView(double p, double scroll, double zoom, double origin) { return (p + scroll) / zoom + origin; }
 
 int32_t viewToPixel(double v, double origin, double zoom, double scroll) {
+  // Kept in the canvas coordinate range the drawing primitives use.
+  constexpr int64_t LIMIT = 1000000000;
   const int64_t p = roundhalf64((v - origin) * zoom) - static_cast<int64_t>(scroll);
-  if (p > INT32_MAX) return INT32_MAX;
-  if (p < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(p);
+  return static_cast<int32_t>(p > LIMIT ? LIMIT : p < -LIMIT ? -LIMIT : p);
 }
 
 ViewPoint clickView(const TForm_Quorvik& f, int32_t x, int32_t y) {
