@@ -13,4 +13,6 @@ struct ToolpathState {
   uint8_t offsetchainopen = 0, offsetpointwarned = 0, offsetsplinewarned = 0, offsetrotsplinewarned = 0;
   // The two segments the offset remembers between clicks.
   CadObject offsetseg1 = emptyobject, offsetseg2 = emptyobject;
+  // The object picked for the last contour of revolution.
+  int32_t revolutionpickobj = 0;
 };
