@@ -156,13 +156,18 @@ class Translator {
     const double a1 = A1 / 3600.0 * PI11 / 180.0;
     const double ex = r * std::cos(a1) - dx, ey = r * std::sin(a1) - dy;
     if (f[3] == 1 && d_.issueg61g64 == 1) line("G64");
+    // The sense of the arc in the XZ plane, where G03 turns from +Z toward
+    // +X. With the drawing's x on Z and its y on X a turn of the drawing
+    // counter-clockwise is a G03; with the axes the other way round a G02.
+    // Chosen otherwise, the arc would bulge to the wrong side of its chord
+    // and cut into the part.
     const bool ccw = A1 - A0 > 0;
     const double u = unit_;
     if (d_.invertxwithy == 1)
-      line("%s X%f Z%f I%f K%f%s", ccw ? w_[3] : w_[2], finite(ex * u), finite(ey * u), finite(-dx * u),
+      line("%s X%f Z%f I%f K%f%s", ccw ? w_[2] : w_[3], finite(ex * u), finite(ey * u), finite(-dx * u),
            finite(-dy * u), suffix_.c_str());
     else
-      line("%s X%f Z%f I%f K%f%s", ccw ? w_[2] : w_[3], finite(ey * u), finite(ex * u), finite(-dy * u),
+      line("%s X%f Z%f I%f K%f%s", ccw ? w_[3] : w_[2], finite(ey * u), finite(ex * u), finite(-dy * u),
            finite(-dx * u), suffix_.c_str());
     if (f[3] == 3 && d_.issueg61g64 == 1) line("G61");
     return true;

@@ -120,6 +120,40 @@ bool moveRevolutionContour(int32_t objcount, int32_t dy) {
 
 namespace {
 
+// The greatest y a contour element reaches: its end points, and the top of
+// an arc whose span passes straight up or of a parabola that opens downward
+// between its ends; a rotated parabola is followed in steps of its own x.
+int32_t curveTop(const CadObject& o) {
+  int32_t ax, ay, bx, by;
+  latheWorldEnds(o, ax, ay, bx, by);
+  int64_t top = std::max(ay, by);
+  if (o.kind == KindArc) {
+    // Angles in 1/3600 degree; straight up is 324000 plus whole turns.
+    const int64_t b = o.beginangle, e = o.endangle;
+    const int64_t lo = std::min(b, e), hi = std::max(b, e);
+    int64_t up = 324000 + ((lo - 324000) / 1296000) * 1296000;
+    while (up < lo) up += 1296000;
+    while (up - 1296000 >= lo) up -= 1296000;
+    if (up <= hi) top = std::max<int64_t>(top, int64_t{o.y3} + std::llabs(int64_t{o.radius}));
+  } else if (o.kind == KindSpline) {
+    if (o.coefa < 0) {
+      const double vx = -o.coefb / (2 * o.coefa);
+      if (vx > std::min(o.x1, o.x2) && vx < std::max(o.x1, o.x2))
+        top = std::max<int64_t>(top, roundhalf64(o.coefa * vx * vx + o.coefb * vx + o.coefc) + 1);
+    }
+  } else if (o.kind == KindRotatedSpline) {
+    const double t = o.radius * (1.0 / 3600.0) * 3.14159265359 * (1.0 / 180.0);
+    const double c = std::cos(t), s = std::sin(t);
+    const int64_t from = std::min(o.x1, o.x2), to = std::max(o.x1, o.x2);
+    const int64_t step = std::max<int64_t>(1, (to - from) / 200);
+    for (int64_t x = from; x <= to; x += step) {
+      const double y = o.coefa * double(x) * double(x) + o.coefb * double(x) + o.coefc;
+      top = std::max<int64_t>(top, roundhalf64(o.endangle + s * double(x) + c * y) + 1);
+    }
+  }
+  return clampToInt(top);
+}
+
 struct Ends {
   int32_t ax, ay, bx, by;
 };
@@ -217,6 +251,11 @@ LatheEnd FinishPasses::pass() {
     }
   }
   if (F < 0) return LatheEnd::Done;
+  // The retract must clear the whole contour, not only its end points: a
+  // dome between two ends stands higher than either of them, and the move
+  // over to the next pass would run through it.
+  for (int32_t i = 0; i < objcount_; ++i)
+    if (inContour(i)) maxy = std::max(maxy, curveTop(objects[i]));
   const int32_t endx = s_ < 0 ? minx : maxx;      // where the walk stops
   const int32_t startedge = s_ < 0 ? maxx : minx;  // where the next pass starts
 

@@ -68,10 +68,15 @@ TEST(LatheTranslator, AttributeCodesGiveDwellsOnRapidsAndSpindleAnglesOnCuts) {
 TEST(LatheTranslator, ArcsParabolasAndFeeds) {
   LatheDialect d;
   d.linenumbers = false;
-  // A half circle of radius 5669 from angle 0 to 180: counter-clockwise in
-  // the drawing, a G02 with X from the drawing's y.
+  // A half circle of radius 5669 over the top from angle 0 to 180:
+  // counter-clockwise in the drawing. With the drawing's x on Z and y on X
+  // that is a turn from +Z toward +X, a G03; with the axes swapped a G02.
   EXPECT_EQ(body(translate({"0 0 m", "5669 0 c 5669 0 648000 0 0"}, d)),
-            "G00 X0.000000 Z0.000000\nG91\nG02 X-0.000000 Z-19.998972 I-0.000000 K-9.999486\n");
+            "G00 X0.000000 Z0.000000\nG91\nG03 X-0.000000 Z-19.998972 I-0.000000 K-9.999486\n");
+  d.invertxwithy = 1;
+  EXPECT_EQ(body(translate({"0 0 m", "5669 0 c 5669 0 648000 0 0"}, d)),
+            "G00 X0.000000 Z0.000000\nG91\nG02 X-19.998972 Z-0.000000 I-9.999486 K-0.000000\n");
+  d.invertxwithy = 0;
   // A parabola from x 0 to 250: samples at 0, 100, 200 and the end.
   const std::string p = body(translate({"0 0 m", "0 0 p 100 100 250 625 0 0"}, d));
   EXPECT_EQ(p.rfind("G00 X0.000000 Z0.000000\nG91\nG64\nG01 X0.000000 Z0.000000\n", 0), 0u) << p;

@@ -213,8 +213,10 @@ TEST_F(LatheFinishTest, ElementsFollowTheContourAndAreReversedWhereCutBackwards)
   ASSERT_EQ(F().tracecnt, 5);
   // The line's rout element runs from x 2000 to 1000: reversed; the
   // shoulder goes down; the arc (drawn from x 1000 to 0) keeps its direction.
+  // The retract clears the top of the half circle (700), not only the
+  // highest end point (500), so the move to the next pass passes over it.
   EXPECT_EQ(routed(1), (std::vector<Seg>{{2000, 500, 1000, 500, 3}, {1000, 500, 1000, 200, 3},
-                                         {1000, 200, 0, 200, 4}, {0, 600, 0, 600, 6}}));
+                                         {1000, 200, 0, 200, 4}, {0, 800, 0, 800, 6}}));
   EXPECT_EQ(objects[2].y1, 200);
 }
 
