@@ -63,4 +63,22 @@ TEST(LatheClicks, RoughingLevelsThenFinishingPassesAndTheProfileBackInPlace) {
   }
 }
 
+TEST(LatheClicks, KeepOutRefusesWithThreeBeepsAndChangesNothing) {
+  for (bool mode : {true, false}) {
+    Revolution r(0.05, 2.0);
+    if (mode) r.x.f.keepout = 1;
+    else objects[0].depth = -1000000;
+    const std::vector<CadObject> profile(objects, objects + 3);
+    r.x.click(static_cast<int>(25000 / conv.pixtomach), static_cast<int>(10000 / conv.pixtomach));
+    EXPECT_EQ(r.x.user->beeps(), 3);
+    ASSERT_EQ(r.x.user->events.size(), 4u);
+    EXPECT_NE(r.x.user->events[3].find(mode ? "you must un-select 'Keep Out of Routing'"
+                                            : "You have selected a 'Keep Out of Routing' object."),
+              std::string::npos);
+    EXPECT_EQ(r.x.f.objnum, 3);
+    EXPECT_EQ(r.x.f.tracecnt, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(sameRecord(objects[i], profile[i]));
+  }
+}
+
 }  // namespace

@@ -255,3 +255,37 @@ TEST_F(LatheFinishTest, AParabolaThatCannotBeRebuiltMovesWholeAndComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LatheFinishTest, AFullStoreStopsThePassWithOneMessage) {
+  // Roughing over the shoulder needs six elements; there is room for one.
+  contour(selectedobj, {makeLine(3000, 200, 2000, 200), makeLine(2000, 200, 2000, 800), makeLine(2000, 800, 1000, 800),
+                        makeLine(1000, 800, 1000, 200), makeLine(1000, 200, 0, 200)});
+  const int lines = F().objnum;
+  F().objnum = MAXOBJECTS - 1;
+  carry(3000, 500);
+  int tx = 3000, ty = 500;
+  CadObject passline = makeLine(3000, 500, 0, 500);
+  EXPECT_EQ(F().surfrevnextintobjfunc(0, 3000, 200, 0, 800, 0, lines, passline, 300, 300, 0, 0, &tx, &ty),
+            LatheEnd::Full);
+  EXPECT_EQ(F().objnum, MAXOBJECTS);
+  EXPECT_EQ(F().tracecnt, 1);
+  EXPECT_EQ(ui->boxes().size(), 1u);
+
+  // Finishing: room for the start point and the line, not the retract.
+  SetUp();
+  const CadObject line = makeLine(1000, 500, 0, 500);
+  contour(revolutionobj, {line});
+  lift(100);
+  F().objnum = MAXOBJECTS - 2;
+  carry(1000, 900);
+  const LatheFinishResult r = F().surfrevmainfinishfunc(1, 0, 50, 50, 100, 100, &tx, &ty);
+  EXPECT_EQ(r.end, LatheEnd::Full);
+  EXPECT_EQ(F().objnum, MAXOBJECTS);
+  EXPECT_EQ(F().tracecnt, 2);
+  EXPECT_TRUE(sameRecord(objects[0], line));
+  EXPECT_EQ(ui->boxes().size(), 2u);
+}
+
+}  // namespace
