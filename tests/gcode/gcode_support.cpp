@@ -44,3 +44,8 @@ CadObject routPoint(int x, int y, double depth, int level) {
   o.attrnum = level;
   return o;
 }
+
+void writeAllText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
