@@ -47,7 +47,9 @@ void BM_Export(benchmark::State& state) {
   MillScriptSettings settings;
   MillDialect dialect;
   dialect.issuefeedrate = 1;
+  dialect.rapidmoverate = 500;
   dialect.cuttingmoverate = 100;
+  dialect.downcutrate = 50;
   dialect.clearancetomaterial = 0.5;
   size_t bytes = 0;
   for (auto _ : state) {

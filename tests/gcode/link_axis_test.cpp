@@ -85,6 +85,7 @@ TEST(CompanionLink, FailedStartIsSaidAndNotRecordedAsRunning) {
 
 TEST(FourthAxisMenu, EnableShowsTheModesWithTheirCaptions) {
   freshMainForm();
+  Form_Quorvik->metricfunc();
   TForm_Quorvik* f = Form_Quorvik;
   f->axis4mode = 2;
   ScopedScriptedUi u;
@@ -110,6 +111,7 @@ TEST(FourthAxisMenu, EnableShowsTheModesWithTheirCaptions) {
 
 TEST(FourthAxisMenu, TrackingPromptAsksFourAnglesOrFivePositions) {
   freshMainForm();
+  Form_Quorvik->metricfunc();
   TForm_Quorvik* f = Form_Quorvik;
   ScopedScriptedUi u;
   f->Enable4thAxisOnClickEvent();
