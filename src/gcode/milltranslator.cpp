@@ -82,7 +82,9 @@ class Translator {
         default: handled = false;
       }
       if (!handled) continue;
-      if (!(laser_ && letter == 't')) prevletter_ = letter;
+      // Level and shift lines move nothing: the cut after them is still the
+      // first after a rapid, which brings the tool down and sets G91.
+      if (letter != 't' && letter != 'x' && letter != 'y') prevletter_ = letter;
     }
     endProgram();
   }

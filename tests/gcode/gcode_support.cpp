@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,8 @@ std::string gcodeScratch(const std::string& name) {
   if (dir.empty()) {
     dir = "/tmp/quorvik-gcode-test-" + std::to_string(getpid());
     ::mkdir(dir.c_str(), 0700);
+    // The folder goes with the test program.
+    std::atexit([] { std::system(("rm -rf '" + dir + "'").c_str()); });
   }
   return dir + "/" + name;
 }

@@ -191,3 +191,14 @@ TEST(MillScript, DepthsWithoutAScriptValueAreRefused) {
   EXPECT_FALSE(writeMillScript(routs.data(), 1, codes, MillScriptSettings{}, out, error));
   EXPECT_FALSE(error.empty());
 }
+
+TEST(RoutScriptReader, ReadsFilesWholeWithEitherLineEnd) {
+  const std::string p = gcodeScratch("crlf.rs");
+  writeAllText(p, "0 0 m\r\n5669 0 r 0 2268 0\n12 t");
+  std::vector<std::string> lines;
+  ASSERT_TRUE(readRoutScript(p, lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"0 0 m", "5669 0 r 0 2268 0", "12 t"}));
+  EXPECT_FALSE(readRoutScript(gcodeScratch("missing.rs"), lines));
+  EXPECT_FALSE(readRoutScript(gcodeScratch(""), lines));  // a folder
+  EXPECT_TRUE(lines.empty());
+}
