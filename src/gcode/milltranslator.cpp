@@ -1,5 +1,6 @@
 #include "gcode/milltranslator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -73,7 +74,8 @@ class Translator {
         case 'p':
         case 'q': handled = parabola(r, letter == 'q'); break;
         case 't':
-          powerstep_ = r.a();
+          // Steps outside 0..18 would ask for more than full power.
+          powerstep_ = std::clamp(r.a(), 0, 18);
           powerchanged_ = true;
           beamon_ = false;
           break;

@@ -98,6 +98,10 @@ TEST(MillTranslator, SpindleDirectionIsTheWordAndTheSpeedStaysPositive) {
   laser.lasermode = true;
   laser.spindlerpm = -1000;
   EXPECT_NE(run("0 0 m\n9 t\n0 0 r 0 10 0\n", laser).find("M04 S500\n"), std::string::npos);
+  // Levels beyond the 0..18 steps never ask for more than full power.
+  laser.spindlerpm = 1000;
+  EXPECT_NE(run("0 0 m\n-5 t\n0 0 r 0 10 0\n", laser).find("M03 S1000\n"), std::string::npos);
+  EXPECT_NE(run("0 0 m\n40 t\n0 0 r 0 10 0\n", laser).find("M03 S0\n"), std::string::npos);
 }
 
 TEST(MillTranslator, FeedWords) {
