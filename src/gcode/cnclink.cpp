@@ -16,7 +16,7 @@ void TForm_Quorvik::ZavovavIDEOnClickEvent(TComponent*) {
   TRACE("TForm_Quorvik::ZavovavIDEOnClickEvent");
   cnclinkticks = 0;
   cnclinkflags = 0;
-  cnclinkvalues[2] = "0";
+  cnclinkvalues[2].assign(1, '0');
   bool keyopened = false;
   {
     TRegistry reg;

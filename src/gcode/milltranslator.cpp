@@ -1,5 +1,7 @@
 #include "gcode/milltranslator.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -72,7 +74,8 @@ class Translator {
         case 'p':
         case 'q': handled = parabola(r, letter == 'q'); break;
         case 't':
-          powerstep_ = r.a();
+          // Steps outside 0..18 would ask for more than full power.
+          powerstep_ = std::clamp(r.a(), 0, 18);
           powerchanged_ = true;
           beamon_ = false;
           break;
@@ -81,36 +84,53 @@ class Translator {
         default: handled = false;
       }
       if (!handled) continue;
-      if (!(laser_ && letter == 't')) prevletter_ = letter;
+      // Level and shift lines move nothing: the cut after them is still the
+      // first after a rapid, which brings the tool down and sets G91.
+      if (letter != 't' && letter != 'x' && letter != 'y') prevletter_ = letter;
     }
     endProgram();
   }
 
  private:
   // ---- output
-  void line(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-    char buf[512];
+  // One output line: the line number, then the words. The format knows
+  // only %s, %d, %lld and %f (fixed, six decimals, as printf writes it).
+  void line(const char* fmt, ...) {
+    if (d_.linenumbers) {
+      out_ += 'N';
+      appendNumber(linenumber_);
+      out_ += ' ';
+    }
     va_list ap;
     va_start(ap, fmt);
-    va_list ap2;
-    va_copy(ap2, ap);
-    if (d_.linenumbers) {
-      char n[24];
-      int k = std::snprintf(n, sizeof n, "N%lld ", static_cast<long long>(linenumber_));
-      out_.append(n, static_cast<size_t>(k));
+    for (const char* p = fmt; *p; ++p) {
+      if (*p != '%') {
+        out_ += *p;
+        continue;
+      }
+      ++p;
+      if (*p == 's') {
+        out_ += va_arg(ap, const char*);
+      } else if (*p == 'd') {
+        appendNumber(va_arg(ap, int));
+      } else if (*p == 'l') {
+        p += 2;  // "lld"
+        appendNumber(va_arg(ap, long long));
+      } else if (*p == 'f') {
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, va_arg(ap, double), std::chars_format::fixed, 6);
+        out_.append(buf, r.ptr);
+      }
     }
-    int k = std::vsnprintf(buf, sizeof buf, fmt, ap);
-    if (k >= 0 && static_cast<size_t>(k) < sizeof buf) {
-      out_.append(buf, static_cast<size_t>(k));
-    } else if (k > 0) {
-      std::string big(static_cast<size_t>(k) + 1, '\0');
-      std::vsnprintf(big.data(), big.size(), fmt, ap2);
-      out_.append(big.data(), static_cast<size_t>(k));
-    }
-    va_end(ap2);
     va_end(ap);
     out_ += '\n';
     linenumber_ += 10;
+  }
+
+  void appendNumber(long long v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, r.ptr);
   }
 
   double out(double v) const { return v * d_.machtocm * unit_; }

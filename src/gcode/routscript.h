@@ -22,8 +22,10 @@ bool readRoutScript(const std::string& path, std::vector<std::string>& lines);
 // the end of a line.
 class RoutScriptReader {
  public:
-  // Parses the head of a line. False when the line is to be skipped.
+  // Parses the head of a line. False when the line is to be skipped. The
+  // reader points into the line: it must outlive the reading of its fields.
   bool parse(const std::string& line);
+  bool parse(std::string&&) = delete;
   int32_t a() const { return a_; }
   int32_t b() const { return b_; }
   char letter() const { return letter_; }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,8 @@ std::string gcodeScratch(const std::string& name) {
   if (dir.empty()) {
     dir = "/tmp/quorvik-gcode-test-" + std::to_string(getpid());
     ::mkdir(dir.c_str(), 0700);
+    // The folder goes with the test program.
+    std::atexit([] { std::system(("rm -rf '" + dir + "'").c_str()); });
   }
   return dir + "/" + name;
 }
@@ -43,4 +46,9 @@ CadObject routPoint(int x, int y, double depth, int level) {
   o.depth = depth;
   o.attrnum = level;
   return o;
+}
+
+void writeAllText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
 }

@@ -98,6 +98,10 @@ TEST(MillTranslator, SpindleDirectionIsTheWordAndTheSpeedStaysPositive) {
   laser.lasermode = true;
   laser.spindlerpm = -1000;
   EXPECT_NE(run("0 0 m\n9 t\n0 0 r 0 10 0\n", laser).find("M04 S500\n"), std::string::npos);
+  // Levels beyond the 0..18 steps never ask for more than full power.
+  laser.spindlerpm = 1000;
+  EXPECT_NE(run("0 0 m\n-5 t\n0 0 r 0 10 0\n", laser).find("M03 S1000\n"), std::string::npos);
+  EXPECT_NE(run("0 0 m\n40 t\n0 0 r 0 10 0\n", laser).find("M03 S0\n"), std::string::npos);
 }
 
 TEST(MillTranslator, FeedWords) {
@@ -266,4 +270,18 @@ TEST(MillTranslator, ZeroFourthAxisRangeFallsBackToPlainMoves) {
   EXPECT_EQ(g.find("inf"), std::string::npos);
   EXPECT_EQ(g.find(" A"), std::string::npos);
   EXPECT_NE(g.find("G01 X25.400000 Y0.000000\n"), std::string::npos);
+}
+
+TEST(MillTranslator, ShiftAndLevelLettersWriteNothing) {
+  // After a rapid, the cut that follows level or shift lines is still the
+  // first cut: it comes down and switches to incremental moves, in every kind.
+  for (bool laser : {false, true}) {
+    MillDialect d = bare();
+    d.lasermode = laser;
+    const std::string plain = run("0 0 m\n100 0 r 0 10 0\n", d);
+    EXPECT_NE(plain.find("G91\n"), std::string::npos);
+    EXPECT_EQ(run("0 0 m\n0 t\n100 x\n14400 y\n100 0 r 0 10 0\n", d), plain) << laser;
+  }
+  // Lines the grammar skips change nothing.
+  EXPECT_EQ(run("0 0 m\n x\nfoo\n1 2 w 3\n0 0 r 0 10 0\n", bare()), run("0 0 m\n0 0 r 0 10 0\n", bare()));
 }
