@@ -140,6 +140,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindInfoCommands();
     bindDrawDialogs();
     bindGcodeCommands();
+    bindModeCommands();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
