@@ -12,4 +12,7 @@ struct ToolpathState {
   uint8_t offsetchainopen = 0, offsetpointwarned = 0, offsetsplinewarned = 0, offsetrotsplinewarned = 0;
   // The two segments the offset remembers between clicks.
   CadObject offsetseg1 = emptyobject, offsetseg2 = emptyobject;
+  // The running-time notices of the rout window and of automatic routing
+  // have been shown in this program run.
+  uint8_t routwindowwarned = 0, routautowarned = 0;
 };
