@@ -55,6 +55,57 @@ void BM_routing(benchmark::State& state) {
 }
 BENCHMARK(BM_routing)->Name("routing")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// n closed contours of 4 to 40 segments in a grid: polygons on a circle,
+// every third side an arc of that circle sharing the polygon's corners.
+void contourDrawing(int n) {
+  resetRecords(objects);
+  TForm_Quorvik& f = *Form_Quorvik;
+  f.objnum = 0;
+  const int side = static_cast<int>(std::ceil(std::sqrt(n)));
+  const double pi = 3.14159265359;
+  for (int c = 0; c < n; ++c) {
+    const int k = 4 + (c * 7) % 37;
+    const int cx = (c % side) * 30000, cy = (c / side) * 30000, r = 10000;
+    auto corner = [&](int i, int& x, int& y) {
+      const double a = (1296000LL * i / k) / 3600.0 * pi / 180.0;
+      x = cx + static_cast<int>(std::lround(r * std::cos(a)));
+      y = cy + static_cast<int>(std::lround(r * std::sin(a)));
+    };
+    for (int i = 0; i < k; ++i) {
+      CadObject o = emptyobject;
+      corner(i, o.x1, o.y1);
+      corner(i + 1, o.x2, o.y2);
+      o.kind = KindLine;
+      if (i % 3 == 1) {
+        o.kind = KindArc;
+        o.x3 = cx, o.y3 = cy, o.radius = r;
+        o.beginangle = static_cast<int32_t>(1296000LL * i / k);
+        o.endangle = static_cast<int32_t>(1296000LL * (i + 1) / k);
+      }
+      appendObject(o, true);
+    }
+  }
+}
+
+void BM_offset(benchmark::State& state) {
+  contourDrawing(static_cast<int>(state.range(0)));
+  TForm_Quorvik& f = *Form_Quorvik;
+  const int32_t n = f.objnum;
+  f.duplicate = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.objnum = n;
+    std::fill_n(selectedobj, n, 1);
+    std::fill_n(offsetdoneobj, MAXOBJECTS, 0);
+    f.offsetchainopen = 0;
+    f.offsetobj = 0;
+    state.ResumeTiming();
+    f.offsetautowindowfunc(0, -20000, n, 1);
+  }
+  state.counters["offsets"] = f.objnum - n;
+}
+BENCHMARK(BM_offset)->Name("offset")->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
