@@ -207,3 +207,21 @@ TEST_F(RoutingTest, FormBRoutsTheNewObjectAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoutingTest, RunningTimeNoticesOncePerRun) {
+  for (int i = 0; i < 11; ++i) ASSERT_TRUE(appendObject(makeLine(0, i * 100, 50, i * 100), true));
+  ScopedScriptedUi ui;
+  F().routwindownoticefunc();
+  F().routwindownoticefunc();
+  F().routautonoticefunc();
+  F().routautonoticefunc();
+  ASSERT_EQ(ui->boxes().size(), 2u);
+  EXPECT_NE(ui->boxes()[0].find(MessageTable[553]), std::string::npos);
+  EXPECT_NE(ui->boxes()[1].find(MessageTable[560]), std::string::npos);
+  EXPECT_EQ(ui->beeps(), 3);
+  EXPECT_EQ(refocus, 1);
+}
+
+}  // namespace
