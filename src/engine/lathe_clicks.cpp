@@ -18,6 +18,7 @@
 #include "geometry/convcl.h"
 #include "platform/ui.h"
 #include "toolpath/pocket_form.h"
+#include "toolpath/routing.h"
 
 namespace {
 
@@ -312,18 +313,13 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   };
   // A Point rout element at the prepared position; the next record starts at `next`.
   auto point = [&](Pt next) {
-    if (!roomFor(objnum, 1, "objects") || !roomFor(tracecnt, 1, "rout elements")) return false;
+    if (objnum >= MAXOBJECTS) return roomFor(objnum, 1, "objects");
     CadObject p = objects[objnum];
     p.x2 = p.x1, p.y2 = p.y1;
     p.kind = KindPoint;
     p.diameter = 0.05, p.depth = depthofcut, p.attrnum = 0;
-    drawobject.Point(p);
-    const int32_t n = objnum;
-    selectedobj[n] = revolutionobj[n] = 0;
-    appendObject(p, true);
-    routindex[n] = tracecnt;
-    routedobj[n] = 1;
-    appendRout(p, true);
+    selectedobj[objnum] = revolutionobj[objnum] = 0;
+    if (!appendRoutedObject(p)) return false;
     prepare(next.x, next.y);
     return true;
   };

@@ -14,6 +14,7 @@
 #include "app/objectstore.h"
 #include "display/drawobject.h"
 #include "geometry/compute.h"
+#include "toolpath/routing.h"
 
 const char* latheLoopMessage() {
   return "The contour of revolution leads back onto itself. The pass was ended where it would have repeated: "
@@ -194,39 +195,30 @@ bool FinishPasses::append(const CadObject& contourrec, int32_t kind, int32_t tox
                           int32_t) {
   if (!roomFor(f_.objnum, 1, "objects") || !roomFor(f_.tracecnt, 1, "rout elements")) return false;
   const int32_t n = f_.objnum;
-  const double depth = f_.keepout ? KEEPOUTDEPTH : f_.depthofcut;
   const double cutdiameter = passdepth_ <= 0 ? f_.drilldiameter : 0.05;
   CadObject rec = objects[n];
   if (kind == KindPoint) {
     rec.x2 = rec.x1, rec.y2 = rec.y1;
     rec.kind = KindPoint;
     rec.diameter = 0.05;
-    drawobject.Point(rec);
   } else if (kind == KindLine) {
     rec.x2 = tox, rec.y2 = toy;
     rec.kind = KindLine;
     rec.diameter = cutdiameter;
-    drawobject.Line(rec);
   } else {
     rec = contourrec;
     rec.diameter = cutdiameter;
-    if (rec.kind == KindArc) drawobject.Circle(rec);
-    else drawobject.Spline(rec);
   }
-  rec.depth = depth;
+  rec.depth = f_.keepout ? KEEPOUTDEPTH : f_.depthofcut;
   rec.attrnum = 0;
-  CadObject rout = rec;
   // A new Line already runs the way it is cut; a copied curve keeps its
   // drawn direction and only its rout element is turned round.
-  if (reversed && kind != KindLine) {
-    std::swap(rout.x1, rout.x2);
-    std::swap(rout.y1, rout.y2);
-    if (rout.kind == KindArc) std::swap(rout.beginangle, rout.endangle);
+  if (reversed && kind != KindLine && kind != KindPoint) {
+    appendObject(rec, true);
+    appendRoutElement(n, true);
+  } else {
+    appendRoutedObject(rec);
   }
-  appendObject(rec, true);
-  routindex[n] = f_.tracecnt;
-  routedobj[n] = 1;
-  appendRout(rout, true);
   const int32_t cx = kind == KindPoint ? rec.x1 : tox, cy = kind == KindPoint ? rec.y1 : toy;
   if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = cx, objects[f_.objnum].y1 = cy;
   return true;

@@ -13,6 +13,7 @@
 #include "app/objectstore.h"
 #include "display/drawobject.h"
 #include "geometry/compute.h"
+#include "toolpath/routing.h"
 
 namespace {
 
@@ -89,24 +90,24 @@ bool RoughingPass::append(Pt p) {
     stopped_ = true;
     return false;
   }
-  if (!roomFor(f_.objnum, 1, "objects") || !roomFor(f_.tracecnt, 1, "rout elements")) {
+  if (f_.objnum >= MAXOBJECTS) {
+    roomFor(f_.objnum, 1, "objects");
     stop_ = LatheEnd::Full;
     stopped_ = true;
     return false;
   }
-  tx_ = p.x, ty_ = p.y;
-  const int32_t n = f_.objnum;
-  CadObject rec = objects[n];
+  CadObject rec = objects[f_.objnum];
   rec.x2 = p.x, rec.y2 = p.y;
   rec.kind = KindLine;
   rec.diameter = diameter_;
   rec.depth = f_.depthofcut;
   rec.attrnum = 0;
-  drawobject.Line(rec);
-  appendObject(rec, true);
-  routindex[n] = f_.tracecnt;
-  routedobj[n] = 1;
-  appendRout(rec, true);
+  if (!appendRoutedObject(rec)) {
+    stop_ = LatheEnd::Full;
+    stopped_ = true;
+    return false;
+  }
+  tx_ = p.x, ty_ = p.y;
   if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = p.x, objects[f_.objnum].y1 = p.y;
   return true;
 }
