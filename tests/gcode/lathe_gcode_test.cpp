@@ -167,3 +167,45 @@ TEST(LatheExport, WritesTheScriptAndTheGcodeFromTheRoutList) {
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+
+#include "display/drawobject.h"
+#include "engine/engine_fixture.h"
+#include "toolpath/pocket_form.h"
+
+namespace {
+
+// A turned part from the right: a flat, a shoulder, a dome, a taper and a
+// flat, roughed and finished by the contour of revolution, then exported.
+// scripts/check-gcode runs the golden file through LinuxCNC's interpreter.
+TEST(LatheExport, GoldenProfileJob) {
+  EngineFixture x;
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  Form_Pocket->PocketOp = 3;
+  Form_Pocket->depthroughcontrev = 0.4;
+  Form_Pocket->outmatclearcontrev = 0.2;
+  Form_Pocket->depthfinishcontrev = 0.05;
+  Form_Pocket->numfinishpass = 2;
+  x.set({&ModeFlags::offsetauto});
+  x.add(makeLine(22677, 2835, 17008, 2835));
+  x.add(makeLine(17008, 2835, 17008, 5669));
+  x.add(makeArc(14173, 5669, 2835, 0, 648000));
+  drawobject.SpineUsing3Points(5669, 4252, 8504, 5102, 11338, 5669, 1, 0);
+  x.add(makeLine(5669, 4252, 0, 4252));
+  x.click(static_cast<int>(21000 / conv.pixtomach), static_cast<int>(2835 / conv.pixtomach));
+  ASSERT_TRUE(x.user->boxes().empty());
+  x.f.issuefeedrate = 1, x.f.cuttingmoverate = 50, x.f.rapidmoverate = 200;
+  const std::string rs = gcodeScratch("lathe_profile.rs"), nc = gcodeScratch("lathe_profile.nc");
+  x.user->files = {rs, nc};
+  x.user->answers = {IDOK, IDYES, IDYES};
+  x.f.Export2Click();
+  const std::string got = slurp(nc), want = slurp("golden/lathe_profile.nc");
+  if (got != want) {
+    ::mkdir("/tmp/quorvik-golden", 0755);
+    writeAllText("/tmp/quorvik-golden/lathe_profile.nc", got);
+  }
+  EXPECT_TRUE(got == want) << "differs from golden/lathe_profile.nc; the output is in /tmp/quorvik-golden";
+}
+
+}  // namespace
