@@ -175,7 +175,7 @@ class FinishPasses {
   bool ahead(int32_t a, int32_t b) const { return s_ * (int64_t{a} - b) > 0; }
   bool behind(int32_t a, int32_t b) const { return s_ * (int64_t{a} - b) < 0; }
   bool notBehind(int32_t a, int32_t b) const { return !behind(a, b); }
-  bool append(const CadObject& contourrec, int32_t kind, int32_t tox, int32_t toy, bool reversed, int32_t index);
+  bool append(const CadObject& contourrec, int32_t kind, int32_t tox, int32_t toy, bool reversed);
   Ends ends(int32_t i) const {
     Ends e;
     latheWorldEnds(objects[i], e.ax, e.ay, e.bx, e.by);
@@ -191,8 +191,7 @@ class FinishPasses {
 
 // Appends one element at the carried position: a Point (tox, toy ignored),
 // a Line to (tox, toy), or a copy of a contour record that ends at (tox, toy).
-bool FinishPasses::append(const CadObject& contourrec, int32_t kind, int32_t tox, int32_t toy, bool reversed,
-                          int32_t) {
+bool FinishPasses::append(const CadObject& contourrec, int32_t kind, int32_t tox, int32_t toy, bool reversed) {
   if (!roomFor(f_.objnum, 1, "objects") || !roomFor(f_.tracecnt, 1, "rout elements")) return false;
   const int32_t n = f_.objnum;
   const double cutdiameter = passdepth_ <= 0 ? f_.drilldiameter : 0.05;
@@ -258,7 +257,7 @@ LatheEnd FinishPasses::pass() {
   else h = behind(fe.ax, fe.bx) ? fe.ay : fe.by;
   ty_ = h;
   const CadObject none = emptyobject;
-  if (!append(none, KindPoint, 0, 0, false, -1)) return LatheEnd::Full;
+  if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
   if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = h;
 
   // The far end of F: the other side, the lower one on equal x.
@@ -266,7 +265,7 @@ LatheEnd FinishPasses::pass() {
   if (fe.ax == fe.bx) toA = fe.ay <= fe.by;
   else toA = ahead(fe.ax, fe.bx);
   tx_ = toA ? fe.ax : fe.bx, ty_ = toA ? fe.ay : fe.by;
-  if (!append(objects[F], objects[F].kind == KindLine ? KindLine : objects[F].kind, tx_, ty_, toA, F))
+  if (!append(objects[F], objects[F].kind, tx_, ty_, toA))
     return LatheEnd::Full;
 
   // The walk: from the previous element to one that touches it and does not
@@ -301,7 +300,7 @@ LatheEnd FinishPasses::pass() {
     }
     const Ends e = ends(next);
     tx_ = atB ? e.ax : e.bx, ty_ = atB ? e.ay : e.by;
-    if (!append(objects[next], objects[next].kind, tx_, ty_, atB, next)) return LatheEnd::Full;
+    if (!append(objects[next], objects[next].kind, tx_, ty_, atB)) return LatheEnd::Full;
     cut[next] = 1;
     prev = next;
   }
@@ -309,7 +308,7 @@ LatheEnd FinishPasses::pass() {
   // Retract above the contour, then over to where the next pass starts.
   ty_ = clampToInt(int64_t{maxy} + outclearance_);
   if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
-  if (!append(none, KindPoint, 0, 0, false, -1)) return LatheEnd::Full;
+  if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
   tx_ = startedge;
   if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
   return result;
