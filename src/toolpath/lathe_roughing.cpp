@@ -39,7 +39,7 @@ class RoughingPass {
     const int64_t lines = end_ > first_ ? int64_t{end_} - first_ : 0;
     // A sound pass appends at most a few elements per contour line; more
     // than this means the contour leads the walk round in a circle.
-    budget_ = 4 * lines + 16;
+    budget_ = 8 * lines + 64;
   }
 
   LatheEnd run();

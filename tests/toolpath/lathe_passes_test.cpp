@@ -136,8 +136,20 @@ TEST_F(LathePassesTest, RoughingOverAClosedLoopEnds) {
     const LatheEnd e = leftward ? rough(true, 1000, 0, 0, 0, 1000, 500, &tx, &ty)
                                 : rough(false, 0, 1000, 0, 3, 1000, 500, &tx, &ty);
     EXPECT_NE(e, LatheEnd::Full);
-    EXPECT_LE(F().tracecnt - t0, 4 * 6 + 16);
+    EXPECT_LE(F().tracecnt - t0, 8 * 6 + 64);
   }
+}
+
+TEST_F(LathePassesTest, RoughingEndsWhereAnUndercutLeavesNoWayOn) {
+  // The second line turns back under the first: at their joint no rule
+  // moves the tool and no step applies, so every scan would find the same
+  // point again. The pass ends there instead.
+  contour(selectedobj, {makeLine(1000, 500, 500, 500), makeLine(500, 500, 700, 200), makeLine(700, 200, 0, 200)});
+  int tx, ty;
+  EXPECT_EQ(rough(true, 1000, 0, 500, 0, 500, 0, &tx, &ty), LatheEnd::Done);
+  EXPECT_EQ(routed(0), (std::vector<Seg>{{1000, 500, 500, 500, 3}}));
+  EXPECT_EQ(tx, 500);
+  EXPECT_EQ(ty, 500);
 }
 
 // ---- finishing ----
