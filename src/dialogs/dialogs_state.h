@@ -5,4 +5,5 @@
 #include <string>
 
 struct DialogState {
+  uint8_t ellipsenoticeshown = 0;  // the ellipse step-size notice was shown this run
 };
