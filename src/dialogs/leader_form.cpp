@@ -236,6 +236,7 @@ void TForm_Leader::InsertLeaderOnClickEvent() {
   f.offsetauto = 1;
   f.offsetchainopen = f.offsetpointwarned = f.offsetsplinewarned = f.offsetrotsplinewarned = 0;
   leaderfirstpt = 0;
+  f.wizardstepset = 0;
   drawobject.NotInDrawingMode();
   f.drawline = f.eraserout = f.modify = f.eraseseg = f.copysegsel = f.pasteseg = f.breakseg = f.breaksegsel = 0;
   f.mirrorseg = f.mirrorsegsel = f.drawpoint = f.drawcircle = f.drawarc = f.drawspline = f.rotateseg = 0;

@@ -46,6 +46,7 @@ bool armWizardClick(TForm_Quorvik& f, const char* refusal, int32_t op, const cha
   if (refusedUnderWindowSelection(f, refusal)) return false;
   f.EscKeyPressfunc(27);
   resetOffsetProgress(f);
+  f.wizardstepset = 0;
   drawobject.NotInDrawingMode();
   f.drawline = 0;
   clearModeSet(f, &ModeFlags::copyseg);
