@@ -24,6 +24,26 @@ std::string unitTag() { return metricUnit() ? "(cm)" : "(in)"; }
 // A number typed in the user unit, in cm.
 double readCm(TEdit* e) { return StrToFloat(e->Text()) * (metricUnit() ? 1 : 2.54); }
 
+// A linear dimension with its sizes: witness lines, arrows, the gap.
+void drawMeasurementPicture(TImage* image) {
+  TCanvas& c = image->Canvas();
+  image->Canvas().Resize(200, 120);
+  c.Pen.Color = clBlack;
+  auto line = [&](int x1, int y1, int x2, int y2) {
+    c.MoveTo(x1, y1);
+    c.LineTo(x2, y2);
+  };
+  line(20, 100, 180, 100);                                            // the measured edge
+  line(20, 90, 20, 40), line(180, 90, 180, 40);                       // witness lines, E above the edge
+  line(20, 65, 90, 65), line(110, 65, 180, 65);                       // dimension line with its gap
+  line(20, 65, 36, 59), line(20, 65, 36, 71), line(36, 59, 36, 71);   // arrows
+  line(180, 65, 164, 59), line(180, 65, 164, 71), line(164, 59, 164, 71);
+  c.Pen.Color = clRed;
+  c.TextOut(24, 44, "A"), c.TextOut(40, 70, "B"), c.TextOut(95, 48, "C");
+  c.TextOut(184, 44, "D"), c.TextOut(184, 88, "E");
+  image->Refresh();
+}
+
 void loadReference(int picture) {
   if (!bmpleadref) return;
   const std::string name = picture == 1 ? "leadrefpic1.bmp" : "leadrefpic2.bmp";
@@ -35,7 +55,7 @@ void loadReference(int picture) {
 TForm_Leader::TForm_Leader() : TForm("Form_Leader", false) {
   TRACE("TForm_Leader::TForm_Leader");
   SetCaption("Leader Wizard");
-  SetBounds(0, 0, 520, 400);
+  SetBounds(0, 0, 560, 280);
   PageControl1 = new TPageControl(this, "PageControl1");
   PageControl1->SetBounds(8, 8, 260, 200);
   TabSheet1 = PageControl1->AddPage("TabSheet1", "Reference");
@@ -53,6 +73,7 @@ TForm_Leader::TForm_Leader() : TForm("Form_Leader", false) {
   RadioButton1->SetChecked(true);
   Image2 = new TImage(R, "Image2");
   Image2->SetBounds(4, 4, 200, 120);
+  drawMeasurementPicture(Image2);
   PageControl1->SetActivePageIndex(1);
 
   struct Row {
@@ -73,9 +94,9 @@ TForm_Leader::TForm_Leader() : TForm("Form_Leader", false) {
   int top = 12;
   for (const Row& r : rows) {
     *r.label = new TLabel(this, r.lname, r.caption);
-    (*r.label)->SetBounds(280, top + 2, 170, 16);
+    (*r.label)->SetBounds(280, top + 2, 200, 16);
     *r.edit = new TEdit(this, r.ename, r.text);
-    (*r.edit)->SetBounds(452, top, 56, 21);
+    (*r.edit)->SetBounds(486, top, 60, 21);
     top += 30;
   }
   Button1 = new TButton(this, "Button1", "Insert Leader");
