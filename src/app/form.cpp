@@ -141,6 +141,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindCommandKeysAndUndo();
     bindInfoCommands();
     bindDrawDialogs();
+    bindModeCommands();
     bindWizardCommands();
 
     // Handlers: exceptions never cross the event loop.
