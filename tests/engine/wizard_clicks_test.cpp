@@ -177,3 +177,16 @@ TEST(WizardClickBlocks, LeaderReferenceIdentifierConnectorArrowAndOneUndoStep) {
     }
   }
 }
+
+TEST(WizardClickBlocks, AFigureThatDoesNotFitIsRefusedWhole) {
+  WizardClicks x(5);
+  x.f.parabolaexportdeltax = 100;
+  x.f.objnum = MAXOBJECTS - 5;  // room for five lines, the ellipse needs twenty
+  const engine::MachinePoint p2 = x.at(300, 250);
+  x.box(p2.x + 1000, p2.y - 600, 300, 250);
+  EXPECT_EQ(x.f.objnum, MAXOBJECTS - 5);
+  ASSERT_FALSE(x.user->boxes().empty());
+  EXPECT_EQ(x.user->boxes().back(), "box|      Warning !|" + capacityMessage("objects") + "|OK");
+  EXPECT_EQ(x.f.wizardstepset, 0);
+  x.f.objnum = 0;
+}
