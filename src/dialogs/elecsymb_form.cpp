@@ -6,6 +6,7 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
+#include "dialogs/input_parameter.h"
 #include "dialogs/param_frame.h"
 #include "platform/guarded.h"
 #include "platform/ui.h"
@@ -122,6 +123,11 @@ void TForm_ElecSymb::InsertSymbolClickEvent() {
   if (f.appendfunc(path, scale, CheckBox1->Checked() ? 1 : 0, 1, f.appendroutnext, 0, 0, notrouted) == 1)
     f.mergefunc();
   refocus = 1;
+  // A typed translation keeps the main form disabled until its Continue.
+  if (Form_InputParameter && Form_InputParameter->Visible()) {
+    Hide();
+    return;
+  }
   giveControlBack(this);
   f.SetFocus();
 }

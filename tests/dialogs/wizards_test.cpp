@@ -371,6 +371,20 @@ TEST_F(Wizards, SymbolWizardInsertsTheChosenSymbolAndTheHatchWizardOnlyCloses) {
     EXPECT_EQ(f->objnum > 0, r.accepted) << r.scale;
     EXPECT_EQ(f->mergesel == 1, r.accepted) << r.scale;
   }
+  // With a typed translation the main form waits for the prompt's Continue.
+  freshMainForm();
+  f = Form_Quorvik;
+  f->inputtranslation = 1;
+  e->Image2OnClickEvent();
+  e->Show();
+  {
+    ScopedScriptedUi ui;
+    e->Button1->Click();
+    EXPECT_TRUE(Form_InputParameter->Visible());
+    EXPECT_FALSE(e->Visible());
+    EXPECT_FALSE(f->ContentEnabled());
+    Form_InputParameter->Hide();
+  }
   // No symbol chosen: the append's own message, and the wizard closes.
   delete Form_ElecSymb;
   Form_ElecSymb = e = new TForm_ElecSymb();
