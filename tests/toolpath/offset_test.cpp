@@ -326,3 +326,27 @@ TEST_F(OffsetTest, ClickedParabolaIsOffsetAsARunOfLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OffsetTest, WindowOffsetOfASlotOfLinesAndArcs) {
+  // Two sides and two half circles, offset outside: the sides move out by
+  // the tool radius, the half circles grow by it, every corner is shared.
+  store({makeLine(0, 0, 10000, 0), makeArc(10000, 3000, 3000, -324000, 324000), makeLine(10000, 6000, 0, 6000),
+         makeArc(0, 3000, 3000, 324000, 972000)});
+  markAll();
+  F().offsetobj = 0;
+  F().offsetautowindowfunc(5000, -3000, 4, 1);
+  ASSERT_EQ(F().objnum, 8);
+  EXPECT_EQ(ends(objects[4]), (std::vector<int>{0, -900, 10000, -900}));
+  EXPECT_EQ(objects[5].radius, 3900);
+  EXPECT_EQ(ends(objects[6]), (std::vector<int>{10000, 6900, 0, 6900}));
+  EXPECT_EQ(objects[7].radius, 3900);
+  for (int k = 0; k < 4; ++k) {
+    const CadObject &a = objects[4 + k], &b = objects[4 + (k + 1) % 4];
+    EXPECT_NEAR(a.x2, b.x1, 1) << k;
+    EXPECT_NEAR(a.y2, b.y1, 1) << k;
+  }
+}
+
+}  // namespace
