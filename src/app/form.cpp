@@ -140,6 +140,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindMouseEvents();
     bindCommandKeysAndUndo();
     bindInfoCommands();
+    bindToolpathCommands();
     bindDrawDialogs();
     bindModeCommands();
     bindWizardCommands();
