@@ -37,6 +37,7 @@ std::string dwellSeconds(int32_t ms) {
 namespace {
 constexpr double PI11 = 3.14159265359;
 constexpr double TINY = 1e-6;
+constexpr int64_t MAXCURVESTEPS = 1000000;
 
 enum class Feed { None, Rapid, Down, Cut };
 
@@ -451,10 +452,15 @@ class Translator {
     };
     if (curve) {
       const int64_t ix1 = r.a(), ix2 = f[2];
+      // One move per 100 units; a curve longer than any machine's table
+      // (a million steps, 17 m) gets longer steps instead of a file
+      // without end.
+      const int64_t extent = ix2 > ix1 ? ix2 - ix1 : ix1 - ix2;
+      const int64_t step = std::max<int64_t>(100, (extent + MAXCURVESTEPS - 1) / MAXCURVESTEPS);
       if (x3 - x1 >= 0)
-        for (int64_t x = ix1; x < ix2; x += 100) sample(static_cast<double>(x), fx(static_cast<double>(x)));
+        for (int64_t x = ix1; x < ix2; x += step) sample(static_cast<double>(x), fx(static_cast<double>(x)));
       else
-        for (int64_t x = ix1; x > ix2; x -= 100) sample(static_cast<double>(x), fx(static_cast<double>(x)));
+        for (int64_t x = ix1; x > ix2; x -= step) sample(static_cast<double>(x), fx(static_cast<double>(x)));
     }
     const double endy = curve ? fx(x2) : y2;
     sample(x2, endy);

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces shared by the segment offset, its joins and the window offset.
 #include <cstdint>
+#include <vector>
 
 #include "app/cadobject.h"
 
@@ -22,6 +23,18 @@ double directionAngle(double dx, double dy);
 int32_t closingTolerance();
 // Exact touches; failing those, the nearest pair within the tolerance.
 Touch touching(const CadObject& first, const CadObject& second);
+// The temporary lines in place of parabola p (one per step of its own x,
+// the last chord when a line was made, or `anybefore`), appended and
+// marked; [first, last], first -1 when none; `full` when the store ran out.
+struct ParabolaRun {
+  int32_t first = -1, last = -1;
+  bool full = false;
+};
+ParabolaRun parabolaRun(int32_t p, bool anybefore);
+// Removes the objects and keeps the open contour's indices on their
+// objects, inside the store.
+void removeKeepingContour(const std::vector<uint8_t>& remove);
+
 void join(int32_t obj, bool currentarc, double radius);
 void drawOffset(const CadObject& o);
 void eraseObject(const CadObject& o);

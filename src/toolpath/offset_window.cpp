@@ -52,6 +52,79 @@ void removeObjects(const std::vector<uint8_t>& remove) {
   f.tracecnt = keptrouts;
 }
 
+namespace offsetting {
+
+namespace {
+// One temporary line at objects[objnum], marked; it keeps room for the two
+// slots every later offset needs.
+bool tempLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  if (!roomFor(f.objnum, 3, "objects")) return false;
+  CadObject l = objects[f.objnum];
+  l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
+  l.kind = KindLine;
+  l.diameter = f.drilldiameter;
+  l.depth = f.keepout ? KEEPOUTDEPTH : f.depthofcut;
+  l.attrnum = 0;
+  selectedobj[f.objnum] = 1;
+  appendObject(l, true);
+  return true;
+}
+}  // namespace
+
+ParabolaRun parabolaRun(int32_t p, bool anybefore) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  const CadObject o = objects[p];
+  const int32_t s = std::max(1, f.parabolaexportdeltax);
+  const geom::Frame frame = geom::Frame::of(o);
+  const auto world = [&](double x, double y, int32_t& wx, int32_t& wy) {
+    if (o.kind == KindRotatedSpline) {
+      double X, Y;
+      frame.toWorld(x, y, X, Y);
+      wx = roundhalf(X), wy = roundhalf(Y);
+    } else {
+      wx = roundhalf(x), wy = roundhalf(y);
+    }
+  };
+  ParabolaRun run;
+  const auto add = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (!tempLine(x1, y1, x2, y2)) {
+      run.full = true;
+      return false;
+    }
+    if (run.first < 0) run.first = f.objnum - 1;
+    run.last = f.objnum - 1;
+    return true;
+  };
+  int32_t px, py;
+  world(o.x1, o.y1, px, py);
+  for (int64_t x = int64_t{o.x1} + s; x < o.x2; x += s) {
+    int32_t qx, qy;
+    world(static_cast<double>(x), roundhalf(o.coefa * x * x + o.coefb * x + o.coefc), qx, qy);
+    if (!add(px, py, qx, qy)) return run;
+    px = qx, py = qy;
+  }
+  if (anybefore || run.first >= 0) {
+    int32_t ex, ey;
+    world(o.x2, o.y2, ex, ey);
+    add(px, py, ex, ey);
+  }
+  return run;
+}
+
+void removeKeepingContour(const std::vector<uint8_t>& remove) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  for (int32_t* idx : {&f.offsetlastobj, &f.offsetfirstobj}) {
+    int32_t lower = 0;
+    for (int32_t i = 0; i < *idx && i < static_cast<int32_t>(remove.size()); ++i) lower += remove[i];
+    *idx -= lower;
+  }
+  removeObjects(remove);
+  for (int32_t* idx : {&f.offsetlastobj, &f.offsetfirstobj}) *idx = std::clamp(*idx, 0, std::max(f.objnum - 1, 0));
+}
+
+}  // namespace offsetting
+
 namespace {
 
 inline bool isParabola(const CadObject& o) { return o.kind == KindSpline || o.kind == KindRotatedSpline; }
@@ -71,7 +144,6 @@ class WindowOffset {
     int32_t first = -1, last = -1;
   };
   Run makeRun(int32_t p);
-  bool tempLine(int32_t p, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   bool candidate(int32_t k) const {
     return selectedobj[k] && !offsetdoneobj[k] && k != f_.offsetobj &&
            (objects[k].kind == KindLine || objects[k].kind == KindArc);
@@ -89,63 +161,16 @@ class WindowOffset {
   std::unordered_map<uint64_t, std::vector<int32_t>> ends_;
 };
 
-bool WindowOffset::tempLine(int32_t p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (full_) return false;
-  CadObject l = objects[f_.objnum];
-  l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
-  l.kind = KindLine;
-  l.diameter = f_.drilldiameter;
-  l.depth = f_.keepout ? KEEPOUTDEPTH : f_.depthofcut;
-  l.attrnum = 0;
-  // Each later offset needs two free slots of its own.
-  if (!roomFor(f_.objnum, 3, "objects")) {
-    full_ = true;
-    return false;
-  }
-  const int32_t i = f_.objnum;
-  appendObject(l, true);
-  selectedobj[i] = 1;
-  if (tempfirst_ < 0) tempfirst_ = i;
-  templast_ = i;
-  anytemp_ = true;
-  if (static_cast<int32_t>(parent_.size()) <= i) parent_.resize(i + 1, -1);
-  parent_[i] = p;
-  return true;
-}
-
 WindowOffset::Run WindowOffset::makeRun(int32_t p) {
-  const CadObject o = objects[p];
-  const int32_t s = std::max(1, f_.parabolaexportdeltax);
-  const geom::Frame frame = geom::Frame::of(o);
-  const auto world = [&](double x, double y, int32_t& wx, int32_t& wy) {
-    if (o.kind == KindRotatedSpline) {
-      double X, Y;
-      frame.toWorld(x, y, X, Y);
-      wx = roundhalf(X), wy = roundhalf(Y);
-    } else {
-      wx = roundhalf(x), wy = roundhalf(y);
-    }
-  };
-  Run run;
-  int32_t px, py;
-  world(o.x1, o.y1, px, py);
-  for (int64_t x = int64_t{o.x1} + s; x < o.x2; x += s) {
-    int32_t qx, qy;
-    world(static_cast<double>(x), roundhalf(o.coefa * x * x + o.coefb * x + o.coefc), qx, qy);
-    if (!tempLine(p, px, py, qx, qy)) return run;
-    if (run.first < 0) run.first = f_.objnum - 1;
-    run.last = f_.objnum - 1;
-    px = qx, py = qy;
-  }
-  if (anytemp_) {
-    int32_t ex, ey;
-    world(o.x2, o.y2, ex, ey);
-    if (tempLine(p, px, py, ex, ey)) {
-      if (run.first < 0) run.first = f_.objnum - 1;
-      run.last = f_.objnum - 1;
-    }
-  }
-  return run;
+  const ParabolaRun r = parabolaRun(p, anytemp_);
+  if (r.full) full_ = true;
+  if (r.first < 0) return {};
+  if (tempfirst_ < 0) tempfirst_ = r.first;
+  templast_ = r.last;
+  anytemp_ = true;
+  if (static_cast<int32_t>(parent_.size()) <= r.last) parent_.resize(r.last + 1, -1);
+  for (int32_t i = r.first; i <= r.last; ++i) parent_[i] = p;
+  return {r.first, r.last};
 }
 
 int32_t WindowOffset::nextTouching(int32_t from) const {
@@ -275,22 +300,10 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
     follow();
   }
 
-  // The indices of the open contour follow the objects below them that go,
-  // and stay inside the store.
-  const auto removeAndTrack = [&](const std::vector<uint8_t>& remove) {
-    for (int32_t* idx : {&f_.offsetlastobj, &f_.offsetfirstobj}) {
-      int32_t lower = 0;
-      for (int32_t i = 0; i < *idx && i < static_cast<int32_t>(remove.size()); ++i) lower += remove[i];
-      *idx -= lower;
-    }
-    removeObjects(remove);
-    for (int32_t* idx : {&f_.offsetlastobj, &f_.offsetfirstobj})
-      *idx = std::clamp(*idx, 0, std::max(f_.objnum - 1, 0));
-  };
   if (anytemp_) {
     std::vector<uint8_t> remove(f_.objnum, 0);
     for (int32_t i = tempfirst_; i <= templast_; ++i) remove[i] = 1;
-    removeAndTrack(remove);
+    removeKeepingContour(remove);
   }
 
   // Sources are replaced only by an offset that exists.
@@ -306,7 +319,7 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
       remove[i] = 1;
       any = true;
     }
-    if (any) removeAndTrack(remove);
+    if (any) removeKeepingContour(remove);
   }
 }
 

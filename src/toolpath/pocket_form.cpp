@@ -168,7 +168,7 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
   Button2 = new TButton(this, "Button2", "Exit");
   Button2->SetBounds(400, 8, 90, 25);
   TLabel* note = new TLabel(this, "Label5", "note : The Pocket depth is the current  \"Depth of Cut\".");
-  note->SetBounds(500, 12, 230, 13);
+  note->SetBounds(500, 12, 236, 26);
   PocketPageControl = new TPageControl(this, "PocketPageControl");
   PocketPageControl->SetBounds(8, 40, 722, 365);
   std::vector<TTabSheet*> sheet;
@@ -250,6 +250,65 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
     label(sheet[7], ("Label" + std::to_string(16 + i)).c_str(), "", 16, 20 + 28 * i);
     editbox(sheet[7], ("Edit" + std::to_string(15 + i)).c_str(), 320, 16 + 28 * i);
   }
+
+  // The explanations of each sheet.
+  const auto memo = [](TControl* parent, const std::string& name, int x, int y, int w, int h,
+                       std::initializer_list<const char*> lines) {
+    TMemo* m = new TMemo(parent, name);
+    m->SetBounds(x, y, w, h);
+    for (const char* l : lines) m->AddLine(l);
+    m->SetEnabled(false);
+  };
+  memo(sheet[0], "MemoCirc", 340, 16, 370, 110,
+       {"When selecting a circle to create a pocket and a pocket size has been ",
+        "specified; if the mouse is clicked on the inside of the circle , a inner ",
+        "pocket will be created, but if the mouse is clicked on the outside of the ",
+        "circle, an outer pocket will be created. The \"Drill Diameter\" must have",
+        "the same value when creating the circle, and when applying the", "pocket to the circle."});
+  memo(sheet[1], "MemoCont", 340, 16, 370, 170,
+       {"The contour used to create a pocket must be closed. Use the snap or ",
+        "the grid when joining objects to create a closed contour.", "",
+        "When selecting a closed contour to create a pocket and a pocket size ",
+        "has been specified; if the mouse is clicked on the inside of the closed ",
+        "contour , an inner pocket will be created, but if the mouse is clicked on ",
+        "the outside of the closed contour, an outer pocket will be created.",
+        "The \"Drill Diameter\" must have the same value when creating the",
+        "contour, and when applying the pocket to the contour."});
+  label(sheet[2], "LabelZone2", "The Window 1st Point is Selected.", 300, 40, 400);
+  label(sheet[2], "LabelZone3", "After selecting the Window 2nd Point,", 300, 56, 400);
+  label(sheet[2], "LabelZone4", "the Zig-Zag Zone is created.", 300, 72, 400);
+  label(sheet[2], "LabelZone5", "Zig-Zag Option Shown", 300, 104, 400);
+  memo(sheet[2], "MemoZone", 300, 128, 260, 50,
+       {"note : The \"Display Rout Arrow\"", "is checked to show the routing", "direction of the Zig-Zag Pocket."});
+  label(sheet[3], "LabelRev1", "1. Draw Contour of Revolution", 16, 140);
+  label(sheet[3], "LabelRev2", "2. Select 1st Object on Contour", 250, 140);
+  label(sheet[3], "LabelRev3", "3. Export G-Code for CNC Lathe", 484, 140);
+  memo(sheet[3], "MemoRev1", 16, 160, 225, 110,
+       {"Using Line, Circle and Parabola  ", "objects, draw a continuous ", "contour  of revolution along the ",
+        "horizontal x-axis. Note : Quorvik ", "x-axis is your cnc z-axis and ", "Quorvik y-axis is your cnc x-axis."});
+  memo(sheet[3], "MemoRev2", 250, 160, 225, 110,
+       {"Make sure the objects were", "made with the snap on, then", "select the 1st object on the",
+        "continuous contour you draw,", "the cutting path will be a function", "of the parameters you set bellow."});
+  memo(sheet[3], "MemoRev3", 484, 160, 225, 110,
+       {"Once the cutting path is generated", "make sure your g-code option was ", "configured, then export to cnc ",
+        "lathe. Next load the g-code on", "your cnc controller and machine."});
+  label(sheet[4], "LabelTab1", "Cut Away View of Tab", 300, 16);
+  memo(sheet[4], "MemoTab", 16, 110, 260, 80,
+       {"When automatic tab dimensions is ", "checked, the tab width and height ", "are automatically calculated based ",
+        "on the material thickness and tool ", "diameter."});
+  memo(sheet[5], "MemoDrill", 440, 32, 270, 80,
+       {"When automatic drilling dimensions is checked, the ", "drilling parameters  are automatically calculated ",
+        "based on the drill diameter.  Note : The drill ", "diameter is specified as the \"round tool diameter\" ."});
+  memo(sheet[6], "MemoTap", 16, 110, 340, 130,
+       {"The Pitch or TPI sign controls the direction of", "rotation. Change the sign of the Pitch or TPI",
+        "to inverse the direction.", "", "Note : The tap drill diameter is specified as ",
+        "the \"round tool diameter\" .", "", "Note : Quorvik x-axis is your cnc z-axis and ",
+        "Quorvik y-axis is your cnc x-axis."});
+  memo(sheet[7], "MemoThread", 16, 140, 340, 130,
+       {"The Pitch or TPI sign controls the direction of", "rotation. Change the sign of the Pitch or TPI",
+        "to inverse the direction.  ", "", "Note : The thread tool diameter is specified ",
+        "as the \"round tool diameter\" .", "", "Note : The Z and X on the diagram are as per",
+        "your cnc axis. Quorvik x-axis is your cnc z-axis", "and Quorvik y-axis is your cnc x-axis."});
 
   OnShow = guarded([this] { PocketOnShowEvent(); });
   OnClose = guarded([this] { PocketOnCloseEvent(); });

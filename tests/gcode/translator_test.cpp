@@ -285,3 +285,35 @@ TEST(MillTranslator, ShiftAndLevelLettersWriteNothing) {
   // Lines the grammar skips change nothing.
   EXPECT_EQ(run("0 0 m\n x\nfoo\n1 2 w 3\n0 0 r 0 10 0\n", bare()), run("0 0 m\n0 0 r 0 10 0\n", bare()));
 }
+
+TEST(MillTranslator, HostileLinesNeverGiveNanOrInfinity) {
+  const char* lines[] = {
+      "2147483647 -2147483648 m",
+      "-2147483648 2147483647 r 1 2147483647 -2147483648",
+      "99999999999999999999 5 c 2147483647 -2147483648 2147483647 3 0 0",
+      "0 0 c 0 0 0 0 0 0",
+      "5 5 c 10",
+      "1 1 p 1 1 1 1 0 0 0",
+      "0 0 p 0 0 0",
+      "7 r",
+      "-",
+      "- - - r",
+      "1 2 r 3 4 5 6 7 8 9",
+  };
+  MillDialect d;
+  d.issuefeedrate = 1;
+  d.cuttingmoverate = 1e300;
+  for (int mode : {0, 1, 2}) {
+    d.axis4enabled = mode != 0;
+    d.axis4mode = mode;
+    std::string script;
+    for (const char* l : lines) script += std::string(l) + "\n";
+    const std::string g = run(script, d);
+    EXPECT_EQ(g.find("nan"), std::string::npos) << mode;
+    EXPECT_EQ(g.find("inf"), std::string::npos) << mode;
+  }
+  // A curve across the whole coordinate range: a million moves at most, not forty.
+  const std::string huge = run("0 0 m\n-2147483648 0 q 2147483647 5 0 0 2147483647 0 0 0\n", bare());
+  EXPECT_LE(lineCount(huge), 1000020);
+  EXPECT_EQ(huge.find("nan"), std::string::npos);
+}

@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "platform/ui.h"
+#include "toolpath/offset_click.h"
 #include "toolpath/routing.h"
 #include "toolpath_fixture.h"
 
@@ -282,6 +283,69 @@ TEST_F(OffsetTest, MitreCornersAgreeWithClipper) {
       EXPECT_LE(best, 2.0) << round << " corner " << i;
       EXPECT_EQ(o.x1, objects[k + (i + k - 1) % k].x2) << round;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffsetTest, ClickedParabolaIsOffsetAsARunOfLines) {
+  // A flat parabola over ten steps, clicked below near its first end: ten
+  // offsets at y = -900 from the first end on; the temporary lines go, and
+  // with Duplicate off the parabola too.
+  CadObject par = emptyobject;
+  par.kind = KindSpline;
+  par.x1 = 0, par.y1 = 0, par.x2 = 1000, par.y2 = 0, par.x3 = 500, par.y3 = 0;
+  for (uint8_t duplicate : {1, 0}) {
+    freshMainForm();
+    store({makeLine(5000, 5000, 6000, 5000), par});
+    F().duplicate = duplicate;
+    F().offsetchainopen = 0;
+    EXPECT_EQ(offsetParabolaByClick(1, 50, -2000), OffsetOutcome::Made);
+    ASSERT_EQ(F().objnum, duplicate ? 12 : 11);
+    const int32_t b = F().objnum - 10;
+    EXPECT_EQ(ends(objects[b]), (std::vector<int>{0, -900, 100, -900}));
+    EXPECT_EQ(ends(objects[b + 9]), (std::vector<int>{900, -900, 1000, -900}));
+    EXPECT_EQ(objects[1].kind, duplicate ? KindSpline : KindLine);
+    EXPECT_EQ(F().offsetlastobj, F().objnum - 1);
+    EXPECT_EQ(std::count(selectedobj, selectedobj + 20, 1), 0);
+  }
+  // Clicked near its far end: the run is offset from the last line back.
+  freshMainForm();
+  store({par});
+  F().offsetchainopen = 0;
+  offsetParabolaByClick(0, 950, -2000);
+  EXPECT_EQ(ends(objects[1]), (std::vector<int>{900, -900, 1000, -900}));
+  // A curve that spans no step gives no line and changes nothing.
+  freshMainForm();
+  par.x2 = 100;
+  store({par});
+  EXPECT_EQ(offsetParabolaByClick(0, 50, -2000), OffsetOutcome::Nothing);
+  EXPECT_EQ(F().objnum, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffsetTest, WindowOffsetOfASlotOfLinesAndArcs) {
+  // Two sides and two half circles, offset outside: the sides move out by
+  // the tool radius, the half circles grow by it, every corner is shared.
+  store({makeLine(0, 0, 10000, 0), makeArc(10000, 3000, 3000, -324000, 324000), makeLine(10000, 6000, 0, 6000),
+         makeArc(0, 3000, 3000, 324000, 972000)});
+  markAll();
+  F().offsetobj = 0;
+  F().offsetautowindowfunc(5000, -3000, 4, 1);
+  ASSERT_EQ(F().objnum, 8);
+  EXPECT_EQ(ends(objects[4]), (std::vector<int>{0, -900, 10000, -900}));
+  EXPECT_EQ(objects[5].radius, 3900);
+  EXPECT_EQ(ends(objects[6]), (std::vector<int>{10000, 6900, 0, 6900}));
+  EXPECT_EQ(objects[7].radius, 3900);
+  for (int k = 0; k < 4; ++k) {
+    const CadObject &a = objects[4 + k], &b = objects[4 + (k + 1) % 4];
+    EXPECT_NEAR(a.x2, b.x1, 1) << k;
+    EXPECT_NEAR(a.y2, b.y1, 1) << k;
   }
 }
 

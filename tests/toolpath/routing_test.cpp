@@ -152,17 +152,23 @@ void randomDrawing(std::mt19937& rng, int n) {
 
 TEST_F(RoutingTest, FastWalkGivesThePlainList) {
   std::mt19937 rng(7);
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < 16; ++round) {
     freshMainForm();
     randomDrawing(rng, 20 + 15 * round);
     const int32_t n = F().objnum;
     const int32_t picked = std::uniform_int_distribution<int>(0, n - 1)(rng);
     if (objects[picked].depth < 0) continue;
-    routAutomatically(picked, round % 2 == 1, false);
+    // Odd rounds start from a tool point, as a click gives it.
+    const double tx = std::uniform_real_distribution<double>(-500, 6500)(rng), ty = tx * 0.7 + 100.25;
+    const auto route = [&](bool fast) {
+      if (round % 2 == 1) routAutomaticallyFrom(tx, ty, fast);
+      else routAutomatically(picked, round % 4 == 2, fast);
+    };
+    route(false);
     const std::vector<CadObject> plain(routs, routs + F().tracecnt);
     const std::vector<int32_t> plainlinks(routindex, routindex + n);
     EXPECT_TRUE(linksConsistent());
-    routAutomatically(picked, round % 2 == 1, true);
+    route(true);
     ASSERT_EQ(F().tracecnt, static_cast<int32_t>(plain.size())) << round;
     for (size_t k = 0; k < plain.size(); ++k) EXPECT_TRUE(sameRecord(routs[k], plain[k])) << round << " " << k;
     EXPECT_TRUE(std::equal(plainlinks.begin(), plainlinks.end(), routindex)) << round;
