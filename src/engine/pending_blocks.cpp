@@ -54,8 +54,5 @@ BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) { return Bloc
 BlockOutcome TForm_Quorvik::clickFillet(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickTab(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickCalculateArea(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickDrillingCycle(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickTappingCycle(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickThreadingCycle(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickBackgroundPicture(ClickContext&) { return BlockOutcome::NotHandled; }
 
