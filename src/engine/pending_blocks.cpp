@@ -52,7 +52,5 @@ BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) { return Bloc
 
 // Fillet, tab, area, cycles and background picture
 BlockOutcome TForm_Quorvik::clickFillet(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickTab(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickCalculateArea(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickBackgroundPicture(ClickContext&) { return BlockOutcome::NotHandled; }
 
