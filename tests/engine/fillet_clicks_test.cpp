@@ -1,0 +1,156 @@
+// The fillet: corners of two lines, a line and an arc, a line and a
+// parabola; refusals leave the drawing and its routs as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/numbers.h"
+#include "engine/point_resolution.h"
+#include "engine_fixture.h"
+#include "geometry/convcl.h"
+#include "toolpath/pocket_form.h"
+
+namespace {
+
+constexpr int32_t CM = 5669;  // one centimetre, machine units (rounded)
+
+struct FilletClicks : EngineFixture {
+  engine::MachinePoint corner;
+  FilletClicks() {
+    if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+    Form_Pocket->PocketOp = 4;
+    f.offsetauto = 1;
+    f.filletradius = 1.0;
+    f.snapon = 0;
+    corner = engine::viewToMachine(engine::clickView(f, 300, 300));
+  }
+  ~FilletClicks() { Form_Pocket->PocketOp = -1; }
+  CadObject line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    CadObject o = emptyobject;
+    o.kind = KindLine;
+    o.x1 = x1, o.y1 = y1, o.x2 = x2, o.y2 = y2;
+    return o;
+  }
+  // A click at the machine point (dx, dy) cm from the corner.
+  void clickAt(double dx, double dy) {
+    const engine::ScreenPoint p =
+        engine::machineToScreen(f, {roundhalf(corner.x + dx * conv.cmtomach), roundhalf(corner.y + dy * conv.cmtomach)});
+    click(p.x, p.y);
+  }
+  std::vector<CadObject> snapshot() const { return {objects, objects + f.objnum}; }
+};
+
+void expectSame(const std::vector<CadObject>& before, int32_t objnum) {
+  ASSERT_EQ(objnum, int32_t(before.size()));
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(sameRecord(objects[i], before[i])) << i;
+}
+
+}  // namespace
+
+TEST(FilletClick, TwoLinesAtARightAngleGetAQuarterArc) {
+  FilletClicks x;
+  const int32_t cx = x.corner.x, cy = x.corner.y, L = roundhalf(10 * conv.cmtomach);
+  x.add(x.line(cx, cy, cx + L, cy));
+  x.add(x.line(cx, cy + L, cx, cy));  // ends where the first one starts
+  x.clickAt(0.3, 0.2);
+  ASSERT_EQ(x.f.objnum, 3);
+  EXPECT_TRUE(x.user->boxes().empty());
+  EXPECT_NEAR(objects[0].x1, cx + CM, 1);
+  EXPECT_EQ(objects[0].x2, cx + L);
+  EXPECT_NEAR(objects[1].y2, cy + CM, 1);
+  EXPECT_EQ(objects[1].y1, cy + L);
+  const CadObject& arc = objects[2];
+  EXPECT_EQ(arc.kind, KindArc);
+  EXPECT_NEAR(arc.radius, CM, 1);
+  EXPECT_NEAR(arc.x3, cx + CM, 1);
+  EXPECT_NEAR(arc.y3, cy + CM, 1);
+  EXPECT_NEAR(std::abs(arc.endangle - arc.beginangle), 90 * 3600, 40);
+  EXPECT_EQ(routedobj[2], 0);
+}
+
+TEST(FilletClick, AFailedFilletLeavesDrawingAndRoutsAsTheyWere) {
+  // Click outside the corner; a radius so small that the tangent points
+  // fall on the corner.
+  const struct {
+    double radius, dx, dy;
+    const char* message;
+  } rows[] = {
+      {1.0, -0.2, -0.2, "Move the mouse on the inside of the line intersection"},
+      {0.0005, 0.3, 0.2, "The snap object end point is too close"},
+  };
+  for (const auto& r : rows) {
+    FilletClicks x;
+    x.f.filletradius = r.radius;
+    const int32_t cx = x.corner.x, cy = x.corner.y, L = roundhalf(10 * conv.cmtomach);
+    x.add(x.line(cx, cy, cx + L, cy));
+    x.add(x.line(cx, cy, cx, cy + L));  // drawn the other way: turned round by the search
+    for (int32_t i = 0; i < 2; ++i) routs[i] = objects[i], routedobj[i] = 1, routindex[i] = i;
+    x.f.tracecnt = 2;
+    const std::vector<CadObject> before = x.snapshot();
+    const int undo = x.f.undoslot;
+    x.clickAt(r.dx, r.dy);
+    expectSame(before, x.f.objnum);
+    EXPECT_EQ(x.f.tracecnt, 2) << r.message;
+    for (int32_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(routedobj[i], 1);
+      EXPECT_EQ(routindex[i], i);
+    }
+    ASSERT_EQ(x.user->boxes().size(), 1u) << r.message;
+    EXPECT_NE(x.user->boxes()[0].find(r.message), std::string::npos) << x.user->boxes()[0];
+    EXPECT_NE(x.f.undoslot, undo);
+    EXPECT_EQ(x.f.offsetauto, 1);
+  }
+}
+
+TEST(FilletClick, AFreeEndChangesNothing) {
+  FilletClicks x;
+  const int32_t cx = x.corner.x, cy = x.corner.y;
+  x.add(x.line(cx, cy, cx + 10 * CM, cy));
+  const std::vector<CadObject> before = x.snapshot();
+  x.clickAt(0.2, 0.1);
+  expectSame(before, x.f.objnum);
+  EXPECT_TRUE(x.user->boxes().empty());
+}
+
+TEST(FilletClick, LineAndCurveGiveOneFilletWhicheverIsClicked) {
+  // The curve leaves the corner upward and bends to the left; the line runs
+  // to the right. Each row clicks once near the line, once near the curve.
+  for (int kind : {KindArc, KindSpline}) {
+    std::vector<CadObject> results[2];
+    for (int clickCurve = 0; clickCurve < 2; ++clickCurve) {
+      FilletClicks x;
+      const int32_t cx = x.corner.x, cy = x.corner.y;
+      x.add(x.line(cx, cy, cx + 10 * CM, cy));
+      CadObject c = emptyobject;
+      if (kind == KindArc) {
+        c.kind = KindArc;
+        c.x3 = cx - 5 * CM, c.y3 = cy, c.radius = 5 * CM;
+        c.beginangle = 0, c.endangle = 90 * 3600;
+        c.x1 = cx, c.y1 = cy, c.x2 = cx - 5 * CM, c.y2 = cy + 5 * CM;
+      } else {
+        // y = cy + (cx - x) + a (cx - x)^2 through the corner, slope -1 there.
+        const double a = 0.000002, X = cx, Y = cy;
+        c.kind = KindSpline;
+        c.coefa = a, c.coefb = -1 - 2 * a * X, c.coefc = Y + X + a * X * X;
+        const auto y = [&](double v) { return roundhalf(c.coefa * v * v + c.coefb * v + c.coefc); };
+        c.x1 = cx - 5 * CM, c.y1 = y(c.x1), c.x2 = cx, c.y2 = cy;
+        c.x3 = cx - 2 * CM, c.y3 = y(c.x3);
+      }
+      x.add(c);
+      if (clickCurve) x.clickAt(kind == KindArc ? -0.01 : -0.25, 0.3);
+      else x.clickAt(0.5, 0.2);
+      EXPECT_TRUE(x.user->boxes().empty()) << kind << " " << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
+      ASSERT_EQ(x.f.objnum, 3) << kind << " " << clickCurve;
+      EXPECT_EQ(objects[2].kind, KindArc);
+      EXPECT_NEAR(objects[2].radius, CM, kind == KindArc ? 2 : 60);  // a parabola is met through its chord
+      EXPECT_EQ(objects[1].kind, kind);  // the curve keeps its index
+      // The line now ends at the first tangent point, the curve at the second.
+      EXPECT_EQ(objects[0].x2, cx + 10 * CM);
+      results[clickCurve] = x.snapshot();
+    }
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_TRUE(sameRecord(results[0][i], results[1][i])) << kind << " object " << i;
+  }
+}
