@@ -51,5 +51,4 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) { return BlockO
 BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) { return BlockOutcome::NotHandled; }
 
 // Fillet, tab, area, cycles and background picture
-BlockOutcome TForm_Quorvik::clickCalculateArea(ClickContext&) { return BlockOutcome::NotHandled; }
 
