@@ -112,6 +112,7 @@ void TControl::SetFocus() { w_->setFocus(); }
 bool TControl::Focused() const { return w_->hasFocus(); }
 void TControl::SetHint(const std::string& h) { w_->setToolTip(qs(h)); }
 void TControl::SetColor(TColor c) {
+  w_->setProperty("qvColor", static_cast<qulonglong>(c));
   QPalette p = w_->palette();
   p.setColor(QPalette::Window, qc(c));
   p.setColor(QPalette::Base, qc(c));
@@ -119,11 +120,32 @@ void TControl::SetColor(TColor c) {
   w_->setPalette(p);
 }
 void TControl::SetFontColor(TColor c) {
+  w_->setProperty("qvFontColor", static_cast<qulonglong>(c));
   QPalette p = w_->palette();
   p.setColor(QPalette::WindowText, qc(c));
   p.setColor(QPalette::Text, qc(c));
   w_->setPalette(p);
 }
+TColor TControl::Color() const {
+  const QVariant v = w_->property("qvColor");
+  return v.isValid() ? static_cast<TColor>(v.toULongLong()) : clWindow;
+}
+TColor TControl::FontColor() const {
+  const QVariant v = w_->property("qvFontColor");
+  return v.isValid() ? static_cast<TColor>(v.toULongLong()) : clWindowText;
+}
+void TControl::SetFontSize(int points) {
+  QFont f = w_->font();
+  f.setPointSize(points);
+  w_->setFont(f);
+}
+int TControl::FontSize() const { return w_->font().pointSize(); }
+void TControl::SetFontBold(bool v) {
+  QFont f = w_->font();
+  f.setBold(v);
+  w_->setFont(f);
+}
+bool TControl::FontBold() const { return w_->font().bold(); }
 std::string TControl::Caption() const { return ss(w_->windowTitle()); }
 void TControl::SetCaption(const std::string& s) { w_->setWindowTitle(qs(s)); }
 
@@ -279,7 +301,12 @@ TImageCanvas& TImage::Canvas() { return *canvas_; }
 void TImage::Assign(const TBitmap& bmp) {
   canvas_->Resize(bmp.Width(), bmp.Height());
   canvas_->Draw(0, 0, bmp);
+  empty_ = false;
   Refresh();
+}
+void TImage::Clear() {
+  empty_ = true;
+  static_cast<QLabel*>(w_)->clear();
 }
 void TImage::SetStretch(bool v) {
   stretch_ = v;
