@@ -93,6 +93,8 @@ void TForm_ConfigPanel::apply() {
     if (!okw) mark(E("EditWidth"), false, error);
     if (!okh) mark(E("EditHeight"), false, error);
     if (okw && okh) {
+      if (untouched("EditWidth")) w = f->workareawidth;
+      if (untouched("EditHeight")) h = f->workareaheight;
       f->customworkwidth = w;
       f->customworkheight = h;
       f->defaultworkwidth = defaultWidth ? 1 : 0;
@@ -136,7 +138,7 @@ void TForm_ConfigPanel::apply() {
     if (ok) {
       f->customfinishdepth = v;
       f->depthofsinglecut = f->plasticsinglecut = f->aluminumsinglecut = f->woodsinglecut = f->othersinglecut =
-          v * toCm;
+          untouched("Edit5") ? f->depthofsinglecut : v * toCm;
     }
     mark(E("Edit5"), ok, error);
   }
@@ -148,7 +150,7 @@ void TForm_ConfigPanel::apply() {
     const bool ok = readNumber(E("Edit4"), depthtext_, v) && v >= 0.0 && v <= APPLYLIMIT;
     if (ok) {
       f->customdepthofcut = v;
-      f->depthofcut = v * toCm;
+      f->depthofcut = untouched("Edit4") ? f->depthofcut : v * toCm;
       f->menuitem("DepthofCut1")->SetChecked(true);
       f->menuitem("DepthofCut500cm1")->SetChecked(false);
       f->menuitem("DepthofCut1")
@@ -165,7 +167,7 @@ void TForm_ConfigPanel::apply() {
     const bool ok = readNumber(E("Edit6"), finishtext_, v) && v >= 0.0 && v <= APPLYLIMIT;
     if (ok) {
       f->customfinishdepth = v;
-      f->depthofsinglecutfinish = v * toCm;
+      f->depthofsinglecutfinish = untouched("Edit6") ? f->depthofsinglecutfinish : v * toCm;
     }
     mark(E("Edit6"), ok, error);
   }
@@ -178,7 +180,7 @@ void TForm_ConfigPanel::apply() {
     if (ok) {
       f->customdepthofcut = v;
       // On a lathe the edit holds the number of finishing passes.
-      const double finish = cnclathe ? v : v * toCm;
+      const double finish = untouched("Edit2") ? f->depthofcutfinish : cnclathe ? v : v * toCm;
       if (cncmilling && finish + 0.001 < f->depthofsinglecut) {
         ok = false;
         ui().MessageBox(
@@ -209,7 +211,7 @@ void TForm_ConfigPanel::apply() {
       f->menuitem("BiteDremel181")->SetChecked(false);
       f->menuitem("DrillDiameter04763cm1")->SetChecked(false);
       f->menuitem("DrillCustom1")->SetChecked(true);
-      f->drilldiameter = v * toCm;
+      f->drilldiameter = untouched("Edit3") ? f->drilldiameter : v * toCm;
       f->menuitem("DrillCustom1")
           ->SetCaption(MessageTable[432] + (metric ? FloatToStrF(f->drilldiameter, 6, 8) + "cm"
                                                    : FloatToStrF(f->drilldiameter * INCHPERCM, 7, 8) + "\""));
@@ -227,7 +229,7 @@ void TForm_ConfigPanel::apply() {
 
   // Hold distance, clearance or dwell times, spindle, tool origin, rates.
   if (readNumber(E("Edit29"), valuetext_, v)) {
-    const double cm = v > 0.0 ? v * toCm : 0.0;
+    const double cm = untouched("Edit29") ? f->holdzmaxdistance : v > 0.0 ? v * toCm : 0.0;
     const bool ok = holdReadsBack(cm);
     if (ok) f->holdzmaxdistance = cm;
     mark(E("Edit29"), ok, error);
@@ -244,7 +246,7 @@ void TForm_ConfigPanel::apply() {
     mark(E("Edit7"), inRange, error);
   } else {
     const bool ok = readNumber(E("Edit7"), valuetext_, v) && v <= APPLYLIMIT;
-    if (ok) f->clearancetomaterial = v > 0.0 ? v * toCm : 0.0;
+    if (ok && !untouched("Edit7")) f->clearancetomaterial = v > 0.0 ? v * toCm : 0.0;
     mark(E("Edit7"), ok, error);
   }
   if (dwell) {
@@ -273,7 +275,7 @@ void TForm_ConfigPanel::apply() {
       continue;
     }
     const bool ok = readNumber(E(r.edit), valuetext_, v) && v >= 0.0 && v <= APPLYLIMIT;
-    if (ok) f->*r.member = v * toCm;
+    if (ok && !untouched(r.edit)) f->*r.member = v * toCm;
     mark(E(r.edit), ok, error);
   }
 
@@ -299,7 +301,7 @@ void TForm_ConfigPanel::apply() {
   {
     bool ok = readNumber(E("Edit17"), valuetext_, v) && v >= 0.0;
     ok = ok && (metric ? v >= 0.01 && v <= 1.0 : v >= 0.004 && v <= 0.4);
-    if (ok) f->parabolaexportdeltax = roundhalf(v * toCm * conv.cmtomach);
+    if (ok && !untouched("Edit17")) f->parabolaexportdeltax = roundhalf(v * toCm * conv.cmtomach);
     mark(E("Edit17"), ok, error);
   }
   for (const char* n : {"Edit14", "Edit15"}) {

@@ -210,7 +210,7 @@ void TForm_ConfigPanel::defaultSize(const char* box, const char* edit, double me
   if (appMetric && !dialogMetric()) v *= INCHPERCM;
   else if (!appMetric && dialogMetric()) v *= 2.54;
   setEditActive(e, true);
-  e->SetText(FloatToStrF(v, 5, 1));
+  showValue(e, FloatToStrF(v, 5, 1));
 }
 
 void TForm_ConfigPanel::linkDepth(const char* box, const char* edit, double member, bool unconverted) {
@@ -221,7 +221,7 @@ void TForm_ConfigPanel::linkDepth(const char* box, const char* edit, double memb
     return;
   }
   setEditActive(e, true);
-  e->SetText(configLengthText(member, dialogMetric() || unconverted));
+  showValue(e, configLengthText(member, dialogMetric() || unconverted));
 }
 
 #define OPTION_FRAME(name)        \
@@ -319,7 +319,7 @@ void TForm_ConfigPanel::DrillCustomClickEvent() {
   const double d = Form_Quorvik->drilldiameter;
   const std::string text = dialogMetric() ? FloatToStrF(d, 6, 8) : FloatToStrF(d * INCHPERCM, 7, 8);
   R("RadioButton8")->SetChecked(true);
-  E("Edit3")->SetText(text);
+  showValue(E("Edit3"), text);
   setEditActive(E("Edit3"), true);
   if (cnclathe && !R("RadioButton64")->Checked()) {
     R("RadioButton59")->SetChecked(true);
@@ -337,7 +337,7 @@ void TForm_ConfigPanel::rateBox(const char* box, const char* edit, double member
     setEditActive(e, false);
   } else {
     setEditActive(e, true);
-    e->SetText(FloatToStrF(dialogMetric() ? member : member * INCHPERCM, 5, 3));
+    showValue(e, FloatToStrF(dialogMetric() ? member : member * INCHPERCM, 5, 3));
   }
   // Only this rate is carried to the lathe sheet: a whole page copy here
   // would put the lathe sheet's older values back over a preset's.

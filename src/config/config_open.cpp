@@ -45,7 +45,7 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
   };
   auto show = [&](const char* box, const char* edit, bool greyed, const std::string& text) {
     if (box) d->C(box)->SetChecked(greyed);
-    d->E(edit)->SetText(text);
+    d->showValue(d->E(edit), text);
     setEditActive(d->E(edit), !greyed);
   };
   const char* linked = metric ? "0.4" : "0.157";

@@ -64,7 +64,7 @@ TForm_ConfigPanel::TForm_ConfigPanel() : TForm("Form_ConfigPanel", false) {
   TRACE("TForm_ConfigPanel::TForm_ConfigPanel");
   convertingunits = 0;
   SetCaption("Configuration");
-  SetBounds(120, 60, 780, 610);
+  SetBounds(20, 40, 1200, 610);
   if (Form_Quorvik) {
     try {
       TBitmap icon;
@@ -95,7 +95,7 @@ void TForm_ConfigPanel::build() {
   auto* save = new TButton(this, "Button1", "SAVE");
   save->SetBounds(392, 8, 90, 28);
   save->SetHint("Click to permanently save your settings.");
-  label(this, "Label35", "(Current settings were saved.)", 490, 10, 284);
+  label(this, "Label35", "(Current settings were saved.)", 490, 10, 700);
   for (const char* n : {"Label34", "Label35"}) {
     L(n)->SetFontColor(clGreen);
     L(n)->SetFontBold(true);
@@ -103,7 +103,9 @@ void TForm_ConfigPanel::build() {
   }
 
   PageControl1 = new TPageControl(this, "PageControl1");
-  PageControl1->SetBounds(8, 44, 764, 558);
+  PageControl1->SetBounds(8, 44, 1184, 558);
+  // Nine sheets side by side: narrow tabs keep every one in view.
+  PageControl1->SetCompactTabs(7);
   TTabSheet* s1 = PageControl1->AddPage("TabSheet1", "Language, Unit");
   TTabSheet* s2 = PageControl1->AddPage("TabSheet2", "Work Area, Depth of Cut, Tool Size");
   TTabSheet* s3 = PageControl1->AddPage("TabSheet3", "Rapid, Cutting, & Down Move Rate");
@@ -153,7 +155,7 @@ void TForm_ConfigPanel::build() {
   radio(g, "RadioButton7", "0.125\"", 10, 32, 150);
   radio(g, "RadioButton9", "0.1875\"", 10, 62, 150);
   radio(g, "RadioButton8", "Custom   (in):", 10, 92, 130);
-  edit(g, "Edit3", 150, 92, 110);
+  setEditActive(edit(g, "Edit3", 150, 92, 110), false);
 
   // Milling rates, clearance, spindle and origin.
   g = group(s3, "PanelFirstRout", "1st Rout Location", 8, 8, 364, 84);
@@ -231,13 +233,13 @@ void TForm_ConfigPanel::build() {
                                    {"RadioButton29", "Red"},             {"RadioButton28", "Green"},
                                    {"RadioButton30", "Blue"}};
   for (int i = 0; i < 5; ++i) radio(g, printColors[i][0], printColors[i][1], 10, 24 + 28 * i, 150);
-  g = group(s6, "PanelPrintFileName", "Print File Name at Bottom of Printed Page", 560, 8, 190, 80);
+  g = group(s6, "PanelPrintFileName", "Print File Name at Bottom of Printed Page", 560, 8, 300, 80);
   radio(g, "RadioButton31", "Yes", 10, 44, 70);
   radio(g, "RadioButton32", "No", 90, 44, 70);
-  g = group(s6, "PanelDisplayPoint", "Display Point as X", 560, 96, 190, 56);
+  g = group(s6, "PanelDisplayPoint", "Display Point as X", 560, 96, 300, 56);
   radio(g, "RadioButtonDisplayPointYes", "Yes", 10, 24, 70);
   radio(g, "RadioButtonDisplayPointNo", "No", 90, 24, 70);
-  g = group(s6, "PanelPrintPoint", "Print Point as X", 560, 160, 190, 56);
+  g = group(s6, "PanelPrintPoint", "Print Point as X", 560, 160, 300, 56);
   radio(g, "RadioButtonPrintPointYes", "Yes", 10, 24, 70);
   radio(g, "RadioButtonPrintPointNo", "No", 90, 24, 70);
   TPanel* cs = panel(s6, "PanelCoordinateSystem", 8, 224, 368, 92);
@@ -300,8 +302,8 @@ void TForm_ConfigPanel::build() {
       {"RadioButton51", "USB CNC"},    {"RadioButton46", "Vandrel CNC"}, {"RadioButton56", "Proto Track"}};
   for (int i = 0; i < 15; ++i)
     radio(cnc, controllers[i][0], controllers[i][1], 12 + 118 * (i / 5), 28 + 26 * (i % 5), 116);
-  memo(cnc, "Memo5", "1:Select Material Type\n2:Select Motor Type \n3:Select Controller Type\n4:Click [APPLY]", 372,
-       160, 190, 36);
+  memo(cnc, "Memo5", "1:Select Material Type\n2:Select Motor Type \n3:Select Controller Type\n4:Click [APPLY]", 384,
+       28, 180, 80);
   image(cnc, "Image3", 572, 28, 160, 100);
 
   // Lathe work area, depths and tool.
@@ -329,7 +331,7 @@ void TForm_ConfigPanel::build() {
   radio(g, "RadioButton57", "0.125\"", 10, 26, 150);
   radio(g, "RadioButton58", "0.1875\"", 10, 56, 150);
   radio(g, "RadioButton59", "Custom   (in):", 10, 86, 130);
-  edit(g, "Edit23", 150, 86, 110);
+  setEditActive(edit(g, "Edit23", 150, 86, 110), false);
   radio(g, "RadioButton64", "Straight Tool", 10, 118, 150);
 
   // Lathe rates, clearance, spindle and origin.
@@ -531,6 +533,16 @@ void TForm_ConfigPanel::assigncnclathetomillfunc() {
   E("Edit9")->SetText(E("Edit25")->Text());
   C("CheckBox15")->SetChecked(C("CheckBox22")->Checked());
   E("Edit10")->SetText(E("Edit26")->Text());
+}
+
+void TForm_ConfigPanel::showValue(TEdit* e, const std::string& text) {
+  e->SetText(text);
+  shown_[e->Name] = text;
+}
+
+bool TForm_ConfigPanel::untouched(const char* edit) const {
+  const auto it = shown_.find(edit);
+  return it != shown_.end() && it->second == E(edit)->Text();
 }
 
 bool TForm_ConfigPanel::dialogMetric() const { return R("RadioButton5")->Checked(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/controls.h"
@@ -19,6 +20,12 @@ class TForm_ConfigPanel : public TForm {
   uint8_t convertingunits = 0;
 
   TPageControl* PageControl1;
+
+  // A value edit's text as the dialog wrote it from a setting. APPLY keeps
+  // the setting's exact value for an edit still showing that text, so that
+  // a value nobody touched is not changed by the rounding of its display.
+  void showValue(TEdit* e, const std::string& text);
+  bool untouched(const char* edit) const;
 
   // Controls by design name.
   TEdit* E(const char* name) const;
@@ -73,6 +80,7 @@ class TForm_ConfigPanel : public TForm {
   void StraightToolOnClickEvent();
 
  private:
+  std::map<std::string, std::string> shown_;
   std::string widthtext_, heighttext_, depthtext_, finishtext_, drilltext_, valuetext_;
 
   void build();

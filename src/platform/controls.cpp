@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
@@ -373,6 +374,12 @@ TPageControl::TPageControl(TControl* parent, const std::string& name)
     if (OnChange) OnChange();
   });
 }
+void TPageControl::SetCompactTabs(int points) {
+  QTabBar* bar = static_cast<QTabWidget*>(w_)->tabBar();
+  QFont f = bar->font();
+  f.setPointSize(points);
+  bar->setFont(f);
+}
 TTabSheet* TPageControl::AddPage(const std::string& name, const std::string& caption) {
   auto* page = new TTabSheet(this, name, caption);
   pages_.push_back(page);
@@ -388,15 +395,20 @@ void TPageControl::SetTabVisible(TTabSheet* page, bool visible) {
   tw->setTabVisible(tw->indexOf(page->widget()), visible);
 }
 
+namespace {
+// A sheet's caption is shown as written: "&" is no accelerator mark there.
+QString literalText(const std::string& s) { return qs(s).replace("&", "&&"); }
+}  // namespace
+
 TTabSheet::TTabSheet(TPageControl* parent, const std::string& name, const std::string& caption)
     : TControl(parent, name, new QWidget()), caption_(caption) {
-  static_cast<QTabWidget*>(parent->widget())->addTab(w_, qs(caption));
+  static_cast<QTabWidget*>(parent->widget())->addTab(w_, literalText(caption));
 }
 std::string TTabSheet::Caption() const { return caption_; }
 void TTabSheet::SetCaption(const std::string& s) {
   caption_ = s;
   auto* tw = static_cast<QTabWidget*>(parent_->widget());
-  tw->setTabText(tw->indexOf(w_), qs(s));
+  tw->setTabText(tw->indexOf(w_), literalText(s));
 }
 
 // ---------------- menus ----------------

@@ -240,6 +240,8 @@ class TPageControl : public TControl {
   int PageCount() const;
   TTabSheet* Page(int i) const;
   void SetTabVisible(TTabSheet* page, bool visible);
+  // Tabs in a type of the given size, for a control with many sheets.
+  void SetCompactTabs(int points);
   std::function<void()> OnChange;
 
  private:

@@ -259,6 +259,24 @@ TEST_F(Config, RejectedInputsAreNeverApplied) {
   }
 }
 
+TEST_F(Config, ApplyKeepsTheExactValueOfAnUntouchedEdit) {
+  f->holdzmaxdistance = 0.15875;  // shown as 0.1587
+  f->parabolaexportdeltax = 100;  // shown as 0.0180 cm
+  f->drilldiameter = 0.123456789;
+  open();
+  d->R("RadioButton4")->SetChecked(true);  // and in inches
+  apply();
+  EXPECT_TRUE(d->applied());
+  EXPECT_EQ(f->holdzmaxdistance, 0.15875);
+  EXPECT_EQ(f->parabolaexportdeltax, 100);
+  EXPECT_EQ(f->drilldiameter, 0.123456789);
+  EXPECT_EQ(conv.metric, 0);
+  // A typed value is taken as typed.
+  type("Edit29", "0.1");
+  apply();
+  EXPECT_DOUBLE_EQ(f->holdzmaxdistance, 0.254);
+}
+
 TEST_F(Config, FinishDepthBelowRoughingIsRejectedAndNotStored) {
   cnclathe = 0;  // milling alone: the finish depth is a length
   open();
