@@ -508,7 +508,9 @@ void TForm_ConfigPanel::setcncmilltolathemillfunc() {
   const double cm = R("RadioButton5")->Checked() ? Form_Quorvik->customdrilldiameter
                                                  : Form_Quorvik->customdrilldiameter * 2.54;
   if (cm >= 0.050001) {
+    // Choosing "Custom" shows the stored diameter: the copied one goes back.
     R("RadioButton59")->SetChecked(true);
+    E("Edit3")->SetText(tool);
     copyEdit(E("Edit23"), E("Edit3"));
   } else {
     R("RadioButton64")->SetChecked(true);

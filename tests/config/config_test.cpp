@@ -418,6 +418,38 @@ TEST_F(Config, EveryLineStaysWithinTheReadersLine) {
   EXPECT_EQ(from, text.size());
 }
 
+TEST_F(Config, StraightToolAndTheLatheCopyOfTheCustomTool) {
+  open();
+  d->PageControl1->SetActivePageIndex(7);
+  d->R("RadioButton64")->SetChecked(true);  // Straight Tool
+  EXPECT_TRUE(d->R("RadioButton8")->Checked());
+  EXPECT_EQ(d->E("Edit3")->Text(), "0.05");
+  EXPECT_FALSE(d->E("Edit23")->Enabled());
+  // The page copy tells a straight tool from a custom one by its diameter.
+  for (const auto& [text, straight] : {std::pair{"0.05", true}, std::pair{"0.0501", false}}) {
+    type("Edit3", text);
+    d->setcncmilltolathemillfunc();
+    EXPECT_EQ(d->R("RadioButton64")->Checked(), straight) << text;
+    EXPECT_EQ(d->E("Edit23")->Text(), straight ? "" : text);
+  }
+  apply();
+  EXPECT_DOUBLE_EQ(f->drilldiameter, 0.0501);
+}
+
+TEST_F(Config, HiddenDialogHandlersChangeNothing) {
+  open();
+  d->CloseWindowClicked();
+  const std::string width = d->E("EditWidth")->Text();
+  d->C("CheckBox6")->SetChecked(false);
+  d->C("CheckBox13")->SetChecked(false);
+  d->R("RadioButton4")->SetChecked(true);
+  type("Edit16", "12");
+  EXPECT_EQ(d->E("EditWidth")->Text(), width);
+  EXPECT_EQ(d->E("Edit8")->Text(), "");
+  EXPECT_TRUE(d->applied());
+  EXPECT_TRUE(ui_->events.empty());
+}
+
 TEST_F(Config, ClosingUnappliedShowsTheFirstSheetNextTime) {
   open();
   d->PageControl1->SetActivePageIndex(4);
