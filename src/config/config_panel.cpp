@@ -6,6 +6,7 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
+#include "platform/errors.h"
 #include "platform/guarded.h"
 #include "platform/system.h"
 
@@ -58,6 +59,21 @@ TImage* image(TControl* p, const std::string& name, int x, int y, int w, int h) 
   i->SetBounds(x, y, w, h);
   return i;
 }
+// An illustration of a sheet from the install folder; the dialog works
+// without it.
+TImage* illustration(TControl* p, const std::string& name, const char* file, int x, int y, int w, int h) {
+  TImage* i = image(p, name, x, y, w, h);
+  if (!Form_Quorvik) return i;
+  try {
+    TBitmap bmp;
+    const std::string& folder = Form_Quorvik->installfolder;
+    bmp.LoadFromFile(folder.empty() ? std::string(file) : joinPath(folder, file));
+    i->Assign(bmp);
+  } catch (const Exception&) {
+    i->Clear();
+  }
+  return i;
+}
 }  // namespace
 
 TForm_ConfigPanel::TForm_ConfigPanel() : TForm("Form_ConfigPanel", false) {
@@ -105,7 +121,7 @@ void TForm_ConfigPanel::build() {
   PageControl1 = new TPageControl(this, "PageControl1");
   PageControl1->SetBounds(8, 44, 1184, 558);
   // Nine sheets side by side: narrow tabs keep every one in view.
-  PageControl1->SetCompactTabs(7);
+  PageControl1->SetTabFontSize(7);
   TTabSheet* s1 = PageControl1->AddPage("TabSheet1", "Language, Unit");
   TTabSheet* s2 = PageControl1->AddPage("TabSheet2", "Work Area, Depth of Cut, Tool Size");
   TTabSheet* s3 = PageControl1->AddPage("TabSheet3", "Rapid, Cutting, & Down Move Rate");
@@ -117,13 +133,17 @@ void TForm_ConfigPanel::build() {
   TTabSheet* s9 = PageControl1->AddPage("TabSheet9", "Rapid, Cutting, & Down Move Rate");
 
   // Language and unit.
-  TGroupBox* g = group(s1, "PanelLanguage", "Work Language", 16, 16, 340, 130);
+  TGroupBox* g = group(s1, "PanelLanguage", "Work Language", 16, 16, 340, 140);
   radio(g, "RadioButton1", "English", 16, 28, 200);
   radio(g, "RadioButton2", "French", 16, 58, 200);
   radio(g, "RadioButton3", "Spanish", 16, 88, 200);
-  g = group(s1, "PanelUnit", "Work Unit", 380, 16, 340, 130);
+  illustration(g, "ImageFlagEnglish", "config_flag_english.JPG", 230, 27, 36, 24);
+  illustration(g, "ImageFlagFrench", "config_flag_french.JPG", 230, 57, 36, 24);
+  illustration(g, "ImageFlagSpanish", "config_flag_spanish.JPG", 230, 87, 36, 24);
+  g = group(s1, "PanelUnit", "Work Unit", 380, 16, 340, 140);
   radio(g, "RadioButton4", "Imperial (inch)", 16, 28, 200);
   radio(g, "RadioButton5", "SI (cm)", 16, 58, 200);
+  illustration(g, "ImageUnit", "config_unit.JPG", 60, 86, 220, 44);
 
   // Milling work area, depths and tool.
   g = group(s2, "PanelWorkArea", "Work Area", 8, 8, 364, 90);
@@ -165,7 +185,7 @@ void TForm_ConfigPanel::build() {
   label(g, "Label14", "Height  (cm):", 10, 26, 110);
   edit(g, "Edit7", 124, 26, 90);
   label(g, "Label16", "", 10, 54, 240)->Hide();
-  image(g, "ImageClearance", 240, 16, 110, 60);
+  illustration(g, "ImageClearance", "config_clearance.bmp", 240, 16, 110, 60);
   g = group(s3, "PanelSpindle", "CNC Spindle RPM (+CW, - CCW)", 8, 192, 364, 84);
   label(g, "Label37", "RPM :", 10, 26, 110);
   edit(g, "Edit11", 124, 26, 90);

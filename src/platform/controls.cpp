@@ -374,7 +374,7 @@ TPageControl::TPageControl(TControl* parent, const std::string& name)
     if (OnChange) OnChange();
   });
 }
-void TPageControl::SetCompactTabs(int points) {
+void TPageControl::SetTabFontSize(int points) {
   QTabBar* bar = static_cast<QTabWidget*>(w_)->tabBar();
   QFont f = bar->font();
   f.setPointSize(points);

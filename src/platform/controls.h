@@ -241,7 +241,7 @@ class TPageControl : public TControl {
   TTabSheet* Page(int i) const;
   void SetTabVisible(TTabSheet* page, bool visible);
   // Tabs in a type of the given size, for a control with many sheets.
-  void SetCompactTabs(int points);
+  void SetTabFontSize(int points);
   std::function<void()> OnChange;
 
  private:
