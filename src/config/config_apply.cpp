@@ -73,6 +73,10 @@ void TForm_ConfigPanel::apply() {
   else f->englishfunc();
   if (R("RadioButton4")->Checked()) f->imperialfunc();
   else if (R("RadioButton5")->Checked()) f->metricfunc();
+  // The main window's unit switch relabels some of this dialog's labels in
+  // its own words; the dialog keeps its own captions.
+  if (R("RadioButton4")->Checked()) ImperialRBClickfunc();
+  else MetricRBClickfunc();
   const bool metric = conv.metric == 1;
   const double toCm = metric ? 1.0 : 2.54;
 

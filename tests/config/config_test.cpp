@@ -223,6 +223,7 @@ TEST_F(Config, FrenchCustomSizeCaption) {
   // Every caption of the dialog stays English.
   EXPECT_EQ(d->PageControl1->Page(0)->Caption(), "Language, Unit");
   EXPECT_EQ(d->Caption(), "Configuration");
+  EXPECT_EQ(d->L("Label54")->Caption(), "0.01cm to 1cm:");
 }
 
 // Faults that are mended: what is rejected is never applied, and what APPLY
