@@ -17,12 +17,6 @@ class TextWriter {
   TextWriter& operator=(const TextWriter&) = delete;
 
   bool open(const std::string& path);  // truncates; false when it cannot be opened
-  // Writes into a new temporary file beside `path`; close() renames it over
-  // `path` only when every write, the flush and the close succeeded, so a
-  // full disk or a failed write never leaves half a file in its place (the
-  // earlier file stays whole). A writer dropped without close() removes
-  // its temporary file. False when the temporary file cannot be made.
-  bool openReplacing(const std::string& path);
   bool isOpen() const { return f_ != nullptr; }
   void write(const std::string& s);
   // printf-style, with the C numeric locale in force for the whole program.
@@ -32,12 +26,35 @@ class TextWriter {
   bool failed() const { return failed_; }
 
  private:
-  void discardTemporary();
   std::FILE* f_ = nullptr;
   bool failed_ = false;
-  std::string target_, temporary_;  // set while writing through openReplacing
 };
 
-// Writes `text` as the whole content of `path` through openReplacing: true
-// only when the file now holds exactly that text.
-bool writeFileReplacing(const std::string& path, const std::string& text);
+// A file written for the user (G-code, rout script, settings, drawings): the
+// text goes to a temporary file in the target's folder; commit() checks every
+// write, the flush and the close, then renames the temporary file over the
+// target. Until a commit succeeds the target is left as it was, and a failed
+// or abandoned write removes the temporary file, so a full disk never leaves
+// a short file under the user's name.
+class SafeFileWriter {
+ public:
+  explicit SafeFileWriter(std::string target);
+  ~SafeFileWriter();  // an uncommitted temporary file is removed
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+  bool open();  // false when no temporary file can be made beside the target
+  void write(const char* data, size_t n);
+  void write(const std::string& s) { write(s.data(), s.size()); }
+  bool commit();  // true only when the whole text is in the target
+  void discard();
+  bool failed() const { return failed_; }
+
+ private:
+  std::string target_, temp_;
+  std::FILE* f_ = nullptr;
+  bool failed_ = false;
+};
+
+// Writes a whole text to a file through SafeFileWriter; true when it is saved.
+bool saveTextFile(const std::string& path, const std::string& text);

@@ -118,14 +118,14 @@ std::string composeConfigText(const TForm_Quorvik& f) {
 void TForm_ConfigPanel::SaveClickEvent() {
   TRACE("TForm_ConfigPanel::SaveClickEvent");
   const std::string path = configFilePath();
-  TextWriter out;
-  if (!out.openReplacing(path)) {
+  SafeFileWriter out(path);
+  if (!out.open()) {
     ui().Beep();
     ui().MessageBox(MessageTable[MsgConfigNotFound], MessageTable[MsgWarningCaption], MB_OK);
     refocus = 1;
   } else {
     out.write(composeConfigText(*Form_Quorvik));
-    if (out.close()) {
+    if (out.commit()) {
       savesettingtext(1);
     } else {
       ui().Beep();
