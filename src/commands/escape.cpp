@@ -242,6 +242,7 @@ void escapeCascade(TForm_Quorvik& f) {
     f.copysegsel = f.copyseg = 0;
     f.offsetchainopen = 0;
     if (Form_Leader) Form_Leader->leaderfirstpt = 0;
+    f.wizardstepset = 0;  // the shape and leader wizards start a new figure
     f.offsetpointwarned = f.offsetsplinewarned = f.offsetrotsplinewarned = 0;
     drawobject.NotInDrawingMode();
     f.drawline = 0;

@@ -62,8 +62,3 @@ BlockOutcome TForm_Quorvik::clickTappingCycle(ClickContext&) { return BlockOutco
 BlockOutcome TForm_Quorvik::clickThreadingCycle(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickBackgroundPicture(ClickContext&) { return BlockOutcome::NotHandled; }
 
-// Shapes and leaders
-BlockOutcome TForm_Quorvik::clickEllipse(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickSquareRectangle(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickLeaderMeasurement(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickLeaderReference(ClickContext&) { return BlockOutcome::NotHandled; }
