@@ -139,6 +139,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindCommandKeysAndUndo();
     bindInfoCommands();
     bindDrawDialogs();
+    buildOptionPanel();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {

@@ -185,6 +185,7 @@ void TForm_Quorvik::layoutEdges() {
     BitBtn1->SetLeft(StaticText4->Left() + StaticText4->Width());
   }
 
+  layoutOptionPanel();
   Panel1->SetLeft(cw - ScrollBar2->Width() - 1 - Panel1->Width());
   Panel2->SetLeft(Panel1->Left() - 144);
   // The boxes sit in the properties panel, so their place follows it.

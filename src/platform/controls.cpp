@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -79,9 +81,37 @@ TShiftState shiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
 }
 
 // ---------------- TControl ----------------
+namespace {
+// Focus arriving at a control (or inside a container) runs its OnEnter.
+class EnterWatcher : public QObject {
+ public:
+  EnterWatcher(TControl* c, QObject* parent) : QObject(parent), control(c) {}
+  TControl* control;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn && control->OnEnter) control->OnEnter();
+    return false;
+  }
+};
+}  // namespace
+
+int TControl::CaptionWidth() const {
+  const QFontMetrics fm(w_->font());
+  const int text = fm.horizontalAdvance(qs(Caption()));
+  if (qobject_cast<QCheckBox*>(w_)) {
+    // The box, its spacing and the frame the style draws around them.
+    static const int decoration = [] {
+      QCheckBox probe;
+      return probe.sizeHint().width() + 6;
+    }();
+    return text + decoration;
+  }
+  return text + 2;
+}
+
 TControl::TControl(TControl* parent, const std::string& name, QWidget* widget)
     : TComponent(name), w_(widget), parent_(parent) {
   w_->setObjectName(qs(name));
+  w_->installEventFilter(new EnterWatcher(this, w_));
   if (TForm* f = OwnerForm(); f && f != this) f->Register(this);
 }
 TControl::~TControl() = default;
@@ -272,14 +302,36 @@ void TComboBox::SetCaption(const std::string& s) {
 }
 
 // ---------------- pictures and the drawing surface ----------------
+namespace {
+// A press on a picture runs its OnMouseDown.
+class PressWatcher : public QObject {
+ public:
+  PressWatcher(TImage* i, QObject* parent) : QObject(parent), image(i) {}
+  TImage* image;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress || !image->OnMouseDown) return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    const TMouseButton b = m->button() == Qt::RightButton ? mbRight : m->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
+    image->OnMouseDown(b, shiftFromQt(m->modifiers(), m->buttons()), m->position().x(), m->position().y());
+    return true;
+  }
+};
+}  // namespace
+
 TImage::TImage(TControl* parent, const std::string& name)
-    : TControl(parent, name, new QLabel(containerOf(parent))), canvas_(std::make_unique<TImageCanvas>(1, 1)) {}
+    : TControl(parent, name, new QLabel(containerOf(parent))), canvas_(std::make_unique<TImageCanvas>(1, 1)) {
+  w_->installEventFilter(new PressWatcher(this, w_));
+}
 TImage::~TImage() = default;
 TImageCanvas& TImage::Canvas() { return *canvas_; }
 void TImage::Assign(const TBitmap& bmp) {
   canvas_->Resize(bmp.Width(), bmp.Height());
   canvas_->Draw(0, 0, bmp);
   Refresh();
+}
+void TImage::Clear() {
+  canvas_->Resize(1, 1);
+  static_cast<QLabel*>(w_)->clear();
 }
 void TImage::SetStretch(bool v) {
   stretch_ = v;

@@ -66,6 +66,12 @@ class TControl : public TComponent {
   void SetText(const std::string& s) { SetCaption(s); }
 
   std::function<void()> OnClick;
+  // The control (or, for a container, a control inside it) takes the
+  // keyboard focus.
+  std::function<void()> OnEnter;
+  // The width the control's caption needs in its font, in pixels, with the
+  // room the control's own decoration (a check box's box) takes.
+  int CaptionWidth() const;
 
  protected:
   QWidget* w_;
@@ -193,6 +199,8 @@ class TImage : public TControl {
   void Assign(const TBitmap& bmp);
   void Refresh();  // shows what was drawn on the canvas
   void SetStretch(bool v);
+  void Clear();  // no picture
+  std::function<void(TMouseButton, TShiftState, int, int)> OnMouseDown;
 
  private:
   std::unique_ptr<TImageCanvas> canvas_;

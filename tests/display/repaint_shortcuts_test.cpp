@@ -5,7 +5,10 @@
 // with the very same pixels.
 #include <random>
 
+#include <cstdio>
+
 #include "display/screen_view.h"
+#include "project/projectfile.h"
 #include "display_fixture.h"
 
 namespace {
@@ -143,4 +146,40 @@ TEST_F(RepaintShortcutsTest, ChangedObjectIsNotDrawnFromAnOldWalk) {
   repaintOn(fast);
   EXPECT_EQ(countDifferences(plain, fast), 0);
   EXPECT_GT(countDifferences(first, fast), 0);
+}
+
+// The mixed drawing kept for looking at the display (every kind, plain and
+// routed at several depths) reads whole and repaints like the plain walk.
+TEST_F(RepaintShortcutsTest, MixedDrawingFixtureReadsWholeAndRepaintsAlike) {
+  const std::string path = fixturePath("display/mixed_drawing.cad");
+  ASSERT_TRUE(f()->verifyCheckSum(path));
+  f()->objnum = 0;
+  f()->tracecnt = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  ProjectHeader header;
+  const ProjectReadReport report = f()->readProjectFile(file, header);
+  std::fclose(file);
+  EXPECT_TRUE(report.header);
+  EXPECT_EQ(report.linksrejected, 0);
+  int kinds[7] = {}, routed = 0;
+  for (int32_t i = 0; i < f()->objnum; ++i) {
+    ++kinds[objects[i].kind];
+    routed += routedobj[i];
+  }
+  for (int32_t kind : {KindSpline, KindLine, KindArc, KindRotatedSpline, KindPoint}) EXPECT_GT(kinds[kind], 0) << kind;
+  EXPECT_GT(routed, 0);
+  EXPECT_LT(routed, f()->objnum);
+
+  f()->showrout = 1;
+  for (double zoom : {1.0, 3.0}) {
+    view(zoom, 0, 0, 0, 0);
+    TImageCanvas plain(1000, 700, clWhite), fast(1000, 700, clWhite);
+    {
+      PlainRepaint on(true);
+      repaintOn(plain);
+    }
+    repaintOn(fast);
+    EXPECT_EQ(countDifferences(plain, fast), 0) << zoom;
+  }
 }
