@@ -205,6 +205,7 @@ void TForm_Quorvik::InputTranslation1Click() {
   tip(this, 157);
   copysegsel = 1;
   pasteseg = 1;
+  if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
   TForm_InputParameter* prompt = Form_InputParameter;
   prompt->Edit_X2->SetEnabled(true);
   prompt->Edit_X2->SetColor(clWindow);
