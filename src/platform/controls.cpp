@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <exception>
 
 #include "platform/graphics.h"
@@ -93,6 +94,10 @@ class EnterWatcher : public QObject {
   }
 };
 }  // namespace
+
+int TControl::TextWidth(const std::string& text) const {
+  return QFontMetrics(w_->font()).horizontalAdvance(qs(text));
+}
 
 int TControl::CaptionWidth() const {
   const QFontMetrics fm(w_->font());
@@ -164,6 +169,11 @@ TLabel::TLabel(TControl* parent, const std::string& name, const std::string& cap
   // (the area outside the work area is filled in the drawing colour) must
   // not show through.
   w_->setAutoFillBackground(true);
+}
+void TLabel::SetWordWrap(bool v) {
+  auto* l = static_cast<QLabel*>(w_);
+  l->setWordWrap(v);
+  if (v) l->resize(l->width(), std::max(l->height(), l->heightForWidth(l->width())));
 }
 std::string TLabel::Caption() const { return ss(static_cast<QLabel*>(w_)->text()); }
 void TLabel::SetCaption(const std::string& s) { static_cast<QLabel*>(w_)->setText(qs(s)); }

@@ -72,6 +72,8 @@ class TControl : public TComponent {
   // The width the control's caption needs in its font, in pixels, with the
   // room the control's own decoration (a check box's box) takes.
   int CaptionWidth() const;
+  // The width a text needs in the control's font, in pixels.
+  int TextWidth(const std::string& text) const;
 
  protected:
   QWidget* w_;
@@ -84,6 +86,9 @@ class TLabel : public TControl {
   TLabel(TControl* parent, const std::string& name, const std::string& caption = "");
   std::string Caption() const override;
   void SetCaption(const std::string& s) override;
+  // Breaks the caption into lines at its width, and grows the label to the
+  // lines' height.
+  void SetWordWrap(bool v);
 };
 using TStaticText = TLabel;
 
