@@ -3,7 +3,10 @@
 // against the plain walk that makes one canvas call per chord: random mixed
 // drawings, plain and routed, at several zooms and scrolls, must come out
 // with the very same pixels.
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 
 #include <cstdio>
 
@@ -18,14 +21,23 @@ struct PlainRepaint {
   ~PlainRepaint() { display::setPlainRepaint(false); }
 };
 
+std::string encoded(const TImageCanvas& c) {
+  const std::string path = ::testing::TempDir() + "repaint_shortcuts.png";
+  EXPECT_TRUE(c.SavePng(path));
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Pixels that differ; the images are compared whole first (pixel by pixel
+// only when they differ), which keeps the sanitizer build quick.
 int countDifferences(const TImageCanvas& a, const TImageCanvas& b) {
+  if (a.Width() == b.Width() && a.Height() == b.Height() && encoded(a) == encoded(b)) return 0;
   int differ = 0;
   for (int y = 0; y < a.Height(); ++y)
     for (int x = 0; x < a.Width(); ++x)
       if (a.Pixels(x, y) != b.Pixels(x, y)) ++differ;
   return differ;
 }
-
 }  // namespace
 
 class RepaintShortcutsTest : public DisplayTest {
@@ -125,6 +137,24 @@ TEST_F(RepaintShortcutsTest, FullRepaintKeepsThePixelsOfThePlainWalk) {
                                " scroll " + std::to_string(k.sx) + "," + std::to_string(k.sy);
       EXPECT_EQ(countDifferences(plain, fast), 0) << what;
       EXPECT_EQ(countDifferences(plain, again), 0) << what << " (repeated)";
+      // A scroll redraws every object twice: erased where the last view had
+      // it, drawn where the new one has it.
+      auto scrolled = [&](TImageCanvas& c) {
+        f()->scrollx = k.sx + 37, f()->scrolly = k.sy + 23;
+        f()->drawnscrollx = k.sx, f()->drawnscrolly = k.sy;
+        f()->canvas = &c;
+        f()->scrollpending = 1;
+        attribute.UpdateFillExtArea();
+        f()->scrollpending = 0;
+        f()->scrollx = f()->drawnscrollx = k.sx;
+        f()->scrolly = f()->drawnscrolly = k.sy;
+      };
+      {
+        PlainRepaint on(true);
+        scrolled(plain);
+      }
+      scrolled(fast);
+      EXPECT_EQ(countDifferences(plain, fast), 0) << what << " (scrolled)";
     }
   }
 }
