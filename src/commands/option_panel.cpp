@@ -1,7 +1,7 @@
 // The option panel at the right of the canvas: the input settings (typed
-// rotation and translation), the nine snap boxes, the selection, duplicate
-// and parabola pictures, and the Option and Select menu commands they
-// mirror. The timer brings the boxes and pictures in line with the flags.
+// rotation and translation), the nine snap boxes, and the selection,
+// duplicate and parabola pictures, which act as the Option and Select menu
+// commands do. The timer brings the boxes and pictures in line with the flags.
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -16,48 +16,6 @@
 #include "platform/guarded.h"
 
 namespace {
-
-void tip(TForm_Quorvik* f, int entry) { f->StaticText4->SetCaption(MessageTable[entry]); }
-
-// Inverts a menu item's check mark and copies it into its option.
-byte toggleOption(TForm_Quorvik* f, const char* item, byte TForm_Quorvik::*flag) {
-  TMenuItem* m = f->menuitem(item);
-  const bool on = !m->Checked();
-  m->SetChecked(on);
-  f->*flag = on ? 1 : 0;
-  return f->*flag;
-}
-
-// The tip of the running command for the selection kind now in force: the
-// first armed flag of the row decides; with none armed the tip stays.
-void selectionTip(TForm_Quorvik* f, bool window) {
-  if (f->offsetauto || f->protrusion) return;
-  struct Row {
-    byte TForm_Quorvik::*flag;
-    int entry;
-  };
-  static const Row single[] = {{&TForm_Quorvik::eraseseg, 126},  {&TForm_Quorvik::copyseg, 127},
-                               {&TForm_Quorvik::mirrorseg, 128}, {&TForm_Quorvik::rotateseg, 129},
-                               {&TForm_Quorvik::routprofsemiauto, 130}, {&TForm_Quorvik::scalesel, 131},
-                               {&TForm_Quorvik::breakseg, 133},  {&TForm_Quorvik::modify, 183},
-                               {&TForm_Quorvik::eraserout, 170}};
-  // Break has no window form.
-  static const Row windows[] = {{&TForm_Quorvik::eraseseg, 134},  {&TForm_Quorvik::copyseg, 135},
-                                {&TForm_Quorvik::mirrorseg, 136}, {&TForm_Quorvik::routprofsemiauto, 137},
-                                {&TForm_Quorvik::scalesel, 138},  {&TForm_Quorvik::rotateseg, 139},
-                                {&TForm_Quorvik::modify, 171},    {&TForm_Quorvik::eraserout, 173}};
-  auto first = [f](const Row* r, const Row* end) {
-    for (; r != end; ++r)
-      if (f->*r->flag) return tip(f, r->entry);
-  };
-  if (window) first(std::begin(windows), std::end(windows));
-  else first(std::begin(single), std::end(single));
-}
-
-void checkSelectionItems(TForm_Quorvik* f, bool window) {
-  f->menuitem("Window1")->SetChecked(window);
-  f->menuitem("Segment1")->SetChecked(!window);
-}
 
 // The controls of the panel from top to bottom, with the gap before each.
 struct Slot {
@@ -97,9 +55,10 @@ void TForm_Quorvik::buildOptionPanel() {
     if (Translation->Checked() == (inputtranslation != 0)) return;
     OptionTranslationMouseDwnEvent();
   });
-  Image3->OnMouseDown = guarded([this](TMouseButton, TShiftState, int, int) { OptionSELECTMouseDwnEvent(); });
-  Image4->OnMouseDown = guarded([this](TMouseButton, TShiftState, int, int) { OptionDUPLICATEMouseDwnEvent(); });
-  Image5->OnMouseDown = guarded([this](TMouseButton, TShiftState, int, int) { Option2PTSTANGENTMouseDwnEvent(); });
+  // A picture's OnClick runs at the mouse press.
+  Image3->OnClick = guarded([this] { OptionSELECTMouseDwnEvent(); });
+  Image4->OnClick = guarded([this] { OptionDUPLICATEMouseDwnEvent(); });
+  Image5->OnClick = guarded([this] { Option2PTSTANGENTMouseDwnEvent(); });
   // The keyboard belongs to the main window: keys reach the dispatcher.
   auto handBack = [] { refocus = 1; };
   for (TControl* c : {static_cast<TControl*>(Rotation), static_cast<TControl*>(Translation),
@@ -107,12 +66,6 @@ void TForm_Quorvik::buildOptionPanel() {
     c->OnEnter = handBack;
   for (int i = 0; i < 9; ++i) snapCheckBox(i)->OnEnter = handBack;
 
-  menuitem("Duplicate1")->OnClick = guarded([this] { Duplicate1Click(); });
-  menuitem("InputRotation1")->OnClick = guarded([this] { InputRotation1Click(); });
-  menuitem("InputTranslation1")->OnClick = guarded([this] { InputTranslation1Click(); });
-  menuitem("Tangent2pts1")->OnClick = guarded([this] { Tangent2pts1Click(); });
-  menuitem("Segment1")->OnClick = guarded([this] { Segment1Click(); });
-  menuitem("Window1")->OnClick = guarded([this] { Window1Click(); });
   layoutOptionPanel();
 }
 
@@ -167,11 +120,12 @@ void TForm_Quorvik::OptionTranslationMouseDwnEvent() {
 
 void TForm_Quorvik::OptionSELECTMouseDwnEvent() {
   TRACE("TForm_Quorvik::OptionSELECTMouseDwnEvent");
+  // Unlike the menu items, the picture always switches: the selection kind
+  // is set against the check marks, so that the menu command acts.
   const bool wasSingle = menuitem("Segment1")->Checked();
-  winchk = wasSingle ? 1 : 0;
-  EscKeyPressfunc(27);
-  checkSelectionItems(this, wasSingle);
-  selectionTip(this, wasSingle);
+  winchk = wasSingle ? 0 : 1;
+  if (wasSingle) Window1Click();
+  else Segment1Click();
   refocus = 1;
 }
 
@@ -185,77 +139,6 @@ void TForm_Quorvik::Option2PTSTANGENTMouseDwnEvent() {
   TRACE("TForm_Quorvik::Option2PTSTANGENTMouseDwnEvent");
   Tangent2pts1Click();
   refocus = 1;
-}
-
-void TForm_Quorvik::Duplicate1Click() {
-  TRACE("TForm_Quorvik::Duplicate1Click");
-  toggleOption(this, "Duplicate1", &TForm_Quorvik::duplicate);
-}
-
-void TForm_Quorvik::InputRotation1Click() {
-  TRACE("TForm_Quorvik::InputRotation1Click");
-  toggleOption(this, "InputRotation1", &TForm_Quorvik::inputrotation);
-}
-
-void TForm_Quorvik::InputTranslation1Click() {
-  TRACE("TForm_Quorvik::InputTranslation1Click");
-  if (!toggleOption(this, "InputTranslation1", &TForm_Quorvik::inputtranslation)) return;
-  // A copy or merge waiting for its displacement takes it typed instead.
-  if (!(oriset && drawline && (copysegsel || mergesel))) return;
-  tip(this, 157);
-  copysegsel = 1;
-  pasteseg = 1;
-  if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
-  TForm_InputParameter* prompt = Form_InputParameter;
-  prompt->Edit_X2->SetEnabled(true);
-  prompt->Edit_X2->SetColor(clWindow);
-  prompt->Edit_X1->SetText("");
-  prompt->Edit_X2->SetText("");
-  prompt->Label1->SetCaption(conv.metric ? "X(cm):" : "X(in):");
-  prompt->Label2->SetCaption(conv.metric ? "Y(cm):" : "Y(in):");
-  prompt->showPrompt();
-  oriset = 0;
-  drawline = 0;
-}
-
-void TForm_Quorvik::Tangent2pts1Click() {
-  TRACE("TForm_Quorvik::Tangent2pts1Click");
-  const bool on = toggleOption(this, "Tangent2pts1", &TForm_Quorvik::tangent2pts);
-  if (TLabel* label = Find<TLabel>("Label5")) label->SetCaption(MessageTable[on ? 502 : 503]);
-  if (!drawspline) return;
-  // The prompt of the construction now in force, by the first matching row.
-  struct Row {
-    bool tangent;
-    int oriset, pt2set;
-    bool needSnap;
-    int entry;
-  };
-  static const Row rows[] = {{true, 0, 0, false, 246}, {true, 1, 0, false, 247}, {true, 1, 1, true, 26},
-                             {false, 1, 1, false, 159}, {false, 1, 0, false, 28}, {false, 0, 0, false, 29}};
-  for (const Row& r : rows) {
-    if (r.tangent != on || r.oriset != (oriset != 0) || r.pt2set != (pt2set != 0)) continue;
-    if (r.needSnap && !(snapon && !snapgrid)) continue;
-    tip(this, r.entry);
-    return;
-  }
-}
-
-void TForm_Quorvik::Segment1Click() {
-  TRACE("TForm_Quorvik::Segment1Click");
-  if (winchk != 1) return;
-  winchk = 0;
-  EscKeyPressfunc(27);
-  selectionTip(this, false);
-  if (!menuitem("Segment1")->Checked()) checkSelectionItems(this, false);
-}
-
-void TForm_Quorvik::Window1Click() {
-  TRACE("TForm_Quorvik::Window1Click");
-  if (winchk != 0) return;
-  winchk = 1;
-  EscKeyPressfunc(27);
-  selectionTip(this, true);
-  if (!menuitem("Window1")->Checked()) checkSelectionItems(this, true);
 }
 
 void QuorvikAttributeClass::UpdateProperties() {

@@ -178,12 +178,30 @@ void TLabel::SetWordWrap(bool v) {
 std::string TLabel::Caption() const { return ss(static_cast<QLabel*>(w_)->text()); }
 void TLabel::SetCaption(const std::string& s) { static_cast<QLabel*>(w_)->setText(qs(s)); }
 
+namespace {
+// Hands a control's mouse press to its OnClick (the focus goes to OnEnter
+// through the watcher every control has).
+class ControlEvents : public QObject {
+ public:
+  explicit ControlEvents(TControl* control) : QObject(control->widget()), control_(control) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress && control_->OnClick) control_->OnClick();
+    return false;
+  }
+
+ private:
+  TControl* control_;
+};
+}  // namespace
+
 TEdit::TEdit(TControl* parent, const std::string& name, const std::string& text)
     : TControl(parent, name, new QLineEdit(qs(text), containerOf(parent))) {
   QObject::connect(static_cast<QLineEdit*>(w_), &QLineEdit::textChanged, [this] {
     if (OnChange) OnChange();
   });
+  w_->installEventFilter(new ControlEvents(this));
 }
+void TEdit::SetMaxLength(int n) { static_cast<QLineEdit*>(w_)->setMaxLength(n); }
 std::string TEdit::Caption() const { return ss(static_cast<QLineEdit*>(w_)->text()); }
 void TEdit::SetCaption(const std::string& s) { static_cast<QLineEdit*>(w_)->setText(qs(s)); }
 void TEdit::SetReadOnly(bool v) { static_cast<QLineEdit*>(w_)->setReadOnly(v); }
@@ -312,25 +330,9 @@ void TComboBox::SetCaption(const std::string& s) {
 }
 
 // ---------------- pictures and the drawing surface ----------------
-namespace {
-// A press on a picture runs its OnMouseDown.
-class PressWatcher : public QObject {
- public:
-  PressWatcher(TImage* i, QObject* parent) : QObject(parent), image(i) {}
-  TImage* image;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::MouseButtonPress || !image->OnMouseDown) return false;
-    auto* m = static_cast<QMouseEvent*>(e);
-    const TMouseButton b = m->button() == Qt::RightButton ? mbRight : m->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
-    image->OnMouseDown(b, shiftFromQt(m->modifiers(), m->buttons()), m->position().x(), m->position().y());
-    return true;
-  }
-};
-}  // namespace
-
 TImage::TImage(TControl* parent, const std::string& name)
     : TControl(parent, name, new QLabel(containerOf(parent))), canvas_(std::make_unique<TImageCanvas>(1, 1)) {
-  w_->installEventFilter(new PressWatcher(this, w_));
+  w_->installEventFilter(new ControlEvents(this));
 }
 TImage::~TImage() = default;
 TImageCanvas& TImage::Canvas() { return *canvas_; }

@@ -98,6 +98,8 @@ class TEdit : public TControl {
   std::string Caption() const override;
   void SetCaption(const std::string& s) override;
   void SetReadOnly(bool v);
+  // The most characters the edit takes; typing or setting more is refused.
+  void SetMaxLength(int n);
   std::function<void()> OnChange;
 };
 
@@ -205,7 +207,6 @@ class TImage : public TControl {
   void Refresh();  // shows what was drawn on the canvas
   void SetStretch(bool v);
   void Clear();  // no picture
-  std::function<void(TMouseButton, TShiftState, int, int)> OnMouseDown;
 
  private:
   std::unique_ptr<TImageCanvas> canvas_;

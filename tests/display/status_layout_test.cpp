@@ -39,7 +39,9 @@ TEST(StatusLayout, ReadableFromEightHundredBySixHundredUp) {
         EXPECT_FALSE(overlap(t, f.BitBtn1)) << t->Name << " " << what;
         EXPECT_LE(t->Left() + t->Width(), f.ScrollBar2->Left()) << t->Name << " " << what;
         for (TControl* u : texts)
-          if (t != u) EXPECT_FALSE(overlap(t, u)) << t->Name << "/" << u->Name << " " << what;
+          if (t != u) {
+            EXPECT_FALSE(overlap(t, u)) << t->Name << "/" << u->Name << " " << what;
+          }
       }
       EXPECT_GE(f.StaticText5->Width(), f.StaticText5->CaptionWidth()) << what;
       EXPECT_GE(f.StaticText4->Width(), f.StaticText4->CaptionWidth()) << what;
