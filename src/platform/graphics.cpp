@@ -257,6 +257,15 @@ void TImageCanvas::LineTo(int x, int y) {
     // A line whose box misses the image leaves no pixel on it.
     if (std::max(x0, x) < 0 || std::min(x0, x) >= w || std::max(y0, y) < 0 || std::min(y0, y) >= h) return;
     d_->endPainter();
+    if (Pen.Style == psSolid && Pen.Mode == pmCopy && x0 >= 0 && y0 >= 0 && x >= 0 && y >= 0 && x0 < w && x < w &&
+        y0 < h && y < h) {
+      // Wholly on the image: the plain walk, every step drawn.
+      const TPoint to{x, y};
+      const uint8_t draw = 1;
+      PenPos = TPoint{x0, y0};
+      TImageCanvas::PolyLineTo(&to, &draw, 1);
+      return;
+    }
     // Bresenham, the end pixel excluded, with the classic dash patterns.
     const std::vector<int>& pat = stylePattern(Pen.Style);
     int period = 0;
@@ -340,7 +349,7 @@ void TImageCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
     }
     const int x0 = PenPos.x, y0 = PenPos.y;
     if (!inside(x0, y0) || !inside(x, y)) {
-      LineTo(x, y);
+      TImageCanvas::LineTo(x, y);
       bits = nullptr;
       continue;
     }
