@@ -210,7 +210,9 @@ class WalkCache {
   }
 
  private:
-  static constexpr size_t MAXPOINTS = 16 * 1024 * 1024, MAXWALKS = 400000;
+  // Room for every object of a full store in two views (a scroll erases in
+  // the old one and draws in the new), at a few tens of megabytes.
+  static constexpr size_t MAXPOINTS = 8 * 1024 * 1024, MAXWALKS = 250000;
   struct Hash {
     size_t operator()(const Key& k) const {
       uint64_t h = 0x9E3779B97F4A7C15ull;
