@@ -154,3 +154,41 @@ TEST(FilletClick, LineAndCurveGiveOneFilletWhicheverIsClicked) {
       EXPECT_TRUE(sameRecord(results[0][i], results[1][i])) << kind << " object " << i;
   }
 }
+
+TEST(FilletClick, TwoArcsAreFilletedOnlyOnTheInnerSideOfTheClickedArc) {
+  // The first arc comes up to the corner from below, the second leaves it
+  // to the left; the corner lies inside the first arc's circle.
+  const struct {
+    double dx, dy;
+    bool made;
+  } rows[] = {{-0.15, -0.5, true}, {0.15, -0.5, false}};
+  for (const auto& r : rows) {
+    FilletClicks x;
+    const int32_t cx = x.corner.x, cy = x.corner.y, R = 5 * CM;
+    CadObject a = emptyobject, b = emptyobject;
+    a.kind = b.kind = KindArc;
+    a.x3 = cx - R, a.y3 = cy, a.radius = R, a.beginangle = -90 * 3600, a.endangle = 0;
+    a.x1 = cx - R, a.y1 = cy - R, a.x2 = cx, a.y2 = cy;
+    b.x3 = cx, b.y3 = cy + R, b.radius = R, b.beginangle = 180 * 3600, b.endangle = 270 * 3600;
+    b.x1 = cx - R, b.y1 = cy + R, b.x2 = cx, b.y2 = cy;
+    x.add(a);
+    x.add(b);
+    const std::vector<CadObject> before = x.snapshot();
+    x.clickAt(r.dx, r.dy);
+    if (r.made) {
+      ASSERT_EQ(x.f.objnum, 3) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
+      EXPECT_NEAR(objects[2].radius, CM, 2);
+      // Both arcs keep their index and end at the fillet's ends.
+      EXPECT_EQ(objects[0].x1, a.x1);
+      EXPECT_EQ(objects[1].x1, b.x1);
+      const CadObject& f = objects[2];
+      const bool joined = (std::abs(f.x1 - objects[0].x2) <= 1 && std::abs(f.x2 - objects[1].x2) <= 1) ||
+                          (std::abs(f.x2 - objects[0].x2) <= 1 && std::abs(f.x1 - objects[1].x2) <= 1);
+      EXPECT_TRUE(joined);
+    } else {
+      expectSame(before, x.f.objnum);
+      ASSERT_EQ(x.user->boxes().size(), 1u);
+      EXPECT_NE(x.user->boxes()[0].find("inside of the arcs intersection"), std::string::npos);
+    }
+  }
+}
