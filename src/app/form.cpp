@@ -144,6 +144,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindDrawDialogs();
     bindModeCommands();
     bindWizardCommands();
+    bindGcodeCommands();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
