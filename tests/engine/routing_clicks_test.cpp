@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "app/statedump.h"
 #include "engine_fixture.h"
 #include "geometry/compute.h"
 #include "toolpath/routing.h"
@@ -85,13 +88,18 @@ TEST(RoutAutomatically, QuestionsAndRefusalsBeforeTheRouting) {
     int answer;
     bool routes;  // the list is rebuilt
     std::vector<std::string> boxes;
+    bool endlog;  // the end-of-click state log is written
   };
   const std::string question = "box|" + MessageTable[404] + "|" + MessageTable[493] + "|YesNo";
   const std::vector<Case> cases = {
-      {"Keep Out of Routing on", true, false, IDOK, false, {KEEPOUTREFUSAL}},
-      {"routs exist, No", false, true, IDNO, false, {question}},
-      {"routs exist, Yes", false, true, IDYES, true, {question}},
+      {"Keep Out of Routing on", true, false, IDOK, false, {KEEPOUTREFUSAL}, false},
+      {"routs exist, No", false, true, IDNO, false, {question}, true},
+      {"routs exist, Yes", false, true, IDYES, true, {question}, true},
   };
+  // State logging on, its files already chosen.
+  const std::string endfile = ::testing::TempDir() + "routing_trackend.txt";
+  trackbeginfile = ::testing::TempDir() + "routing_trackbegin.txt";
+  trackendfile = endfile;
   for (const Case& k : cases) {
     EngineFixture x;
     rectangle(x);
@@ -105,9 +113,13 @@ TEST(RoutAutomatically, QuestionsAndRefusalsBeforeTheRouting) {
     x.set({&ModeFlags::routprof});
     x.f.StaticText4->SetCaption("the tip before");
     x.user->answers.push_back(k.answer);
+    std::remove(endfile.c_str());
+    trackon = 1, dumpfileschosen = 1;
     x.click(40, 106);
+    trackon = 0;
 
     EXPECT_EQ(x.user->boxes(), k.boxes) << k.name;
+    EXPECT_EQ(std::ifstream(endfile).good(), k.endlog) << k.name;
     if (k.routes) {
       EXPECT_EQ(x.f.tracecnt, 4) << k.name;
       EXPECT_EQ(x.f.routprof, 0) << k.name;
@@ -123,6 +135,10 @@ TEST(RoutAutomatically, QuestionsAndRefusalsBeforeTheRouting) {
     }
     EXPECT_TRUE(linksHold(x.f)) << k.name;
   }
+  std::remove(endfile.c_str());
+  std::remove(trackbeginfile.c_str());
+  trackbeginfile.clear(), trackendfile.clear();
+  dumpfileschosen = 0;
 }
 
 TEST(RoutAutomatically, TheDurationWarningIsGivenOnceARun) {
