@@ -26,8 +26,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double PI_EDIT = 3.14159265359;
-
 bool validIndex(const TForm_Quorvik& f, int32_t i) { return i >= 0 && i < f.objnum && i < MAXOBJECTS; }
 
 // The displacement of a paste: the typed translation (the prompt left the
@@ -50,7 +48,7 @@ double referenceAngle(int32_t dx, int32_t dy) {
   if (dx == 0 && dy == 0) return 0.0;
   if (dx == 0) return dy > 0 ? 90.0 : -90.0;
   if (dy == 0) return dx > 0 ? 0.0 : 180.0;
-  return std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / PI_EDIT;
+  return std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / M_PI;
 }
 
 }  // namespace
