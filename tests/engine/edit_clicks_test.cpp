@@ -83,6 +83,28 @@ TEST(Break, AHorizontalLineCutByAVerticalOneGivesTwoExactPieces) {
   }
 }
 
+TEST(Break, ARoutedArcCutByALineGoesToTheEndInTwoPiecesAndTheLinksStayRight) {
+  EngineFixture x;
+  x.add(lineAt(10, 10, 60, 10));
+  x.add(makeArc(mu(200), mu(200), mu(50), 0, 648000));  // through (200, 250)
+  x.add(lineAt(200, 150, 200, 300));
+  routAll(x.f);
+  x.f.breakseg = x.f.breaksegsel = 1;
+  x.f.breakobj = 1;
+  x.f.nearestobj = 2;
+  ClickContext c;
+  c.x = 200, c.y = 250;
+  EXPECT_EQ(x.f.clickBreakSupport(c), BlockOutcome::EndClick);
+  ASSERT_EQ(x.f.objnum, 4);
+  EXPECT_EQ(objects[2].kind, KindArc);
+  EXPECT_EQ(objects[3].kind, KindArc);
+  EXPECT_EQ(objects[2].x2, objects[3].x1);
+  EXPECT_EQ(objects[2].x2, mu(200));
+  EXPECT_EQ(x.f.tracecnt, 2);
+  for (int32_t i : {0, 1}) EXPECT_TRUE(sameRecord(routs[routindex[i]], objects[i])) << i;
+  EXPECT_EQ(routedobj[2] + routedobj[3], 0);
+}
+
 TEST(Break, NoPieceWithoutLengthAndNoBreakAtAStalePoint) {
   struct Case {
     const char* name;
