@@ -342,6 +342,27 @@ TEST(Mirror, AFailedImageKeepsItsSourceAndAMirrorLineNeedsALength) {
   EXPECT_TRUE(sameRecord(objects[0], bad));
 }
 
+TEST(Mirror, AWindowHoldingItsOwnMirrorLineMovesOnlyTheOthers) {
+  EngineFixture x;
+  x.add(lineAt(300, 100, 350, 150));
+  x.add(lineAt(400, 80, 400, 200));  // the mirror line, inside the window
+  routAll(x.f);
+  lastopobj[0] = 1;
+  x.f.mirrorseg = x.f.winchk = 1;
+  x.f.duplicate = 0;
+  x.click(280, 60);
+  x.click(420, 220);
+  EXPECT_EQ(x.tip(), MessageTable[57]);
+  x.click(400, 180);
+  EXPECT_EQ(x.tip(), MessageTable[59]);
+  ASSERT_EQ(x.f.objnum, 2);
+  EXPECT_TRUE(sameRecord(objects[0], makeLine(2 * mu(400) - mu(300), mu(100), 2 * mu(400) - mu(350), mu(150))));
+  EXPECT_TRUE(sameRecord(objects[1], lineAt(400, 80, 400, 200)));
+  EXPECT_EQ(x.f.tracecnt, 0);
+  EXPECT_EQ(routedobj[0] + routedobj[1], 0);
+  EXPECT_EQ(lastopobj[0], 0);
+}
+
 // ------------------------------------------------------------------ Rotate
 
 TEST(Rotate, AFinalClickOnTheCentreTurnsByNinetyLessTheReference) {
@@ -403,6 +424,38 @@ TEST(Rotate, ATypedAngleTurnsAboutTheNextPointOrSaysWhyNot) {
       EXPECT_EQ(x.f.lastrotate, 0);
     }
   }
+}
+
+TEST(Rotate, AWindowTurnedByATypedAngleLeavesOnlyTheTurnedCopiesForF9) {
+  EngineFixture x;
+  prompt();
+  x.add(lineAt(300, 100, 350, 100));
+  x.add(makePoint(mu(320), mu(150)));
+  x.add(lineAt(10, 400, 60, 400));  // outside, routed
+  routAll(x.f);
+  x.f.rotateseg = x.f.winchk = x.f.inputrotation = 1;
+  x.f.duplicate = 0;
+  x.click(280, 80);
+  x.click(380, 180);
+  EXPECT_EQ(prompt().Label1->Caption(), "Angle(deg)");
+  ASSERT_EQ(x.f.objnum, 5);
+  prompt().Edit_X1->SetText("90");
+  prompt().Butn_ContinueClickEvent();
+  x.f.SetContentEnabled(true);
+  x.click(300, 100);  // the centre: the first line's start
+  ASSERT_EQ(x.f.objnum, 3);
+  EXPECT_EQ(x.f.lastrotate, 1);
+  const int32_t sign = x.f.enteredscale > 0 ? 1 : -1;
+  EXPECT_DOUBLE_EQ(std::fabs(x.f.enteredscale), 90.0);
+  const CadObject& l = objects[1];
+  EXPECT_EQ(l.x1, mu(300));
+  EXPECT_EQ(l.y1, mu(100));
+  EXPECT_EQ(l.x2, mu(300));
+  EXPECT_EQ(l.y2, mu(100) + sign * (mu(350) - mu(300)));
+  EXPECT_EQ(lastopobj[0], 0);
+  EXPECT_EQ(lastopobj[1] + lastopobj[2], 2);
+  EXPECT_EQ(x.f.tracecnt, 1);  // the routed sources took their elements along
+  EXPECT_TRUE(sameRecord(routs[routindex[0]], objects[0]));
 }
 
 // ------------------------------------------------------- Scale, protrusion
