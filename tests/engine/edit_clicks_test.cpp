@@ -456,6 +456,12 @@ TEST(Rotate, AWindowTurnedByATypedAngleLeavesOnlyTheTurnedCopiesForF9) {
   EXPECT_EQ(lastopobj[1] + lastopobj[2], 2);
   EXPECT_EQ(x.f.tracecnt, 1);  // the routed sources took their elements along
   EXPECT_TRUE(sameRecord(routs[routindex[0]], objects[0]));
+  x.f.RedoClkfunc();  // F9 turns the same objects once more about the same centre
+  ASSERT_EQ(x.f.objnum, 3);
+  const CadObject& again = objects[1];
+  EXPECT_EQ(again.x1, mu(300));
+  EXPECT_EQ(again.x2, mu(300) - (mu(350) - mu(300)));
+  EXPECT_EQ(again.y2, mu(100));
 }
 
 // ------------------------------------------------------- Scale, protrusion
