@@ -42,14 +42,6 @@ BlockOutcome TForm_Quorvik::clickProtrudeFocusPoint(ClickContext&) { return Bloc
 BlockOutcome TForm_Quorvik::clickProtrudeSegment(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickProtrudeWindow(ClickContext&) { return BlockOutcome::NotHandled; }
 
-// Offsets and pockets
-BlockOutcome TForm_Quorvik::clickOffsetAutoFocusPoint(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickOffsetAutoSegment(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickCircularPocket(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) { return BlockOutcome::NotHandled; }
-
 // Lathe: contour of revolution
 BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext&) { return BlockOutcome::NotHandled; }
 
