@@ -271,3 +271,84 @@ TEST(OffsetClickBlocks, ContourPocketPasses) {
     EXPECT_EQ(x.f.offsetchainopen, 0);
   }
 }
+
+TEST(OffsetClickBlocks, ContourPocketThroughAParabolaLeavesNoTemporaryLine) {
+  OffsetClicks x(1);
+  x.f.parabolaexportdeltax = 2500;
+  CadObject p = emptyobject;  // y = 4000 + 2000 (x / 10000)^2, from (0, 4000) to (10000, 6000)
+  p.kind = KindSpline, p.x1 = 0, p.y1 = 4000, p.x2 = 10000, p.y2 = 6000, p.coefa = 2e-5, p.coefc = 4000;
+  p.diameter = 0.3175, p.depth = 0.2;
+  x.add(makeLine(0, 0, 10000, 0));
+  x.add(makeLine(10000, 0, 10000, 6000));
+  x.add(p);
+  x.add(keptOut(makeLine(10000, 6000, 15000, 6000)));  // touches the contour: left out
+  x.add(makeLine(0, 4000, 0, 0));
+  x.clickOff(5000, 0, 0, 1, 3);
+  EXPECT_EQ(x.user->beeps(), 1);
+  ASSERT_EQ(x.messages().size(), 1u);
+  EXPECT_EQ(x.messages()[0].rfind("The contour selected includes", 0), 0u);
+  EXPECT_EQ(objects[2].kind, KindSpline);
+  // Every object made is a routed offset: the temporary lines are gone.
+  EXPECT_GT(x.f.tracecnt, 7);  // the first pass alone has 7 members
+  EXPECT_EQ(x.f.objnum, 5 + x.f.tracecnt);
+  for (int32_t i = 0; i < x.f.objnum; ++i) EXPECT_EQ(selectedobj[i], 0);
+  EXPECT_TRUE(linksConsistent());
+  // The first pass lies inside, a tool radius from the contour.
+  EXPECT_EQ(objects[5].y1, 900);
+  EXPECT_EQ(objects[5].x1, 900);
+}
+
+TEST(OffsetClickBlocks, PocketsStopAtCapacityWithEveryPassRouted) {
+  // Circular: two rings fit (each offset needs a spare slot), the third is refused.
+  {
+    OffsetClicks x(0);
+    x.add(makeArc(20000, 20000, 5000, 0, 1296000));
+    x.f.objnum = MAXOBJECTS - 3;
+    x.clickOff(25000, 20000, 1, 0, -3);
+    EXPECT_EQ(x.f.objnum, MAXOBJECTS - 1);
+    EXPECT_EQ(x.f.tracecnt, 2);
+    EXPECT_EQ(x.user->boxes().size(), 1u);
+    EXPECT_TRUE(linksConsistent());
+  }
+  // Contour: the first pass and the start of the second fit; what was made is routed.
+  {
+    OffsetClicks x(1);
+    x.rectangle(0, 0, 10000, 6000);
+    x.f.objnum = MAXOBJECTS - 6;
+    x.clickOff(5000, 0, 0, 1, 3);
+    EXPECT_EQ(x.f.objnum, MAXOBJECTS - 1);
+    EXPECT_EQ(x.f.tracecnt, 5);
+    EXPECT_EQ(x.user->boxes().size(), 1u);
+    EXPECT_TRUE(linksConsistent());
+  }
+}
+
+TEST(OffsetClickBlocks, ZigZagWindowFillsTheWindow) {
+  for (bool checked : {true, false}) {
+    OffsetClicks x(2, true);
+    for (int i = 1; i <= 8; ++i) Form_Pocket->RadioButton[i]->SetChecked(checked && i == 5);
+    x.clickAt(0, 6000);
+    EXPECT_EQ(x.tip(), "TIP : 'click to place SECOND point of ZIG-ZAG POCKET WINDOW'");
+    const int undo = x.f.undoslot;
+    x.clickAt(10000, 0);
+    EXPECT_EQ(x.tip(), "TIP : 'click to place FIRST point of ZIG-ZAG POCKET WINDOW'");
+    EXPECT_EQ(x.f.winoriset, 0);
+    EXPECT_EQ(x.f.undoslot, undo + 1);
+    if (!checked) {
+      EXPECT_EQ(x.f.objnum, 0);
+      continue;
+    }
+    EXPECT_GT(x.f.objnum, 0);
+    EXPECT_EQ(x.f.tracecnt, x.f.objnum);
+    for (int32_t i = 0; i < x.f.objnum; ++i) {
+      EXPECT_EQ(objects[i].kind, KindLine);
+      for (int32_t v : {objects[i].x1, objects[i].x2}) EXPECT_TRUE(v >= 0 && v <= 10100) << v;
+      for (int32_t v : {objects[i].y1, objects[i].y2}) EXPECT_TRUE(v >= 0 && v <= 6100) << v;
+    }
+    // A second window makes a second pocket.
+    const int32_t first = x.f.objnum;
+    x.clickAt(20000, 6000);
+    x.clickAt(30000, 0);
+    EXPECT_EQ(x.f.objnum, 2 * first);
+  }
+}
