@@ -145,6 +145,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindModeCommands();
     bindWizardCommands();
     bindGcodeCommands();
+    bindConfigMenu();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {

@@ -42,9 +42,6 @@ BlockOutcome TForm_Quorvik::clickProtrudeFocusPoint(ClickContext&) { return Bloc
 BlockOutcome TForm_Quorvik::clickProtrudeSegment(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickProtrudeWindow(ClickContext&) { return BlockOutcome::NotHandled; }
 
-// Lathe: contour of revolution
-BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext&) { return BlockOutcome::NotHandled; }
-
 // Fillet, tab, area, cycles and background picture
 BlockOutcome TForm_Quorvik::clickFillet(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickTab(ClickContext&) { return BlockOutcome::NotHandled; }

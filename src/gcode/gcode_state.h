@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gcode/lathe_translator.h"
 #include "gcode/milltranslator.h"
 #include "platform/controls.h"
 

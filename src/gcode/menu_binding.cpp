@@ -17,6 +17,7 @@ void TForm_Quorvik::bindGcodeCommands() {
   Register(SaveDialog3);
 
   menuitem("Export1")->OnClick = guarded([this] { Export1Click(); });
+  menuitem("Export2")->OnClick = guarded([this] { Export2Click(); });
   menuitem("Enable4thAxis1")->OnClick = guarded([this] { Enable4thAxisOnClickEvent(); });
   menuitem("Rotary1")->OnClick = guarded([this] { Rotary4thAxisOnClickEvent(); });
   menuitem("Linear1")->OnClick = guarded([this] { Linear4thAxisOnClickEvent(); });

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
@@ -112,6 +113,7 @@ void TControl::SetFocus() { w_->setFocus(); }
 bool TControl::Focused() const { return w_->hasFocus(); }
 void TControl::SetHint(const std::string& h) { w_->setToolTip(qs(h)); }
 void TControl::SetColor(TColor c) {
+  w_->setProperty("qvColor", static_cast<qulonglong>(c));
   QPalette p = w_->palette();
   p.setColor(QPalette::Window, qc(c));
   p.setColor(QPalette::Base, qc(c));
@@ -119,11 +121,32 @@ void TControl::SetColor(TColor c) {
   w_->setPalette(p);
 }
 void TControl::SetFontColor(TColor c) {
+  w_->setProperty("qvFontColor", static_cast<qulonglong>(c));
   QPalette p = w_->palette();
   p.setColor(QPalette::WindowText, qc(c));
   p.setColor(QPalette::Text, qc(c));
   w_->setPalette(p);
 }
+TColor TControl::Color() const {
+  const QVariant v = w_->property("qvColor");
+  return v.isValid() ? static_cast<TColor>(v.toULongLong()) : clWindow;
+}
+TColor TControl::FontColor() const {
+  const QVariant v = w_->property("qvFontColor");
+  return v.isValid() ? static_cast<TColor>(v.toULongLong()) : clWindowText;
+}
+void TControl::SetFontSize(int points) {
+  QFont f = w_->font();
+  f.setPointSize(points);
+  w_->setFont(f);
+}
+int TControl::FontSize() const { return w_->font().pointSize(); }
+void TControl::SetFontBold(bool v) {
+  QFont f = w_->font();
+  f.setBold(v);
+  w_->setFont(f);
+}
+bool TControl::FontBold() const { return w_->font().bold(); }
 std::string TControl::Caption() const { return ss(w_->windowTitle()); }
 void TControl::SetCaption(const std::string& s) { w_->setWindowTitle(qs(s)); }
 
@@ -302,7 +325,12 @@ TImageCanvas& TImage::Canvas() { return *canvas_; }
 void TImage::Assign(const TBitmap& bmp) {
   canvas_->Resize(bmp.Width(), bmp.Height());
   canvas_->Draw(0, 0, bmp);
+  empty_ = false;
   Refresh();
+}
+void TImage::Clear() {
+  empty_ = true;
+  static_cast<QLabel*>(w_)->clear();
 }
 void TImage::SetStretch(bool v) {
   stretch_ = v;
@@ -369,6 +397,12 @@ TPageControl::TPageControl(TControl* parent, const std::string& name)
     if (OnChange) OnChange();
   });
 }
+void TPageControl::SetTabFontSize(int points) {
+  QTabBar* bar = static_cast<QTabWidget*>(w_)->tabBar();
+  QFont f = bar->font();
+  f.setPointSize(points);
+  bar->setFont(f);
+}
 TTabSheet* TPageControl::AddPage(const std::string& name, const std::string& caption) {
   auto* page = new TTabSheet(this, name, caption);
   pages_.push_back(page);
@@ -384,15 +418,20 @@ void TPageControl::SetTabVisible(TTabSheet* page, bool visible) {
   tw->setTabVisible(tw->indexOf(page->widget()), visible);
 }
 
+namespace {
+// A sheet's caption is shown as written: "&" is no accelerator mark there.
+QString literalText(const std::string& s) { return qs(s).replace("&", "&&"); }
+}  // namespace
+
 TTabSheet::TTabSheet(TPageControl* parent, const std::string& name, const std::string& caption)
     : TControl(parent, name, new QWidget()), caption_(caption) {
-  static_cast<QTabWidget*>(parent->widget())->addTab(w_, qs(caption));
+  static_cast<QTabWidget*>(parent->widget())->addTab(w_, literalText(caption));
 }
 std::string TTabSheet::Caption() const { return caption_; }
 void TTabSheet::SetCaption(const std::string& s) {
   caption_ = s;
   auto* tw = static_cast<QTabWidget*>(parent_->widget());
-  tw->setTabText(tw->indexOf(w_), qs(s));
+  tw->setTabText(tw->indexOf(w_), literalText(s));
 }
 
 // ---------------- menus ----------------

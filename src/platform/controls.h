@@ -58,6 +58,14 @@ class TControl : public TComponent {
   void SetHint(const std::string& hint);
   void SetColor(TColor c);
   void SetFontColor(TColor c);
+  // The colours last given to SetColor and SetFontColor (clWindow and
+  // clWindowText when none was given), as given: a system colour stays one.
+  TColor Color() const;
+  TColor FontColor() const;
+  void SetFontSize(int points);
+  int FontSize() const;
+  void SetFontBold(bool v);
+  bool FontBold() const;
 
   // Caption or text, whichever the control has.
   virtual std::string Caption() const;
@@ -196,10 +204,14 @@ class TImage : public TControl {
   void Assign(const TBitmap& bmp);
   void Refresh();  // shows what was drawn on the canvas
   void SetStretch(bool v);
+  // Shows nothing until the next Assign.
+  void Clear();
+  bool Empty() const { return empty_; }
 
  private:
   std::unique_ptr<TImageCanvas> canvas_;
   bool stretch_ = false;
+  bool empty_ = true;
 };
 
 // A drawing surface whose back buffer is an image canvas: drawing outside a
@@ -231,6 +243,8 @@ class TPageControl : public TControl {
   int PageCount() const;
   TTabSheet* Page(int i) const;
   void SetTabVisible(TTabSheet* page, bool visible);
+  // Tabs in a type of the given size, for a control with many sheets.
+  void SetTabFontSize(int points);
   std::function<void()> OnChange;
 
  private:

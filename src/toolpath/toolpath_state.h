@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cadobject.h"
+#include "toolpath/lathe.h"
 
 // What one segment offset did: made a segment, refused the kind (with its
 // message once per command), did nothing (a degenerate source), or found
@@ -31,4 +32,6 @@ struct ToolpathState {
   // The running-time notices of the rout window and of automatic routing
   // have been shown in this program run.
   uint8_t routwindowwarned = 0, routautowarned = 0;
+  // The object picked for the last contour of revolution.
+  int32_t revolutionpickobj = 0;
 };
