@@ -154,6 +154,7 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
 
 BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
   TRACE("TForm_Quorvik::clickOffsetAutoWindow");
+  waitsavedtip = StaticText4->Caption();
   StaticText4->SetCaption(WAITTEXT);
   std::fill_n(selectedobj, MAXOBJECTS, 0);
   std::fill_n(offsetdoneobj, MAXOBJECTS, 0);
@@ -183,6 +184,7 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
 
 BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) {
   TRACE("TForm_Quorvik::clickZigZagPocketWindow");
+  waitsavedtip = StaticText4->Caption();
   StaticText4->SetCaption(WAITTEXT);
   const SelectionWindow w = closeSelectionWindow(*this);
   const int32_t rz = truncint(drilldiameter * 0.5 * conv.cmtomach);

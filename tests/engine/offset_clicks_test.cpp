@@ -130,6 +130,32 @@ TEST(OffsetClickBlocks, ClickedParabolaLeavesOnlyItsOffsets) {
   }
 }
 
+TEST(OffsetClickBlocks, ContourGoesOnThroughAClickedParabola) {
+  // Line, parabola, line: the parabola's temporary lines come and go between
+  // the two line clicks, and the contour still joins at both ends.
+  OffsetClicks x(-1);
+  x.f.duplicate = 1;
+  x.f.parabolaexportdeltax = 1000;
+  CadObject p = emptyobject;  // y = (x - 10000)^2 / 20000, from (10000, 0) to (20000, 5000)
+  p.kind = KindSpline, p.x1 = 10000, p.y1 = 0, p.x2 = 20000, p.y2 = 5000;
+  p.coefa = 5e-5, p.coefb = -1.0, p.coefc = 5000;
+  p.diameter = 0.3175, p.depth = 0.2;
+  x.add(makeLine(0, 0, 10000, 0));
+  x.add(p);
+  x.add(makeLine(20000, 5000, 20000, 15000));
+  x.clickOff(5000, 0, 0, -1, 3);
+  x.clickOff(15000, 1250, 1, -1, 3);
+  x.clickOff(20000, 10000, 1, 0, 3);
+  ASSERT_EQ(x.f.objnum, 3 + 1 + 10 + 1);
+  EXPECT_EQ(x.f.offsetfirstobj, 3);
+  EXPECT_EQ(objects[3].y1, -900);
+  for (int32_t i = 4; i < x.f.objnum; ++i) {
+    EXPECT_EQ(objects[i].x1, objects[i - 1].x2) << i;
+    EXPECT_EQ(objects[i].y1, objects[i - 1].y2) << i;
+  }
+  EXPECT_EQ(objects[14].x1, 20900);
+}
+
 TEST(OffsetClickBlocks, FocusClickThenWindow) {
   for (uint8_t duplicate : {0, 1}) {
     SCOPED_TRACE(duplicate ? "duplicate" : "replace");
