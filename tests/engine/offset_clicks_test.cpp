@@ -193,6 +193,7 @@ TEST(OffsetClickBlocks, CircularPocketRings) {
   } rows[] = {
       {d, -3, 1, 1},  {2 * d, -3, 1, 3}, {2 * d, 3, 1, 3},
       {1.25 * d, -3, 1, 2},  // the last ring with half the tool: 450 beyond the first
+      {0.5 * d, -3, 1, 1},   // smaller than the tool: one ring, offset by half the size
       {2 * d, -3, 0, 3},  // the clicked circle stays and every ring is routed
       {-1, -3, 0, 5},     // 5000, 4100 ... down to the first ring below the tool radius
   };
@@ -213,7 +214,9 @@ TEST(OffsetClickBlocks, CircularPocketRings) {
     for (int32_t k = 1; k <= r.rings; ++k) {
       EXPECT_EQ(objects[k].depth, 0.3);
       EXPECT_EQ(routedobj[k], 1);
-      const int32_t expected = r.W == 1.25 * d && k == 2 ? 5000 + step + step / 2 : 5000 + k * step;
+      int32_t expected = 5000 + k * step;
+      if (r.W == 1.25 * d && k == 2) expected = 5000 + step + step / 2;
+      if (r.W == 0.5 * d) expected = 5000 + step / 2;
       EXPECT_EQ(objects[k].radius, expected) << k;
     }
     EXPECT_DOUBLE_EQ(x.f.drilldiameter, d);
@@ -271,11 +274,13 @@ TEST(OffsetClickBlocks, ContourPocketPasses) {
     int px;
     double W;
     int32_t passes;
+    int32_t clickx, firstx;  // the click on the bottom side, and where the first element starts
   } rows[] = {
-      {-3, -1, 3},     // 8200 x 4200, 6400 x 2400, 4600 x 600: then narrower than 1.25 r
-      {-3, d, 1},      // a pocket size of one tool
-      {-3, 1.5 * d, 2},
-      {3, -1, 2},      // outside: the third pass would be larger than the second
+      {-3, -1, 3, 3000, 900},  // 8200 x 4200, 6400 x 2400, 4600 x 600: then narrower than 1.25 r
+      {-3, d, 1, 3000, 900},   // a pocket size of one tool
+      {-3, 1.5 * d, 2, 3000, 900},
+      {3, -1, 2, 3000, -900},  // outside: the third pass would be larger than the second
+      {-3, d, 1, 8000, 9100},  // nearer the second end: the passes start there
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(std::to_string(r.px) + " " + std::to_string(r.W));
@@ -283,7 +288,8 @@ TEST(OffsetClickBlocks, ContourPocketPasses) {
     x.f.drilldiameter = d;
     Form_Pocket->contpockrngval = r.W;
     x.rectangle(0, 0, 10000, 6000);
-    x.clickOff(5000, 0, 0, -1, r.px);
+    x.clickOff(r.clickx, 0, 0, -1, r.px);
+    EXPECT_EQ(routs[0].x1, r.firstx);
     ASSERT_EQ(x.f.objnum, 4 + 4 * r.passes);
     for (int32_t k = 0; k < r.passes; ++k) {
       const int32_t in = (k + 1) * 900 * (r.px < 0 ? 1 : -1);
