@@ -170,7 +170,9 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
     if (!objectInWindow(o, w)) continue;
     bool take = false;
     switch (o.kind) {
-      case KindLine: take = std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) > 0.1 * tw; break;
+      case KindLine:
+        take = std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) > 0.1 * tw;
+        break;
       case KindArc: take = o.radius > ti * 0.1 * 0.5; break;
       case KindSpline:
       case KindRotatedSpline: take = true; break;

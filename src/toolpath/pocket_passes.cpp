@@ -389,7 +389,9 @@ PocketResult ContourPocket::run() {
     if (k >= 1) {
       const Extent e = extent();
       bool stop = tooSmall(e);
-      if (W_ <= 0 && k >= 2) stop = stop || e.dist > prev.dist || e.dx > prev.dx || e.dy > prev.dy || e.size > prev.size;
+      // Without a size, a contour that stops shrinking ends the pocket.
+      if (W_ <= 0 && k >= 2)
+        stop = stop || e.dist > prev.dist || e.dx > prev.dx || e.dy > prev.dy || e.size > prev.size;
       prev = e;
       if (stop) break;
     }
