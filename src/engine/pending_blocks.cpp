@@ -7,14 +7,6 @@
 #include "engine/click.h"
 
 
-// Offsets and pockets
-BlockOutcome TForm_Quorvik::clickOffsetAutoFocusPoint(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickOffsetAutoSegment(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickCircularPocket(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) { return BlockOutcome::NotHandled; }
-
 // Fillet, tab, area, cycles and background picture
 BlockOutcome TForm_Quorvik::clickFillet(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickTab(ClickContext&) { return BlockOutcome::NotHandled; }
