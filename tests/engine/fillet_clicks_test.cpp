@@ -192,3 +192,34 @@ TEST(FilletClick, TwoArcsAreFilletedOnlyOnTheInnerSideOfTheClickedArc) {
     }
   }
 }
+
+TEST(FilletClick, ARotatedParabolaGivesTheFilletOfTheSameCurveDrawnPlain) {
+  // The same curve as a plain parabola and as a parabola in its own frame
+  // about the origin, carried to the corner by its translation.
+  CadObject results[2][3];
+  for (int rotated = 0; rotated < 2; ++rotated) {
+    FilletClicks x;
+    const int32_t cx = x.corner.x, cy = x.corner.y;
+    x.add(x.line(cx, cy, cx + 10 * CM, cy));
+    const double a = 0.000002;
+    CadObject c = emptyobject;
+    c.kind = rotated ? KindRotatedSpline : KindSpline;
+    // Own frame: y = a x^2 - x through (0, 0), the corner.
+    const double X = rotated ? 0 : cx, Y = rotated ? 0 : cy;
+    c.coefa = a, c.coefb = -1 - 2 * a * X, c.coefc = Y + X + a * X * X;
+    const auto y = [&](double v) { return roundhalf(c.coefa * v * v + c.coefb * v + c.coefc); };
+    c.x1 = roundhalf(X) - 5 * CM, c.y1 = y(c.x1), c.x2 = roundhalf(X), c.y2 = roundhalf(Y);
+    c.x3 = roundhalf(X) - 2 * CM, c.y3 = y(c.x3);
+    if (rotated) c.radius = 0, c.beginangle = cx, c.endangle = cy;
+    x.add(c);
+    x.clickAt(0.5, 0.2);
+    ASSERT_EQ(x.f.objnum, 3) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
+    EXPECT_EQ(objects[1].kind, c.kind);
+    for (int i = 0; i < 3; ++i) results[rotated][i] = objects[i];
+  }
+  EXPECT_TRUE(sameRecord(results[0][0], results[1][0]));  // the line
+  EXPECT_TRUE(sameRecord(results[0][2], results[1][2]));  // the fillet arc
+  // The parabola piece keeps the far end, in its own frame.
+  EXPECT_EQ(results[1][1].x1 + results[1][1].beginangle, results[0][1].x1);
+  EXPECT_EQ(results[1][1].x2 + results[1][1].beginangle, results[0][1].x2);
+}
