@@ -303,13 +303,11 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
        {"When automatic drilling dimensions is checked, the ", "drilling parameters  are automatically calculated ",
         "based on the drill diameter.  Note : The drill ", "diameter is specified as the \"round tool diameter\" ."});
   memo(sheet[6], "MemoTap", 16, 110, 340, 130,
-       {"The Pitch or TPI sign controls the direction of", "rotation. Change the sign of the Pitch or TPI",
-        "to inverse the direction.", "", "Note : The tap drill diameter is specified as ",
+       {"The Pitch or TPI must be greater than zero.", "", "Note : The tap drill diameter is specified as ",
         "the \"round tool diameter\" .", "", "Note : Quorvik x-axis is your cnc z-axis and ",
         "Quorvik y-axis is your cnc x-axis."});
   memo(sheet[7], "MemoThread", 16, 140, 340, 130,
-       {"The Pitch or TPI sign controls the direction of", "rotation. Change the sign of the Pitch or TPI",
-        "to inverse the direction.  ", "", "Note : The thread tool diameter is specified ",
+       {"The Pitch or TPI must be greater than zero.", "", "Note : The thread tool diameter is specified ",
         "as the \"round tool diameter\" .", "", "Note : The Z and X on the diagram are as per",
         "your cnc axis. Quorvik x-axis is your cnc z-axis", "and Quorvik y-axis is your cnc x-axis."});
 
