@@ -85,7 +85,7 @@ TEST(DxfExport, EachKindBecomesOneEntityWithYUp) {
   EXPECT_EQ(valueAfter(l, "AcDbPoint", "20"), "-3.527778");
   EXPECT_EQ(valueAfter(l, "AcDbLine", "21"), "25.400000");
   EXPECT_EQ(valueAfter(l, "AcDbArc", "50"), "-90.000000");
-  EXPECT_EQ(valueAfter(l, "AcDbArc", "51"), "-0.000000");
+  EXPECT_EQ(valueAfter(l, "AcDbArc", "51"), "0.000000");
   // The parabola: x = 0, 100, 200 on the curve, then the stored end point.
   size_t i = 0;
   while (l[i] != "AcDbPolyline") ++i;

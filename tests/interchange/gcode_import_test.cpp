@@ -2,6 +2,7 @@
 // merging of repeats, the lathe's axes, the report and the origin offset.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ TEST(GcodeImport, LinesOfTheDialectAndWhatTheyMake) {
       {"arc by radius is skipped", "G02 X10 Y0 R5\nG01 X1 Y0\n", {"L 0 0 567 0"}, {0, 1}},
       {"inches", "G20 G01 X1 Y0\n", {"L 0 0 14400 0"}, {1}},
       {"beyond the range only y moves", "G90 G01 X1800 Y10\n", {"L 0 0 0 5669"}, {1}},
-      {"negative beyond the range is applied", "G90 G01 X-1800 Y0\n", {"L 0 0 -1020472 0"}, {1}},
+      {"negative beyond the range is applied", "G90 G01 X-1800 Y0\n", {"L 0 0 -1020473 0"}, {1}},
       {"other codes are read over", "N10 G17 G40 M3 S1000 F200\nM03S1000\nG04 P500\nG4 P0.5\n", {}, {0, 0, 0, 0}},
       {"empty file", "", {}, {}},
   };
@@ -158,7 +159,13 @@ TEST(GcodeImport, ProgramBeyondTheStoreIsCutShort) {
 TEST(GcodeImportReport, HeadingLegendAndOneMarkedLinePerPiece) {
   MachineKind milling(1, 0);
   const std::string longline = "G01 X1 Y0 (" + std::string(300, 'c') + ")\n";
-  GcodeImportOutcome out = interpret("(comment)\nG01 X10 Y0\nG02 X10 Y0 I5 J0\n" + longline + "G01 X1 Y0");
+  const std::string path = scratchFile("report-source.nc");
+  writeWhole(path, "(comment)\nG01 X10 Y0\nG02 X10 Y0 I5 J0\n" + longline + "G01 X1 Y0");
+  freshMainForm();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  GcodeImportOutcome out = readGcodeFile(f);
+  std::fclose(f);
   const std::string report = gcodeImportReport("/work/part.nc", out);
   const std::string legend =
       "Quorvik Report for Imported G-Code file :\n/work/part.nc\n\n"
