@@ -79,6 +79,8 @@ TEST(GcodeImport, LinesOfTheDialectAndWhatTheyMake) {
       {"negative beyond the range is applied", "G90 G01 X-1800 Y0\n", {"L 0 0 -1020473 0"}, {1}},
       {"other codes are read over", "N10 G17 G40 M3 S1000 F200\nM03S1000\nG04 P500\nG4 P0.5\n", {}, {0, 0, 0, 0}},
       {"empty file", "", {}, {}},
+      {"absurd numbers are out of range", "G01 X1e300 Y-1e39 Znan\nG02 X1 Y1 I1e30 J1e30\nG01 X1 Y0\n",
+       {"L 0 0 0 -2147483648", "L 0 -2147483648 567 -2147483648"}, {1, 0, 1}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
