@@ -78,6 +78,11 @@ class FlagScope {
   bool& flag_;
 };
 
+// A lathe's stock is bar, not sheet: the thickness is not chosen on a machine
+// that only turns. Where milling is there too, the blank's thickness is
+// needed and stays on show.
+bool latheOnly() { return cnclathe && !cncmilling; }
+
 void giveBackToMain(TForm* dialog) {
   dialog->Hide();
   if (Form_Quorvik) {
@@ -284,7 +289,7 @@ void TForm_DesignSelect::FormShow() {
 void TForm_DesignSelect::showCommon() {
   TRACE("TForm_DesignSelect::showCommon");
   for (TControl* c : std::initializer_list<TControl*>{Label3, Type, Label2, PickColour, Image1, colour}) c->Show();
-  Thickness->SetVisible(!cnclathe);
+  Thickness->SetVisible(!latheOnly());
   ThickMatEdit->Hide();
   Label1->SetCaption(MessageTable[TxtThickness]);
 }
@@ -396,7 +401,7 @@ void TForm_DesignSelect::OtherClick() {
   Options->SetCaption(MessageTable[TxtOther]);
   for (TControl* c : std::initializer_list<TControl*>{Label3, Type, Label2, PickColour, Image1, colour, Thickness})
     c->Hide();
-  ThickMatEdit->SetVisible(!cnclathe);
+  ThickMatEdit->SetVisible(!latheOnly());
   Label1->SetCaption(conv.imperial ? "Thickness (in)" : "Thickness (cm)");
   ThickMatEdit->SetText(FloatToStrF(conv.imperial ? matthick / 2.54 : matthick, 7, 5));
   matcolour = -1;
