@@ -285,6 +285,18 @@ TEST_F(MaterialDialogs, ColourButtonsStoreTheirIndexAndSwatch) {
   }
 }
 
+TEST_F(MaterialDialogs, CaptionsFollowTheLanguage) {
+  f().Spanish1Click();
+  EXPECT_EQ(Form_ColourSelect->button(12)->Caption(), "Blanco");
+  EXPECT_EQ(d().PickColour->Caption(), "Escoja un Color");
+  setMaterial(1, 0.3, 12);
+  open();
+  Form_ColourSelect->button(2)->Click();
+  EXPECT_EQ(matcolourname, "Azul");
+  f().English1Click();
+  EXPECT_EQ(Form_ColourSelect->button(12)->Caption(), "White");
+}
+
 TEST_F(MaterialDialogs, MissingSwatchKeepsTheColourDialogOpen) {
   setMaterial(1, 0.3, 12);
   open();
