@@ -146,6 +146,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindWizardCommands();
     bindGcodeCommands();
     bindConfigMenu();
+    buildOptionPanel();
     bindCostingCommands();
 
     // Handlers: exceptions never cross the event loop.

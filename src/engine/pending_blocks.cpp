@@ -24,15 +24,6 @@ BlockOutcome TForm_Quorvik::clickMirrorSegment(ClickContext&) { return BlockOutc
 BlockOutcome TForm_Quorvik::clickMirrorWindow(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickMirrorSupport(ClickContext&) { return BlockOutcome::NotHandled; }
 
-// Routing and rout attributes
-BlockOutcome TForm_Quorvik::clickRoutSemiAutoWindow(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickRoutProfil(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickRoutProfilSemiAuto(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickModifyObject(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickEraseRoutObject(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickModifyWindow(ClickContext&) { return BlockOutcome::NotHandled; }
-BlockOutcome TForm_Quorvik::clickEraseRoutWindow(ClickContext&) { return BlockOutcome::NotHandled; }
-
 // Scale
 BlockOutcome TForm_Quorvik::clickScaleSegment(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickScaleWindow(ClickContext&) { return BlockOutcome::NotHandled; }

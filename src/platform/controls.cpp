@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <exception>
 
 #include "platform/graphics.h"
@@ -80,9 +83,41 @@ TShiftState shiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
 }
 
 // ---------------- TControl ----------------
+namespace {
+// Focus arriving at a control (or inside a container) runs its OnEnter.
+class EnterWatcher : public QObject {
+ public:
+  EnterWatcher(TControl* c, QObject* parent) : QObject(parent), control(c) {}
+  TControl* control;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn && control->OnEnter) control->OnEnter();
+    return false;
+  }
+};
+}  // namespace
+
+int TControl::TextWidth(const std::string& text) const {
+  return QFontMetrics(w_->font()).horizontalAdvance(qs(text));
+}
+
+int TControl::CaptionWidth() const {
+  const QFontMetrics fm(w_->font());
+  const int text = fm.horizontalAdvance(qs(Caption()));
+  if (qobject_cast<QCheckBox*>(w_)) {
+    // The box, its spacing and the frame the style draws around them.
+    static const int decoration = [] {
+      QCheckBox probe;
+      return probe.sizeHint().width() + 6;
+    }();
+    return text + decoration;
+  }
+  return text + 2;
+}
+
 TControl::TControl(TControl* parent, const std::string& name, QWidget* widget)
     : TComponent(name), w_(widget), parent_(parent) {
   w_->setObjectName(qs(name));
+  w_->installEventFilter(new EnterWatcher(this, w_));
   if (TForm* f = OwnerForm(); f && f != this) f->Register(this);
 }
 TControl::~TControl() = default;
@@ -158,25 +193,27 @@ TLabel::TLabel(TControl* parent, const std::string& name, const std::string& cap
   // not show through.
   w_->setAutoFillBackground(true);
 }
+void TLabel::SetWordWrap(bool v) {
+  auto* l = static_cast<QLabel*>(w_);
+  l->setWordWrap(v);
+  if (v) l->resize(l->width(), std::max(l->height(), l->heightForWidth(l->width())));
+}
 std::string TLabel::Caption() const { return ss(static_cast<QLabel*>(w_)->text()); }
 void TLabel::SetCaption(const std::string& s) { static_cast<QLabel*>(w_)->setText(qs(s)); }
 
 namespace {
-// Hands a control's mouse press to its OnClick, and its focus-in to the
-// OnEnter it has (an edit's).
+// Hands a control's mouse press to its OnClick (the focus goes to OnEnter
+// through the watcher every control has).
 class ControlEvents : public QObject {
  public:
-  ControlEvents(TControl* control, std::function<void()>* enter)
-      : QObject(control->widget()), control_(control), enter_(enter) {}
+  explicit ControlEvents(TControl* control) : QObject(control->widget()), control_(control) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusIn && enter_ && *enter_) (*enter_)();
     if (e->type() == QEvent::MouseButtonPress && control_->OnClick) control_->OnClick();
     return false;
   }
 
  private:
   TControl* control_;
-  std::function<void()>* enter_;
 };
 }  // namespace
 
@@ -185,7 +222,7 @@ TEdit::TEdit(TControl* parent, const std::string& name, const std::string& text)
   QObject::connect(static_cast<QLineEdit*>(w_), &QLineEdit::textChanged, [this] {
     if (OnChange) OnChange();
   });
-  w_->installEventFilter(new ControlEvents(this, &OnEnter));
+  w_->installEventFilter(new ControlEvents(this));
 }
 void TEdit::SetMaxLength(int n) { static_cast<QLineEdit*>(w_)->setMaxLength(n); }
 std::string TEdit::Caption() const { return ss(static_cast<QLineEdit*>(w_)->text()); }
@@ -318,7 +355,7 @@ void TComboBox::SetCaption(const std::string& s) {
 // ---------------- pictures and the drawing surface ----------------
 TImage::TImage(TControl* parent, const std::string& name)
     : TControl(parent, name, new QLabel(containerOf(parent))), canvas_(std::make_unique<TImageCanvas>(1, 1)) {
-  w_->installEventFilter(new ControlEvents(this, nullptr));
+  w_->installEventFilter(new ControlEvents(this));
 }
 TImage::~TImage() = default;
 TImageCanvas& TImage::Canvas() { return *canvas_; }
@@ -330,6 +367,7 @@ void TImage::Assign(const TBitmap& bmp) {
 }
 void TImage::Clear() {
   empty_ = true;
+  canvas_->Resize(1, 1);
   static_cast<QLabel*>(w_)->clear();
 }
 void TImage::SetStretch(bool v) {

@@ -74,6 +74,14 @@ class TControl : public TComponent {
   void SetText(const std::string& s) { SetCaption(s); }
 
   std::function<void()> OnClick;
+  // The control (or, for a container, a control inside it) takes the
+  // keyboard focus.
+  std::function<void()> OnEnter;
+  // The width the control's caption needs in its font, in pixels, with the
+  // room the control's own decoration (a check box's box) takes.
+  int CaptionWidth() const;
+  // The width a text needs in the control's font, in pixels.
+  int TextWidth(const std::string& text) const;
 
  protected:
   QWidget* w_;
@@ -86,6 +94,9 @@ class TLabel : public TControl {
   TLabel(TControl* parent, const std::string& name, const std::string& caption = "");
   std::string Caption() const override;
   void SetCaption(const std::string& s) override;
+  // Breaks the caption into lines at its width, and grows the label to the
+  // lines' height.
+  void SetWordWrap(bool v);
 };
 using TStaticText = TLabel;
 
@@ -98,7 +109,6 @@ class TEdit : public TControl {
   // The most characters the edit takes; typing or setting more is refused.
   void SetMaxLength(int n);
   std::function<void()> OnChange;
-  std::function<void()> OnEnter;  // the edit gets the keyboard focus
 };
 
 class TMemo : public TControl {
