@@ -494,6 +494,9 @@ void TForm_DesignSelect::Button2Click() { TRACE("TForm_DesignSelect::Button2Clic
 
 void TForm_DesignSelect::CloseWindowClicked() {
   TRACE("TForm_DesignSelect::CloseWindowClicked");
+  // While the colour dialog is up this one is disabled, close box included:
+  // closing it then would leave the colour dialog with nothing to return to.
+  if (!ContentEnabled()) return;
   restoreMaterialState(savedmaterial);
   giveBackToMain(this);
 }

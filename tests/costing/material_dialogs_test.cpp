@@ -272,8 +272,11 @@ TEST_F(MaterialDialogs, ColourButtonsStoreTheirIndexAndSwatch) {
     EXPECT_FALSE(Form_ColourSelect->Visible());
     EXPECT_TRUE(d().ContentEnabled());
   }
-  // The close box changes nothing but gives the material dialog back.
+  // The close box changes nothing but gives the material dialog back; the
+  // material dialog cannot be closed under it.
   d().PickColour->Click();
+  d().CloseWindowClicked();
+  EXPECT_TRUE(d().Visible());
   Form_ColourSelect->CloseWindowClicked();
   EXPECT_EQ(matcolour, 2);
   EXPECT_TRUE(previewShows("LightBlue.JPG"));
