@@ -3,6 +3,8 @@
 // colour buttons.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -286,6 +288,24 @@ TEST_F(MaterialDialogs, ColourButtonsStoreTheirIndexAndSwatch) {
     EXPECT_FALSE(Form_ColourSelect->button(i)->Visible());
     EXPECT_FALSE(Form_ColourSelect->button(i)->Enabled());
   }
+}
+
+TEST_F(MaterialDialogs, WithoutAnInstallFolderSwatchesComeFromTheWorkingFolder) {
+  setMaterial(1, 0.3, 12);
+  open();
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  const std::string folder = f().installfolder;
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  f().installfolder.clear();
+  ScopedScriptedUi ui;
+  d().PickColour->Click();
+  Form_ColourSelect->button(8)->Click();
+  EXPECT_EQ(swatchPath("Beige.JPG"), "./Beige.JPG");
+  f().installfolder = folder;
+  ASSERT_EQ(chdir(here), 0);
+  EXPECT_TRUE(ui->events.empty());
+  EXPECT_TRUE(previewShows("Beige.JPG"));
 }
 
 TEST_F(MaterialDialogs, CaptionsFollowTheLanguage) {
