@@ -339,24 +339,24 @@ void TForm_DesignSelect::AluminiumClick() {
   showCommon();
   if (matkind != 2 && matkind != 5) designkeep = 0;
   {
-  FlagScope fill(filling_);
-  Type->Clear();
-  Thickness->Clear();
-  Type->AddItem(MessageTable[TxtAlu6061]);
-  Type->AddItem(MessageTable[TxtAlu2024]);
-  Options->SetCaption(MessageTable[TxtAluminium]);
-  PickColour->SetEnabled(false);
-  Image1->Hide();
-  colour->SetText("");
-  matcolour = -1;
-  matcolourname = MessageTable[TxtNone];
-  if (matkind == 5) {
-    Type->SetItemIndex(1);
-    matname = MessageTable[TxtAlu2024];
-  } else {
-    Type->SetItemIndex(0);
-    matkind = 2;
-    matname = MessageTable[TxtAlu6061];
+    FlagScope fill(filling_);
+    Type->Clear();
+    Thickness->Clear();
+    Type->AddItem(MessageTable[TxtAlu6061]);
+    Type->AddItem(MessageTable[TxtAlu2024]);
+    Options->SetCaption(MessageTable[TxtAluminium]);
+    PickColour->SetEnabled(false);
+    Image1->Hide();
+    colour->SetText("");
+    matcolour = -1;
+    matcolourname = MessageTable[TxtNone];
+    if (matkind == 5) {
+      Type->SetItemIndex(1);
+      matname = MessageTable[TxtAlu2024];
+    } else {
+      Type->SetItemIndex(0);
+      matkind = 2;
+      matname = MessageTable[TxtAlu6061];
   }
   if (!designkeep) takeSheet(aluminiumSheets[0]);
   fillThickness(2);
@@ -374,21 +374,21 @@ void TForm_DesignSelect::WoodClick() {
   showCommon();
   if (matkind != 3) designkeep = 0;
   {
-  FlagScope fill(filling_);
-  Type->Clear();
-  Thickness->Clear();
-  Type->AddItem(MessageTable[TxtPlywood]);
-  Options->SetCaption(MessageTable[TxtWood]);
-  Image1->Hide();
-  PickColour->SetEnabled(false);
-  Type->SetItemIndex(0);
-  matcolour = -1;
-  matcolourname = MessageTable[TxtNone];
-  matkind = 3;
-  matname = MessageTable[TxtPlywood];
-  if (!designkeep) takeSheet(woodSheets[0]);
-  fillThickness(3);
-  Thickness->SetItemIndex(designkeep && near(matthick, 1.5) ? 1 : 0);
+    FlagScope fill(filling_);
+    Type->Clear();
+    Thickness->Clear();
+    Type->AddItem(MessageTable[TxtPlywood]);
+    Options->SetCaption(MessageTable[TxtWood]);
+    Image1->Hide();
+    PickColour->SetEnabled(false);
+    Type->SetItemIndex(0);
+    matcolour = -1;
+    matcolourname = MessageTable[TxtNone];
+    matkind = 3;
+    matname = MessageTable[TxtPlywood];
+    if (!designkeep) takeSheet(woodSheets[0]);
+    fillThickness(3);
+    Thickness->SetItemIndex(designkeep && near(matthick, 1.5) ? 1 : 0);
   }
   designkeep = 0;
   Options->Show();
