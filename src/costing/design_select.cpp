@@ -256,7 +256,12 @@ void TForm_DesignSelect::FormShow() {
     case 5: Aluminium->SetChecked(true); break;
     case 3: Wood->SetChecked(true); break;
     case 4: Other->SetChecked(true); break;
-    default: break;
+    default:
+      // A kind no button stands for (from an old or damaged project): nothing
+      // to set until the user picks a kind.
+      Options->Hide();
+      showNotes(0);
+      break;
   }
   const bool metric = conv.metric != 0;
   std::string text;
@@ -408,6 +413,7 @@ void TForm_DesignSelect::OtherClick() {
   matcolourname = MessageTable[TxtNone];
   matkind = 4;
   matname = MessageTable[TxtOther];
+  Options->Show();
   showNotes(4);
 }
 

@@ -71,6 +71,18 @@ TEST_F(MaterialDialogs, StartsAsOtherAndOpensOverADisabledMainForm) {
   EXPECT_EQ(d().Label1->Caption(), "Thickness (cm)");
 }
 
+TEST_F(MaterialDialogs, AnUnknownKindOffersTheKindsOnly) {
+  setMaterial(0, 0.3, 0);
+  open();
+  for (TRadioButton* r : {d().Plastic, d().Aluminium, d().Wood, d().Other}) EXPECT_FALSE(r->Checked());
+  EXPECT_FALSE(d().Options->Visible());
+  EXPECT_FALSE(d().Label5->Visible());
+  d().Other->SetChecked(true);
+  EXPECT_TRUE(d().Options->Visible());
+  EXPECT_TRUE(d().ThickMatEdit->Visible());
+  EXPECT_EQ(matkind, 4);
+}
+
 TEST_F(MaterialDialogs, OnlyALatheHidesTheThickness) {
   ASSERT_TRUE(cnclathe && cncmilling);
   setMaterial(1, 0.3, 12);
