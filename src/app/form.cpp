@@ -147,11 +147,8 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindGcodeCommands();
     bindConfigMenu();
     buildOptionPanel();
-<<<<<<< HEAD
     bindInterchangeMenu();
-=======
     bindCostingCommands();
->>>>>>> costing
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
