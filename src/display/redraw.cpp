@@ -2,6 +2,7 @@
 // first, deeper levels over them, through cuts over all, selected objects
 // on top), and the repaint of the whole canvas in its fixed order.
 #include <algorithm>
+#include <optional>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -11,6 +12,7 @@
 #include "costing/material_globals.h"
 #include "display/attribute.h"
 #include "display/drawobject.h"
+#include "display/object_layer.h"
 #include "display/screen_view.h"
 #include "geometry/convcl.h"
 #include "geometry/display_hooks.h"
@@ -70,6 +72,8 @@ void drawLayers(uint8_t* todraw, bool printer) {
   TForm_Quorvik* f = Form_Quorvik;
   const int32_t n = f->objnum;
   std::fill_n(todraw, MAXOBJECTS, 1);
+  std::optional<ObjectLayerPass> kept;
+  if (!printer) kept.emplace();
   auto layer = [&](auto match) {
     for (int32_t i = 0; i < n; ++i) {
       if (!todraw[i] || !match(i)) continue;
@@ -85,6 +89,7 @@ void drawLayers(uint8_t* todraw, bool printer) {
   }
   layer([](int32_t i) { return routedobj[i] && !selectedobj[i] && objects[i].depth + 1e-6 >= matthick; });
   layer([](int32_t i) { return selectedobj[i] != 0; });
+  if (kept) kept->finish();
 }
 
 }  // namespace
