@@ -528,8 +528,8 @@ void TImageCanvas::Overlay(const TImageCanvas& layer) {
   for (int y = 0; y < h; ++y) {
     QRgb* dst = reinterpret_cast<QRgb*>(bits + y * bpl);
     const QRgb* src = reinterpret_cast<const QRgb*>(topbits + y * topbpl);
-    for (int x = 0; x < w; ++x)
-      if (src[x] >> 24) dst[x] = src[x];
+    // Written without a branch, so that the compiler blends whole vectors.
+    for (int x = 0; x < w; ++x) dst[x] = (src[x] >> 24) ? src[x] : dst[x];
   }
 }
 
