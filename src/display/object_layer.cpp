@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "app/calltrace.h"
@@ -135,7 +136,8 @@ void rewind(Layer& L, size_t count) {
     return;
   }
   size_t from = 0;
-  if (L.markvalid && L.markcount <= count) {
+  const bool frommark = L.markvalid && L.markcount <= count;
+  if (frommark) {
     L.image.CopyPixels(L.mark);
     from = L.markcount;
   } else {
@@ -143,7 +145,8 @@ void rewind(Layer& L, size_t count) {
   }
   for (size_t i = from; i < count; ++i) redraw(L, L.calls[i]);
   L.calls.resize(count);
-  if (from != count || !L.markvalid) {
+  // Unless the layer is the mark itself, the mark moves here.
+  if (!frommark || from != count) {
     L.mark.CopyPixels(L.image);
     L.markcount = count;
     L.markvalid = true;
@@ -177,8 +180,9 @@ ObjectLayerPass::ObjectLayerPass() {
   TRACE("display::ObjectLayerPass::ObjectLayerPass");
   TForm_Quorvik* f = Form_Quorvik;
   if (passOpen || plainRepaint() || drawpass != 1 || erasePassDue()) return;
-  auto* screen = dynamic_cast<TImageCanvas*>(f->canvas);
-  if (!screen || screen->Pen.Mode != pmCopy) return;
+  // An image canvas exactly: a canvas built on it may do more with the calls.
+  if (!f->canvas || typeid(*f->canvas) != typeid(TImageCanvas) || f->canvas->Pen.Mode != pmCopy) return;
+  auto* screen = static_cast<TImageCanvas*>(f->canvas);
   Layer& L = layer();
   const PassKey key{currentView(),
                     drawingArea(),

@@ -258,6 +258,23 @@ TEST_F(RepaintShortcutsTest, KeptObjectsFollowEveryChangeOfTheDrawing) {
       {"zoomed", [&] { view(2, 40, 30, 0, 0); }},
       {"points as plain pixels", [] { Form_Quorvik->displaypointascross = 1 - Form_Quorvik->displaypointascross; }},
       {"rout hidden", [] { Form_Quorvik->showrout = 0; }},
+      {"object edited again", [] { objects[200].x2 -= mu(15); }},
+      // A new drawing differs from its first object on; what was kept of
+      // the last one must not come back into it.
+      {"another drawing", [&] { randomDrawing(31, 400); }},
+      {"a routed object edited in it", [] {
+         for (int32_t i = Form_Quorvik->objnum - 1; i >= 0; --i)
+           if (routedobj[i] && !selectedobj[i]) {
+             objects[i].x1 += mu(9);
+             break;
+           }
+       }},
+      {"a line added to it", [&] {
+         CadObject o = emptyobject;
+         o.kind = KindLine;
+         o.x1 = mu(30), o.y1 = mu(30), o.x2 = mu(600), o.y2 = mu(500);
+         add(o);
+       }},
   };
   for (const Step& s : steps) {
     s.change();
