@@ -147,6 +147,8 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindGcodeCommands();
     bindConfigMenu();
     buildOptionPanel();
+    bindInterchangeMenu();
+    bindCostingCommands();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {
