@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -398,6 +399,12 @@ TEST(OpenCommand, FailuresKeepTheWorkspace) {
   std::string text = readAll(good);
   text.replace(text.find(" 100 "), 5, " 101 ");
   writeAll(edited, text);
+  // A folder named like a project, and a 2 GB file (sparse: no disk used)
+  // that must be refused without being read.
+  const std::string folder = scratchPath("folder.cad"), huge = scratchPath("huge.cad");
+  std::filesystem::create_directories(folder);
+  writeAll(huge, "");
+  std::filesystem::resize_file(huge, 2ull << 30);
 
   struct Case {
     const char* what;
@@ -412,6 +419,9 @@ TEST(OpenCommand, FailuresKeepTheWorkspace) {
        {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
       {"edited file", {IDNO}, edited,
        {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + edited, "OK")}},
+      {"folder", {IDNO}, folder, {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
+      {"2 GB file", {IDNO}, huge,
+       {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + huge, "OK")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -445,12 +455,21 @@ TEST(OpenCommand, CraftedFilesOpenOrAreRefusedWithAMessage) {
       {"truncated.cad", false, 0, 0, "File Corrupted !  "},
       {"nolinks.cad", true, 2, 1, nullptr},
       {"badlinks.cad", true, 5, 1, "linked to rout elements the file does not hold"},
-      {"hugenumbers.cad", true, 1, 0, nullptr},
+      {"hugenumbers.cad", false, 0, 0, "File Corrupted !  "},
       {"infinite.cad", false, 0, 0, "File Corrupted !  "},
       {"badheader.cad", false, 0, 0, "File Corrupted !  "},
       {"missingfields.cad", true, 3, 0, nullptr},
       {"notanumber.cad", false, 0, 0, "File Corrupted !  "},
       {"longline.cad", true, 1, 1, nullptr},
+      // Reproducers of faults found by fuzzing: values no drawing has are
+      // refused like malformed ones; CR line ends read like LF.
+      {"../../../fuzz/regressions/project/cr-line-ends.cad", true, 2, 1, nullptr},
+      {"../../../fuzz/regressions/project/negative-tool-diameter.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/huge-tool-diameter.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/deep-cut.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/far-coordinates.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/not-finite-coefficient.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/line-beyond-bound.cad", false, 0, 0, "File Corrupted !  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -492,11 +511,10 @@ TEST(OpenCommand, CraftedFilesOpenOrAreRefusedWithAMessage) {
   open("badlinks.cad");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(routedobj[i], 0) << i;
   EXPECT_EQ(routedobj[4], 1);
-  open("hugenumbers.cad");
-  EXPECT_EQ(objects[0].x1, INT32_MAX);
-  EXPECT_EQ(objects[0].y1, INT32_MIN);
-  EXPECT_EQ(objects[0].diameter, 1e300);
-  EXPECT_EQ(objects[0].attrnum, 7);
+  open("../../../fuzz/regressions/project/cr-line-ends.cad");
+  EXPECT_EQ(objects[1].radius, 3600);
+  EXPECT_EQ(routedobj[0], 1);
+  EXPECT_EQ(routedobj[1], 0);
   open("missingfields.cad");
   EXPECT_EQ(objects[0].y1, 200);
   EXPECT_EQ(objects[0].x2, 0);
