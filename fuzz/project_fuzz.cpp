@@ -1,5 +1,5 @@
-// A project file opened through File > Open in the running program, with
-// the repaint that follows.
+// A project file opened by the open routine of File > Open in the running
+// program, with the repaint that follows.
 #include "app/form.h"
 #include "harness.h"
 
@@ -12,10 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Form_Quorvik->Show();
     shown = true;
   }
-  // Every input starts from an empty, saved drawing: no save prompt.
-  Form_Quorvik->varinitnewcadobjects();
+  // Every input meets the same, empty drawing (a refused file leaves the
+  // drawing as it was).
+  Form_Quorvik->objnum = Form_Quorvik->tracecnt = 0;
   const std::string path = fuzzing::writeInput(data, size, "input.cad");
-  fuzzing::freshUi().files.push_back(path);
-  Form_Quorvik->Open1Click(nullptr);
+  fuzzing::freshUi();
+  Form_Quorvik->openProjectPath(path);
+  fuzzing::repaint();
   return 0;
 }
