@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/calltrace.h"
@@ -208,6 +209,11 @@ ProjectSections::Line ProjectSections::classify(int32_t value) {
 bool projectRecordUsable(const CadObject& o, const ProjectHeader& h) {
   for (int32_t v : {o.x1, o.y1, o.x2, o.y2, o.x3, o.y3, o.radius, o.beginangle, o.endangle})
     if (v < -MAXDRAWINGUNITS || v > MAXDRAWINGUNITS) return false;
+  // An arc turns at most twice round (a full circle is 0 to 1296000): the
+  // drawing walks it degree by degree.
+  constexpr int32_t twoturns = 2 * 1296000;
+  if (o.kind == KindArc && (o.radius < 0 || std::abs(o.beginangle) > twoturns || std::abs(o.endangle) > twoturns))
+    return false;
   for (double c : {o.coefa, o.coefb, o.coefc})
     if (!std::isfinite(c)) return false;
   // A tool wider than the work area is no tool of the machine.

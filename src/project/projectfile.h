@@ -52,7 +52,8 @@ constexpr long long MAXPROJECTBYTES = 256LL << 20;
 // not negative, all within 100000 cm.
 bool projectHeaderSizesValid(const ProjectHeader& header);
 // Values an object or rout record of a usable file holds: coordinates within
-// the drawing's reach, finite coefficients, a tool from 0 to the larger side
+// the drawing's reach, arcs of a radius not below 0 and angles within two
+// turns, finite coefficients, a tool from 0 to the larger side
 // of the work area and a depth from the keep-out mark to 100000 cm.
 bool projectRecordUsable(const CadObject& rec, const ProjectHeader& header);
 

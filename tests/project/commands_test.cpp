@@ -468,6 +468,7 @@ TEST(OpenCommand, CraftedFilesOpenOrAreRefusedWithAMessage) {
       {"../../../fuzz/regressions/project/huge-tool-diameter.cad", false, 0, 0, "File Corrupted !  "},
       {"../../../fuzz/regressions/project/deep-cut.cad", false, 0, 0, "File Corrupted !  "},
       {"../../../fuzz/regressions/project/far-coordinates.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/endless-arc.cad", false, 0, 0, "File Corrupted !  "},
       {"../../../fuzz/regressions/project/not-finite-coefficient.cad", false, 0, 0, "File Corrupted !  "},
       {"../../../fuzz/regressions/project/line-beyond-bound.cad", false, 0, 0, "File Corrupted !  "},
   };
