@@ -1,5 +1,6 @@
 // File > Save, Save As, Open, New, Exit, the window close and the save prompt.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -399,10 +400,11 @@ TEST(OpenCommand, FailuresKeepTheWorkspace) {
   std::string text = readAll(good);
   text.replace(text.find(" 100 "), 5, " 101 ");
   writeAll(edited, text);
-  // A folder named like a project, and a 2 GB file (sparse: no disk used)
-  // that must be refused without being read.
-  const std::string folder = scratchPath("folder.cad"), huge = scratchPath("huge.cad");
+  // A folder and a pipe named like a project (a pipe must not hold the
+  // program), and a 2 GB file (sparse: no disk used) refused unread.
+  const std::string folder = scratchPath("folder.cad"), huge = scratchPath("huge.cad"), pipe = scratchPath("pipe.cad");
   std::filesystem::create_directories(folder);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   writeAll(huge, "");
   std::filesystem::resize_file(huge, 2ull << 30);
 
@@ -420,6 +422,7 @@ TEST(OpenCommand, FailuresKeepTheWorkspace) {
       {"edited file", {IDNO}, edited,
        {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + edited, "OK")}},
       {"folder", {IDNO}, folder, {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
+      {"pipe", {IDNO}, pipe, {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
       {"2 GB file", {IDNO}, huge,
        {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + huge, "OK")}},
   };
