@@ -233,11 +233,11 @@ ProjectLines readProjectLines(const std::string& path, const std::function<bool(
   } else {
     std::string line;
     bool toolong = false;
-    long long total = 0;
+    long long total = 0, lines = 0;
     while (readTextLine(f, line, &toolong)) {
-      // A file that grows while it is read stops at the same bound.
+      // A file that grows while it is read stops at the same bounds.
       total += static_cast<long long>(line.size()) + 1;
-      if (total > MAXPROJECTBYTES) {
+      if (total > MAXPROJECTBYTES || ++lines > MAXPROJECTLINES) {
         result = ProjectLines::Damaged;
         break;
       }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/cadobject.h"
+#include "app/objectstore.h"
 
 // The seventh header field of every project file.
 extern int32_t projectstamp;
@@ -47,6 +48,9 @@ void parseProjectHeaderLine(const char* line, ProjectHeader& header);
 // The largest file the store can fill: 300000 lines of at most about a
 // thousand characters stay well below it.
 constexpr long long MAXPROJECTBYTES = 256LL << 20;
+// Three full sections and their markers, with room for a file that holds
+// more records than the store (those are refused one by one with a message).
+constexpr long long MAXPROJECTLINES = 3LL * (MAXOBJECTS + 1000);
 
 // Sizes a drawing can have: finite, the work area above 0 and the thickness
 // not negative, all within 100000 cm.
@@ -71,7 +75,8 @@ class ProjectSections {
 
 // Feeds the lines of a project file to `each` until it returns false. The
 // file must be a regular file (CannotOpen otherwise) of at most
-// MAXPROJECTBYTES with no line beyond MAXTEXTLINE (Damaged otherwise).
+// MAXPROJECTBYTES and MAXPROJECTLINES with no line beyond MAXTEXTLINE
+// (Damaged otherwise).
 enum class ProjectLines { Read, CannotOpen, Damaged };
 ProjectLines readProjectLines(const std::string& path, const std::function<bool(const std::string&)>& each);
 

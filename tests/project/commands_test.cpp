@@ -405,6 +405,11 @@ TEST(OpenCommand, FailuresKeepTheWorkspace) {
   const std::string folder = scratchPath("folder.cad"), huge = scratchPath("huge.cad"), pipe = scratchPath("pipe.cad");
   std::filesystem::create_directories(folder);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // More lines than three full sections: the reading stops there.
+  const std::string endless = scratchPath("endless.cad");
+  std::string lines = "4 0.300000 -1 58.700000 38.400000 1 1110451 -1\n1111111 \n";
+  for (int i = 0; i < 3 * MAXOBJECTS + 3000; ++i) lines += "0\n";
+  writeAll(endless, lines + "9999999 \n12221661");  // a matching trailer
   writeAll(huge, "");
   std::filesystem::resize_file(huge, 2ull << 30);
 
@@ -423,6 +428,8 @@ TEST(OpenCommand, FailuresKeepTheWorkspace) {
        {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + edited, "OK")}},
       {"folder", {IDNO}, folder, {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
       {"pipe", {IDNO}, pipe, {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
+      {"endless lines", {IDNO}, endless,
+       {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + endless, "OK")}},
       {"2 GB file", {IDNO}, huge,
        {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + huge, "OK")}},
   };
