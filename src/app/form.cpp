@@ -130,6 +130,8 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     Register(SaveDialog1);
     OpenDialog1 = new TOpenDialog("OpenDialog1");
     Register(OpenDialog1);
+    OpenDialog2 = new TOpenDialog("OpenDialog2");
+    Register(OpenDialog2);
     canvas = &PaintBox1->Canvas();
     buildMainMenu();
     bindDisplayEvents();
@@ -139,6 +141,8 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindCommandKeysAndUndo();
     bindInfoCommands();
     bindDrawDialogs();
+    bindModeCommands();
+    bindWizardCommands();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {

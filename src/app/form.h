@@ -66,6 +66,7 @@ class TForm_Quorvik : public TForm,
   TTimer* Timer1 = nullptr;
   TSaveDialog* SaveDialog1 = nullptr;
   TOpenDialog* OpenDialog1 = nullptr;
+  TOpenDialog* OpenDialog2 = nullptr;  // File > Merge
 
   // Where the drawing code draws: the canvas's back buffer, or a recording
   // canvas put in its place by a test. After drawing, canvasChanged() shows it.

@@ -16,7 +16,6 @@
 #include "toolpath/pocket_form.h"
 
 namespace {
-constexpr int32_t POCKETOP_BACKGROUND = 15;
 
 void fullRepaint(TForm_Quorvik& f) {
   f.fullredraw = 1;
@@ -62,5 +61,5 @@ void TForm_Quorvik::ImportBMP1Click() {
   clearModeSet(*this, &ModeFlags::offsetauto);
   EscKeyPressfunc(27);
   fullRepaint(*this);
-  StaticText4->SetCaption("TIP : 'click to define the origin (0,0) top-left corner of the background bitmap.'");
+  StaticText4->SetCaption(BACKGROUNDORIGINTIP);
 }

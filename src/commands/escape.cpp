@@ -67,6 +67,15 @@ void snapToggle(TForm_Quorvik& f) {
   f.menuitem("SnapMenu")->SetChecked(on);
 }
 
+// The first prompt of the wizard click mode for the operations that have
+// no prompt of their own: a background picture waiting for its origin asks
+// for the origin again, as it did when it was loaded; the others ask for the
+// first object to offset.
+void offsetWizardTip(TForm_Quorvik& f, int pocketop) {
+  if (pocketop == POCKETOP_BACKGROUND) f.StaticText4->SetCaption(BACKGROUNDORIGINTIP);
+  else tip(f, 508);
+}
+
 void escapeCascade(TForm_Quorvik& f) {
   const bool allowedSnap = !f.snapon || f.snapgrid;
   auto objectSnapHit = [&f] {
@@ -228,11 +237,12 @@ void escapeCascade(TForm_Quorvik& f) {
     f.copysegsel = 0;
     f.copyseg = f.drawline = f.oriset = 1;
     f.copyobj = -1;
-    tip(f, 508);
+    offsetWizardTip(f, pocketop);
   } else if (f.offsetauto) {  // 26h
     f.copysegsel = f.copyseg = 0;
     f.offsetchainopen = 0;
     if (Form_Leader) Form_Leader->leaderfirstpt = 0;
+    f.wizardstepset = 0;  // the shape and leader wizards start a new figure
     f.offsetpointwarned = f.offsetsplinewarned = f.offsetrotsplinewarned = 0;
     drawobject.NotInDrawingMode();
     f.drawline = 0;
@@ -242,10 +252,10 @@ void escapeCascade(TForm_Quorvik& f) {
       case 6: f.StaticText4->SetCaption("TIP : 'click to locate FIRST point of SQUARE/RECTANGLE'"); break;
       case 7: f.StaticText4->SetCaption("TIP : 'click to locate FIRST point of LEADER MEASUREMENT'"); break;
       case 8: f.StaticText4->SetCaption("TIP : 'click to locate the point of LEADER REFERENCE'"); break;
-      default: tip(f, 508); break;
+      default: offsetWizardTip(f, pocketop); break;
     }
-  } else if (f.zoomwin && f.winoriset && f.oriset && f.zoomwinsavedmodes[MODE_DRAWLINE] &&
-             !f.zoomwinsavedmodes[MODE_COPYSEG]) {  // 26i
+  } else if (f.zoomwin && f.winoriset && f.oriset && zoomSaved(f, &ModeFlags::drawline) &&
+             !zoomSaved(f, &ModeFlags::copyseg)) {  // 26i
     f.winoriset = 0;
   } else {  // 26j
     drawobject.NotInDrawingMode();

@@ -11,8 +11,7 @@ class TForm_Quorvik;
 
 using ModeFlag = byte ModeFlags::*;
 
-// In this fixed order; Zoom Window saves the set in zoomwinsavedmodes in the
-// same order, so MODE_DRAWLINE and MODE_COPYSEG index that copy.
+// In this fixed order (the order in which a command clears them).
 inline constexpr ModeFlag modeSet[24] = {
     &ModeFlags::drawline,   &ModeFlags::drawcircle,   &ModeFlags::drawarc,       &ModeFlags::drawspline,
     &ModeFlags::drawpoint,  &ModeFlags::eraseseg,     &ModeFlags::copyseg,       &ModeFlags::copysegsel,
@@ -20,8 +19,36 @@ inline constexpr ModeFlag modeSet[24] = {
     &ModeFlags::mirrorsegsel, &ModeFlags::rotateseg,  &ModeFlags::routprof,      &ModeFlags::routprofsemiauto,
     &ModeFlags::mergesel,   &ModeFlags::scalesel,     &ModeFlags::modify,        &ModeFlags::eraserout,
     &ModeFlags::protrusion, &ModeFlags::offsetauto,   &ModeFlags::zoomwin,       &ModeFlags::winoriset};
-inline constexpr int MODE_DRAWLINE = 0;
-inline constexpr int MODE_COPYSEG = 6;
+
+// The flags that Zoom > Window suspends, in the order of their copy in
+// zoomwinsavedmodes. The save, the restore after the zoom and every reader
+// of the copy go through this one table, so an index can never name the
+// wrong flag.
+inline constexpr ModeFlag zoomSavedModes[24] = {
+    &ModeFlags::breakseg,   &ModeFlags::breaksegsel,  &ModeFlags::mirrorseg,  &ModeFlags::mirrorsegsel,
+    &ModeFlags::copyseg,    &ModeFlags::copysegsel,   &ModeFlags::pasteseg,   &ModeFlags::eraseseg,
+    &ModeFlags::drawpoint,  &ModeFlags::drawline,     &ModeFlags::drawcircle, &ModeFlags::drawarc,
+    &ModeFlags::drawspline, &ModeFlags::rotateseg,    &ModeFlags::oriset,     &ModeFlags::winoriset,
+    &ModeFlags::routprof,   &ModeFlags::routprofsemiauto, &ModeFlags::mergesel, &ModeFlags::scalesel,
+    &ModeFlags::modify,     &ModeFlags::eraserout,    &ModeFlags::protrusion, &ModeFlags::offsetauto};
+
+// Position of a flag in zoomwinsavedmodes (-1 when Zoom Window does not save it).
+constexpr int zoomSavedIndex(ModeFlag m) {
+  for (int i = 0; i < 24; ++i)
+    if (zoomSavedModes[i] == m) return i;
+  return -1;
+}
+// The saved value of one flag.
+inline byte zoomSaved(const ModeFlags& f, ModeFlag m) {
+  const int i = zoomSavedIndex(m);
+  return i < 0 ? 0 : f.zoomwinsavedmodes[i];
+}
+
+// The wizard operation of a background picture waiting for its origin click,
+// and the first prompt of that operation.
+inline constexpr int32_t POCKETOP_BACKGROUND = 15;
+inline constexpr const char* BACKGROUNDORIGINTIP =
+    "TIP : 'click to define the origin (0,0) top-left corner of the background bitmap.'";
 
 // Writes 0 to every flag of the mode set except `keep` (nullptr: none).
 void clearModeSet(TForm_Quorvik& f, ModeFlag keep = nullptr);

@@ -15,9 +15,9 @@
 
 CadObject bandcircle = emptyobject;
 
-void TForm_Quorvik::leftClickToEngine(int32_t, int32_t) {
+void TForm_Quorvik::leftClickToEngine(int32_t x, int32_t y) {
   TRACE("TForm_Quorvik::leftClickToEngine");
-  // The click engine is not connected yet: a left click does nothing.
+  MseDwnClkEventfunc(x, y);
 }
 
 void TForm_Quorvik::MseDwnClkEvent(TMouseButton button, TShiftState, int x, int y) {

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "commands/modes.h"
 #include "display/attribute.h"
 #include "display/drawobject.h"
 #include "display/screen_view.h"
@@ -124,13 +125,10 @@ void TForm_Quorvik::Window2Click() {
   else if (!oriset && drawline && !copyseg) drawline = 0;
   zoomwin = 1;
   StaticText4->SetCaption(MessageTable[140]);
-  byte* flags[24] = {&breakseg,  &breaksegsel, &mirrorseg, &mirrorsegsel, &copyseg,   &copysegsel,
-                     &pasteseg,  &eraseseg,    &drawpoint, &drawline,     &drawcircle, &drawarc,
-                     &drawspline, &rotateseg,  &oriset,    &winoriset,    &routprof,  &routprofsemiauto,
-                     &mergesel,  &scalesel,    &modify,    &eraserout,    &protrusion, &offsetauto};
   for (int i = 0; i < 24; ++i) {
-    zoomwinsavedmodes[i] = *flags[i];
-    if (flags[i] != &oriset) *flags[i] = 0;
+    byte& flag = this->*zoomSavedModes[i];
+    zoomwinsavedmodes[i] = flag;
+    if (zoomSavedModes[i] != &ModeFlags::oriset) flag = 0;
   }
 }
 

@@ -5,4 +5,7 @@
 #include <string>
 
 struct DialogState {
+  uint8_t ellipsenoticeshown = 0;  // the ellipse step-size notice was shown this run
+  // The shape and leader wizards: the first point of the figure is stored.
+  uint8_t wizardstepset = 0;
 };

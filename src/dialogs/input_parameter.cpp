@@ -394,8 +394,9 @@ void TForm_InputParameter::translationMode() {
     f->rotatecentery = 0;
     f->previewcursorx = machobj.x1;
     f->previewcursory = machobj.y1;
-    // The placing click itself belongs to the click engine, which reads
-    // inputtransenter and the preview cursor at its next left click.
+    // The placing click: as if the left button went down at the last mouse
+    // position; the engine places the copy displaced by the translation.
+    f->MseDwnClkEventfunc(f->mousex, f->mousey);
     return;
   }
   f->inputtransenter = f->copysegsel = f->pasteseg = 0;

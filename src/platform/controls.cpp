@@ -138,12 +138,33 @@ TLabel::TLabel(TControl* parent, const std::string& name, const std::string& cap
 std::string TLabel::Caption() const { return ss(static_cast<QLabel*>(w_)->text()); }
 void TLabel::SetCaption(const std::string& s) { static_cast<QLabel*>(w_)->setText(qs(s)); }
 
+namespace {
+// Hands a control's mouse press to its OnClick, and its focus-in to the
+// OnEnter it has (an edit's).
+class ControlEvents : public QObject {
+ public:
+  ControlEvents(TControl* control, std::function<void()>* enter)
+      : QObject(control->widget()), control_(control), enter_(enter) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn && enter_ && *enter_) (*enter_)();
+    if (e->type() == QEvent::MouseButtonPress && control_->OnClick) control_->OnClick();
+    return false;
+  }
+
+ private:
+  TControl* control_;
+  std::function<void()>* enter_;
+};
+}  // namespace
+
 TEdit::TEdit(TControl* parent, const std::string& name, const std::string& text)
     : TControl(parent, name, new QLineEdit(qs(text), containerOf(parent))) {
   QObject::connect(static_cast<QLineEdit*>(w_), &QLineEdit::textChanged, [this] {
     if (OnChange) OnChange();
   });
+  w_->installEventFilter(new ControlEvents(this, &OnEnter));
 }
+void TEdit::SetMaxLength(int n) { static_cast<QLineEdit*>(w_)->setMaxLength(n); }
 std::string TEdit::Caption() const { return ss(static_cast<QLineEdit*>(w_)->text()); }
 void TEdit::SetCaption(const std::string& s) { static_cast<QLineEdit*>(w_)->setText(qs(s)); }
 void TEdit::SetReadOnly(bool v) { static_cast<QLineEdit*>(w_)->setReadOnly(v); }
@@ -273,7 +294,9 @@ void TComboBox::SetCaption(const std::string& s) {
 
 // ---------------- pictures and the drawing surface ----------------
 TImage::TImage(TControl* parent, const std::string& name)
-    : TControl(parent, name, new QLabel(containerOf(parent))), canvas_(std::make_unique<TImageCanvas>(1, 1)) {}
+    : TControl(parent, name, new QLabel(containerOf(parent))), canvas_(std::make_unique<TImageCanvas>(1, 1)) {
+  w_->installEventFilter(new ControlEvents(this, nullptr));
+}
 TImage::~TImage() = default;
 TImageCanvas& TImage::Canvas() { return *canvas_; }
 void TImage::Assign(const TBitmap& bmp) {

@@ -87,7 +87,10 @@ class TEdit : public TControl {
   std::string Caption() const override;
   void SetCaption(const std::string& s) override;
   void SetReadOnly(bool v);
+  // The most characters the edit takes; typing or setting more is refused.
+  void SetMaxLength(int n);
   std::function<void()> OnChange;
+  std::function<void()> OnEnter;  // the edit gets the keyboard focus
 };
 
 class TMemo : public TControl {

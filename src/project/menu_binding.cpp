@@ -6,5 +6,6 @@ void TForm_Quorvik::bindProjectMenu() {
   menuitem("New1")->OnClick = [this] { FileNewClickEvent(); };
   menuitem("Save2")->OnClick = [this] { FileSaveClickEvent(); };
   menuitem("Save1")->OnClick = [this] { FileSaveAsClickEvent(); };
+  menuitem("Merge1")->OnClick = [this] { Merge1Click(); };
   menuitem("Exit1")->OnClick = [this] { Exit1Click(); };
 }

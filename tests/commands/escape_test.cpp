@@ -97,7 +97,8 @@ TEST(Escape, OffsetWizardTipFollowsThePocketOperation) {
     const char* tip;
   } cases[] = {{6, "TIP : 'click to locate FIRST point of SQUARE/RECTANGLE'"},
                {3, "before"},
-               {15, "TIP : 'click on one of the sides of the FIRST OBJECT to be AUTOMATICALLY OFFSET'"},
+               // A background picture waiting for its origin asks for the origin again.
+               {15, "TIP : 'click to define the origin (0,0) top-left corner of the background bitmap.'"},
                {-1, "TIP : 'click on one of the sides of the FIRST OBJECT to be AUTOMATICALLY OFFSET'"}};
   if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
   for (const auto& c : cases) {

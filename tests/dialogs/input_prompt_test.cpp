@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "costing/material_globals.h"
@@ -332,23 +333,34 @@ TEST_F(InputPrompt, FourthAxisEntries) {
 }
 
 TEST_F(InputPrompt, TranslationNeedsOneValueUnlessAMergeWaits) {
+  // A valid translation is placed at once by a click of the click engine at
+  // the last mouse position; the engine takes the flag at the click's start.
+  auto clicks = [] {
+    int n = 0;
+    for (int32_t i = 0; i < tracepos; ++i) n += std::string(tracenames[i]) == "TForm_Quorvik::MseDwnClkEventfunc";
+    return n;
+  };
   f->inputtranslation = 1;
   f->copyseg = 1;
+  f->copysegsel = f->pasteseg = 1;  // a copied object waits for its translation
   type("1", "");
+  tracepos = 0;
   p->Butn_ContinueClickEvent();
-  EXPECT_EQ(f->inputtransenter, 1);
+  EXPECT_EQ(clicks(), 1);
+  EXPECT_EQ(f->inputtransenter, 0);
   EXPECT_EQ(f->previewcursorx, 5669);
   EXPECT_EQ(f->previewcursory, 0);
-  f->inputtransenter = 0;
   type("", "");
+  tracepos = 0;
   p->Butn_ContinueClickEvent();
-  EXPECT_EQ(f->inputtransenter, 0);
+  EXPECT_EQ(clicks(), 0);
   EXPECT_EQ(f->copyseg, 1);
   EXPECT_EQ(f->StaticText4->Caption(), MessageTable[169]);
   ASSERT_EQ(ui_->boxes().size(), 1u);
   f->mergesel = 1;
+  tracepos = 0;
   p->Butn_ContinueClickEvent();
-  EXPECT_EQ(f->inputtransenter, 1);
+  EXPECT_EQ(clicks(), 1);
 }
 
 }  // namespace

@@ -233,9 +233,9 @@ TEST_F(LanguageSwitch, SnapReadoutAndParabolaLabel) {
 
 TEST_F(LanguageSwitch, CommandsNotYetBuiltOnlyRecordTheirHandler) {
   const int before = tracepos;
-  f->menuitem("Text2")->Click();
+  f->menuitem("ImportGerber1")->Click();
   ASSERT_EQ(tracepos, before + 1);
-  EXPECT_STREQ(tracenames[before], "TForm_Quorvik::TextOnClickEvent");
+  EXPECT_STREQ(tracenames[before], "TForm_Quorvik::ImportGerber1Click");
   f->menuitem("Spanish1")->Click();
   EXPECT_STREQ(tracenames[before + 1], "TForm_Quorvik::Spanish1Click");
   EXPECT_STREQ(tracenames[before + 2], "Form_Quorvik::spanishfunc");

@@ -159,7 +159,7 @@ TEST(InstallPictures, FilesNeededAtStartArePresent)
         "inp_num.bmp", "inp_rot_line.bmp", "inp_trans.bmp", "sel_win.bmp", "sel_seg.bmp", "dupli_on.bmp",
         "dupli_off.bmp", "para_hori_3pts.bmp", "para_verti_3pts.bmp", "para_hori_2pts_tang.bmp",
         "para_verti_2pts_tang.bmp", "config_mat_hrdplast.bmp", "config_mot_3stp0svr.bmp", "config_cnc_mach3.bmp",
-        "leadrefpic1.bmp", "qvlogo.ico", "outline_pic.bmp", "verdana_pic.bmp", "White.JPG",
+        "leadrefpic1.bmp", "qvlogo.ico", "outline_pic.bmp", "sans_pic.bmp", "White.JPG",
         "axis_lefthand_topleft.bmp", "axis_righthand_bottomleft.bmp",
     };
     for (const char* name : needed)

@@ -964,7 +964,7 @@ QImage fontPreview(int w, int h, bool outline)
         p.setBrush(kInk);
     }
     p.drawPath(solid);
-    centredText(p, outline ? "OUTLINE" : "VERDANA", w / 2.0, 46.0, 8.0, QColor(90, 90, 90), 1.3);
+    centredText(p, outline ? "OUTLINE" : "SANS", w / 2.0, 46.0, 8.0, QColor(90, 90, 90), 1.3);
     frame(p, w, h);
     return img;
 }
@@ -1129,7 +1129,7 @@ const std::map<std::string, DrawFunction>& registry()
         t["leadrefpic1.bmp"] = [](int w, int h) { return leaderReference(w, h, true); };
         t["leadrefpic2.bmp"] = [](int w, int h) { return leaderReference(w, h, false); };
         t["outline_pic.bmp"] = [](int w, int h) { return fontPreview(w, h, true); };
-        t["verdana_pic.bmp"] = [](int w, int h) { return fontPreview(w, h, false); };
+        t["sans_pic.bmp"] = [](int w, int h) { return fontPreview(w, h, false); };
         t["pocket_zigzag_pic5.bmp"] = zigzagPocket;
 
         const struct {

@@ -75,7 +75,7 @@ inline constexpr PictureSpec kPictures[] = {
     {"leadrefpic2.bmp", 200, 120, "circular reference identifier, connector, leader and arrow, sizes A B C marked"},
     // Text wizard: font previews.
     {"outline_pic.bmp", 160, 60, "the letters ABC drawn hollow, captioned OUTLINE"},
-    {"verdana_pic.bmp", 160, 60, "the letters ABC drawn solid, captioned VERDANA"},
+    {"sans_pic.bmp", 160, 60, "the letters ABC drawn solid, captioned SANS"},
     // Pocket wizard: zig-zag option shown.
     {"pocket_zigzag_pic5.bmp", 120, 90, "zig-zag zone with vertical passes from the left, the first one top to bottom"},
     // Axis orientation, by coordinate system and work origin.
