@@ -140,9 +140,11 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindMouseEvents();
     bindCommandKeysAndUndo();
     bindInfoCommands();
+    bindToolpathCommands();
     bindDrawDialogs();
     bindModeCommands();
     bindWizardCommands();
+    bindGcodeCommands();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {

@@ -58,6 +58,7 @@ void TForm_Quorvik::Initialize() {
     Form_Pocket->depthfinishcontrev = depthofsinglecutfinish;
     Form_Pocket->outmatclearcontrev = depthofcut;
     Form_Pocket->numfinishpass = depthofcutfinish;
+    Form_Pocket->applyMachineKind();
   }
 
   double w = workareawidth, h = workareaheight;

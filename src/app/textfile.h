@@ -40,3 +40,32 @@ class TextWriter {
   std::FILE* f_ = nullptr;
   bool failed_ = false;
 };
+
+// A file written for the user (G-code, rout script, settings, drawings): the
+// text goes to a temporary file in the target's folder; commit() checks every
+// write, the flush and the close, then renames the temporary file over the
+// target. Until a commit succeeds the target is left as it was, and a failed
+// or abandoned write removes the temporary file, so a full disk never leaves
+// a short file under the user's name.
+class SafeFileWriter {
+ public:
+  explicit SafeFileWriter(std::string target);
+  ~SafeFileWriter();  // an uncommitted temporary file is removed
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+  bool open();  // false when no temporary file can be made beside the target
+  void write(const char* data, size_t n);
+  void write(const std::string& s) { write(s.data(), s.size()); }
+  bool commit();  // true only when the whole text is in the target
+  void discard();
+  bool failed() const { return failed_; }
+
+ private:
+  std::string target_, temp_;
+  std::FILE* f_ = nullptr;
+  bool failed_ = false;
+};
+
+// Writes a whole text to a file through SafeFileWriter; true when it is saved.
+bool saveTextFile(const std::string& path, const std::string& text);

@@ -144,6 +144,9 @@ void TForm_Quorvik::varinitnewcadproject() {
   offsettoggle = 0;
   offsetobjindex = 0;
   offsetcount = 0;
+  offsetchainopen = offsetjointoggle = 0;
+  offsetfirstobj = offsetsegcount = 0;
+  offsetfirstradius = 1.0;
 
   fullredraw = 0;
   StaticText4->SetCaption("TIP : 'select a MENU Command'");

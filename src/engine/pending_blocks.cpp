@@ -50,9 +50,6 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext&) { return BlockOutc
 BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) { return BlockOutcome::NotHandled; }
 
-// Lathe: contour of revolution
-BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext&) { return BlockOutcome::NotHandled; }
-
 // Fillet, tab, area, cycles and background picture
 BlockOutcome TForm_Quorvik::clickFillet(ClickContext&) { return BlockOutcome::NotHandled; }
 BlockOutcome TForm_Quorvik::clickTab(ClickContext&) { return BlockOutcome::NotHandled; }

@@ -5,6 +5,12 @@
 #include <string>
 
 #include "app/cadobject.h"
+#include "toolpath/lathe.h"
+
+// What one segment offset did: made a segment, refused the kind (with its
+// message once per command), did nothing (a degenerate source), or found
+// the store full (with the capacity message).
+enum class OffsetOutcome { Made, Refused, Nothing, Full };
 
 struct ToolpathState {
   // Progress of the automatic contour offset: a chain is open, and the
@@ -12,4 +18,20 @@ struct ToolpathState {
   uint8_t offsetchainopen = 0, offsetpointwarned = 0, offsetsplinewarned = 0, offsetrotsplinewarned = 0;
   // The two segments the offset remembers between clicks.
   CadObject offsetseg1 = emptyobject, offsetseg2 = emptyobject;
+  // The open contour: its last and first offset segments (indices), the
+  // first one's source and offset and its unrounded radius when an arc, the
+  // segments after the first, and the alternation of two-corner joins.
+  int32_t offsetlastobj = 0, offsetfirstobj = 0, offsetsegcount = 0;
+  uint8_t offsetjointoggle = 0;
+  double offsetfirstradius = 1.0;
+  CadObject offsetfirstorig = emptyobject, offsetfirstseg = emptyobject;
+  // Window offset: the canvas pixel of the focus click, and the side point
+  // (MachineUnit) handed to each segment offset.
+  int32_t offsetfocusclickx = 0, offsetfocusclicky = 0;
+  double offsetsidepointx = 0.0, offsetsidepointy = 0.0;
+  // The running-time notices of the rout window and of automatic routing
+  // have been shown in this program run.
+  uint8_t routwindowwarned = 0, routautowarned = 0;
+  // The object picked for the last contour of revolution.
+  int32_t revolutionpickobj = 0;
 };

@@ -1,0 +1,125 @@
+// Speed of the toolpath generators over whole drawings: automatic routing
+// of closed rectangles and loose lines in a grid (1000, 10000 and 100000
+// objects), and the window offset of closed contours of lines and arcs.
+// Build with -DCMAKE_BUILD_TYPE=Release -DQUORVIK_BENCH=ON.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "dialogs/circle_parameters.h"
+#include "geometry/convcl.h"
+#include "platform/controls.h"
+#include "platform/system.h"
+#include "toolpath/routing.h"
+
+namespace {
+
+CadObject line(int x1, int y1, int x2, int y2) {
+  CadObject o = emptyobject;
+  o.kind = KindLine;
+  o.x1 = x1, o.y1 = y1, o.x2 = x2, o.y2 = y2;
+  return o;
+}
+
+// Cells of 3000 x 3000 in a square grid; every other cell holds a closed
+// rectangle of four lines, the others a loose line: n objects in all.
+void gridDrawing(int n) {
+  resetRecords(objects);
+  Form_Quorvik->objnum = 0;
+  const int side = static_cast<int>(std::sqrt(n / 2.5)) + 1;
+  for (int cell = 0; Form_Quorvik->objnum < n; ++cell) {
+    const int x = (cell % side) * 3000, y = (cell / side) * 3000;
+    if (cell % 2 == 0 && Form_Quorvik->objnum + 4 <= n) {
+      appendObject(line(x, y, x + 2000, y), true);
+      appendObject(line(x + 2000, y, x + 2000, y + 2000), true);
+      appendObject(line(x, y + 2000, x + 2000, y + 2000), true);  // drawn against the travel
+      appendObject(line(x, y + 2000, x, y), true);
+    } else {
+      appendObject(line(x + 500, y + 1000, x + 1500, y + 1000), true);
+    }
+  }
+}
+
+void BM_routing(benchmark::State& state) {
+  gridDrawing(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const RoutingResult r = routAutomatically(0, false);
+    benchmark::DoNotOptimize(r.elements);
+  }
+  state.counters["elements"] = Form_Quorvik->tracecnt;
+}
+BENCHMARK(BM_routing)->Name("routing")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// n closed contours of 4 to 40 segments in a grid: polygons on a circle,
+// every third side an arc of that circle sharing the polygon's corners.
+void contourDrawing(int n) {
+  resetRecords(objects);
+  TForm_Quorvik& f = *Form_Quorvik;
+  f.objnum = 0;
+  const int side = static_cast<int>(std::ceil(std::sqrt(n)));
+  const double pi = 3.14159265359;
+  for (int c = 0; c < n; ++c) {
+    const int k = 4 + (c * 7) % 37;
+    const int cx = (c % side) * 30000, cy = (c / side) * 30000, r = 10000;
+    auto corner = [&](int i, int& x, int& y) {
+      const double a = (1296000LL * i / k) / 3600.0 * pi / 180.0;
+      x = cx + static_cast<int>(std::lround(r * std::cos(a)));
+      y = cy + static_cast<int>(std::lround(r * std::sin(a)));
+    };
+    for (int i = 0; i < k; ++i) {
+      CadObject o = emptyobject;
+      corner(i, o.x1, o.y1);
+      corner(i + 1, o.x2, o.y2);
+      o.kind = KindLine;
+      if (i % 3 == 1) {
+        o.kind = KindArc;
+        o.x3 = cx, o.y3 = cy, o.radius = r;
+        o.beginangle = static_cast<int32_t>(1296000LL * i / k);
+        o.endangle = static_cast<int32_t>(1296000LL * (i + 1) / k);
+      }
+      appendObject(o, true);
+    }
+  }
+}
+
+void BM_offset(benchmark::State& state) {
+  contourDrawing(static_cast<int>(state.range(0)));
+  TForm_Quorvik& f = *Form_Quorvik;
+  const int32_t n = f.objnum;
+  f.duplicate = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.objnum = n;
+    std::fill_n(selectedobj, n, 1);
+    std::fill_n(offsetdoneobj, MAXOBJECTS, 0);
+    f.offsetchainopen = 0;
+    f.offsetobj = 0;
+    state.ResumeTiming();
+    f.offsetautowindowfunc(0, -20000, n, 1);
+  }
+  state.counters["offsets"] = f.objnum - n;
+}
+BENCHMARK(BM_offset)->Name("offset")->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  Application.Initialize(argc, argv);
+  useCNumericLocale();
+  varinitglobals();
+  Form_Quorvik = new TForm_Quorvik();
+  Form_CircleParameters = new TForm_CircleParameters();
+  conv.metric = 1, conv.imperial = 0;
+  conv.pixtomach = conv.cmtomach * 0.05;
+  conv.machtopix = conv.machtocm * 20.0;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,359 @@
+// The finishing passes of a contour of revolution. The click engine has
+// lifted the user's contour by the finishing allowance before roughing; each
+// pass lowers it by one pass depth and appends a copy of it, end to end,
+// between a start point and a retract point. When the passes are done the
+// contour stands where the user drew it.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "display/drawobject.h"
+#include "geometry/compute.h"
+#include "toolpath/routing.h"
+
+const char* latheLoopMessage() {
+  return "The contour of revolution leads back onto itself. The pass was ended where it would have repeated: "
+         "check that the profile is one open chain from end to end.";
+}
+
+void latheWorldEnds(const CadObject& o, int32_t& ax, int32_t& ay, int32_t& bx, int32_t& by) {
+  if (o.kind != KindRotatedSpline) {
+    ax = o.x1, ay = o.y1, bx = o.x2, by = o.y2;
+    return;
+  }
+  const double t = o.radius * (1.0 / 3600.0) * 3.14159265359 * (1.0 / 180.0);
+  const double c = std::cos(t), s = std::sin(t);
+  auto world = [&](int32_t x, int32_t y, int32_t& wx, int32_t& wy) {
+    wx = roundhalf(o.beginangle + c * x - s * y);
+    wy = roundhalf(o.endangle + s * x + c * y);
+  };
+  world(o.x1, o.y1, ax, ay);
+  world(o.x2, o.y2, bx, by);
+}
+
+namespace {
+
+bool inContour(int32_t i) {
+  const int32_t k = objects[i].kind;
+  return revolutionobj[i] && (k == KindLine || k == KindArc || k == KindSpline || k == KindRotatedSpline);
+}
+
+// Whether the parabola construction can take these three points (end, in
+// between, end): three different x after rounding, not all on one level,
+// and a free record to build in.
+bool rebuildable(const TForm_Quorvik& f, const CadObject& o, int32_t dy) {
+  if (f.objnum >= MAXOBJECTS) return false;
+  const double a = o.x1, b = o.x3, c = o.x2;
+  const double D = (a - b) * (a - c) * (b - c);
+  if (std::fabs(D) <= 1e-6) return false;
+  const int64_t y1 = int64_t{o.y1} + dy, y2 = int64_t{o.y2} + dy, y3 = int64_t{o.y3} + dy;
+  if (y1 == y2 && y2 == y3) return false;
+  for (int64_t y : {y1, y2, y3})
+    if (y < INT32_MIN || y > INT32_MAX) return false;
+  return true;
+}
+
+int32_t clampToInt(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+int32_t shifted(int32_t v, int32_t dy) { return clampToInt(int64_t{v} + dy); }
+
+}  // namespace
+
+bool moveRevolutionContour(int32_t objcount, int32_t dy) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  bool allrebuilt = true;
+  const int32_t limit = std::min(objcount, MAXOBJECTS);
+  for (int32_t i = 0; i < limit; ++i) {
+    if (!inContour(i)) continue;
+    CadObject& o = objects[i];
+    switch (o.kind) {
+      case KindLine:
+        o.y1 = shifted(o.y1, dy), o.y2 = shifted(o.y2, dy);
+        break;
+      case KindArc:
+        o.y1 = shifted(o.y1, dy), o.y2 = shifted(o.y2, dy), o.y3 = shifted(o.y3, dy);
+        break;
+      case KindRotatedSpline:
+        o.endangle = shifted(o.endangle, dy);
+        drawobject.Spline(o);
+        break;
+      case KindSpline: {
+        bool rebuilt = false;
+        if (rebuildable(f, o, dy)) {
+          // The construction appends its record behind the last object, over
+          // the carried tool position: keep that and put it back.
+          const int32_t n = f.objnum;
+          const int32_t carriedx = objects[n].x1, carriedy = objects[n].y1;
+          objects[n].diameter = o.diameter;
+          objects[n].attrnum = o.attrnum;
+          objects[n].depth = f.keepout ? KEEPOUTDEPTH : o.depth;
+          drawobject.SpineUsing3Points(o.x1, o.y1 + double(dy), o.x3, o.y3 + double(dy), o.x2, o.y2 + double(dy), 1,
+                                       0);
+          if (splinefailed == 0 && f.objnum == n + 1) {
+            o = objects[n];
+            drawobject.Spline(o);
+            compute.DeleteObjectFromArray(n);
+            rebuilt = true;
+          }
+          splinefailed = 0;
+          if (f.objnum < MAXOBJECTS) objects[f.objnum].x1 = carriedx, objects[f.objnum].y1 = carriedy;
+        }
+        if (!rebuilt) {
+          // The same curve, moved as a whole: y = a x^2 + b x + c + dy.
+          o.y1 = shifted(o.y1, dy), o.y2 = shifted(o.y2, dy), o.y3 = shifted(o.y3, dy);
+          o.coefc += dy;
+          allrebuilt = false;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  return allrebuilt;
+}
+
+namespace {
+
+// The greatest y a contour element reaches: its end points, and the top of
+// an arc whose span passes straight up or of a parabola that opens downward
+// between its ends; a rotated parabola is followed in steps of its own x.
+int32_t curveTop(const CadObject& o) {
+  int32_t ax, ay, bx, by;
+  latheWorldEnds(o, ax, ay, bx, by);
+  int64_t top = std::max(ay, by);
+  if (o.kind == KindArc) {
+    // Angles in 1/3600 degree; straight up is 324000 plus whole turns.
+    const int64_t b = o.beginangle, e = o.endangle;
+    const int64_t lo = std::min(b, e), hi = std::max(b, e);
+    int64_t up = 324000 + ((lo - 324000) / 1296000) * 1296000;
+    while (up < lo) up += 1296000;
+    while (up - 1296000 >= lo) up -= 1296000;
+    if (up <= hi) top = std::max<int64_t>(top, int64_t{o.y3} + std::llabs(int64_t{o.radius}));
+  } else if (o.kind == KindSpline) {
+    if (o.coefa < 0) {
+      const double vx = -o.coefb / (2 * o.coefa);
+      if (vx > std::min(o.x1, o.x2) && vx < std::max(o.x1, o.x2))
+        top = std::max<int64_t>(top, roundhalf64(o.coefa * vx * vx + o.coefb * vx + o.coefc) + 1);
+    }
+  } else if (o.kind == KindRotatedSpline) {
+    const double t = o.radius * (1.0 / 3600.0) * 3.14159265359 * (1.0 / 180.0);
+    const double c = std::cos(t), s = std::sin(t);
+    const int64_t from = std::min(o.x1, o.x2), to = std::max(o.x1, o.x2);
+    const int64_t step = std::max<int64_t>(1, (to - from) / 200);
+    for (int64_t x = from; x <= to; x += step) {
+      const double y = o.coefa * double(x) * double(x) + o.coefb * double(x) + o.coefc;
+      top = std::max<int64_t>(top, roundhalf64(o.endangle + s * double(x) + c * y) + 1);
+    }
+  }
+  return clampToInt(top);
+}
+
+struct Ends {
+  int32_t ax, ay, bx, by;
+};
+
+class FinishPasses {
+ public:
+  // `sense` is -1 for passes toward smaller x, +1 toward greater x.
+  FinishPasses(TForm_Quorvik& f, int sense, int32_t objcount, int32_t passdepth, int32_t outclearance,
+               int32_t* toolx, int32_t* tooly)
+      : f_(f), s_(sense), objcount_(std::min(objcount, MAXOBJECTS)), passdepth_(passdepth),
+        outclearance_(outclearance), tx_(*toolx), ty_(*tooly) {}
+
+  // One pass over the contour as it stands now.
+  LatheEnd pass();
+
+ private:
+  // "a lies further along the pass than b", and the opposite.
+  bool ahead(int32_t a, int32_t b) const { return s_ * (int64_t{a} - b) > 0; }
+  bool behind(int32_t a, int32_t b) const { return s_ * (int64_t{a} - b) < 0; }
+  bool notBehind(int32_t a, int32_t b) const { return !behind(a, b); }
+  bool append(const CadObject& contourrec, int32_t kind, int32_t tox, int32_t toy, bool reversed);
+  Ends ends(int32_t i) const {
+    Ends e;
+    latheWorldEnds(objects[i], e.ax, e.ay, e.bx, e.by);
+    return e;
+  }
+
+  TForm_Quorvik& f_;
+  int s_;
+  int32_t objcount_, passdepth_, outclearance_;
+  int32_t& tx_;
+  int32_t& ty_;
+};
+
+// Appends one element at the carried position: a Point (tox, toy ignored),
+// a Line to (tox, toy), or a copy of a contour record that ends at (tox, toy).
+bool FinishPasses::append(const CadObject& contourrec, int32_t kind, int32_t tox, int32_t toy, bool reversed) {
+  if (!roomFor(f_.objnum, 1, "objects") || !roomFor(f_.tracecnt, 1, "rout elements")) return false;
+  const int32_t n = f_.objnum;
+  const double cutdiameter = passdepth_ <= 0 ? f_.drilldiameter : 0.05;
+  CadObject rec = objects[n];
+  if (kind == KindPoint) {
+    rec.x2 = rec.x1, rec.y2 = rec.y1;
+    rec.kind = KindPoint;
+    rec.diameter = 0.05;
+  } else if (kind == KindLine) {
+    rec.x2 = tox, rec.y2 = toy;
+    rec.kind = KindLine;
+    rec.diameter = cutdiameter;
+  } else {
+    rec = contourrec;
+    rec.diameter = cutdiameter;
+  }
+  rec.depth = f_.keepout ? KEEPOUTDEPTH : f_.depthofcut;
+  rec.attrnum = 0;
+  // A new Line already runs the way it is cut; a copied curve keeps its
+  // drawn direction and only its rout element is turned round.
+  if (reversed && kind != KindLine && kind != KindPoint) {
+    appendObject(rec, true);
+    appendRoutElement(n, true);
+  } else {
+    appendRoutedObject(rec);
+  }
+  const int32_t cx = kind == KindPoint ? rec.x1 : tox, cy = kind == KindPoint ? rec.y1 : toy;
+  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = cx, objects[f_.objnum].y1 = cy;
+  return true;
+}
+
+LatheEnd FinishPasses::pass() {
+  // Extents and the first element, starting from the first contour element.
+  int32_t F = -1;
+  int32_t minx = 0, maxx = 0, miny = 0, maxy = 0, startx = 0;
+  for (int32_t i = 0; i < objcount_; ++i) {
+    if (!inContour(i)) continue;
+    const Ends e = ends(i);
+    for (const auto& [x, y] : {std::pair{e.ax, e.ay}, std::pair{e.bx, e.by}}) {
+      if (F < 0) {
+        F = i, minx = maxx = startx = x, miny = maxy = y;
+        continue;
+      }
+      minx = std::min(minx, x), maxx = std::max(maxx, x);
+      miny = std::min(miny, y), maxy = std::max(maxy, y);
+      // The holder of the x where the pass starts; the earliest wins a tie.
+      if (behind(x, startx)) startx = x, F = i;
+    }
+  }
+  if (F < 0) return LatheEnd::Done;
+  // The retract must clear the whole contour, not only its end points: a
+  // dome between two ends stands higher than either of them, and the move
+  // over to the next pass would run through it.
+  for (int32_t i = 0; i < objcount_; ++i)
+    if (inContour(i)) maxy = std::max(maxy, curveTop(objects[i]));
+  const int32_t endx = s_ < 0 ? minx : maxx;      // where the walk stops
+  const int32_t startedge = s_ < 0 ? maxx : minx;  // where the next pass starts
+
+  // Start height: F's end at the start side, the higher one on equal x.
+  const Ends fe = ends(F);
+  int32_t h;
+  if (fe.ax == fe.bx) h = std::max(fe.ay, fe.by);
+  else h = behind(fe.ax, fe.bx) ? fe.ay : fe.by;
+  ty_ = h;
+  const CadObject none = emptyobject;
+  if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
+  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = h;
+
+  // The far end of F: the other side, the lower one on equal x.
+  bool toA;
+  if (fe.ax == fe.bx) toA = fe.ay <= fe.by;
+  else toA = ahead(fe.ax, fe.bx);
+  tx_ = toA ? fe.ax : fe.bx, ty_ = toA ? fe.ay : fe.by;
+  if (!append(objects[F], objects[F].kind, tx_, ty_, toA))
+    return LatheEnd::Full;
+
+  // The walk: from the previous element to one that touches it and does not
+  // go back past the tool. Each element is cut once per pass.
+  std::vector<uint8_t> cut(objcount_, 0);
+  cut[F] = 1;
+  int32_t prev = F;
+  LatheEnd result = LatheEnd::Done;
+  // An element is entered when its far end lies no further back than the
+  // touching point and the tool.
+  auto within = [&](int32_t far, int32_t touchx) { return notBehind(far, touchx) && notBehind(far, tx_); };
+  while (behind(tx_, endx)) {
+    const Ends pe = ends(prev);
+    const int32_t E1x = pe.ax, E1y = pe.ay, E2x = pe.bx, E2y = pe.by;
+    int32_t next = -1;
+    bool atB = false, comesback = false;
+    for (int32_t i = 0; i < objcount_ && next < 0; ++i) {
+      if (i == prev || !inContour(i)) continue;
+      const Ends e = ends(i);
+      const bool Bq = (e.bx == E1x && e.by == E1y && within(e.ax, E1x)) || (e.bx == E2x && e.by == E2y && within(e.ax, E2x));
+      const bool Aq = (e.ax == E1x && e.ay == E1y && within(e.bx, E1x)) || (e.ax == E2x && e.ay == E2y && within(e.bx, E2x));
+      if (!Bq && !Aq) continue;
+      if (cut[i]) {
+        comesback = true;
+        continue;
+      }
+      next = i, atB = Bq;
+    }
+    if (next < 0) {
+      if (comesback) result = LatheEnd::Looped;
+      break;
+    }
+    const Ends e = ends(next);
+    tx_ = atB ? e.ax : e.bx, ty_ = atB ? e.ay : e.by;
+    if (!append(objects[next], objects[next].kind, tx_, ty_, atB)) return LatheEnd::Full;
+    cut[next] = 1;
+    prev = next;
+  }
+
+  // Retract above the contour, then over to where the next pass starts.
+  ty_ = clampToInt(int64_t{maxy} + outclearance_);
+  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
+  if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
+  tx_ = startedge;
+  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
+  return result;
+}
+
+LatheFinishResult finishPasses(TForm_Quorvik& f, int sense, int32_t objcount, int32_t passdepth,
+                               int32_t firstshift, int32_t outclearance, int32_t finishallowance, int32_t* toolx,
+                               int32_t* tooly) {
+  LatheFinishResult r;
+  FinishPasses passes(f, sense, objcount, passdepth, outclearance, toolx, tooly);
+  int64_t p = firstshift, L = passdepth, moved = 0;
+  if (p <= finishallowance) {
+    for (;;) {
+      if (!moveRevolutionContour(objcount, static_cast<int32_t>(-L))) r.parabolakept = true;
+      moved += L;
+      const LatheEnd e = passes.pass();
+      ++r.passes;
+      if (e != LatheEnd::Done && r.end != LatheEnd::Full) r.end = e;
+      if (e == LatheEnd::Full) break;
+      if (p + L > finishallowance) L = finishallowance - p;
+      if (L <= 0) break;
+      p += L;
+      if (p > finishallowance) break;
+    }
+  }
+  // Whatever the schedule did (no pass at all, a pass depth of zero, a stop
+  // at a full store), the user's contour goes back where it was drawn.
+  const int64_t rest = int64_t{finishallowance} - moved;
+  if (rest != 0 && !moveRevolutionContour(objcount, clampToInt(-rest))) r.parabolakept = true;
+  return r;
+}
+
+}  // namespace
+
+LatheFinishResult TForm_Quorvik::surfrevmainfinishfunc(int32_t objcount, int32_t, int32_t passdepth,
+                                                       int32_t firstshift, int32_t outclearance,
+                                                       int32_t finishallowance, int32_t* toolx, int32_t* tooly) {
+  TRACE("TForm_Quorvik::surfrevmainfinishfunc");
+  return finishPasses(*this, -1, objcount, passdepth, firstshift, outclearance, finishallowance, toolx, tooly);
+}
+
+LatheFinishResult TForm_Quorvik::surfrevmainfinishdirinvfunc(int32_t objcount, int32_t, int32_t passdepth,
+                                                             int32_t firstshift, int32_t outclearance,
+                                                             int32_t finishallowance, int32_t* toolx,
+                                                             int32_t* tooly) {
+  TRACE("TForm_Quorvik::surfrevmainfinishdirinvfunc");
+  return finishPasses(*this, +1, objcount, passdepth, firstshift, outclearance, finishallowance, toolx, tooly);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Pieces shared by the segment offset, its joins and the window offset.
+#include <cstdint>
+#include <vector>
+
+#include "app/cadobject.h"
+
+namespace offsetting {
+
+constexpr double PI = 3.14159265359;
+
+// Which ends of two segments touch: first-first, first-second,
+// second-first, second-second (the first named end is the first segment's).
+struct Touch {
+  bool ff = false, fs = false, sf = false, ss = false;
+  bool any() const { return ff || fs || sf || ss; }
+};
+
+// Direction of (dx, dy) in degrees, in (-180, 180].
+double directionAngle(double dx, double dy);
+// Ends nearer than this in x and in y count as touching when none touch
+// exactly (MachineUnit).
+int32_t closingTolerance();
+// Exact touches; failing those, the nearest pair within the tolerance.
+Touch touching(const CadObject& first, const CadObject& second);
+// The temporary lines in place of parabola p (one per step of its own x,
+// the last chord when a line was made, or `anybefore`), appended and
+// marked; [first, last], first -1 when none; `full` when the store ran out.
+struct ParabolaRun {
+  int32_t first = -1, last = -1;
+  bool full = false;
+};
+ParabolaRun parabolaRun(int32_t p, bool anybefore);
+// Removes the objects and keeps the open contour's indices on their
+// objects, inside the store.
+void removeKeepingContour(const std::vector<uint8_t>& remove);
+
+void join(int32_t obj, bool currentarc, double radius);
+void drawOffset(const CadObject& o);
+void eraseObject(const CadObject& o);
+
+}  // namespace offsetting

@@ -1,0 +1,166 @@
+// The pocket wizard: opening, validation and storage of each sheet, the
+// selection mode and the arming of the main form.
+#include <string>
+
+#include "app/globals.h"
+#include "geometry/convcl.h"
+#include "platform/errors.h"
+#include "platform/ui.h"
+#include "toolpath/pocket_form.h"
+#include "toolpath_fixture.h"
+
+namespace {
+
+class PocketWizardTest : public ToolpathTest {
+ protected:
+  void SetUp() override {
+    ToolpathTest::SetUp();
+    delete Form_Pocket;
+    Form_Pocket = new TForm_Pocket();
+    cnclathe = 1;
+    conv.metric = 1;
+    bySegment(true);
+  }
+  void TearDown() override { conv.metric = 1; }
+  TForm_Pocket& P() { return *Form_Pocket; }
+  void bySegment(bool v) { F().menuitem("Segment1")->SetChecked(v); }
+  void page(int i) { P().PocketPageControl->SetActivePageIndex(i); }
+};
+
+TEST_F(PocketWizardTest, ValidationTable) {
+  const struct {
+    int page;
+    const char* edit;
+    const char* text;
+    bool metric;
+    double TForm_Pocket::*member;
+    double stored;   // expected value of the member afterwards
+    const char* message;  // start of the message, "" when accepted
+  } cases[] = {
+      {5, "Edit9", "0", true, &TForm_Pocket::drilldwell, 0.0, ""},
+      {5, "Edit9", "-5", true, &TForm_Pocket::drilldwell, 0.0, ""},
+      {5, "Edit9", "0.0000009", true, &TForm_Pocket::drilldwell, 0.0, ""},
+      {5, "Edit9", "0.005", true, &TForm_Pocket::drilldwell, 0.0, "The value entered for the \"Dwell Time"},
+      {5, "Edit9", "999.999999", true, &TForm_Pocket::drilldwell, 999.999999, ""},
+      {5, "Edit9", "1000", true, &TForm_Pocket::drilldwell, 0.0, "The value entered for the \"Dwell Time"},
+      {6, "Edit14", "0", true, &TForm_Pocket::tappitch, 2.54, "The value entered for the \"Pitch\""},
+      {6, "Edit14", "0.0000005", true, &TForm_Pocket::tappitch, 2.54, "The value entered for the \"Pitch\""},
+      {6, "Edit14", "-1.5", true, &TForm_Pocket::tappitch, -1.5, ""},
+      {6, "Edit14", "-20", false, &TForm_Pocket::tappitch, -1.27, ""},
+      {7, "Edit18", "0", false, &TForm_Pocket::threadpitch, 5.08, "The value entered for the \"TPI\""},
+      {3, "EditNumFinishPass", "2.5", true, &TForm_Pocket::numfinishpass, 2.5, ""},
+      {3, "EditNumFinishPass", "101", true, &TForm_Pocket::numfinishpass, 0.4, "The value entered for the \"Number"},
+      {3, "EditDepthRoughContRev", "0", true, &TForm_Pocket::depthroughcontrev, 0.4, "The value entered for the \"In Material Depth Per Pass Roughing"},
+      {5, "Edit11", "-3", false, &TForm_Pocket::drillretract, -7.62, ""},
+      {5, "Edit1", "", true, &TForm_Pocket::drilldepth, 2.54, "The value entered for the \"Depth of Drill"},
+      {1, "EditContPockRngVal", "1", false, &TForm_Pocket::contpockrngval, 2.54, ""},
+      {1, "EditContPockRngVal", "0.3175", true, &TForm_Pocket::contpockrngval, 0.3175, ""},  // the tool size
+      {1, "EditContPockRngVal", "0.3174", true, &TForm_Pocket::contpockrngval, 0.3174, "The \"Pocket Size\" is Invalid because"},
+      {1, "EditContPockRngVal", "1000001", true, &TForm_Pocket::contpockrngval, 1.0, "The value entered for the \"Pocket Size\""},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    conv.metric = c.metric;
+    F().Pocket1Click();
+    page(c.page);
+    P().edit(c.edit)->SetCaption(c.text);
+    ScopedScriptedUi ui;
+    P().CreatePocketClicked();
+    const std::string where = std::string(c.edit) + " '" + c.text + "'";
+    EXPECT_NEAR(P().*(c.member), c.stored, 1e-12) << where;
+    std::vector<std::string> shown;
+    for (const std::string& e : ui->events)
+      if (e.rfind("message|", 0) == 0) shown.push_back(e.substr(8));
+    if (*c.message) {
+      ASSERT_EQ(shown.size(), 1u) << where;
+      EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << where << ": " << shown[0];
+      EXPECT_EQ(ui->beeps(), 1) << where;
+      EXPECT_TRUE(P().Visible()) << where;
+    } else {
+      EXPECT_TRUE(shown.empty()) << where << ": " << (shown.empty() ? "" : shown[0]);
+      EXPECT_FALSE(P().Visible()) << where;
+    }
+  }
+}
+
+TEST_F(PocketWizardTest, TabSheetSharesOneMessageAndKeepsAValidWidth) {
+  F().Pocket1Click();
+  page(4);
+  P().edit("Edit3")->SetCaption("0.5");
+  P().edit("Edit4")->SetCaption("");
+  ScopedScriptedUi ui;
+  P().CreatePocketClicked();
+  EXPECT_DOUBLE_EQ(P().tabwidth, 0.5);
+  EXPECT_DOUBLE_EQ(P().tabdepth, 0.2);
+  ASSERT_EQ(ui->events.size(), 2u);
+  EXPECT_EQ(ui->events[1].rfind("message|The value entered for the \"Tab Size\"", 0), 0u);
+  // A text that is not a number is the conversion error.
+  P().edit("Edit3")->SetCaption("abc");
+  EXPECT_THROW(P().CreatePocketClicked(), EConvertError);
+}
+
+TEST_F(PocketWizardTest, CreateArmsTheOperationOrRefusesTheSelectionMode) {
+  F().Pocket1Click();
+  EXPECT_FALSE(F().ContentEnabled());
+  page(2);
+  {
+    ScopedScriptedUi ui;
+    P().CreatePocketClicked();  // Select > Segment: no zone
+    ASSERT_EQ(ui->events.size(), 2u);
+    EXPECT_EQ(ui->events[1], "message|Before creating a pocket zone, you must have:\n|Select| -> |Window| checked in the main menu.");
+    EXPECT_EQ(P().PocketOp, -1);
+    EXPECT_FALSE(P().Visible());
+    EXPECT_TRUE(F().ContentEnabled());
+  }
+  bySegment(false);
+  F().Pocket1Click();
+  page(2);
+  P().RadioButton[5]->SetChecked(true);
+  P().CreatePocketClicked();
+  EXPECT_EQ(P().PocketOp, 2);
+  EXPECT_EQ(P().zigzagVariant(), 5);
+  EXPECT_EQ(F().offsetauto, 1);
+  EXPECT_EQ(F().copysegsel, 1);
+  EXPECT_EQ(F().StaticText4->Caption(), "TIP : 'click to place FIRST point of ZIG-ZAG POCKET WINDOW'");
+
+  const struct {
+    int page, op;
+  } ops[] = {{0, 0}, {1, 1}, {3, 3}, {4, 9}, {5, 11}, {6, 12}, {7, 13}};
+  bySegment(true);
+  for (const auto& o : ops) {
+    F().Pocket1Click();
+    page(o.page);
+    P().CreatePocketClicked();
+    EXPECT_EQ(P().PocketOp, o.op) << o.page;
+  }
+  // The revolution sheet hands its values to the lathe settings.
+  EXPECT_EQ(F().depthofsinglecutlinked, 0);
+
+  // The tab sheet with Select > Window: the circular-or-contour message.
+  bySegment(false);
+  F().Pocket1Click();
+  page(4);
+  ScopedScriptedUi ui;
+  P().CreatePocketClicked();
+  EXPECT_EQ(ui->events.back().rfind("message|Before creating a circular or contour pocket", 0), 0u);
+}
+
+TEST_F(PocketWizardTest, OpeningShowsStoredLengthsInTheUnit) {
+  conv.metric = 0;
+  P().CheckBoxCircPockRng->SetChecked(true);
+  EXPECT_DOUBLE_EQ(P().circpockrngval, -1.0);  // checking it forgets the ring
+  P().circpockrngval = 2.54;
+  F().Pocket1Click();
+  EXPECT_EQ(P().edit("EditCircPockRngVal")->Caption(), "1.000");
+  EXPECT_EQ(P().Find<TLabel>("Label15")->Caption(), "C - Thread per Inch (TPI) :");
+  // Automatic drilling with a 0.47625 cm tool: three times it, as shown.
+  F().drilldiameter = 0.47625;
+  conv.metric = 1;
+  P().CheckBox2->SetChecked(true);
+  EXPECT_EQ(P().edit("Edit5")->Caption(), "1.429");
+  page(5);
+  P().CreatePocketClicked();
+  EXPECT_DOUBLE_EQ(P().drillpeck1, 1.429);
+}
+
+}  // namespace
