@@ -145,6 +145,8 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindModeCommands();
     bindWizardCommands();
     bindGcodeCommands();
+    bindConfigMenu();
+    buildOptionPanel();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/calltrace.h"
+#include "app/config_format.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
@@ -17,7 +18,7 @@
 #include "platform/ui.h"
 
 namespace {
-constexpr int CONFIGLINES = 52;
+constexpr int CONFIGLINES = kConfigLines;
 
 // The leading number of a line rounded to single precision; a line without
 // a usable number (none, or beyond the single-precision range) reads as 0.
@@ -87,12 +88,12 @@ bool TForm_Quorvik::readconfigfunc() {
         break;
       case 4: {
         const float d = inch ? static_cast<float>(static_cast<double>(v) * 2.54) : v;
-        if (d < 2.54) holdzmaxdistance = d;
+        if (d < kConfigHoldMaxCm) holdzmaxdistance = d;
         break;
       }
       case 5: {
         const float d = inch ? static_cast<float>(static_cast<double>(v) * 2.54) : v;
-        if (d < 0.00254 || d > 25.4) break;
+        if (d < kConfigToolMinCm || d > kConfigToolMaxCm) break;
         TMenuItem* first = menuitem("BiteDremel181");
         TMenuItem* second = menuitem("DrillDiameter04763cm1");
         TMenuItem* custom = menuitem("DrillCustom1");
@@ -158,7 +159,7 @@ bool TForm_Quorvik::readconfigfunc() {
         else if (v >= 0.0f) ellipsedeltadegree = 0.1f;
         else ellipsedeltadegree = 5.0;
         break;
-      case 24: scrollincrement = n < 1 ? 10 : n > 100 ? 100 : n; break;
+      case 24: scrollincrement = n < kConfigScrollMin ? 10 : n > kConfigScrollMax ? kConfigScrollMax : n; break;
       case 25: printcolor = n >= 0 && n <= 4 ? n : 0; break;
       case 26: parabolaexportdeltax = n < 1 ? 100 : n < 10 ? 10 : n; break;
       case 27: tracewidthcanvas = v >= 0.5 && v <= 1.5 ? v : 1.0; break;

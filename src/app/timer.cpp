@@ -167,25 +167,10 @@ void TForm_Quorvik::layoutEdges() {
   if (PaintBox1->Width() != cw - ScrollBar2->Width() || PaintBox1->Height() != ch - ScrollBar1->Height())
     PaintBox1->SetBounds(0, 0, std::max(1, cw - ScrollBar2->Width()), std::max(1, ch - ScrollBar1->Height()));
 
-  if (tipvisible) {
-    StaticText2->SetTop(ch - ScrollBar1->Height() - 35);
-    StaticText2->SetWidth(216);
-    StaticText4->SetTop(StaticText2->Top());
-    StaticText4->SetWidth(cw - ScrollBar2->Width() - StaticText2->Width() - 1);
-    StaticText3->SetTop(StaticText2->Top() + 17);
-    StaticText3->SetWidth(216);
-    StaticText5->SetTop(StaticText2->Top() + 17);
-    StaticText5->SetWidth(StaticText4->Width());
-    Shape1->SetTop(StaticText2->Top());
-    Shape2->SetTop(StaticText4->Top());
-    Shape2->SetWidth(StaticText4->Width() + 1);
-    BitBtn1->SetTop(StaticText4->Top());
-    StaticText4->SetWidth(StaticText4->Width() - BitBtn1->Width());
-    StaticText5->SetWidth(StaticText5->Width() - BitBtn1->Width());
-    BitBtn1->SetLeft(StaticText4->Left() + StaticText4->Width());
-  }
+  if (tipvisible) layoutStatusLine();
 
+  layoutOptionPanel();
   Panel1->SetLeft(cw - ScrollBar2->Width() - 1 - Panel1->Width());
-  Panel2->SetLeft(Panel1->Left() - 144);
+  layoutPropertiesPanel();
   // The boxes sit in the properties panel, so their place follows it.
 }

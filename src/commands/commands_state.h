@@ -6,6 +6,9 @@
 
 #include "commands/mouse_state.h"
 
+class TCheckBox;
+class TImage;
+
 struct CommandState : MouseState {
   // The finish-depth notice has been shown in this run (never cleared).
   uint8_t finishnoticeshown = 0;
@@ -18,4 +21,7 @@ struct CommandState : MouseState {
   double lastprotrudefactor = 0.0;  // percent, of the last protrusion step
   double protrudestep = 0.0;        // cm: 0.7 tool diameters at the time of the protrusion
   int32_t clickpointx = 0, clickpointy = 0;  // centre of the last rotation, machine units
+  // The option panel's input boxes and pictures (made at construction).
+  TCheckBox *Rotation = nullptr, *Translation = nullptr;
+  TImage *Image1 = nullptr, *Image3 = nullptr, *Image4 = nullptr, *Image5 = nullptr;
 };

@@ -1,5 +1,6 @@
 // The read-only properties panel: the geometry, tool and routing attributes
 // of the object under the cursor, or a short description of the material.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -294,4 +295,16 @@ void TForm_Quorvik::MseDwnClkEventObjPropfunc(int32_t x, int32_t y) {
   }
   for (int n = 0; n < 19; ++n) lines[n]->SetText(text[n]);
   Tag = 2;
+}
+
+void TForm_Quorvik::layoutPropertiesPanel() {
+  int width = 136;
+  for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit12, Edit13, Edit14,
+                   Edit15, Edit16, Edit17, Edit18, Edit19, Edit20})
+    width = std::max(width, e->TextWidth(e->Text()) + 12);  // the edit's frame and margins
+  for (TEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit12, Edit13, Edit14,
+                   Edit15, Edit16, Edit17, Edit18, Edit19, Edit20})
+    if (e->Width() != width) e->SetWidth(width);
+  if (Panel2->Width() != width + 4) Panel2->SetWidth(width + 4);
+  Panel2->SetLeft(Panel1->Left() - Panel2->Width() - 4);
 }

@@ -1,9 +1,114 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
 #include "platform/controls.h"
 
-// A dialog window of the program; its controls are made by its constructor.
+// The machine configuration dialog: nine sheets that show the main form's
+// machine, unit, feed, g-code and display settings. APPLY copies what it
+// shows into the main form, SAVE writes the main form's settings to
+// config.txt. With lathe functions present the lathe sheets are the master
+// of their milling twins, and the page copies keep the twins equal.
 class TForm_ConfigPanel : public TForm {
  public:
   TForm_ConfigPanel();
+
+  // Set while a unit switch rewrites the value edits: the change handlers
+  // of the edits then stay quiet.
+  uint8_t convertingunits = 0;
+
+  TPageControl* PageControl1;
+
+  // A value edit's text as the dialog wrote it from a setting. APPLY keeps
+  // the setting's exact value for an edit still showing that text, so that
+  // a value nobody touched is not changed by the rounding of its display.
+  void showValue(TEdit* e, const std::string& text);
+  bool untouched(const char* edit) const;
+
+  // Controls by design name.
+  TEdit* E(const char* name) const;
+  TCheckBox* C(const char* name) const;
+  TRadioButton* R(const char* name) const;
+  TLabel* L(const char* name) const;
+  TImage* I(const char* name) const;
+
+  // Captions of the unit labels and of the sheets.
+  void ImperialRBClickfunc();
+  void MetricRBClickfunc();
+  void LanguageRBClickfunc();
+  // The two status labels: applied (current) or not, saved or not.
+  void applysettingtext(uint8_t current);
+  void savesettingtext(uint8_t saved);
+  bool applied() const;  // the applied state is the colour of Label34
+  void clearquicksetting();
+  // The page copies: milling onto lathe, lathe rates and locations onto milling.
+  void setcncmilltolathemillfunc();
+  void assigncnclathetomillfunc();
+
+  // Buttons and closing.
+  void ApplyClickEvent();
+  void SaveClickEvent();
+  void CloseWindowClicked();
+
+  // Option handlers.
+  void WidthClickEvent(TControl* sender = nullptr);
+  void HeightClickEvent(TControl* sender = nullptr);
+  void RoughCutPerPassClickEvent(TControl* sender = nullptr);
+  void RoughCutClickEvent();
+  void FinishCutClickEvent();
+  void FinishCutPerPassClickEvent(TControl* sender = nullptr);
+  void Drill125ClickEvent();
+  void Drill1875ClickEvent();
+  void DrillCustomClickEvent();
+  void RapidRateClickEvent();
+  void CutRateClickEvent();
+  void DownRateClickEvent();
+
+  // Unit and language radios.
+  void ImperialRBClickEvent();
+  void MetricRBClickEvent();
+  void EnglishOnClickEvent();
+  void FrenchOnClickEvent();
+  void SpanishOnClickEvent();
+
+  // Presets of the Quick Setting sheet and the lathe's straight tool.
+  void materialPreset(const char* picture, double cut, double plunge, int rpm);
+  void motorPreset(const char* picture, double rapid);
+  void controllerPreset(int index);
+  void StraightToolOnClickEvent();
+
+ private:
+  std::map<std::string, std::string> shown_;
+  std::string widthtext_, heighttext_, depthtext_, finishtext_, drilltext_, valuetext_;
+
+  void build();
+  void bindHandlers();
+  void unitSwitch(bool toMetric);
+  void languageChoice();
+  void changed(bool units, void (TForm_ConfigPanel::*latheStep)(TControl*), TControl* sender);
+  // Option handler parts.
+  void boxFamily(const char* box, const char* edit, const char* latheBox, const char* latheEdit, TControl* sender,
+                 const std::function<void(const char*, const char*)>& show);
+  void defaultSize(const char* box, const char* edit, double member, double cmDefault, double inDefault);
+  void linkDepth(const char* box, const char* edit, double member, bool unconverted);
+  void rateBox(const char* box, const char* edit, double member);
+  void presetRate(const char* box, const char* edit, double cmPerMin);
+  bool loadPresetPicture(const char* name, bool latheVariant, TBitmap*& buffer, const char* image);
+  bool dialogMetric() const;
+  void apply();
 };
 extern TForm_ConfigPanel* Form_ConfigPanel;
+
+// An edit in use (enabled, white) or greyed (disabled, inactive caption colour).
+void setEditActive(TEdit* e, bool active);
+
+// The settings file's text from the main form's settings, and the file's path.
+class TForm_Quorvik;
+std::string composeConfigText(const TForm_Quorvik& f);
+std::string configFilePath();
+
+// The text an edit of the dialog shows for a length held in cm, in the
+// dialog's unit: fixed 6/4 in cm, 7/5 in inches.
+std::string configLengthText(double cm, bool metric);

@@ -66,7 +66,8 @@ TForm_CircleParameters::TForm_CircleParameters() : TForm("Form_CircleParameters"
   Label1->SetBounds(8, 300, 300, 13);
   Label2 = new TLabel(this, "Label2",
                       "A full circle has 360.0 degrees. The Begin Angle is 0.0 and the End Angle is 360.0");
-  Label2->SetBounds(8, 320, 300, 40);
+  Label2->SetBounds(8, 320, 300, 56);
+  Label2->SetWordWrap(true);
 
   usemouse = 0;
   loadDialogIcon(this);

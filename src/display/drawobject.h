@@ -4,7 +4,6 @@
 // choice, the full redraw in layers, the grid and markings, the routing
 // arrows, the constructions through three points and the breaking of curves.
 #include <cstdint>
-#include <string>
 
 #include "app/cadobject.h"
 #include "platform/graphics.h"
@@ -82,7 +81,3 @@ class DrawObjectClass {
 };
 
 extern DrawObjectClass drawobject;
-
-// A built-in drawing of every kind, plain and routed, for looking at the
-// display ("arrows" shows the routing arrows, anything else the tool widths).
-void loadDisplayDemo(const std::string& which);

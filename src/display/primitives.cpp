@@ -3,7 +3,12 @@
 // canvas pixel at a time along its own axis. Each draws in the erase pass
 // (the view last drawn, background colour) and the draw pass (the current
 // view, the pen as the caller set it).
+#include <algorithm>
 #include <cmath>
+#include <array>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -22,6 +27,12 @@ uint8_t routsplinefailed = 0;
 DrawObjectClass drawobject;
 
 namespace display {
+
+namespace {
+bool plain = false;
+}
+bool plainRepaint() { return plain; }
+void setPlainRepaint(bool on) { plain = on; }
 
 Area drawingArea() {
   TForm_Quorvik* f = Form_Quorvik;
@@ -120,6 +131,116 @@ Vertex arcVertex(double cx, double cy, double r, double a, const View& v) {
   return Vertex{toCanvas(cx + r * ca, v.sx), toCanvas(cy + r * sa, v.sy)};
 }
 
+// The vertices of one walk, each with its draw flag, handed to the canvas in
+// one call. A vertex equal to the one before it (not counting the starting
+// point) is dropped: its LineTo and MoveTo would leave the canvas as it was.
+class Walk {
+ public:
+  explicit Walk(TCanvas& c) : c_(c) {
+    pts_.clear();
+    draw_.clear();
+  }
+  void start(int32_t x, int32_t y) { c_.MoveTo(x, y); }
+  void add(int32_t x, int32_t y, bool draw) {
+    if (!plainRepaint() && !pts_.empty() && pts_.back().x == x && pts_.back().y == y) return;
+    pts_.push_back(TPoint{x, y});
+    draw_.push_back(draw ? 1 : 0);
+  }
+  void finish() {
+    if (plainRepaint()) c_.TCanvas::PolyLineTo(pts_.data(), draw_.data(), static_cast<int>(pts_.size()));
+    else c_.PolyLineTo(pts_.data(), draw_.data(), static_cast<int>(pts_.size()));
+  }
+  const std::vector<TPoint>& points() const { return pts_; }
+  const std::vector<uint8_t>& flags() const { return draw_; }
+
+ private:
+  TCanvas& c_;
+  // Reused from walk to walk: a repaint makes tens of thousands of them.
+  static std::vector<TPoint> pts_;
+  static std::vector<uint8_t> draw_;
+};
+std::vector<TPoint> Walk::pts_;
+std::vector<uint8_t> Walk::draw_;
+
+// Wholly above the image, with room for the pen: nothing of it can reach a
+// pixel, and skipping it leaves every pixel as drawing it would.
+bool aboveImage(const TCanvas& c, double bottom) { return bottom < -2.0 - c.Pen.Width; }
+
+// Walks already made, by everything a walk depends on: a repaint of an
+// unchanged view hands the canvas the same vertices again without
+// computing a single one. One cache for arcs, one for parabolas.
+class WalkCache {
+ public:
+  using Key = std::array<double, 20>;
+  struct Entry {
+    Vertex s, e;
+    size_t first, count;
+  };
+  // A repaint asks for the walks in the order the last one did: the walk
+  // after the last one found is tried first, and only then the table.
+  const Entry* find(const Key& k) {
+    if (next_ < walks_.size() && Same()(walks_[next_].key, k)) return &walks_[next_++].entry;
+    auto it = map_.find(k);
+    if (it == map_.end()) return nullptr;
+    next_ = it->second + 1;
+    return &walks_[it->second].entry;
+  }
+  const Entry& add(const Key& k, Vertex s, Vertex e, const Walk& w) {
+    // Bounded: past the limit the old walks go and new ones are kept.
+    if (pts_.size() + w.points().size() > MAXPOINTS || walks_.size() >= MAXWALKS) clear();
+    Entry en{s, e, pts_.size(), w.points().size()};
+    pts_.insert(pts_.end(), w.points().begin(), w.points().end());
+    draw_.insert(draw_.end(), w.flags().begin(), w.flags().end());
+    map_.emplace(k, walks_.size());
+    walks_.push_back(Stored{k, en});
+    next_ = walks_.size();
+    return walks_.back().entry;
+  }
+  // Draws a known walk from its starting point, without its end.
+  void replay(TCanvas& c, const Entry& e) const {
+    c.MoveTo(e.s.x, e.s.y);
+    c.PolyLineTo(pts_.data() + e.first, draw_.data() + e.first, static_cast<int>(e.count));
+  }
+  void clear() {
+    map_.clear();
+    walks_.clear();
+    next_ = 0;
+    pts_.clear();
+    draw_.clear();
+  }
+
+ private:
+  // Room for every object of a full store in two views (a scroll erases in
+  // the old one and draws in the new), at a few tens of megabytes.
+  static constexpr size_t MAXPOINTS = 8 * 1024 * 1024, MAXWALKS = 250000;
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      uint64_t h = 0x9E3779B97F4A7C15ull;
+      for (double d : k) {
+        uint64_t v;
+        std::memcpy(&v, &d, sizeof v);
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xBF58476D1CE4E5B9ull;
+      }
+      return static_cast<size_t>(h ^ (h >> 31));
+    }
+  };
+  // Keys compare by their bits (the walk is a function of exactly these).
+  struct Same {
+    bool operator()(const Key& a, const Key& b) const { return std::memcmp(a.data(), b.data(), sizeof(Key)) == 0; }
+  };
+  struct Stored {
+    Key key;
+    Entry entry;
+  };
+  std::vector<Stored> walks_;
+  size_t next_ = 0;
+  std::unordered_map<Key, size_t, Hash, Same> map_;
+  std::vector<TPoint> pts_;
+  std::vector<uint8_t> draw_;
+};
+WalkCache arcwalks, parabolawalks;
+
 void circleInView(TCanvas& c, const View& v, const Area& a, bool clip) {
   const double a0 = pixobj.beginangle * (1.0 / 3600.0);
   const double a1 = pixobj.endangle * (1.0 / 3600.0);
@@ -130,24 +251,40 @@ void circleInView(TCanvas& c, const View& v, const Area& a, bool clip) {
   if (clip) {
     const double ar = std::fabs(r) + 1;
     if (cx + ar - v.sx < -1 || cx - ar - v.sx > a.W - 2 || cy - ar - v.sy > a.H - 2) return;
+    if (!plainRepaint() && aboveImage(c, cy + ar - v.sy)) return;
   }
-  Vertex s = arcVertex(cx, cy, r, a0, v);
-  Vertex e = arcVertex(cx, cy, r, a1, v);
-  c.MoveTo(s.x, s.y);
-  // From a whole-degree start every step is a whole degree: the table
-  // serves the walk without a test per vertex.
-  const bool whole = a0 >= DegreeTable::LOW && a1 <= DegreeTable::HIGH &&
-                     a0 == static_cast<double>(static_cast<int>(a0));
-  int k = whole ? static_cast<int>(a0) - DegreeTable::LOW + 1 : 0;
-  for (double ang = a0 + 1.0; ang < a1; ang += 1.0, ++k) {
-    Vertex p = whole ? Vertex{toCanvas(cx + r * degrees.c[k], v.sx), toCanvas(cy + r * degrees.s[k], v.sy)}
-                     : arcVertex(cx, cy, r, ang, v);
-    if (!clip || a.visible(p.x, p.y)) c.LineTo(p.x, p.y);
-    c.MoveTo(p.x, p.y);
+  const bool fast = !plainRepaint();
+  const WalkCache::Key key{cx, cy, r, a0, a1, double(v.sx), double(v.sy), double(a.W), double(a.H), double(clip), v.z};
+  const WalkCache::Entry* known = fast ? arcwalks.find(key) : nullptr;
+  if (!known) {
+    Vertex s = arcVertex(cx, cy, r, a0, v);
+    Vertex e = arcVertex(cx, cy, r, a1, v);
+    Walk walk(c);
+    // From a whole-degree start every step is a whole degree: the table
+    // serves the walk without a test per vertex.
+    const bool whole = a0 >= DegreeTable::LOW && a1 <= DegreeTable::HIGH &&
+                       a0 == static_cast<double>(static_cast<int>(a0));
+    int k = whole ? static_cast<int>(a0) - DegreeTable::LOW + 1 : 0;
+    for (double ang = a0 + 1.0; ang < a1; ang += 1.0, ++k) {
+      Vertex p = whole ? Vertex{toCanvas(cx + r * degrees.c[k], v.sx), toCanvas(cy + r * degrees.s[k], v.sy)}
+                       : arcVertex(cx, cy, r, ang, v);
+      walk.add(p.x, p.y, !clip || a.visible(p.x, p.y));
+    }
+    if (!fast) {
+      walk.start(s.x, s.y);
+      walk.finish();
+      if (!clip || a.visible(e.x, e.y)) {
+        c.LineTo(e.x, e.y);
+        c.SetPixel(e.x, e.y, c.Pen.Color);
+      }
+      return;
+    }
+    known = &arcwalks.add(key, s, e, walk);
   }
-  if (!clip || a.visible(e.x, e.y)) {
-    c.LineTo(e.x, e.y);
-    c.SetPixel(e.x, e.y, c.Pen.Color);
+  arcwalks.replay(c, *known);
+  if (!clip || a.visible(known->e.x, known->e.y)) {
+    c.LineTo(known->e.x, known->e.y);
+    c.SetPixel(known->e.x, known->e.y, c.Pen.Color);
   }
 }
 
@@ -216,17 +353,38 @@ void splineInView(TCanvas& c, const CadObject& obj, const View& v, const Area& a
                   clampCoord(static_cast<int64_t>(roundhalffast(sn * x + cs * yy)) + static_cast<int64_t>(TY))};
   };
   Vertex s = !rotated ? Vertex{x1i, roundhalf(y(x1i))} : vertexAt(X1, Y1);
-  c.MoveTo(clampCoord(static_cast<int64_t>(s.x) - v.sx), clampCoord(static_cast<int64_t>(s.y) - v.sy));
-  for (int64_t x = static_cast<int64_t>(x1i) + 1; x < x2i; ++x) {
-    if (x < lo || x > hi) continue;
-    const double xd = static_cast<double>(x);
-    Vertex p = vertexAt(xd, y(xd));
-    int32_t px = clampCoord(static_cast<int64_t>(p.x) - v.sx), py = clampCoord(static_cast<int64_t>(p.y) - v.sy);
-    if (!clip || a.visible(px, py)) c.LineTo(px, py);
-    c.MoveTo(px, py);
-  }
   Vertex e = vertexAt(x2i, y(x2i));
   int32_t ex = clampCoord(static_cast<int64_t>(e.x) - v.sx), ey = clampCoord(static_cast<int64_t>(e.y) - v.sy);
+  // An upright parabola whose arc between the bounds lies wholly above the
+  // image draws nothing there: its highest point is an end or the vertex.
+  if (clip && !rotated && !plainRepaint() && x1i < x2i) {
+    double bottom = std::max(y(x1i), y(x2i));
+    const double xv = -B / (2 * A);
+    if (A < 0 && xv > x1i && xv < x2i) bottom = std::max(bottom, y(xv));
+    if (std::isfinite(bottom) && aboveImage(c, bottom + 1 - v.sy)) return;
+  }
+  const bool fast = !plainRepaint();
+  const WalkCache::Key key{A,    B,    C,  lo, hi, double(x1i), double(x2i), cs, sn, TX, TY, double(v.sx), double(v.sy),
+                           double(a.W), double(a.H), double(clip), double(rotated), X1, Y1, 0};
+  const WalkCache::Entry* known = fast ? parabolawalks.find(key) : nullptr;
+  if (!known) {
+    Walk walk(c);
+    for (int64_t x = static_cast<int64_t>(x1i) + 1; x < x2i; ++x) {
+      if (x < lo || x > hi) continue;
+      const double xd = static_cast<double>(x);
+      Vertex p = vertexAt(xd, y(xd));
+      int32_t px = clampCoord(static_cast<int64_t>(p.x) - v.sx), py = clampCoord(static_cast<int64_t>(p.y) - v.sy);
+      walk.add(px, py, !clip || a.visible(px, py));
+    }
+    const Vertex start{clampCoord(static_cast<int64_t>(s.x) - v.sx), clampCoord(static_cast<int64_t>(s.y) - v.sy)};
+    if (fast) {
+      known = &parabolawalks.add(key, start, Vertex{ex, ey}, walk);
+    } else {
+      walk.start(start.x, start.y);
+      walk.finish();
+    }
+  }
+  if (known) parabolawalks.replay(c, *known);
   if (!clip || a.visible(ex, ey)) {
     c.LineTo(ex, ey);
     c.SetPixel(ex, ey, c.Pen.Color);

@@ -1,5 +1,7 @@
 // The canvas's live feedback: cursor shapes, the position readout in the
 // user's unit and axes, and the border of the work area.
+#include <algorithm>
+
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
@@ -18,6 +20,49 @@ TStaticText* readoutText() {
   TStaticText* t = new TStaticText(f, "StaticText2");
   t->SetBounds(4, f->StaticText4->Top() + f->StaticText4->Height() + 2, 216, 17);
   return t;
+}
+
+int TForm_Quorvik::statusColumnWidth() {
+  TStaticText* t = readoutText();
+  // Coordinates up to three digits before the point, in either unit.
+  int w = 216;
+  for (int entry : {267, 268}) w = std::max(w, t->TextWidth(MessageTable[entry] + "X: -888.88  Y: -888.88") + 6);
+  for (int entry : {264, 265}) w = std::max(w, t->TextWidth(MessageTable[entry]) + 6);
+  return w;
+}
+
+void TForm_Quorvik::layoutStatusLine() {
+  const int cw = ClientWidth(), ch = ClientHeight();
+  const int right = cw - ScrollBar2->Width();  // the status line ends at the vertical scroll bar
+  const int bottom = ch - ScrollBar1->Height();
+  const int column = statusColumnWidth();
+  const int button = BitBtn1->Width();
+  // The widest tip the commands show, and the key help of the language.
+  const int tipwidth = std::max(StaticText4->TextWidth(StaticText4->Caption()),
+                                StaticText4->TextWidth(MessageTable[134] + "  "));
+  const int roomright = right - column - 1 - button;
+  const bool rows3 = std::max(tipwidth, StaticText5->CaptionWidth()) > roomright;
+  constexpr int ROW = 17;
+  if (!rows3) {
+    const int top = bottom - 35;
+    StaticText2->SetBounds(0, top, column, ROW);
+    StaticText3->SetBounds(0, top + ROW, column, ROW);
+    StaticText4->SetBounds(column + 1, top, roomright, ROW);
+    StaticText5->SetBounds(column + 1, top + ROW, roomright, ROW);
+    Shape1->SetBounds(0, top, column + 1, 35);
+    Shape2->SetBounds(column, top, right - column, 35);
+  } else {
+    // Readouts side by side, then the tip and the key help on full rows.
+    const int top = bottom - 52;
+    const int snapwidth = std::max(StaticText3->CaptionWidth(), right - button - column - 1);
+    StaticText2->SetBounds(0, top, column, ROW);
+    StaticText3->SetBounds(column + 1, top, snapwidth, ROW);
+    StaticText4->SetBounds(0, top + ROW, right - button, ROW);
+    StaticText5->SetBounds(0, top + 2 * ROW, right - button, ROW);
+    Shape1->SetBounds(0, top, right, ROW + 1);
+    Shape2->SetBounds(0, top + ROW, right, 35);
+  }
+  BitBtn1->SetBounds(right - button, bottom - 35, button, 34);
 }
 
 void QuorvikAttributeClass::CursorTurnToCross() {
@@ -50,7 +95,7 @@ void QuorvikAttributeClass::UpdateDisplayOfCursorPosition(int32_t x, int32_t y) 
   readouttext += "X: " + FloatToStrF(X, 5, 4) + "  Y: " + FloatToStrF(Y, 5, 4) + "           ";
   TStaticText* t = readoutText();
   t->SetCaption(readouttext);
-  t->SetWidth(216);
+  t->SetWidth(f->statusColumnWidth());
 }
 
 void QuorvikAttributeClass::UpdateBorder() {

@@ -2,7 +2,6 @@
 // first, deeper levels over them, through cuts over all, selected objects
 // on top), and the repaint of the whole canvas in its fixed order.
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -238,21 +237,6 @@ void TForm_Quorvik::bindDisplayEvents() {
     canvasuptodate = 0;
   };
   PaintBox1->OnResize = [this] { canvasuptodate = 0; };
-  if (const char* demo = std::getenv("QUORVIK_DISPLAY_DEMO")) {
-    // The built-in demo drawing replaces the empty workspace once the
-    // start-up has run (the first tick of a timer of its own).
-    TTimer* once = new TTimer(this, "DisplayDemoTimer");
-    once->SetInterval(300);
-    once->SetEnabled(true);
-    const std::string which = demo;
-    once->OnTimer = [this, once, which] {
-      once->SetEnabled(false);
-      loadDisplayDemo(which);
-      fullredraw = 1;
-      attribute.UpdateFillExtArea();
-      fullredraw = 0;
-    };
-  }
   attribute.PenStyleForDrawing();
   menuitem("ShowRoutArrow1")->OnClick = [this] { DisplayRoutArrowClicked(); };
 }

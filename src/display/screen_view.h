@@ -44,6 +44,12 @@ struct Area {
 };
 Area drawingArea();
 
+// The repaint without its shortcuts (whole objects skipped off the image,
+// repeated vertices dropped, walks handed to the canvas in one call): one
+// canvas call per chord. The shortcuts must leave every pixel as this does.
+bool plainRepaint();
+void setPlainRepaint(bool on);
+
 // The erase pass runs only when the view was scrolled since it was drawn.
 inline bool erasePassDue() {
   const TForm_Quorvik* f = Form_Quorvik;

@@ -55,8 +55,8 @@ void snappedCirclePoint(TForm_Quorvik& f, MachinePoint p, int tipCentre, int tip
   if (f.bandradius != 0) {
     // The rubber circle of the last mouse move goes.
     DoubleObject band;
-    band.x3 = (f.bandstartx + f.scrollx) / f.zoomfactor + f.originx;
-    band.y3 = (f.bandstarty + f.scrolly) / f.zoomfactor + f.originy;
+    band.x3 = pixelToView(f.bandstartx, f.scrollx, f.zoomfactor, f.originx);
+    band.y3 = pixelToView(f.bandstarty, f.scrolly, f.zoomfactor, f.originy);
     band.radius = f.bandradius;
     band.beginangle = 0;
     band.endangle = 360;

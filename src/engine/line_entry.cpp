@@ -18,7 +18,7 @@ namespace {
 // The band's fixed end where it is now on the screen (the view may have
 // scrolled since it was taken).
 ScreenPoint bandStartNow(const TForm_Quorvik& f) {
-  return {f.bandstartx + f.bandscrollx - f.scrollx, f.bandstarty + f.bandscrolly - f.scrolly};
+  return {scrolledPixel(f.bandstartx, f.bandscrollx, f.scrollx), scrolledPixel(f.bandstarty, f.bandscrolly, f.scrolly)};
 }
 
 void eraseBandTo(TForm_Quorvik& f, int32_t x, int32_t y) {

@@ -24,11 +24,13 @@ int32_t clampInt(double v) { return roundhalf(v); }
 
 double pixelToView(double p, double scroll, double zoom, double origin) { return (p + scroll) / zoom + origin; }
 
-int32_t viewToPixel(double v, double origin, double zoom, double scroll) {
-  // Kept in the canvas coordinate range the drawing primitives use.
+int32_t canvasCoord(int64_t v) {
   constexpr int64_t LIMIT = 1000000000;
-  const int64_t p = roundhalf64((v - origin) * zoom) - static_cast<int64_t>(scroll);
-  return static_cast<int32_t>(p > LIMIT ? LIMIT : p < -LIMIT ? -LIMIT : p);
+  return static_cast<int32_t>(v > LIMIT ? LIMIT : v < -LIMIT ? -LIMIT : v);
+}
+
+int32_t viewToPixel(double v, double origin, double zoom, double scroll) {
+  return canvasCoord(roundhalf64((v - origin) * zoom) - static_cast<int64_t>(scroll));
 }
 
 ViewPoint clickView(const TForm_Quorvik& f, int32_t x, int32_t y) {

@@ -32,6 +32,14 @@ double pixelToView(double p, double scroll, double zoom, double origin);
 // coordinate, saturated to the int range.
 int32_t viewToPixel(double v, double origin, double zoom, double scroll);
 
+// A canvas coordinate computed in 64 bits, kept in the range the drawing
+// primitives use.
+int32_t canvasCoord(int64_t v);
+// A pixel placed under an earlier scroll position, where it is now.
+inline int32_t scrolledPixel(int32_t p, int32_t scrollThen, int32_t scrollNow) {
+  return canvasCoord(static_cast<int64_t>(p) + scrollThen - scrollNow);
+}
+
 // The click pixel in view coordinates.
 ViewPoint clickView(const TForm_Quorvik& f, int32_t x, int32_t y);
 // The unrounded grid node nearest to the cursor, in view coordinates.

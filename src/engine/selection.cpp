@@ -32,8 +32,8 @@ SelectionWindow windowFromCorners(const TForm_Quorvik& f, int32_t x1, int32_t sc
 void eraseWindowBand(TForm_Quorvik& f) {
   TCanvas& c = *f.canvas;
   backgroundPen(f);
-  const int32_t cx = f.windowcornerx + f.bandscrollx - f.scrollx;
-  const int32_t cy = f.windowcornery + f.bandscrolly - f.scrolly;
+  const int32_t cx = scrolledPixel(f.windowcornerx, f.bandscrollx, f.scrollx);
+  const int32_t cy = scrolledPixel(f.windowcornery, f.bandscrolly, f.scrolly);
   c.MoveTo(cx, cy);
   c.LineTo(f.bandendx, cy);
   c.MoveTo(cx, cy);

@@ -101,7 +101,7 @@ BlockOutcome TForm_Quorvik::clickZoomWindow(ClickContext&) {
   if (oriset && drawline && !copyseg) {
     // The line's band starts again at its last point, in the new view.
     backgroundPen(*this);
-    canvas->MoveTo(bandstartx + bandscrollx - scrollx, bandstarty + bandscrolly - scrolly);
+    canvas->MoveTo(scrolledPixel(bandstartx, bandscrollx, scrollx), scrolledPixel(bandstarty, bandscrolly, scrolly));
     canvas->LineTo(bandendx, bandendy);
     drawingPen(*this);
     MachinePoint p;

@@ -12,32 +12,13 @@
 #include "costing/material_globals.h"
 #include "display/drawobject.h"
 #include "gcode/continuity.h"
+#include "gcode/export_files.h"
 #include "gcode/millscript.h"
 #include "gcode/milltranslator.h"
 #include "gcode/routscript.h"
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
 #include "platform/ui.h"
-
-namespace {
-const char* const GCODEFILTERS[6] = {"\"nc Files\"|*.nc",   "\"ngc Files\"|*.ngc", "\"tap Files\"|*.tap",
-                                     "\"cnc Files\"|*.cnc", "\"txt Files\"|*.txt", "\"gcd Files\"|*.gcd"};
-
-void notSaved() {
-  ui().MessageBox(MessageTable[206], MessageTable[207], MB_OK);
-  refocus = 1;
-}
-
-// An existing file is overwritten only when the user says so.
-bool mayWrite(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return true;
-  std::fclose(f);
-  const int answer = ui().MessageBox(MessageTable[403], MessageTable[404], MB_YESNO);
-  refocus = 1;
-  return answer != IDNO;
-}
-}  // namespace
 
 MillDialect TForm_Quorvik::millDialectfunc() {
   TRACE("TForm_Quorvik::millDialectfunc");
@@ -100,18 +81,6 @@ void TForm_Quorvik::Export1Click(TComponent*) {
   drawobject.NotInDrawingMode();
 
   // The rout script.
-  if (!SaveDialog2->Execute()) {
-    notSaved();
-    return;
-  }
-  refocus = 1;
-  const std::string scriptpath = SaveDialog2->FileName;
-  if (!mayWrite(scriptpath)) return;
-  SafeFileWriter scriptfile(scriptpath);
-  if (!scriptfile.open()) {
-    notSaved();
-    return;
-  }
   depthofsinglecut = materialSingleCut(matkind, depthofsinglecut, plasticsinglecut, aluminumsinglecut,
                                        woodsinglecut, othersinglecut);
   MillScriptSettings ss;
@@ -121,53 +90,27 @@ void TForm_Quorvik::Export1Click(TComponent*) {
   ss.holdzmaxdistance = holdzmaxdistance;
   ss.lasermode = lasermode != 0;
   ss.peckdrilling = peckdrilling != 0;
-  std::string script, error;
-  if (!writeMillScript(routs, tracecnt, ContinuityCode, ss, script, error)) {
-    scriptfile.discard();
-    ui().MessageBox(error, MessageTable[207], MB_OK);
-    refocus = 1;
+  std::string scriptpath;
+  if (!exportScriptFile(
+          SaveDialog2,
+          [&](std::string& script, std::string& error) {
+            return writeMillScript(routs, tracecnt, ContinuityCode, ss, script, error);
+          },
+          scriptpath))
     return;
-  }
-  script.shrink_to_fit();
-  scriptfile.write(script);
-  if (!scriptfile.commit()) {
-    notSaved();
-    return;
-  }
-  script = std::string();
 
   // Read back: the G-code is made from the file the user keeps.
   std::vector<std::string> lines;
-  if (!readRoutScript(scriptpath, lines)) {
-    ui().MessageBox("The rout script could not be read back: no G-code file was written.", MessageTable[207],
-                    MB_OK);
-    refocus = 1;
+  if (!exportReadScriptBack(scriptpath, lines)) {
     exportdepthwarningfunc();
     return;
   }
 
   // The G-code.
-  SaveDialog3->Filter =
-      gcodefileextension >= 0 && gcodefileextension <= 5 ? GCODEFILTERS[gcodefileextension] : GCODEFILTERS[0];
-  if (!SaveDialog3->Execute()) {
-    notSaved();
+  if (!exportGcodeFile(SaveDialog3, gcodefileextension, [&](std::string& gcode) {
+        translateMillScript(lines, millDialectfunc(), gcode);
+        lines = std::vector<std::string>();
+      }))
     return;
-  }
-  refocus = 1;
-  const std::string gcodepath = SaveDialog3->FileName;
-  if (!mayWrite(gcodepath)) return;
-  SafeFileWriter gcodefile(gcodepath);
-  if (!gcodefile.open()) {
-    notSaved();
-    return;
-  }
-  std::string gcode;
-  translateMillScript(lines, millDialectfunc(), gcode);
-  lines = std::vector<std::string>();
-  gcodefile.write(gcode);
-  if (!gcodefile.commit()) {
-    notSaved();
-    return;
-  }
   exportdepthwarningfunc();
 }

@@ -11,32 +11,13 @@
 #include "app/textfile.h"
 #include "display/drawobject.h"
 #include "gcode/continuity.h"
+#include "gcode/export_files.h"
 #include "gcode/lathe_script.h"
 #include "gcode/lathe_translator.h"
 #include "gcode/routscript.h"
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
 #include "platform/ui.h"
-
-namespace {
-const char* const GCODEFILTERS[6] = {"\"nc Files\"|*.nc",   "\"ngc Files\"|*.ngc", "\"tap Files\"|*.tap",
-                                     "\"cnc Files\"|*.cnc", "\"txt Files\"|*.txt", "\"gcd Files\"|*.gcd"};
-
-void notSaved() {
-  ui().MessageBox(MessageTable[206], MessageTable[207], MB_OK);
-  refocus = 1;
-}
-
-// An existing file is overwritten only when the user says so.
-bool mayWrite(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return true;
-  std::fclose(f);
-  const int answer = ui().MessageBox(MessageTable[403], MessageTable[404], MB_YESNO);
-  refocus = 1;
-  return answer != IDNO;
-}
-}  // namespace
 
 LatheDialect TForm_Quorvik::latheDialectfunc() {
   TRACE("TForm_Quorvik::latheDialectfunc");
@@ -78,51 +59,23 @@ void TForm_Quorvik::Export2Click(TComponent*) {
   // The rout script.
   SaveDialog2->Title = "Save to rs Format";
   SaveDialog2->Filter = "\"rs Files\"|*.rs";
-  if (!SaveDialog2->Execute()) {
-    notSaved();
+  std::string scriptpath;
+  if (!exportScriptFile(
+          SaveDialog2,
+          [&](std::string& script, std::string&) {
+            script = writeLatheScript(routs, tracecnt, ContinuityCode, hold);
+            return true;
+          },
+          scriptpath))
     return;
-  }
-  refocus = 1;
-  const std::string scriptpath = SaveDialog2->FileName;
-  if (!mayWrite(scriptpath)) return;
-  SafeFileWriter scriptfile(scriptpath);
-  if (!scriptfile.open()) {
-    notSaved();
-    return;
-  }
-  scriptfile.write(writeLatheScript(routs, tracecnt, ContinuityCode, hold));
-  if (!scriptfile.commit()) {
-    notSaved();
-    return;
-  }
 
   // Read back: the G-code is made from the file the user keeps.
   std::vector<std::string> lines;
-  if (!readRoutScript(scriptpath, lines)) {
-    ui().MessageBox("The rout script could not be read back: no G-code file was written.", MessageTable[207],
-                    MB_OK);
-    refocus = 1;
-    return;
-  }
+  if (!exportReadScriptBack(scriptpath, lines)) return;
 
   // The G-code.
-  SaveDialog3->Filter =
-      gcodefileextension >= 0 && gcodefileextension <= 5 ? GCODEFILTERS[gcodefileextension] : GCODEFILTERS[0];
-  if (!SaveDialog3->Execute()) {
-    notSaved();
-    return;
-  }
-  refocus = 1;
-  const std::string gcodepath = SaveDialog3->FileName;
-  if (!mayWrite(gcodepath)) return;
-  SafeFileWriter gcodefile(gcodepath);
-  if (!gcodefile.open()) {
-    notSaved();
-    return;
-  }
-  std::string gcode;
-  translateLatheScript(lines, latheDialectfunc(), gcode);
-  lines = std::vector<std::string>();
-  gcodefile.write(gcode);
-  if (!gcodefile.commit()) notSaved();
+  exportGcodeFile(SaveDialog3, gcodefileextension, [&](std::string& gcode) {
+    translateLatheScript(lines, latheDialectfunc(), gcode);
+    lines = std::vector<std::string>();
+  });
 }

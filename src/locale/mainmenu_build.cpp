@@ -36,9 +36,13 @@ void TForm_Quorvik::buildMainMenu() {
     if (def.flags & qvlocale::MenuDisabled) item->SetEnabled(false);
     if (!def.handler) continue;
     // Commands of other subsystems bind their handlers over this one; until
-    // then a click records its handler's entry and does nothing else.
+    // then a click records its handler's entry and says the command is not
+    // available.
     const char* name = traceName(def.handler);
-    item->OnClick = [name] { TRACE(name); };
+    item->OnClick = [this, name, item] {
+      TRACE(name);
+      commandNotAvailable(item->Caption());
+    };
   }
   menuitem("English1")->OnClick = [this] { English1Click(); };
   menuitem("French1")->OnClick = [this] { French1Click(); };

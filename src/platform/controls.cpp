@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
@@ -19,9 +21,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <exception>
 
 #include "platform/graphics.h"
@@ -79,9 +83,41 @@ TShiftState shiftFromQt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
 }
 
 // ---------------- TControl ----------------
+namespace {
+// Focus arriving at a control (or inside a container) runs its OnEnter.
+class EnterWatcher : public QObject {
+ public:
+  EnterWatcher(TControl* c, QObject* parent) : QObject(parent), control(c) {}
+  TControl* control;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn && control->OnEnter) control->OnEnter();
+    return false;
+  }
+};
+}  // namespace
+
+int TControl::TextWidth(const std::string& text) const {
+  return QFontMetrics(w_->font()).horizontalAdvance(qs(text));
+}
+
+int TControl::CaptionWidth() const {
+  const QFontMetrics fm(w_->font());
+  const int text = fm.horizontalAdvance(qs(Caption()));
+  if (qobject_cast<QCheckBox*>(w_)) {
+    // The box, its spacing and the frame the style draws around them.
+    static const int decoration = [] {
+      QCheckBox probe;
+      return probe.sizeHint().width() + 6;
+    }();
+    return text + decoration;
+  }
+  return text + 2;
+}
+
 TControl::TControl(TControl* parent, const std::string& name, QWidget* widget)
     : TComponent(name), w_(widget), parent_(parent) {
   w_->setObjectName(qs(name));
+  w_->installEventFilter(new EnterWatcher(this, w_));
   if (TForm* f = OwnerForm(); f && f != this) f->Register(this);
 }
 TControl::~TControl() = default;
@@ -112,6 +148,7 @@ void TControl::SetFocus() { w_->setFocus(); }
 bool TControl::Focused() const { return w_->hasFocus(); }
 void TControl::SetHint(const std::string& h) { w_->setToolTip(qs(h)); }
 void TControl::SetColor(TColor c) {
+  w_->setProperty("qvColor", static_cast<qulonglong>(c));
   QPalette p = w_->palette();
   p.setColor(QPalette::Window, qc(c));
   p.setColor(QPalette::Base, qc(c));
@@ -119,11 +156,32 @@ void TControl::SetColor(TColor c) {
   w_->setPalette(p);
 }
 void TControl::SetFontColor(TColor c) {
+  w_->setProperty("qvFontColor", static_cast<qulonglong>(c));
   QPalette p = w_->palette();
   p.setColor(QPalette::WindowText, qc(c));
   p.setColor(QPalette::Text, qc(c));
   w_->setPalette(p);
 }
+TColor TControl::Color() const {
+  const QVariant v = w_->property("qvColor");
+  return v.isValid() ? static_cast<TColor>(v.toULongLong()) : clWindow;
+}
+TColor TControl::FontColor() const {
+  const QVariant v = w_->property("qvFontColor");
+  return v.isValid() ? static_cast<TColor>(v.toULongLong()) : clWindowText;
+}
+void TControl::SetFontSize(int points) {
+  QFont f = w_->font();
+  f.setPointSize(points);
+  w_->setFont(f);
+}
+int TControl::FontSize() const { return w_->font().pointSize(); }
+void TControl::SetFontBold(bool v) {
+  QFont f = w_->font();
+  f.setBold(v);
+  w_->setFont(f);
+}
+bool TControl::FontBold() const { return w_->font().bold(); }
 std::string TControl::Caption() const { return ss(w_->windowTitle()); }
 void TControl::SetCaption(const std::string& s) { w_->setWindowTitle(qs(s)); }
 
@@ -135,25 +193,27 @@ TLabel::TLabel(TControl* parent, const std::string& name, const std::string& cap
   // not show through.
   w_->setAutoFillBackground(true);
 }
+void TLabel::SetWordWrap(bool v) {
+  auto* l = static_cast<QLabel*>(w_);
+  l->setWordWrap(v);
+  if (v) l->resize(l->width(), std::max(l->height(), l->heightForWidth(l->width())));
+}
 std::string TLabel::Caption() const { return ss(static_cast<QLabel*>(w_)->text()); }
 void TLabel::SetCaption(const std::string& s) { static_cast<QLabel*>(w_)->setText(qs(s)); }
 
 namespace {
-// Hands a control's mouse press to its OnClick, and its focus-in to the
-// OnEnter it has (an edit's).
+// Hands a control's mouse press to its OnClick (the focus goes to OnEnter
+// through the watcher every control has).
 class ControlEvents : public QObject {
  public:
-  ControlEvents(TControl* control, std::function<void()>* enter)
-      : QObject(control->widget()), control_(control), enter_(enter) {}
+  explicit ControlEvents(TControl* control) : QObject(control->widget()), control_(control) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusIn && enter_ && *enter_) (*enter_)();
     if (e->type() == QEvent::MouseButtonPress && control_->OnClick) control_->OnClick();
     return false;
   }
 
  private:
   TControl* control_;
-  std::function<void()>* enter_;
 };
 }  // namespace
 
@@ -162,7 +222,7 @@ TEdit::TEdit(TControl* parent, const std::string& name, const std::string& text)
   QObject::connect(static_cast<QLineEdit*>(w_), &QLineEdit::textChanged, [this] {
     if (OnChange) OnChange();
   });
-  w_->installEventFilter(new ControlEvents(this, &OnEnter));
+  w_->installEventFilter(new ControlEvents(this));
 }
 void TEdit::SetMaxLength(int n) { static_cast<QLineEdit*>(w_)->setMaxLength(n); }
 std::string TEdit::Caption() const { return ss(static_cast<QLineEdit*>(w_)->text()); }
@@ -295,14 +355,20 @@ void TComboBox::SetCaption(const std::string& s) {
 // ---------------- pictures and the drawing surface ----------------
 TImage::TImage(TControl* parent, const std::string& name)
     : TControl(parent, name, new QLabel(containerOf(parent))), canvas_(std::make_unique<TImageCanvas>(1, 1)) {
-  w_->installEventFilter(new ControlEvents(this, nullptr));
+  w_->installEventFilter(new ControlEvents(this));
 }
 TImage::~TImage() = default;
 TImageCanvas& TImage::Canvas() { return *canvas_; }
 void TImage::Assign(const TBitmap& bmp) {
   canvas_->Resize(bmp.Width(), bmp.Height());
   canvas_->Draw(0, 0, bmp);
+  empty_ = false;
   Refresh();
+}
+void TImage::Clear() {
+  empty_ = true;
+  canvas_->Resize(1, 1);
+  static_cast<QLabel*>(w_)->clear();
 }
 void TImage::SetStretch(bool v) {
   stretch_ = v;
@@ -369,6 +435,12 @@ TPageControl::TPageControl(TControl* parent, const std::string& name)
     if (OnChange) OnChange();
   });
 }
+void TPageControl::SetTabFontSize(int points) {
+  QTabBar* bar = static_cast<QTabWidget*>(w_)->tabBar();
+  QFont f = bar->font();
+  f.setPointSize(points);
+  bar->setFont(f);
+}
 TTabSheet* TPageControl::AddPage(const std::string& name, const std::string& caption) {
   auto* page = new TTabSheet(this, name, caption);
   pages_.push_back(page);
@@ -384,15 +456,20 @@ void TPageControl::SetTabVisible(TTabSheet* page, bool visible) {
   tw->setTabVisible(tw->indexOf(page->widget()), visible);
 }
 
+namespace {
+// A sheet's caption is shown as written: "&" is no accelerator mark there.
+QString literalText(const std::string& s) { return qs(s).replace("&", "&&"); }
+}  // namespace
+
 TTabSheet::TTabSheet(TPageControl* parent, const std::string& name, const std::string& caption)
     : TControl(parent, name, new QWidget()), caption_(caption) {
-  static_cast<QTabWidget*>(parent->widget())->addTab(w_, qs(caption));
+  static_cast<QTabWidget*>(parent->widget())->addTab(w_, literalText(caption));
 }
 std::string TTabSheet::Caption() const { return caption_; }
 void TTabSheet::SetCaption(const std::string& s) {
   caption_ = s;
   auto* tw = static_cast<QTabWidget*>(parent_->widget());
-  tw->setTabText(tw->indexOf(w_), qs(s));
+  tw->setTabText(tw->indexOf(w_), literalText(s));
 }
 
 // ---------------- menus ----------------

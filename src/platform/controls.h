@@ -58,6 +58,14 @@ class TControl : public TComponent {
   void SetHint(const std::string& hint);
   void SetColor(TColor c);
   void SetFontColor(TColor c);
+  // The colours last given to SetColor and SetFontColor (clWindow and
+  // clWindowText when none was given), as given: a system colour stays one.
+  TColor Color() const;
+  TColor FontColor() const;
+  void SetFontSize(int points);
+  int FontSize() const;
+  void SetFontBold(bool v);
+  bool FontBold() const;
 
   // Caption or text, whichever the control has.
   virtual std::string Caption() const;
@@ -66,6 +74,14 @@ class TControl : public TComponent {
   void SetText(const std::string& s) { SetCaption(s); }
 
   std::function<void()> OnClick;
+  // The control (or, for a container, a control inside it) takes the
+  // keyboard focus.
+  std::function<void()> OnEnter;
+  // The width the control's caption needs in its font, in pixels, with the
+  // room the control's own decoration (a check box's box) takes.
+  int CaptionWidth() const;
+  // The width a text needs in the control's font, in pixels.
+  int TextWidth(const std::string& text) const;
 
  protected:
   QWidget* w_;
@@ -78,6 +94,9 @@ class TLabel : public TControl {
   TLabel(TControl* parent, const std::string& name, const std::string& caption = "");
   std::string Caption() const override;
   void SetCaption(const std::string& s) override;
+  // Breaks the caption into lines at its width, and grows the label to the
+  // lines' height.
+  void SetWordWrap(bool v);
 };
 using TStaticText = TLabel;
 
@@ -90,7 +109,6 @@ class TEdit : public TControl {
   // The most characters the edit takes; typing or setting more is refused.
   void SetMaxLength(int n);
   std::function<void()> OnChange;
-  std::function<void()> OnEnter;  // the edit gets the keyboard focus
 };
 
 class TMemo : public TControl {
@@ -196,10 +214,14 @@ class TImage : public TControl {
   void Assign(const TBitmap& bmp);
   void Refresh();  // shows what was drawn on the canvas
   void SetStretch(bool v);
+  // Shows nothing until the next Assign.
+  void Clear();
+  bool Empty() const { return empty_; }
 
  private:
   std::unique_ptr<TImageCanvas> canvas_;
   bool stretch_ = false;
+  bool empty_ = true;
 };
 
 // A drawing surface whose back buffer is an image canvas: drawing outside a
@@ -231,6 +253,8 @@ class TPageControl : public TControl {
   int PageCount() const;
   TTabSheet* Page(int i) const;
   void SetTabVisible(TTabSheet* page, bool visible);
+  // Tabs in a type of the given size, for a control with many sheets.
+  void SetTabFontSize(int points);
   std::function<void()> OnChange;
 
  private:

@@ -59,6 +59,13 @@ const std::vector<int>& stylePattern(TPenStyle s) {
 
 void TCanvas::MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
 
+void TCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (draw[i]) LineTo(pts[i].x, pts[i].y);
+    else MoveTo(pts[i].x, pts[i].y);
+  }
+}
+
 namespace {
 // The rows of a line with round ends of the given width, as a round-capped
 // pen draws it: every pixel whose centre lies within width / 2 of the
@@ -250,6 +257,15 @@ void TImageCanvas::LineTo(int x, int y) {
     // A line whose box misses the image leaves no pixel on it.
     if (std::max(x0, x) < 0 || std::min(x0, x) >= w || std::max(y0, y) < 0 || std::min(y0, y) >= h) return;
     d_->endPainter();
+    if (Pen.Style == psSolid && Pen.Mode == pmCopy && x0 >= 0 && y0 >= 0 && x >= 0 && y >= 0 && x0 < w && x < w &&
+        y0 < h && y < h) {
+      // Wholly on the image: the plain walk, every step drawn.
+      const TPoint to{x, y};
+      const uint8_t draw = 1;
+      PenPos = TPoint{x0, y0};
+      TImageCanvas::PolyLineTo(&to, &draw, 1);
+      return;
+    }
     // Bresenham, the end pixel excluded, with the classic dash patterns.
     const std::vector<int>& pat = stylePattern(Pen.Style);
     int period = 0;
@@ -312,6 +328,55 @@ void TImageCanvas::LineTo(int x, int y) {
   else p.drawLine(x0, y0, x, y);
 }
 
+void TImageCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
+  // Only the thin solid copying pen has a shortcut: a segment with both
+  // ends on the image is walked here without the clipping set-up of LineTo.
+  if (Pen.Width > 1 || Pen.Style != psSolid || Pen.Mode != pmCopy) {
+    TCanvas::PolyLineTo(pts, draw, n);
+    return;
+  }
+  QImage& img = d_->img;
+  const int w = img.width(), h = img.height();
+  const QRgb src = 0xFF000000u | (toQRgb(Pen.Color) & 0xFFFFFF);
+  uchar* bits = nullptr;
+  qsizetype bpl = 0;
+  auto inside = [w, h](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+  for (int i = 0; i < n; ++i) {
+    const int x = pts[i].x, y = pts[i].y;
+    if (!draw[i]) {
+      PenPos = TPoint{x, y};
+      continue;
+    }
+    const int x0 = PenPos.x, y0 = PenPos.y;
+    if (!inside(x0, y0) || !inside(x, y)) {
+      TImageCanvas::LineTo(x, y);
+      bits = nullptr;
+      continue;
+    }
+    PenPos = TPoint{x, y};
+    if (!bits) {
+      d_->endPainter();
+      bits = img.bits();
+      bpl = img.bytesPerLine();
+    }
+    // A step to a neighbouring pixel covers its first pixel only.
+    const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+    if (dx <= 1 && dy >= -1) {
+      if (dx != 0 || dy != 0) reinterpret_cast<QRgb*>(bits + y0 * bpl)[x0] = src;
+      continue;
+    }
+    // The walk of LineTo from its first step, every pixel on the image.
+    const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+    int err = dx + dy, cx = x0, cy = y0;
+    for (int left = std::max(dx, -dy); left > 0; --left) {
+      reinterpret_cast<QRgb*>(bits + cy * bpl)[cx] = src;
+      const int e2 = 2 * err;
+      if (e2 >= dy) { err += dy; cx += sx; }
+      if (e2 <= dx) { err += dx; cy += sy; }
+    }
+  }
+}
+
 TColor TImageCanvas::Pixels(int x, int y) const {
   if (x < 0 || y < 0 || x >= d_->img.width() || y >= d_->img.height()) return -1;
   d_->endPainter();
@@ -336,8 +401,10 @@ void setupShapePainter(QPainter& p, const TCanvas& c) {
 }  // namespace
 
 void TImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  d_->endPainter();
-  QPainter p(&d_->img);
+  // The painter of the wide strokes serves too: a routed drawing has many
+  // tool-width dots, and opening a painter costs more than the dot.
+  QPainter& p = d_->linePainter();
+  d_->strokevalid = false;
   setupShapePainter(p, *this);
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
@@ -470,6 +537,9 @@ void TRecordingCanvas::MoveTo(int x, int y) {
 void TRecordingCanvas::LineTo(int x, int y) {
   log.push_back("LineTo " + std::to_string(x) + " " + std::to_string(y) + " " + penText());
   TImageCanvas::LineTo(x, y);
+}
+void TRecordingCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
+  TCanvas::PolyLineTo(pts, draw, n);
 }
 void TRecordingCanvas::SetPixel(int x, int y, TColor c) {
   log.push_back("Pixel " + std::to_string(x) + " " + std::to_string(y) + " " + hex(c));

@@ -75,6 +75,10 @@ class TCanvas {
   virtual void MoveTo(int x, int y);
   // Draws from PenPos to (x, y) without the last pixel, then moves there.
   virtual void LineTo(int x, int y) = 0;
+  // Walks the pen through n points: a LineTo to each point whose `draw`
+  // flag is set, a MoveTo to the others. The same as those calls made one
+  // by one; a canvas may do it faster.
+  virtual void PolyLineTo(const TPoint* pts, const uint8_t* draw, int n);
   virtual TColor Pixels(int x, int y) const = 0;
   virtual void SetPixel(int x, int y, TColor c) = 0;
   // Bounding box (x1, y1) - (x2, y2), right and bottom exclusive; outlined
@@ -103,6 +107,7 @@ class TImageCanvas : public TCanvas {
 
   void Resize(int width, int height, TColor fill = clWhite);
   void LineTo(int x, int y) override;
+  void PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) override;
   TColor Pixels(int x, int y) const override;
   void SetPixel(int x, int y, TColor c) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
@@ -134,6 +139,8 @@ class TRecordingCanvas : public TImageCanvas {
 
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
+  // Logged call by call, as the plain walk makes them.
+  void PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) override;
   void SetPixel(int x, int y, TColor c) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;

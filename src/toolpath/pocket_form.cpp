@@ -6,6 +6,7 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
+#include "config/config_panel.h"
 #include "display/drawobject.h"
 #include "geometry/convcl.h"
 #include "platform/graphics.h"
@@ -498,6 +499,8 @@ void TForm_Pocket::CreatePocketClicked() {
     m.depthofcut = outmatclearcontrev;
     m.depthofcutfinish = numfinishpass;
     m.depthofsinglecutlinked = m.depthofcutlinked = m.depthofsinglecutfinishlinked = m.depthofcutfinishlinked = 0;
+    // The configuration dialog now shows values that are not in config.txt.
+    if (Form_ConfigPanel) Form_ConfigPanel->savesettingtext(0);
   }
 
   // The selection mode the operation needs.

@@ -241,7 +241,9 @@ TEST_F(DisplayTest, ReadoutTextInUserUnits) {
   const std::string expected = "METRIC [cm]: X: 1.5000  Y: 0.0000           ";
   EXPECT_EQ(attribute.readouttext, expected);
   EXPECT_EQ(readoutText()->Caption(), expected);
-  EXPECT_EQ(readoutText()->Width(), 216);
+  // As wide as the text needs in the font in use, never below 216.
+  EXPECT_GE(readoutText()->Width(), 216);
+  EXPECT_GE(readoutText()->Width(), readoutText()->TextWidth("METRIC [cm]: X: -888.88  Y: -888.88"));
   // Rebuilt each time; zoom 2 halves the step.
   f()->zoomfactor = 2;
   attribute.UpdateDisplayOfCursorPosition(30, 1);

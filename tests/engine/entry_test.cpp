@@ -199,3 +199,41 @@ TEST(Capacity, AFullStoreRefusesTheClickAndChangesNothing) {
     x.f.objnum = 0;
   }
 }
+
+TEST(LineEntry, GridSnapPutsBothEndsOnGridNodes) {
+  EngineFixture x;
+  x.f.drawline = 1;
+  x.f.snapon = 1;
+  x.f.snapgrid = 1;
+  x.click(103, 98);   // the nearest node is 100, 100 (grid step 0.5 cm = 10 pixels)
+  x.click(147, 152);  // and 150, 150
+  ASSERT_EQ(x.f.objnum, 1);
+  EXPECT_EQ(objects[0].x1, mu(100));
+  EXPECT_EQ(objects[0].y1, mu(100));
+  EXPECT_EQ(objects[0].x2, mu(150));
+  EXPECT_EQ(objects[0].y2, mu(150));
+}
+
+TEST(LineEntry, ASnappedNextPointThatChoosesNothingIsIgnored) {
+  // Only the tangent is wanted, from a start point inside the circle: no
+  // tangent exists, the click stores nothing and does not beep.
+  EngineFixture x;
+  x.add(makeArc(28346, 28346, 20000, 0, 1296000));
+  x.set({&ModeFlags::drawline, &ModeFlags::oriset});
+  x.f.linepointcount = 1;
+  objects[1].x1 = 28346, objects[1].y1 = 28346;  // the pending line starts at the centre
+  x.f.snapon = 1;
+  x.f.snapcenter = x.f.snapmidpoint = x.f.snapendpoint = 0;
+  x.f.snaptangent = 1;
+  x.f.nearestobj = 0;
+  x.f.MseDwnClkEventfunc(300, 300);
+  EXPECT_EQ(x.f.objnum, 1);
+  EXPECT_EQ(x.user->beeps(), 0);
+  // With the end points enabled the far click snaps to the arc's start.
+  x.f.snapendpoint = 1;
+  x.f.nearestobj = 0;
+  x.f.MseDwnClkEventfunc(300, 300);
+  ASSERT_EQ(x.f.objnum, 2);
+  EXPECT_EQ(objects[1].x2, objects[0].x1);
+  EXPECT_EQ(objects[1].y2, objects[0].y1);
+}

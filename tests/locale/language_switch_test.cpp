@@ -10,6 +10,7 @@
 
 #include "app/calltrace.h"
 #include "app/form.h"
+#include "platform/ui.h"
 #include "app/globals.h"
 #include "dialogs/input_parameter.h"
 #include "dialogs/line_parameters.h"
@@ -231,14 +232,24 @@ TEST_F(LanguageSwitch, SnapReadoutAndParabolaLabel) {
   EXPECT_EQ(label5->Caption(), "3 PUNTOS");
 }
 
-TEST_F(LanguageSwitch, CommandsNotYetBuiltOnlyRecordTheirHandler) {
+TEST_F(LanguageSwitch, CommandsNotYetBuiltSayTheyAreNotAvailable) {
+  ScopedScriptedUi ui;
+  refocus = 0;
   const int before = tracepos;
   f->menuitem("ImportGerber1")->Click();
-  ASSERT_EQ(tracepos, before + 1);
+  ASSERT_EQ(tracepos, before + 2);
   EXPECT_STREQ(tracenames[before], "TForm_Quorvik::ImportGerber1Click");
+  EXPECT_STREQ(tracenames[before + 1], "TForm_Quorvik::commandNotAvailable");
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_EQ(ui->boxes()[0], "box|      Warning !|Import .GRB : not available in this version.|OK");
+  EXPECT_EQ(refocus, 1);
+  // The caption of the language in force, without its accelerator marks.
   f->menuitem("Spanish1")->Click();
-  EXPECT_STREQ(tracenames[before + 1], "TForm_Quorvik::Spanish1Click");
-  EXPECT_STREQ(tracenames[before + 2], "Form_Quorvik::spanishfunc");
+  EXPECT_STREQ(tracenames[before + 2], "TForm_Quorvik::Spanish1Click");
+  EXPECT_STREQ(tracenames[before + 3], "Form_Quorvik::spanishfunc");
+  f->menuitem("ExportDXF1")->SetCaption("Exportar .&DXF");
+  f->commandNotAvailable(f->menuitem("ExportDXF1")->Caption());
+  EXPECT_EQ(ui->boxes().back(), "box|Precaución!|Exportar .DXF : no disponible en esta versión.|OK");
   EXPECT_EQ(tracedepth, -1);
 }
 

@@ -1052,6 +1052,78 @@ QImage logo(int s)
     return img;
 }
 
+// ---------------------------------------------------------------------------
+// Configuration dialog pictures
+
+QImage flag(int w, int h, int kind) // 0 English, 1 French, 2 Spanish
+{
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    if (kind == 0) {
+        const double bar = h / 5.0;
+        p.fillRect(QRectF(0, (h - bar) / 2.0, w, bar), QColor(200, 16, 46));
+        p.fillRect(QRectF((w - bar) / 2.0, 0, bar, h), QColor(200, 16, 46));
+    } else if (kind == 1) {
+        p.fillRect(QRectF(0, 0, w / 3.0, h), QColor(0, 35, 149));
+        p.fillRect(QRectF(2.0 * w / 3.0, 0, w - 2.0 * w / 3.0, h), QColor(237, 41, 57));
+    } else {
+        p.fillRect(QRectF(0, 0, w, h), QColor(170, 21, 27));
+        p.fillRect(QRectF(0, h / 4.0, w, h / 2.0), QColor(241, 191, 0));
+    }
+    frame(p, w, h);
+    return img;
+}
+
+// A rule marked in centimetres above and in inches below.
+QImage unitRule(int w, int h)
+{
+    QImage img = blank(w, h, QColor(250, 236, 190));
+    QPainter p(&img);
+    const double left = 8.0, right = w - 8.0, mid = h / 2.0;
+    p.setPen(pen(kInk, 1.0));
+    p.drawLine(QPointF(left, mid), QPointF(right, mid));
+    const double cm = 18.0;
+    for (int i = 0; left + i * cm / 10.0 <= right; ++i) {
+        const double x = left + i * cm / 10.0;
+        const double len = i % 10 == 0 ? 12.0 : i % 5 == 0 ? 8.0 : 4.0;
+        p.drawLine(QPointF(x, mid), QPointF(x, mid - len));
+        if (i % 10 == 0 && i > 0 && x < right - 26.0)
+            centredText(p, std::to_string(i / 10), x, 4.0, 6.0, kInk);
+    }
+    const double in = cm * 2.54;
+    for (int i = 0; left + i * in / 8.0 <= right; ++i) {
+        const double x = left + i * in / 8.0;
+        const double len = i % 8 == 0 ? 12.0 : i % 4 == 0 ? 8.0 : 4.0;
+        p.drawLine(QPointF(x, mid), QPointF(x, mid + len));
+        if (i % 8 == 0 && i > 0 && x < right - 26.0)
+            centredText(p, std::to_string(i / 8), x, h - 11.0, 6.0, kInk);
+    }
+    text(p, "CM", QPointF(right - 18.0, 4.0), 6.0, QColor(0, 0, 160));
+    text(p, "IN", QPointF(right - 14.0, h - 11.0), 6.0, QColor(0, 0, 160));
+    frame(p, w, h);
+    return img;
+}
+
+// The cutting tool above the material, with the clearance between them.
+QImage clearance(int w, int h)
+{
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    begin(p);
+    const double surface = h - 16.0;
+    p.fillRect(QRectF(4, surface, w - 8, h - surface - 4), QColor(222, 184, 135));
+    const double toolX = w / 2.0 - 6.0, tip = 14.0;
+    p.setPen(pen(kInk, 1.0));
+    p.setBrush(QColor(170, 170, 180));
+    p.drawRect(QRectF(toolX, 2.0, 12.0, tip));
+    arrow(p, QPointF(toolX + 28.0, tip + 8.0), QPointF(toolX + 28.0, tip + 2.0), QColor(0, 0, 200), 1.0, 5.0);
+    arrow(p, QPointF(toolX + 28.0, surface - 8.0), QPointF(toolX + 28.0, surface - 1.0), QColor(0, 0, 200), 1.0, 5.0);
+    p.setPen(pen(QColor(0, 0, 200), 1.0, Qt::DashLine));
+    p.drawLine(QPointF(toolX + 28.0, tip + 8.0), QPointF(toolX + 28.0, surface - 8.0));
+    frame(p, w, h);
+    return img;
+}
+
 } // namespace
 
 const std::map<std::string, DrawFunction>& registry()
@@ -1131,6 +1203,11 @@ const std::map<std::string, DrawFunction>& registry()
         t["outline_pic.bmp"] = [](int w, int h) { return fontPreview(w, h, true); };
         t["sans_pic.bmp"] = [](int w, int h) { return fontPreview(w, h, false); };
         t["pocket_zigzag_pic5.bmp"] = zigzagPocket;
+        t["config_flag_english.JPG"] = [](int w, int h) { return flag(w, h, 0); };
+        t["config_flag_french.JPG"] = [](int w, int h) { return flag(w, h, 1); };
+        t["config_flag_spanish.JPG"] = [](int w, int h) { return flag(w, h, 2); };
+        t["config_unit.JPG"] = unitRule;
+        t["config_clearance.bmp"] = clearance;
 
         const struct {
             const char* stem;

@@ -70,6 +70,12 @@ inline constexpr PictureSpec kPictures[] = {
     {"config_cnc_vandrel.bmp", 160, 100, "bench-top controller box, labelled VANDREL"},
     {"config_cnc_vandrel_lathe.bmp", 160, 100, "bench-top controller box with a small lathe, labelled VANDREL"},
     {"config_cnc_prototrack.bmp", 160, 100, "machine control panel with screen and keys, labelled PROTO TRACK"},
+    // Configuration dialog: language flags, the unit rule, the clearance above the material.
+    {"config_flag_english.JPG", 36, 24, "white flag with a red cross: English"},
+    {"config_flag_french.JPG", 36, 24, "blue, white and red upright bands: French"},
+    {"config_flag_spanish.JPG", 36, 24, "red, yellow and red bands: Spanish"},
+    {"config_unit.JPG", 220, 44, "rule marked in centimetres above and inches below"},
+    {"config_clearance.bmp", 110, 60, "tool above the material with the clearance between them"},
     // Leader wizard: reference leader with its sizes A to D.
     {"leadrefpic1.bmp", 200, 120, "rectangular reference identifier, connector, leader and arrow, sizes A B C D marked"},
     {"leadrefpic2.bmp", 200, 120, "circular reference identifier, connector, leader and arrow, sizes A B C marked"},

@@ -1,0 +1,144 @@
+// SAVE: the main form's settings (not the dialog's unapplied texts) written
+// to config.txt in the layout its reader expects. The file is written beside
+// the old one and renamed over it only when every write succeeded.
+#include "app/calltrace.h"
+#include "app/numbers.h"
+#include "app/config_format.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/startmessages.h"
+#include "app/textfile.h"
+#include "config/config_panel.h"
+#include "geometry/convcl.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+
+std::string configFilePath() {
+  const std::string& folder = Form_Quorvik->installfolder;
+  return folder.empty() ? std::string("config.txt") : joinPath(folder, "config.txt");
+}
+
+namespace {
+constexpr double INCHPERCM = 0.3937007874015748;
+
+double single(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+// The text of a value that the reader gives back as itself. The reader keeps
+// a decimal in single precision, which can move a value across the sixth
+// decimal; then the value it would read is written instead, and that one
+// comes back unchanged. `cycle` is what the next SAVE would write after the
+// reader took the text in.
+template <class Cycle>
+std::string stable(double v, Cycle cycle) {
+  std::string t = configDecimal(v);
+  for (int k = 0; k < 4; ++k) {
+    const std::string next = configDecimal(cycle(leadingDouble(t.c_str())));
+    if (next == t) break;
+    t = next;
+  }
+  return t;
+}
+}  // namespace
+
+std::string composeConfigText(const TForm_Quorvik& f) {
+  const bool metric = conv.metric == 1;
+  // Lengths are written in the program's unit; the reader brings an inch
+  // value back to cm in double precision (lines 4 and 5: in single).
+  auto len = [metric](double cm) {
+    return stable(metric ? cm : cm * INCHPERCM,
+                  [metric](double v) { return metric ? single(v) : single(v) * 2.54 * INCHPERCM; });
+  };
+  auto tool = [metric](double cm) {
+    return stable(metric ? cm : cm * INCHPERCM,
+                  [metric](double v) { return metric ? single(v) : single(single(v) * 2.54) * INCHPERCM; });
+  };
+  auto depth = [&len](byte linked, double cm) { return linked ? std::string("-1") : len(cm); };
+  auto i = [](long long v) { return configInteger(v); };
+  auto d = [](double v) { return stable(v, single); };
+  const std::string values[kConfigLines] = {
+      i(f.languageselection),
+      metric ? "0" : "1",
+      d(f.continuousroutingtolerance),
+      tool(f.holdzmaxdistance),
+      tool(f.drilldiameter),
+      depth(f.depthofsinglecutlinked, f.depthofsinglecut),
+      depth(f.depthofcutlinked, f.depthofcut),
+      len(f.clearancetomaterial),
+      f.firstroutlocation == 1 ? "1" : "2",
+      len(f.rapidmoverate),
+      len(f.cuttingmoverate),
+      len(f.downcutrate),
+      i(f.invertxwithy),
+      i(f.issuefeedrate),
+      i(f.issueg61g64),
+      i(f.group01style),
+      i(f.toolzorigin),
+      i(f.issuelinenumber),
+      i(f.spindlerpm),
+      i(f.feedrateonsameline),
+      "0",
+      i(f.peckdrilling),
+      d(f.ellipsedeltadegree),
+      i(f.scrollincrement),
+      i(f.printcolor),
+      i(f.parabolaexportdeltax),
+      d(f.tracewidthcanvas),
+      d(f.tracewidthprint),
+      i(f.arrowlength),
+      // A default size is written as -1, so that it comes back as the default.
+      d(f.defaultworkwidth ? -1.0 : f.workareawidth),
+      d(f.defaultworkheight ? -1.0 : f.workareaheight),
+      i(f.printfilename),
+      i(f.canvasdrawingcolor),
+      i(f.canvasbackgroundcolor),
+      depth(f.depthofsinglecutfinishlinked, f.depthofsinglecutfinish),
+      depth(f.depthofcutfinishlinked, f.depthofcutfinish),
+      i(f.lasermode ? 2 : f.torchmode ? 1 : 0),
+      i(f.torchoffdwell),
+      i(f.torchondwell),
+      i(f.coordinatesystem ? 1 : 0),
+      i(f.workspaceorigin),
+      i(f.displaypointascross),
+      i(f.printpointascross),
+      i(f.gcodefileextension),
+      i(f.axis4mode),
+      d(f.axis4initialangle),
+      d(f.axis4initialinput),
+      d(f.axis4finalinput),
+      d(f.axis4initialoutput),
+      d(f.axis4finaloutput),
+      d(f.axis4referencediameter),
+      i(f.axis4angular),
+  };
+  std::string text;
+  for (int k = 1; k <= kConfigLines; ++k) text += configLine(k, values[k - 1]);
+  return text;
+}
+
+void TForm_ConfigPanel::SaveClickEvent() {
+  TRACE("TForm_ConfigPanel::SaveClickEvent");
+  const std::string path = configFilePath();
+  SafeFileWriter out(path);
+  if (!out.open()) {
+    ui().Beep();
+    ui().MessageBox(MessageTable[MsgConfigNotFound], MessageTable[MsgWarningCaption], MB_OK);
+    refocus = 1;
+  } else {
+    out.write(composeConfigText(*Form_Quorvik));
+    if (out.commit()) {
+      savesettingtext(1);
+    } else {
+      ui().Beep();
+      ui().MessageBox("File not saved.", MessageTable[MsgWarningCaption], MB_OK);
+      refocus = 1;
+    }
+  }
+  if (!applied()) {
+    PageControl1->SetActivePageIndex(0);
+    clearquicksetting();
+  }
+  Hide();
+  Form_Quorvik->SetContentEnabled(true);
+  Form_Quorvik->BringToFront();
+  Form_Quorvik->SetFocus();
+}

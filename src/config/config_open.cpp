@@ -1,0 +1,150 @@
+// Configuration > Configuration Panel: the dialog is filled from the main
+// form's settings while it is hidden (so its handlers stay quiet), put in
+// the applied state and shown.
+#include <cmath>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/numbers.h"
+#include "config/config_panel.h"
+#include "geometry/convcl.h"
+#include "platform/guarded.h"
+
+namespace {
+constexpr double INCHPERCM = 0.3937007874015748;
+
+void tick(TForm_ConfigPanel* d, const char* name, bool on) { d->R(name)->SetChecked(on); }
+
+// One radio of a group ticked by value, the others cleared.
+void chooseRadio(TForm_ConfigPanel* d, std::initializer_list<const char*> group, int index) {
+  int i = 0;
+  for (const char* n : group) {
+    if (i != index) d->R(n)->SetChecked(false);
+    ++i;
+  }
+  i = 0;
+  for (const char* n : group)
+    if (i++ == index) d->R(n)->SetChecked(true);
+}
+}  // namespace
+
+void TForm_Quorvik::bindConfigMenu() {
+  menuitem("OpenConfigurationPanel1")->OnClick = guarded([this] { Configuration1Click(); });
+}
+
+void TForm_Quorvik::configdispvalunitchangefunc() {
+  TRACE("TForm_Quorvik::configdispvalunitchangefunc");
+  TForm_ConfigPanel* d = Form_ConfigPanel;
+  const bool metric = d->R("RadioButton5")->Checked();
+  const bool appMetric = conv.metric == 1;
+  auto size = [&](double v) {
+    if (appMetric && !metric) v *= INCHPERCM;
+    else if (!appMetric && metric) v *= 2.54;
+    return FloatToStrF(v, 5, 1);
+  };
+  auto show = [&](const char* box, const char* edit, bool greyed, const std::string& text) {
+    if (box) d->C(box)->SetChecked(greyed);
+    d->showValue(d->E(edit), text);
+    setEditActive(d->E(edit), !greyed);
+  };
+  const char* linked = metric ? "0.4" : "0.157";
+  show("CheckBox6", "EditWidth", defaultworkwidth, defaultworkwidth ? (metric ? "58.7" : "23.1") : size(workareawidth));
+  show("CheckBox7", "EditHeight", defaultworkheight,
+       defaultworkheight ? (metric ? "38.4" : "15.1") : size(workareaheight));
+  show("CheckBox3", "Edit5", depthofsinglecutlinked,
+       depthofsinglecutlinked ? linked : configLengthText(depthofsinglecut, metric));
+  show("CheckBox2", "Edit4", depthofcutlinked, depthofcutlinked ? linked : configLengthText(depthofcut, metric));
+  show("CheckBox8", "Edit6", depthofsinglecutfinishlinked,
+       depthofsinglecutfinishlinked ? linked : configLengthText(depthofsinglecutfinish, metric));
+  show("CheckBox1", "Edit2", depthofcutfinishlinked,
+       depthofcutfinishlinked ? linked : configLengthText(depthofcutfinish, metric || cnclathe));
+  if (std::fabs(drilldiameter - 0.3175) < 0.0001 || std::fabs(drilldiameter - 0.47625) < 0.0001) {
+    const bool first = std::fabs(drilldiameter - 0.3175) < 0.0001;
+    d->R("RadioButton8")->SetChecked(false);
+    d->R(first ? "RadioButton9" : "RadioButton7")->SetChecked(false);
+    d->R(first ? "RadioButton7" : "RadioButton9")->SetChecked(true);
+    show(nullptr, "Edit3", true, "");
+  } else {
+    d->R("RadioButton7")->SetChecked(false);
+    d->R("RadioButton9")->SetChecked(false);
+    d->R("RadioButton8")->SetChecked(true);
+    show(nullptr, "Edit3", false,
+         metric ? FloatToStrF(drilldiameter, 6, 8) : FloatToStrF(drilldiameter * INCHPERCM, 7, 8));
+  }
+  show(nullptr, "Edit29", false, configLengthText(holdzmaxdistance, metric));
+  show(nullptr, "Edit7", false,
+       lasermode || torchmode ? IntToStr(torchondwell) : configLengthText(clearancetomaterial, metric));
+  const struct {
+    const char *box, *edit;
+    double rate;
+  } rates[3] = {{"CheckBox13", "Edit8", rapidmoverate},
+                {"CheckBox14", "Edit9", cuttingmoverate},
+                {"CheckBox15", "Edit10", downcutrate}};
+  for (const auto& r : rates) {
+    const bool controller = r.rate < 0.0;
+    show(r.box, r.edit, controller, controller ? "" : FloatToStrF(metric ? r.rate : r.rate * INCHPERCM, 5, 3));
+  }
+  const double stepcm = parabolaexportdeltax / conv.cmtomach;
+  show(nullptr, "Edit17", false, FloatToStrF(metric ? stepcm : stepcm * INCHPERCM, 2, 4));
+}
+
+void TForm_Quorvik::Configuration1Click() {
+  TRACE("TForm_Quorvik::Configuration1Click");
+  TForm_ConfigPanel* d = Form_ConfigPanel;
+  if (!d) return;
+  tick(d, languageselection == 1 ? "RadioButton2" : languageselection == 2 ? "RadioButton3" : "RadioButton1", true);
+  d->LanguageRBClickfunc();
+  if (conv.imperial) {
+    tick(d, "RadioButton4", true);
+    d->ImperialRBClickfunc();
+  } else {
+    tick(d, "RadioButton5", true);
+    d->MetricRBClickfunc();
+  }
+  configdispvalunitchangefunc();
+
+  chooseRadio(d, {"RadioButton6", "RadioButton10"}, firstroutlocation == 1 ? 0 : 1);
+  d->E("Edit11")->SetText(IntToStr(lasermode || torchmode ? torchoffdwell : spindlerpm));
+  setEditActive(d->E("Edit11"), true);
+  chooseRadio(d, {"RadioButton21", "RadioButton22"}, toolzorigin ? 1 : 0);
+  d->C("CheckBox4")->SetChecked(invertxwithy != 0);
+  d->C("CheckBox5")->SetChecked(issuefeedrate != 0);
+  d->C("CheckBox12")->SetChecked(issueg61g64 != 0);
+  chooseRadio(d, {"RadioButton19", "RadioButton20"}, group01style ? 0 : 1);
+  d->C("CheckBox9")->SetChecked(issuelinenumber != 0);
+  d->C("CheckBox10")->SetChecked(feedrateonsameline != 0);
+  d->C("CheckBox11")->SetChecked(peckdrilling != 0);
+  d->E("Edit12")->SetText(FloatToStr(ellipsedeltadegree));
+  d->E("Edit14")->SetText(FloatToStr(tracewidthcanvas));
+  d->E("Edit15")->SetText(FloatToStr(tracewidthprint));
+  d->E("Edit16")->SetText(IntToStr(arrowlength));
+  d->E("Edit13")->SetText(IntToStr(scrollincrement));
+  for (const char* n : {"Edit12", "Edit14", "Edit15", "Edit16", "Edit13"}) setEditActive(d->E(n), true);
+  auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi ? v : 0; };
+  chooseRadio(d,
+              {"RadioButton33", "RadioButton34", "RadioButton36", "RadioButton35", "RadioButton37", "RadioButton38"},
+              in(canvasdrawingcolor, 1, 5));
+  chooseRadio(d, {"RadioButton39", "RadioButton40", "RadioButton42", "RadioButton41"},
+              in(canvasbackgroundcolor, 1, 3));
+  chooseRadio(d, {"RadioButton26", "RadioButton27", "RadioButton29", "RadioButton28", "RadioButton30"},
+              in(printcolor, 1, 4));
+  chooseRadio(d, {"RadioButton31", "RadioButton32"}, printfilename ? 0 : 1);
+  chooseRadio(d, {"RadioButtonLeftHanded", "RadioButtonRightHanded"}, coordinatesystem ? 0 : 1);
+  chooseRadio(d,
+              {"RadioButtonTopLeft", "RadioButtonBottomLeft", "RadioButtonMiddle", "RadioButtonTopRight",
+               "RadioButtonBottomRight"},
+              in(workspaceorigin, 1, 4));
+  chooseRadio(d, {"RadioButtonDisplayPointYes", "RadioButtonDisplayPointNo"}, displaypointascross ? 0 : 1);
+  chooseRadio(d, {"RadioButtonPrintPointYes", "RadioButtonPrintPointNo"}, printpointascross ? 0 : 1);
+  chooseRadio(d,
+              {"RadioButtonGCodeFileExtensionNC", "RadioButtonGCodeFileExtensionNGC",
+               "RadioButtonGCodeFileExtensionTAP", "RadioButtonGCodeFileExtensionCNC",
+               "RadioButtonGCodeFileExtensionTXT", "RadioButtonGCodeFileExtensionGCD"},
+              in(gcodefileextension, 1, 5));
+  d->setcncmilltolathemillfunc();
+  d->applysettingtext(1);
+  SetContentEnabled(false);
+  d->Show();
+  d->BringToFront();
+}
