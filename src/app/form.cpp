@@ -147,6 +147,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindGcodeCommands();
     bindConfigMenu();
     buildOptionPanel();
+    bindInterchangeMenu();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {

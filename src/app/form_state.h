@@ -57,7 +57,6 @@ struct BandState {
   int32_t bandscrollx = 0, bandscrolly = 0;
   int32_t mousex = 0, previousmousex = 0, mousey = 0, previousmousey = 0;
   byte mergepreview = 0, copypreview = 0, rotatepreview = 0;
-  byte routjustadded = 0;
   byte shiftpressed = 0;
   byte dragpreview = 0;  // a paste, merge or rotate preview follows the mouse
 };

@@ -160,7 +160,8 @@ void TForm_InputParameter::ending(bool repaint) {
 void TForm_InputParameter::Butn_ContinueClickEventfunc() {
   TRACE("TForm_InputParameter::Butn_ContinueClickEventfunc");
   TForm_Quorvik* f = Form_Quorvik;
-  if (f->scalesel || f->protrusion) scaleMode();
+  if (f->inputobjectshift) f->objectshiftfunc(Edit_X1->Caption(), Edit_X2->Caption());
+  else if (f->scalesel || f->protrusion) scaleMode();
   else if (f->inputworkenter) workSizeMode();
   else if (f->inputdrillenter) toolDiameterMode();
   else if (f->inputdepthenter) depthMode();
@@ -326,7 +327,10 @@ void TForm_InputParameter::rotationMode() {
 void TForm_InputParameter::CloseWindowClickedfunc() {
   TRACE("TForm_InputParameter::CloseWindowClickedfunc");
   TForm_Quorvik* f = Form_Quorvik;
-  if (f->protrusion) {
+  if (f->inputobjectshift) {
+    f->StaticText4->SetCaption("TIP : 'select a MENU Command'");
+    f->inputobjectshift = 0;
+  } else if (f->protrusion) {
     f->protrusion = f->copyseg = f->drawline = f->oriset = 0;
     f->StaticText4->SetCaption(MessageTable[91]);
   } else if (f->scalesel) {

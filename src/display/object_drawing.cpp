@@ -94,7 +94,7 @@ void drawByKind(int32_t i, Family fam, bool printer) {
   c.Pen.Style = psSolid;
 
   // The object shown in the properties panel, unless its rout was just added.
-  if (i == f->propertiesobj && ofkind && !(routindex[i] == f->tracecnt - 1 && f->routjustadded))
+  if (i == f->propertiesobj && ofkind && !(routindex[i] == f->tracecnt - 1 && f->newroutmark))
     c.Pen.Color = clAqua;
 
   // The object picked by the running command.

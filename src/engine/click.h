@@ -12,6 +12,7 @@ enum class BlockOutcome : uint8_t {
   NotHandled,  // the block did nothing (or is not built yet); the click goes on
   Done,        // the block did its step; the later rows of the click still run
   EndClick,    // the click ends here: no later block, no closing step but the end-of-click state log
+  EndClickSilently,  // the click ends here without any closing step, the state log included
 };
 
 struct ClickContext {

@@ -174,7 +174,9 @@ void TForm_Quorvik::MseDwnClkEventfunc(int32_t x, int32_t y) {
 
   for (const ClickRow& row : rows) {
     if (!rowRuns(row, c, currentClickEnvironment())) continue;
-    if ((this->*row.block)(c) == BlockOutcome::EndClick) {
+    const BlockOutcome outcome = (this->*row.block)(c);
+    if (outcome == BlockOutcome::EndClickSilently) return;
+    if (outcome == BlockOutcome::EndClick) {
       clickStateLog(false, c);
       return;
     }

@@ -25,4 +25,10 @@ struct EngineState {
   // The last tangent points found on an arc and on a parabola, MachineUnit.
   int32_t arctangentx = 0, arctangenty = 0;
   int32_t splinetangentx = 0, splinetangenty = 0;
+  // Editing: the first copy a window copy or rotation appended, the source
+  // of a single-object rotation, and the reference direction (degrees) of a
+  // rotation by mouse.
+  int32_t copyfirstobj = 0;
+  int32_t rotateobj = -1;
+  double rotatereferenceangle = 0.0;
 };

@@ -20,5 +20,6 @@ class TForm_3DRendering : public TForm {
   int32_t areasegcount = 0, areafirstseg = 0;
   double areasum = 0, areamomentx = 0, areamomenty = 0;
   int32_t areamarkerobj = -1;
+  int32_t areabaseobjnum = 0;  // objnum at the contour's first click: chords from here on
 };
 extern TForm_3DRendering* Form_3DRendering;

@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/guarded.h"
 #include "platform/ui.h"
+#include "toolpath/cycles.h"
 
 TForm_Pocket* Form_Pocket = nullptr;
 
@@ -98,7 +99,8 @@ bool accepted(Range r, double& v) {
       }
       return v >= 0.01 && v <= 999.999999;
     case Range::Signed: return v >= -1000000 && v <= 1000000;
-    case Range::Pitch: return v >= -1000000 && v <= 1000000 && (v <= -0.000001 || v >= 0.000001);
+    // A negative pitch has no thread code the G-code output knows.
+    case Range::Pitch: return v >= 0.000001 && v <= 1000000;
   }
   return false;
 }
@@ -301,13 +303,11 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
        {"When automatic drilling dimensions is checked, the ", "drilling parameters  are automatically calculated ",
         "based on the drill diameter.  Note : The drill ", "diameter is specified as the \"round tool diameter\" ."});
   memo(sheet[6], "MemoTap", 16, 110, 340, 130,
-       {"The Pitch or TPI sign controls the direction of", "rotation. Change the sign of the Pitch or TPI",
-        "to inverse the direction.", "", "Note : The tap drill diameter is specified as ",
+       {"The Pitch or TPI must be greater than zero.", "", "Note : The tap drill diameter is specified as ",
         "the \"round tool diameter\" .", "", "Note : Quorvik x-axis is your cnc z-axis and ",
         "Quorvik y-axis is your cnc x-axis."});
   memo(sheet[7], "MemoThread", 16, 140, 340, 130,
-       {"The Pitch or TPI sign controls the direction of", "rotation. Change the sign of the Pitch or TPI",
-        "to inverse the direction.  ", "", "Note : The thread tool diameter is specified ",
+       {"The Pitch or TPI must be greater than zero.", "", "Note : The thread tool diameter is specified ",
         "as the \"round tool diameter\" .", "", "Note : The Z and X on the diagram are as per",
         "your cnc axis. Quorvik x-axis is your cnc z-axis", "and Quorvik y-axis is your cnc x-axis."});
 
@@ -489,6 +489,20 @@ void TForm_Pocket::CreatePocketClicked() {
   } else if (page != 2 && (page > 1 || sizesheet)) {
     for (const Field& f : fields)
       if (f.page == page && !take(f, false)) return;
+  }
+  // The cycles must reach their full depth and carry a thread code the
+  // G-code output understands.
+  const auto mu = [](double cm) { return int64_t{roundhalf(cm * conv.cmtomach)}; };
+  if (page == 5 && mu(drillpeckn) <= 0 && mu(drillpeck1) + mu(drillpeck2) + mu(drillpeck3) < mu(drilldepth))
+    return refuse("The value entered for the \"Depth of nth Peck\" is Invalid or Out of Range.\n"
+                  "It must be above 0 when the first three pecks do not reach the depth of drill.");
+  if (page == 7 && mu(depthroughcontrev) <= 0 && mu(threaddepth) > 0)
+    return refuse("The \"In Material Depth Per Pass Roughing\" of the Contour of Revolution sheet is too small.\n"
+                  "The threading passes take it as their depth per pass: please enter a larger value there.");
+  if (page == 6 || page == 7) {
+    const std::string problem =
+        page == 6 ? cycles::threadCodeProblem(tapdepth, tappitch) : cycles::threadCodeProblem(threadlength, threadpitch);
+    if (!problem.empty()) return refuse(problem.c_str());
   }
   if (sizesheet && (page == 0 ? circpockrngval : contpockrngval) < m.drilldiameter)
     return refuse("The \"Pocket Size\" is Invalid because it is smaller than the tool size.\n"

@@ -120,6 +120,44 @@ TEST_F(RoutingTest, AutomaticRectangleFromThePickedEndKeepsKeptOutObjects) {
   EXPECT_EQ(routs[0].endangle, 648000);
 }
 
+TEST_F(RoutingTest, AutomaticChainsFromTheToolPoint) {
+  struct Case {
+    const char* name;
+    std::vector<CadObject> drawing;
+    double tx, ty;
+    std::vector<Elem> want;
+  };
+  const std::vector<Case> cases = {
+      {"near the second end: reversed", {makeLine(0, 0, 10000, 0)}, 9000, 0, {{0, 10000, 0, 0, 0}}},
+      {"exactly halfway: as drawn", {makeLine(0, 0, 10000, 0)}, 5000, 0, {{0, 0, 0, 10000, 0}}},
+      {"a middle line first, the lines behind it later as their own chain",
+       {makeLine(0, 0, 10000, 0), makeLine(10000, 0, 20000, 0), makeLine(20000, 0, 30000, 0)},
+       12000,
+       100,
+       {{1, 10000, 0, 20000, 0}, {2, 20000, 0, 30000, 0}, {0, 10000, 0, 0, 0}}},
+      {"a second chain entered at its nearer end, run backwards",
+       {makeLine(0, 0, 10000, 0), makeLine(40000, 0, 30000, 0), makeLine(30000, 0, 20000, 0)},
+       0,
+       0,
+       {{0, 0, 0, 10000, 0}, {2, 20000, 0, 30000, 0}, {1, 30000, 0, 40000, 0}}},
+      {"a point on a chain end joins the chain",
+       {makePoint(10000, 0), makeLine(0, 0, 10000, 0)},
+       0,
+       0,
+       {{1, 0, 0, 10000, 0}, {0, 10000, 0, 10000, 0}}},
+  };
+  for (const Case& k : cases) {
+    for (bool fast : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (fast ? ", fast" : ", plain"));
+      freshMainForm();
+      for (const CadObject& o : k.drawing) ASSERT_TRUE(appendObject(o, true));
+      EXPECT_TRUE(routAutomaticallyFrom(k.tx, k.ty, fast).complete);
+      expectElements(k.want);
+      EXPECT_TRUE(linksConsistent());
+    }
+  }
+}
+
 // Random drawings on a coarse lattice, so that many ends touch: lines,
 // arcs, points, keep-out objects, parabolas and rotated parabolas. Both
 // walks give the same list, element by element.

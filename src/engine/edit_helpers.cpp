@@ -1,0 +1,208 @@
+#include "engine/edit_helpers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/objectstore.h"
+#include "dialogs/input_parameter.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "engine/click_helpers.h"
+#include "engine/selection.h"
+#include "geometry/compute.h"
+#include "geometry/convcl.h"
+
+namespace engine {
+
+namespace {
+constexpr double PI_EDIT = 3.14159265359;
+int32_t storedCount(const TForm_Quorvik& f) { return std::clamp(f.objnum, 0, MAXOBJECTS); }
+}  // namespace
+
+void applyKeepOutRule(const TForm_Quorvik& f, CadObject& o) {
+  if (o.depth <= -1 && !f.keepout) o.depth = f.depthofcut;
+}
+
+void freshObject(int32_t i) {
+  if (i < 0 || i >= MAXOBJECTS) return;
+  selectedobj[i] = 0;
+  copyselobj[i] = 0;
+  lastopobj[i] = 0;
+  routedobj[i] = 0;
+  routindex[i] = -1;
+}
+
+void appendCopyOf(TForm_Quorvik& f, int32_t k) {
+  CadObject c = objects[k];
+  applyKeepOutRule(f, c);
+  if (appendObject(c)) freshObject(f.objnum - 1);
+}
+
+bool moveObjectBy(TForm_Quorvik& f, int32_t i, int32_t dx, int32_t dy) {
+  CadObject& o = objects[i];
+  switch (o.kind) {
+    case KindPoint:
+      o.x1 += dx;
+      o.y1 += dy;
+      o.x2 = o.x1;
+      o.y2 = o.y1;
+      return true;
+    case KindLine:
+      o.x1 += dx, o.y1 += dy, o.x2 += dx, o.y2 += dy;
+      return true;
+    case KindArc:
+      o.x1 += dx, o.y1 += dy, o.x2 += dx, o.y2 += dy, o.x3 += dx, o.y3 += dy;
+      return true;
+    case KindRotatedSpline:
+      o.beginangle += dx;
+      o.endangle += dy;
+      return true;
+    case KindSpline: {
+      const CadObject s = o;
+      const int32_t before = f.objnum;
+      if (before < MAXOBJECTS) {
+        objects[before].diameter = s.diameter;
+        objects[before].depth = s.depth;
+        objects[before].attrnum = 0;
+      }
+      splinefailed = 0;
+      drawobject.SpineUsing3Points(static_cast<double>(s.x1) + dx, static_cast<double>(s.y1) + dy,
+                                   static_cast<double>(s.x3) + dx, static_cast<double>(s.y3) + dy,
+                                   static_cast<double>(s.x2) + dx, static_cast<double>(s.y2) + dy, 1, 0);
+      if (splinefailed || f.objnum <= before) {
+        splinefailed = 0;
+        return false;
+      }
+      objects[i] = objects[f.objnum - 1];
+      compute.DeleteObjectFromArray(f.objnum - 1);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool moveRoutBy(TForm_Quorvik& f, int32_t i, int32_t dx, int32_t dy) {
+  CadObject& r = routs[i];
+  if (r.kind != KindSpline) {
+    const CadObject keep = r;
+    switch (r.kind) {
+      case KindPoint:
+        r.x1 += dx, r.y1 += dy, r.x2 += dx, r.y2 += dy;
+        break;
+      case KindLine:
+        r.x1 += dx, r.y1 += dy, r.x2 += dx, r.y2 += dy;
+        break;
+      case KindArc:
+        r.x1 += dx, r.y1 += dy, r.x2 += dx, r.y2 += dy, r.x3 += dx, r.y3 += dy;
+        break;
+      case KindRotatedSpline:
+        r.beginangle += dx;
+        r.endangle += dy;
+        break;
+      default:
+        r = keep;
+        return false;
+    }
+    return true;
+  }
+  if (!roomFor(f.tracecnt, 1, "rout elements")) return false;
+  const CadObject s = r;
+  const int32_t before = f.tracecnt;
+  routs[before].diameter = s.diameter;
+  routs[before].depth = s.depth;
+  routs[before].attrnum = s.attrnum;
+  routsplinefailed = 0;
+  drawobject.RoutSpineUsing3Points(static_cast<double>(s.x1) + dx, static_cast<double>(s.y1) + dy,
+                                   static_cast<double>(s.x3) + dx, static_cast<double>(s.y3) + dy,
+                                   static_cast<double>(s.x2) + dx, static_cast<double>(s.y2) + dy, 1, 0);
+  if (routsplinefailed || f.tracecnt <= before) {
+    routsplinefailed = 0;
+    return false;
+  }
+  r = routs[f.tracecnt - 1];
+  routs[f.tracecnt - 1] = emptyobject;
+  --f.tracecnt;
+  return true;
+}
+
+void eraseAndRemove(TForm_Quorvik& f, int32_t i) {
+  backgroundPen(f);
+  drawObjectRecord(objects[i]);
+  removeObjectWithRout(f, i);
+}
+
+void eraseAndRemoveMarked(TForm_Quorvik& f, uint8_t* marks) {
+  // Objects below a removed one were not marked: the scan goes on at the
+  // record that moved into the freed index.
+  for (int32_t i = 0; i < storedCount(f);) {
+    if (marks[i]) eraseAndRemove(f, i);
+    else ++i;
+  }
+}
+
+void eraseMarked(TForm_Quorvik& f, const uint8_t* marks) {
+  backgroundPen(f);
+  for (int32_t i = 0; i < storedCount(f); ++i)
+    if (marks[i]) drawObjectRecord(objects[i]);
+}
+
+void clearAll(uint8_t* marks) { std::fill_n(marks, MAXOBJECTS, 0); }
+void clearBelowObjnum(const TForm_Quorvik& f, uint8_t* marks) { std::fill_n(marks, storedCount(f), 0); }
+
+int32_t countMarked(const TForm_Quorvik& f, const uint8_t* marks) {
+  return static_cast<int32_t>(std::count_if(marks, marks + storedCount(f), [](uint8_t m) { return m != 0; }));
+}
+
+void clearLastOperation() {
+  clearAll(lastopobj);
+  for (int s = 0; s <= UNDOSLOTS; ++s)
+    if (undolastop[s]) std::fill_n(undolastop[s], MAXOBJECTS, 0);
+}
+
+void selectWindow(TForm_Quorvik& f) {
+  const SelectionWindow w = closeSelectionWindow(f);
+  for (int32_t i = 0; i < storedCount(f); ++i)
+    if (objectInWindow(objects[i], w)) selectedobj[i] = 1;
+}
+
+void repaintFull(TForm_Quorvik& f) {
+  f.fullredraw = 1;
+  attribute.UpdateFillExtArea();
+  f.fullredraw = 0;
+}
+
+void openTranslationPrompt(TForm_Quorvik&) {
+  TForm_InputParameter* p = Form_InputParameter;
+  if (!p) return;
+  p->Edit_X2->SetEnabled(true);
+  p->Edit_X2->SetColor(clWindow);
+  p->Edit_X1->SetText("");
+  p->Edit_X2->SetText("");
+  const bool inch = conv.imperial != 0;
+  p->Label1->SetCaption(inch ? "X(in):" : "X(cm):");
+  p->Label2->SetCaption(inch ? "Y(in):" : "Y(cm):");
+  p->showPrompt();
+}
+
+void openAnglePrompt(TForm_Quorvik&, const char* label) {
+  TForm_InputParameter* p = Form_InputParameter;
+  if (!p) return;
+  p->Edit_X1->SetText("");
+  p->Edit_X2->SetText("");
+  p->Edit_X2->SetEnabled(false);
+  p->Edit_X2->SetColor(clInactiveCaption);
+  p->Label1->SetCaption(label);
+  p->Label2->SetCaption("");
+  p->showPrompt();
+}
+
+void toDrawing(const CadObject& o, double x, double y, double& wx, double& wy) {
+  const double t = o.radius / 3600.0 * PI_EDIT / 180.0;
+  wx = o.beginangle + std::cos(t) * x - std::sin(t) * y;
+  wy = o.endangle + std::sin(t) * x + std::cos(t) * y;
+}
+
+}  // namespace engine

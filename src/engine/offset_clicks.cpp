@@ -1,0 +1,202 @@
+// The clicks of the automatic contour offset and of the pockets: the focus
+// click and the offset of a clicked object, the offset window, the circular
+// and contour pockets and the zig-zag window. The offsets and passes
+// themselves are made by the generators of the toolpath folder; these
+// blocks refuse what must not be cut, convert the clicks and repaint.
+#include <algorithm>
+#include <cmath>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "engine/click.h"
+#include "engine/click_helpers.h"
+#include "engine/point_resolution.h"
+#include "engine/selection.h"
+#include "geometry/convcl.h"
+#include "platform/ui.h"
+#include "toolpath/offset_click.h"
+#include "toolpath/pocket_form.h"
+#include "toolpath/pocket_passes.h"
+#include "toolpath/routing.h"
+#include "toolpath/zigzag.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const WAITTEXT =
+    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... "
+    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...  Please Wait ... "
+    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...";
+
+void repaint(TForm_Quorvik& f) {
+  f.fullredraw = 1;
+  attribute.UpdateFillExtArea();
+  f.fullredraw = 0;
+}
+
+void refuse(const char* message) {
+  for (int i = 0; i < 3; ++i) ui().Beep();
+  ui().ShowMessage(message);
+}
+
+bool validObject(const TForm_Quorvik& f, int32_t k) { return k >= 0 && k < f.objnum && k < MAXOBJECTS; }
+
+// The click in drawing space, unrounded, and as the rounded machine point.
+struct ClickPoint {
+  double x = 0, y = 0;    // unrounded, MachineUnit
+  double rx = 0, ry = 0;  // rounded half away from zero
+};
+ClickPoint clickedAt(const TForm_Quorvik& f, const ClickContext& c) {
+  const ViewPoint v = clickView(f, c.x, c.y);
+  const MachinePoint m = viewToMachine(v);
+  return {v.x * conv.pixtomach, v.y * conv.pixtomach, static_cast<double>(m.x), static_cast<double>(m.y)};
+}
+
+}  // namespace
+
+BlockOutcome TForm_Quorvik::clickOffsetAutoFocusPoint(ClickContext& c) {
+  TRACE("TForm_Quorvik::clickOffsetAutoFocusPoint");
+  // Only a click whose point was taken by the line-point blocks marks the side.
+  if (clickpointx < 0) return BlockOutcome::NotHandled;
+  drawline = 0, copyseg = 0, copysegsel = 1;
+  rotatecenterx = clickpointx, rotatecentery = clickpointy;
+  offsetobj = nearestobj;
+  offsetfocusclickx = c.x, offsetfocusclicky = c.y;
+  StaticText4->SetCaption(MessageTable[505]);
+  offsetside = 0, offsetprevside = 0;
+  marking2x = marking2y = -1.0;
+  setMarking(*this, 1, clickView(*this, c.x, c.y));
+  repaint(*this);
+  return BlockOutcome::Done;
+}
+
+BlockOutcome TForm_Quorvik::clickOffsetAutoSegment(ClickContext& c) {
+  TRACE("TForm_Quorvik::clickOffsetAutoSegment");
+  const int32_t p = nearestobj;
+  if (!validObject(*this, p)) return BlockOutcome::NotHandled;
+  const ClickPoint cp = clickedAt(*this, c);
+  offsetsidepointx = cp.rx, offsetsidepointy = cp.ry;
+  const int32_t kind = objects[p].kind;
+  if (kind == KindSpline || kind == KindRotatedSpline) {
+    offsetParabolaByClick(p, cp.rx, cp.ry);
+    repaint(*this);
+  } else {
+    offsetautosegmentfunc(cp.rx, cp.ry, p, 0, 0);
+  }
+  pushUndo();
+  return BlockOutcome::Done;
+}
+
+BlockOutcome TForm_Quorvik::clickCircularPocket(ClickContext& c) {
+  TRACE("TForm_Quorvik::clickCircularPocket");
+  const int32_t p = nearestobj;
+  if (!validObject(*this, p) || objects[p].kind != KindArc) return BlockOutcome::NotHandled;
+  if (keepout) {
+    refuse("Before executing the circular pocket,\nyou must un-select 'Keep Out of Routing'.\n"
+           "Go to the menu |Option|->|Keep out of Routing|\nthen click to un-select.");
+    return BlockOutcome::Done;
+  }
+  if (objects[p].depth <= -1) {
+    refuse("You have selected a 'Keep Out of Routing' object.\nTo create the circular pocket, select an other\n"
+           "object that is not a 'Keep Out of Routing' object\nor change the attribute of the current object.\n"
+           "Go to |Edit|->|Attributes|.");
+    return BlockOutcome::Done;
+  }
+  const ClickPoint cp = clickedAt(*this, c);
+  const CadObject& a = objects[p];
+  // The rout elements run against the arc when the click is nearer its
+  // second end; on a full circle, when the click lies below its start.
+  bool reverse = std::hypot(cp.x - a.x2, cp.y - a.y2) < std::hypot(cp.x - a.x1, cp.y - a.y1);
+  if (a.x1 == a.x2 && a.y1 == a.y2) reverse = cp.y < a.y1;
+  circularPocket(p, cp.rx, cp.ry, reverse, Form_Pocket ? Form_Pocket->circpockrngval : 0.0);
+  pushUndo();
+  return BlockOutcome::Done;
+}
+
+BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
+  TRACE("TForm_Quorvik::clickContourPocket");
+  const int32_t p = nearestobj;
+  if (!validObject(*this, p)) return BlockOutcome::NotHandled;
+  const int32_t kind = objects[p].kind;
+  if (kind != KindLine && kind != KindArc && kind != KindSpline && kind != KindRotatedSpline)
+    return BlockOutcome::NotHandled;
+  if (keepout) {
+    refuse("Before executing the contour pocket,\nyou must un-select 'Keep Out of Routing'.\n"
+           "Go to the menu |Option|->|Keep out of Routing|\nthen click to un-select.");
+    return BlockOutcome::Done;
+  }
+  if (objects[p].depth <= -1) {
+    refuse("You have selected a 'Keep Out of Routing' object.\nTo create the contour pocket select an other\n"
+           "object that is not a 'Keep Out of Routing' object\nor change the attribute of the current object.\n"
+           "Go to |Edit|->|Attributes|.");
+    return BlockOutcome::Done;
+  }
+  const PocketContour contour = selectPocketContour(p);
+  if (contour.excluded) {
+    ui().Beep();
+    ui().ShowMessage("The contour selected includes\n'Keep Out of Routing' object(s),\n"
+                     "these objects will be excluded\nwhen creating the contour pocket.");
+  }
+  const ClickPoint cp = clickedAt(*this, c);
+  contourPocket(contour, cp.rx, cp.ry, Form_Pocket ? Form_Pocket->contpockrngval : 0.0);
+  drawobject.NotInDrawingMode();
+  drawline = 0, copysegsel = 0, winoriset = 0;
+  drawingPen(*this);
+  pushUndo();
+  return BlockOutcome::Done;
+}
+
+BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
+  TRACE("TForm_Quorvik::clickOffsetAutoWindow");
+  waitsavedtip = StaticText4->Caption();
+  StaticText4->SetCaption(WAITTEXT);
+  std::fill_n(selectedobj, MAXOBJECTS, 0);
+  std::fill_n(offsetdoneobj, MAXOBJECTS, 0);
+  const SelectionWindow w = closeSelectionWindow(*this);
+  // Too short to be offset: lines up to a tenth of the closing tolerance,
+  // arcs up to a twentieth of it.
+  double tw = std::min(drilldiameter * 0.25 * conv.cmtomach, 0.1 * conv.cmtomach);
+  int32_t ti = roundhalf(tw);
+  if (parabolaexportdeltax < ti) tw = ti = parabolaexportdeltax;
+  const int32_t n = std::min(objnum, MAXOBJECTS);
+  for (int32_t i = 0; i < n; ++i) {
+    const CadObject& o = objects[i];
+    if (!objectInWindow(o, w)) continue;
+    bool take = false;
+    switch (o.kind) {
+      case KindLine:
+        take = std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) > 0.1 * tw;
+        break;
+      case KindArc: take = o.radius > ti * 0.1 * 0.5; break;
+      case KindSpline:
+      case KindRotatedSpline: take = true; break;
+      default: break;
+    }
+    if (take) selectedobj[i] = 1;
+  }
+  offsetautowindowfunc(0, 0, objnum, 0);
+  return BlockOutcome::Done;
+}
+
+BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) {
+  TRACE("TForm_Quorvik::clickZigZagPocketWindow");
+  waitsavedtip = StaticText4->Caption();
+  StaticText4->SetCaption(WAITTEXT);
+  const SelectionWindow w = closeSelectionWindow(*this);
+  const int32_t rz = truncint(drilldiameter * 0.5 * conv.cmtomach);
+  int variant = 0;
+  for (int i = 1; i <= 8 && Form_Pocket && variant == 0; ++i)
+    if (Form_Pocket->RadioButton[i] && Form_Pocket->RadioButton[i]->Checked()) variant = i;
+  if (variant > 0) zigzagPocket(variant, w.xmin, w.ymin, w.xmax, w.ymax, rz);
+  winoriset = 0;
+  StaticText4->SetCaption("TIP : 'click to place FIRST point of ZIG-ZAG POCKET WINDOW'");
+  repaint(*this);
+  pushUndo();
+  return BlockOutcome::Done;
+}

@@ -1,0 +1,89 @@
+// File > Import .DXF: replaces the workspace with the drawing of a DXF file.
+#include <cstdio>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "dialogs/input_parameter.h"
+#include "display/attribute.h"
+#include "gcode/cnclink_flag.h"
+#include "geometry/compute.h"
+#include "geometry/convcl.h"
+#include "interchange/dxf_import.h"
+#include "interchange/import_common.h"
+#include "platform/ui.h"
+
+namespace {
+const char* const ASSUMEDUNIT =
+    "If your drawing is out of proportion; scale the entire drawing. You may have to zoom out several times to put "
+    "your drawing in focus. All dxf entities have been assigned the current Quorvik Depth of Cut and Drill Diameter.";
+const char* const DECLAREDUNIT =
+    "You may have to zoom out several times to put drawing in focus. All dxf entities have been assigned the "
+    "current Quorvik ";
+
+// Makes the work area large enough for a drawing of the given size
+// (MachineUnit, margins included); nothing when it already fits.
+void enlargeWorkArea(TForm_Quorvik* f, int64_t widthmu, int64_t heightmu) {
+  TRACE("interchange::enlargeWorkArea");
+  const double w = static_cast<double>(widthmu) * conv.machtocm;
+  const double h = static_cast<double>(heightmu) * conv.machtocm;
+  const bool metric = conv.metric != 0;
+  const double curw = metric ? f->workareawidth : f->workareawidth * 2.54;
+  const double curh = metric ? f->workareaheight : f->workareaheight * 2.54;
+  if (!(w > curw || h > curh)) {
+    // The objects were drawn as they were read and moved; one full repaint
+    // shows the placed drawing alone.
+    f->fullredraw = 1;
+    attribute.UpdateFillExtArea();
+    f->fullredraw = 0;
+    return;
+  }
+  const double tounit = metric ? 1.0 : 1 / 2.54;
+  f->customworkwidth = w > curw ? w * tounit : f->workareawidth;
+  f->customworkheight = h > curh ? h * tounit : f->workareaheight;
+  TForm_InputParameter* prompt = Form_InputParameter;
+  const std::string wt = FloatToStrF(f->customworkwidth, 3, 1), ht = FloatToStrF(f->customworkheight, 3, 1);
+  if (prompt) {
+    prompt->customwidthtext = wt;
+    prompt->customheighttext = ht;
+  }
+  static const char* const prefixes[3] = {"Custom : ", "Utilisateur : ", "Trabajo : "};
+  const int lang = f->languageselection >= 0 && f->languageselection <= 2 ? f->languageselection : 0;
+  const std::string caption = metric ? prefixes[lang] + wt + "cmx" + ht + "cm"
+                                     : prefixes[lang] + wt + "\"x" + ht + "\"";
+  f->menuitem("WorkCustom2")->SetCaption(caption);
+  compute.worksize();
+  f->menuitem("Work12x16")->SetChecked(false);
+  f->menuitem("Work24x32")->SetChecked(false);
+  f->menuitem("WorkCustom2")->SetChecked(true);
+  f->zoomextentfunc();
+}
+}  // namespace
+
+void TForm_Quorvik::ImportDXFClickEvent(TComponent*) {
+  TRACE("TForm_Quorvik::ImportDXFClickEvent");
+  if (!importMayReplaceWorkspace(this)) return;
+  cnclinkpathsent = 0;
+
+  std::string path;
+  if (!importChooseFile(OpenDialog3, "Open dxf Format File", "\"dxf Files\"|*.dxf", path)) return;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    importMessage(MessageTable[212], MessageTable[213], MB_OK);
+    return;
+  }
+  varinitnewcadobjects();
+  SetCaption("Quorvik : " + path);
+  const DxfImportOutcome out = readDxfFile(file);
+  std::fclose(file);
+  importTakeSavedState();
+
+  if (out.measurementseen)
+    importMessage(std::string(DECLAREDUNIT) + "Depth of Cut and " + "Drill Diameter" + ".", MessageTable[213], MB_OK);
+  else
+    importMessage(ASSUMEDUNIT, MessageTable[213], MB_OK);
+  if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
+  enlargeWorkArea(this, out.width, out.height);
+}

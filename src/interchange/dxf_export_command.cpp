@@ -1,0 +1,49 @@
+// File > Export .DXF: writes the drawing objects as a DXF file.
+#include <cstdio>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "app/textfile.h"
+#include "display/drawobject.h"
+#include "geometry/compute.h"
+#include "geometry/convcl.h"
+#include "interchange/dxf_export.h"
+#include "interchange/import_common.h"
+#include "platform/ui.h"
+
+void TForm_Quorvik::FileExportDXFClickEvent(TComponent*) {
+  TRACE("TForm_Quorvik::FileExportDXFClickEvent");
+  EscKeyPressfunc(27);
+  drawobject.NotInDrawingMode();
+  if (compute.integritycheck()) {
+    ui().MessageBox(MessageTable[535], MessageTable[536], MB_OK);
+    return;
+  }
+  TSaveDialog* d = SaveDialog4;
+  d->Title = "Save to dxf Format";
+  d->Filter = "\"dxf Files\"|*.dxf";
+  d->DefaultExt = "dxf";
+  d->OverwritePrompt = false;  // the program asks itself
+  if (!d->Execute()) {
+    importMessage(MessageTable[206], MessageTable[207], MB_OK);
+    return;
+  }
+  refocus = 1;
+  const std::string path = d->FileName;
+  if (std::FILE* old = std::fopen(path.c_str(), "rb")) {
+    std::fclose(old);
+    if (importMessage(MessageTable[403], MessageTable[404], MB_YESNO) != IDYES) return;
+  }
+  DxfExportSettings st;
+  st.metric = conv.metric != 0;
+  st.workwidth = workareawidth;
+  st.workheight = workareaheight;
+  st.parabolastep = parabolaexportdeltax;
+  // Written beside the target and renamed over it only when complete.
+  if (!saveTextFile(path, dxfExportText(objects, objnum, st))) {
+    importMessage(MessageTable[206], MessageTable[207], MB_OK);
+    importMessage(MessageTable[206], MessageTable[207], MB_OK);
+  }
+}

@@ -1,0 +1,388 @@
+#include "interchange/gcode_import.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "interchange/linereader.h"
+
+namespace {
+constexpr float ABSENT = 1000000.0f;
+constexpr float PRESENTLIMIT = 999999.0f;
+constexpr float MUPERCM = 5669.2915f;
+constexpr const char* WORDSTARTS = "()NGMFngmf";
+
+// A program is read with the lathe's axes only on a machine that has the
+// lathe functions alone: where both kinds are present (as in this build), a
+// milling program must not come out with its axes exchanged.
+bool latheMachine() { return cnclathe && !cncmilling; }
+
+bool present(float v) { return v < PRESENTLIMIT; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool startsNumber(char c) { return isDigit(c) || c == '+' || c == '-' || c == '.'; }
+
+// The key of the fields an exact repeat has in common with its first cut.
+struct ObjectKey {
+  int32_t v[10];
+  bool operator==(const ObjectKey& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
+};
+struct ObjectKeyHash {
+  size_t operator()(const ObjectKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    for (int32_t x : k.v) {
+      h ^= static_cast<uint32_t>(x);
+      h *= 1099511628211ull;
+    }
+    return static_cast<size_t>(h);
+  }
+};
+ObjectKey keyOf(const CadObject& o) {
+  return {{o.x1, o.y1, o.x2, o.y2, o.x3, o.y3, o.radius, o.beginangle, o.endangle, o.kind}};
+}
+
+// The modal state of one program and the scan of its lines.
+class GcodeReader {
+ public:
+  explicit GcodeReader(GcodeImportOutcome& out) : out_(out) {}
+  void run();
+
+ private:
+  GcodeImportOutcome& out_;
+  bool comment_ = false, absolute_ = false, metric_ = true;
+  int32_t x_ = 0, y_ = 0, z_ = 0, rapidz_ = 0;
+  bool reftaken_ = false;
+  double refheight_ = 0.0;
+  std::unordered_map<ObjectKey, int32_t, ObjectKeyHash> firstindex_;
+
+  // Per line.
+  float sx_, sy_, sz_, si_, sj_;  // first and second coordinate, depth, centre offsets (mapped)
+  int motion_;
+
+  void scan(const std::string& line, int& setabs, int& setmetric);
+  void readWords(const std::string& line, size_t wordpos);
+  float wordValue(const std::string& line, size_t letter) const;
+  void toSlot(char letter, float v);
+  int32_t convert(float v) const {
+    const float cm = metric_ ? v * 0.1f : v * 2.54f;
+    const float mu = cm * MUPERCM;
+    return roundhalf(static_cast<double>(mu));
+  }
+  int32_t motion(size_t index);
+  int32_t linearMove(bool rapid);
+  int32_t arcMove(bool ccw);
+  int32_t appendElement(CadObject obj, const CadObject& rout, int32_t newmark);
+};
+
+void GcodeReader::toSlot(char letter, float v) {
+  const bool lathe = latheMachine();
+  switch (letter) {
+    case 'X': (lathe ? sy_ : sx_) = v; break;
+    case 'Y': (lathe ? sz_ : sy_) = v; break;
+    case 'Z': (lathe ? sx_ : sz_) = v; break;
+    case 'I': (lathe ? sj_ : si_) = v; break;
+    case 'J': if (!lathe) sj_ = v; break;
+    case 'K': if (lathe) si_ = v; break;
+    default: break;  // A and R are read and not used
+  }
+}
+
+float GcodeReader::wordValue(const std::string& line, size_t letter) const {
+  size_t p = letter + 1;
+  while (p < line.size() && line[p] == ' ') ++p;
+  if (p >= line.size() || !startsNumber(line[p])) return 0.0f;
+  const double v = leadingDouble(line.c_str() + p);
+  if (!std::isfinite(v)) return 0.0f;
+  // Beyond the single-precision range the word is as far away as can be.
+  if (std::fabs(v) > 1e30) return v > 0 ? 1e30f : -1e30f;
+  return static_cast<float>(v);
+}
+
+void GcodeReader::readWords(const std::string& line, size_t wordpos) {
+  sx_ = sy_ = sz_ = si_ = sj_ = ABSENT;
+  size_t p = wordpos;
+  while (p < line.size() && line[p] == ' ') ++p;
+  if (p < line.size() && (line[p] == 'X' || line[p] == 'x')) toSlot('X', wordValue(line, p));
+  const char* words = motion_ <= 1 ? "YZA" : "YZRIJK";
+  for (const char* w = words; *w; ++w) {
+    for (size_t q = wordpos + 1; q < line.size(); ++q) {
+      if (line[q] == *w || line[q] == *w + ('a' - 'A')) {
+        toSlot(*w, wordValue(line, q));
+        break;
+      }
+    }
+  }
+}
+
+void GcodeReader::scan(const std::string& line, int& setabs, int& setmetric) {
+  bool nseen = false, dwellseen = false, motionseen = false;
+  size_t c = comment_ ? line.find(')') : line.find_first_of(WORDSTARTS);
+  auto skipBlanks = [&](size_t p) {
+    while (p < line.size() && line[p] == ' ') ++p;
+    return p;
+  };
+  auto at = [&](size_t p) { return p < line.size() ? line[p] : '\0'; };
+  while (c != std::string::npos && c < line.size()) {
+    const char ch = line[c];
+    if (ch == '(') {
+      comment_ = true;
+      ++c;
+    } else if (ch == ')') {
+      comment_ = false;
+      ++c;
+    } else if (comment_) {
+      ++c;
+    } else if (ch == 'N' || ch == 'n') {
+      ++c;
+      if (!nseen) {
+        nseen = true;
+        c = skipBlanks(c);  // the line number is not used
+      }
+    } else if (ch == 'F' || ch == 'f') {
+      c = skipBlanks(c + 1);  // the feed is not used
+    } else if (ch == 'M' || ch == 'm') {
+      c = skipBlanks(c + 1);  // spindle codes are read over, not used
+      if (at(c) == '0' && (at(c + 1) == '3' || at(c + 1) == '4')) c = skipBlanks(c + 2);
+    } else {  // G
+      c = skipBlanks(c + 1);
+      const char c1 = at(c), c2 = at(c + 1);
+      if (c1 == '9' && c2 == '0') setabs = 1;
+      else if (c1 == '9' && c2 == '1') setabs = 0;
+      else if (c1 == '2' && c2 == '0') setmetric = 0;
+      else if (c1 == '2' && c2 == '1') setmetric = 1;
+      else if (((c1 == '0' && c2 == '4') || (c1 == '4' && !isDigit(c2))) && !dwellseen) dwellseen = true;
+      else if (!motionseen && c1 == '0' && c2 >= '0' && c2 <= '3') motion_ = c2 - '0';
+      else if (!motionseen && c1 >= '0' && c1 <= '3' && !isDigit(c2)) motion_ = c1 - '0';
+      if (motion_ >= 0 && !motionseen) {
+        motionseen = true;
+        const size_t wordpos = std::min(c + 2, line.size());
+        readWords(line, wordpos);
+        c = wordpos;
+      }
+    }
+    c = comment_ ? line.find(')', c) : line.find_first_of(WORDSTARTS, c);
+  }
+}
+
+int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32_t newmark) {
+  TForm_Quorvik* f = Form_Quorvik;
+  if (!reftaken_) {
+    reftaken_ = true;
+    refheight_ = rapidz_ / 5669.2915;
+  }
+  const double depth = std::fabs(z_ / 5669.2915 - refheight_);
+  obj.diameter = f->drilldiameter;
+  obj.depth = depth;
+  CadObject rout = routin;
+  rout.diameter = f->drilldiameter;
+  rout.depth = depth;
+  if (!latheMachine()) {
+    auto it = firstindex_.find(keyOf(obj));
+    if (it != firstindex_.end()) {
+      const int32_t k = it->second;
+      if (depth > objects[k].depth) {
+        objects[k].depth = depth;
+        if (routindex[k] >= 0 && routindex[k] < f->tracecnt) routs[routindex[k]].depth = depth;
+      }
+      return -newmark;
+    }
+  }
+  if (f->objnum >= MAXOBJECTS || f->tracecnt >= MAXOBJECTS) {
+    out_.storefull = true;
+    return MarkNothing;
+  }
+  const int32_t i = f->objnum;
+  objects[i] = obj;
+  routs[f->tracecnt] = rout;
+  routindex[i] = f->tracecnt;
+  routedobj[i] = 1;
+  f->objnum += 1;
+  f->tracecnt += 1;
+  if (!latheMachine()) firstindex_.emplace(keyOf(obj), i);
+  return newmark;
+}
+
+int32_t GcodeReader::linearMove(bool rapid) {
+  if (!present(sx_) && !present(sy_) && !present(sz_)) return MarkNothing;
+  // Converted values of 999999 or more count as absent from here on.
+  int32_t cx = 0, cy = 0, cz = 0;
+  const bool hx = present(sx_) && (cx = convert(sx_)) < 999999;
+  const bool hy = present(sy_) && (cy = convert(sy_)) < 999999;
+  const bool hz = present(sz_) && (cz = convert(sz_)) < 999999;
+  if (!hx && !hy && !hz) return MarkNothing;
+  const int32_t bx = x_, by = y_;
+  auto move = [&](bool has, int32_t v, int32_t& pos) {
+    if (has) pos = absolute_ ? v : addSaturated(pos, v);
+  };
+  move(hx, cx, x_);
+  move(hy, cy, y_);
+  move(hz, cz, z_);
+  CadObject o = emptyobject;
+  auto pointHere = [&]() {
+    o.x1 = o.x2 = x_;
+    o.y1 = o.y2 = y_;
+    o.kind = KindPoint;
+    return appendElement(o, o, MarkLinear);
+  };
+  if (rapid) {
+    rapidz_ = z_;
+    if (latheMachine() && (hx || hy)) return pointHere();
+    return MarkNothing;
+  }
+  const bool plane = (hx && std::fabs(static_cast<double>(cx)) > 1e-9) || (hy && std::fabs(static_cast<double>(cy)) > 1e-9);
+  if (plane) {
+    o.x1 = bx, o.y1 = by, o.x2 = x_, o.y2 = y_;
+    o.kind = KindLine;
+    return appendElement(o, o, MarkLinear);
+  }
+  if (latheMachine()) return pointHere();
+  if (cncmilling && hz && std::fabs(static_cast<double>(cz)) > 1e-9) return pointHere();
+  return MarkNothing;
+}
+
+double vectorAngle(float vx, float vy) {
+  if (std::fabs(vx) < 1e-6f) {
+    if (vy < 0) return -90;
+    if (vy > 0) return 90;
+  }
+  if (std::fabs(vy) < 1e-6f) return vx < 0 ? 180 : 0;
+  const double a = 57.29577951307855 * std::atan(std::fabs(vy) / std::fabs(vx));
+  if (vx > 0) return vy > 0 ? a : -a;
+  return vy > 0 ? 180 - a : -(180 - a);
+}
+
+int32_t GcodeReader::arcMove(bool ccw) {
+  if (!present(sx_) || !present(sy_) || !present(si_) || !present(sj_)) return MarkNothing;
+  if (!(std::fabs(si_) > 1e-9f || std::fabs(sj_) > 1e-9f)) return MarkNothing;
+  auto unrounded = [&](float v) {
+    const float cm = metric_ ? v * 0.1f : v * 2.54f;
+    return cm * MUPERCM;
+  };
+  float X = unrounded(sx_), Y = unrounded(sy_);
+  const float I = unrounded(si_), J = unrounded(sj_);
+  if (absolute_) {
+    X -= static_cast<float>(x_);
+    Y -= static_cast<float>(y_);
+  }
+  const float r = std::sqrt(I * I + J * J);
+  if (!std::isfinite(r) || !std::isfinite(X) || !std::isfinite(Y)) return MarkNothing;
+  double a0 = vectorAngle(-I, -J), a1 = vectorAngle(X - I, Y - J);
+  if (ccw) {
+    if (a1 <= a0) {
+      if (a1 > 0) {
+        if (a0 >= 0) a0 -= 360;
+      } else {
+        a1 += 360;
+      }
+    }
+  } else if (a0 <= a1) {
+    if (a1 < 0) {
+      if (a0 <= 0) a0 += 360;
+    } else {
+      a1 -= 360;
+    }
+  }
+  CadObject o = emptyobject;
+  o.x3 = addSaturated(x_, roundhalf(I));
+  o.y3 = addSaturated(y_, roundhalf(J));
+  o.radius = roundhalf(r);
+  const float a0u = static_cast<float>(a0) * 3600.0f, a1u = static_cast<float>(a1) * 3600.0f;
+  const int32_t begin = roundhalf(a0u), end = roundhalf(a1u);
+  const double phi = static_cast<double>(a1u) / 3600 * 3.14159265359 / 180;
+  const int32_t ex = roundhalf(o.x3 + static_cast<double>(r) * std::cos(phi));
+  const int32_t ey = roundhalf(o.y3 + static_cast<double>(r) * std::sin(phi));
+  const int32_t sx = x_, sy = y_;
+  x_ = ex, y_ = ey;
+  o.kind = KindArc;
+  if (ccw) {
+    o.x1 = sx, o.y1 = sy, o.x2 = ex, o.y2 = ey;
+    o.beginangle = begin, o.endangle = end;
+    return appendElement(o, o, MarkArcCCW);
+  }
+  o.x1 = ex, o.y1 = ey, o.x2 = sx, o.y2 = sy;
+  o.beginangle = end, o.endangle = begin;
+  CadObject rout = o;
+  rout.x1 = sx, rout.y1 = sy, rout.x2 = ex, rout.y2 = ey;
+  rout.beginangle = begin, rout.endangle = end;
+  return appendElement(o, rout, MarkArcCW);
+}
+
+int32_t GcodeReader::motion(size_t) {
+  switch (motion_) {
+    case 0: return linearMove(true);
+    case 1: return linearMove(false);
+    case 2: return arcMove(false);
+    case 3: return arcMove(true);
+    default: return MarkNothing;
+  }
+}
+
+void GcodeReader::run() {
+  TRACE("gcodeimport::GcodeReader::run");
+  out_.marks.assign(out_.lines.size(), MarkNothing);
+  for (size_t i = 0; i < out_.lines.size(); ++i) {
+    motion_ = -1;
+    sx_ = sy_ = sz_ = si_ = sj_ = ABSENT;
+    int setabs = -1, setmetric = -1;
+    scan(out_.lines[i], setabs, setmetric);
+    if (setabs >= 0) absolute_ = setabs == 1;
+    if (setmetric >= 0) metric_ = setmetric == 1;
+    out_.marks[i] = motion(i);
+  }
+}
+}  // namespace
+
+void interpretGcodeLines(GcodeImportOutcome& out) { GcodeReader(out).run(); }
+
+GcodeImportOutcome readGcodeFile(std::FILE* f) {
+  TRACE("gcodeimport::readGcodeFile");
+  GcodeImportOutcome out;
+  std::string piece;
+  while (readPiece(f, piece)) {
+    if (out.lines.size() >= GCODEMAXLINES) {
+      out.truncated = true;
+      break;
+    }
+    out.lines.push_back(piece);
+  }
+  interpretGcodeLines(out);
+  return out;
+}
+
+const char* gcodeMarkPrefix(int32_t mark) {
+  switch (mark) {
+    case MarkLinear: return "LINEAR  ";
+    case MarkArcCW: return "ARC CW  ";
+    case MarkArcCCW: return "ARC CCW ";
+    case MarkDuplicateLinear: return "****LIN ";
+    case MarkDuplicateArcCW: return "****ACW ";
+    case MarkDuplicateArcCCW: return "***ACCW ";
+    default: return "------- ";
+  }
+}
+
+std::string gcodeImportReport(const std::string& sourcepath, const GcodeImportOutcome& out) {
+  std::string r;
+  r += productname + " Report for Imported G-Code file :\n";
+  r += sourcepath + "\n\n";
+  r += "A marking is placed before each g-code line. The meaning of the marking is as follow:\n\n";
+  r += "------   =  This g-code block do not translate into a construction element.\n";
+  r += "LINEAR   =  This linear interpolation g-code block translates into a linear construction element.\n";
+  r += "ARC CW   =  This clock wise interpolation g-code block translates into an arc construction element.\n";
+  r += "ARC CCW  =  This counter clock wise interpolation g-code block translates into an arc construction element.\n";
+  r += "****LIN  =  This duplicate linear interpolation g-code block do not translate into a construction element.\n";
+  r += "****ACW  =  This duplicate clock wise interpolation g-code block do not translate into a construction "
+       "element.\n";
+  r += "***ACCW  =  This duplicate counter clock wise interpolation g-code block do not translate into a "
+       "construction element.\n\n";
+  for (size_t i = 0; i < out.lines.size(); ++i) {
+    r += gcodeMarkPrefix(i < out.marks.size() ? out.marks[i] : MarkNothing);
+    r += out.lines[i];
+  }
+  return r;
+}

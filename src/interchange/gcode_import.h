@@ -1,0 +1,41 @@
+#pragma once
+// Reading a G-code program back into drawing objects and rout elements: a
+// line scanner for a small dialect (one motion code per line, words found by
+// searching the line, incremental millimetres until the program says
+// otherwise). Every cutting move becomes a routed Line, Point or Arc with its
+// depth; an exact repeat raises the depth of the earlier element instead.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// What became of one line (the import report prints these).
+enum GcodeLineMark : int32_t {
+  MarkNothing = 0,
+  MarkLinear = 1,
+  MarkArcCW = 2,
+  MarkArcCCW = 3,
+  MarkDuplicateLinear = -1,
+  MarkDuplicateArcCW = -2,
+  MarkDuplicateArcCCW = -3,
+};
+
+// The most lines (pieces) of one program the import keeps.
+constexpr size_t GCODEMAXLINES = 1000000;
+
+struct GcodeImportOutcome {
+  std::vector<std::string> lines;  // every piece as read, with its "\n" when it ends a line
+  std::vector<int32_t> marks;      // one per piece
+  bool storefull = false;          // elements were left out at the store's capacity
+  bool truncated = false;          // the file has more lines than the import keeps
+};
+
+// Reads the open file and appends its elements to the (emptied) store.
+GcodeImportOutcome readGcodeFile(std::FILE* f);
+// The same over lines already read.
+void interpretGcodeLines(GcodeImportOutcome& out);
+
+// The prefix of a report line for each mark.
+const char* gcodeMarkPrefix(int32_t mark);
+// The whole report text.
+std::string gcodeImportReport(const std::string& sourcepath, const GcodeImportOutcome& out);

@@ -1,0 +1,45 @@
+#include "interchange/import_common.h"
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "display/attribute.h"
+#include "display/drawobject.h"
+#include "platform/ui.h"
+
+bool importMayReplaceWorkspace(TForm_Quorvik* f) {
+  TRACE("interchange::importMayReplaceWorkspace");
+  f->EscKeyPressfunc(27);
+  drawobject.NotInDrawingMode();
+  f->fullredraw = 1;
+  attribute.UpdateFillExtArea();
+  f->fullredraw = 0;
+  // The shared prompt keeps the work when the user asked for a save that
+  // did not happen (dialog cancelled, file not written): the import stops
+  // then instead of discarding an unsaved drawing.
+  return f->savepromptfunc(SavePromptVariant::Open);
+}
+
+bool importChooseFile(TFileDialog* dialog, const char* title, const char* filter, std::string& path) {
+  TRACE("interchange::importChooseFile");
+  dialog->Title = title;
+  dialog->Filter = filter;
+  dialog->DefaultExt = "txt";
+  if (!dialog->Execute()) return false;
+  refocus = 1;
+  path = dialog->FileName;
+  return true;
+}
+
+void importTakeSavedState() {
+  TRACE("interchange::importTakeSavedState");
+  takeSavedCopies();
+  fillUndoRingWithWorkspace();
+}
+
+int importMessage(const std::string& text, const std::string& caption, int buttons) {
+  const int answer = ui().MessageBox(text, caption, buttons);
+  refocus = 1;
+  return answer;
+}

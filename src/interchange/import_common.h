@@ -1,0 +1,18 @@
+#pragma once
+// Steps the two imports share: the running command is cancelled and the
+// workspace offered for saving before it is replaced, and the imported
+// drawing becomes the saved state and every undo slot.
+#include <string>
+
+class TForm_Quorvik;
+class TFileDialog;
+
+// Cancels the running command, repaints, and offers to save a modified
+// workspace. False when the import must not go on.
+bool importMayReplaceWorkspace(TForm_Quorvik* f);
+// Asks for the file to import; false when the user cancelled.
+bool importChooseFile(TFileDialog* dialog, const char* title, const char* filter, std::string& path);
+// The imported drawing counts as saved, and Undo cannot go back past it.
+void importTakeSavedState();
+// A message box with a fixed or table text; refocus is set after it.
+int importMessage(const std::string& text, const std::string& caption, int buttons);

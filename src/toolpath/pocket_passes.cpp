@@ -1,0 +1,454 @@
+// Circular and contour pockets: each pass is the previous one offset by the
+// tool radius, so consecutive passes overlap by half the tool.
+#include "toolpath/pocket_passes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "display/drawobject.h"
+#include "geometry/compute.h"
+#include "geometry/convcl.h"
+#include "toolpath/offset_internal.h"
+#include "toolpath/offset_window.h"
+#include "toolpath/routing.h"
+
+using namespace offsetting;
+
+namespace {
+
+// Ring or pass count and the tool of the last one for a size W (cm) cut
+// with tool d: the last pass ends the cut exactly at W.
+struct SizePlan {
+  int32_t N = 0;
+  double dL = 0.0;
+};
+SizePlan planFor(double W, double d) {
+  SizePlan p;
+  if (W - d > 0) {
+    p.N = truncint((W - d) / (d * 0.5) + 1);
+    p.dL = (W - d - (p.N - 1) * d * 0.5) * 2;
+  } else {
+    p.dL = W;
+  }
+  return p;
+}
+
+// A new chain for every ring and pass: nothing of an earlier contour is
+// joined to it.
+void closeChain(TForm_Quorvik& f) {
+  f.offsetchainopen = 0;
+  f.offsetseg1 = f.offsetseg2 = emptyobject;
+}
+
+}  // namespace
+
+int32_t circularPocket(int32_t arc, double refx, double refy, bool reverse, double W) {
+  TRACE("TForm_Quorvik::circularpocketfunc");
+  TForm_Quorvik& f = *Form_Quorvik;
+  if (arc < 0 || arc >= f.objnum || objects[arc].kind != KindArc) return 0;
+  const double d = f.drilldiameter;
+  const double r = d * 0.5 * conv.cmtomach;
+  const int32_t rt = truncint(r);
+  const double scale = conv.imperial ? 2.54 : 1.0;
+  const int32_t Wx = truncint(f.workareawidth * scale * conv.cmtomach);
+  const int32_t Wy = truncint(f.workareaheight * scale * conv.cmtomach);
+  const SizePlan plan = planFor(W, d);
+  const int32_t clickedradius = objects[arc].radius;
+
+  int32_t source = arc, rings = 0;
+  double w = 0.0, h = 0.0;
+  for (int32_t k = 0; k < 1000; ++k) {
+    if (W > 0) {
+      if (!(W - 0.000001 > w) || k > plan.N) break;
+      if (k == plan.N) f.drilldiameter = plan.dL;
+    }
+    // Room for the ring's rout element first: a ring is never left unrouted.
+    if (!roomFor(f.tracecnt, 1, "rout elements")) break;
+    const int32_t before = f.objnum;
+    closeChain(f);
+    // The source stays: every ring is made from the previous one, and the
+    // clicked arc is kept whatever Duplicate says.
+    const OffsetOutcome o = f.offsetautosegmentfunc(refx, refy, source, 1, 0);
+    f.drilldiameter = d;
+    if (o != OffsetOutcome::Made || f.objnum <= before) break;
+    const int32_t ring = f.objnum - 1;
+    objects[ring].depth = f.depthofcut;
+    appendRoutElement(ring, reverse);
+    ++rings;
+    w += k == 0 ? d : d * 0.5;
+    const CadObject& g = objects[ring];
+    if (g.kind != KindArc) break;  // an arc collapsed to its chord: nothing lies beyond
+    if (k == 0) h = (g.radius - clickedradius) * 0.5;
+    source = ring;
+    refx = g.x3 + (g.radius + h);
+    refy = g.y3;
+    if (g.radius < rt) break;
+    if (g.x1 < 0 || g.x1 > Wx || g.x3 < 0 || g.x3 > Wx || g.y1 < 0 || g.y1 > Wy || g.y3 < 0 || g.y3 > Wy) break;
+  }
+  closeChain(f);
+  return rings;
+}
+
+namespace {
+
+bool isParabolaKind(int32_t kind) { return kind == KindSpline || kind == KindRotatedSpline; }
+
+// Distance from (px, py) to the segment of line l.
+double segmentDistance(double px, double py, const CadObject& l) {
+  const double ax = l.x1, ay = l.y1, bx = l.x2 - ax, by = l.y2 - ay;
+  const double len2 = bx * bx + by * by;
+  double u = len2 > 0 ? ((px - ax) * bx + (py - ay) * by) / len2 : 0.0;
+  u = std::clamp(u, 0.0, 1.0);
+  return std::hypot(px - (ax + u * bx), py - (ay + u * by));
+}
+
+bool contourKind(int32_t kind) {
+  return kind == KindLine || kind == KindArc || kind == KindSpline || kind == KindRotatedSpline;
+}
+
+// Two records touch when a pair of their end points lies within t in x and
+// in y.
+bool endsTouch(RoutPoint a1, RoutPoint a2, RoutPoint b1, RoutPoint b2, int32_t t) {
+  const auto near = [t](RoutPoint p, RoutPoint q) {
+    return std::fabs(static_cast<double>(p.x) - q.x) < t && std::fabs(static_cast<double>(p.y) - q.y) < t;
+  };
+  return near(a1, b1) || near(a1, b2) || near(a2, b1) || near(a2, b2);
+}
+
+}  // namespace
+
+PocketContour selectPocketContour(int32_t clicked) {
+  TRACE("TForm_Quorvik::selectpocketcontourfunc");
+  TForm_Quorvik& f = *Form_Quorvik;
+  PocketContour c;
+  const int32_t n = std::clamp(f.objnum, 0, MAXOBJECTS);
+  if (clicked < 0 || clicked >= n) return c;
+  c.clicked = clicked;
+  std::fill_n(selectedobj, n, 0);
+  std::fill_n(offsetdoneobj, n, 0);
+  const int32_t t = closingTolerance();
+  std::vector<RoutPoint> e1(n), e2(n);
+  for (int32_t i = 0; i < n; ++i) e1[i] = drawingPoint(objects[i], false), e2[i] = drawingPoint(objects[i], true);
+  selectedobj[clicked] = 1;
+  int32_t current = clicked;
+  // Each scan follows the contour as far as index order lets it; a scan
+  // that takes nothing would be followed by identical ones.
+  for (int32_t scan = 0; scan < n; ++scan) {
+    bool took = false;
+    for (int32_t i = 0; i < n; ++i) {
+      if (i == current || selectedobj[i] || !contourKind(objects[i].kind)) continue;
+      if (!endsTouch(e1[current], e2[current], e1[i], e2[i], t)) continue;
+      if (objects[i].depth > -1) {
+        selectedobj[i] = 1;
+        current = i;
+        took = true;
+      } else {
+        c.excluded = true;
+      }
+    }
+    if (!took) break;
+  }
+  return c;
+}
+
+namespace {
+
+class ContourPocket {
+ public:
+  ContourPocket(TForm_Quorvik& f, const PocketContour& c, double refx, double refy, double W)
+      : f_(f), clicked_(c.clicked), refx_(refx), refy_(refy), W_(W) {}
+  PocketResult run();
+
+ private:
+  struct Extent {
+    double dist = 0, dx = 0, dy = 0, size = 1000000000.0;
+  };
+  bool replaceCurves();
+  int32_t startObject();
+  Extent extent() const;
+  bool tooSmall(const Extent& e) const {
+    const double m = 1.25 * r_;
+    return m > e.dist || m > e.dx || m > e.dy || m > e.size;
+  }
+  void offset(int32_t obj, double rx, double ry);
+  void follow(int32_t start, int32_t count);
+  bool routePass(int32_t F);
+  void sideVector(double angle, double& nx, double& ny) const {
+    const double a = angle * PI / 180.0;
+    nx = std::sin(a) * r_, ny = -std::cos(a) * r_;
+    if (f_.offsetside == 0) nx = -nx, ny = -ny;
+  }
+
+  TForm_Quorvik& f_;
+  int32_t clicked_;
+  double refx_, refy_, W_;
+  double d_ = 0, r_ = 0;
+  int32_t t_ = 0;
+  int32_t tempfirst_ = -1, templast_ = -1;
+  bool nearfirst_ = true, full_ = false;
+};
+
+bool ContourPocket::replaceCurves() {
+  const int32_t n = f_.objnum;
+  std::vector<int32_t> order;
+  if (isParabolaKind(objects[clicked_].kind)) order.push_back(clicked_);
+  for (int32_t i = 0; i < n; ++i)
+    if (i != clicked_ && selectedobj[i] && isParabolaKind(objects[i].kind)) order.push_back(i);
+  for (int32_t p : order) {
+    const ParabolaRun run = parabolaRun(p, false);
+    if (run.first >= 0) {
+      if (tempfirst_ < 0) tempfirst_ = run.first;
+      templast_ = run.last;
+    }
+    selectedobj[p] = 0;
+    if (run.full) return false;
+  }
+  return true;
+}
+
+// The object the first pass starts from and which of its ends is nearer to
+// the click. A clicked parabola starts at its temporary line nearest to
+// the click.
+int32_t ContourPocket::startObject() {
+  int32_t start = clicked_;
+  if (isParabolaKind(objects[clicked_].kind)) {
+    if (tempfirst_ < 0) return -1;
+    double best = 0;
+    start = -1;
+    for (int32_t i = tempfirst_; i <= templast_; ++i) {
+      if (!selectedobj[i]) continue;
+      const double dd = segmentDistance(refx_, refy_, objects[i]);
+      if (start < 0 || dd < best) best = dd, start = i;
+    }
+    if (start < 0) return -1;
+  }
+  const CadObject& s = objects[start];
+  nearfirst_ = std::hypot(refx_ - s.x1, refy_ - s.y1) <= std::hypot(refx_ - s.x2, refy_ - s.y2);
+  return start;
+}
+
+ContourPocket::Extent ContourPocket::extent() const {
+  Extent e;
+  bool first = true;
+  double sx = 0, sy = 0;
+  for (int32_t i = 0; i < f_.objnum; ++i) {
+    if (!selectedobj[i] || !routedobj[i] || routindex[i] < 0 || routindex[i] >= f_.tracecnt) continue;
+    const CadObject& el = routs[routindex[i]];
+    if (first) sx = el.x1, sy = el.y1;
+    const double ex = std::fabs(el.x2 - sx), ey = std::fabs(el.y2 - sy), ed = std::hypot(el.x2 - sx, el.y2 - sy);
+    if (first) {
+      e.dist = ed, e.dx = ex, e.dy = ey;
+      first = false;
+    } else {
+      e.dist = std::max(e.dist, ed), e.dx = std::max(e.dx, ex), e.dy = std::max(e.dy, ey);
+    }
+    if (el.kind == KindArc) {
+      const double qx[4] = {el.x3 + static_cast<double>(el.radius), static_cast<double>(el.x3),
+                            el.x3 - static_cast<double>(el.radius), static_cast<double>(el.x3)};
+      const double qy[4] = {static_cast<double>(el.y3), el.y3 + static_cast<double>(el.radius),
+                            static_cast<double>(el.y3), el.y3 - static_cast<double>(el.radius)};
+      for (int q = 0; q < 4; ++q) {
+        if (!compute.PointWithinArcAngularRange(objects[i], qx[q], qy[q])) continue;
+        e.dx = std::max(e.dx, std::fabs(qx[q] - sx));
+        e.dy = std::max(e.dy, std::fabs(qy[q] - sy));
+      }
+      e.size = std::min(e.size, static_cast<double>(el.radius));
+    } else {
+      e.size = std::min(e.size, std::hypot(static_cast<double>(el.x2) - el.x1, static_cast<double>(el.y2) - el.y1));
+    }
+  }
+  return e;
+}
+
+void ContourPocket::offset(int32_t obj, double rx, double ry) {
+  f_.offsetsidepointx = rx, f_.offsetsidepointy = ry;
+  if (f_.offsetautosegmentfunc(rx, ry, obj, 1, 0) == OffsetOutcome::Full) full_ = true;
+}
+
+// The members after the start object, each from the end where it touches
+// the one offset before it, so the offsets join into one contour. Only the
+// members of the contour are scanned, in index order; a scan that takes
+// nothing ends the search.
+void ContourPocket::follow(int32_t start, int32_t count) {
+  std::vector<int32_t> members;
+  for (int32_t i = 0; i < count; ++i)
+    if (selectedobj[i]) members.push_back(i);
+  int32_t cur = start;
+  for (int32_t j : members) {
+    if (full_) return;
+    if (j > 0 && !offsetdoneobj[j] && j != cur) {
+      closeChain(f_);
+      offset(j, f_.offsetsidepointx, f_.offsetsidepointy);
+      cur = j;
+      offsetdoneobj[j] = 1;
+    }
+    for (size_t rep = 0; rep < members.size() && !full_; ++rep) {
+      bool took = false;
+      for (int32_t b : members) {
+        if (full_) return;
+        if (offsetdoneobj[b] || b == cur) continue;
+        const CadObject& C = objects[cur];
+        const CadObject B = objects[b];
+        const auto near = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+          return std::fabs(static_cast<double>(ax) - bx) < t_ && std::fabs(static_cast<double>(ay) - by) < t_;
+        };
+        const bool A = near(C.x1, C.y1, B.x1, B.y1), Bt = near(C.x1, C.y1, B.x2, B.y2);
+        const bool Ct = near(C.x2, C.y2, B.x1, B.y1), D = near(C.x2, C.y2, B.x2, B.y2);
+        if (!(A || Bt || Ct || D)) continue;
+        double a = 0;
+        if (B.kind == KindLine) {
+          if (A || D) a = directionAngle(static_cast<double>(B.x1) - B.x2, static_cast<double>(B.y1) - B.y2);
+          if (Bt || Ct) a = directionAngle(static_cast<double>(B.x2) - B.x1, static_cast<double>(B.y2) - B.y1);
+        } else {
+          const double bg = B.beginangle / 3600.0, en = B.endangle / 3600.0;
+          if (A) a = bg - 90;
+          if (D) a = en - 90;
+          if (Bt) a = en + 90;
+          if (Ct) a = bg + 90;
+          if (a > 360) a -= 360;
+        }
+        double nx, ny;
+        sideVector(a, nx, ny);
+        double rx = B.x1 + nx, ry = B.y1 + ny;
+        if (Bt || D) rx = B.x2 + nx, ry = B.y2 + ny;
+        cur = b;
+        offsetdoneobj[b] = 1;
+        offset(b, rx, ry);
+        took = true;
+      }
+      if (!took) break;
+    }
+  }
+}
+
+// Routes the pass F .. objnum-1: F first, then the others in travel order,
+// each starting where the last one ended. The pass becomes the contour of
+// the next one. False when the rout list cannot hold the pass: the pass is
+// taken away again.
+bool ContourPocket::routePass(int32_t F) {
+  const int32_t count = f_.objnum - F;
+  if (!roomFor(f_.tracecnt, count, "rout elements")) {
+    std::vector<uint8_t> remove(f_.objnum, 0);
+    for (int32_t i = F; i < f_.objnum; ++i) remove[i] = 1;
+    removeKeepingContour(remove);
+    return false;
+  }
+  if (f_.canvas) f_.canvas->Pen.Width = f_.drillpixels;
+  appendRoutElement(F, !nearfirst_);
+  if (f_.canvas) f_.canvas->Pen.Width = 1;
+  std::fill_n(selectedobj, f_.objnum, 0);
+  std::fill_n(offsetdoneobj, f_.objnum, 0);
+  for (int32_t i = F; i < f_.objnum; ++i) selectedobj[i] = 1;
+  if (f_.canvas) {
+    f_.canvas->Pen.Color = f_.pencolorfunc(255, 0);
+    f_.canvas->Pen.Width = f_.drillpixels;
+  }
+  for (int32_t rep = 0; rep < count; ++rep) {
+    bool took = false;
+    for (int32_t i = F; i < f_.objnum; ++i) {
+      const CadObject& o = objects[i];
+      if (routedobj[i] || (o.kind != KindLine && o.kind != KindArc)) continue;
+      const bool anyrout = f_.tracecnt > 0;
+      const double ex = anyrout ? routs[f_.tracecnt - 1].x2 : 0, ey = anyrout ? routs[f_.tracecnt - 1].y2 : 0;
+      if (std::fabs(ex - o.x1) < 100 && std::fabs(ey - o.y1) < 100) {
+        appendRoutElement(i, false);
+        took = true;
+      } else if (std::fabs(ex - o.x2) < 100 && std::fabs(ey - o.y2) < 100) {
+        appendRoutElement(i, true);
+        took = true;
+      }
+    }
+    if (!took) break;
+  }
+  return true;
+}
+
+PocketResult ContourPocket::run() {
+  PocketResult res;
+  if (clicked_ < 0 || clicked_ >= f_.objnum) return res;
+  d_ = f_.drilldiameter;
+  r_ = d_ * 0.5 * conv.cmtomach;
+  t_ = closingTolerance();
+  const SizePlan plan = planFor(W_, d_);
+  closeChain(f_);
+
+  full_ = !replaceCurves();
+  int32_t start = full_ ? -1 : startObject();
+  double w = 0;
+  uint8_t pocketside = 1;
+  Extent prev;
+  for (int32_t k = 0; k < 1000 && start >= 0 && !full_; ++k) {
+    if (W_ > 0) {
+      if (!(W_ - 0.000001 > w) || k > plan.N) break;
+      if (k == plan.N) f_.drilldiameter = plan.dL;
+    }
+    if (k >= 1) {
+      const Extent e = extent();
+      bool stop = tooSmall(e);
+      // Without a size, a contour that stops shrinking ends the pocket.
+      if (W_ <= 0 && k >= 2)
+        stop = stop || e.dist > prev.dist || e.dx > prev.dx || e.dy > prev.dy || e.size > prev.size;
+      prev = e;
+      if (stop) break;
+    }
+    const int32_t count = f_.objnum;
+    offset(start, refx_, refy_);
+    if (k == 0) pocketside = f_.offsetside;
+    if (full_ || f_.objnum <= count) break;
+    const int32_t F = f_.objnum - 1;
+    offsetdoneobj[start] = 1;
+    follow(start, count);
+    f_.drilldiameter = d_;
+    // A pass cut short by a full store is still routed: nothing is left
+    // half made.
+    if (!routePass(F)) {
+      full_ = true;
+      break;
+    }
+    ++res.passes;
+    if (full_) break;
+    w += k == 0 ? d_ : d_ * 0.5;
+    if (f_.canvas) f_.canvas->Pen.Width = 1;
+    closeChain(f_);
+    f_.offsetpointwarned = f_.offsetsplinewarned = f_.offsetrotsplinewarned = 0;
+
+    // The next pass starts from F, at the end the click chose.
+    start = F;
+    const CadObject& g = objects[F];
+    double a;
+    if (g.kind == KindLine) {
+      a = directionAngle(static_cast<double>(g.x2) - g.x1, static_cast<double>(g.y2) - g.y1);
+    } else {
+      a = (nearfirst_ ? g.beginangle : g.endangle) / 3600.0 + 90;
+      if (a > 360) a -= 360;
+    }
+    const double rad = a * PI / 180.0;
+    double nx = std::sin(rad) * r_, ny = -std::cos(rad) * r_;
+    if (pocketside == 0) nx = -nx, ny = -ny;
+    refx_ = (nearfirst_ ? g.x1 : g.x2) + nx;
+    refy_ = (nearfirst_ ? g.y1 : g.y2) + ny;
+  }
+  f_.drilldiameter = d_;
+  if (f_.canvas) f_.canvas->Pen.Width = 1;
+  closeChain(f_);
+  std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
+  f_.routprof = 0;
+  if (tempfirst_ >= 0) {
+    std::vector<uint8_t> remove(f_.objnum, 0);
+    for (int32_t i = tempfirst_; i <= templast_; ++i) remove[i] = 1;
+    removeKeepingContour(remove);
+  }
+  res.complete = !full_;
+  return res;
+}
+
+}  // namespace
+
+PocketResult contourPocket(const PocketContour& contour, double refx, double refy, double W) {
+  TRACE("TForm_Quorvik::contourpocketfunc");
+  return ContourPocket(*Form_Quorvik, contour, refx, refy, W).run();
+}

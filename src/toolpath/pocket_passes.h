@@ -1,0 +1,35 @@
+#pragma once
+// The passes of the circular and contour pockets: successive offsets by the
+// tool radius, each routed as soon as it is made. The click blocks do the
+// keep-out refusals and the messages; these run headless, append through
+// the capacity-checked helpers and stop, leaving every pass made routed,
+// when the store is full (the capacity message has then been shown).
+#include <cstdint>
+#include <vector>
+
+// Concentric rings from arc `arc` toward the side of (refx, refy)
+// (MachineUnit). `reverse` runs every rout element against the arc's
+// direction. W is the donut size in cm (0 or less: none): the last ring is
+// cut with the tool that ends the cut exactly at W. The clicked arc always
+// stays. Returns the number of rings made.
+int32_t circularPocket(int32_t arc, double refx, double refy, bool reverse, double W);
+
+// The contour around a clicked object: the objects that touch it one after
+// the other, marked in `selectedobj`. `excluded` when a keep-out object
+// touched the contour (it is left out).
+struct PocketContour {
+  int32_t clicked = -1;
+  bool excluded = false;
+};
+PocketContour selectPocketContour(int32_t clicked);
+
+// Offset passes over the contour marked in `selectedobj` (parabolas are
+// replaced by temporary lines for the passes and the lines go again),
+// toward the side of the click (refx, refy). W is the pocket size in cm (0
+// or less: until the contour stops shrinking or becomes too small). Returns
+// the number of passes made; false `complete` when the store ran out.
+struct PocketResult {
+  int32_t passes = 0;
+  bool complete = true;
+};
+PocketResult contourPocket(const PocketContour& contour, double refx, double refy, double W);

@@ -1,0 +1,386 @@
+// The clicks of the automatic contour offset and of the pockets: offset by
+// click and by window, circular and contour pockets, zig-zag window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../toolpath/toolpath_fixture.h"
+#include "app/globals.h"
+#include "engine/point_resolution.h"
+#include "engine_fixture.h"
+#include "geometry/convcl.h"
+#include "toolpath/pocket_form.h"
+
+namespace {
+
+struct OffsetClicks : EngineFixture {
+  explicit OffsetClicks(int32_t op, bool window = false) {
+    if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+    for (uint8_t* a : {selectedobj, offsetdoneobj}) std::fill_n(a, MAXOBJECTS, 0);
+    f.winchk = window ? 1 : 0;
+    f.AutoContOffsetClick();
+    Form_Pocket->PocketOp = op;
+    Form_Pocket->circpockrngval = Form_Pocket->contpockrngval = -1.0;
+    if (op == 2) f.drawline = 0, f.copyseg = 0, f.copysegsel = 1;
+  }
+  ~OffsetClicks() { Form_Pocket->PocketOp = -1; }
+  std::vector<std::string> messages() {
+    std::vector<std::string> out;
+    for (const std::string& e : user->events)
+      if (e.rfind("message|", 0) == 0) out.push_back(e.substr(8));
+    return out;
+  }
+  // A click at a drawing point, moved by (dx, dy) pixels.
+  void clickAt(int32_t x, int32_t y, int dx = 0, int dy = 0) {
+    const engine::ScreenPoint s = engine::machineToScreen(f, {x, y});
+    click(s.x + dx, s.y + dy);
+  }
+  // A click `px` pixels from a drawing point along the drawing direction
+  // (ux, uy).
+  void clickOff(int32_t x, int32_t y, int ux, int uy, int px) {
+    const engine::ScreenPoint a = engine::machineToScreen(f, {x, y}),
+                              b = engine::machineToScreen(f, {x + ux * 1000, y + uy * 1000});
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    click(a.x + sign(b.x - a.x) * px, a.y + sign(b.y - a.y) * px);
+  }
+  void rectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    add(makeLine(x0, y0, x1, y0));
+    add(makeLine(x1, y0, x1, y1));
+    add(makeLine(x1, y1, x0, y1));
+    add(makeLine(x0, y1, x0, y0));
+  }
+  // Clicks near the middle of each side of the rectangle, `px` pixels to
+  // the outside (negative: inside).
+  void clickSides(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int px) {
+    const int32_t mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+    clickOff(mx, y0, 0, -1, px);
+    clickOff(x1, my, 1, 0, px);
+    clickOff(mx, y1, 0, 1, px);
+    clickOff(x0, my, -1, 0, px);
+  }
+};
+
+// The corners of the lines from `first` on, as a sorted list of points.
+std::vector<std::pair<int32_t, int32_t>> corners(int32_t first, int32_t last) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  for (int32_t i = first; i <= last; ++i) out.push_back({objects[i].x1, objects[i].y1});
+  std::sort(out.begin(), out.end());
+  return out;
+}
+using Corners = std::vector<std::pair<int32_t, int32_t>>;
+const Corners OUTSIDE{{-900, -900}, {-900, 6900}, {10900, -900}, {10900, 6900}};
+const Corners INSIDE{{900, 900}, {900, 5100}, {9100, 900}, {9100, 5100}};
+
+// Every rout element of [from, to) starts where the one before it ends
+// (within the travel tolerance).
+void expectTravelOrder(int32_t from, int32_t to) {
+  for (int32_t k = from + 1; k < to; ++k) {
+    EXPECT_LT(std::abs(routs[k].x1 - routs[k - 1].x2), 100) << k;
+    EXPECT_LT(std::abs(routs[k].y1 - routs[k - 1].y2), 100) << k;
+  }
+}
+
+}  // namespace
+
+TEST(OffsetClickBlocks, RectangleOffsetBySideClicks) {
+  const struct {
+    int px;  // pixels outside the sides (negative: inside)
+    uint8_t duplicate;
+    int32_t objects;
+    const Corners* expected;
+  } rows[] = {{3, 1, 8, &OUTSIDE}, {-3, 1, 8, &INSIDE}, {3, 0, 4, &OUTSIDE}, {-3, 0, 4, &INSIDE}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.px) + (r.duplicate ? " duplicate" : ""));
+    OffsetClicks x(-1);
+    x.f.duplicate = r.duplicate;
+    x.rectangle(0, 0, 10000, 6000);
+    const int undo = x.f.undoslot;
+    x.clickSides(0, 0, 10000, 6000, r.px);
+    ASSERT_EQ(x.f.objnum, r.objects);
+    EXPECT_EQ(corners(r.objects - 4, r.objects - 1), *r.expected);
+    EXPECT_EQ(x.f.undoslot, undo + 4);  // one undo step per click
+    EXPECT_EQ(x.tip(), MessageTable[507]);
+    EXPECT_EQ(x.f.offsetauto, 1);  // the mode stays armed
+  }
+}
+
+TEST(OffsetClickBlocks, ClickedParabolaLeavesOnlyItsOffsets) {
+  for (uint8_t duplicate : {0, 1}) {
+    OffsetClicks x(-1);
+    x.f.duplicate = duplicate;
+    x.f.parabolaexportdeltax = 1000;
+    CadObject p = emptyobject;  // y = x^2 / 20000 from (0, 0) to (10000, 5000)
+    p.kind = KindSpline, p.x1 = 0, p.y1 = 0, p.x2 = 10000, p.y2 = 5000, p.coefa = 1.0 / 20000;
+    p.diameter = 0.3175, p.depth = 0.2;
+    x.add(p);
+    x.clickOff(5000, 1250, 0, 1, 4);
+    // Ten steps: ten offsets, and the parabola only with Duplicate on.
+    EXPECT_EQ(x.f.objnum, 10 + duplicate);
+    EXPECT_EQ(objects[0].kind, duplicate ? KindSpline : KindLine);
+    for (int32_t i = duplicate; i < x.f.objnum; ++i) EXPECT_EQ(selectedobj[i], 0);
+    // The offsets lie on the clicked side (above the curve) and join.
+    for (int32_t i = duplicate + 1; i < x.f.objnum; ++i) {
+      EXPECT_EQ(objects[i].x1, objects[i - 1].x2) << i;
+      EXPECT_EQ(objects[i].y1, objects[i - 1].y2) << i;
+    }
+    EXPECT_LT(objects[duplicate].x1, 0);
+    EXPECT_GT(objects[duplicate].y1, 0);
+  }
+}
+
+TEST(OffsetClickBlocks, ContourGoesOnThroughAClickedParabola) {
+  // Line, parabola, line: the parabola's temporary lines come and go between
+  // the two line clicks, and the contour still joins at both ends.
+  OffsetClicks x(-1);
+  x.f.duplicate = 1;
+  x.f.parabolaexportdeltax = 1000;
+  CadObject p = emptyobject;  // y = (x - 10000)^2 / 20000, from (10000, 0) to (20000, 5000)
+  p.kind = KindSpline, p.x1 = 10000, p.y1 = 0, p.x2 = 20000, p.y2 = 5000;
+  p.coefa = 5e-5, p.coefb = -1.0, p.coefc = 5000;
+  p.diameter = 0.3175, p.depth = 0.2;
+  x.add(makeLine(0, 0, 10000, 0));
+  x.add(p);
+  x.add(makeLine(20000, 5000, 20000, 15000));
+  x.clickOff(5000, 0, 0, -1, 3);
+  x.clickOff(15000, 1250, 1, -1, 3);
+  x.clickOff(20000, 10000, 1, 0, 3);
+  ASSERT_EQ(x.f.objnum, 3 + 1 + 10 + 1);
+  EXPECT_EQ(x.f.offsetfirstobj, 3);
+  EXPECT_EQ(objects[3].y1, -900);
+  for (int32_t i = 4; i < x.f.objnum; ++i) {
+    EXPECT_EQ(objects[i].x1, objects[i - 1].x2) << i;
+    EXPECT_EQ(objects[i].y1, objects[i - 1].y2) << i;
+  }
+  EXPECT_EQ(objects[14].x1, 20900);
+}
+
+TEST(OffsetClickBlocks, FocusClickThenWindow) {
+  for (uint8_t duplicate : {0, 1}) {
+    SCOPED_TRACE(duplicate ? "duplicate" : "replace");
+    OffsetClicks x(-1, true);
+    x.f.duplicate = duplicate;
+    x.rectangle(0, 0, 10000, 6000);
+    x.add(makePoint(5000, 3000));  // never offset
+    x.clickOff(5000, 0, 0, -1, 3);  // outside the bottom side
+    EXPECT_EQ(x.tip(), MessageTable[505]);
+    EXPECT_EQ(x.f.copysegsel, 1);
+    EXPECT_EQ(x.f.offsetobj, 0);
+    EXPECT_GE(x.f.marking1x, 0);
+    EXPECT_EQ(x.f.marking2x, -1);
+    x.clickAt(-3000, -3000);
+    EXPECT_EQ(x.f.winoriset, 1);
+    x.clickAt(13000, 9000);
+    ASSERT_EQ(x.f.objnum, duplicate ? 9 : 5);
+    EXPECT_EQ(objects[duplicate ? 4 : 0].kind, KindPoint);
+    EXPECT_EQ(corners(x.f.objnum - 4, x.f.objnum - 1), OUTSIDE);
+    EXPECT_EQ(x.tip(), MessageTable[508]);
+    // Ready for the next focus click.
+    EXPECT_EQ(x.f.copyseg, 1);
+    EXPECT_EQ(x.f.drawline, 1);
+    EXPECT_EQ(x.f.winoriset, 0);
+  }
+}
+
+TEST(OffsetClickBlocks, CircularPocketRings) {
+  const double d = 0.3175;
+  const struct {
+    double W;
+    int px;  // pixels from the circle: inside (negative) or outside
+    uint8_t duplicate;
+    int32_t rings;
+  } rows[] = {
+      {d, -3, 1, 1},  {2 * d, -3, 1, 3}, {2 * d, 3, 1, 3},
+      {1.25 * d, -3, 1, 2},  // the last ring with half the tool: 450 beyond the first
+      {0.5 * d, -3, 1, 1},   // smaller than the tool: one ring, offset by half the size
+      {2 * d, -3, 0, 3},  // the clicked circle stays and every ring is routed
+      {-1, -3, 0, 5},     // 5000, 4100 ... down to the first ring below the tool radius
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.W) + " " + std::to_string(r.px));
+    OffsetClicks x(0);
+    x.f.drilldiameter = d;
+    x.f.duplicate = r.duplicate;
+    x.f.depthofcut = 0.3;
+    Form_Pocket->circpockrngval = r.W;
+    x.add(makeArc(20000, 20000, 5000, 0, 1296000));
+    x.clickOff(25000, 20000, 1, 0, r.px);
+    ASSERT_EQ(x.f.objnum, 1 + r.rings);
+    EXPECT_EQ(x.f.tracecnt, r.rings);
+    EXPECT_EQ(objects[0].kind, KindArc);
+    EXPECT_EQ(objects[0].radius, 5000);
+    const int32_t step = r.px < 0 ? -900 : 900;
+    for (int32_t k = 1; k <= r.rings; ++k) {
+      EXPECT_EQ(objects[k].depth, 0.3);
+      EXPECT_EQ(routedobj[k], 1);
+      int32_t expected = 5000 + k * step;
+      if (r.W == 1.25 * d && k == 2) expected = 5000 + step + step / 2;
+      if (r.W == 0.5 * d) expected = 5000 + step / 2;
+      EXPECT_EQ(objects[k].radius, expected) << k;
+    }
+    EXPECT_DOUBLE_EQ(x.f.drilldiameter, d);
+    EXPECT_TRUE(linksConsistent());
+  }
+}
+
+TEST(OffsetClickBlocks, CircularPocketDirectionFollowsTheClick) {
+  // Below the start of a full circle: every element runs against it.
+  for (bool below : {true, false}) {
+    OffsetClicks x(0);
+    Form_Pocket->circpockrngval = 2 * x.f.drilldiameter;
+    x.add(makeArc(20000, 20000, 5000, 0, 1296000));
+    x.clickOff(25000, below ? 18500 : 21500, -1, 0, 3);
+    ASSERT_EQ(x.f.tracecnt, 3);
+    for (int32_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(routs[k].beginangle, below ? 1296000 : 0);
+      EXPECT_EQ(routs[k].endangle, below ? 0 : 1296000);
+    }
+  }
+}
+
+TEST(OffsetClickBlocks, KeepOutRefusalsChangeNothing) {
+  const struct {
+    int32_t op;
+    bool flag;  // Keep Out on (else the clicked object is kept out)
+    const char* starts;
+  } rows[] = {
+      {0, true, "Before executing the circular pocket,"},
+      {0, false, "You have selected a 'Keep Out of Routing' object.\nTo create the circular pocket"},
+      {1, true, "Before executing the contour pocket,"},
+      {1, false, "You have selected a 'Keep Out of Routing' object.\nTo create the contour pocket"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.starts);
+    OffsetClicks x(r.op);
+    CadObject circle = makeArc(20000, 20000, 5000, 0, 1296000);
+    if (!r.flag) circle.depth = KEEPOUTDEPTH;
+    x.add(circle);
+    x.f.keepout = r.flag;
+    const int undo = x.f.undoslot;
+    x.clickAt(25000, 20000, 2, 0);
+    EXPECT_EQ(x.f.objnum, 1);
+    EXPECT_EQ(x.f.tracecnt, 0);
+    EXPECT_EQ(x.f.undoslot, undo);
+    EXPECT_EQ(x.user->beeps(), 3);
+    ASSERT_EQ(x.messages().size(), 1u);
+    EXPECT_EQ(x.messages()[0].rfind(r.starts, 0), 0u);
+  }
+}
+
+TEST(OffsetClickBlocks, ContourPocketPasses) {
+  const double d = 0.3175;
+  const struct {
+    int px;
+    double W;
+    int32_t passes;
+    int32_t clickx, firstx;  // the click on the bottom side, and where the first element starts
+  } rows[] = {
+      {-3, -1, 3, 3000, 900},  // 8200 x 4200, 6400 x 2400, 4600 x 600: then narrower than 1.25 r
+      {-3, d, 1, 3000, 900},   // a pocket size of one tool
+      {-3, 1.5 * d, 2, 3000, 900},
+      {3, -1, 2, 3000, -900},  // outside: the third pass would be larger than the second
+      {-3, d, 1, 8000, 9100},  // nearer the second end: the passes start there
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.px) + " " + std::to_string(r.W));
+    OffsetClicks x(1);
+    x.f.drilldiameter = d;
+    Form_Pocket->contpockrngval = r.W;
+    x.rectangle(0, 0, 10000, 6000);
+    x.clickOff(r.clickx, 0, 0, -1, r.px);
+    EXPECT_EQ(routs[0].x1, r.firstx);
+    ASSERT_EQ(x.f.objnum, 4 + 4 * r.passes);
+    for (int32_t k = 0; k < r.passes; ++k) {
+      const int32_t in = (k + 1) * 900 * (r.px < 0 ? 1 : -1);
+      const Corners expected{{in, in}, {in, 6000 - in}, {10000 - in, in}, {10000 - in, 6000 - in}};
+      EXPECT_EQ(corners(4 + 4 * k, 7 + 4 * k), expected) << k;
+      expectTravelOrder(4 * k, 4 * k + 4);
+    }
+    EXPECT_TRUE(linksConsistent());
+    EXPECT_EQ(x.f.keepout, 0);
+    EXPECT_EQ(x.f.routprof, 0);
+    EXPECT_EQ(x.f.offsetchainopen, 0);
+  }
+}
+
+TEST(OffsetClickBlocks, ContourPocketThroughAParabolaLeavesNoTemporaryLine) {
+  OffsetClicks x(1);
+  x.f.parabolaexportdeltax = 2500;
+  CadObject p = emptyobject;  // y = 4000 + 2000 (x / 10000)^2, from (0, 4000) to (10000, 6000)
+  p.kind = KindSpline, p.x1 = 0, p.y1 = 4000, p.x2 = 10000, p.y2 = 6000, p.coefa = 2e-5, p.coefc = 4000;
+  p.diameter = 0.3175, p.depth = 0.2;
+  x.add(makeLine(0, 0, 10000, 0));
+  x.add(makeLine(10000, 0, 10000, 6000));
+  x.add(p);
+  x.add(keptOut(makeLine(10000, 6000, 15000, 6000)));  // touches the contour: left out
+  x.add(makeLine(0, 4000, 0, 0));
+  x.clickOff(5000, 0, 0, 1, 3);
+  EXPECT_EQ(x.user->beeps(), 1);
+  ASSERT_EQ(x.messages().size(), 1u);
+  EXPECT_EQ(x.messages()[0].rfind("The contour selected includes", 0), 0u);
+  EXPECT_EQ(objects[2].kind, KindSpline);
+  // Every object made is a routed offset: the temporary lines are gone.
+  EXPECT_GT(x.f.tracecnt, 7);  // the first pass alone has 7 members
+  EXPECT_EQ(x.f.objnum, 5 + x.f.tracecnt);
+  for (int32_t i = 0; i < x.f.objnum; ++i) EXPECT_EQ(selectedobj[i], 0);
+  EXPECT_TRUE(linksConsistent());
+  // The first pass lies inside, a tool radius from the contour.
+  EXPECT_EQ(objects[5].y1, 900);
+  EXPECT_EQ(objects[5].x1, 900);
+}
+
+TEST(OffsetClickBlocks, PocketsStopAtCapacityWithEveryPassRouted) {
+  // Circular: two rings fit (each offset needs a spare slot), the third is refused.
+  {
+    OffsetClicks x(0);
+    x.add(makeArc(20000, 20000, 5000, 0, 1296000));
+    x.f.objnum = MAXOBJECTS - 3;
+    x.clickOff(25000, 20000, 1, 0, -3);
+    EXPECT_EQ(x.f.objnum, MAXOBJECTS - 1);
+    EXPECT_EQ(x.f.tracecnt, 2);
+    EXPECT_EQ(x.user->boxes().size(), 1u);
+    EXPECT_TRUE(linksConsistent());
+  }
+  // Contour: the first pass and the start of the second fit; what was made is routed.
+  {
+    OffsetClicks x(1);
+    x.rectangle(0, 0, 10000, 6000);
+    x.f.objnum = MAXOBJECTS - 6;
+    x.clickOff(5000, 0, 0, 1, 3);
+    EXPECT_EQ(x.f.objnum, MAXOBJECTS - 1);
+    EXPECT_EQ(x.f.tracecnt, 5);
+    EXPECT_EQ(x.user->boxes().size(), 1u);
+    EXPECT_TRUE(linksConsistent());
+  }
+}
+
+TEST(OffsetClickBlocks, ZigZagWindowFillsTheWindow) {
+  for (bool checked : {true, false}) {
+    OffsetClicks x(2, true);
+    for (int i = 1; i <= 8; ++i) Form_Pocket->RadioButton[i]->SetChecked(checked && i == 5);
+    x.clickAt(0, 6000);
+    EXPECT_EQ(x.tip(), "TIP : 'click to place SECOND point of ZIG-ZAG POCKET WINDOW'");
+    const int undo = x.f.undoslot;
+    x.clickAt(10000, 0);
+    EXPECT_EQ(x.tip(), "TIP : 'click to place FIRST point of ZIG-ZAG POCKET WINDOW'");
+    EXPECT_EQ(x.f.winoriset, 0);
+    EXPECT_EQ(x.f.undoslot, undo + 1);
+    if (!checked) {
+      EXPECT_EQ(x.f.objnum, 0);
+      continue;
+    }
+    EXPECT_GT(x.f.objnum, 0);
+    EXPECT_EQ(x.f.tracecnt, x.f.objnum);
+    for (int32_t i = 0; i < x.f.objnum; ++i) {
+      EXPECT_EQ(objects[i].kind, KindLine);
+      for (int32_t v : {objects[i].x1, objects[i].x2}) EXPECT_TRUE(v >= 0 && v <= 10100) << v;
+      for (int32_t v : {objects[i].y1, objects[i].y2}) EXPECT_TRUE(v >= 0 && v <= 6100) << v;
+    }
+    // A second window makes a second pocket.
+    const int32_t first = x.f.objnum;
+    x.clickAt(20000, 6000);
+    x.clickAt(30000, 0);
+    EXPECT_EQ(x.f.objnum, 2 * first);
+  }
+}

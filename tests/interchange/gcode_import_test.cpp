@@ -1,0 +1,263 @@
+// File > Import G-Code: the line scanner, the elements and their depths, the
+// merging of repeats, the lathe's axes, the report and the origin offset.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "dialogs/input_parameter.h"
+#include "geometry/convcl.h"
+#include "interchange/gcode_import.h"
+#include "interchange_support.h"
+#include "platform/ui.h"
+#include "support/fixtures.h"
+
+namespace {
+struct MachineKind {
+  uint8_t milling, lathe;
+  MachineKind(uint8_t m, uint8_t l) : milling(cncmilling), lathe(cnclathe) {
+    cncmilling = m;
+    cnclathe = l;
+  }
+  ~MachineKind() {
+    cncmilling = milling;
+    cnclathe = lathe;
+  }
+};
+
+GcodeImportOutcome interpret(const std::string& text) {
+  freshMainForm();
+  GcodeImportOutcome out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    out.lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  interpretGcodeLines(out);
+  return out;
+}
+
+std::string describe(const CadObject& o) {
+  std::string s = o.kind == KindLine ? "L" : o.kind == KindPoint ? "P" : o.kind == KindArc ? "A" : "?";
+  for (int32_t v : {o.x1, o.y1, o.x2, o.y2}) s += " " + std::to_string(v);
+  return s;
+}
+std::vector<std::string> drawing() {
+  std::vector<std::string> d;
+  for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) d.push_back(describe(objects[i]));
+  return d;
+}
+}  // namespace
+
+TEST(GcodeImport, LinesOfTheDialectAndWhatTheyMake) {
+  MachineKind milling(1, 0);
+  struct {
+    const char* what;
+    const char* program;
+    std::vector<std::string> objects;
+    std::vector<int32_t> marks;
+  } rows[] = {
+      {"incremental by default", "G01 X10 Y0\nG01 X10 Y0\n", {"L 0 0 5669 0", "L 5669 0 11338 0"}, {1, 1}},
+      {"modes apply to their own line", "G90 G01 X10 Y10\n", {"L 0 0 5669 5669"}, {1}},
+      {"coordinates need a motion code", "G01 X10 Y0\nX10 Y20\n", {"L 0 0 5669 0"}, {1, 0}},
+      {"X right after the code", "G01X5Y5\n", {"L 0 0 2835 2835"}, {1}},
+      {"X one place too far", "G1X5 Y5\n", {"L 0 0 0 2835"}, {1}},
+      {"X after another word", "G01 Y5 X3\n", {"L 0 0 0 2835"}, {1}},
+      {"open comment runs on", "(no end\nG01 X10 Y0\nstill ) G01 X10 Y0\n", {"L 0 0 5669 0"}, {0, 0, 1}},
+      {"absolute target 0 is no plane move", "G90\nG01 X10 Y10\nG01 X0 Y0\nG01 X5 Y0\n",
+       {"L 0 0 5669 5669", "L 0 0 2835 0"}, {0, 1, 0, 1}},
+      {"plunge and retract to 0", "G01 Z-1\nG01 Z0\n", {"P 0 0 0 0"}, {1, 0}},
+      {"arc by radius is skipped", "G02 X10 Y0 R5\nG01 X1 Y0\n", {"L 0 0 567 0"}, {0, 1}},
+      {"inches", "G20 G01 X1 Y0\n", {"L 0 0 14400 0"}, {1}},
+      {"beyond the range only y moves", "G90 G01 X1800 Y10\n", {"L 0 0 0 5669"}, {1}},
+      {"negative beyond the range is applied", "G90 G01 X-1800 Y0\n", {"L 0 0 -1020473 0"}, {1}},
+      {"other codes are read over", "N10 G17 G40 M3 S1000 F200\nM03S1000\nG04 P500\nG4 P0.5\n", {}, {0, 0, 0, 0}},
+      {"empty file", "", {}, {}},
+      {"absurd numbers are out of range", "G01 X1e300 Y-1e39 Znan\nG02 X1 Y1 I1e30 J1e30\nG01 X1 Y0\n",
+       {"L 0 0 0 -2147483648", "L 0 -2147483648 567 -2147483648"}, {1, 0, 1}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const GcodeImportOutcome out = interpret(r.program);
+    EXPECT_EQ(drawing(), r.objects);
+    EXPECT_EQ(out.marks, r.marks);
+    EXPECT_EQ(Form_Quorvik->tracecnt, Form_Quorvik->objnum);
+    for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) {
+      EXPECT_EQ(routindex[i], i);
+      EXPECT_EQ(routedobj[i], 1);
+    }
+  }
+}
+
+TEST(GcodeImport, ArcsAreStoredCounterClockwiseAndRoutedAsProgrammed) {
+  MachineKind milling(1, 0);
+  GcodeImportOutcome out = interpret("G90 G21\nG02 X10 Y0 I5 J0\n");
+  ASSERT_EQ(Form_Quorvik->objnum, 1);
+  EXPECT_EQ(out.marks, (std::vector<int32_t>{0, MarkArcCW}));
+  const CadObject& a = objects[0];
+  EXPECT_EQ(a.kind, KindArc);
+  EXPECT_EQ(a.x3, 2835);
+  EXPECT_EQ(a.y3, 0);
+  EXPECT_EQ(a.radius, 2835);
+  EXPECT_EQ(a.beginangle, 0);
+  EXPECT_EQ(a.endangle, 648000);
+  EXPECT_NEAR(a.x1, 5669, 1);
+  EXPECT_EQ(a.x2, 0);
+  EXPECT_EQ(a.y2, 0);
+  const CadObject& r = routs[0];
+  EXPECT_EQ(r.x1, 0);
+  EXPECT_EQ(r.y1, 0);
+  EXPECT_EQ(r.x2, a.x1);
+  EXPECT_EQ(r.beginangle, 648000);
+  EXPECT_EQ(r.endangle, 0);
+
+  out = interpret("G90\nG03 X0 Y0 I5 J0\n");
+  ASSERT_EQ(Form_Quorvik->objnum, 1);
+  EXPECT_EQ(out.marks[1], MarkArcCCW);
+  EXPECT_EQ(objects[0].endangle - objects[0].beginangle, 1296000);
+  EXPECT_TRUE(sameRecord(objects[0], routs[0]));
+}
+
+TEST(GcodeImport, RepeatedMoveRaisesTheDepthOfItsFirstCut) {
+  MachineKind milling(1, 0);
+  const GcodeImportOutcome out =
+      interpret("G90\nG01 X10 Y10 Z-1\nG00 X0 Y0\nG01 X10 Y10 Z-2\nG00 X10 Y10\nG01 X0 Y0 Z-1\n"
+                "G00 X0 Y0\nG02 X10 Y0 I5 J0\nG00 X0 Y0\nG02 X10 Y0 I5 J0\n"
+                "G00 X0 Y0\nG03 X10 Y0 I5 J0\nG00 X0 Y0\nG03 X10 Y0 I5 J0\n");
+  EXPECT_EQ(out.marks, (std::vector<int32_t>{0, 1, 0, -1, 0, 1, 0, 2, 0, -2, 0, 3, 0, -3}));
+  ASSERT_EQ(Form_Quorvik->objnum, 4);  // the reverse cut is another element
+  EXPECT_NEAR(objects[0].depth, 0.2, 1e-4);
+  EXPECT_EQ(routs[0].depth, objects[0].depth);
+  EXPECT_NEAR(objects[1].depth, 0.1, 1e-4);
+  EXPECT_EQ(objects[0].diameter, Form_Quorvik->drilldiameter);
+}
+
+TEST(GcodeImport, LatheReadsZAlongTheDrawingXAndMergesNothing) {
+  MachineKind lathe(0, 1);
+  GcodeImportOutcome out = interpret("G01 X10 Z-20\nG01 Z-20 X10\nG00 X0\nG00 X0\n");
+  EXPECT_EQ(drawing(), (std::vector<std::string>{"L 0 0 -11339 5669", "L -11339 5669 -22678 5669",
+                                                 "P -22678 5669 -22678 5669", "P -22678 5669 -22678 5669"}));
+  EXPECT_EQ(out.marks, (std::vector<int32_t>{1, 1, 1, 1}));
+}
+
+TEST(GcodeImport, ProgramBeyondTheStoreIsCutShort) {
+  MachineKind milling(1, 0);
+  std::string program;
+  program.reserve(1300000);
+  for (int i = 0; i < MAXOBJECTS + 3; ++i) program += "G01 X1 Y0\n";
+  const GcodeImportOutcome out = interpret(program);
+  EXPECT_TRUE(out.storefull);
+  EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
+  EXPECT_EQ(Form_Quorvik->tracecnt, MAXOBJECTS);
+  EXPECT_EQ(out.marks.back(), MarkNothing);
+}
+
+TEST(GcodeImportReport, HeadingLegendAndOneMarkedLinePerPiece) {
+  MachineKind milling(1, 0);
+  const std::string longline = "G01 X1 Y0 (" + std::string(300, 'c') + ")\n";
+  const std::string path = scratchFile("report-source.nc");
+  writeWhole(path, "(comment)\nG01 X10 Y0\nG02 X10 Y0 I5 J0\n" + longline + "G01 X1 Y0");
+  freshMainForm();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  GcodeImportOutcome out = readGcodeFile(f);
+  std::fclose(f);
+  const std::string report = gcodeImportReport("/work/part.nc", out);
+  const std::string legend =
+      "Quorvik Report for Imported G-Code file :\n/work/part.nc\n\n"
+      "A marking is placed before each g-code line. The meaning of the marking is as follow:\n\n"
+      "------   =  This g-code block do not translate into a construction element.\n"
+      "LINEAR   =  This linear interpolation g-code block translates into a linear construction element.\n"
+      "ARC CW   =  This clock wise interpolation g-code block translates into an arc construction element.\n"
+      "ARC CCW  =  This counter clock wise interpolation g-code block translates into an arc construction "
+      "element.\n"
+      "****LIN  =  This duplicate linear interpolation g-code block do not translate into a construction "
+      "element.\n"
+      "****ACW  =  This duplicate clock wise interpolation g-code block do not translate into a construction "
+      "element.\n"
+      "***ACCW  =  This duplicate counter clock wise interpolation g-code block do not translate into a "
+      "construction element.\n\n";
+  ASSERT_EQ(report.substr(0, legend.size()), legend);
+  // The long line came in two pieces, each with its own mark, on one report line.
+  const std::string body = "------- (comment)\nLINEAR  G01 X10 Y0\nARC CW  G02 X10 Y0 I5 J0\nLINEAR  " +
+                           longline.substr(0, 254) + "------- " + longline.substr(254) + "LINEAR  G01 X1 Y0";
+  EXPECT_EQ(report.substr(legend.size()), body);
+  EXPECT_EQ(gcodeImportReport("p", interpret("")), legend.substr(0, 42) + "p" + legend.substr(55));
+  const int32_t marks[] = {0, 1, 2, 3, -1, -2, -3};
+  const char* prefixes[] = {"------- ", "LINEAR  ", "ARC CW  ", "ARC CCW ", "****LIN ", "****ACW ", "***ACCW "};
+  for (int i = 0; i < 7; ++i) EXPECT_STREQ(gcodeMarkPrefix(marks[i]), prefixes[i]);
+}
+
+TEST(GcodeImport, CommandKeepsTheImportAsSavedAndShiftsItByTheTypedOffset) {
+  MachineKind milling(1, 0);
+  freshMainForm();
+  if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
+  TForm_Quorvik* f = Form_Quorvik;
+  const std::string path = scratchFile("part.nc");
+  writeWhole(path, "G90 G21\nG01 X10 Y0 Z-1\nG03 X0 Y0 I5 J0\nG01 Z-2\n");
+  ScopedScriptedUi ui;
+  ui->files.push_back(path);
+  ui->answers = {IDNO, IDYES};  // no report; offset the origin
+  f->ImportGCode1Click();
+  ASSERT_EQ(f->objnum, 3);
+  EXPECT_FALSE(workspaceModified());
+  for (int s = 0; s < UNDOSLOTS; ++s) EXPECT_EQ(f->undotracecnt[s], 3);
+  EXPECT_EQ(f->Caption(), "Quorvik : " + path);
+  const auto boxes = ui->boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find("Would you like to offset the origin of the imported g-code ?"), std::string::npos);
+  TForm_InputParameter* p = Form_InputParameter;
+  EXPECT_EQ(f->inputobjectshift, 1);
+  EXPECT_EQ(f->StaticText4->Caption(), "TIP : 'Enter x and y TRANSLATION in Input Parameter Box'");
+  EXPECT_EQ(p->Label1->Caption(), conv.metric ? "X(cm):" : "X(in):");
+  EXPECT_TRUE(p->Visible());
+
+  const CadObject line = objects[0], arc = objects[1], point = objects[2];
+  p->Edit_X1->SetText("1");
+  p->Edit_X2->SetText("not a number");
+  p->Butn_ContinueClickEventfunc();
+  const int32_t dx = conv.metric ? 5669 : 14400;
+  EXPECT_EQ(objects[0].x1, line.x1 - dx);
+  EXPECT_EQ(objects[0].y1, line.y1);
+  EXPECT_EQ(objects[1].x3, arc.x3 - dx);
+  EXPECT_EQ(routs[1].x2, arc.x2 - dx);
+  EXPECT_TRUE(sameRecord(objects[2], point));  // points stay
+  EXPECT_EQ(f->inputobjectshift, 0);
+  EXPECT_FALSE(p->Visible());
+  EXPECT_EQ(f->StaticText4->Caption(), "TIP : 'select a MENU Command'");
+}
+
+TEST(GcodeImport, ReportRefusedOverwriteEndsAndAnUnwritableReportGoesOn) {
+  MachineKind milling(1, 0);
+  const std::string path = scratchFile("small.nc");
+  writeWhole(path, "G01 X1 Y0\n");
+  const std::string existing = scratchFile("old-report.txt");
+  writeWhole(existing, "old");
+  {
+    freshMainForm();
+    ScopedScriptedUi ui;
+    ui->files = {path, existing};
+    ui->answers = {IDYES, IDNO};
+    Form_Quorvik->ImportGCode1Click();
+    EXPECT_EQ(ui->boxes().size(), 2u);  // no offset question
+    EXPECT_EQ(readWhole(existing), "old");
+    EXPECT_EQ(Form_Quorvik->objnum, 1);
+  }
+  {
+    freshMainForm();
+    ScopedScriptedUi ui;
+    ui->files = {path, scratchFile("no-such-folder/report.txt")};
+    ui->answers = {IDYES, IDOK, IDNO};
+    Form_Quorvik->ImportGCode1Click();
+    const auto boxes = ui->boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NE(boxes[1].find("File not saved."), std::string::npos);
+    EXPECT_NE(boxes[2].find("offset the origin"), std::string::npos);
+  }
+}
