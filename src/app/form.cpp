@@ -148,6 +148,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     bindConfigMenu();
     buildOptionPanel();
     bindInterchangeMenu();
+    bindCostingCommands();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {

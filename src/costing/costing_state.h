@@ -5,4 +5,5 @@
 #include <string>
 
 struct CostingState {
+  double machiningtime = 0.0;  // seconds, from the last cost estimate
 };

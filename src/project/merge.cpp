@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/calltrace.h"
@@ -246,6 +247,8 @@ int32_t TForm_Quorvik::appendfunc(const std::string& filename, double scaleperce
   }
   drawobject.NotInDrawingMode();
   refocus = 1;
+  // A folder (the path of a character without a glyph names the font's
+  // folder) reads as a file that is not there, not a corrupted one.
   std::FILE* f = openCheckedMergeFile(filename);
   if (!f) return 0;
   if (firstfile) {
