@@ -32,6 +32,12 @@ static_assert(sizeof(CadObject) == 88, "CadObject is an 88-byte record");
 constexpr CadObject emptyobject{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.3175, 0.4, 0};
 
 constexpr double KEEPOUTDEPTH = -1000000.0;
+
+// The reach of a real machine and drawing: work area, thickness, depths and
+// tools within 100000 cm, coordinates within as many machine units. Values
+// read from files beyond it are refused like malformed ones.
+constexpr double MAXDRAWINGCM = 100000.0;
+constexpr int32_t MAXDRAWINGUNITS = 566929133;
 inline bool isKeptOut(const CadObject& o) { return o.depth <= -999999.0; }
 inline bool isCut(const CadObject& o) { return o.depth > 0.000001; }
 

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/objectstore.h"
 #include "app/startmessages.h"
+#include "app/textfile.h"
 #include "display/attribute.h"
 #include "display/drawobject.h"
 #include "geometry/convcl.h"
@@ -34,16 +35,16 @@ void TForm_Quorvik::opencommandlineprojectfunc() {
   if (!path.empty() && path[0] == '"') path = attribute.removeQuote(path);
   if (path.empty()) return;
 
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  // A damaged file, or one whose work area, thickness or records no drawing
+  // can have, is refused before anything of it is read.
+  ProjectHeader header;
+  const ProjectFileCheck check = checkProjectFile(path, header);
+  std::FILE* f = check == ProjectFileCheck::Usable ? openTextFileForReading(path) : nullptr;
+  if (check == ProjectFileCheck::CannotOpen || (check == ProjectFileCheck::Usable && !f)) {
     warn(MessageTable[MsgFileNotOpen]);
     return;
   }
-  // A damaged file, or one whose work area or thickness no drawing can
-  // have, is refused before anything of it is read.
-  ProjectHeader header;
-  if (!verifyCheckSum(path) || !readProjectHeaderOnly(path, header) || !projectHeaderSizesValid(header)) {
-    std::fclose(f);
+  if (check == ProjectFileCheck::Damaged) {
     warn(MessageTable[MsgFileCorrupted] + "  " + path);
     return;
   }

@@ -13,18 +13,26 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 
+namespace {
+constexpr double MAXCOSTFIGURE = 1000000.0;
+}
+
 bool TForm_Quorvik::readcostfunc() {
   TRACE("TForm_Quorvik::readcostfunc");
   const std::string path = joinPath(installfolder, "cost.txt");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  // A folder or device of that name is as good as no file.
+  std::FILE* f = openTextFileForReading(path);
+  bool toolong = false;
+  std::string line;
+  const bool any = f && readTextLine(f, line, &toolong);
+  if (!f || toolong) {
+    if (f) std::fclose(f);
     ui().Beep();
     ui().MessageBox(MessageTable[MsgCostNotFound], MessageTable[MsgCostWarningCaption], MB_OK);
     refocus = 1;
     return false;
   }
-  std::string line;
-  if (readTextLine(f, line)) {
+  if (any) {
     costindex = leadingInt(line.c_str());
     // Each figure starts after the next blank. A line with fewer fields
     // keeps the defaults of the figures it does not hold.
@@ -34,7 +42,8 @@ bool TForm_Quorvik::readcostfunc() {
       if (blank == std::string::npos) break;
       p = blank + 1;
       const double v = leadingDouble(line.c_str() + p);
-      materialcosts[k] = std::isfinite(v) ? v : 0.0;
+      // A price beyond any real one reads as a field without a number.
+      materialcosts[k] = v >= 0.0 && v <= MAXCOSTFIGURE ? v : 0.0;
     }
   }
   std::fclose(f);

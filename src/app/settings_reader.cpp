@@ -27,6 +27,23 @@ float leadingSingle(const std::string& line) {
   return std::isfinite(v) ? v : 0.0f;
 }
 
+// What a real machine can be set to, by line: a value beyond it reads as a
+// line without a number. Lengths in cm (the file's unit converted), rates in
+// cm/min, angles in degrees, the spindle in rpm.
+bool withinMachineReach(int k, int32_t n, float v, bool inch) {
+  const double cm = inch ? static_cast<double>(v) * 2.54 : static_cast<double>(v);
+  switch (k) {
+    case 3: case 47: case 48: case 51: return std::fabs(v) <= MAXDRAWINGCM;
+    case 4: case 6: case 7: case 8: case 30: case 31: case 35: case 36: return std::fabs(cm) <= MAXDRAWINGCM;
+    case 10: case 11: case 12: return std::fabs(cm) <= 1000000.0;
+    case 19: return n >= -1000000 && n <= 1000000;
+    case 23: return v <= 360.0f;
+    case 26: return n <= MAXDRAWINGUNITS;
+    case 46: case 49: case 50: return std::fabs(v) <= 1000000.0f;
+    default: return true;
+  }
+}
+
 std::string lengthText(double cm, bool metric) {
   return metric ? FloatToStrF(cm, 4, 2) + "cm" : FloatToStrF(cm * 0.3937007874015748, 5, 3) + "\"";
 }
@@ -35,19 +52,25 @@ std::string lengthText(double cm, bool metric) {
 bool TForm_Quorvik::readconfigfunc() {
   TRACE("TForm_Quorvik::readconfigfunc");
   const std::string path = joinPath(installfolder, "config.txt");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  // A folder or device of that name is as good as no file.
+  std::FILE* f = openTextFileForReading(path);
+  auto notfound = [] {
     ui().Beep();
     ui().MessageBox(MessageTable[MsgConfigNotFound], MessageTable[MsgWarningCaption], MB_OK);
     refocus = 1;
+  };
+  if (!f) {
+    notfound();
     return false;
   }
 
   std::string line;
-  for (int k = 1; k <= CONFIGLINES && readTextLine(f, line); ++k) {
-    const int32_t n = leadingInt(line.c_str());
-    const float v = leadingSingle(line);
+  bool toolong = false;
+  for (int k = 1; k <= CONFIGLINES && readTextLine(f, line, &toolong); ++k) {
+    int32_t n = leadingInt(line.c_str());
+    float v = leadingSingle(line);
     const bool inch = conv.metric == 0;
+    if (!withinMachineReach(k, n, v, inch)) n = 0, v = 0.0f;
     // A length of the file in centimetres, kept in double precision.
     const double cm = inch ? static_cast<double>(v) * 2.54 : static_cast<double>(v);
     switch (k) {
@@ -183,8 +206,10 @@ bool TForm_Quorvik::readconfigfunc() {
     }
   }
   std::fclose(f);
+  // No file of ours holds such a line: the settings before it stay.
+  if (toolong) notfound();
   loadaxispicturefunc();
-  return true;
+  return !toolong;
 }
 
 void TForm_Quorvik::loadaxispicturefunc() {

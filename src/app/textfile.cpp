@@ -1,5 +1,6 @@
 #include "app/textfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,16 +9,48 @@
 #include <utility>
 #include <vector>
 
-bool readTextLine(std::FILE* f, std::string& line) {
+std::FILE* openTextFileForReading(const std::string& path) {
+  // Opened without blocking, so that a pipe of that name cannot hold the
+  // program until something writes to it.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
+}
+
+long long openFileSize(std::FILE* f) {
+  struct stat st;
+  if (!f || fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+bool readTextLine(std::FILE* f, std::string& line, bool* toolong) {
   line.clear();
+  if (toolong) *toolong = false;
   int c;
   bool any = false;
-  while ((c = std::fgetc(f)) != EOF) {
+  while ((c = getc_unlocked(f)) != EOF) {
     any = true;
     if (c == '\n') break;
+    if (c == '\r') {
+      const int next = getc_unlocked(f);
+      if (next != '\n' && next != EOF) ungetc(next, f);
+      break;
+    }
+    if (line.size() >= MAXTEXTLINE) {
+      // Nothing more of this file is read: the rest is left where it is.
+      if (toolong) *toolong = true;
+      line.clear();
+      return false;
+    }
     line.push_back(static_cast<char>(c));
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   return any;
 }
 

@@ -5,9 +5,20 @@
 #include <cstdio>
 #include <string>
 
-// Reads one whole line (any length) without its LF or CRLF. False at end of file
-// when nothing was read.
-bool readTextLine(std::FILE* f, std::string& line);
+// The longest line any file of the program holds is about a thousand
+// characters; a longer one is no file of ours.
+constexpr size_t MAXTEXTLINE = 4096;
+
+// Opens an existing regular file for reading: a folder, a device or a pipe
+// is no file of ours and gives nullptr, as a missing file does.
+std::FILE* openTextFileForReading(const std::string& path);
+// The size of an open regular file in bytes, -1 when unknown.
+long long openFileSize(std::FILE* f);
+
+// Reads one line without its end (LF, CRLF or a lone CR). False at end of
+// file when nothing was read, and for a line longer than MAXTEXTLINE, which
+// sets `toolong` and ends the reading: callers stop there with their message.
+bool readTextLine(std::FILE* f, std::string& line, bool* toolong = nullptr);
 
 class TextWriter {
  public:

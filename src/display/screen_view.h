@@ -66,9 +66,14 @@ inline void showCanvas() {
   if (!Form_Quorvik->canvasuptodate) Form_Quorvik->canvasChanged();
 }
 
+// Widths and radii wider than any screen or page are drawn at this size, so
+// a stored value never becomes an overflowing integer or a huge allocation.
+constexpr double MAXPENWIDTH = 16383.0;
+inline double clampToShowable(double w) { return w > 0.0 ? std::min(w, MAXPENWIDTH) : 0.0; }
+
 // Nearest odd width not above the rounded value (an even width loses 1).
 inline int32_t oddWidth(double w) {
-  int32_t n = roundhalf(w);
+  int32_t n = roundhalf(clampToShowable(w));
   return (n % 2 == 0) ? n - 1 : n;
 }
 

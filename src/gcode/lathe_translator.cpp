@@ -1,5 +1,6 @@
 #include "gcode/lathe_translator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr double PI11 = 3.14159265359;
 constexpr int64_t ANGLEBIAS = 1000000000;
+constexpr int64_t MAXLATHECURVESTEPS = 1000000;
 
 // The parabola y = a x^2 + b x + c through three points, by Cramer's rule.
 // False when two of the x are equal (no such parabola).
@@ -211,10 +213,14 @@ class Translator {
     };
     if (curve) {
       const int64_t x1 = l.a(), x2 = f[2];
+      // One move per 100 units, as on the mill; a curve longer than any
+      // lathe (a million steps) gets longer steps instead of a file without end.
+      const int64_t extent = x2 > x1 ? x2 - x1 : x1 - x2;
+      const int64_t step = std::max<int64_t>(100, (extent + MAXLATHECURVESTEPS - 1) / MAXLATHECURVESTEPS);
       if (X3 - X1 >= 0)
-        for (int64_t x = x1; x < x2; x += 100) segment(double(x));
+        for (int64_t x = x1; x < x2; x += step) segment(double(x));
       else
-        for (int64_t x = x1; x > x2; x -= 100) segment(double(x));
+        for (int64_t x = x1; x > x2; x -= step) segment(double(x));
     }
     segment(X2);
     if ((K == 0 || K == 3) && d_.issueg61g64 == 1) line("G61");

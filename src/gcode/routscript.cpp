@@ -2,28 +2,22 @@
 
 #include <cstdio>
 
+#include "app/textfile.h"
 
 bool readRoutScript(const std::string& path, std::vector<std::string>& lines) {
   lines.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Line by line with the bound of every text file of the program (a script
+  // line is a few dozen characters): a line beyond it is no script of ours,
+  // and the file is refused like one that cannot be read.
+  std::FILE* f = openTextFileForReading(path);
   if (!f) return false;
-  std::string text;
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(f);
+  std::string line;
+  bool toolong = false;
+  while (readTextLine(f, line, &toolong)) lines.push_back(line);
+  const bool ok = !toolong && !std::ferror(f);
   std::fclose(f);
-  if (!ok) return false;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    lines.emplace_back(text, start, stop - start);
-    start = end + 1;
-  }
-  return true;
+  if (!ok) lines.clear();
+  return ok;
 }
 
 int32_t scriptInt(const char*& p, const char* end) {

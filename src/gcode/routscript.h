@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// Reads a script file back, every line whole, without its line break (LF or
-// CRLF). False when the file cannot be opened or a read fails.
+// Reads a script file back, every line whole, without its line break (LF,
+// CRLF or CR). False when the file cannot be opened (a folder or a pipe
+// neither), a read fails or a line is longer than any script line can be.
 bool readRoutScript(const std::string& path, std::vector<std::string>& lines);
 
 // The reader's grammar, line after line:

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "app/textfile.h"
 #include "dialogs/input_parameter.h"
 #include "display/attribute.h"
 #include "gcode/cnclink_flag.h"
@@ -69,7 +70,8 @@ void TForm_Quorvik::ImportDXFClickEvent(TComponent*) {
 
   std::string path;
   if (!importChooseFile(OpenDialog3, "Open dxf Format File", "\"dxf Files\"|*.dxf", path)) return;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // A folder or a pipe of that name is as unopenable as a missing file.
+  std::FILE* file = openTextFileForReading(path);
   if (!file) {
     importMessage(MessageTable[212], MessageTable[213], MB_OK);
     return;

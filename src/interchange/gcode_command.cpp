@@ -84,7 +84,8 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
 
   std::string path;
   if (!importChooseFile(OpenDialog4, "Open nc Format File", "\"nc Files\"|*.nc", path)) return;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // A folder or a pipe of that name is as unopenable as a missing file.
+  std::FILE* file = openTextFileForReading(path);
   if (!file) {
     importMessage(MessageTable[212], MessageTable[213], MB_OK);
     return;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <cstring>
 #include <string>
 
 #include "app/calltrace.h"
@@ -26,39 +27,6 @@ locale_t numericC() {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// The whole file; false when it can't be opened or read.
-bool readWholeFile(const std::string& path, std::string& text) {
-  TRACE("projectfile::readWholeFile");
-  text.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
-// The value after the first line that starts with the end marker; 0 when
-// there is no such line or no line after it.
-int32_t storedChecksum(const std::string& text) {
-  TRACE("projectfile::storedChecksum");
-  std::string line;
-  size_t pos = 0;
-  bool markerseen = false;
-  while (pos < text.size()) {
-    size_t eol = text.find('\n', pos);
-    size_t end = eol == std::string::npos ? text.size() : eol;
-    line.assign(text, pos, end - pos);
-    if (markerseen) return leadingInt(line.c_str());
-    if (leadingInt(line.c_str()) == ENDMARKER) markerseen = true;
-    if (eol == std::string::npos) break;
-    pos = eol + 1;
-  }
-  return 0;
-}
 }  // namespace
 
 int32_t wrapChecksum(long double truncatedsum) {
@@ -69,31 +37,59 @@ int32_t wrapChecksum(long double truncatedsum) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(r)));
 }
 
-bool projectChecksumOfText(const char* p, int32_t& sum) {
-  TRACE("projectfile::projectChecksumOfText");
-  long double acc = 0.0L;
-  double current = 0.0;
-  while (current != 9999999.0) {
+void ProjectChecksumWalk::line(const char* text) {
+  // The numbers up to and including the first end marker are summed; the
+  // trailer is the line after the first line that starts with the marker.
+  if (markerseen_) {
+    if (!storedseen_) stored_ = leadingInt(text), storedseen_ = true;
+  } else if (leadingInt(text) == ENDMARKER) {
+    markerseen_ = true;
+  }
+  const char* p = text;
+  while (summing_ && !bad_) {
     while (isBlank(*p)) ++p;
-    if (*p == '\0') return false;
+    if (*p == '\0') break;
     char* end = nullptr;
     // Each number is read as a double first, then added in extended precision.
-    double v = strtod_l(p, &end, numericC());
-    if (end == p) return false;
-    acc += static_cast<long double>(v);
-    current = v;
+    const double v = strtod_l(p, &end, numericC());
+    if (end == p) {
+      bad_ = true;
+      break;
+    }
+    acc_ += static_cast<long double>(v);
+    if (v == 9999999.0) summing_ = false;
     p = end;
   }
-  if (!std::isfinite(acc)) return false;
-  sum = wrapChecksum(std::trunc(acc));
+}
+
+bool ProjectChecksumWalk::sum(int32_t& value) const {
+  if (summing_ || bad_ || !std::isfinite(acc_)) return false;
+  value = wrapChecksum(std::trunc(acc_));
   return true;
+}
+
+bool projectChecksumOfText(const char* text, int32_t& sum) {
+  TRACE("projectfile::projectChecksumOfText");
+  // Lines end at LF, CR or CRLF, as the readers split them.
+  ProjectChecksumWalk walk;
+  std::string line;
+  for (const char* p = text;;) {
+    const char* e = p + std::strcspn(p, "\r\n");
+    line.assign(p, e);
+    walk.line(line.c_str());
+    if (*e == '\0') break;
+    p = e + ((e[0] == '\r' && e[1] == '\n') ? 2 : 1);
+  }
+  return walk.sum(sum);
 }
 
 bool projectChecksum(const std::string& path, int32_t& sum) {
   TRACE("projectfile::projectChecksum");
-  std::string text;
-  if (!readWholeFile(path, text)) return false;
-  return projectChecksumOfText(text.c_str(), sum);
+  ProjectChecksumWalk walk;
+  if (readProjectLines(path, [&](const std::string& l) { return walk.line(l.c_str()), !walk.complete(); }) !=
+      ProjectLines::Read)
+    return false;
+  return walk.sum(sum);
 }
 
 int TForm_Quorvik::checkSumDouble(const std::string& path) {
@@ -118,9 +114,10 @@ bool TForm_Quorvik::writeCheckSumDouble(const std::string& path) {
 bool TForm_Quorvik::verifyCheckSum(const std::string& path) {
   TRACE("TForm_Quorvik::verifyCheckSum");
   // One read serves both the sum and the search for the stored value.
-  std::string text;
-  if (!readWholeFile(path, text)) return false;
+  ProjectChecksumWalk walk;
+  if (readProjectLines(path, [&](const std::string& l) { return walk.line(l.c_str()), !walk.complete(); }) !=
+      ProjectLines::Read)
+    return false;
   int32_t sum = 0;
-  if (!projectChecksumOfText(text.c_str(), sum)) return false;
-  return storedChecksum(text) == sum;
+  return walk.sum(sum) && walk.stored() == sum;
 }

@@ -60,9 +60,13 @@ int32_t scaled(double f, int32_t v) { return roundhalf(f * static_cast<double>(v
 
 void transformMergeRecord(CadObject& o, double f, int32_t dx, int32_t dy) {
   TRACE("projectfile::transformMergeRecord");
+  // Saturated like the scaling: a far point stays far instead of wrapping.
+  auto shifted = [](int32_t v, int32_t d) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, INT32_MIN, INT32_MAX));
+  };
   auto place = [&](int32_t& x, int32_t& y) {
-    x = scaled(f, x) + dx;
-    y = scaled(f, y) + dy;
+    x = shifted(scaled(f, x), dx);
+    y = shifted(scaled(f, y), dy);
   };
   switch (o.kind) {
     case KindPoint:
@@ -164,6 +168,18 @@ void warnFile(int textentry, const std::string& tail) {
   ui().MessageBox(MessageTable[textentry] + tail, MessageTable[textentry == 92 ? 213 : 217], MB_OK);
   refocus = 1;
 }
+
+// The file to merge, open at its start, once it has passed the checks of
+// File > Open (checksum, bounded lines, values a drawing can have); nullptr
+// after the message when it cannot be opened or is damaged.
+std::FILE* openCheckedMergeFile(const std::string& path) {
+  ProjectHeader header;
+  const ProjectFileCheck check = checkProjectFile(path, header);
+  std::FILE* f = check == ProjectFileCheck::Usable ? openTextFileForReading(path) : nullptr;
+  if (check == ProjectFileCheck::Damaged) warnFile(92, "  " + path);
+  else if (!f) warnFile(216, "");
+  return f;
+}
 }  // namespace
 
 void TForm_Quorvik::Merge1Click(TComponent*) {
@@ -198,16 +214,8 @@ void TForm_Quorvik::Merge1Click(TComponent*) {
   }
   refocus = 1;
   const std::string path = OpenDialog2->FileName;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    warnFile(216, "");
-    return;
-  }
-  if (!verifyCheckSum(path)) {
-    std::fclose(f);
-    warnFile(92, "  " + path);
-    return;
-  }
+  std::FILE* f = openCheckedMergeFile(path);
+  if (!f) return;
   const int answer = ui().MessageBox(MessageTable[495], MessageTable[496], MB_YESNOCANCEL);
   refocus = 1;
   if (answer != IDYES && answer != IDNO) {
@@ -239,20 +247,10 @@ int32_t TForm_Quorvik::appendfunc(const std::string& filename, double scaleperce
   }
   drawobject.NotInDrawingMode();
   refocus = 1;
-  // A folder opens like a file here but holds no drawing: the path of a
-  // character without a glyph names the font's folder, which is a file that
-  // is not there, not a corrupted one.
-  std::error_code ec;
-  std::FILE* f = std::filesystem::is_directory(filename, ec) ? nullptr : std::fopen(filename.c_str(), "rb");
-  if (!f) {
-    warnFile(216, "");
-    return 0;
-  }
-  if (!verifyCheckSum(filename)) {
-    std::fclose(f);
-    warnFile(92, "  " + filename);
-    return 0;
-  }
+  // A folder (the path of a character without a glyph names the font's
+  // folder) reads as a file that is not there, not a corrupted one.
+  std::FILE* f = openCheckedMergeFile(filename);
+  if (!f) return 0;
   if (firstfile) {
     mergefirstobj = objnum;
     mergefirstrout = tracecnt;

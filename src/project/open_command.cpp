@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "app/textfile.h"
 #include "costing/material_globals.h"
 #include "gcode/cnclink_flag.h"
 #include "platform/ui.h"
@@ -101,16 +102,16 @@ void TForm_Quorvik::applyProjectHeader(const ProjectHeader& h) {
 
 bool TForm_Quorvik::openProjectPath(const std::string& path) {
   TRACE("TForm_Quorvik::openProjectPath");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  // A work area, thickness or record no drawing can have counts as damage
+  // too, found before anything of the workspace is given up.
+  ProjectHeader header;
+  const ProjectFileCheck check = checkProjectFile(path, header);
+  std::FILE* f = check == ProjectFileCheck::Usable ? openTextFileForReading(path) : nullptr;
+  if (check == ProjectFileCheck::CannotOpen || (check == ProjectFileCheck::Usable && !f)) {
     projectMessage(212, 213, MB_OK);
     return false;
   }
-  // A work area or thickness no drawing can have counts as damage too, found
-  // before anything of the workspace is given up.
-  ProjectHeader header;
-  if (!verifyCheckSum(path) || !readProjectHeaderOnly(path, header) || !projectHeaderSizesValid(header)) {
-    std::fclose(f);
+  if (check == ProjectFileCheck::Damaged) {
     showCorrupted(path);
     return false;
   }

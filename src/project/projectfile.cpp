@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/calltrace.h"
@@ -156,22 +157,11 @@ void parseProjectHeaderLine(const char* line, ProjectHeader& h) {
 
 bool projectHeaderSizesValid(const ProjectHeader& h) {
   TRACE("projectfile::projectHeaderSizesValid");
-  constexpr double most = 100000.0;
+  constexpr double most = MAXDRAWINGCM;
   auto within = [](double v, double lo, bool loopen) {
     return std::isfinite(v) && (loopen ? v > lo : v >= lo) && v <= most;
   };
   return within(h.thickness, 0.0, false) && within(h.workwidth, 0.0, true) && within(h.workheight, 0.0, true);
-}
-
-bool readProjectHeaderOnly(const std::string& path, ProjectHeader& header) {
-  TRACE("projectfile::readProjectHeaderOnly");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::string line;
-  bool any = readTextLine(f, line);
-  std::fclose(f);
-  if (any) parseProjectHeaderLine(line.c_str(), header);
-  return any;
 }
 
 void TForm_Quorvik::writeProjectFile(TextWriter& out) {
@@ -199,6 +189,100 @@ void TForm_Quorvik::writeProjectFile(TextWriter& out) {
   out.write(s);
 }
 
+ProjectSections::Line ProjectSections::classify(int32_t value) {
+  const bool drawable = value >= KindSpline && value <= KindPoint;
+  switch (section_) {
+    case Section::Objects:
+      if (drawable) return Line::ObjectRecord;
+      if (value == ROUTSECTIONMARKER) section_ = Section::Routs;
+      return Line::Other;
+    case Section::Routs:
+      if (drawable) return Line::RoutRecord;
+      if (value == ROUTLINKMARKER) section_ = Section::Links;
+      return Line::Other;
+    case Section::Links:
+      return value == ENDMARKER ? Line::End : Line::Link;
+  }
+  return Line::Other;
+}
+
+bool projectRecordUsable(const CadObject& o, const ProjectHeader& h) {
+  for (int32_t v : {o.x1, o.y1, o.x2, o.y2, o.x3, o.y3, o.radius, o.beginangle, o.endangle})
+    if (v < -MAXDRAWINGUNITS || v > MAXDRAWINGUNITS) return false;
+  // An arc turns at most twice round (a full circle is 0 to 1296000): the
+  // drawing walks it degree by degree.
+  constexpr int32_t twoturns = 2 * 1296000;
+  if (o.kind == KindArc && (o.radius < 0 || std::abs(o.beginangle) > twoturns || std::abs(o.endangle) > twoturns))
+    return false;
+  for (double c : {o.coefa, o.coefb, o.coefc})
+    if (!std::isfinite(c)) return false;
+  // A tool wider than the work area is no tool of the machine.
+  const double widest = std::max(h.workwidth, h.workheight);
+  if (!(o.diameter >= 0.0 && o.diameter <= widest)) return false;
+  return o.depth >= KEEPOUTDEPTH && o.depth <= MAXDRAWINGCM;
+}
+
+ProjectLines readProjectLines(const std::string& path, const std::function<bool(const std::string&)>& each) {
+  TRACE("projectfile::readProjectLines");
+  std::FILE* f = openTextFileForReading(path);
+  if (!f) return ProjectLines::CannotOpen;
+  ProjectLines result = ProjectLines::Read;
+  const long long size = openFileSize(f);
+  if (size < 0 || size > MAXPROJECTBYTES) {
+    result = ProjectLines::Damaged;
+  } else {
+    std::string line;
+    bool toolong = false;
+    long long total = 0, lines = 0;
+    while (readTextLine(f, line, &toolong)) {
+      // A file that grows while it is read stops at the same bounds.
+      total += static_cast<long long>(line.size()) + 1;
+      if (total > MAXPROJECTBYTES || ++lines > MAXPROJECTLINES) {
+        result = ProjectLines::Damaged;
+        break;
+      }
+      if (!each(line)) break;
+    }
+    if (toolong || std::ferror(f)) result = ProjectLines::Damaged;
+  }
+  std::fclose(f);
+  return result;
+}
+
+ProjectFileCheck checkProjectFile(const std::string& path, ProjectHeader& header) {
+  TRACE("projectfile::checkProjectFile");
+  ProjectChecksumWalk checksum;
+  ProjectSections sections;
+  int64_t lineno = 0;
+  bool recordsok = true, inrecords = true;
+  const ProjectLines read = readProjectLines(path, [&](const std::string& line) {
+    checksum.line(line.c_str());
+    const char* text = line.c_str();
+    if (lineno == 0) parseProjectHeaderLine(text, header);
+    if (lineno++ < 2 || !inrecords) return true;
+    const int32_t value = leadingInt(text);
+    switch (sections.classify(value)) {
+      case ProjectSections::Line::ObjectRecord:
+      case ProjectSections::Line::RoutRecord: {
+        CadObject rec = emptyobject;
+        parseProjectRecordLine(text, value, rec);
+        if (!projectRecordUsable(rec, header)) recordsok = false;
+        break;
+      }
+      case ProjectSections::Line::Link:
+      case ProjectSections::Line::End: inrecords = false; break;
+      case ProjectSections::Line::Other: break;
+    }
+    return recordsok;
+  });
+  if (read == ProjectLines::CannotOpen) return ProjectFileCheck::CannotOpen;
+  int32_t sum = 0;
+  if (read == ProjectLines::Damaged || lineno == 0 || !recordsok || !checksum.sum(sum) || sum != checksum.stored() ||
+      !projectHeaderSizesValid(header))
+    return ProjectFileCheck::Damaged;
+  return ProjectFileCheck::Usable;
+}
+
 ProjectReadReport TForm_Quorvik::readProjectFile(std::FILE* f, ProjectHeader& header) {
   TRACE("TForm_Quorvik::readProjectFile");
   ProjectReadReport report;
@@ -209,42 +293,29 @@ ProjectReadReport TForm_Quorvik::readProjectFile(std::FILE* f, ProjectHeader& he
   // The second line is the object section marker; it is not looked at.
   if (!readTextLine(f, line)) return report;
 
-  enum class Section { Objects, Routs, Links } section = Section::Objects;
-  int32_t index = 0, link = 0;
+  ProjectSections sections;
+  int32_t objectindex = 0, routindexnext = 0, link = 0;
   while (readTextLine(f, line)) {
     const char* text = line.c_str();
     const int32_t value = leadingInt(text);
-    const bool drawable = value >= KindSpline && value <= KindPoint;
-    switch (section) {
-      case Section::Objects:
-        if (drawable) {
-          if (index >= MAXOBJECTS) {
-            report.objectsfull = true;
-            break;
-          }
-          parseProjectRecordLine(text, value, objects[index]);
-          objnum = ++index;
-        } else if (value == ROUTSECTIONMARKER) {
-          index = 0;
-          section = Section::Routs;
+    switch (sections.classify(value)) {
+      case ProjectSections::Line::ObjectRecord:
+        if (objectindex >= MAXOBJECTS) {
+          report.objectsfull = true;
+          break;
         }
+        parseProjectRecordLine(text, value, objects[objectindex]);
+        objnum = ++objectindex;
         break;
-      case Section::Routs:
-        if (drawable) {
-          if (index >= MAXOBJECTS) {
-            report.routsfull = true;
-            break;
-          }
-          parseProjectRecordLine(text, value, routs[index]);
-          tracecnt = ++index;
-        } else if (value == ROUTLINKMARKER) {
-          index = 0;
-          link = 0;
-          section = Section::Links;
+      case ProjectSections::Line::RoutRecord:
+        if (routindexnext >= MAXOBJECTS) {
+          report.routsfull = true;
+          break;
         }
+        parseProjectRecordLine(text, value, routs[routindexnext]);
+        tracecnt = ++routindexnext;
         break;
-      case Section::Links:
-        if (value == ENDMARKER) return report;
+      case ProjectSections::Line::Link:
         if (link >= MAXOBJECTS) {
           report.linksfull = true;
           break;
@@ -260,6 +331,8 @@ ProjectReadReport TForm_Quorvik::readProjectFile(std::FILE* f, ProjectHeader& he
         }
         ++link;
         break;
+      case ProjectSections::Line::End: return report;
+      case ProjectSections::Line::Other: break;
     }
   }
   return report;

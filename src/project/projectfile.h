@@ -4,9 +4,11 @@
 // checksum trailer. Plain text, numbers with a decimal point whatever the
 // locale.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/cadobject.h"
+#include "app/objectstore.h"
 
 // The seventh header field of every project file.
 extern int32_t projectstamp;
@@ -43,11 +45,64 @@ void appendProjectRecordLine(std::string& out, const CadObject& rec);
 void parseProjectRecordLine(const char* line, int32_t kind, CadObject& rec);
 // The first six fields of a header line; missing fields read as 0.
 void parseProjectHeaderLine(const char* line, ProjectHeader& header);
+// The largest file the store can fill: 300000 lines of at most about a
+// thousand characters stay well below it.
+constexpr long long MAXPROJECTBYTES = 256LL << 20;
+// Three full sections and their markers, with room for a file that holds
+// more records than the store (those are refused one by one with a message).
+constexpr long long MAXPROJECTLINES = 3LL * (MAXOBJECTS + 1000);
+
 // Sizes a drawing can have: finite, the work area above 0 and the thickness
 // not negative, all within 100000 cm.
 bool projectHeaderSizesValid(const ProjectHeader& header);
-// Reads just the header line of a file; false when there is none.
-bool readProjectHeaderOnly(const std::string& path, ProjectHeader& header);
+// Values an object or rout record of a usable file holds: coordinates within
+// the drawing's reach, arcs of a radius not below 0 and angles within two
+// turns, finite coefficients, a tool from 0 to the larger side
+// of the work area and a depth from the keep-out mark to 100000 cm.
+bool projectRecordUsable(const CadObject& rec, const ProjectHeader& header);
+
+// The sections after the first two lines, by the leading number of each
+// line: records until the rout marker, rout records until the link marker,
+// then links until the end marker. Other lines are skipped.
+class ProjectSections {
+ public:
+  enum class Line { ObjectRecord, RoutRecord, Link, Other, End };
+  Line classify(int32_t value);
+
+ private:
+  enum class Section { Objects, Routs, Links } section_ = Section::Objects;
+};
+
+// Feeds the lines of a project file to `each` until it returns false. The
+// file must be a regular file (CannotOpen otherwise) of at most
+// MAXPROJECTBYTES and MAXPROJECTLINES with no line beyond MAXTEXTLINE
+// (Damaged otherwise).
+enum class ProjectLines { Read, CannotOpen, Damaged };
+ProjectLines readProjectLines(const std::string& path, const std::function<bool(const std::string&)>& each);
+
+// Whether a file can be opened as a project: before anything of the
+// workspace is given up, the file is read once with bounded lines for its
+// checksum, its header and the values of its records.
+enum class ProjectFileCheck { Usable, CannotOpen, Damaged };
+ProjectFileCheck checkProjectFile(const std::string& path, ProjectHeader& header);
+
+// The checksum fed line by line (lines as the readers split them).
+class ProjectChecksumWalk {
+ public:
+  void line(const char* text);
+  // The sum, once the end marker was summed with nothing but numbers before.
+  bool sum(int32_t& value) const;
+  // The leading number of the line after the first one that starts with the
+  // end marker; 0 when there is none.
+  int32_t stored() const { return stored_; }
+  // Nothing after the trailer line changes the walk.
+  bool complete() const { return (storedseen_ && !summing_) || bad_; }
+
+ private:
+  long double acc_ = 0.0L;
+  bool summing_ = true, bad_ = false, markerseen_ = false, storedseen_ = false;
+  int32_t stored_ = 0;
+};
 
 // The checksum of a file: the sum of its numbers up to and including the end
 // marker, truncated toward zero and wrapped into 32 bits. False when the file

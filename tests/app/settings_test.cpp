@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -137,12 +138,52 @@ TEST(Settings, EachLineIsReadTestedAndFallsBack) {
       {51, "2.5", [](auto& f) { return f.axis4referencediameter; }, 2.5},
       {52, "3", [](auto& f) { return f.axis4angular; }, 1},
       {5, "no number", [](auto& f) { return f.drilldiameter; }, 0.3175},
+      // Beyond what a machine can be set to: read as a line without a number.
+      {19, "-2147483648", [](auto& f) { return f.spindlerpm; }, 0},
+      {19, "-1000000", [](auto& f) { return f.spindlerpm; }, -1000000},
+      {3, "-1e30", [](auto& f) { return f.continuousroutingtolerance; }, 0.0},
+      {10, "1e30", [](auto& f) { return f.rapidmoverate; }, 0.0},
+      {23, "1e30", [](auto& f) { return f.ellipsedeltadegree; }, static_cast<double>(0.1f)},
+      {26, "2147483647", [](auto& f) { return f.parabolaexportdeltax; }, 100},
+      {30, "1e30", [](auto& f) { return f.workareawidth + f.defaultworkwidth; }, 59.7},
+      {51, "1e30", [](auto& f) { return f.axis4referencediameter; }, 0.0},
   };
   StartFolder dir;
   for (const Case& c : cases) {
     TForm_Quorvik& f = readWith(dir, {{c.line, c.value}});
     EXPECT_EQ(c.get(f), c.want) << "line " << c.line << " holding " << c.value;
   }
+}
+
+TEST(Settings, FoldersAndEndlessLinesWarnAsAMissingFileDoes) {
+  namespace fs = std::filesystem;
+  StartFolder dir;
+  const fs::path config = fs::path(dir.path()) / "config.txt";
+  auto reads = [&](bool ok) {
+    Form_Quorvik->installfolder = dir.path();
+    ScopedScriptedUi ui;
+    EXPECT_EQ(Form_Quorvik->readconfigfunc(), ok);
+    EXPECT_EQ(ui->events, (std::vector<std::string>{"beep", "box|      Warning !|File config.txt not found.|OK"}));
+    refocus = 0;
+  };
+  dir.useIt();
+  dir.remove("config.txt");
+  fs::create_directory(config);
+  reads(false);
+  fs::remove(config);
+  // 2 GB without a line break (sparse: no disk used) stops at the bound.
+  std::ofstream(config).close();
+  fs::resize_file(config, 2ull << 30);
+  dir.useIt();
+  reads(false);
+  // A line beyond the bound ends the reading: the lines before it apply.
+  std::string text;
+  for (int k = 1; k <= 52; ++k) text += (k == 10 ? std::string(5000, '1') : k == 3 ? "0.25" : "0") + " //\n";
+  std::ofstream(config, std::ios::trunc) << text;
+  dir.useIt();
+  reads(false);
+  EXPECT_EQ(Form_Quorvik->continuousroutingtolerance, static_cast<double>(0.25f));
+  EXPECT_EQ(Form_Quorvik->spindlerpm, 600);
 }
 
 TEST(Settings, MachineModeLine) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/calltrace.h"
@@ -34,6 +35,8 @@ TEST(CostTable, FullEmptyShortAndMissing) {
       // Blanks are separators one by one: two make the same number count twice.
       {"3 1  2", 3, {1, 2, 2, 0.03, 1.5, 2.0, 2.5, 1.2, 2.0, 2.5, 10.0, 2.5}},
       {"4 x 2\r\n", 4, {0, 2, 0.00305, 0.03, 1.5, 2.0, 2.5, 1.2, 2.0, 2.5, 10.0, 2.5}},
+      // Prices no table has read as fields without a number.
+      {"1 -1 1e308 1000000 1000000.5", 1, {0, 0, 1000000, 0, 1.5, 2.0, 2.5, 1.2, 2.0, 2.5, 10.0, 2.5}},
   };
   for (const Case& c : cases) {
     dir.useIt();
@@ -49,6 +52,17 @@ TEST(CostTable, FullEmptyShortAndMissing) {
   ScopedScriptedUi ui;
   EXPECT_FALSE(Form_Quorvik->readcostfunc());
   EXPECT_EQ(ui->events, (std::vector<std::string>{"beep", "box|      Warning !|File cost.txt not found.|OK"}));
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(Form_Quorvik->materialcosts[k], defaults[k]);
+  // A folder of that name, or 2 GB without a line break (sparse: no disk
+  // used), is no cost table either.
+  const std::filesystem::path cost = std::filesystem::path(dir.path()) / "cost.txt";
+  std::filesystem::create_directory(cost);
+  EXPECT_FALSE(Form_Quorvik->readcostfunc());
+  std::filesystem::remove(cost);
+  std::ofstream(cost).close();
+  std::filesystem::resize_file(cost, 2ull << 30);
+  EXPECT_FALSE(Form_Quorvik->readcostfunc());
+  EXPECT_EQ(ui->beeps(), 3);
   for (int k = 0; k < 12; ++k) EXPECT_EQ(Form_Quorvik->materialcosts[k], defaults[k]);
   refocus = 0;
 }
@@ -207,12 +221,22 @@ TEST(CommandLineOpen, RefusesWhatItCannotOpenOrTrust) {
     text.replace(text.find("14400"), 5, "14401");
     std::ofstream(path, std::ios::trunc) << text;
   }
+  // A folder named like a project, a 2 GB file (sparse: no disk used) and a
+  // tool no machine has.
+  const std::string folder = dir.path() + "/folder.cad", huge = dir.path() + "/huge.cad";
+  std::filesystem::create_directories(folder);
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, 2ull << 30);
+  const std::string tool = fixturePath("../../fuzz/regressions/project/negative-tool-diameter.cad");
   struct Case {
     std::string arg;
     std::string message;
   };
   const Case cases[] = {
       {path, "box|      Warning !|File Corrupted !  " + path + "|OK"},
+      {folder, "box|      Warning !|File not open.|OK"},
+      {huge, "box|      Warning !|File Corrupted !  " + huge + "|OK"},
+      {tool, "box|      Warning !|File Corrupted !  " + tool + "|OK"},
       {"\"" + path + "\" --other", "box|      Warning !|File not open.|OK"},
       {dir.path() + "/missing.cad", "box|      Warning !|File not open.|OK"},
   };

@@ -35,6 +35,10 @@ TEST_F(DisplayTest, ToolWidthsByZoomAndDiameter) {
       {0.05, 8, 1.0, 1, 1},       // at most 0.05 cm: always one pixel
       {0.050001, 8, 1.0, 7, 1},   // 8.01 -> 8 -> 7
       {0.06, 1, 0.1, 1, -1},      // the tool rounds to nothing: still one pixel wide
+      // Stored values no tool has: no wider than a screen, never below one pixel.
+      {1e9, 1, 1.0, 16383, 16383},
+      {1e9, 8, 1.0, 16383, 16383},
+      {-1e10, 1, 1.0, 1, -1},
   };
   for (const Case& c : cases) {
     SetUp();

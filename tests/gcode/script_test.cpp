@@ -201,4 +201,12 @@ TEST(RoutScriptReader, ReadsFilesWholeWithEitherLineEnd) {
   EXPECT_FALSE(readRoutScript(gcodeScratch("missing.rs"), lines));
   EXPECT_FALSE(readRoutScript(gcodeScratch(""), lines));  // a folder
   EXPECT_TRUE(lines.empty());
+  // A lone CR ends a line too; a line longer than any script line refuses
+  // the file, as a failed read does.
+  writeAllText(p, "0 0 m\r12 t\r");
+  ASSERT_TRUE(readRoutScript(p, lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"0 0 m", "12 t"}));
+  writeAllText(p, "0 0 m\n" + std::string(5000, '1') + " 0 r 0 2268 0\n12 t\n");
+  EXPECT_FALSE(readRoutScript(p, lines));
+  EXPECT_TRUE(lines.empty());
 }

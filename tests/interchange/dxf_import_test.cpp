@@ -1,8 +1,10 @@
 // File > Import .DXF: the line tests of the reader, the unit, the entities,
 // the placement, the saved state and what a damaged or hostile file does.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -279,4 +281,19 @@ TEST(DxfImport, DrawingWrittenByAnIndependentLibrary) {
   EXPECT_EQ(countKind(KindPoint), 1);
   EXPECT_EQ(countKind(KindArc), 2);
   EXPECT_EQ(countKind(KindLine), 1 + 3 + 36);
+}
+
+TEST(Imports, AFolderOrAPipeNamedLikeTheFileCannotBeOpened) {
+  const std::string folder = scratchFile("folder.dxf"), pipe = scratchFile("pipe.nc");
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {folder, pipe}) {
+    freshMainForm();
+    ScopedScriptedUi ui;
+    ui->files.push_back(path);
+    if (path == folder) Form_Quorvik->ImportDXFClickEvent();
+    else Form_Quorvik->ImportGCode1Click();
+    EXPECT_EQ(ui->boxes(), std::vector<std::string>{"box|      Warning !|File not open.|OK"}) << path;
+    EXPECT_EQ(Form_Quorvik->objnum, 0);
+  }
 }

@@ -1,8 +1,10 @@
 // File > Save, Save As, Open, New, Exit, the window close and the save prompt.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -398,6 +400,18 @@ TEST(OpenCommand, FailuresKeepTheWorkspace) {
   std::string text = readAll(good);
   text.replace(text.find(" 100 "), 5, " 101 ");
   writeAll(edited, text);
+  // A folder and a pipe named like a project (a pipe must not hold the
+  // program), and a 2 GB file (sparse: no disk used) refused unread.
+  const std::string folder = scratchPath("folder.cad"), huge = scratchPath("huge.cad"), pipe = scratchPath("pipe.cad");
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // More lines than three full sections: the reading stops there.
+  const std::string endless = scratchPath("endless.cad");
+  std::string lines = "4 0.300000 -1 58.700000 38.400000 1 1110451 -1\n1111111 \n";
+  for (int i = 0; i < 3 * MAXOBJECTS + 3000; ++i) lines += "0\n";
+  writeAll(endless, lines + "9999999 \n12221661");  // a matching trailer
+  writeAll(huge, "");
+  std::filesystem::resize_file(huge, 2ull << 30);
 
   struct Case {
     const char* what;
@@ -412,6 +426,12 @@ TEST(OpenCommand, FailuresKeepTheWorkspace) {
        {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
       {"edited file", {IDNO}, edited,
        {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + edited, "OK")}},
+      {"folder", {IDNO}, folder, {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
+      {"pipe", {IDNO}, pipe, {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
+      {"endless lines", {IDNO}, endless,
+       {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + endless, "OK")}},
+      {"2 GB file", {IDNO}, huge,
+       {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + huge, "OK")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -445,12 +465,22 @@ TEST(OpenCommand, CraftedFilesOpenOrAreRefusedWithAMessage) {
       {"truncated.cad", false, 0, 0, "File Corrupted !  "},
       {"nolinks.cad", true, 2, 1, nullptr},
       {"badlinks.cad", true, 5, 1, "linked to rout elements the file does not hold"},
-      {"hugenumbers.cad", true, 1, 0, nullptr},
+      {"hugenumbers.cad", false, 0, 0, "File Corrupted !  "},
       {"infinite.cad", false, 0, 0, "File Corrupted !  "},
       {"badheader.cad", false, 0, 0, "File Corrupted !  "},
       {"missingfields.cad", true, 3, 0, nullptr},
       {"notanumber.cad", false, 0, 0, "File Corrupted !  "},
       {"longline.cad", true, 1, 1, nullptr},
+      // Reproducers of faults found by fuzzing: values no drawing has are
+      // refused like malformed ones; CR line ends read like LF.
+      {"../../../fuzz/regressions/project/cr-line-ends.cad", true, 2, 1, nullptr},
+      {"../../../fuzz/regressions/project/negative-tool-diameter.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/huge-tool-diameter.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/deep-cut.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/far-coordinates.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/endless-arc.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/not-finite-coefficient.cad", false, 0, 0, "File Corrupted !  "},
+      {"../../../fuzz/regressions/project/line-beyond-bound.cad", false, 0, 0, "File Corrupted !  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -492,11 +522,10 @@ TEST(OpenCommand, CraftedFilesOpenOrAreRefusedWithAMessage) {
   open("badlinks.cad");
   for (int i = 0; i < 4; ++i) EXPECT_EQ(routedobj[i], 0) << i;
   EXPECT_EQ(routedobj[4], 1);
-  open("hugenumbers.cad");
-  EXPECT_EQ(objects[0].x1, INT32_MAX);
-  EXPECT_EQ(objects[0].y1, INT32_MIN);
-  EXPECT_EQ(objects[0].diameter, 1e300);
-  EXPECT_EQ(objects[0].attrnum, 7);
+  open("../../../fuzz/regressions/project/cr-line-ends.cad");
+  EXPECT_EQ(objects[1].radius, 3600);
+  EXPECT_EQ(routedobj[0], 1);
+  EXPECT_EQ(routedobj[1], 0);
   open("missingfields.cad");
   EXPECT_EQ(objects[0].y1, 200);
   EXPECT_EQ(objects[0].x2, 0);

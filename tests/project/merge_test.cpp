@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,18 +166,29 @@ TEST(Merge, ACancelledDialogOrAWrongChecksumLeavesTheWorkspace) {
   text.replace(text.find("100 100"), 7, "101 100");
   const std::string bad = scratchPath("bad.cad");
   writeAll(bad, text);
-  for (int run = 0; run < 2; ++run) {
+  // A folder of that name, and a file whose tool no machine has.
+  const std::string folder = scratchPath("folder-merge.cad");
+  std::filesystem::create_directories(folder);
+  const std::string tool = fixturePath("../../fuzz/regressions/project/negative-tool-diameter.cad");
+  const struct {
+    std::optional<std::string> file;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {std::nullopt, {}},
+      {bad, {"box|      Warning !|File Corrupted !  " + bad + "|OK"}},
+      {folder, {"box|      Warning !|File not open.|OK"}},
+      {tool, {"box|      Warning !|File Corrupted !  " + tool + "|OK"}},
+  };
+  for (const auto& c : cases) {
     existingWorkspace();
     ScopedScriptedUi ui;
-    if (run == 1) ui->files.push_back(bad);
+    ui->files.push_back(c.file);
     form().Merge1Click();
     EXPECT_EQ(form().objnum, 3);
     EXPECT_EQ(form().tracecnt, 2);
     expectLinksNameTheirRecords();
     EXPECT_FALSE(form().mergesel);
-    if (run == 1) {
-      EXPECT_EQ(ui->boxes(), std::vector<std::string>{"box|      Warning !|File Corrupted !  " + bad + "|OK"});
-    }
+    EXPECT_EQ(ui->boxes(), c.boxes);
   }
 }
 

@@ -142,6 +142,7 @@ TEST(ProjectFile, ChecksumRulesAndFailures) {
       {"1e999 9999999", false, 0},                          // no finite sum
       {"3 9999999 5 \n9999999 \n", true, 10000002},         // the first 9999999 ends the sum
       {"1\r\n2\r\n9999999 \r\n", true, 10000002},           // CRLF is white space
+      {"1\r2\r9999999 \r-5", true, 10000002},                // so is a lone CR
   };
   for (const Case& c : cases) {
     int32_t sum = 0;

@@ -1,0 +1,16 @@
+// A project file named on the command line, opened by the first show of the
+// main window, and the repaint that follows.
+#include "app/form.h"
+#include "app/globals.h"
+#include "harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::startProgram();
+  fuzzing::freshMainForm();
+  fuzzing::freshUi();
+  commandline = fuzzing::writeInput(data, size, "input.cad");
+  Form_Quorvik->Show();
+  fuzzing::repaint();
+  commandline.clear();
+  return 0;
+}

@@ -1,0 +1,22 @@
+// A G-code program imported through File > Import G-Code, and the
+// repaint that follows.
+#include "app/form.h"
+#include "harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::startProgram();
+  static bool shown = false;
+  if (!shown) {
+    fuzzing::freshMainForm();
+    fuzzing::freshUi();
+    Form_Quorvik->Show();
+    shown = true;
+  }
+  // Every input meets the same, empty and saved drawing: no save prompt.
+  Form_Quorvik->varinitnewcadobjects();
+  const std::string path = fuzzing::writeInput(data, size, "input.nc");
+  fuzzing::freshUi().files.push_back(path);
+  Form_Quorvik->ImportGCode1Click(nullptr);
+  fuzzing::repaint();
+  return 0;
+}

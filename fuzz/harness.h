@@ -1,0 +1,34 @@
+#pragma once
+// What every fuzz harness shares: the program started headless the way its
+// entry function starts it, message boxes answered with their default, and
+// the input written to a file of a private folder, since the readers take
+// paths. A harness defines LLVMFuzzerTestOneInput and calls these.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/ui.h"
+
+namespace fuzzing {
+
+// Starts the program once: application object, C numeric locale, every
+// form created in its order, a private settings file.
+void startProgram();
+
+// A fresh main form whose install folder is a private copy of the shipped
+// one, not yet shown; the store emptied. Returns the folder.
+const std::string& freshMainForm();
+
+// Writes the input to `name` in the private folder and returns the path.
+std::string writeInput(const uint8_t* data, size_t size, const std::string& name);
+
+// The service answering boxes and dialogs, emptied for the next input.
+ScriptedUi& freshUi();
+
+// A small routed drawing of every kind in the store, for the repaint.
+void sampleDrawing();
+
+// The full repaint the window makes after an open.
+void repaint();
+
+}  // namespace fuzzing
