@@ -8,6 +8,11 @@
 
 namespace engine {
 
+const char* const WAITTEXT =
+    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... "
+    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...  Please Wait ... "
+    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...";
+
 void drawingPen(TForm_Quorvik& f) { f.canvas->Pen.Color = f.pencolorfunc(clRed, 0); }
 void backgroundPen(TForm_Quorvik& f) { f.canvas->Pen.Color = f.pencolorfunc(clBtnFace, 1); }
 

@@ -38,6 +38,10 @@ CadObject* pendingSlot(TForm_Quorvik& f);
 // Appends a finished object through the capacity-checked helper.
 bool appendNewObject(const CadObject& o);
 
+// Shown in the tip line while a long generator (routing, offset, pocket)
+// runs on the GUI thread.
+extern const char* const WAITTEXT;
+
 // Pushes the workspace onto the undo ring (after each finished operation).
 void pushUndo();
 

@@ -29,11 +29,6 @@ using namespace engine;
 
 namespace {
 
-const char* const WAITTEXT =
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... "
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...  Please Wait ... "
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...";
-
 void repaint(TForm_Quorvik& f) {
   f.fullredraw = 1;
   attribute.UpdateFillExtArea();

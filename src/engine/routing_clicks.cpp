@@ -27,12 +27,6 @@ using namespace engine;
 
 namespace {
 
-// Shown in the tip line while a routing runs on the GUI thread.
-const char* const WAITTEXT =
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... "
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...  Please Wait ... "
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...";
-
 int32_t drawingCount(const TForm_Quorvik& f) { return std::clamp(f.objnum, 0, MAXOBJECTS); }
 
 bool validObject(const TForm_Quorvik& f, int32_t i) { return i >= 0 && i < drawingCount(f); }
