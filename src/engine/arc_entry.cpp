@@ -109,12 +109,7 @@ BlockOutcome TForm_Quorvik::clickThirdSegmentPointArc(ClickContext& c) {
   thirdpointx = p.x;
   thirdpointy = p.y;
   buildArc(*this, {firstpointx, firstpointy}, {secondpointx, secondpointy}, p);
-  oriset = 0;
-  pt2set = 0;
-  bandstartx = c.x;
-  bandstarty = c.y;
-  secondpointpixelx = 0;
-  secondpointpixely = 0;
+  endThreePointEntry(*this, c);
   return BlockOutcome::Done;
 }
 

@@ -4,6 +4,7 @@
 #include "app/form.h"
 #include "app/objectstore.h"
 #include "display/drawobject.h"
+#include "engine/click.h"
 #include "geometry/compute.h"
 
 namespace engine {
@@ -82,6 +83,15 @@ void drawObjectRecord(const CadObject& o) {
     case KindRotatedSpline: drawobject.Spline(o); break;
     default: break;
   }
+}
+
+void endThreePointEntry(TForm_Quorvik& f, const ClickContext& c) {
+  f.oriset = 0;
+  f.pt2set = 0;
+  f.bandstartx = c.x;
+  f.bandstarty = c.y;
+  f.secondpointpixelx = 0;
+  f.secondpointpixely = 0;
 }
 
 }  // namespace engine

@@ -38,6 +38,10 @@ CadObject* pendingSlot(TForm_Quorvik& f);
 // Appends a finished object through the capacity-checked helper.
 bool appendNewObject(const CadObject& o);
 
+// After the third point of an arc or parabola: the entry starts over, and
+// the rubber band starts at the click pixel.
+void endThreePointEntry(TForm_Quorvik& f, const ClickContext& c);
+
 // Shown in the tip line while a long generator (routing, offset, pocket)
 // runs on the GUI thread.
 extern const char* const WAITTEXT;
