@@ -68,14 +68,8 @@ void TForm_Quorvik::ImportDXFClickEvent(TComponent*) {
   cnclinkpathsent = 0;
 
   std::string path;
-  if (!importChooseFile(OpenDialog3, "Open dxf Format File", "\"dxf Files\"|*.dxf", path)) return;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    importMessage(MessageTable[212], MessageTable[213], MB_OK);
-    return;
-  }
-  varinitnewcadobjects();
-  SetCaption("Quorvik : " + path);
+  std::FILE* file = importOpenFile(this, OpenDialog3, "Open dxf Format File", "\"dxf Files\"|*.dxf", path);
+  if (!file) return;
   const DxfImportOutcome out = readDxfFile(file);
   std::fclose(file);
   importTakeSavedState();

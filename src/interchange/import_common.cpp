@@ -32,6 +32,19 @@ bool importChooseFile(TFileDialog* dialog, const char* title, const char* filter
   return true;
 }
 
+std::FILE* importOpenFile(TForm_Quorvik* f, TFileDialog* dialog, const char* title, const char* filter,
+                          std::string& path) {
+  if (!importChooseFile(dialog, title, filter, path)) return nullptr;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    importMessage(MessageTable[212], MessageTable[213], MB_OK);
+    return nullptr;
+  }
+  f->varinitnewcadobjects();
+  f->SetCaption("Quorvik : " + path);
+  return file;
+}
+
 void importTakeSavedState() {
   TRACE("interchange::importTakeSavedState");
   takeSavedCopies();
