@@ -74,17 +74,6 @@ void removeObjectWithRout(TForm_Quorvik& f, int32_t k) {
   compute.DeleteObjectFromArray(k);
 }
 
-void drawObjectRecord(const CadObject& o) {
-  switch (o.kind) {
-    case KindPoint: drawobject.Point(o); break;
-    case KindLine: drawobject.Line(o); break;
-    case KindArc: drawobject.Circle(o); break;
-    case KindSpline:
-    case KindRotatedSpline: drawobject.Spline(o); break;
-    default: break;
-  }
-}
-
 void endThreePointEntry(TForm_Quorvik& f, const ClickContext& c) {
   f.oriset = 0;
   f.pt2set = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/cadobject.h"
+#include "commands/draw_record.h"
 #include "engine/point_resolution.h"
 
 class TForm_Quorvik;
@@ -53,6 +54,6 @@ void pushUndo();
 // the element first (later links lowered), then the object.
 void removeObjectWithRout(TForm_Quorvik& f, int32_t k);
 // Draws a stored object with the primitive of its kind, in the current pen.
-void drawObjectRecord(const CadObject& o);
+using ::drawObjectRecord;
 
 }  // namespace engine
