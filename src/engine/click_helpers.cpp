@@ -83,4 +83,14 @@ void endThreePointEntry(TForm_Quorvik& f, const ClickContext& c) {
   f.secondpointpixely = 0;
 }
 
+void startWindow(TForm_Quorvik& f, const ClickContext& c) {
+  f.windowcornerx = c.x;
+  f.windowcornery = c.y;
+  f.bandendx = c.x;
+  f.bandendy = c.y;
+  f.bandscrollx = f.scrollx;
+  f.bandscrolly = f.scrolly;
+  f.winoriset = 1;
+}
+
 }  // namespace engine

@@ -43,6 +43,10 @@ bool appendNewObject(const CadObject& o);
 // the rubber band starts at the click pixel.
 void endThreePointEntry(TForm_Quorvik& f, const ClickContext& c);
 
+// The first corner of a window at the click pixel: the rubber rectangle
+// starts there, with the scroll position it was drawn at.
+void startWindow(TForm_Quorvik& f, const ClickContext& c);
+
 // Shown in the tip line while a long generator (routing, offset, pocket)
 // runs on the GUI thread.
 extern const char* const WAITTEXT;
