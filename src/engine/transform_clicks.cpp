@@ -447,12 +447,7 @@ BlockOutcome TForm_Quorvik::clickMirrorWindow(ClickContext&) {
     return BlockOutcome::Done;
   }
   armRotation(*this, 55, "Angle(deg)");
-  for (int32_t i = 0; i < objnum && i < MAXOBJECTS; ++i) copyselobj[i] = selectedobj[i];
-  copyfirstobj = objnum;
-  for (int32_t i = 0; i < copyfirstobj; ++i)
-    if (selectedobj[i]) appendCopyOf(*this, i);
-  clearBelowObjnum(*this, selectedobj);
-  for (int32_t i = copyfirstobj; i < objnum && i < MAXOBJECTS; ++i) selectedobj[i] = 1;
+  copySelectionSelectingCopies(*this);
   return BlockOutcome::Done;
 }
 
