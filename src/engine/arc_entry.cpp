@@ -70,13 +70,7 @@ BlockOutcome TForm_Quorvik::clickFirstSegmentPointArc(ClickContext& c) {
   const ViewPoint v = freePoint(*this, c, true);
   drawingPen(*this);
   canvas->MoveTo(c.x, c.y);
-  bandstartx = bandendx = c.x;
-  bandstarty = bandendy = c.y;
-  setMarking(*this, 1, v);
-  const MachinePoint p = viewToMachine(v);
-  firstpointx = p.x;
-  firstpointy = p.y;
-  oriset = 1;
+  startFreeFirstPoint(*this, c, v);
   return BlockOutcome::Done;
 }
 

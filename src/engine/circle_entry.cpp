@@ -76,15 +76,9 @@ BlockOutcome TForm_Quorvik::clickFirstSegmentPointCircle(ClickContext& c) {
   TRACE("TForm_Quorvik::clickFirstSegmentPointCircle");
   StaticText4->SetCaption(MessageTable[39]);
   const ViewPoint v = freePoint(*this, c, true);
-  bandstartx = bandendx = c.x;
-  bandstarty = bandendy = c.y;
   bandscrollx = scrollx;
   bandscrolly = scrolly;
-  setMarking(*this, 1, v);
-  const MachinePoint p = viewToMachine(v);
-  firstpointx = p.x;
-  firstpointy = p.y;
-  oriset = 1;
+  startFreeFirstPoint(*this, c, v);
   return BlockOutcome::Done;
 }
 

@@ -93,4 +93,14 @@ void startWindow(TForm_Quorvik& f, const ClickContext& c) {
   f.winoriset = 1;
 }
 
+void startFreeFirstPoint(TForm_Quorvik& f, const ClickContext& c, ViewPoint v) {
+  f.bandstartx = f.bandendx = c.x;
+  f.bandstarty = f.bandendy = c.y;
+  setMarking(f, 1, v);
+  const MachinePoint p = viewToMachine(v);
+  f.firstpointx = p.x;
+  f.firstpointy = p.y;
+  f.oriset = 1;
+}
+
 }  // namespace engine

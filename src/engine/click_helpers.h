@@ -39,6 +39,10 @@ CadObject* pendingSlot(TForm_Quorvik& f);
 // Appends a finished object through the capacity-checked helper.
 bool appendNewObject(const CadObject& o);
 
+// A free first point of an arc or circle at view point v: the rubber band
+// starts at the click pixel, the first marking is set and the point kept.
+void startFreeFirstPoint(TForm_Quorvik& f, const ClickContext& c, ViewPoint v);
+
 // After the third point of an arc or parabola: the entry starts over, and
 // the rubber band starts at the click pixel.
 void endThreePointEntry(TForm_Quorvik& f, const ClickContext& c);
