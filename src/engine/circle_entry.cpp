@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "commands/rubber_band.h"
 #include "display/drawobject.h"
 #include "engine/click.h"
 #include "engine/click_helpers.h"
@@ -88,13 +89,7 @@ BlockOutcome TForm_Quorvik::clickSecondSegmentPointCircle(ClickContext& c) {
   StaticText4->SetCaption(MessageTable[40]);
   freePoint(*this, c, true);  // the radius comes from the band, not from the pixel
   eraseMarking(*this, 1);
-  const double radius = bandradius > 0 ? bandradius : 1.0;
-  DoubleObject d;
-  d.radius = radius;
-  d.beginangle = 0;
-  d.endangle = 360;
-  d.kind = KindArc;
-  conv.PixelToMachineDouble(d);
+  fullCircleToMachine(bandradius > 0 ? bandradius : 1.0);
   appendCircle(*this, {firstpointx, firstpointy}, machobj.radius);
   oriset = 0;
   return BlockOutcome::Done;
