@@ -103,4 +103,6 @@ void startFreeFirstPoint(TForm_Quorvik& f, const ClickContext& c, ViewPoint v) {
   f.oriset = 1;
 }
 
+bool validObject(const TForm_Quorvik& f, int32_t k) { return k >= 0 && k < f.objnum && k < MAXOBJECTS; }
+
 }  // namespace engine

@@ -55,6 +55,9 @@ void startWindow(TForm_Quorvik& f, const ClickContext& c);
 // runs on the GUI thread.
 extern const char* const WAITTEXT;
 
+// Whether k indexes a stored object.
+bool validObject(const TForm_Quorvik& f, int32_t k);
+
 // Pushes the workspace onto the undo ring (after each finished operation).
 void pushUndo();
 

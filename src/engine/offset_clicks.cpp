@@ -35,8 +35,6 @@ void refuse(const char* message) {
   ui().ShowMessage(message);
 }
 
-bool validObject(const TForm_Quorvik& f, int32_t k) { return k >= 0 && k < f.objnum && k < MAXOBJECTS; }
-
 // The click in drawing space, unrounded, and as the rounded machine point.
 struct ClickPoint {
   double x = 0, y = 0;    // unrounded, MachineUnit

@@ -30,8 +30,6 @@ namespace {
 
 int32_t drawingCount(const TForm_Quorvik& f) { return std::clamp(f.objnum, 0, MAXOBJECTS); }
 
-bool validObject(const TForm_Quorvik& f, int32_t i) { return i >= 0 && i < drawingCount(f); }
-
 // The click in MachineUnit, unrounded: the tool point the routings start from.
 void toolPoint(const TForm_Quorvik& f, const ClickContext& c, double& tx, double& ty) {
   const ViewPoint v = clickView(f, c.x, c.y);
