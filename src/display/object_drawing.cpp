@@ -12,6 +12,7 @@
 #include "app/objectstore.h"
 #include "costing/material_globals.h"
 #include "display/drawobject.h"
+#include "display/object_layer.h"
 #include "display/screen_view.h"
 #include "platform/printer.h"
 
@@ -155,7 +156,9 @@ void drawByKind(int32_t i, Family fam, bool printer) {
     if (f->printcolor >= 1 && f->printcolor <= 4) c.Pen.Color = printcolours[f->printcolor];
   }
 
-  if (ofkind) {
+  if (ofkind && !printer && objectLayerOpen()) {
+    layerObject(o);
+  } else if (ofkind) {
     switch (fam) {
       case Family::Point: printer ? drawobject.PointToPrinter(o) : drawobject.Point(o); break;
       case Family::Line: printer ? drawobject.LineToPrinter(o) : drawobject.Line(o); break;

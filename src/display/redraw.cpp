@@ -2,6 +2,9 @@
 // first, deeper levels over them, through cuts over all, selected objects
 // on top), and the repaint of the whole canvas in its fixed order.
 #include <algorithm>
+#include <bit>
+#include <vector>
+#include <optional>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -11,6 +14,7 @@
 #include "costing/material_globals.h"
 #include "display/attribute.h"
 #include "display/drawobject.h"
+#include "display/object_layer.h"
 #include "display/screen_view.h"
 #include "geometry/convcl.h"
 #include "geometry/display_hooks.h"
@@ -26,9 +30,30 @@ void DrawObjectClass::ComputeDepthLevels() {
   const int32_t n = f->objnum;
   for (int k = 0; k < 4; ++k) f->depthlevel[k] = 0.4;
   std::fill_n(f->depthlevelset, 5, 0);
+  // The depths by their bits, in the order they first occur: the largest
+  // below a limit is the first of them to reach it either way, and a drawing
+  // has few depths, so the searches below run over those alone.
+  static std::vector<double> depths;
+  depths.clear();
+  bool few = true;
+  uint64_t lastbits = 0;
+  for (int32_t i = 0; i < n && few; ++i) {
+    const uint64_t bits = std::bit_cast<uint64_t>(objects[i].depth);
+    if (i > 0 && bits == lastbits) continue;
+    lastbits = bits;
+    if (std::none_of(depths.begin(), depths.end(), [&](double d) { return std::bit_cast<uint64_t>(d) == bits; })) {
+      depths.push_back(objects[i].depth);
+      few = depths.size() <= 64;
+    }
+  }
   // The largest depth strictly below a limit (keep-out depths never count).
   auto deepestBelow = [&](auto below) {
     double best = -1000000.0;
+    if (few) {
+      for (double d : depths)
+        if (below(d) && d > best) best = d;
+      return best;
+    }
     for (int32_t i = 0; i < n; ++i)
       if (below(objects[i].depth) && objects[i].depth > best) best = objects[i].depth;
     return best;
@@ -70,6 +95,8 @@ void drawLayers(uint8_t* todraw, bool printer) {
   TForm_Quorvik* f = Form_Quorvik;
   const int32_t n = f->objnum;
   std::fill_n(todraw, MAXOBJECTS, 1);
+  std::optional<ObjectLayerPass> kept;
+  if (!printer) kept.emplace();
   auto layer = [&](auto match) {
     for (int32_t i = 0; i < n; ++i) {
       if (!todraw[i] || !match(i)) continue;
@@ -85,6 +112,7 @@ void drawLayers(uint8_t* todraw, bool printer) {
   }
   layer([](int32_t i) { return routedobj[i] && !selectedobj[i] && objects[i].depth + 1e-6 >= matthick; });
   layer([](int32_t i) { return selectedobj[i] != 0; });
+  if (kept) kept->finish();
 }
 
 }  // namespace
@@ -96,7 +124,22 @@ void DrawObjectClass::AllObjects() {
   if (erase0) {
     erasepass = 1;
     drawpass = 0;
-    for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) drawOne(i, false);
+    const int32_t n = Form_Quorvik->objnum;
+    if (!plainRepaint() && !erasePassDue()) {
+      // Nothing was scrolled, so no object has anything to erase: what the
+      // calls leave behind (pen, tool width, shared records) is what the
+      // last object leaves, and the last line, arc or parabola for the
+      // saved pen colour. Only those two run.
+      auto curve = [](int32_t k) { return k == KindLine || k == KindArc || k == KindSpline || k == KindRotatedSpline; };
+      int32_t last = n - 1;
+      while (last >= 0 && !curve(objects[last].kind) && objects[last].kind != KindPoint) --last;
+      int32_t lastcurve = last;
+      while (lastcurve >= 0 && !curve(objects[lastcurve].kind)) --lastcurve;
+      if (lastcurve >= 0 && lastcurve != last) drawOne(lastcurve, false);
+      if (last >= 0) drawOne(last, false);
+    } else {
+      for (int32_t i = 0; i < n; ++i) drawOne(i, false);
+    }
   }
   if (draw0) {
     erasepass = 0;

@@ -506,6 +506,47 @@ bool TImageCanvas::SavePng(const std::string& path) const {
   d_->endPainter();
   return d_->img.save(QString::fromStdString(path), "PNG"); }
 
+// Every drawing call paints with an opaque pixel (alpha 255): an unpainted
+// pixel is the one value no call writes.
+void TImageCanvas::ClearToUnpainted() {
+  d_->endPainter();
+  QImage& img = d_->img;
+  uchar* bits = img.bits();
+  for (int y = 0; y < img.height(); ++y) std::memset(bits + y * img.bytesPerLine(), 0, size_t(img.width()) * 4);
+}
+
+void TImageCanvas::Overlay(const TImageCanvas& layer) {
+  d_->endPainter();
+  layer.d_->endPainter();
+  QImage& img = d_->img;
+  const QImage& top = layer.d_->img;
+  if (top.width() != img.width() || top.height() != img.height()) return;
+  uchar* bits = img.bits();
+  const uchar* topbits = top.constBits();
+  const int w = img.width(), h = img.height();
+  const qsizetype bpl = img.bytesPerLine(), topbpl = top.bytesPerLine();
+  for (int y = 0; y < h; ++y) {
+    QRgb* dst = reinterpret_cast<QRgb*>(bits + y * bpl);
+    const QRgb* src = reinterpret_cast<const QRgb*>(topbits + y * topbpl);
+    // Written without a branch, so that the compiler blends whole vectors.
+    for (int x = 0; x < w; ++x) dst[x] = (src[x] >> 24) ? src[x] : dst[x];
+  }
+}
+
+void TImageCanvas::CopyPixels(const TImageCanvas& from) {
+  d_->endPainter();
+  from.d_->endPainter();
+  const QImage& src = from.d_->img;
+  QImage& img = d_->img;
+  if (img.width() != src.width() || img.height() != src.height() || img.format() != src.format()) {
+    img = src.copy();
+    return;
+  }
+  uchar* bits = img.bits();
+  for (int y = 0; y < img.height(); ++y)
+    std::memcpy(bits + y * img.bytesPerLine(), src.constScanLine(y), size_t(img.width()) * 4);
+}
+
 // ---- recording canvas ----
 namespace {
 std::string hex(TColor c) {

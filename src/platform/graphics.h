@@ -123,6 +123,15 @@ class TImageCanvas : public TCanvas {
   int Height() const override;
   bool SavePng(const std::string& path) const;
 
+  // A layer is an image canvas whose pixels start unpainted; drawing on it
+  // paints them. Overlay copies the painted pixels of a layer of the same
+  // size onto this canvas, which is what drawing the same calls here, with
+  // copying pens that never read what they cover, would have left.
+  void ClearToUnpainted();
+  void Overlay(const TImageCanvas& layer);
+  // The pixels of another canvas of any size (this one takes its size).
+  void CopyPixels(const TImageCanvas& from);
+
   struct Impl;
   Impl* impl() const { return d_.get(); }
 

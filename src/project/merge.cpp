@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/calltrace.h"
@@ -219,7 +220,11 @@ int32_t TForm_Quorvik::appendfunc(const std::string& filename, double scaleperce
   }
   drawobject.NotInDrawingMode();
   refocus = 1;
-  std::FILE* f = std::fopen(filename.c_str(), "rb");
+  // A folder opens like a file here but holds no drawing: the path of a
+  // character without a glyph names the font's folder, which is a file that
+  // is not there, not a corrupted one.
+  std::error_code ec;
+  std::FILE* f = std::filesystem::is_directory(filename, ec) ? nullptr : std::fopen(filename.c_str(), "rb");
   if (!f) {
     warnFile(216, "");
     return 0;

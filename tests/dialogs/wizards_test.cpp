@@ -156,6 +156,21 @@ TEST_F(Wizards, TextCharactersLandAtTheSumOfTheAdvancesBeforeThem) {
   }
 }
 
+TEST_F(Wizards, ACharacterWithoutAGlyphIsNotFoundAndKeepsItsAdvance) {
+  // Each byte of a UTF-8 letter lies outside the glyph set: its path names the
+  // font's folder, which must read as a missing file, not a corrupted one.
+  const std::vector<CadObject> a = glyphAlone('A', 0, 100), b = glyphAlone('B', 0, 100);
+  TForm_Text* t = Form_Text;
+  t->Edit1->SetText("A\xC3\xA9" "B");
+  ScopedScriptedUi ui;
+  t->Button1->Click();
+  const std::string notopen = "box|      Warning !|File not open.|OK";
+  EXPECT_EQ(ui->boxes(), (std::vector<std::string>{notopen, notopen}));
+  ASSERT_EQ(f->objnum, static_cast<int32_t>(a.size() + b.size()));
+  const int32_t bx = 5982 + 2 * 20693;  // A, then two unknown bytes of 3.65 cm
+  for (size_t i = 0; i < b.size(); ++i) EXPECT_EQ(objects[a.size() + i].x1, b[i].x1 + bx) << i;
+}
+
 TEST_F(Wizards, TextHeightScalingAndTheirLimits) {
   TForm_Text* t = Form_Text;
   t->HeightOnClickEvent();

@@ -4,6 +4,7 @@
 // drawings, plain and routed, at several zooms and scrolls, must come out
 // with the very same pixels.
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -211,5 +212,78 @@ TEST_F(RepaintShortcutsTest, MixedDrawingFixtureReadsWholeAndRepaintsAlike) {
     }
     repaintOn(fast);
     EXPECT_EQ(countDifferences(plain, fast), 0) << zoom;
+  }
+}
+
+// The objects kept from one repaint to the next: each step changes the
+// drawing the way commands do (objects added at the end and taken back, an
+// object edited or selected in the middle of the order, a routed object's
+// depth, the view) and the repaint after it must match the plain walk.
+TEST_F(RepaintShortcutsTest, KeptObjectsFollowEveryChangeOfTheDrawing) {
+  f()->showrout = 1;
+  randomDrawing(23, 400);
+  view(1, 0, 0, 0, 0);
+  const int32_t base = f()->objnum;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"first repaint", [] {}},
+      {"same again", [] {}},
+      {"lines added", [&] {
+         for (int k = 0; k < 3; ++k) {
+           CadObject o = emptyobject;
+           o.kind = KindLine;
+           o.x1 = mu(100 + 40 * k), o.y1 = mu(50), o.x2 = mu(400), o.y2 = mu(300 + 20 * k);
+           add(o);
+         }
+       }},
+      {"lines taken back", [&] { f()->objnum = base; }},
+      {"one line added again", [&] {
+         CadObject o = emptyobject;
+         o.kind = KindLine;
+         o.x1 = mu(10), o.y1 = mu(400), o.x2 = mu(700), o.y2 = mu(20);
+         add(o);
+       }},
+      {"object edited in the middle", [] { objects[150].x1 += mu(30), objects[150].y1 -= mu(20); }},
+      {"object selected in the middle", [] { selectedobj[90] = 1 - selectedobj[90]; }},
+      {"routed depth changed", [] {
+         for (int32_t i = 0; i < Form_Quorvik->objnum; ++i)
+           if (routedobj[i]) {
+             objects[i].depth += 0.3;
+             break;
+           }
+       }},
+      {"zoomed", [&] { view(2, 40, 30, 0, 0); }},
+      {"points as plain pixels", [] { Form_Quorvik->displaypointascross = 1 - Form_Quorvik->displaypointascross; }},
+      {"rout hidden", [] { Form_Quorvik->showrout = 0; }},
+      {"object edited again", [] { objects[200].x2 -= mu(15); }},
+      // A new drawing differs from its first object on; what was kept of
+      // the last one must not come back into it.
+      {"another drawing", [&] { randomDrawing(31, 400); }},
+      {"a routed object edited in it", [] {
+         for (int32_t i = Form_Quorvik->objnum - 1; i >= 0; --i)
+           if (routedobj[i] && !selectedobj[i]) {
+             objects[i].x1 += mu(9);
+             break;
+           }
+       }},
+      {"a line added to it", [&] {
+         CadObject o = emptyobject;
+         o.kind = KindLine;
+         o.x1 = mu(30), o.y1 = mu(30), o.x2 = mu(600), o.y2 = mu(500);
+         add(o);
+       }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    TImageCanvas plain(1000, 700, clWhite), fast(1000, 700, clWhite);
+    {
+      PlainRepaint on(true);
+      repaintOn(plain);
+    }
+    repaintOn(fast);
+    EXPECT_EQ(countDifferences(plain, fast), 0) << s.what;
   }
 }
