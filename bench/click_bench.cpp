@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_support.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
@@ -81,21 +82,9 @@ void BM_Click(benchmark::State& state) {
 BENCHMARK(BM_Click)->Name("click")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  Application.Initialize(argc, argv);
-  useCNumericLocale();
-  varinitglobals();
-  Form_Quorvik = new TForm_Quorvik();
-  Form_Quorvik->OnShow = nullptr;
-  Form_Quorvik->Show();
+  bench::startForm(argc, argv);
+  bench::showForm();
   Form_Quorvik->metricfunc();
-  screen = std::make_unique<TImageCanvas>(1280, 800);
-  Form_Quorvik->canvas = screen.get();
-  Form_Quorvik->tipvisible = 0;
-  Form_Quorvik->ScrollBar1->SetTop(770);
-  Form_Quorvik->ScrollBar2->SetLeft(1250);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  screen = bench::attachScreen();
+  return bench::run(argc, argv);
 }

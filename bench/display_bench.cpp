@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_support.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
@@ -106,24 +107,9 @@ BENCHMARK(BM_FullRepaint)
     ->MinTime(0.5);
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  Application.Initialize(argc, argv);
-  useCNumericLocale();
-  varinitglobals();
-  Form_Quorvik = new TForm_Quorvik();
-  Form_Quorvik->OnShow = nullptr;
-  Form_Quorvik->Show();
-  // The metric pixel factors the unit switch sets.
-  conv.metric = 1, conv.imperial = 0;
-  conv.pixtomach = conv.cmtomach * 0.05;
-  conv.machtopix = conv.machtocm * 20.0;
-  screen = std::make_unique<TImageCanvas>(1280, 800);
-  Form_Quorvik->canvas = screen.get();
-  Form_Quorvik->tipvisible = 0;
-  Form_Quorvik->ScrollBar1->SetTop(770);
-  Form_Quorvik->ScrollBar2->SetLeft(1250);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  bench::startForm(argc, argv);
+  bench::showForm();
+  bench::useMetricPixels();
+  screen = bench::attachScreen();
+  return bench::run(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "app/cadobject.h"
 #include "app/textfile.h"
 #include "gcode/continuity.h"
@@ -25,17 +26,8 @@ std::vector<CadObject> mixedRouts(int n) {
   std::vector<CadObject> r;
   r.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    CadObject o = emptyobject;
-    const int32_t x = (i % 400) * 1440, y = (i / 400) * 1440;
+    CadObject o = bench::mixedObject(i);
     o.depth = i % 10 == 0 ? 0.7 : 0.4;
-    switch (i % 4) {
-      case 0: o.kind = KindLine, o.x1 = x, o.y1 = y, o.x2 = x + 1400, o.y2 = y + 700; break;
-      case 1: o.kind = KindArc, o.x3 = x, o.y3 = y, o.radius = 600, o.endangle = 648000, o.x1 = x + 600, o.y1 = y,
-              o.x2 = x - 600, o.y2 = y; break;
-      case 2: o.kind = KindPoint, o.x1 = o.x2 = x, o.y1 = o.y2 = y; break;
-      default: o.kind = KindSpline, o.x1 = x, o.y1 = y, o.x3 = x + 700, o.y3 = y + 300, o.x2 = x + 1400, o.y2 = y;
-               o.coefa = -0.000612244897959, o.coefb = 0.857142857142857, o.coefc = -12.5; break;
-    }
     r.push_back(o);
   }
   return r;

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_support.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
@@ -145,17 +146,8 @@ BENCHMARK(BM_FindIntersectionConsideringAllObjects)
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  Application.Initialize(argc, argv);
-  useCNumericLocale();
-  varinitglobals();
-  Form_Quorvik = new TForm_Quorvik();
+  bench::startForm(argc, argv);
   Form_CircleParameters = new TForm_CircleParameters();
-  conv.metric = 1, conv.imperial = 0;
-  conv.pixtomach = conv.cmtomach * 0.05;
-  conv.machtopix = conv.machtocm * 20.0;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  bench::useMetricPixels();
+  return bench::run(argc, argv);
 }

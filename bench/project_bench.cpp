@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_support.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
@@ -24,16 +25,7 @@ void fullDrawing() {
   f->objnum = 0;
   f->tracecnt = 0;
   for (int32_t i = 0; i < MAXOBJECTS; ++i) {
-    CadObject o = emptyobject;
-    const int32_t x = (i % 400) * 1440, y = (i / 400) * 1440;
-    switch (i % 4) {
-      case 0: o.kind = KindLine, o.x1 = x, o.y1 = y, o.x2 = x + 1400, o.y2 = y + 700; break;
-      case 1: o.kind = KindArc, o.x3 = x, o.y3 = y, o.radius = 600, o.endangle = 648000, o.x1 = x + 600, o.y1 = y,
-              o.x2 = x - 600, o.y2 = y; break;
-      case 2: o.kind = KindPoint, o.x1 = o.x2 = x, o.y1 = o.y2 = y; break;
-      default: o.kind = KindSpline, o.x1 = x, o.y1 = y, o.x3 = x + 700, o.y3 = y + 300, o.x2 = x + 1400, o.y2 = y;
-               o.coefa = -0.000612244897959, o.coefb = 0.857142857142857, o.coefc = -12.5; break;
-    }
+    CadObject o = bench::mixedObject(i);
     appendObject(o);
     routedobj[i] = 1;
     routindex[i] = i;
@@ -88,16 +80,10 @@ BENCHMARK(BM_VerifyChecksum)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   std::string settings = "/tmp/quorvik-bench-settings-" + std::to_string(getpid()) + ".ini";
   setenv("QUORVIK_SETTINGS", settings.c_str(), 1);
-  Application.Initialize(argc, argv);
-  useCNumericLocale();
-  varinitglobals();
-  new TForm_Quorvik();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::startForm(argc, argv);
+  bench::run(argc, argv);
   std::remove(benchPath().c_str());
   std::remove(settings.c_str());
   return 0;

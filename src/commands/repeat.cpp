@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "commands/draw_record.h"
 #include "display/drawobject.h"
 #include "geometry/compute.h"
 #include "platform/ui.h"
@@ -38,17 +39,6 @@ void nothingToRedo() {
   ui().Beep();
   ui().MessageBox(MessageTable[416], "      Warning !", MB_OK);
   refocus = 1;
-}
-
-void drawObject(const CadObject& o) {
-  switch (o.kind) {
-    case KindPoint: drawobject.Point(o); break;
-    case KindLine: drawobject.Line(o); break;
-    case KindArc: drawobject.Circle(o); break;
-    case KindSpline:
-    case KindRotatedSpline: drawobject.Spline(o); break;
-    default: break;
-  }
 }
 
 // Rotation of a point given by its exact offsets from the centre.
@@ -218,7 +208,7 @@ bool appendCopy(int32_t i, const Transform& t) {
   routindex[at] = -1;
   f.canvas->Pen.Style = psSolid;
   f.canvas->Pen.Color = f.pencolorfunc(static_cast<TColor>(255), 0);
-  drawObject(objects[at]);
+  drawObjectRecord(objects[at]);
   return true;
 }
 
@@ -226,7 +216,7 @@ bool appendCopy(int32_t i, const Transform& t) {
 void removeSource(int32_t i) {
   TForm_Quorvik& f = *Form_Quorvik;
   f.canvas->Pen.Color = f.pencolorfunc(clBtnFace, 1);
-  drawObject(objects[i]);
+  drawObjectRecord(objects[i]);
   if (routedobj[i]) {
     compute.DeleteRoutObjectFromArray(routindex[i], i, 1);
   } else {

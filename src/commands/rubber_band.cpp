@@ -2,6 +2,8 @@
 // corner) to the cursor. The canvas keeps no copy of what lies beneath, so
 // each move draws the previous image again in the background colour before
 // it draws the new one, and a full repaint draws the last image again.
+#include "commands/rubber_band.h"
+
 #include <cmath>
 
 #include "app/calltrace.h"
@@ -12,11 +14,6 @@
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
 
-namespace {
-TColor bandColour(const TForm_Quorvik& f) { return f.keepout ? clHighlight : clRed; }
-
-// A full circle of the given radius in view units, into machine units
-// (machobj); the caller places its centre.
 void fullCircleToMachine(double radius) {
   DoubleObject v;
   v.radius = radius;
@@ -25,6 +22,9 @@ void fullCircleToMachine(double radius) {
   v.kind = KindArc;
   conv.PixelToMachineDouble(v);
 }
+
+namespace {
+TColor bandColour(const TForm_Quorvik& f) { return f.keepout ? clHighlight : clRed; }
 
 // Circles of the band are drawn in the draw pass alone.
 void drawBandCircle(const CadObject& c) {

@@ -133,12 +133,5 @@ void TForm_ConfigPanel::SaveClickEvent() {
       refocus = 1;
     }
   }
-  if (!applied()) {
-    PageControl1->SetActivePageIndex(0);
-    clearquicksetting();
-  }
-  Hide();
-  Form_Quorvik->SetContentEnabled(true);
-  Form_Quorvik->BringToFront();
-  Form_Quorvik->SetFocus();
+  leavePanel();
 }

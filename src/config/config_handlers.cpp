@@ -438,6 +438,10 @@ void TForm_ConfigPanel::SpanishOnClickEvent() {
 
 void TForm_ConfigPanel::CloseWindowClicked() {
   TRACE("TForm_ConfigPanel::CloseWindowClicked");
+  leavePanel();
+}
+
+void TForm_ConfigPanel::leavePanel() {
   if (!applied()) {
     PageControl1->SetActivePageIndex(0);
     clearquicksetting();

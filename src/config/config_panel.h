@@ -51,6 +51,8 @@ class TForm_ConfigPanel : public TForm {
   void ApplyClickEvent();
   void SaveClickEvent();
   void CloseWindowClicked();
+  // Leaves the panel: unapplied changes are dropped, the main form takes over.
+  void leavePanel();
 
   // Option handlers.
   void WidthClickEvent(TControl* sender = nullptr);

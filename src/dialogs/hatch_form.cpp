@@ -35,27 +35,14 @@ TForm_Hatch::TForm_Hatch() : TForm("Form_Hatch", false) {
     }
     image->Refresh();
   }
-  struct Row {
-    TLabel** label;
-    const char* lname;
-    const char* caption;
-    TEdit** edit;
-    const char* ename;
-    const char* text;
-  } rows[] = {
-      {&Label2, "Label2", "Hatch Patern Dim. 1 (cm) :", &Edit2, "Edit2", "0.3"},
-      {&Label3, "Label3", "Hatch Patern Dim. 2  (cm) :", &Edit3, "Edit3", "4.386"},
-      {&Label4, "Label4", "Hatch Patern Dim. 3  (cm) : ", &Edit4, "Edit4", "4.175"},
-      {&Label1, "Label1", "Hatch Pattern Spacing (cm) :", &Edit1, "Edit1", "0.1"},
-  };
-  int top = 170;
-  for (const Row& r : rows) {
-    *r.label = new TLabel(this, r.lname, r.caption);
-    (*r.label)->SetBounds(12, top + 2, 190, 16);
-    *r.edit = new TEdit(this, r.ename, r.text);
-    (*r.edit)->SetBounds(206, top, 70, 21);
-    top += 28;
-  }
+  placeLabelledEdits(this,
+                     {
+                         {&Label2, "Label2", "Hatch Patern Dim. 1 (cm) :", &Edit2, "Edit2", "0.3"},
+                         {&Label3, "Label3", "Hatch Patern Dim. 2  (cm) :", &Edit3, "Edit3", "4.386"},
+                         {&Label4, "Label4", "Hatch Patern Dim. 3  (cm) : ", &Edit4, "Edit4", "4.175"},
+                         {&Label1, "Label1", "Hatch Pattern Spacing (cm) :", &Edit1, "Edit1", "0.1"},
+                     },
+                     {170, 12, 190, 206, 70, 28});
   Panel1 = new TPanel(this, "Panel1");
   Panel1->SetBounds(300, 170, 170, 52);
   RadioButton6 = new TRadioButton(Panel1, "RadioButton6", "Not Routed");

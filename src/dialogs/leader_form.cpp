@@ -76,29 +76,16 @@ TForm_Leader::TForm_Leader() : TForm("Form_Leader", false) {
   drawMeasurementPicture(Image2);
   PageControl1->SetActivePageIndex(1);
 
-  struct Row {
-    TLabel** label;
-    const char* lname;
-    const char* caption;
-    TEdit** edit;
-    const char* ename;
-    const char* text;
-  } rows[] = {
-      {&Label2, "Label2", "Leader Arrow Scaling (%) ", &Edit2, "Edit2", "100"},
-      {&Label4, "Label4", "A:Leader Arrow Width (cm)", &Edit4, "Edit4", "1.0"},
-      {&Label3, "Label3", "B:Leader Arrow Height (cm)", &Edit3, "Edit3", "1.0"},
-      {&Label1, "Label1", "C:Leader Spacing (cm) ", &Edit1, "Edit1", "2.0"},
-      {&Label5, "Label5", "D:Leader Vertical Height (cm)", &Edit5, "Edit5", "1.0"},
-      {&Label6, "Label6", "E:Leader Clearance (cm)", &Edit6, "Edit6", "1.0"},
-  };
-  int top = 12;
-  for (const Row& r : rows) {
-    *r.label = new TLabel(this, r.lname, r.caption);
-    (*r.label)->SetBounds(280, top + 2, 200, 16);
-    *r.edit = new TEdit(this, r.ename, r.text);
-    (*r.edit)->SetBounds(486, top, 60, 21);
-    top += 30;
-  }
+  placeLabelledEdits(this,
+                     {
+                         {&Label2, "Label2", "Leader Arrow Scaling (%) ", &Edit2, "Edit2", "100"},
+                         {&Label4, "Label4", "A:Leader Arrow Width (cm)", &Edit4, "Edit4", "1.0"},
+                         {&Label3, "Label3", "B:Leader Arrow Height (cm)", &Edit3, "Edit3", "1.0"},
+                         {&Label1, "Label1", "C:Leader Spacing (cm) ", &Edit1, "Edit1", "2.0"},
+                         {&Label5, "Label5", "D:Leader Vertical Height (cm)", &Edit5, "Edit5", "1.0"},
+                         {&Label6, "Label6", "E:Leader Clearance (cm)", &Edit6, "Edit6", "1.0"},
+                     },
+                     {12, 280, 200, 486, 60, 30});
   Button1 = new TButton(this, "Button1", "Insert Leader");
   Button1->SetBounds(280, 220, 110, 25);
   Button2 = new TButton(this, "Button2", "Exit");

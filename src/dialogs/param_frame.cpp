@@ -86,3 +86,14 @@ bool readThreeWorkPoints(std::initializer_list<TEdit*> xs, std::initializer_list
   }
   return inside;
 }
+
+void placeLabelledEdits(TControl* parent, std::initializer_list<LabelledEdit> rows, const LabelledEditColumns& at) {
+  int top = at.top;
+  for (const LabelledEdit& r : rows) {
+    *r.label = new TLabel(parent, r.lname, r.caption);
+    (*r.label)->SetBounds(at.labelleft, top + 2, at.labelwidth, 16);
+    *r.edit = new TEdit(parent, r.ename, r.text);
+    (*r.edit)->SetBounds(at.editleft, top, at.editwidth, 21);
+    top += at.step;
+  }
+}

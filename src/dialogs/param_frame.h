@@ -38,4 +38,23 @@ double newObjectDepth();
 // none is known); a missing file raises the file error.
 void loadDialogIcon(TForm* dialog);
 
+// One caption-and-edit row of a dialog: the members to fill, their design
+// names, the caption and the edit's first text.
+struct LabelledEdit {
+  TLabel** label;
+  const char* lname;
+  const char* caption;
+  TEdit** edit;
+  const char* ename;
+  const char* text;
+};
+// Where the rows go: the first row's top, the label's and the edit's left
+// and width, and the step from one row to the next.
+struct LabelledEditColumns {
+  int top, labelleft, labelwidth, editleft, editwidth, step;
+};
+// Makes the rows on `parent` one under the other, each label 2 pixels below
+// its edit's top so the texts line up.
+void placeLabelledEdits(TControl* parent, std::initializer_list<LabelledEdit> rows, const LabelledEditColumns& at);
+
 inline constexpr double PARAM_PI = 3.14159265359;

@@ -70,13 +70,7 @@ BlockOutcome TForm_Quorvik::clickFirstSegmentPointArc(ClickContext& c) {
   const ViewPoint v = freePoint(*this, c, true);
   drawingPen(*this);
   canvas->MoveTo(c.x, c.y);
-  bandstartx = bandendx = c.x;
-  bandstarty = bandendy = c.y;
-  setMarking(*this, 1, v);
-  const MachinePoint p = viewToMachine(v);
-  firstpointx = p.x;
-  firstpointy = p.y;
-  oriset = 1;
+  startFreeFirstPoint(*this, c, v);
   return BlockOutcome::Done;
 }
 
@@ -109,12 +103,7 @@ BlockOutcome TForm_Quorvik::clickThirdSegmentPointArc(ClickContext& c) {
   thirdpointx = p.x;
   thirdpointy = p.y;
   buildArc(*this, {firstpointx, firstpointy}, {secondpointx, secondpointy}, p);
-  oriset = 0;
-  pt2set = 0;
-  bandstartx = c.x;
-  bandstarty = c.y;
-  secondpointpixelx = 0;
-  secondpointpixely = 0;
+  endThreePointEntry(*this, c);
   return BlockOutcome::Done;
 }
 

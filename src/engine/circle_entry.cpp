@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "commands/rubber_band.h"
 #include "display/drawobject.h"
 #include "engine/click.h"
 #include "engine/click_helpers.h"
@@ -76,15 +77,9 @@ BlockOutcome TForm_Quorvik::clickFirstSegmentPointCircle(ClickContext& c) {
   TRACE("TForm_Quorvik::clickFirstSegmentPointCircle");
   StaticText4->SetCaption(MessageTable[39]);
   const ViewPoint v = freePoint(*this, c, true);
-  bandstartx = bandendx = c.x;
-  bandstarty = bandendy = c.y;
   bandscrollx = scrollx;
   bandscrolly = scrolly;
-  setMarking(*this, 1, v);
-  const MachinePoint p = viewToMachine(v);
-  firstpointx = p.x;
-  firstpointy = p.y;
-  oriset = 1;
+  startFreeFirstPoint(*this, c, v);
   return BlockOutcome::Done;
 }
 
@@ -94,13 +89,7 @@ BlockOutcome TForm_Quorvik::clickSecondSegmentPointCircle(ClickContext& c) {
   StaticText4->SetCaption(MessageTable[40]);
   freePoint(*this, c, true);  // the radius comes from the band, not from the pixel
   eraseMarking(*this, 1);
-  const double radius = bandradius > 0 ? bandradius : 1.0;
-  DoubleObject d;
-  d.radius = radius;
-  d.beginangle = 0;
-  d.endangle = 360;
-  d.kind = KindArc;
-  conv.PixelToMachineDouble(d);
+  fullCircleToMachine(bandradius > 0 ? bandradius : 1.0);
   appendCircle(*this, {firstpointx, firstpointy}, machobj.radius);
   oriset = 0;
   return BlockOutcome::Done;

@@ -4,9 +4,15 @@
 #include "app/form.h"
 #include "app/objectstore.h"
 #include "display/drawobject.h"
+#include "engine/click.h"
 #include "geometry/compute.h"
 
 namespace engine {
+
+const char* const WAITTEXT =
+    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... "
+    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...  Please Wait ... "
+    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...";
 
 void drawingPen(TForm_Quorvik& f) { f.canvas->Pen.Color = f.pencolorfunc(clRed, 0); }
 void backgroundPen(TForm_Quorvik& f) { f.canvas->Pen.Color = f.pencolorfunc(clBtnFace, 1); }
@@ -68,15 +74,35 @@ void removeObjectWithRout(TForm_Quorvik& f, int32_t k) {
   compute.DeleteObjectFromArray(k);
 }
 
-void drawObjectRecord(const CadObject& o) {
-  switch (o.kind) {
-    case KindPoint: drawobject.Point(o); break;
-    case KindLine: drawobject.Line(o); break;
-    case KindArc: drawobject.Circle(o); break;
-    case KindSpline:
-    case KindRotatedSpline: drawobject.Spline(o); break;
-    default: break;
-  }
+void endThreePointEntry(TForm_Quorvik& f, const ClickContext& c) {
+  f.oriset = 0;
+  f.pt2set = 0;
+  f.bandstartx = c.x;
+  f.bandstarty = c.y;
+  f.secondpointpixelx = 0;
+  f.secondpointpixely = 0;
 }
+
+void startWindow(TForm_Quorvik& f, const ClickContext& c) {
+  f.windowcornerx = c.x;
+  f.windowcornery = c.y;
+  f.bandendx = c.x;
+  f.bandendy = c.y;
+  f.bandscrollx = f.scrollx;
+  f.bandscrolly = f.scrolly;
+  f.winoriset = 1;
+}
+
+void startFreeFirstPoint(TForm_Quorvik& f, const ClickContext& c, ViewPoint v) {
+  f.bandstartx = f.bandendx = c.x;
+  f.bandstarty = f.bandendy = c.y;
+  setMarking(f, 1, v);
+  const MachinePoint p = viewToMachine(v);
+  f.firstpointx = p.x;
+  f.firstpointy = p.y;
+  f.oriset = 1;
+}
+
+bool validObject(const TForm_Quorvik& f, int32_t k) { return k >= 0 && k < f.objnum && k < MAXOBJECTS; }
 
 }  // namespace engine

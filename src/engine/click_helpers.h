@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/cadobject.h"
+#include "commands/draw_record.h"
 #include "engine/point_resolution.h"
 
 class TForm_Quorvik;
@@ -38,6 +39,25 @@ CadObject* pendingSlot(TForm_Quorvik& f);
 // Appends a finished object through the capacity-checked helper.
 bool appendNewObject(const CadObject& o);
 
+// A free first point of an arc or circle at view point v: the rubber band
+// starts at the click pixel, the first marking is set and the point kept.
+void startFreeFirstPoint(TForm_Quorvik& f, const ClickContext& c, ViewPoint v);
+
+// After the third point of an arc or parabola: the entry starts over, and
+// the rubber band starts at the click pixel.
+void endThreePointEntry(TForm_Quorvik& f, const ClickContext& c);
+
+// The first corner of a window at the click pixel: the rubber rectangle
+// starts there, with the scroll position it was drawn at.
+void startWindow(TForm_Quorvik& f, const ClickContext& c);
+
+// Shown in the tip line while a long generator (routing, offset, pocket)
+// runs on the GUI thread.
+extern const char* const WAITTEXT;
+
+// Whether k indexes a stored object.
+bool validObject(const TForm_Quorvik& f, int32_t k);
+
 // Pushes the workspace onto the undo ring (after each finished operation).
 void pushUndo();
 
@@ -45,6 +65,6 @@ void pushUndo();
 // the element first (later links lowered), then the object.
 void removeObjectWithRout(TForm_Quorvik& f, int32_t k);
 // Draws a stored object with the primitive of its kind, in the current pen.
-void drawObjectRecord(const CadObject& o);
+using ::drawObjectRecord;
 
 }  // namespace engine

@@ -98,12 +98,7 @@ BlockOutcome TForm_Quorvik::clickCopyWindow(ClickContext&) {
     drawline = 1;
     copysegsel = 1;
   }
-  for (int32_t i = 0; i < objnum && i < MAXOBJECTS; ++i) copyselobj[i] = selectedobj[i];
-  copyfirstobj = objnum;
-  for (int32_t i = 0; i < copyfirstobj; ++i)
-    if (selectedobj[i]) appendCopyOf(*this, i);
-  clearBelowObjnum(*this, selectedobj);
-  for (int32_t i = copyfirstobj; i < objnum && i < MAXOBJECTS; ++i) selectedobj[i] = 1;
+  copySelectionSelectingCopies(*this);
   if (inputtranslation) openTranslationPrompt(*this);
   return BlockOutcome::Done;
 }

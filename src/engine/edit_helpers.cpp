@@ -152,6 +152,15 @@ void eraseMarked(TForm_Quorvik& f, const uint8_t* marks) {
 void clearAll(uint8_t* marks) { std::fill_n(marks, MAXOBJECTS, 0); }
 void clearBelowObjnum(const TForm_Quorvik& f, uint8_t* marks) { std::fill_n(marks, storedCount(f), 0); }
 
+void copySelectionSelectingCopies(TForm_Quorvik& f) {
+  for (int32_t i = 0; i < f.objnum && i < MAXOBJECTS; ++i) copyselobj[i] = selectedobj[i];
+  f.copyfirstobj = f.objnum;
+  for (int32_t i = 0; i < f.copyfirstobj; ++i)
+    if (selectedobj[i]) appendCopyOf(f, i);
+  clearBelowObjnum(f, selectedobj);
+  for (int32_t i = f.copyfirstobj; i < f.objnum && i < MAXOBJECTS; ++i) selectedobj[i] = 1;
+}
+
 int32_t countMarked(const TForm_Quorvik& f, const uint8_t* marks) {
   return static_cast<int32_t>(std::count_if(marks, marks + storedCount(f), [](uint8_t m) { return m != 0; }));
 }

@@ -38,6 +38,9 @@ void eraseMarked(TForm_Quorvik& f, const uint8_t* marks);
 // Clears marks for every slot of the store / below objnum.
 void clearAll(uint8_t* marks);
 void clearBelowObjnum(const TForm_Quorvik& f, uint8_t* marks);
+// Keeps the selection in copyselobj, appends a copy of every selected
+// object (the first at copyfirstobj) and leaves only the copies selected.
+void copySelectionSelectingCopies(TForm_Quorvik& f);
 // Counts the marked objects below objnum.
 int32_t countMarked(const TForm_Quorvik& f, const uint8_t* marks);
 // lastopobj and its undo snapshots emptied.

@@ -5,20 +5,12 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
-#include "display/attribute.h"
 #include "engine/click.h"
 #include "engine/click_helpers.h"
+#include "engine/edit_helpers.h"
 #include "engine/selection.h"
 
 using namespace engine;
-
-namespace {
-void repaint(TForm_Quorvik& f) {
-  f.fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  f.fullredraw = 0;
-}
-}  // namespace
 
 BlockOutcome TForm_Quorvik::clickEraseSegment(ClickContext&) {
   TRACE("TForm_Quorvik::clickEraseSegment");
@@ -27,7 +19,7 @@ BlockOutcome TForm_Quorvik::clickEraseSegment(ClickContext&) {
   backgroundPen(*this);
   drawObjectRecord(objects[k]);
   removeObjectWithRout(*this, k);
-  repaint(*this);
+  repaintFull(*this);
   pushUndo();
   return BlockOutcome::Done;
 }
@@ -49,7 +41,7 @@ BlockOutcome TForm_Quorvik::clickEraseWindow(ClickContext&) {
     }
   }
   drawingPen(*this);
-  repaint(*this);
+  repaintFull(*this);
   pushUndo();
   return BlockOutcome::Done;
 }

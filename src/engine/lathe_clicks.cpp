@@ -15,6 +15,7 @@
 #include "display/attribute.h"
 #include "display/drawobject.h"
 #include "engine/click.h"
+#include "engine/edit_helpers.h"
 #include "geometry/convcl.h"
 #include "platform/ui.h"
 #include "toolpath/pocket_form.h"
@@ -276,9 +277,7 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
     for (int32_t i = firstcopy; i < copyend; ++i)
       if (selectedobj[i]) objects[i].y1 += allowance, objects[i].y2 += allowance;
   }
-  fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  fullredraw = 0;
+  engine::repaintFull(*this);
 
   // Roughing: levels from the top of the copy down to its bottom.
   int32_t top = 0, bottom = 0, minx = 0, maxx = 0, minrec = -1, maxrec = -1;

@@ -15,6 +15,7 @@
 #include "display/drawobject.h"
 #include "engine/click.h"
 #include "engine/click_helpers.h"
+#include "engine/edit_helpers.h"
 #include "engine/point_resolution.h"
 #include "engine/selection.h"
 #include "geometry/convcl.h"
@@ -29,23 +30,10 @@ using namespace engine;
 
 namespace {
 
-const char* const WAITTEXT =
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... "
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...  Please Wait ... "
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...";
-
-void repaint(TForm_Quorvik& f) {
-  f.fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  f.fullredraw = 0;
-}
-
 void refuse(const char* message) {
   for (int i = 0; i < 3; ++i) ui().Beep();
   ui().ShowMessage(message);
 }
-
-bool validObject(const TForm_Quorvik& f, int32_t k) { return k >= 0 && k < f.objnum && k < MAXOBJECTS; }
 
 // The click in drawing space, unrounded, and as the rounded machine point.
 struct ClickPoint {
@@ -72,7 +60,7 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoFocusPoint(ClickContext& c) {
   offsetside = 0, offsetprevside = 0;
   marking2x = marking2y = -1.0;
   setMarking(*this, 1, clickView(*this, c.x, c.y));
-  repaint(*this);
+  repaintFull(*this);
   return BlockOutcome::Done;
 }
 
@@ -85,7 +73,7 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoSegment(ClickContext& c) {
   const int32_t kind = objects[p].kind;
   if (kind == KindSpline || kind == KindRotatedSpline) {
     offsetParabolaByClick(p, cp.rx, cp.ry);
-    repaint(*this);
+    repaintFull(*this);
   } else {
     offsetautosegmentfunc(cp.rx, cp.ry, p, 0, 0);
   }
@@ -196,7 +184,7 @@ BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) {
   if (variant > 0) zigzagPocket(variant, w.xmin, w.ymin, w.xmax, w.ymax, rz);
   winoriset = 0;
   StaticText4->SetCaption("TIP : 'click to place FIRST point of ZIG-ZAG POCKET WINDOW'");
-  repaint(*this);
+  repaintFull(*this);
   pushUndo();
   return BlockOutcome::Done;
 }

@@ -213,12 +213,7 @@ BlockOutcome TForm_Quorvik::clickThirdSegmentSpline(ClickContext& c) {
   thirdpointy = p.y;
   buildParabola(*this, {double(firstpointx), double(firstpointy)}, {double(secondpointx), double(secondpointy)},
                 {double(p.x), double(p.y)});
-  oriset = 0;
-  pt2set = 0;
-  bandstartx = c.x;
-  bandstarty = c.y;
-  secondpointpixelx = 0;
-  secondpointpixely = 0;
+  endThreePointEntry(*this, c);
   return BlockOutcome::Done;
 }
 

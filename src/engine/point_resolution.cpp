@@ -216,6 +216,16 @@ SnapResult objectSnap(TForm_Quorvik& f, const ClickContext& c, bool tangent) {
     }
     return k;
   };
+  // A tangent candidate; an offered one is also kept in (keepx, keepy).
+  auto tangentAt = [&](const TangentPoint& t, auto& keepx, auto& keepy) {
+    SnapCandidate k = at(t.x, t.y, f.snaptangent);
+    k.offered = t.offered;
+    if (t.offered) {
+      keepx = k.point.x;
+      keepy = k.point.y;
+    }
+    return k;
+  };
   // The start point of the pending line, for the tangent candidates.
   const double sx = f.objnum < MAXOBJECTS ? objects[f.objnum].x1 : 0.0;
   const double sy = f.objnum < MAXOBJECTS ? objects[f.objnum].y1 : 0.0;
@@ -238,16 +248,7 @@ SnapResult objectSnap(TForm_Quorvik& f, const ClickContext& c, bool tangent) {
       cand[n++] = at(o.x2, o.y2, f.snapendpoint);
       const ArcResult& best = geom::arcbest();
       cand[n++] = at(best.pointx, best.pointy, f.snapnearest);
-      if (tangent) {
-        const TangentPoint t = arcTangentPoint(o, sx, sy, cx, cy);
-        SnapCandidate k = at(t.x, t.y, f.snaptangent);
-        k.offered = t.offered;
-        if (t.offered) {
-          f.arctangentx = k.point.x;
-          f.arctangenty = k.point.y;
-        }
-        cand[n++] = k;
-      }
+      if (tangent) cand[n++] = tangentAt(arcTangentPoint(o, sx, sy, cx, cy), f.arctangentx, f.arctangenty);
       cand[n++] = intersection();
       break;
     }
@@ -263,16 +264,7 @@ SnapResult objectSnap(TForm_Quorvik& f, const ClickContext& c, bool tangent) {
       cand[n++] = at(p2x, p2y, f.snapendpoint);
       cand[n++] = at(f.nearestsplinepointx, f.nearestsplinepointy, f.snapnearest);
       cand[n++] = at(f.nearestsplinevertexx, f.nearestsplinevertexy, f.snapvertex);
-      if (tangent) {
-        const TangentPoint t = parabolaTangentPoint(o, sx, sy, cx, cy);
-        SnapCandidate k = at(t.x, t.y, f.snaptangent);
-        k.offered = t.offered;
-        if (t.offered) {
-          f.splinetangentx = k.point.x;
-          f.splinetangenty = k.point.y;
-        }
-        cand[n++] = k;
-      }
+      if (tangent) cand[n++] = tangentAt(parabolaTangentPoint(o, sx, sy, cx, cy), f.splinetangentx, f.splinetangenty);
       cand[n++] = at(p3x, p3y, f.snapmidpoint);
       cand[n++] = intersection();
       break;

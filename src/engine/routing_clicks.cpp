@@ -16,6 +16,7 @@
 #include "display/drawobject.h"
 #include "engine/click.h"
 #include "engine/click_helpers.h"
+#include "engine/edit_helpers.h"
 #include "engine/point_resolution.h"
 #include "engine/selection.h"
 #include "geometry/compute.h"
@@ -27,21 +28,7 @@ using namespace engine;
 
 namespace {
 
-// Shown in the tip line while a routing runs on the GUI thread.
-const char* const WAITTEXT =
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... "
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...  Please Wait ... "
-    "Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ... Please Wait ...";
-
 int32_t drawingCount(const TForm_Quorvik& f) { return std::clamp(f.objnum, 0, MAXOBJECTS); }
-
-bool validObject(const TForm_Quorvik& f, int32_t i) { return i >= 0 && i < drawingCount(f); }
-
-void repaint(TForm_Quorvik& f) {
-  f.fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  f.fullredraw = 0;
-}
 
 // The click in MachineUnit, unrounded: the tool point the routings start from.
 void toolPoint(const TForm_Quorvik& f, const ClickContext& c, double& tx, double& ty) {
@@ -218,7 +205,7 @@ BlockOutcome TForm_Quorvik::clickEraseRoutObject(ClickContext& c) {
   const int32_t k = nearestobj;
   if (!validObject(*this, k) || routedobj[k] != 1) return BlockOutcome::NotHandled;
   removeRout(*this, k);
-  repaint(*this);
+  repaintFull(*this);
   StaticText4->SetCaption(MessageTable[189]);
   refreshProperties(*this, c);
   pushUndo();
@@ -231,7 +218,7 @@ BlockOutcome TForm_Quorvik::clickEraseRoutWindow(ClickContext&) {
   const SelectionWindow w = closeSelectionWindow(*this);
   for (int32_t i = 0; i < drawingCount(*this); ++i)
     if (routedobj[i] && objectInWindow(objects[i], w)) removeRout(*this, i);
-  repaint(*this);
+  repaintFull(*this);
   pushUndo();
   return BlockOutcome::Done;
 }

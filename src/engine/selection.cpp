@@ -91,12 +91,6 @@ BlockOutcome TForm_Quorvik::clickWindowOrigin(ClickContext& c) {
   else if (offsetauto && c.env.pocketop == 2)
     StaticText4->SetCaption("TIP : 'click to place SECOND point of ZIG-ZAG POCKET WINDOW'");
   if (entry >= 0) StaticText4->SetCaption(MessageTable[entry]);
-  windowcornerx = c.x;
-  windowcornery = c.y;
-  bandendx = c.x;
-  bandendy = c.y;
-  bandscrollx = scrollx;
-  bandscrolly = scrolly;
-  winoriset = 1;
+  engine::startWindow(*this, c);
   return BlockOutcome::Done;
 }

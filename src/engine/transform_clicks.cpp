@@ -45,43 +45,37 @@ void drawNew(TForm_Quorvik& f, int32_t i) {
   drawObjectRecord(objects[i]);
 }
 
-// The parabola through three local points appended at objnum with the
-// source's tool; false (the flag cleared) when none passes through them.
-bool appendParabola(TForm_Quorvik& f, const CadObject& src, double x1, double y1, double x3, double y3, double x2,
-                    double y2) {
+// Runs a three-point construction that appends at objnum with the source's
+// tool; false (the failure flag cleared) when it found no curve.
+template <class Construct>
+bool appendConstruction(TForm_Quorvik& f, const CadObject& src, uint8_t& failed, Construct construct) {
   if (!roomForObjects(f, 1)) return false;
   CadObject& slot = objects[f.objnum];
   slot.diameter = src.diameter;
   slot.depth = src.depth;
   slot.attrnum = 0;
   const int32_t before = f.objnum;
-  splinefailed = 0;
-  drawobject.SpineUsing3Points(x1, y1, x3, y3, x2, y2, 1, 0);
-  if (splinefailed || f.objnum <= before) {
-    splinefailed = 0;
+  failed = 0;
+  construct();
+  if (failed || f.objnum <= before) {
+    failed = 0;
     return false;
   }
   freshObject(f.objnum - 1);
   return true;
 }
 
-// The arc through three points appended at objnum; false when none.
+// The parabola through three local points; false when none passes through them.
+bool appendParabola(TForm_Quorvik& f, const CadObject& src, double x1, double y1, double x3, double y3, double x2,
+                    double y2) {
+  return appendConstruction(f, src, splinefailed,
+                            [&] { drawobject.SpineUsing3Points(x1, y1, x3, y3, x2, y2, 1, 0); });
+}
+
+// The arc through three points; false when none.
 bool appendArc(TForm_Quorvik& f, const CadObject& src, double x1, double y1, double xm, double ym, double x2,
                double y2) {
-  if (!roomForObjects(f, 1)) return false;
-  CadObject& slot = objects[f.objnum];
-  slot.diameter = src.diameter;
-  slot.depth = src.depth;
-  slot.attrnum = 0;
-  const int32_t before = f.objnum;
-  arcfailed = 0;
-  drawobject.ArcUsing3Points(x1, y1, xm, ym, x2, y2, 1);
-  if (arcfailed || f.objnum <= before) {
-    arcfailed = 0;
-    return false;
-  }
-  freshObject(f.objnum - 1);
-  return true;
+  return appendConstruction(f, src, arcfailed, [&] { drawobject.ArcUsing3Points(x1, y1, xm, ym, x2, y2, 1); });
 }
 
 bool appendRecord(TForm_Quorvik& f, const CadObject& o) {
@@ -447,12 +441,7 @@ BlockOutcome TForm_Quorvik::clickMirrorWindow(ClickContext&) {
     return BlockOutcome::Done;
   }
   armRotation(*this, 55, "Angle(deg)");
-  for (int32_t i = 0; i < objnum && i < MAXOBJECTS; ++i) copyselobj[i] = selectedobj[i];
-  copyfirstobj = objnum;
-  for (int32_t i = 0; i < copyfirstobj; ++i)
-    if (selectedobj[i]) appendCopyOf(*this, i);
-  clearBelowObjnum(*this, selectedobj);
-  for (int32_t i = copyfirstobj; i < objnum && i < MAXOBJECTS; ++i) selectedobj[i] = 1;
+  copySelectionSelectingCopies(*this);
   return BlockOutcome::Done;
 }
 

@@ -46,13 +46,7 @@ ZoomFit fitZoomWindow(double x1, double y1, double x2, double y2, double clientw
 BlockOutcome TForm_Quorvik::clickZoomOrigin(ClickContext& c) {
   TRACE("TForm_Quorvik::clickZoomOrigin");
   StaticText4->SetCaption(MessageTable[79]);
-  windowcornerx = c.x;
-  windowcornery = c.y;
-  bandendx = c.x;
-  bandendy = c.y;
-  bandscrollx = scrollx;
-  bandscrolly = scrolly;
-  winoriset = 1;
+  startWindow(*this, c);
   return BlockOutcome::Done;
 }
 

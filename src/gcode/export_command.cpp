@@ -12,6 +12,7 @@
 #include "costing/material_globals.h"
 #include "display/drawobject.h"
 #include "gcode/continuity.h"
+#include "gcode/dialect_fields.h"
 #include "gcode/export_files.h"
 #include "gcode/millscript.h"
 #include "gcode/milltranslator.h"
@@ -23,19 +24,9 @@
 MillDialect TForm_Quorvik::millDialectfunc() {
   TRACE("TForm_Quorvik::millDialectfunc");
   MillDialect d;
-  d.linenumbers = issuelinenumber != 0;
-  d.group01style = group01style;
-  d.issueg61g64 = issueg61g64;
-  d.issuefeedrate = issuefeedrate;
-  d.feedrateonsameline = feedrateonsameline != 0;
-  d.invertxwithy = invertxwithy;
-  d.coordinatesystem = coordinatesystem;
-  d.firstroutlocation = firstroutlocation;
+  fillSharedDialectFields(*this, d);
   d.toolzorigin = toolzorigin;
   d.clearancetomaterial = clearancetomaterial;
-  d.spindlerpm = spindlerpm;
-  d.rapidmoverate = rapidmoverate;
-  d.cuttingmoverate = cuttingmoverate;
   d.downcutrate = downcutrate;
   d.lasermode = lasermode != 0;
   d.torchmode = torchmode != 0;
@@ -48,10 +39,6 @@ MillDialect TForm_Quorvik::millDialectfunc() {
   d.axis4finalinput = axis4finalinput;
   d.axis4initialoutput = axis4initialoutput;
   d.axis4finaloutput = axis4finaloutput;
-  d.metric = conv.metric != 0;
-  d.machtocm = conv.machtocm;
-  d.userx = [this](int32_t x) { return axistouserxfunc(x); };
-  d.usery = [this](int32_t y) { return axistouseryfunc(y); };
   return d;
 }
 

@@ -11,6 +11,7 @@
 #include "app/textfile.h"
 #include "display/drawobject.h"
 #include "gcode/continuity.h"
+#include "gcode/dialect_fields.h"
 #include "gcode/export_files.h"
 #include "gcode/lathe_script.h"
 #include "gcode/lathe_translator.h"
@@ -22,21 +23,7 @@
 LatheDialect TForm_Quorvik::latheDialectfunc() {
   TRACE("TForm_Quorvik::latheDialectfunc");
   LatheDialect d;
-  d.linenumbers = issuelinenumber != 0;
-  d.group01style = group01style;
-  d.issueg61g64 = issueg61g64;
-  d.issuefeedrate = issuefeedrate;
-  d.feedrateonsameline = feedrateonsameline != 0;
-  d.invertxwithy = invertxwithy;
-  d.coordinatesystem = coordinatesystem;
-  d.firstroutlocation = firstroutlocation;
-  d.spindlerpm = spindlerpm;
-  d.rapidmoverate = rapidmoverate;
-  d.cuttingmoverate = cuttingmoverate;
-  d.metric = conv.metric != 0;
-  d.machtocm = conv.machtocm;
-  d.userx = [this](int32_t x) { return axistouserxfunc(x); };
-  d.usery = [this](int32_t y) { return axistouseryfunc(y); };
+  fillSharedDialectFields(*this, d);
   d.userxd = [this](double x) { return axistouserxmdfunc(x); };
   d.useryd = [this](double y) { return axistouserymdfunc(y); };
   d.usert = [this](int32_t t) { return axistousertfunc(t); };

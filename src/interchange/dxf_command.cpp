@@ -69,15 +69,8 @@ void TForm_Quorvik::ImportDXFClickEvent(TComponent*) {
   cnclinkpathsent = 0;
 
   std::string path;
-  if (!importChooseFile(OpenDialog3, "Open dxf Format File", "\"dxf Files\"|*.dxf", path)) return;
-  // A folder or a pipe of that name is as unopenable as a missing file.
-  std::FILE* file = openTextFileForReading(path);
-  if (!file) {
-    importMessage(MessageTable[212], MessageTable[213], MB_OK);
-    return;
-  }
-  varinitnewcadobjects();
-  SetCaption("Quorvik : " + path);
+  std::FILE* file = importOpenFile(this, OpenDialog3, "Open dxf Format File", "\"dxf Files\"|*.dxf", path);
+  if (!file) return;
   const DxfImportOutcome out = readDxfFile(file);
   std::fclose(file);
   importTakeSavedState();

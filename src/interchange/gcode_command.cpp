@@ -83,15 +83,8 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   if (!importMayReplaceWorkspace(this)) return;
 
   std::string path;
-  if (!importChooseFile(OpenDialog4, "Open nc Format File", "\"nc Files\"|*.nc", path)) return;
-  // A folder or a pipe of that name is as unopenable as a missing file.
-  std::FILE* file = openTextFileForReading(path);
-  if (!file) {
-    importMessage(MessageTable[212], MessageTable[213], MB_OK);
-    return;
-  }
-  varinitnewcadobjects();
-  SetCaption("Quorvik : " + path);
+  std::FILE* file = importOpenFile(this, OpenDialog4, "Open nc Format File", "\"nc Files\"|*.nc", path);
+  if (!file) return;
   const GcodeImportOutcome out = readGcodeFile(file);
   std::fclose(file);
   importTakeSavedState();

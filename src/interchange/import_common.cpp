@@ -4,6 +4,7 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
+#include "app/textfile.h"
 #include "display/attribute.h"
 #include "display/drawobject.h"
 #include "platform/ui.h"
@@ -30,6 +31,20 @@ bool importChooseFile(TFileDialog* dialog, const char* title, const char* filter
   refocus = 1;
   path = dialog->FileName;
   return true;
+}
+
+std::FILE* importOpenFile(TForm_Quorvik* f, TFileDialog* dialog, const char* title, const char* filter,
+                          std::string& path) {
+  if (!importChooseFile(dialog, title, filter, path)) return nullptr;
+  // A folder or a pipe of that name is as unopenable as a missing file.
+  std::FILE* file = openTextFileForReading(path);
+  if (!file) {
+    importMessage(MessageTable[212], MessageTable[213], MB_OK);
+    return nullptr;
+  }
+  f->varinitnewcadobjects();
+  f->SetCaption("Quorvik : " + path);
+  return file;
 }
 
 void importTakeSavedState() {

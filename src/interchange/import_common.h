@@ -2,6 +2,7 @@
 // Steps the two imports share: the running command is cancelled and the
 // workspace offered for saving before it is replaced, and the imported
 // drawing becomes the saved state and every undo slot.
+#include <cstdio>
 #include <string>
 
 class TForm_Quorvik;
@@ -12,6 +13,11 @@ class TFileDialog;
 bool importMayReplaceWorkspace(TForm_Quorvik* f);
 // Asks for the file to import; false when the user cancelled.
 bool importChooseFile(TFileDialog* dialog, const char* title, const char* filter, std::string& path);
+// Asks for the file to import and opens it for reading; once it is open the
+// workspace is emptied and the caption names the file (kept in `path`). nullptr when the user
+// cancelled or the file cannot be opened (after the message).
+std::FILE* importOpenFile(TForm_Quorvik* f, TFileDialog* dialog, const char* title, const char* filter,
+                          std::string& path);
 // The imported drawing counts as saved, and Undo cannot go back past it.
 void importTakeSavedState();
 // A message box with a fixed or table text; refocus is set after it.

@@ -20,6 +20,7 @@
 #include "gcode/cnclink_flag.h"
 #include "platform/ui.h"
 #include "project/neighbours.h"
+#include "project/project_commands.h"
 #include "project/projectfile.h"
 
 void readMergeFile(std::FILE* f, MergeFile& m, bool objectsonly) {
@@ -187,33 +188,14 @@ void TForm_Quorvik::Merge1Click(TComponent*) {
   EscKeyPressfunc(27);
   appendroutnext = -1;
   std::fill(selectedobj, selectedobj + std::clamp(objnum, 0, MAXOBJECTS), uint8_t{0});
-
-  // The dialog's preview loads files into the live arrays; the workspace
-  // waits in the scratch copies, links included, until it has closed.
-  copyRecords(objectsscratch, objects);
-  copyRecords(routsscratch, routs);
-  scratchobjnum = objnum;
-  scratchtracecnt = tracecnt;
-  std::vector<uint8_t> routedkept(routedobj, routedobj + MAXOBJECTS);
-  std::vector<int32_t> indexkept(routindex, routindex + MAXOBJECTS);
   drawobject.NotInDrawingMode();
 
-  OpenDialog2->Title = "Open cad Format File";
-  OpenDialog2->Filter = "\"cad Files\"|*.cad";
-  OpenDialog2->DefaultExt = "txt";
-  const bool chosen = OpenDialog2->Execute();
-  copyRecords(objects, objectsscratch);
-  copyRecords(routs, routsscratch);
-  objnum = scratchobjnum;
-  tracecnt = scratchtracecnt;
-  std::copy(routedkept.begin(), routedkept.end(), routedobj);
-  std::copy(indexkept.begin(), indexkept.end(), routindex);
-  if (!chosen) {
+  std::string path;
+  if (!chooseProjectKeepingWorkspace(*this, OpenDialog2, path)) {
     projectRepaintFull();
     return;
   }
   refocus = 1;
-  const std::string path = OpenDialog2->FileName;
   std::FILE* f = openCheckedMergeFile(path);
   if (!f) return;
   const int answer = ui().MessageBox(MessageTable[495], MessageTable[496], MB_YESNOCANCEL);

@@ -128,6 +128,30 @@ bool TForm_Quorvik::openProjectPath(const std::string& path) {
   return true;
 }
 
+bool chooseProjectKeepingWorkspace(TForm_Quorvik& f, TFileDialog* dialog, std::string& path) {
+  copyRecords(objectsscratch, objects);
+  copyRecords(routsscratch, routs);
+  f.scratchobjnum = f.objnum;
+  f.scratchtracecnt = f.tracecnt;
+  std::vector<uint8_t> routedkept(routedobj, routedobj + MAXOBJECTS);
+  std::vector<int32_t> indexkept(routindex, routindex + MAXOBJECTS);
+
+  dialog->Title = "Open cad Format File";
+  dialog->Filter = "\"cad Files\"|*.cad";
+  dialog->DefaultExt = "txt";
+  const bool chosen = dialog->Execute();
+  copyRecords(objects, objectsscratch);
+  copyRecords(routs, routsscratch);
+  f.objnum = f.scratchobjnum;
+  f.tracecnt = f.scratchtracecnt;
+  std::copy(routedkept.begin(), routedkept.end(), routedobj);
+  std::copy(indexkept.begin(), indexkept.end(), routindex);
+  if (!chosen) return false;
+  refocus = 1;
+  path = dialog->FileName;
+  return true;
+}
+
 void TForm_Quorvik::Open1Click(TComponent*) {
   TRACE("TForm_Quorvik::Open1Click");
   projectCancelRunningCommand();
@@ -135,30 +159,8 @@ void TForm_Quorvik::Open1Click(TComponent*) {
   if (!savepromptfunc(SavePromptVariant::Open)) return;
   cnclinkpathsent = 0;
 
-  // The open dialog previews files in the live arrays; the workspace waits
-  // in the scratch copies, links included, until the dialog has closed.
-  copyRecords(objectsscratch, objects);
-  copyRecords(routsscratch, routs);
-  scratchobjnum = objnum;
-  scratchtracecnt = tracecnt;
-  std::vector<uint8_t> routedkept(routedobj, routedobj + MAXOBJECTS);
-  std::vector<int32_t> indexkept(routindex, routindex + MAXOBJECTS);
-
-  OpenDialog1->Title = "Open cad Format File";
-  OpenDialog1->Filter = "\"cad Files\"|*.cad";
-  OpenDialog1->DefaultExt = "txt";
-  const bool chosen = OpenDialog1->Execute();
-  copyRecords(objects, objectsscratch);
-  copyRecords(routs, routsscratch);
-  objnum = scratchobjnum;
-  tracecnt = scratchtracecnt;
-  std::copy(routedkept.begin(), routedkept.end(), routedobj);
-  std::copy(indexkept.begin(), indexkept.end(), routindex);
-
-  if (chosen) {
-    refocus = 1;
-    openProjectPath(OpenDialog1->FileName);
-  }
+  std::string path;
+  if (chooseProjectKeepingWorkspace(*this, OpenDialog1, path)) openProjectPath(path);
   projectRepaintFull();
   StaticText4->SetCaption(MessageTable[81]);
 }

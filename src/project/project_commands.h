@@ -3,6 +3,15 @@
 #include <functional>
 #include <string>
 
+class TForm_Quorvik;
+class TFileDialog;
+
+// Shows the open dialog for a project file. Its preview loads files into the
+// live arrays, so the workspace (links included) waits in the scratch copies
+// until the dialog has closed. False when the user cancelled; otherwise the
+// chosen file in `path`, and refocus set.
+bool chooseProjectKeepingWorkspace(TForm_Quorvik& f, TFileDialog* dialog, std::string& path);
+
 enum class ProjectWriteOutcome { NotOpened, WriteFailed, TrailerFailed, Saved };
 
 // Opens the path for writing (emptying an existing file), runs `opened`,

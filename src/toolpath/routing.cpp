@@ -8,6 +8,7 @@
 #include "app/form.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "commands/draw_record.h"
 #include "display/drawobject.h"
 #include "geometry/compute.h"
 #include "geometry/geometry_internal.h"
@@ -20,19 +21,6 @@ RoutPoint drawingPoint(const CadObject& o, bool second) {
   geom::Frame::of(o).toWorld(x, y, wx, wy);
   return {roundhalf(wx), roundhalf(wy)};
 }
-
-namespace {
-void drawRecord(const CadObject& o) {
-  switch (o.kind) {
-    case KindLine: drawobject.Line(o); break;
-    case KindArc: drawobject.Circle(o); break;
-    case KindSpline:
-    case KindRotatedSpline: drawobject.Spline(o); break;
-    case KindPoint: drawobject.Point(o); break;
-    default: break;
-  }
-}
-}  // namespace
 
 void setRoutPen(bool wide) {
   TForm_Quorvik& f = *Form_Quorvik;
@@ -58,7 +46,7 @@ bool appendRoutElement(int32_t i, bool reversed, bool draw, bool quiet) {
   routedobj[i] = 1;
   // The next free slot stays empty, as the rout links require.
   if (f.tracecnt < MAXOBJECTS) routs[f.tracecnt] = emptyobject;
-  if (draw) drawRecord(objects[i]);
+  if (draw) drawObjectRecord(objects[i]);
   return true;
 }
 
@@ -67,7 +55,7 @@ bool appendRoutedObject(const CadObject& rec, bool draw, bool quiet) {
   if (!roomFor(f.objnum, 1, "objects", quiet) || !roomFor(f.tracecnt, 1, "rout elements", quiet)) return false;
   const int32_t i = f.objnum;
   appendObject(rec, true);
-  if (draw) drawRecord(objects[i]);
+  if (draw) drawObjectRecord(objects[i]);
   const int32_t r = f.tracecnt;
   appendRout(objects[i], true);
   routindex[i] = r;

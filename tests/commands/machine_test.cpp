@@ -14,11 +14,7 @@
 
 namespace {
 TForm_Quorvik& fresh(bool metric = true) {
-  freshMainForm();
-  TForm_Quorvik& f = *Form_Quorvik;
-  f.englishfunc();
-  if (metric) f.metricfunc();
-  else f.imperialfunc();
+  TForm_Quorvik& f = freshEnglishForm(metric);
   matkind = 1;
   return f;
 }

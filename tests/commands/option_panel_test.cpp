@@ -13,13 +13,7 @@
 #include "support/fixtures.h"
 
 namespace {
-TForm_Quorvik& fresh() {
-  freshMainForm();
-  TForm_Quorvik& f = *Form_Quorvik;
-  f.englishfunc();
-  f.metricfunc();
-  return f;
-}
+TForm_Quorvik& fresh() { return freshEnglishForm(); }
 
 // The picture an image shows: which of the panel's bitmaps has its pixels.
 std::string shown(TImage* image) {

@@ -11,13 +11,7 @@
 #include "support/fixtures.h"
 
 namespace {
-TForm_Quorvik& fresh() {
-  freshMainForm();
-  TForm_Quorvik& f = *Form_Quorvik;
-  f.englishfunc();
-  f.metricfunc();
-  return f;
-}
+TForm_Quorvik& fresh() { return freshEnglishForm(); }
 
 // The nine snap flags in panel order, as a string of 0 and 1.
 std::string snaps(const TForm_Quorvik& f) {

@@ -10,34 +10,17 @@
 #include "app/objectstore.h"
 #include "app/textfile.h"
 #include "costing/material_globals.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 
 std::string scratchPath(const std::string& name) {
-  static const std::string dir = [] {
-    char t[] = "/tmp/quorvik-project-XXXXXX";
-    const char* d = mkdtemp(t);
-    return std::string(d ? d : "/tmp");
-  }();
+  static const std::string dir = makeScratchDir("project");
   return dir + "/" + name;
 }
 
-std::string readAll(const std::string& path) {
-  std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return text;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
-}
+std::string readAll(const std::string& path) { return readFileText(path); }
 
-void writeAll(const std::string& path, const std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr) << path;
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fclose(f);
-}
+void writeAll(const std::string& path, const std::string& text) { ASSERT_TRUE(writeFileText(path, text)) << path; }
 
 bool fileThere(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 

@@ -46,6 +46,15 @@ void freshMainForm() {
   takeSavedCopies();
 }
 
+TForm_Quorvik& freshEnglishForm(bool metric) {
+  freshMainForm();
+  TForm_Quorvik& f = *Form_Quorvik;
+  f.englishfunc();
+  if (metric) f.metricfunc();
+  else f.imperialfunc();
+  return f;
+}
+
 std::string fixturePath(const std::string& name) {
   const char* dir = std::getenv("QUORVIK_FIXTURES");
   return std::string(dir ? dir : "tests/fixtures") + "/" + name;

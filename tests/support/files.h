@@ -1,0 +1,11 @@
+#pragma once
+// Scratch folders and whole-file reads and writes for the tests that put
+// files on disk.
+#include <string>
+
+// Makes a fresh folder /tmp/quorvik-<tag>-XXXXXX; "/tmp" when it cannot.
+std::string makeScratchDir(const std::string& tag);
+// The whole file as bytes; empty when it cannot be opened.
+std::string readFileText(const std::string& path);
+// Writes the bytes over the file; false when it cannot be opened.
+bool writeFileText(const std::string& path, const std::string& text);
