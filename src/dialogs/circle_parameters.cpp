@@ -22,7 +22,7 @@ TEdit* edit(TForm* f, const char* name, int x, int y, const std::string& text = 
 }
 TLabel* label(TForm* f, const char* name, const std::string& caption, int x, int y) {
   TLabel* l = new TLabel(f, name, caption);
-  l->SetBounds(x, y, 80, 13);
+  l->SetBounds(x, y, 100, 13);
   return l;
 }
 }  // namespace
@@ -30,43 +30,43 @@ TLabel* label(TForm* f, const char* name, const std::string& caption, int x, int
 TForm_CircleParameters::TForm_CircleParameters() : TForm("Form_CircleParameters", false) {
   TRACE("TForm_CircleParameters::TForm_CircleParameters");
   SetCaption("Circle Parameters");
-  SetBounds(0, 0, 330, 420);
+  SetBounds(0, 0, 350, 420);
   RadBut_3Points = new TRadioButton(this, "RadBut_3Points", "3 Points");
   RadBut_3Points->SetBounds(8, 8, 200, 17);
   Lbl_Point1 = label(this, "Lbl_Point1", "Point 1", 16, 48);
-  Lbl_X = label(this, "Lbl_X", "X(cm):", 90, 30);
-  Lbl_Y = label(this, "Lbl_Y", "Y(cm):", 200, 30);
-  Edit_X1 = edit(this, "Edit_X1", 90, 46);
-  Edit_Y1 = edit(this, "Edit_Y1", 200, 46);
+  Lbl_X = label(this, "Lbl_X", "X(cm):", 120, 30);
+  Lbl_Y = label(this, "Lbl_Y", "Y(cm):", 230, 30);
+  Edit_X1 = edit(this, "Edit_X1", 120, 46);
+  Edit_Y1 = edit(this, "Edit_Y1", 230, 46);
   Lbl_Point2 = label(this, "Lbl_Point2", "Point 2", 16, 74);
-  Edit_X2 = edit(this, "Edit_X2", 90, 72);
-  Edit_Y2 = edit(this, "Edit_Y2", 200, 72);
+  Edit_X2 = edit(this, "Edit_X2", 120, 72);
+  Edit_Y2 = edit(this, "Edit_Y2", 230, 72);
   Lbl_Point3 = label(this, "Lbl_Point3", "Point 3", 16, 100);
-  Edit_X3 = edit(this, "Edit_X3", 90, 98);
-  Edit_Y3 = edit(this, "Edit_Y3", 200, 98);
+  Edit_X3 = edit(this, "Edit_X3", 120, 98);
+  Edit_Y3 = edit(this, "Edit_Y3", 230, 98);
   RadBut_CenterPointRadius = new TRadioButton(this, "RadBut_CenterPointRadius", "Center Point + Radius");
   RadBut_CenterPointRadius->SetBounds(8, 128, 250, 17);
   Lbl_Center = label(this, "Lbl_Center", "Center", 16, 168);
-  Lbl2_X = label(this, "Lbl2_X", "X(cm):", 90, 150);
-  Lbl2_Y = label(this, "Lbl2_Y", "Y(cm):", 200, 150);
-  Edit_XCenter = edit(this, "Edit_XCenter", 90, 166);
-  Edit_YCenter = edit(this, "Edit_YCenter", 200, 166);
+  Lbl2_X = label(this, "Lbl2_X", "X(cm):", 120, 150);
+  Lbl2_Y = label(this, "Lbl2_Y", "Y(cm):", 230, 150);
+  Edit_XCenter = edit(this, "Edit_XCenter", 120, 166);
+  Edit_YCenter = edit(this, "Edit_YCenter", 230, 166);
   Lbl_Radius = label(this, "Lbl_Radius", "Radius(cm)", 16, 194);
-  Edit_Radius = edit(this, "Edit_Radius", 90, 192);
-  Lbl_Angle = label(this, "Lbl_Angle", "Angle(deg)", 16, 220);
-  Lbl_Begin = label(this, "Lbl_Begin", "Begin :", 90, 220);
-  Edit_BeginAngle = edit(this, "Edit_BeginAngle", 90, 236, "0.0");
-  Lbl_End = label(this, "Lbl_End", "End :", 200, 220);
-  Edit_EndAngle = edit(this, "Edit_EndAngle", 200, 236, "360.0");
+  Edit_Radius = edit(this, "Edit_Radius", 120, 192);
+  Lbl_Angle = label(this, "Lbl_Angle", "Angle(deg)", 16, 240);
+  Lbl_Begin = label(this, "Lbl_Begin", "Begin :", 120, 220);
+  Edit_BeginAngle = edit(this, "Edit_BeginAngle", 120, 236, "0.0");
+  Lbl_End = label(this, "Lbl_End", "End :", 230, 220);
+  Edit_EndAngle = edit(this, "Edit_EndAngle", 230, 236, "360.0");
   ChkBox_UseMouse = new TCheckBox(this, "ChkBox_UseMouse", "Use Mouse");
   ChkBox_UseMouse->SetBounds(8, 270, 120, 17);
   Butn_Continue = new TButton(this, "Butn_Continue", "Continue");
-  Butn_Continue->SetBounds(200, 266, 100, 25);
+  Butn_Continue->SetBounds(230, 266, 100, 25);
   Label1 = new TLabel(this, "Label1", "Note : Click to clear input fields.");
-  Label1->SetBounds(8, 300, 300, 13);
+  Label1->SetBounds(8, 300, 320, 13);
   Label2 = new TLabel(this, "Label2",
                       "A full circle has 360.0 degrees. The Begin Angle is 0.0 and the End Angle is 360.0");
-  Label2->SetBounds(8, 320, 300, 56);
+  Label2->SetBounds(8, 320, 320, 56);
   Label2->SetWordWrap(true);
 
   usemouse = 0;
