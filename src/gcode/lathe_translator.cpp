@@ -13,7 +13,10 @@ namespace {
 
 constexpr double PI11 = 3.14159265359;
 constexpr int64_t ANGLEBIAS = 1000000000;
-constexpr int64_t MAXLATHECURVESTEPS = 1000000;
+// A lathe curve at one move per 100 units reaches this count only beyond
+// 1.7 m; a longer one gets longer steps, so one script line never turns
+// into a file the machine or the program would take minutes over.
+constexpr int64_t MAXLATHECURVESTEPS = 100000;
 
 // The parabola y = a x^2 + b x + c through three points, by Cramer's rule.
 // False when two of the x are equal (no such parabola).
@@ -214,7 +217,7 @@ class Translator {
     if (curve) {
       const int64_t x1 = l.a(), x2 = f[2];
       // One move per 100 units, as on the mill; a curve longer than any
-      // lathe (a million steps) gets longer steps instead of a file without end.
+      // lathe gets longer steps instead of a file without end.
       const int64_t extent = x2 > x1 ? x2 - x1 : x1 - x2;
       const int64_t step = std::max<int64_t>(100, (extent + MAXLATHECURVESTEPS - 1) / MAXLATHECURVESTEPS);
       if (X3 - X1 >= 0)
