@@ -4,14 +4,7 @@
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::startProgram();
-  static bool shown = false;
-  if (!shown) {
-    fuzzing::freshMainForm();
-    fuzzing::freshUi();
-    Form_Quorvik->Show();
-    shown = true;
-  }
+  fuzzing::shownMainForm();
   // Every input meets the same, empty and saved drawing: no save prompt.
   Form_Quorvik->varinitnewcadobjects();
   const std::string path = fuzzing::writeInput(data, size, "input.dxf");

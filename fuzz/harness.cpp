@@ -112,4 +112,14 @@ void sampleDrawing() {
 
 void repaint() { projectRepaintFull(); }
 
+void shownMainForm() {
+  startProgram();
+  static bool shown = false;
+  if (shown) return;
+  freshMainForm();
+  freshUi();
+  Form_Quorvik->Show();
+  shown = true;
+}
+
 }  // namespace fuzzing

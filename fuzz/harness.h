@@ -19,6 +19,10 @@ void startProgram();
 // one, not yet shown; the store emptied. Returns the folder.
 const std::string& freshMainForm();
 
+// Starts the program and shows one main form, made fresh the first time
+// only: harnesses whose command runs on a shown window share it.
+void shownMainForm();
+
 // Writes the input to `name` in the private folder and returns the path.
 std::string writeInput(const uint8_t* data, size_t size, const std::string& name);
 

@@ -5,14 +5,7 @@
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::startProgram();
-  static bool shown = false;
-  if (!shown) {
-    fuzzing::freshMainForm();
-    fuzzing::freshUi();
-    Form_Quorvik->Show();
-    shown = true;
-  }
+  fuzzing::shownMainForm();
   // Every input meets the same small drawing, taken as saved.
   Form_Quorvik->EscKeyPressfunc(27);
   Form_Quorvik->objnum = Form_Quorvik->tracecnt = 0;

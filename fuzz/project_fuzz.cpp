@@ -4,14 +4,7 @@
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::startProgram();
-  static bool shown = false;
-  if (!shown) {
-    fuzzing::freshMainForm();
-    fuzzing::freshUi();
-    Form_Quorvik->Show();
-    shown = true;
-  }
+  fuzzing::shownMainForm();
   // Every input meets the same, empty drawing (a refused file leaves the
   // drawing as it was).
   Form_Quorvik->objnum = Form_Quorvik->tracecnt = 0;

@@ -10,14 +10,7 @@
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::startProgram();
-  static bool shown = false;
-  if (!shown) {
-    fuzzing::freshMainForm();
-    fuzzing::freshUi();
-    Form_Quorvik->Show();
-    shown = true;
-  }
+  fuzzing::shownMainForm();
   std::vector<std::string> lines;
   if (!readRoutScript(fuzzing::writeInput(data, size, "input.rs"), lines)) return 0;
   std::string gcode;
