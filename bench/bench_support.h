@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/cadobject.h"
 #include "app/form.h"
@@ -64,6 +66,14 @@ inline CadObject mixedObject(int32_t i) {
              o.coefa = -0.000612244897959, o.coefb = 0.857142857142857, o.coefc = -12.5; break;
   }
   return o;
+}
+
+// The process's resident memory in megabytes (VmRSS of /proc/self/status).
+inline double residentMegabytes() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  return 0.0;
 }
 
 inline int run(int& argc, char** argv) {

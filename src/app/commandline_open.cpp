@@ -52,8 +52,8 @@ void TForm_Quorvik::opencommandlineprojectfunc() {
   attribute.PenStyleForDrawing();
   resetRecords(objects);
   resetRecords(routs);
-  std::fill_n(routedobj, MAXOBJECTS, 0);
-  std::fill_n(routindex, MAXOBJECTS, -1);
+  clearEntries(routedobj);
+  clearEntries(routindex);
   drawline = drawpoint = drawcircle = drawarc = drawspline = eraseseg = copyseg = copysegsel = pasteseg = 0;
   breakseg = breaksegsel = mirrorseg = mirrorsegsel = rotateseg = routprof = routprofsemiauto = 0;
   mergesel = scalesel = modify = eraserout = protrusion = offsetauto = winchk = winoriset = zoomwin = 0;

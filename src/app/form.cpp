@@ -194,11 +194,11 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     std::fill_n(zoomhist, 10, 1.0);
     std::fill_n(zoomhistx, 10, 0.0);
     std::fill_n(zoomhisty, 10, 0.0);
-    std::fill_n(selectedobj, MAXOBJECTS, 0);
-    std::fill_n(copyselobj, MAXOBJECTS, 0);
-    std::fill_n(lastopobj, MAXOBJECTS, 0);
-    std::fill_n(redonewobj, MAXOBJECTS, 0);
-    std::fill_n(offsetdoneobj, MAXOBJECTS, 0);
+    clearEntries(selectedobj);
+    clearEntries(copyselobj);
+    clearEntries(lastopobj);
+    clearEntries(redonewobj);
+    clearEntries(offsetdoneobj);
     std::fill_n(todrawscreen, MAXOBJECTS, 1);
     std::fill_n(todrawprinter, MAXOBJECTS, 1);
 

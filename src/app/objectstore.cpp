@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/form.h"
+#include "app/store_memory.h"
 #include "platform/ui.h"
 
 CadObject* objects = nullptr;
@@ -37,68 +38,104 @@ uint8_t* routedobjsaved = nullptr;
 int32_t* routindexsaved = nullptr;
 }  // namespace
 
+namespace {
+using storememory::Follows;
+using storememory::Initial;
+
+CadObject* records(Follows follows = Follows::Nothing) {
+  return static_cast<CadObject*>(
+      storememory::allocate(sizeof(CadObject), MAXOBJECTS, Initial::Record, follows));
+}
+uint8_t* flags(Follows follows = Follows::Nothing) {
+  return static_cast<uint8_t*>(storememory::allocate(1, MAXOBJECTS, Initial::Zero, follows));
+}
+int32_t* links(Follows follows = Follows::Nothing) {
+  return static_cast<int32_t*>(storememory::allocate(sizeof(int32_t), MAXOBJECTS, Initial::MinusOne, follows));
+}
+template <class T>
+void allocateOnce(T*& array, T* (*make)(Follows), Follows follows = Follows::Nothing) {
+  if (!array) array = make(follows);
+}
+template <class T>
+void releaseArray(T*& array) {
+  storememory::release(array);
+  array = nullptr;
+}
+}  // namespace
+
 void allocateObjectStore() {
-  if (objects) return;
   // The arrays in their fixed order; nothing is ever allocated per object.
-  objects = new CadObject[MAXOBJECTS];
-  objectssaved = new CadObject[MAXOBJECTS];
-  objectsscratch = new CadObject[MAXOBJECTS];
-  objectstemp = new CadObject[MAXOBJECTS];
-  routs = new CadObject[MAXOBJECTS];
-  routssaved = new CadObject[MAXOBJECTS];
-  routsscratch = new CadObject[MAXOBJECTS];
-  for (int s = 1; s <= UNDOSLOTS; ++s) undoobjects[s] = new CadObject[MAXOBJECTS];
-  for (int s = 1; s <= UNDOSLOTS; ++s) undorouts[s] = new CadObject[MAXOBJECTS];
-  selectedobj = new uint8_t[MAXOBJECTS]();
-  revolutionobj = new uint8_t[MAXOBJECTS]();
-  copyselobj = new uint8_t[MAXOBJECTS]();
-  lastopobj = new uint8_t[MAXOBJECTS]();
-  redonewobj = new uint8_t[MAXOBJECTS]();
-  routedobj = new uint8_t[MAXOBJECTS]();
-  routindex = new int32_t[MAXOBJECTS];
-  std::fill_n(routindex, MAXOBJECTS, -1);
-  offsetdoneobj = new uint8_t[MAXOBJECTS]();
-  todrawscreen = new uint8_t[MAXOBJECTS];
-  std::fill_n(todrawscreen, MAXOBJECTS, 1);
-  todrawprinter = new uint8_t[MAXOBJECTS];
-  std::fill_n(todrawprinter, MAXOBJECTS, 1);
-  for (int s = 1; s <= UNDOSLOTS; ++s) {
-    undorouted[s] = new uint8_t[MAXOBJECTS]();
-    undoroutindex[s] = new int32_t[MAXOBJECTS];
-    std::fill_n(undoroutindex[s], MAXOBJECTS, -1);
-    undolastop[s] = new uint8_t[MAXOBJECTS]();
+  // The memory behind them is reserved here but used only as the drawing
+  // grows: a fresh array already reads as reset.
+  allocateOnce(objects, records, Follows::Objects);
+  allocateOnce(objectssaved, records);
+  allocateOnce(objectsscratch, records);
+  allocateOnce(objectstemp, records);
+  allocateOnce(routs, records, Follows::Routs);
+  allocateOnce(routssaved, records);
+  allocateOnce(routsscratch, records);
+  for (int s = 1; s <= UNDOSLOTS; ++s) allocateOnce(undoobjects[s], records);
+  for (int s = 1; s <= UNDOSLOTS; ++s) allocateOnce(undorouts[s], records);
+  allocateOnce(selectedobj, flags, Follows::Objects);
+  allocateOnce(revolutionobj, flags, Follows::Objects);
+  allocateOnce(copyselobj, flags, Follows::Objects);
+  allocateOnce(lastopobj, flags, Follows::Objects);
+  allocateOnce(redonewobj, flags, Follows::Objects);
+  allocateOnce(routedobj, flags, Follows::Objects);
+  allocateOnce(routindex, links, Follows::Objects);
+  allocateOnce(offsetdoneobj, flags, Follows::Objects);
+  if (!todrawscreen) {
+    todrawscreen = new uint8_t[MAXOBJECTS];
+    std::fill_n(todrawscreen, MAXOBJECTS, 1);
   }
-  routedobjsaved = new uint8_t[MAXOBJECTS]();
-  routindexsaved = new int32_t[MAXOBJECTS];
-  std::fill_n(routindexsaved, MAXOBJECTS, -1);
-  for (CadObject* a : {objects, objectssaved, objectsscratch, objectstemp, routs, routssaved, routsscratch})
-    resetRecords(a);
-  for (int s = 1; s <= UNDOSLOTS; ++s) {
-    resetRecords(undoobjects[s]);
-    resetRecords(undorouts[s]);
+  if (!todrawprinter) {
+    todrawprinter = new uint8_t[MAXOBJECTS];
+    std::fill_n(todrawprinter, MAXOBJECTS, 1);
   }
+  for (int s = 1; s <= UNDOSLOTS; ++s) {
+    allocateOnce(undorouted[s], flags);
+    allocateOnce(undoroutindex[s], links);
+    allocateOnce(undolastop[s], flags);
+  }
+  allocateOnce(routedobjsaved, flags);
+  allocateOnce(routindexsaved, links);
 }
 
 void releaseObjectStore() {
   // The order matters only to the trace of the exit; the scratch arrays go
   // with the process.
-  delete[] objects;
-  delete[] objectssaved;
-  delete[] routs;
-  delete[] routssaved;
-  objects = objectssaved = routs = routssaved = nullptr;
-  for (int s = 1; s <= UNDOSLOTS; ++s) {
-    delete[] undoobjects[s];
-    undoobjects[s] = nullptr;
-  }
-  for (int s = 1; s <= UNDOSLOTS; ++s) {
-    delete[] undorouts[s];
-    undorouts[s] = nullptr;
-  }
+  releaseArray(objects);
+  releaseArray(objectssaved);
+  releaseArray(routs);
+  releaseArray(routssaved);
+  for (int s = 1; s <= UNDOSLOTS; ++s) releaseArray(undoobjects[s]);
+  for (int s = 1; s <= UNDOSLOTS; ++s) releaseArray(undorouts[s]);
 }
 
-void resetRecords(CadObject* a) { std::fill_n(a, MAXOBJECTS, emptyobject); }
-void copyRecords(CadObject* dst, const CadObject* src) { std::copy_n(src, MAXOBJECTS, dst); }
+void resetRecords(CadObject* a) { clearEntries(a, 0); }
+void copyRecords(CadObject* dst, const CadObject* src) {
+  storememory::copy(dst, src, sizeof(CadObject), MAXOBJECTS);
+}
+
+void clearEntries(CadObject* a, int32_t from) {
+  from = std::clamp(from, 0, MAXOBJECTS);
+  if (storememory::extent(a) == INT32_MAX) std::fill(a + from, a + MAXOBJECTS, emptyobject);
+  else storememory::clearFrom(a, from);
+}
+void clearEntries(uint8_t* a, int32_t from) {
+  from = std::clamp(from, 0, MAXOBJECTS);
+  if (storememory::extent(a) == INT32_MAX) std::fill(a + from, a + MAXOBJECTS, uint8_t{0});
+  else storememory::clearFrom(a, from);
+}
+void clearEntries(int32_t* a, int32_t from) {
+  from = std::clamp(from, 0, MAXOBJECTS);
+  if (storememory::extent(a) == INT32_MAX) std::fill(a + from, a + MAXOBJECTS, -1);
+  else storememory::clearFrom(a, from);
+}
+void copyEntries(uint8_t* dst, const uint8_t* src) { storememory::copy(dst, src, 1, MAXOBJECTS); }
+void copyEntries(int32_t* dst, const int32_t* src) { storememory::copy(dst, src, sizeof(int32_t), MAXOBJECTS); }
+
+int32_t entriesInUse(const void* a) { return std::min(storememory::extent(a), MAXOBJECTS); }
 
 std::string capacityMessage(const char* what) {
   return std::string("The drawing cannot hold more ") + what + ": 100000 is the most. Nothing more was added.";
@@ -137,8 +174,8 @@ bool workspaceModified() {
 void takeSavedCopies() {
   copyRecords(objectssaved, objects);
   copyRecords(routssaved, routs);
-  std::copy_n(routedobj, MAXOBJECTS, routedobjsaved);
-  std::copy_n(routindex, MAXOBJECTS, routindexsaved);
+  copyEntries(routedobjsaved, routedobj);
+  copyEntries(routindexsaved, routindex);
   savedobjnum = Form_Quorvik->objnum;
   savedtracecnt = Form_Quorvik->tracecnt;
 }
@@ -147,8 +184,8 @@ void fillUndoRingWithWorkspace() {
   for (int s = 1; s <= UNDOSLOTS; ++s) {
     copyRecords(undoobjects[s], objects);
     copyRecords(undorouts[s], routs);
-    std::copy_n(routedobj, MAXOBJECTS, undorouted[s]);
-    std::copy_n(routindex, MAXOBJECTS, undoroutindex[s]);
+    copyEntries(undorouted[s], routedobj);
+    copyEntries(undoroutindex[s], routindex);
   }
   std::fill(std::begin(Form_Quorvik->undoobjnum), std::end(Form_Quorvik->undoobjnum), Form_Quorvik->objnum);
   std::fill(std::begin(Form_Quorvik->undotracecnt), std::end(Form_Quorvik->undotracecnt), Form_Quorvik->tracecnt);
@@ -157,13 +194,13 @@ void fillUndoRingWithWorkspace() {
 void resetWorkspaceArrays() {
   resetRecords(objects);
   for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undoobjects[s]);
-  std::fill_n(routedobj, MAXOBJECTS, 0);
+  clearEntries(routedobj);
   resetRecords(routs);
-  for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undorouted[s], MAXOBJECTS, 0);
+  for (int s = 1; s <= UNDOSLOTS; ++s) clearEntries(undorouted[s]);
   for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undorouts[s]);
-  std::fill_n(routindex, MAXOBJECTS, -1);
-  for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undoroutindex[s], MAXOBJECTS, -1);
-  for (int s = 1; s <= UNDOSLOTS; ++s) std::fill_n(undolastop[s], MAXOBJECTS, 0);
+  clearEntries(routindex);
+  for (int s = 1; s <= UNDOSLOTS; ++s) clearEntries(undoroutindex[s]);
+  for (int s = 1; s <= UNDOSLOTS; ++s) clearEntries(undolastop[s]);
   // The emptied store is the saved state: nothing to ask about.
   takeSavedCopies();
 }

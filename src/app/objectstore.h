@@ -39,9 +39,27 @@ void allocateObjectStore();
 // Hands the arrays back (the exit clean-up).
 void releaseObjectStore();
 
-// Fills a whole array with the template record.
+// The arrays cost memory and time only for the entries in use: an entry
+// past the used ones already holds its initial value (the empty record, 0,
+// or -1 for a rout link) without anyone writing it, so resets and copies stop
+// at the entries in use (for `objects` and `routs` the count plus the
+// pending records past it) instead of the capacity. Code reads and writes
+// the arrays directly as before.
+
+// Every record of the array becomes the template record.
 void resetRecords(CadObject* a);
+// `dst` becomes a copy of all of `src`.
 void copyRecords(CadObject* dst, const CadObject* src);
+// Entries from `from` to the capacity get their initial value again.
+void clearEntries(CadObject* a, int32_t from = 0);
+void clearEntries(uint8_t* a, int32_t from = 0);
+void clearEntries(int32_t* a, int32_t from = 0);
+// `dst` becomes a copy of all of `src` (side arrays and their snapshots).
+void copyEntries(uint8_t* dst, const uint8_t* src);
+void copyEntries(int32_t* dst, const int32_t* src);
+// How many leading entries may differ from the initial value; every entry
+// from there on holds it.
+int32_t entriesInUse(const void* a);
 
 // The one way to append: at capacity it tells the user (unless quiet) and
 // returns false, leaving the store unchanged.

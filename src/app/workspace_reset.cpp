@@ -52,9 +52,9 @@ void TForm_Quorvik::varinitnewcadobjects() {
   zoomhistorycount = 0;
 
   mirrorobj = -1;
-  std::fill_n(selectedobj, MAXOBJECTS, 0);
-  std::fill_n(lastopobj, MAXOBJECTS, 0);
-  std::fill_n(redonewobj, MAXOBJECTS, 0);
+  clearEntries(selectedobj);
+  clearEntries(lastopobj);
+  clearEntries(redonewobj);
   std::fill_n(redoops, 5, 0);
 
   // Snaps: the check boxes wait until a command needs them; centre,
@@ -114,9 +114,9 @@ void TForm_Quorvik::varinitnewcadproject() {
 
   resetRecords(objects);
   resetRecords(routs);
-  std::fill_n(routedobj, MAXOBJECTS, 0);
-  std::fill_n(routindex, MAXOBJECTS, -1);
-  std::fill_n(selectedobj, MAXOBJECTS, 0);
+  clearEntries(routedobj);
+  clearEntries(routindex);
+  clearEntries(selectedobj);
 
   drawline = drawpoint = drawcircle = drawarc = drawspline = eraseseg = copyseg = copysegsel = pasteseg = 0;
   breakseg = breaksegsel = mirrorseg = mirrorsegsel = rotateseg = routprof = routprofsemiauto = 0;

@@ -22,14 +22,14 @@ void TForm_Quorvik::UndoClkfunc() {
     undoobjnum[c - 1] = undoobjnum[n - 1];
     copyRecords(routs, undorouts[p]);
     tracecnt = undotracecnt[p - 1];
-    std::copy_n(undorouted[p], MAXOBJECTS, routedobj);
+    copyEntries(routedobj, undorouted[p]);
     copyRecords(undorouts[c], undorouts[n]);
     undotracecnt[c - 1] = undotracecnt[n - 1];
-    std::copy_n(undorouted[n], MAXOBJECTS, undorouted[c]);
-    std::copy_n(undoroutindex[p], MAXOBJECTS, routindex);
-    std::copy_n(undoroutindex[n], MAXOBJECTS, undoroutindex[c]);
-    std::copy_n(undolastop[p], MAXOBJECTS, lastopobj);
-    std::copy_n(undolastop[n], MAXOBJECTS, undolastop[c]);
+    copyEntries(undorouted[c], undorouted[n]);
+    copyEntries(routindex, undoroutindex[p]);
+    copyEntries(undoroutindex[c], undoroutindex[n]);
+    copyEntries(lastopobj, undolastop[p]);
+    copyEntries(undolastop[c], undolastop[n]);
     undoslot = p;
   }
   fullredraw = 1;

@@ -15,7 +15,7 @@ void pushUndoSnapshot() {
   copyRecords(undorouts[s], routs);
   f.undoobjnum[s - 1] = f.objnum;
   f.undotracecnt[s - 1] = f.tracecnt;
-  std::copy_n(routedobj, MAXOBJECTS, undorouted[s]);
-  std::copy_n(routindex, MAXOBJECTS, undoroutindex[s]);
-  std::copy_n(lastopobj, MAXOBJECTS, undolastop[s]);
+  copyEntries(undorouted[s], routedobj);
+  copyEntries(undoroutindex[s], routindex);
+  copyEntries(undolastop[s], lastopobj);
 }

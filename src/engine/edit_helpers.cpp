@@ -149,7 +149,7 @@ void eraseMarked(TForm_Quorvik& f, const uint8_t* marks) {
     if (marks[i]) drawObjectRecord(objects[i]);
 }
 
-void clearAll(uint8_t* marks) { std::fill_n(marks, MAXOBJECTS, 0); }
+void clearAll(uint8_t* marks) { clearEntries(marks); }
 void clearBelowObjnum(const TForm_Quorvik& f, uint8_t* marks) { std::fill_n(marks, storedCount(f), 0); }
 
 void copySelectionSelectingCopies(TForm_Quorvik& f) {
@@ -168,7 +168,7 @@ int32_t countMarked(const TForm_Quorvik& f, const uint8_t* marks) {
 void clearLastOperation() {
   clearAll(lastopobj);
   for (int s = 0; s <= UNDOSLOTS; ++s)
-    if (undolastop[s]) std::fill_n(undolastop[s], MAXOBJECTS, 0);
+    if (undolastop[s]) clearEntries(undolastop[s]);
 }
 
 void selectWindow(TForm_Quorvik& f) {

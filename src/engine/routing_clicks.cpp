@@ -140,7 +140,7 @@ BlockOutcome TForm_Quorvik::clickRoutProfilSemiAuto(ClickContext& c) {
   if (!added) return BlockOutcome::Done;
   StaticText4->SetCaption(MessageTable[82]);
   ui().Beep();
-  std::fill(routs + std::min(tracecnt, MAXOBJECTS), routs + MAXOBJECTS, emptyobject);
+  clearEntries(routs, tracecnt);
   newroutmark = 1;
   refreshProperties(*this, c);
   pushUndo();

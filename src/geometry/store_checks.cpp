@@ -131,19 +131,19 @@ bool ComputeClass::integritycheck() {
 
   for (int b = 0; b < 3; ++b) ui().Beep();
   f.tracecnt = 0;
-  std::fill_n(routedobj, MAXOBJECTS, 0);
+  clearEntries(routedobj);
   resetRecords(routs);
   copyRecords(routssaved, routs);
   for (int s = 1; s <= UNDOSLOTS; ++s) {
-    std::fill_n(undorouted[s], MAXOBJECTS, 0);
+    clearEntries(undorouted[s]);
     resetRecords(undorouts[s]);
-    std::fill_n(undoroutindex[s], MAXOBJECTS, -1);
-    std::fill_n(undolastop[s], MAXOBJECTS, 0);
+    clearEntries(undoroutindex[s]);
+    clearEntries(undolastop[s]);
   }
   // The undo slots' rout counts describe the routing just emptied: an Undo
   // must not bring back a count over empty rout records.
   std::fill(std::begin(f.undotracecnt), std::end(f.undotracecnt), 0);
-  std::fill_n(routindex, MAXOBJECTS, -1);
+  clearEntries(routindex);
   repaint();
   return true;
 }

@@ -133,8 +133,10 @@ bool chooseProjectKeepingWorkspace(TForm_Quorvik& f, TFileDialog* dialog, std::s
   copyRecords(routsscratch, routs);
   f.scratchobjnum = f.objnum;
   f.scratchtracecnt = f.tracecnt;
-  std::vector<uint8_t> routedkept(routedobj, routedobj + MAXOBJECTS);
-  std::vector<int32_t> indexkept(routindex, routindex + MAXOBJECTS);
+  // The rout links are kept as far as any is in use; past that they are
+  // all "none" before the dialog and after it.
+  std::vector<uint8_t> routedkept(routedobj, routedobj + entriesInUse(routedobj));
+  std::vector<int32_t> indexkept(routindex, routindex + entriesInUse(routindex));
 
   dialog->Title = "Open cad Format File";
   dialog->Filter = "\"cad Files\"|*.cad";
@@ -144,6 +146,8 @@ bool chooseProjectKeepingWorkspace(TForm_Quorvik& f, TFileDialog* dialog, std::s
   copyRecords(routs, routsscratch);
   f.objnum = f.scratchobjnum;
   f.tracecnt = f.scratchtracecnt;
+  clearEntries(routedobj, static_cast<int32_t>(routedkept.size()));
+  clearEntries(routindex, static_cast<int32_t>(indexkept.size()));
   std::copy(routedkept.begin(), routedkept.end(), routedobj);
   std::copy(indexkept.begin(), indexkept.end(), routindex);
   if (!chosen) return false;

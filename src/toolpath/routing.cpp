@@ -212,10 +212,8 @@ namespace {
 RoutingResult rebuild(bool fast, int32_t picked, bool pickedreversed, double tx, double ty) {
   TForm_Quorvik& f = *Form_Quorvik;
   const int32_t n = std::clamp(f.objnum, 0, MAXOBJECTS);
-  for (int32_t i = 0; i < MAXOBJECTS; ++i) {
-    if (i < n) routedobj[i] = 0, routindex[i] = -1;
-    routs[i] = emptyobject;
-  }
+  for (int32_t i = 0; i < n; ++i) routedobj[i] = 0, routindex[i] = -1;
+  clearEntries(routs);
   f.tracecnt = 0;
   // An empty slot never joins a chain and is never found by the search.
   std::copy_n(objects, n, objectstemp);
@@ -248,7 +246,7 @@ RoutingResult rebuild(bool fast, int32_t picked, bool pickedreversed, double tx,
   int32_t routed = 0;
   for (int32_t i = 0; i < n; ++i) routed += routedobj[i] ? 1 : 0;
   f.tracecnt = routed;
-  for (int32_t i = routed; i < MAXOBJECTS; ++i) routs[i] = emptyobject;
+  clearEntries(routs, routed);
   result.elements = routed;
   return result;
 }

@@ -1,0 +1,229 @@
+#include "app/store_memory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "app/cadobject.h"
+#include "app/form.h"
+
+namespace storememory {
+namespace {
+
+struct Array {
+  char* base = nullptr;         // entry 0
+  char* reservation = nullptr;  // the guard pages and the mapping between them
+  std::size_t reservedbytes = 0;
+  std::size_t entrysize = 0;
+  int32_t count = 0;
+  Initial initial = Initial::Zero;
+  Follows follows = Follows::Nothing;
+  int32_t extent = 0;
+  bool lazy = false;
+};
+
+// A fixed table: arrays are made once, before any window, and the table
+// must not depend on the order of static construction.
+constexpr int MAXARRAYS = 128;
+Array arrays[MAXARRAYS];
+int arraycount = 0;
+
+std::size_t pageSize() {
+  static const std::size_t page = [] {
+    const long p = sysconf(_SC_PAGESIZE);
+    return p > 0 ? static_cast<std::size_t>(p) : std::size_t{4096};
+  }();
+  return page;
+}
+
+std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+Array* find(const void* p) {
+  for (int i = 0; i < arraycount; ++i)
+    if (arrays[i].base == p) return &arrays[i];
+  return nullptr;
+}
+
+// The bytes of one entry in its initial state.
+void initialEntry(Initial initial, std::size_t entrysize, unsigned char* out) {
+  if (initial == Initial::Record && entrysize == sizeof(CadObject)) std::memcpy(out, &emptyobject, sizeof(CadObject));
+  else std::memset(out, initial == Initial::MinusOne ? 0xFF : 0, entrysize);
+}
+
+void fillInitial(const Array& a, int32_t from, int32_t to) {
+  if (to <= from) return;
+  if (a.initial == Initial::Record && a.entrysize == sizeof(CadObject)) {
+    std::fill(reinterpret_cast<CadObject*>(a.base) + from, reinterpret_cast<CadObject*>(a.base) + to, emptyobject);
+    return;
+  }
+  std::memset(a.base + static_cast<std::size_t>(from) * a.entrysize, a.initial == Initial::MinusOne ? 0xFF : 0,
+              static_cast<std::size_t>(to - from) * a.entrysize);
+}
+
+// The read-only image of a freshly reset array, laid out so that its entries
+// end at the end of the image (the arrays end at a guard page). One image per
+// kind of array; every array of that kind maps it copy-on-write.
+struct Image {
+  Initial initial;
+  std::size_t entrysize;
+  int32_t count;
+  int fd;
+};
+Image images[4];
+int imagecount = 0;
+
+int imageFor(Initial initial, std::size_t entrysize, int32_t count) {
+  for (int i = 0; i < imagecount; ++i)
+    if (images[i].initial == initial && images[i].entrysize == entrysize && images[i].count == count) return images[i].fd;
+  if (imagecount == 4) return -1;
+  const std::size_t bytes = entrysize * static_cast<std::size_t>(count);
+  const std::size_t mapped = roundUp(bytes, pageSize());
+  const int fd = memfd_create("quorvik-store", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  if (ftruncate(fd, static_cast<off_t>(mapped)) != 0) {
+    close(fd);
+    return -1;
+  }
+  // Written a block of entries at a time; the head of the first page stays 0.
+  constexpr int32_t BLOCK = 4096;
+  std::vector<unsigned char> block(entrysize * BLOCK);
+  for (int32_t i = 0; i < BLOCK; ++i) initialEntry(initial, entrysize, block.data() + entrysize * i);
+  for (int32_t at = 0; at < count; at += BLOCK) {
+    const std::size_t n = entrysize * static_cast<std::size_t>(std::min(BLOCK, count - at));
+    const off_t offset = static_cast<off_t>(mapped - bytes + entrysize * static_cast<std::size_t>(at));
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t w = pwrite(fd, block.data() + done, n - done, offset + static_cast<off_t>(done));
+      if (w <= 0) {
+        close(fd);
+        return -1;
+      }
+      done += static_cast<std::size_t>(w);
+    }
+  }
+  images[imagecount++] = {initial, entrysize, count, fd};
+  return fd;
+}
+
+bool mapLazily(Array& a) {
+  const std::size_t page = pageSize();
+  const std::size_t bytes = a.entrysize * static_cast<std::size_t>(a.count);
+  const std::size_t mapped = roundUp(bytes, page);
+  const int fd = a.initial == Initial::Zero ? -1 : imageFor(a.initial, a.entrysize, a.count);
+  if (a.initial != Initial::Zero && fd < 0) return false;
+  // A guard page on either side: a stray index past either end faults
+  // instead of writing into a neighbour.
+  void* r = mmap(nullptr, mapped + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (r == MAP_FAILED) return false;
+  char* inner = static_cast<char*>(r) + page;
+  void* m = fd < 0 ? mmap(inner, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0)
+                   : mmap(inner, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+  if (m == MAP_FAILED) {
+    munmap(r, mapped + 2 * page);
+    return false;
+  }
+  a.reservation = static_cast<char*>(r);
+  a.reservedbytes = mapped + 2 * page;
+  a.base = inner + (mapped - bytes);
+  a.lazy = true;
+  return true;
+}
+
+int32_t liveFloor(const Array& a) {
+  if (a.follows == Follows::Nothing || !Form_Quorvik) return 0;
+  const int32_t n = a.follows == Follows::Objects ? Form_Quorvik->objnum : Form_Quorvik->tracecnt;
+  const int32_t used = std::clamp(n, 0, a.count);
+  return std::min(used, a.count - PENDINGRECORDS) + PENDINGRECORDS;
+}
+
+int32_t extentOf(Array& a) {
+  a.extent = std::max(a.extent, liveFloor(a));
+  return a.extent;
+}
+
+void clearArrayFrom(Array& a, int32_t from) {
+  from = std::clamp(from, 0, a.count);
+  if (!a.lazy) {
+    fillInitial(a, from, a.count);
+  } else {
+    // The entries that share a page with kept ones are written; every whole
+    // page after them goes back to the system and reads as the image again.
+    const std::size_t page = pageSize();
+    char* const start = a.base + static_cast<std::size_t>(from) * a.entrysize;
+    char* const end = a.base + static_cast<std::size_t>(a.count) * a.entrysize;
+    char* const whole = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(start), page));
+    const std::size_t headbytes = static_cast<std::size_t>(whole - a.base);
+    const int32_t headend =
+        std::min<int32_t>(a.count, static_cast<int32_t>((headbytes + a.entrysize - 1) / a.entrysize));
+    fillInitial(a, from, headend);
+    if (whole < end && madvise(whole, static_cast<std::size_t>(end - whole), MADV_DONTNEED) != 0)
+      fillInitial(a, headend, a.count);
+  }
+  a.extent = std::min(a.extent, from);
+}
+
+}  // namespace
+
+void* allocate(std::size_t entrysize, int32_t count, Initial initial, Follows follows) {
+  if (arraycount == MAXARRAYS) throw std::bad_alloc();
+  Array a;
+  a.entrysize = entrysize;
+  a.count = count;
+  a.initial = initial;
+  a.follows = follows;
+  if (!mapLazily(a)) {
+    // An ordinary allocation, filled once: slower to start, same contents.
+    a.base = static_cast<char*>(::operator new(entrysize * static_cast<std::size_t>(count), std::align_val_t{16}));
+    a.lazy = false;
+    fillInitial(a, 0, count);
+  }
+  arrays[arraycount++] = a;
+  return a.base;
+}
+
+void release(void* array) {
+  Array* a = find(array);
+  if (!a) return;
+  if (a->lazy) munmap(a->reservation, a->reservedbytes);
+  else ::operator delete(a->base, std::align_val_t{16});
+  *a = arrays[--arraycount];
+  arrays[arraycount] = Array{};
+}
+
+int32_t extent(const void* array) {
+  Array* a = find(array);
+  return a ? extentOf(*a) : INT32_MAX;
+}
+
+void clearFrom(void* array, int32_t from) {
+  if (Array* a = find(array)) clearArrayFrom(*a, from);
+}
+
+void copy(void* dst, const void* src, std::size_t entrysize, int32_t count) {
+  if (dst == src) return;
+  Array* d = find(dst);
+  Array* s = find(src);
+  if (!d || !s || d->entrysize != entrysize || s->entrysize != entrysize || d->count != count ||
+      s->count != count) {
+    std::memmove(dst, src, entrysize * static_cast<std::size_t>(count));
+    if (d) d->extent = d->count;
+    return;
+  }
+  // Beyond both extents the two arrays already agree.
+  const int32_t used = extentOf(*s);
+  const int32_t was = extentOf(*d);
+  std::memcpy(d->base, s->base, entrysize * static_cast<std::size_t>(used));
+  if (was > used) clearArrayFrom(*d, used);
+  d->extent = used;
+}
+
+bool isLazy(const void* array) {
+  const Array* a = find(array);
+  return a && a->lazy;
+}
+
+}  // namespace storememory

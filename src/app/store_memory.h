@@ -1,0 +1,49 @@
+#pragma once
+// Memory for the store's fixed arrays that costs nothing until it is used.
+//
+// Every array is reserved at its full capacity, but an entry that was never
+// written since the array's last reset already reads as the array's initial
+// value (the empty record, 0 or -1) without the program writing it: the pages
+// are mapped copy-on-write from one shared, read-only image of a freshly reset
+// array. A reset hands the written pages back to the system, so the array
+// reads as freshly reset again; the pages that hold entries in use stay.
+//
+// Each array also keeps its extent: the number of leading entries that may
+// differ from the initial value. Copies and comparisons stop there instead of
+// at the capacity.
+#include <cstddef>
+#include <cstdint>
+
+namespace storememory {
+
+enum class Initial { Record, Zero, MinusOne };
+
+// Which count of the main form bounds the entries code writes directly (the
+// live arrays): the records below it and a command's pending records just
+// past it are in use.
+enum class Follows { Nothing, Objects, Routs };
+
+// Reserves an array of `count` entries of `entrysize` bytes. Falls back to an
+// ordinary allocation, filled with the initial value, when the system cannot
+// map it lazily. Never returns null (throws std::bad_alloc instead).
+void* allocate(std::size_t entrysize, int32_t count, Initial initial, Follows follows);
+// Gives an array from `allocate` back; other pointers are ignored.
+void release(void* array);
+
+// The number of leading entries that may differ from the initial value; every
+// entry from there on holds it. An array that `allocate` did not make counts
+// as wholly in use.
+int32_t extent(const void* array);
+// Entries `from` to the capacity get the initial value again.
+void clearFrom(void* array, int32_t from);
+// `dst` becomes equal to `src` over all `count` entries, touching only the
+// entries in use in either; arrays `allocate` did not make are copied whole.
+void copy(void* dst, const void* src, std::size_t entrysize, int32_t count);
+// True when the array is mapped lazily (false after a fall-back allocation).
+bool isLazy(const void* array);
+
+// The number of extra records past a count that commands keep as pending
+// records (a line waiting for its second point, a break's two pieces).
+constexpr int32_t PENDINGRECORDS = 2;
+
+}  // namespace storememory
