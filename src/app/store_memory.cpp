@@ -145,25 +145,42 @@ int32_t extentOf(Array& a) {
   return a.extent;
 }
 
+char* entryAddress(const Array& a, int32_t i) { return a.base + static_cast<std::size_t>(i) * a.entrysize; }
+
 void clearArrayFrom(Array& a, int32_t from) {
   from = std::clamp(from, 0, a.count);
   if (!a.lazy) {
     fillInitial(a, from, a.count);
-  } else {
-    // The entries that share a page with kept ones are written; every whole
-    // page after them goes back to the system and reads as the image again.
-    const std::size_t page = pageSize();
-    char* const start = a.base + static_cast<std::size_t>(from) * a.entrysize;
-    char* const end = a.base + static_cast<std::size_t>(a.count) * a.entrysize;
-    char* const whole = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(start), page));
-    const std::size_t headbytes = static_cast<std::size_t>(whole - a.base);
-    const int32_t headend =
-        std::min<int32_t>(a.count, static_cast<int32_t>((headbytes + a.entrysize - 1) / a.entrysize));
-    fillInitial(a, from, headend);
-    if (whole < end && madvise(whole, static_cast<std::size_t>(end - whole), MADV_DONTNEED) != 0)
-      fillInitial(a, headend, a.count);
+    a.extent = std::min(a.extent, from);
+    return;
+  }
+  // The entries that were in use are written back: their pages stay with
+  // the program, so a drawing of the same size costs no new pages. The whole
+  // pages past them go back to the system and read as the image again.
+  const int32_t used = std::max(from, extentOf(a));
+  fillInitial(a, from, used);
+  char* const whole = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(entryAddress(a, used)), pageSize()));
+  char* const end = entryAddress(a, a.count);
+  if (whole < end && madvise(whole, static_cast<std::size_t>(end - whole), MADV_DONTNEED) != 0) {
+    const std::size_t wholeentry = (static_cast<std::size_t>(whole - a.base) + a.entrysize - 1) / a.entrysize;
+    fillInitial(a, static_cast<int32_t>(std::min<std::size_t>(wholeentry, static_cast<std::size_t>(a.count))),
+                a.count);
   }
   a.extent = std::min(a.extent, from);
+}
+
+// Takes the pages for entries `from` to `to` in one call before they are
+// written: far cheaper than a fault per page.
+void prepareForWriting(const Array& a, int32_t from, int32_t to) {
+#ifdef MADV_POPULATE_WRITE
+  if (!a.lazy || to <= from) return;
+  const std::size_t page = pageSize();
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(entryAddress(a, from)) / page * page;
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(entryAddress(a, to));
+  if (last - first >= 16 * page) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+  (void)a, (void)from, (void)to;
+#endif
 }
 
 }  // namespace
@@ -216,6 +233,7 @@ void copy(void* dst, const void* src, std::size_t entrysize, int32_t count) {
   // Beyond both extents the two arrays already agree.
   const int32_t used = extentOf(*s);
   const int32_t was = extentOf(*d);
+  prepareForWriting(*d, was, used);
   std::memcpy(d->base, s->base, entrysize * static_cast<std::size_t>(used));
   if (was > used) clearArrayFrom(*d, used);
   d->extent = used;

@@ -5,8 +5,10 @@
 // written since the array's last reset already reads as the array's initial
 // value (the empty record, 0 or -1) without the program writing it: the pages
 // are mapped copy-on-write from one shared, read-only image of a freshly reset
-// array. A reset hands the written pages back to the system, so the array
-// reads as freshly reset again; the pages that hold entries in use stay.
+// array. A reset writes the entries that were in use back to their initial
+// value (their pages stay, so the next drawing of that size needs no new
+// memory) and hands every whole page past them back to the system, which
+// then reads as the image again.
 //
 // Each array also keeps its extent: the number of leading entries that may
 // differ from the initial value. Copies and comparisons stop there instead of

@@ -477,6 +477,8 @@ TEST_F(DisplayTest, WideStrokesCoverTheToolWidth) {
 }
 
 TEST_F(DisplayTest, PaintEventRepaintsOnlyWhatTheProgramDidNotDraw) {
+  // The timer's ticks repaint too: here only the paint events may.
+  f()->Timer1->SetEnabled(false);
   f()->canvas = &f()->PaintBox1->Canvas();
   Application.ProcessMessages();
   // Showing what the program just drew: no repaint, no timer request.
