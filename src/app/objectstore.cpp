@@ -76,14 +76,16 @@ void allocateObjectStore() {
   allocateOnce(routsscratch, records);
   for (int s = 1; s <= UNDOSLOTS; ++s) allocateOnce(undoobjects[s], records);
   for (int s = 1; s <= UNDOSLOTS; ++s) allocateOnce(undorouts[s], records);
-  allocateOnce(selectedobj, flags, Follows::Objects);
-  allocateOnce(revolutionobj, flags, Follows::Objects);
-  allocateOnce(copyselobj, flags, Follows::Objects);
-  allocateOnce(lastopobj, flags, Follows::Objects);
-  allocateOnce(redonewobj, flags, Follows::Objects);
-  allocateOnce(routedobj, flags, Follows::Objects);
-  allocateOnce(routindex, links, Follows::Objects);
-  allocateOnce(offsetdoneobj, flags, Follows::Objects);
+  // The marks and links of objects a command dropped again may stay past
+  // the count: these small arrays are copied and reset whole.
+  allocateOnce(selectedobj, flags, Follows::Anywhere);
+  allocateOnce(revolutionobj, flags, Follows::Anywhere);
+  allocateOnce(copyselobj, flags, Follows::Anywhere);
+  allocateOnce(lastopobj, flags, Follows::Anywhere);
+  allocateOnce(redonewobj, flags, Follows::Anywhere);
+  allocateOnce(routedobj, flags, Follows::Anywhere);
+  allocateOnce(routindex, links, Follows::Anywhere);
+  allocateOnce(offsetdoneobj, flags, Follows::Anywhere);
   if (!todrawscreen) {
     todrawscreen = new uint8_t[MAXOBJECTS];
     std::fill_n(todrawscreen, MAXOBJECTS, 1);
@@ -93,12 +95,12 @@ void allocateObjectStore() {
     std::fill_n(todrawprinter, MAXOBJECTS, 1);
   }
   for (int s = 1; s <= UNDOSLOTS; ++s) {
-    allocateOnce(undorouted[s], flags);
-    allocateOnce(undoroutindex[s], links);
-    allocateOnce(undolastop[s], flags);
+    allocateOnce(undorouted[s], flags, Follows::Anywhere);
+    allocateOnce(undoroutindex[s], links, Follows::Anywhere);
+    allocateOnce(undolastop[s], flags, Follows::Anywhere);
   }
-  allocateOnce(routedobjsaved, flags);
-  allocateOnce(routindexsaved, links);
+  allocateOnce(routedobjsaved, flags, Follows::Anywhere);
+  allocateOnce(routindexsaved, links, Follows::Anywhere);
 }
 
 void releaseObjectStore() {

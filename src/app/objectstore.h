@@ -40,11 +40,12 @@ void allocateObjectStore();
 void releaseObjectStore();
 
 // The arrays cost memory and time only for the entries in use: an entry
-// past the used ones already holds its initial value (the empty record, 0,
-// or -1 for a rout link) without anyone writing it, so resets and copies stop
-// at the entries in use (for `objects` and `routs` the count plus the
-// pending records past it) instead of the capacity. Code reads and writes
-// the arrays directly as before.
+// never written already holds its initial value (the empty record, 0, or -1
+// for a rout link) without anyone writing it, so the resets and copies of
+// record arrays stop at the records in use (for `objects` and `routs` the
+// count plus the pending records past it) instead of the capacity. The
+// small per-object arrays of marks and links are copied and reset whole.
+// Code reads and writes the arrays directly as before.
 
 // Every record of the array becomes the template record.
 void resetRecords(CadObject* a);

@@ -134,14 +134,14 @@ bool mapLazily(Array& a) {
 }
 
 int32_t liveFloor(const Array& a) {
-  if (a.follows == Follows::Nothing || !Form_Quorvik) return 0;
+  if (a.follows == Follows::Nothing || a.follows == Follows::Anywhere || !Form_Quorvik) return 0;
   const int32_t n = a.follows == Follows::Objects ? Form_Quorvik->objnum : Form_Quorvik->tracecnt;
   const int32_t used = std::clamp(n, 0, a.count);
   return std::min(used, a.count - PENDINGRECORDS) + PENDINGRECORDS;
 }
 
 int32_t extentOf(Array& a) {
-  a.extent = std::max(a.extent, liveFloor(a));
+  a.extent = a.follows == Follows::Anywhere ? a.count : std::max(a.extent, liveFloor(a));
   return a.extent;
 }
 
@@ -154,18 +154,19 @@ void clearArrayFrom(Array& a, int32_t from) {
     a.extent = std::min(a.extent, from);
     return;
   }
-  // The entries that were in use are written back: their pages stay with
-  // the program, so a drawing of the same size costs no new pages. The whole
-  // pages past them go back to the system and read as the image again.
+  // The entries that were in use, and those sharing a page with the last of
+  // them, are written back: their pages stay with the program, so the next
+  // drawing of that size needs no new memory. Every whole page past them
+  // goes back to the system and reads as the image again, whatever a stray
+  // write may have left there.
   const int32_t used = std::max(from, extentOf(a));
-  fillInitial(a, from, used);
   char* const whole = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(entryAddress(a, used)), pageSize()));
   char* const end = entryAddress(a, a.count);
-  if (whole < end && madvise(whole, static_cast<std::size_t>(end - whole), MADV_DONTNEED) != 0) {
-    const std::size_t wholeentry = (static_cast<std::size_t>(whole - a.base) + a.entrysize - 1) / a.entrysize;
-    fillInitial(a, static_cast<int32_t>(std::min<std::size_t>(wholeentry, static_cast<std::size_t>(a.count))),
-                a.count);
-  }
+  const std::size_t wholeentry = (static_cast<std::size_t>(whole - a.base) + a.entrysize - 1) / a.entrysize;
+  const int32_t written = static_cast<int32_t>(std::min<std::size_t>(wholeentry, static_cast<std::size_t>(a.count)));
+  fillInitial(a, from, written);
+  if (whole < end && madvise(whole, static_cast<std::size_t>(end - whole), MADV_DONTNEED) != 0)
+    fillInitial(a, written, a.count);
   a.extent = std::min(a.extent, from);
 }
 

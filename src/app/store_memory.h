@@ -10,9 +10,9 @@
 // memory) and hands every whole page past them back to the system, which
 // then reads as the image again.
 //
-// Each array also keeps its extent: the number of leading entries that may
-// differ from the initial value. Copies and comparisons stop there instead of
-// at the capacity.
+// Each array of records also keeps its extent: the number of leading entries
+// that may differ from the initial value. Copies and resets stop there instead
+// of at the capacity.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,10 +20,12 @@ namespace storememory {
 
 enum class Initial { Record, Zero, MinusOne };
 
-// Which count of the main form bounds the entries code writes directly (the
-// live arrays): the records below it and a command's pending records just
-// past it are in use.
-enum class Follows { Nothing, Objects, Routs };
+// What bounds the entries in use. Nothing: only the copies and resets here
+// write the array. Objects, Routs: code writes the array directly, below that
+// count of the main form and in a command's pending records just past it.
+// Anywhere: code may leave entries set past any count (the marks and links
+// of objects a command dropped again), so the whole array counts as in use.
+enum class Follows { Nothing, Objects, Routs, Anywhere };
 
 // Reserves an array of `count` entries of `entrysize` bytes. Falls back to an
 // ordinary allocation, filled with the initial value, when the system cannot
