@@ -95,12 +95,12 @@ void allocateObjectStore() {
     std::fill_n(todrawprinter, MAXOBJECTS, 1);
   }
   for (int s = 1; s <= UNDOSLOTS; ++s) {
-    allocateOnce(undorouted[s], flags, Follows::Anywhere);
-    allocateOnce(undoroutindex[s], links, Follows::Anywhere);
-    allocateOnce(undolastop[s], flags, Follows::Anywhere);
+    allocateOnce(undorouted[s], flags);
+    allocateOnce(undoroutindex[s], links);
+    allocateOnce(undolastop[s], flags);
   }
-  allocateOnce(routedobjsaved, flags, Follows::Anywhere);
-  allocateOnce(routindexsaved, links, Follows::Anywhere);
+  allocateOnce(routedobjsaved, flags);
+  allocateOnce(routindexsaved, links);
 }
 
 void releaseObjectStore() {
