@@ -2,9 +2,10 @@
 #include <cstdint>
 
 #include "platform/controls.h"
+#include "preview3d/cube_grid.h"
 
 // A dialog window of the program; its controls are made by its constructor.
-class TForm_3DRendering : public TForm {
+class TForm_3DRendering : public TForm, public Preview3dModel {
  public:
   TForm_3DRendering();
 
