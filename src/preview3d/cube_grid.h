@@ -187,4 +187,14 @@ class Preview3dModel {
   // lines enclose no area.
   void carveRouts(const CadObject* list, int32_t count);
   bool carveDrawing(const CadObject* list, int32_t count);
+
+  // Columns whose level-0 `visited` the current carving set, so that the
+  // next carving clears exactly those (the rest of the grid holds 0).
+  std::vector<int32_t> visitedcolumns;
+  // The drawing's lines, the outline of the region being carved.
+  std::vector<CadObject> regionlines;
+  // Marks the level-0 cell visited and remembers it.
+  void markvisited(Obj3dCube& c, int32_t ix, int32_t iy);
+  // Every level-0 `visited` of the grid back to 0.
+  void clearvisited();
 };

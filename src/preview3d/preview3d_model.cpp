@@ -6,12 +6,17 @@
 #include "geometry/convcl.h"
 #include "preview3d/cube_grid.h"
 
+namespace {
+int32_t sat(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+}  // namespace
+
 Preview3dModel::Preview3dModel(int32_t countx, int32_t county, int32_t countz, bool plainrefill)
     : cubegrid(countx, county, countz, plainrefill) {}
 
 void Preview3dModel::initializeobj3dcube() {
   TRACE("TForm_3DRendering::initializeobj3dcube");
   cubegrid.refill();
+  visitedcolumns.clear();
 }
 
 void Preview3dModel::initializeclsobj() {
@@ -24,17 +29,19 @@ void Preview3dModel::objrectlimit(CadObject obj, uint8_t widen) {
   TRACE("TForm_3DRendering::objrectlimit");
   if (widen == 0) {
     if (obj.kind == KindPoint) {
-      const int32_t r = truncint(obj.diameter * conv.cmtomach * 0.5) + 1;
-      rectxmin = obj.x1 - r, rectxmax = obj.x1 + r;
-      rectymin = obj.y1 - r, rectymax = obj.y1 + r;
+      const int64_t r = static_cast<int64_t>(truncint(obj.diameter * conv.cmtomach * 0.5)) + 1;
+      rectxmin = sat(obj.x1 - r), rectxmax = sat(obj.x1 + r);
+      rectymin = sat(obj.y1 - r), rectymax = sat(obj.y1 + r);
       rectzmin = 0, levelmin = 0;
-      const int32_t d = truncint(obj.depth * conv.cmtomach);
-      rectzmax = d < INT32_MAX ? d + 1 : d;
-      // The hole's floor is kept within the grid's levels.
-      levelmax = std::clamp(rectzmax / 2000, 0, cubegrid.cubecountz - 1);
+      rectzmax = sat(static_cast<int64_t>(truncint(obj.depth * conv.cmtomach)) + 1);
+      levelmax = rectzmax / 2000;
+      // The hole's floor is kept within the grid's levels: a deeper hole
+      // ends at the grid's bottom, one above the surface at the surface.
+      if (levelmax > cubegrid.cubecountz - 1) levelmax = cubegrid.cubecountz - 1, rectzmax = cubegrid.cubecountz * 2000;
+      if (levelmax < 0) levelmax = 0, rectzmax = 1;
     } else if (obj.kind == KindArc) {
-      rectxmin = obj.x3 - obj.radius, rectxmax = obj.x3 + obj.radius;
-      rectymin = obj.y3 - obj.radius, rectymax = obj.y3 + obj.radius;
+      rectxmin = sat(static_cast<int64_t>(obj.x3) - obj.radius), rectxmax = sat(static_cast<int64_t>(obj.x3) + obj.radius);
+      rectymin = sat(static_cast<int64_t>(obj.y3) - obj.radius), rectymax = sat(static_cast<int64_t>(obj.y3) + obj.radius);
     } else {
       return;
     }
@@ -66,28 +73,33 @@ bool Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {
     objrectlimit(list[i], 0);
     obj3dempty(list[i], 1, 0, 0, 0);
   }
-  // The region of the drawing's lines: vertex i is the second end point of
-  // object i. The tables hold REGIONVERTICES vertices.
-  if (count > REGIONVERTICES) return false;
+  // The region of the drawing's lines: its vertices are the lines' second
+  // end points in store order, its edges the lines themselves. Other kinds
+  // of object take no part in it.
+  regionlines.clear();
+  for (int32_t i = 0; i < count; ++i)
+    if (list[i].kind == KindLine) regionlines.push_back(list[i]);
+  const int32_t n = static_cast<int32_t>(regionlines.size());
+  if (n > REGIONVERTICES) return false;
   regionstart[0] = 0;
   rectxmin = rectymin = 1000000;
   rectxmax = rectymax = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    if (list[i].kind != KindLine) continue;
-    objrectlimit(list[i], 1);
-    regionx[i] = list[i].x2;
-    regiony[i] = list[i].y2;
+  for (int32_t i = 0; i < n; ++i) {
+    objrectlimit(regionlines[i], 1);
+    regionx[i] = regionlines[i].x2;
+    regiony[i] = regionlines[i].y2;
   }
-  regionend[0] = count;
+  regionend[0] = n;
   // Polygon 0 is the one this pass uses; the count never runs past the tables.
   regioncount = std::min(regioncount + 1, REGIONPOLYGONS);
   regiontest = 1;
-  const double area = areaofpolygone(count, regionx, regiony);
-  if (count < 3 || !std::isfinite(area) || area == 0.0) return false;
-  const double sx = cxofpolygone(count, regionx, regiony), sy = cyofpolygone(count, regionx, regiony);
+  if (n < 3) return false;
+  const double area = areaofpolygone(n, regionx, regiony);
+  if (!std::isfinite(area) || area == 0.0) return false;
+  const double sx = cxofpolygone(n, regionx, regiony), sy = cyofpolygone(n, regionx, regiony);
   if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
-  regionobjects = list;
-  regionobjectcount = count;
+  regionobjects = regionlines.data();
+  regionobjectcount = n;
   obj3dempty(emptyobject, 1, 1, roundhalf(sx), roundhalf(sy));
   regionobjects = nullptr;
   regionobjectcount = 0;
