@@ -346,13 +346,16 @@ void Preview3dModel::obj3dempty(CadObject obj, uint8_t drawingobject, uint8_t se
   if (obj.kind == KindPoint) {
     // An element kept out of routing is not machined.
     if (isKeptOut(obj)) return;
+    // A tool or depth that is no number carves nothing.
+    if (!std::isfinite(obj.diameter) || !std::isfinite(obj.depth)) return;
     const double r = obj.diameter * conv.cmtomach * 0.5;
     Walk w(*this, obj);
     w.boundary = Boundary::Circle;
     w.second = SecondStage::DrillHole;
     w.fillLevels = true;
     w.xc = obj.x1, w.yc = obj.y1, w.r2 = r * r;
-    w.rayx = obj.x1, w.rayy = obj.y1, w.raylength = truncint(r) + 100;
+    w.rayx = obj.x1, w.rayy = obj.y1;
+    w.raylength = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(truncint(r)) + 100, INT32_MAX));
     const int32_t L = levelmax, D = rectzmax;
     w.emptyInner([&](int32_t ix, int32_t iy) {
       Obj3dCube* col = cubegrid.at(ix, iy, 0);
