@@ -64,8 +64,8 @@ TEST_F(CarveLimits, NumbersNoObjectCanHold) {
                              hole(10000, 10000, -inf, -inf), far, wide})
     carve(m, o, true);
   EXPECT_EQ(top(m, 4, 4, 1).state, CELL_FULL);
-  carve(m, negative, true);  // a radius's sign does not matter to its disc
-  EXPECT_EQ(top(m, 4, 4).state, CELL_EMPTY);
+  carve(m, negative, true);  // its box is empty
+  EXPECT_EQ(m.cubegrid.storedColumns(), 0u);
 }
 
 TEST_F(CarveLimits, RandomJobsCarveAsThePlainRefillDoes) {
