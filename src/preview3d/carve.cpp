@@ -21,6 +21,14 @@ void Preview3dModel::markvisited(Obj3dCube& c, int32_t ix, int32_t iy) {
 }
 
 void Preview3dModel::clearvisited() {
+  if (cubegrid.plain()) {
+    // The reference grid clears every column, as the design has it.
+    for (int32_t ix = 0; ix < cubegrid.cubecountx; ++ix)
+      for (int32_t iy = 0; iy < cubegrid.cubecounty; ++iy)
+        if (Obj3dCube* c = cubegrid.column(ix, iy)) c[0].visited = 0;
+    visitedcolumns.clear();
+    return;
+  }
   for (int32_t col : visitedcolumns) {
     Obj3dCube* c = cubegrid.column(col / cubegrid.cubecounty, col % cubegrid.cubecounty);
     if (c) c[0].visited = 0;

@@ -6,7 +6,10 @@
 
 TEST(CubeGrid, RefillGivesFullCellsWithTheirCentres) {
   Preview3dModel m(8, 8, 4);
+  // Nothing is held before the first rendering.
   EXPECT_FALSE(m.cubegrid.allocated());
+  EXPECT_EQ(m.cubegrid.bytesHeld(), 0u);
+  EXPECT_EQ(m.outlinetop.capacity(), 0u);
   m.initializeobj3dcube();
   const Obj3dCube c = top(m, 3, 4, 2);
   EXPECT_EQ(c.cx, 7000);
