@@ -392,3 +392,58 @@ TEST_F(Carve, CompactRefillMatchesThePlainRefill) {
   EXPECT_TRUE(sameGrid(compact, plain));
   EXPECT_LT(compact.cubegrid.storedColumns(), plain.cubegrid.storedColumns());
 }
+
+TEST_F(Carve, ColumnCrossedWithoutAChordTakesTheNewCutAlone) {
+  // A region vertex column is crossed (state 2) with no chord code of its
+  // own; a hole or a circle crossing it has nothing to merge with.
+  for (int earlier : {0, 22}) {
+    for (bool circle : {false, true}) {
+      Preview3dModel m(10, 10, 2);
+      m.initializeobj3dcube();
+      Obj3dCube& c = *m.cubegrid.at(4, 4, 0);
+      c.state = CELL_CUT;
+      c.cutcode = earlier;
+      if (circle) carve(m, makeArc(10000, 10000, 900, 0, 3600 * 360), true);
+      else carve(m, hole(10000, 10000, 0.3175, 0.2), false);
+      const Obj3dCube after = top(m, 4, 4);
+      EXPECT_EQ(after.cutcode, 11) << earlier << " " << circle;
+      EXPECT_EQ(after.cutcode2, 0) << earlier << " " << circle;
+      EXPECT_EQ(after.nearpt[4].x, 0) << earlier << " " << circle;
+      EXPECT_EQ(after.auxpt[0].x, 0) << earlier << " " << circle;
+    }
+  }
+}
+
+TEST_F(Carve, ASingleCutReachesEveryColumnOfItsRim) {
+  // On a fresh grid the walks must find every column the boundary crosses:
+  // columns with some but not all corners inside carry the code of their
+  // corners, those with all inside are emptied, the others stay full.
+  const CadObject cuts[] = {hole(21000, 17000, 1.7, 0.8), makeArc(20500, 21500, 9300, 0, 3600 * 360),
+                            makeArc(24000, 24000, 2001, 0, 3600 * 10), hole(18000, 22000, 3.3, 0.1)};
+  for (const CadObject& cut : cuts) {
+    Preview3dModel m(24, 24, 2);
+    m.initializeobj3dcube();
+    carve(m, cut, true);
+    const bool disc = cut.kind == KindArc;
+    const double xc = disc ? cut.x3 : cut.x1, yc = disc ? cut.y3 : cut.y1;
+    const double r = disc ? cut.radius : cut.diameter * 5669.29133858 * 0.5;
+    for (int ix = 0; ix < 24; ++ix)
+      for (int iy = 0; iy < 24; ++iy) {
+        unsigned mask = 0;
+        const int cx[4] = {-1, 1, 1, -1}, cy[4] = {-1, -1, 1, 1};
+        for (int k = 0; k < 4; ++k) {
+          const double dx = ix * 2000 + 1000 + cx[k] * 1000 - xc, dy = iy * 2000 + 1000 + cy[k] * 1000 - yc;
+          if (r * r - (dx * dx + dy * dy) > 0.0) mask |= 1u << k;
+        }
+        const Obj3dCube c = top(m, ix, iy);
+        if (mask == 0) {
+          EXPECT_EQ(c.state, CELL_FULL) << ix << "," << iy;
+        } else if (mask == 15) {
+          EXPECT_TRUE(c.state == CELL_EMPTY || c.state == CELL_FLOOREMPTY) << ix << "," << iy;
+        } else {
+          EXPECT_TRUE(c.state == CELL_CUT || c.state == CELL_FLOOR) << ix << "," << iy;
+          EXPECT_EQ(c.cutcode, cutCaseOf(mask)) << ix << "," << iy;
+        }
+      }
+  }
+}
