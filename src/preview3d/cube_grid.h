@@ -7,8 +7,8 @@
 // (ix, iy, k) spans x 2000 ix .. 2000 ix + 2000, y 2000 iy .. 2000 iy + 2000
 // and depth 2000 k .. 2000 k + 2000 below the surface (level 0 is the top).
 //
-// One cell record, one set of names. Older write-ups of the carving walks and
-// of the cell crossing call the same fields by other names; they all mean the
+// One cell record, one set of names. The carving walks and the cell crossing
+// are also described with other names for the same fields; they all mean the
 // fields below:
 //   centrex/centrey/centrez, centerx/centery/centerz  -> cx, cy, cz
 //   bottompoints, upperpoints (face nearer the surface) -> nearpt
