@@ -90,8 +90,9 @@ bool Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {
     regiony[i] = regionlines[i].y2;
   }
   regionend[0] = n;
-  // Polygon 0 is the one this pass uses; the count never runs past the tables.
-  regioncount = std::min(regioncount + 1, REGIONPOLYGONS);
+  // Every rendering reuses polygon 0, so one polygon is in use however
+  // many renderings there were: the count never runs past the tables.
+  regioncount = 1;
   regiontest = 1;
   // Lines that enclose no area have no centroid to seed from.
   if (n < 3) return true;

@@ -102,7 +102,7 @@ TEST_F(Carve, RegionNeedsAnEnclosedAreaWithinTheTables) {
   EXPECT_FALSE(m.carveDrawing(many.data(), static_cast<int32_t>(many.size())));
   EXPECT_EQ(m.cubegrid.storedColumns(), 0u);
   for (int i = 0; i < 2 * REGIONPOLYGONS; ++i) m.carveDrawing(open, 2);
-  EXPECT_EQ(m.regioncount, REGIONPOLYGONS);
+  EXPECT_EQ(m.regioncount, 1);
 }
 
 TEST_F(Carve, HoleAroundOneCornerCutsItsFourColumnsDownToTheFloor) {
