@@ -41,6 +41,9 @@ namespace {
 enum class Boundary { Region, Circle };
 enum class SecondStage { None, DrillHole, Circle };
 
+// v kept within lo .. hi (hi wins should a box be inverted).
+int32_t within(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
+
 CadObject segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   CadObject s = emptyobject;
   s.x1 = x1, s.y1 = y1, s.x2 = x2, s.y2 = y2;
@@ -156,8 +159,8 @@ class Walk {
     else if (second == SecondStage::Circle) circleMerge(c, ix, iy, code, entry, exit);
     if (fillLevels) levelFill(ix, iy);
     // The next column, kept within the box (both ends included).
-    ix = std::clamp(ix + kExitStep[row.exit][0], m_.cellxmin, m_.cellxend);
-    iy = std::clamp(iy + kExitStep[row.exit][1], m_.cellymin, m_.cellyend);
+    ix = within(ix + kExitStep[row.exit][0], m_.cellxmin, m_.cellxend);
+    iy = within(iy + kExitStep[row.exit][1], m_.cellymin, m_.cellyend);
     return true;
   }
 
@@ -342,8 +345,8 @@ void Preview3dModel::obj3dempty(CadObject obj, uint8_t drawingobject, uint8_t se
       w.emptyInner([&](int32_t ix, int32_t iy) { cubegrid.at(ix, iy, 0)->state = CELL_EMPTY; });
       // The columns that hold a vertex of the polygon are boundary columns.
       for (int32_t k = s; k < s + e; ++k) {
-        const int32_t ix = std::clamp(truncint(regionx[k] / 2000.0), cellxmin, cellxend);
-        const int32_t iy = std::clamp(truncint(regiony[k] / 2000.0), cellymin, cellyend);
+        const int32_t ix = within(truncint(regionx[k] / 2000.0), cellxmin, cellxend);
+        const int32_t iy = within(truncint(regiony[k] / 2000.0), cellymin, cellyend);
         if (Obj3dCube* c = cubegrid.at(ix, iy, 0)) c->state = CELL_CUT;
       }
       clearvisited();
