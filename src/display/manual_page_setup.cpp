@@ -48,7 +48,7 @@ std::string withoutBlanks(const std::string& s) {
 TForm_ManualPageSetup::TForm_ManualPageSetup() : TForm("Form_ManualPageSetup", false) {
   TRACE("TForm_ManualPageSetup::TForm_ManualPageSetup");
   SetCaption(entry(362, "Page Setup"));
-  SetBounds(0, 0, 360, 250);
+  SetBounds(0, 0, 470, 250);
 
   // The paper size controls: kept for the layout, never shown.
   Label3 = new TLabel(this, "Label3", entry(352, "Select Paper Size"));
@@ -100,10 +100,10 @@ TForm_ManualPageSetup::TForm_ManualPageSetup() : TForm("Form_ManualPageSetup", f
   Style->AddItem(withoutLast(entry(368, "Fit to Page:")));
   Style->SetItemIndex(0);
   StyleDescription = new TListBox(this, "StyleDescription");
-  StyleDescription->SetBounds(16, 68, 328, 90);
+  StyleDescription->SetBounds(16, 68, 438, 90);
   StyleDescription->SetColor(clScrollBar);
   Button1 = new TButton(this, "Button1", entry(361, "Done"));
-  Button1->SetBounds(136, 176, 88, 28);
+  Button1->SetBounds(191, 176, 88, 28);
 
   RadioButton1->OnClick = guarded([this] { RadioButton1Click(); });
   RadioButton2->OnClick = guarded([this] { RadioButton2Click(); });

@@ -1,6 +1,7 @@
 // The preview of the Open and Merge dialogs: each project file the user
 // selects is checked and drawn on the canvas behind the dialog. The caller
-// keeps the workspace aside while the dialog is open and puts it back after.
+// keeps the workspace, rout links included, aside while the dialog is open
+// and puts it back after.
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
@@ -27,7 +28,9 @@ void previewProjectFile(TForm_Quorvik& f, const std::string& path) {
   f.tracecnt = 0;
   f.objnum = 0;
   // The records only: the header is not applied and the links are not read.
-  // Records beyond the store's capacity are left out, as Open does.
+  // Records beyond the store's capacity are left out, as Open does. A slot
+  // that takes a previewed object loses the workspace's rout link, which
+  // would draw it as routed; the caller keeps the links aside with the rest.
   ProjectSections sections;
   int64_t lineno = 0;
   int32_t objectindex = 0, routnext = 0;
@@ -39,6 +42,8 @@ void previewProjectFile(TForm_Quorvik& f, const std::string& path) {
       case ProjectSections::Line::ObjectRecord:
         if (objectindex < MAXOBJECTS) {
           parseProjectRecordLine(text, value, objects[objectindex]);
+          routedobj[objectindex] = 0;
+          routindex[objectindex] = -1;
           f.objnum = ++objectindex;
         }
         return true;

@@ -126,6 +126,9 @@ TEST_F(PreviewTest, BrowsingThreeFilesDrawsEachAndCancelBringsTheDrawingBack) {
     user.afterEach = [&](const std::string& path) {
       std::string s = path.substr(path.rfind('/') + 1) + ": " + std::to_string(Form_Quorvik->objnum) + "/" +
                       std::to_string(Form_Quorvik->tracecnt);
+      // The workspace's rout links do not make previewed objects routed.
+      for (int32_t i = 0; i < Form_Quorvik->objnum; ++i)
+        if (routedobj[i] || routindex[i] != -1) s += " routed:" + std::to_string(i);
       for (const auto& file : rows)
         for (double y : file) s += rowDrawn(y) ? " #" : " .";
       seen.push_back(s);
