@@ -1,8 +1,6 @@
 // File > Print Setup, the "Page Setup" dialog and File > Print: the drawing
 // on a recorded page at the printer's scale, fitted pages, the caption line,
 // and the screen scale put back however the printout ends.
-#include <unistd.h>
-
 #include <cmath>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "display/printing.h"
 #include "platform/errors.h"
 #include "platform/printer.h"
+#include "support/files.h"
 
 namespace {
 
@@ -262,7 +261,7 @@ TEST_F(PrintTest, RoutingArrowsArePrintedWhenShown) {
 }
 
 TEST_F(PrintTest, PrintToPdfFile) {
-  const std::string path = "/tmp/quorvik-print-test-" + std::to_string(getpid()) + ".pdf";
+  const std::string path = makeScratchDir("print") + "/print.pdf";
   add(makeLine(cm(1), cm(1), cm(6), cm(1)));
   Printer()->SetTestCanvas(nullptr, 0, 0);
   Printer()->SetOutputFile(path);
