@@ -11,6 +11,7 @@
 #include "geometry/convcl.h"
 #include "platform/graphics.h"
 #include "platform/guarded.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 #include "toolpath/cycles.h"
 
@@ -160,6 +161,22 @@ const char* const DRILLEDITS[] = {"Edit1", "Edit2", "Edit5", "Edit6", "Edit7", "
 
 std::string fixed3(double v) { return FloatToStrF(v, 5, 3); }
 
+// The zig-zag option picture, kept for the whole run.
+TBitmap& bmppocketzigzag() {
+  static TBitmap* bmp = new TBitmap();
+  return *bmp;
+}
+
+// Loads the zig-zag option picture from the install folder (the current
+// folder when none is known) into the bitmap and shows it as Image12.
+void showZigzagPicture(TImage* image) {
+  const std::string name = "pocket_zigzag_pic5.bmp";
+  const std::string folder = Form_Quorvik ? Form_Quorvik->installfolder : std::string();
+  bmppocketzigzag().LoadFromFile(folder.empty() ? name : joinPath(folder, name));
+  image->Assign(bmppocketzigzag());
+  image->Refresh();
+}
+
 }  // namespace
 
 TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
@@ -216,6 +233,15 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
     RadioButton[i]->SetBounds(16, 16 + 22 * (i - 1), 260, 17);
   }
   RadioButton[1]->SetChecked(true);
+  Image12 = new TImage(sheet[2], "Image12");
+  Image12->SetBounds(300, 190, 120, 90);
+  label(sheet[2], "LabelZone6", ZIGZAGCAPTIONS[0], 430, 226, 260);
+  // The picture belongs to the layout: the dialog works without it.
+  try {
+    showZigzagPicture(Image12);
+  } catch (const Exception&) {
+    Image12->Clear();
+  }
   label(sheet[2], "LabelZone1", "Select a Zig-Zag Option to Establish the Direction of Routing", 300, 16, 400);
 
   // Contour of Revolution.
@@ -429,9 +455,8 @@ void TForm_Pocket::AutoDrillingCheckOnClickEvent() {
 }
 
 void TForm_Pocket::TopBottomLeftRightOnClickEvent() {
-  // The option picture is artwork the install folder does not carry; the
-  // radio button's caption names the direction.
   TRACE("TForm_Pocket::TopBottomLeftRightOnClickEvent");
+  showZigzagPicture(Image12);
 }
 
 void TForm_Pocket::ExitPocketClicked() {

@@ -32,6 +32,7 @@ class TForm_Pocket : public TForm {
   TCheckBox *CheckBoxCircPockRng = nullptr, *CheckBoxContPockRng = nullptr, *CheckBox1 = nullptr,
             *CheckBox2 = nullptr;
   TRadioButton* RadioButton[9] = {};  // 1 to 8
+  TImage* Image12 = nullptr;          // the zig-zag option picture
 
   // Handlers.
   void PocketOnShowEvent();

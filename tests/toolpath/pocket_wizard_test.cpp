@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/ui.h"
 #include "toolpath/pocket_form.h"
+#include "support/files.h"
 #include "toolpath_fixture.h"
 
 namespace {
@@ -166,3 +167,30 @@ TEST_F(PocketWizardTest, OpeningShowsStoredLengthsInTheUnit) {
 }
 
 }  // namespace
+
+// The zig-zag sheet shows the picture of the first option, and its radio
+// button loads it again from the install folder.
+TEST_F(PocketWizardTest, ZigZagOptionPictureFromTheInstallFolder) {
+  ASSERT_FALSE(F().installfolder.empty());
+  EXPECT_FALSE(P().Image12->Empty());
+  EXPECT_EQ(P().Image12->Canvas().Width(), 120);
+  EXPECT_EQ(P().Image12->Canvas().Height(), 90);
+
+  ScopedScriptedUi ui;
+  const std::string installed = F().installfolder;
+  P().Image12->Clear();
+  P().RadioButton[2]->SetChecked(true);
+  EXPECT_TRUE(P().Image12->Empty());  // only the first option has a picture to load
+  P().RadioButton[1]->SetChecked(true);
+  EXPECT_FALSE(P().Image12->Empty());
+  EXPECT_TRUE(ui->events.empty());
+
+  // A folder without the picture: the load error is shown, the picture stays.
+  F().installfolder = makeScratchDir("pocket-picture");
+  P().RadioButton[2]->SetChecked(true);
+  P().RadioButton[1]->SetChecked(true);
+  F().installfolder = installed;
+  ASSERT_EQ(ui->events.size(), 1u);
+  EXPECT_EQ(ui->events[0].rfind("exception|", 0), 0u) << ui->events[0];
+  EXPECT_FALSE(P().Image12->Empty());
+}
