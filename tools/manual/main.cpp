@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
   doc.setPageSize(pageSize);
   doc.setBaseUrl(QUrl::fromLocalFile(folder + "/"));
   // The pictures of the pages, read here so that a missing one fails the build.
+  std::map<QString, QSize> pictureSizes;
   const auto addPictures = [&](const QString& html, QString* why) {
     QRegularExpression img("<img [^>]*src=\"([^\"]+)\"");
     for (auto it = img.globalMatch(html); it.hasNext();) {
@@ -171,8 +173,18 @@ int main(int argc, char** argv) {
         return false;
       }
       doc.addResource(QTextDocument::ImageResource, QUrl(src), image);
+      pictureSizes[src] = image.size();
     }
     return true;
+  };
+  // A picture wider than the page is shrunk to the page's width.
+  const auto fitPictures = [&](QString html) {
+    for (const auto& [src, size] : pictureSizes) {
+      if (size.width() <= pageSize.width()) continue;
+      html.replace("src=\"" + src + "\"",
+                   QString("width=\"%1\" src=\"%2\"").arg(static_cast<int>(pageSize.width())).arg(src));
+    }
+    return html;
   };
 
   // Laid out twice: the first pass finds the page of every heading, the
@@ -182,7 +194,7 @@ int main(int argc, char** argv) {
     const QString html = manualHtml(chapters, pages);
     QString why;
     if (pass == 0 && !addPictures(html, &why)) return fail(why);
-    doc.setHtml(html);
+    doc.setHtml(fitPictures(html));
     pages.clear();
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
       const int level = b.blockFormat().headingLevel();
