@@ -8,9 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
+#include "app/statedump.h"
+#include "commands/trace_keys.h"
 #include "config/config_panel.h"
+#include "engine/click.h"
 #include "geometry/convcl.h"
 #include "platform/controls.h"
 #include "platform/system.h"
@@ -149,5 +153,23 @@ TEST_F(Installed, AUsersCopyThatCannotBeReadIsReportedAndTheShippedSettingsHold)
                                                    "box|      Warning !|File cost.txt not found.|OK"}));
   EXPECT_EQ(composeConfigText(f), readFileText(install + "/config.txt"));
   EXPECT_EQ(f.costindex, -1);  // the shipped cost table
+  EXPECT_EQ(snapshot(install), before);
+}
+
+TEST_F(Installed, TheDumpsAreOfferedInTheStateFolderAndTheProjectDialogKeepsItsOwn) {
+  const std::string state = home + "/.local/state/quorvik";
+  TForm_Quorvik& f = start();
+  f.SaveDialog1->InitialDir = "/projects";
+  ScopedScriptedUi ui;  // every file dialog is cancelled
+  traceWriteDump();
+  trackon = 1;
+  f.clickStateLog(true, ClickContext{});
+  trackon = 0;
+  dumpfileschosen = 0;
+  tracefileset = 0;
+  ASSERT_EQ(ui->fileRequests.size(), 5u);  // the trace, then the four state dumps
+  for (const FileDialogRequest& r : ui->fileRequests) EXPECT_EQ(r.initialDir, state) << r.fileName;
+  EXPECT_TRUE(fs::is_directory(state));
+  EXPECT_EQ(f.SaveDialog1->InitialDir, "/projects");
   EXPECT_EQ(snapshot(install), before);
 }
