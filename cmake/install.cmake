@@ -6,7 +6,15 @@
 install(TARGETS quorvik RUNTIME DESTINATION bin)
 # The whole built install folder, whatever the build lays out in it.
 install(DIRECTORY ${QUORVIK_SHARE_DIR}/ DESTINATION share/quorvik)
-install(FILES ${CMAKE_SOURCE_DIR}/desktop/quorvik.desktop DESTINATION share/applications)
+# The desktop entry names the program by its installed path, so that the menu
+# starts it from any prefix, not only from one on the PATH. The prefix is
+# known only when installing (cpack installs under /usr), hence the script.
+install(CODE "
+  set(QUORVIK_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/bin/quorvik\")
+  set(_entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/quorvik.desktop\")
+  message(STATUS \"Installing: \${_entry}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/desktop/quorvik.desktop.in\" \"\${_entry}\" @ONLY)
+")
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/quorvik-mime.xml DESTINATION share/mime/packages RENAME quorvik.xml)
 install(DIRECTORY ${QUORVIK_ICON_DIR}/ DESTINATION share/icons)
 
