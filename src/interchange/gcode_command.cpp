@@ -16,6 +16,7 @@
 #include "interchange/import_common.h"
 #include "app/textfile.h"
 #include "platform/system.h"
+#include "platform/places.h"
 #include "platform/ui.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool offerReport(TForm_Quorvik* f, const std::string& source, const GcodeImportO
   d->Filter = "\"txt Files\"|*.txt";
   d->DefaultExt = "txt";
   d->OverwritePrompt = false;  // the program asks itself
-  if (!d->Execute()) return true;
+  if (!executeInStateFolder(*d)) return true;
   refocus = 1;
   const std::string path = d->FileName;
   if (std::FILE* old = std::fopen(path.c_str(), "rb")) {

@@ -201,11 +201,7 @@ TEST(LatheExport, GoldenProfileJob) {
   x.user->answers = {IDOK, IDYES, IDYES};
   x.f.Export2Click();
   const std::string got = slurp(nc), want = slurp("golden/lathe_profile.nc");
-  if (got != want) {
-    ::mkdir("/tmp/quorvik-golden", 0755);
-    writeAllText("/tmp/quorvik-golden/lathe_profile.nc", got);
-  }
-  EXPECT_TRUE(got == want) << "differs from golden/lathe_profile.nc; the output is in /tmp/quorvik-golden";
+  EXPECT_TRUE(got == want) << "differs from golden/lathe_profile.nc; the output is " << nc;
 }
 
 }  // namespace
