@@ -76,12 +76,22 @@ int32_t circularPocket(int32_t arc, double refx, double refy, bool reverse, doub
     f.drilldiameter = d;
     if (o != OffsetOutcome::Made || f.objnum <= before) break;
     const int32_t ring = f.objnum - 1;
+    // A ring that collapses (nothing of the circle is left inside the last
+    // ring, so the offset gives a chord) ends the pocket: the chord of a
+    // full circle lies on the wall, and the last full ring has already
+    // cleared the middle. It is taken away again, unrouted.
+    if (objects[ring].kind != KindArc) {
+      eraseObject(objects[ring]);
+      std::vector<uint8_t> remove(f.objnum, 0);
+      remove[ring] = 1;
+      removeKeepingContour(remove);
+      break;
+    }
     objects[ring].depth = f.depthofcut;
     appendRoutElement(ring, reverse);
     ++rings;
     w += k == 0 ? d : d * 0.5;
     const CadObject& g = objects[ring];
-    if (g.kind != KindArc) break;  // an arc collapsed to its chord: nothing lies beyond
     if (k == 0) h = (g.radius - clickedradius) * 0.5;
     source = ring;
     refx = g.x3 + (g.radius + h);
