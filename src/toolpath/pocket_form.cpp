@@ -434,6 +434,17 @@ void TForm_Pocket::TopBottomLeftRightOnClickEvent() {
   TRACE("TForm_Pocket::TopBottomLeftRightOnClickEvent");
 }
 
+void TForm_Pocket::loadLatheValues() {
+  TRACE("TForm_Pocket::loadLatheValues");
+  if (!Form_Quorvik) return;
+  const TForm_Quorvik& m = *Form_Quorvik;
+  depthroughcontrev = m.depthofsinglecut;
+  outmatclearcontrev = m.depthofcut;
+  // Two passes of half a millimetre: a 1 mm allowance, all of it cut.
+  depthfinishcontrev = m.depthofsinglecutfinishlinked ? 0.05 : m.depthofsinglecutfinish;
+  numfinishpass = m.depthofcutfinishlinked ? 2.0 : m.depthofcutfinish;
+}
+
 void TForm_Pocket::ExitPocketClicked() {
   TRACE("TForm_Pocket::ExitPocketClicked");
   giveBack();
@@ -581,10 +592,7 @@ void TForm_Quorvik::Pocket1Click() {
   show("Edit3", p.CheckBox1->Checked() ? drilldiameter : p.tabwidth);
   show("Edit4", p.CheckBox1->Checked() ? depthofcut / 2 : p.tabdepth);
   if (cnclathe) {
-    p.depthroughcontrev = depthofsinglecut;
-    p.depthfinishcontrev = depthofsinglecutfinish;
-    p.outmatclearcontrev = depthofcut;
-    p.numfinishpass = depthofcutfinish;
+    p.loadLatheValues();
     for (const auto& l : LATHELABELS) p.Find<TLabel>(l[0])->SetCaption(metric ? l[1] : l[2]);
     p.fillLatheEdits();
   } else {
