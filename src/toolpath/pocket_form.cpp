@@ -1,5 +1,7 @@
 #include "toolpath/pocket_form.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "app/calltrace.h"
@@ -160,6 +162,23 @@ const char* const DRILLEDITS[] = {"Edit1", "Edit2", "Edit5", "Edit6", "Edit7", "
 
 std::string fixed3(double v) { return FloatToStrF(v, 5, 3); }
 
+// The Create button as wide as its longest caption (it changes with the
+// sheet), Exit beside it and the depth note after them, each as wide as its
+// text; the wizard widens when the texts need more than its width.
+void sizeHeaderToTexts(TForm_Pocket& p) {
+  constexpr int padding = 24;  // a push button's frame and margins
+  int create = 0;
+  for (const char* c : BUTTONCAPTIONS) create = std::max(create, p.Button1->TextWidth(c) + padding);
+  p.Button1->SetBounds(8, 8, create, 25);
+  const int exitw = std::max(90, p.Button2->TextWidth(p.Button2->Caption()) + padding);
+  p.Button2->SetBounds(p.Button1->Left() + create + 8, 8, exitw, 25);
+  if (TLabel* note = p.Find<TLabel>("Label5")) {
+    const int left = p.Button2->Left() + exitw + 10;
+    note->SetBounds(left, 14, note->CaptionWidth() + 4, 13);
+    p.SetWidth(std::max(p.Width(), note->Left() + note->Width() + 8));
+  }
+}
+
 }  // namespace
 
 TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
@@ -172,6 +191,7 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
   Button2->SetBounds(400, 8, 90, 25);
   TLabel* note = new TLabel(this, "Label5", "note : The Pocket depth is the current  \"Depth of Cut\".");
   note->SetBounds(500, 12, 236, 26);
+  sizeHeaderToTexts(*this);
   PocketPageControl = new TPageControl(this, "PocketPageControl");
   PocketPageControl->SetBounds(8, 40, 722, 365);
   std::vector<TTabSheet*> sheet;
@@ -368,6 +388,7 @@ void TForm_Pocket::giveBack() {
 
 void TForm_Pocket::PocketOnShowEvent() {
   TRACE("TForm_Pocket::PocketOnShowEvent");
+  sizeHeaderToTexts(*this);
   PocketPageChangeClickEvent();
 }
 

@@ -184,4 +184,25 @@ TEST_F(PocketWizardTest, LatheFinishingOpensWithPassesThatCutTheWholeAllowance) 
   }
 }
 
+TEST_F(PocketWizardTest, HeaderTextsFitTheirControlsInEveryLanguage) {
+  for (int lang = 0; lang < 3; ++lang) {
+    if (lang == 0) F().englishfunc();
+    if (lang == 1) F().frenchfunc();
+    if (lang == 2) F().spanishfunc();
+    F().Pocket1Click();
+    TLabel* note = P().Find<TLabel>("Label5");
+    EXPECT_GE(note->Width(), note->CaptionWidth()) << lang;
+    EXPECT_LE(note->Left() + note->Width(), P().Width()) << lang;
+    EXPECT_GE(note->Left(), P().Button2->Left() + P().Button2->Width()) << lang;
+    EXPECT_GE(P().Button2->Left(), P().Button1->Left() + P().Button1->Width()) << lang;
+    // The Create button's caption changes with the sheet: every one fits.
+    for (int sheet = 0; sheet < 8; ++sheet) {
+      page(sheet);
+      P().PocketPageChangeClickEvent();
+      EXPECT_GE(P().Button1->Width(), P().Button1->CaptionWidth() + 12) << P().Button1->Caption() << " " << lang;
+    }
+  }
+  F().englishfunc();
+}
+
 }  // namespace
