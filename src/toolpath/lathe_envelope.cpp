@@ -33,6 +33,16 @@ class Envelope {
   Envelope(const std::vector<LatheSeg>& profile, double allowance, double level) : level_(level) {
     grow_ = allowance > 0 ? allowance : 0.0;
     for (const LatheSeg& s : profile) add(s);
+    // Pieces by stretch of x, so a height looks only at the pieces over it.
+    if (pieces_.empty()) return;
+    lo_ = pieces_[0].a;
+    double hi = pieces_[0].b;
+    for (const Piece& p : pieces_) lo_ = std::min(lo_, p.a), hi = std::max(hi, p.b);
+    const size_t n = std::clamp<size_t>(pieces_.size(), 1, 4096);
+    width_ = std::max((hi - lo_) / double(n), 1.0);
+    buckets_.assign(n, {});
+    for (size_t i = 0; i < pieces_.size(); ++i)
+      for (size_t b = bucket(pieces_[i].a); b <= bucket(pieces_[i].b); ++b) buckets_[b].push_back(i);
   }
 
   // Height at x: side 0 at x itself, -1 the limit from smaller x, +1 the
@@ -40,7 +50,9 @@ class Envelope {
   // makes the outline jump).
   double at(double x, int side) const {
     double y = level_;
-    for (const Piece& p : pieces_) {
+    if (buckets_.empty()) return y;
+    for (const size_t i : buckets_[bucket(x)]) {
+      const Piece& p = pieces_[i];
       if (p.kind == Piece::Spot) {
         if (side == 0 && x == p.a) y = std::max(y, p.ya);
         continue;
@@ -88,9 +100,16 @@ class Envelope {
     pieces_.push_back({Piece::Line, ax, bx, ay, by, 0, 0, 0});
   }
 
+  size_t bucket(double x) const {
+    const double k = std::floor((x - lo_) / width_);
+    return static_cast<size_t>(std::clamp(k, 0.0, double(buckets_.size() - 1)));
+  }
+
   double level_;
   double grow_ = 0;
   std::vector<Piece> pieces_;
+  double lo_ = 0, width_ = 1;
+  std::vector<std::vector<size_t>> buckets_;
 };
 
 struct DPt {
