@@ -1,7 +1,6 @@
 #include "toolpath/pocket_form.h"
 
 #include <algorithm>
-
 #include <vector>
 
 #include "app/calltrace.h"
@@ -455,17 +454,6 @@ void TForm_Pocket::TopBottomLeftRightOnClickEvent() {
   TRACE("TForm_Pocket::TopBottomLeftRightOnClickEvent");
 }
 
-void TForm_Pocket::loadLatheValues() {
-  TRACE("TForm_Pocket::loadLatheValues");
-  if (!Form_Quorvik) return;
-  const TForm_Quorvik& m = *Form_Quorvik;
-  depthroughcontrev = m.depthofsinglecut;
-  outmatclearcontrev = m.depthofcut;
-  // Two passes of half a millimetre: a 1 mm allowance, all of it cut.
-  depthfinishcontrev = m.depthofsinglecutfinishlinked ? 0.05 : m.depthofsinglecutfinish;
-  numfinishpass = m.depthofcutfinishlinked ? 2.0 : m.depthofcutfinish;
-}
-
 void TForm_Pocket::ExitPocketClicked() {
   TRACE("TForm_Pocket::ExitPocketClicked");
   giveBack();
@@ -628,4 +616,15 @@ void TForm_Quorvik::Pocket1Click() {
 void TForm_Quorvik::bindToolpathCommands() {
   TRACE("TForm_Quorvik::bindToolpathCommands");
   if (TMenuItem* item = menuitem("Pocket1")) item->OnClick = guarded([this] { Pocket1Click(); });
+}
+
+void TForm_Pocket::loadLatheValues() {
+  TRACE("TForm_Pocket::loadLatheValues");
+  if (!Form_Quorvik) return;
+  const TForm_Quorvik& m = *Form_Quorvik;
+  depthroughcontrev = m.depthofsinglecut;
+  outmatclearcontrev = m.depthofcut;
+  // Two passes of half a millimetre: a 1 mm allowance, all of it cut.
+  depthfinishcontrev = m.depthofsinglecutfinishlinked ? 0.05 : m.depthofsinglecutfinish;
+  numfinishpass = m.depthofcutfinishlinked ? 2.0 : m.depthofcutfinish;
 }
