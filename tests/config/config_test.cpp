@@ -104,6 +104,19 @@ TEST_F(Config, DefaultSettingsAreWrittenAsTheShippedFileByteForByte) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+TEST_F(Config, TheShippedFileGivesControllersYUpWhileTheBuiltInDefaultsStay) {
+  // Without the file: left-handed, origin top left, as the program always was.
+  EXPECT_EQ(f->coordinatesystem, 1);
+  EXPECT_EQ(f->workspaceorigin, 0);
+  readShipped();
+  // The shipped file: right-handed with the origin at the bottom left, so a
+  // point higher on the screen (smaller stored y) has the greater Y in the
+  // G-code, as on LinuxCNC, GRBL and Mach3 machines.
+  EXPECT_EQ(f->coordinatesystem, 0);
+  EXPECT_EQ(f->workspaceorigin, 1);
+  EXPECT_GT(f->axistouseryfunc(1000), f->axistouseryfunc(2000));
+}
+
 TEST_F(Config, WriteReadWriteGivesTheSameBytesInEitherUnit) {
   for (bool metric : {true, false}) {
     SCOPED_TRACE(metric ? "cm" : "inches");
