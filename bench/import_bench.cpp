@@ -71,16 +71,18 @@ std::string dxfDrawing(int64_t n) {
   return s;
 }
 
-// A program in absolute millimetres: a rapid, then linear and circular cuts.
+// A program in absolute millimetres, in groups of four lines: a rapid to
+// the start, a cut, and two half circles back and forth.
 std::string gcodeProgram(int64_t n) {
   std::string s;
   s.reserve(static_cast<size_t>(n) * 40);
-  s += "(generated program)\nG21 G90\n";
-  for (int64_t i = 2; i < n; ++i) {
-    const double x = static_cast<double>(i % 500) * 2.5, y = static_cast<double>(i / 500) * 2.5;
+  s += "(generated program)\nG21 G90 G17 F300\n";
+  for (int64_t k = 0; k + 2 < n; ++k) {
+    const int64_t g = k / 4;
+    const double x = static_cast<double>(g % 500) * 2.5, y = static_cast<double>(g / 500) * 2.5;
     char l[128];
-    const long long number = static_cast<long long>(i) * 10;
-    switch (i % 4) {
+    const long long number = static_cast<long long>(k + 2) * 10;
+    switch (k % 4) {
       case 0: std::snprintf(l, sizeof l, "N%lld G00 X%.6f Y%.6f Z1.000\n", number, x, y); break;
       case 1: std::snprintf(l, sizeof l, "N%lld G01 X%.6f Y%.6f Z-0.500 F300\n", number, x + 1, y); break;
       case 2: std::snprintf(l, sizeof l, "N%lld G02 X%.6f Y%.6f I0.500 J0.000\n", number, x + 2, y); break;
