@@ -44,39 +44,51 @@ uint64_t keyHash(const CadObject& o) {
 }
 
 // The first object of each key, by index into the store: open addressing
-// over a power-of-two table kept at most half full.
+// over a power-of-two table kept at most half full. Each slot keeps the
+// key's hash, so that a probe reads the store only for a likely match and
+// growing never reads it.
 class FirstIndex {
  public:
+  // Room for this many keys without growing.
+  void reserve(size_t n) {
+    size_t size = 1024;
+    while (size < 2 * n) size *= 2;
+    if (size > slots_.size()) rehash(size);
+  }
   // The index of the first stored object equal to `o`, or -1.
   int32_t find(const CadObject& o) const {
     if (slots_.empty()) return -1;
-    for (size_t i = keyHash(o) & mask_;; i = (i + 1) & mask_) {
-      const int32_t k = slots_[i];
-      if (k < 0) return -1;
-      if (sameKey(objects[k], o)) return k;
+    const uint64_t h = keyHash(o);
+    for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.index < 0) return -1;
+      if (s.hash == h && sameKey(objects[s.index], o)) return s.index;
     }
   }
   void add(int32_t index) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
-    put(index);
+    if ((count_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 1024 : slots_.size() * 2);
+    put({keyHash(objects[index]), index});
     ++count_;
   }
 
  private:
-  std::vector<int32_t> slots_;
+  struct Slot {
+    uint64_t hash = 0;
+    int32_t index = -1;
+  };
+  std::vector<Slot> slots_;
   size_t mask_ = 0, count_ = 0;
-  void put(int32_t index) {
-    size_t i = keyHash(objects[index]) & mask_;
-    while (slots_[i] >= 0) i = (i + 1) & mask_;
-    slots_[i] = index;
+  void put(const Slot& slot) {
+    size_t i = slot.hash & mask_;
+    while (slots_[i].index >= 0) i = (i + 1) & mask_;
+    slots_[i] = slot;
   }
-  void grow() {
-    std::vector<int32_t> old;
+  void rehash(size_t size) {
+    std::vector<Slot> old(size);
     old.swap(slots_);
-    slots_.assign(old.empty() ? 1024 : old.size() * 2, -1);
     mask_ = slots_.size() - 1;
-    for (int32_t k : old)
-      if (k >= 0) put(k);
+    for (const Slot& s : old)
+      if (s.index >= 0) put(s);
   }
 };
 
@@ -398,6 +410,7 @@ int32_t GcodeReader::motion(size_t) {
 void GcodeReader::run() {
   TRACE("gcodeimport::GcodeReader::run");
   out_.marks.assign(out_.lines.size(), MarkNothing);
+  firstindex_.reserve(std::min(out_.lines.size(), static_cast<size_t>(MAXOBJECTS)));
   for (size_t i = 0; i < out_.lines.size(); ++i) {
     motion_ = -1;
     sx_ = sy_ = sz_ = si_ = sj_ = ABSENT;
