@@ -14,6 +14,7 @@
 #include "geometry/convcl.h"
 #include "interchange/gcode_import.h"
 #include "interchange/import_common.h"
+#include "interchange/import_summary.h"
 #include "app/textfile.h"
 #include "platform/system.h"
 #include "platform/places.h"
@@ -92,6 +93,7 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   fullredraw = 1;
   attribute.UpdateFillExtArea();
   fullredraw = 0;
+  importMessage(gcodeImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
   if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
   if (out.truncated)
     importMessage("The g-code file has more lines than can be imported; the lines after the first " +
