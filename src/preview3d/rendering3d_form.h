@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/controls.h"
+#include "preview3d/cube_grid.h"
 #include "preview3d/raster3d.h"
 #include "preview3d/scene.h"
 
@@ -10,7 +11,7 @@
 // (left button) or the drawing (right button) would cut it. The picture is
 // kept in an image the window owns and painted from it, so it survives
 // being covered or resized.
-class TForm_3DRendering : public TForm {
+class TForm_3DRendering : public TForm, public Preview3dModel {
  public:
   TForm_3DRendering();
   ~TForm_3DRendering() override;
