@@ -1,13 +1,20 @@
 #include "preview3d/rendering3d_form.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "costing/material_globals.h"
 #include "geometry/convcl.h"
 #include "platform/guarded.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "app/startmessages.h"
+#include "platform/ui.h"
 #include "preview3d/drawplane.h"
+#include "preview3d/edge_list.h"
 
 TForm_3DRendering* Form_3DRendering = nullptr;
 
@@ -50,6 +57,7 @@ bool TForm_3DRendering::obtainbuffers() {
   if (render3dready) return true;
   try {
     scene.obtain();
+    initializeclsobj();  // the outline lists
   } catch (const std::bad_alloc&) {
     releasebuffers();
     return false;
@@ -61,6 +69,11 @@ bool TForm_3DRendering::obtainbuffers() {
 void TForm_3DRendering::releasebuffers() {
   TRACE("TForm_3DRendering::releasebuffers");
   scene.release();
+  std::vector<CadObject>().swap(outlinetop);
+  std::vector<CadObject>().swap(outlinefloor);
+  std::vector<CadObject>().swap(outlinecorner);
+  outlinetopcount = outlinefloorcount = outlinecornercount = 0;
+  picture = Raster3d();
   render3dready = 0;
 }
 
@@ -88,8 +101,18 @@ void TForm_3DRendering::render(bool routs) {
                       static_cast<TControl*>(Image1), static_cast<TControl*>(Button1), static_cast<TControl*>(Button2),
                       static_cast<TControl*>(Button3), static_cast<TControl*>(Button4), static_cast<TControl*>(Button5)})
     c->SetVisible(false);
-  scene.initializeclsobj();
-  (void)routs;
+  const TForm_Quorvik& f = *Form_Quorvik;
+  try {
+    initializeobj3dcube();
+    initializeclsobj();
+    if (routs) carveRouts(::routs, f.tracecnt);
+    else carveDrawing(objects, f.objnum);
+  } catch (const std::bad_alloc&) {
+    // The grid stores the columns a rendering cuts: without memory for them
+    // the picture shows the blank as far as it was carved.
+    ui().MessageBox("Not enough memory for the 3D Rendering: close other programs and try again.",
+                    MessageTable[MsgWarningCaption], MB_OK);
+  }
   scene.defineprojplane();
   makedrawobject3d();
   scene.project3dpointonplane();
@@ -103,7 +126,7 @@ void TForm_3DRendering::render(bool routs) {
 
 void TForm_3DRendering::makedrawobject3d() {
   TRACE("TForm_3DRendering::makedrawobject3d");
-  scene.workpiecebox(currentview());
+  ::makedrawobject3d(*this, scene, currentview());
 }
 
 void TForm_3DRendering::paintpicture() {

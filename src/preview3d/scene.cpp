@@ -12,31 +12,16 @@ void Preview3dScene::obtain() {
     // Value-initialised: every point starts at (0, 0, 0).
     points3d.reset(new Point3D[MAXPOINTS3D]());
     contourtable.reset(new ContourIndex[MAXCONTOURS]());
-    outlinetop.reset(new CadObject[MAXOUTLINE]);
-    outlinefloor.reset(new CadObject[MAXOUTLINE]);
-    outlinecorner.reset(new CadObject[MAXOUTLINE]);
   } catch (const std::bad_alloc&) {
     release();
     throw;
   }
-  initializeclsobj();
 }
 
 void Preview3dScene::release() {
   points3d.reset();
   contourtable.reset();
-  outlinetop.reset();
-  outlinefloor.reset();
-  outlinecorner.reset();
   pointcount3d = facecount = contournum = 0;
-  outlinetopcount = outlinefloorcount = outlinecornercount = 0;
-}
-
-void Preview3dScene::initializeclsobj() {
-  TRACE("TForm_3DRendering::initializeclsobj");
-  if (!ready()) return;
-  for (int32_t i = 0; i < MAXOUTLINE; ++i) outlinetop[i] = outlinefloor[i] = outlinecorner[i] = emptyobject;
-  outlinetopcount = outlinefloorcount = outlinecornercount = 0;
 }
 
 // ---- the view plane ----
@@ -127,7 +112,11 @@ void Preview3dScene::workpiecebox(const View3d& v) {
   }
 }
 
-bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, int32_t cornerfrom) {
+bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Preview3dModel& m, int32_t cornerfrom) {
+  const CadObject* outlinetop = m.outlinetop.data();
+  const CadObject* outlinefloor = m.outlinefloor.data();
+  const CadObject* outlinecorner = m.outlinecorner.data();
+  const int32_t outlinetopcount = m.outlinetopcount, outlinecornercount = m.outlinecornercount;
   TRACE("TForm_3DRendering::Circle3D_case6");
   const ContourIndex& c = contourtable[contournum];
   // Room for the whole face before anything is written: a contour that

@@ -1,13 +1,14 @@
 #pragma once
 // What one rendering of the 3D window builds after the carving: the point
-// list of the faces to draw, their fill colours, the outline lists of the
-// traced contours and the view plane. The buffers are obtained together at
+// list of the faces to draw, their fill colours, the contour table and the
+// view plane. The buffers are obtained together at
 // the first use of the window (all or none) and reused by every rendering.
 #include <cstdint>
 #include <memory>
 
 #include "app/cadobject.h"
 #include "platform/graphics.h"
+#include "preview3d/cube_grid.h"
 
 struct Point3D {
   double x = 0.0, y = 0.0, z = 0.0;
@@ -21,7 +22,6 @@ struct ContourIndex {
 
 constexpr int32_t MAXPOINTS3D = 1000000;
 constexpr int32_t MAXFACES = 1000;
-constexpr int32_t MAXOUTLINE = 100000;
 constexpr int32_t MAXCONTOURS = 100000;
 // The vertices of one face that the drawing keeps for its hidden-line tests.
 constexpr int32_t FACESTORE = 1000;
@@ -60,12 +60,7 @@ class Preview3dScene {
   int32_t facecount = 0;
   std::unique_ptr<ContourIndex[]> contourtable;
   int32_t contournum = 0;
-  std::unique_ptr<CadObject[]> outlinetop, outlinefloor, outlinecorner;
-  int32_t outlinetopcount = 0, outlinefloorcount = 0, outlinecornercount = 0;
   ViewPlane plane;
-
-  // Empties the three outline lists (every record the empty record).
-  void initializeclsobj();
 
   // The view plane and the projection of the point list onto it.
   void defineprojplane();
@@ -75,9 +70,9 @@ class Preview3dScene {
   // Turns the contour of contourtable[contournum] into its face: the top
   // loop, the floor loop and four wall edges, and its fill colour (`colour`
   // when the cut goes through the material). The outline records of the
-  // contour's wall edges start at `cornerfrom`. False when the point list or
+  // contour's wall edges start at `cornerfrom` in the outline lists. False when the point list or
   // the colour list has no room left: the caller stops tracing.
-  bool Circle3D_case6(TColor colour, const View3d& view, int32_t cornerfrom);
+  bool Circle3D_case6(TColor colour, const View3d& view, const Preview3dModel& outlines, int32_t cornerfrom);
 
   // Appends the 22 points of the work-piece box (face 0), after restarting
   // the point and colour lists.
