@@ -18,6 +18,7 @@ void TForm_Quorvik::N3DRendering1Click() {
     return;
   }
   r.Show();
+  r.fitsurface();
   r.BringToFront();
 }
 

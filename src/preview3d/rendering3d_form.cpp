@@ -94,9 +94,16 @@ void TForm_3DRendering::Rendering3DOnMseDwnClkEvent(TMouseButton button, TShiftS
   render(button == mbLeft);
 }
 
+void TForm_3DRendering::fitsurface() {
+  if (!Visible()) return;  // a hidden window has no laid-out client area yet
+  const int w = ClientWidth(), h = ClientHeight();
+  if (w > 1 && h > 1 && (Surface->Width() != w || Surface->Height() != h)) Surface->SetBounds(0, 0, w, h);
+}
+
 void TForm_3DRendering::render(bool routs) {
   // Only the menu command shows the window, after obtaining the buffers.
   if (!render3dready) return;
+  fitsurface();
   for (TControl* c : {static_cast<TControl*>(Shape1), static_cast<TControl*>(Label1), static_cast<TControl*>(Label2),
                       static_cast<TControl*>(Image1), static_cast<TControl*>(Button1), static_cast<TControl*>(Button2),
                       static_cast<TControl*>(Button3), static_cast<TControl*>(Button4), static_cast<TControl*>(Button5)})

@@ -52,6 +52,8 @@ class TForm_3DRendering : public TForm, public Preview3dModel {
   // Obtains every buffer of the preview, all or none; false when memory is short.
   bool obtainbuffers();
   void releasebuffers();
+  // The drawing surface takes the whole client area.
+  void fitsurface();
 
   void Rendering3DOnMseDwnClkEvent(TMouseButton button, TShiftState shift, int x, int y);
   void Rendering3DMouseMove(TShiftState shift, int x, int y);

@@ -374,12 +374,12 @@ TEST(Rendering, LargeAndDegenerateJobs) {
   for (int k = 0; k < 1200; ++k) objects[f.objnum++] = makeLine(2000 + k * 700, 5000, 2000 + k * 700 + 600, 9000);
   r.Rendering3DOnMseDwnClkEvent(mbRight, 0, 0, 0);
   EXPECT_LE(r.regioncount, 1);
-  // 1000 holes on a grid: at most a thousand faces, every one complete.
+  // 1100 separate holes: the colour list fills at a thousand faces and the
+  // tracing stops there.
   f.objnum = 0;
-  for (int k = 0; k < 1000; ++k) addRout(hole(3000 + (k % 40) * 24000, 3000 + (k / 40) * 24000, 2.0, 0.2));
+  for (int k = 0; k < 1100; ++k) addRout(hole(13000 + (k % 40) * 24000, 13000 + (k / 40) * 24000, 2.0, 0.2));
   r.Rendering3DOnMseDwnClkEvent(mbLeft, 0, 0, 0);
-  EXPECT_LE(r.scene.facecount, MAXFACES);
-  EXPECT_GT(r.scene.facecount, 100);
+  EXPECT_EQ(r.scene.facecount, MAXFACES);
   // An empty drawing, and a region of no area.
   f.objnum = f.tracecnt = 0;
   r.Rendering3DOnMseDwnClkEvent(mbRight, 0, 0, 0);
