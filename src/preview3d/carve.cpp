@@ -21,6 +21,14 @@ void Preview3dModel::markvisited(Obj3dCube& c, int32_t ix, int32_t iy) {
 }
 
 void Preview3dModel::clearvisited() {
+  if (cubegrid.plain()) {
+    // The reference grid clears every column, as the design has it.
+    for (int32_t ix = 0; ix < cubegrid.cubecountx; ++ix)
+      for (int32_t iy = 0; iy < cubegrid.cubecounty; ++iy)
+        if (Obj3dCube* c = cubegrid.column(ix, iy)) c[0].visited = 0;
+    visitedcolumns.clear();
+    return;
+  }
   for (int32_t col : visitedcolumns) {
     Obj3dCube* c = cubegrid.column(col / cubegrid.cubecounty, col % cubegrid.cubecounty);
     if (c) c[0].visited = 0;
@@ -32,6 +40,9 @@ namespace {
 
 enum class Boundary { Region, Circle };
 enum class SecondStage { None, DrillHole, Circle };
+
+// v kept within lo .. hi (hi wins should a box be inverted).
+int32_t within(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
 
 CadObject segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   CadObject s = emptyobject;
@@ -148,8 +159,8 @@ class Walk {
     else if (second == SecondStage::Circle) circleMerge(c, ix, iy, code, entry, exit);
     if (fillLevels) levelFill(ix, iy);
     // The next column, kept within the box (both ends included).
-    ix = std::clamp(ix + kExitStep[row.exit][0], m_.cellxmin, m_.cellxend);
-    iy = std::clamp(iy + kExitStep[row.exit][1], m_.cellymin, m_.cellyend);
+    ix = within(ix + kExitStep[row.exit][0], m_.cellxmin, m_.cellxend);
+    iy = within(iy + kExitStep[row.exit][1], m_.cellymin, m_.cellyend);
     return true;
   }
 
@@ -334,8 +345,8 @@ void Preview3dModel::obj3dempty(CadObject obj, uint8_t drawingobject, uint8_t se
       w.emptyInner([&](int32_t ix, int32_t iy) { cubegrid.at(ix, iy, 0)->state = CELL_EMPTY; });
       // The columns that hold a vertex of the polygon are boundary columns.
       for (int32_t k = s; k < s + e; ++k) {
-        const int32_t ix = std::clamp(truncint(regionx[k] / 2000.0), cellxmin, cellxend);
-        const int32_t iy = std::clamp(truncint(regiony[k] / 2000.0), cellymin, cellyend);
+        const int32_t ix = within(truncint(regionx[k] / 2000.0), cellxmin, cellxend);
+        const int32_t iy = within(truncint(regiony[k] / 2000.0), cellymin, cellyend);
         if (Obj3dCube* c = cubegrid.at(ix, iy, 0)) c->state = CELL_CUT;
       }
       clearvisited();
@@ -346,13 +357,16 @@ void Preview3dModel::obj3dempty(CadObject obj, uint8_t drawingobject, uint8_t se
   if (obj.kind == KindPoint) {
     // An element kept out of routing is not machined.
     if (isKeptOut(obj)) return;
+    // A tool or depth that is no number carves nothing.
+    if (!std::isfinite(obj.diameter) || !std::isfinite(obj.depth)) return;
     const double r = obj.diameter * conv.cmtomach * 0.5;
     Walk w(*this, obj);
     w.boundary = Boundary::Circle;
     w.second = SecondStage::DrillHole;
     w.fillLevels = true;
     w.xc = obj.x1, w.yc = obj.y1, w.r2 = r * r;
-    w.rayx = obj.x1, w.rayy = obj.y1, w.raylength = truncint(r) + 100;
+    w.rayx = obj.x1, w.rayy = obj.y1;
+    w.raylength = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(truncint(r)) + 100, INT32_MAX));
     const int32_t L = levelmax, D = rectzmax;
     w.emptyInner([&](int32_t ix, int32_t iy) {
       Obj3dCube* col = cubegrid.at(ix, iy, 0);

@@ -7,8 +7,8 @@
 // (ix, iy, k) spans x 2000 ix .. 2000 ix + 2000, y 2000 iy .. 2000 iy + 2000
 // and depth 2000 k .. 2000 k + 2000 below the surface (level 0 is the top).
 //
-// One cell record, one set of names. Older write-ups of the carving walks and
-// of the cell crossing call the same fields by other names; they all mean the
+// One cell record, one set of names. The carving walks and the cell crossing
+// are also described with other names for the same fields; they all mean the
 // fields below:
 //   centrex/centrey/centrez, centerx/centery/centerz  -> cx, cy, cz
 //   bottompoints, upperpoints (face nearer the surface) -> nearpt
@@ -91,6 +91,7 @@ class CubeGrid {
   // Every cell back to full (the work of initializeobj3dcube).
   void refill();
   bool allocated() const { return !index_.empty(); }
+  bool plain() const { return plain_; }
   size_t storedColumns() const { return used_; }
   size_t bytesHeld() const;
 
@@ -183,8 +184,9 @@ class Preview3dModel {
   // after the refill: every rout element (left button), or every drawing
   // object followed by the seeded region of the drawing's lines (right
   // button). carveDrawing returns false, carving nothing of the region,
-  // when the drawing has more objects than the region tables hold or its
-  // lines enclose no area.
+  // when the drawing has more lines than the region tables hold
+  // (REGIONVERTICES); lines that enclose no area carve no region either,
+  // which is no failure.
   void carveRouts(const CadObject* list, int32_t count);
   bool carveDrawing(const CadObject* list, int32_t count);
 

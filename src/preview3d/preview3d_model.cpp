@@ -90,14 +90,16 @@ bool Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {
     regiony[i] = regionlines[i].y2;
   }
   regionend[0] = n;
-  // Polygon 0 is the one this pass uses; the count never runs past the tables.
-  regioncount = std::min(regioncount + 1, REGIONPOLYGONS);
+  // Every rendering reuses polygon 0, so one polygon is in use however
+  // many renderings there were: the count never runs past the tables.
+  regioncount = 1;
   regiontest = 1;
-  if (n < 3) return false;
+  // Lines that enclose no area have no centroid to seed from.
+  if (n < 3) return true;
   const double area = areaofpolygone(n, regionx, regiony);
-  if (!std::isfinite(area) || area == 0.0) return false;
+  if (!std::isfinite(area) || area == 0.0) return true;
   const double sx = cxofpolygone(n, regionx, regiony), sy = cyofpolygone(n, regionx, regiony);
-  if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+  if (!std::isfinite(sx) || !std::isfinite(sy)) return true;
   regionobjects = regionlines.data();
   regionobjectcount = n;
   obj3dempty(emptyobject, 1, 1, roundhalf(sx), roundhalf(sy));
