@@ -60,6 +60,10 @@ class PlaneDrawer {
     return count > 0 && within(count, 0, vx_, vy_, x, y) != 0;
   }
   Seeds seedpair(int32_t a, int32_t b) const;
+  // A point list whose faces run past the colour list reads the blank's colour.
+  TColor facecolour(int32_t f) const {
+    return f >= 0 && f < s_.facecount && f < MAXFACES ? s_.facecolours[f] : TColor(clBtnFace);
+  }
   // Fills from S when the pixel's colour value equals `test`.
   void fillAt(double x, double y, TColor test, TColor brush) {
     const int px = wx(x), py = wy(y);
@@ -216,8 +220,8 @@ void PlaneDrawer::run() {
         edgedrawn = true;
         const Seeds sd = seedpair(nn - 2, nn - 1);
         if (sd.found) {
-          fillAt(sd.s1x, sd.s1y, s_.facecolours[f], btnface);
-          fillAt(sd.s2x, sd.s2y, s_.facecolours[f], btnface);
+          fillAt(sd.s1x, sd.s1y, facecolour(f), btnface);
+          fillAt(sd.s2x, sd.s2y, facecolour(f), btnface);
         }
       }
       edgepending = false;
@@ -235,7 +239,7 @@ void PlaneDrawer::run() {
         if (have) {
           const TColor test = firstface ? clRed : RGB(240, 240, 240);
           if (r_.pixel(wx(sx0), wy(sy0)) == test) {
-            fillAt(sx0, sy0, test, f < MAXFACES ? s_.facecolours[f] : btnface);
+            fillAt(sx0, sy0, test, facecolour(f));
             openingx = sx0, openingy = sy0;
           }
         }
@@ -247,7 +251,7 @@ void PlaneDrawer::run() {
     } else {
       if (k == bottomstart + nB_ + 11) {
         if (!firstface && !edgedrawn) {
-          const TColor face = f < MAXFACES ? s_.facecolours[f] : btnface;
+          const TColor face = facecolour(f);
           if (runstartset || runendset) {
             const int32_t m = runstartset && runendset ? (runstart + runend) / 2 : runstartset ? runstart : runend;
             if (m - nA_ >= 0 && m - nA_ < nA_) {

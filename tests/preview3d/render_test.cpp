@@ -228,6 +228,24 @@ TEST(DrawPlane, EmptyPointListLeavesEverythingRed) {
   EXPECT_EQ(countColour(r, clRed), 100 * 80);
 }
 
+// A point list whose polylines close at random places: faces out of step
+// with the colour list and the face store.
+TEST(DrawPlane, ArbitraryPointListsStayWithinTheTables) {
+  freshEnglishForm(true);
+  Preview3dScene s;
+  s.obtain();
+  s.facecolours[0] = clBtnFace;
+  s.facecount = 1;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  s.pointcount3d = 60000;
+  for (int k = 0; k < s.pointcount3d; ++k) s.points3d[k] = Point3D{double(next() % 12), double(next() % 12), 0};
+  Raster3d r;
+  r.resize(200, 150, clWhite);
+  drawplane(r, s, 0, 0);
+  EXPECT_EQ(r.width(), 200);
+}
+
 TEST(Rendering, EmptyRoutListShowsTheUncutBlank) {
   TForm_3DRendering& r = freshWindow();
   r.Rendering3DOnMseDwnClkEvent(mbLeft, 0, 10, 10);
