@@ -369,8 +369,11 @@ TEST(Rendering, MenuItemObtainsTheBuffersAndShowsTheWindow) {
   Form_3DRendering = new TForm_3DRendering();
   TForm_3DRendering& r = *Form_3DRendering;
   EXPECT_EQ(r.render3dready, 0);
+  // The idle program holds nothing of the preview.
   EXPECT_FALSE(r.scene.ready());
   EXPECT_TRUE(r.outlinetop.empty());
+  EXPECT_FALSE(r.cubegrid.allocated());
+  EXPECT_TRUE(r.picture.empty());
   ScopedScriptedUi ui;
   Form_Quorvik->menuitem("N3DRendering1")->Click();
   EXPECT_TRUE(ui->boxes().empty());
