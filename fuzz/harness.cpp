@@ -40,6 +40,10 @@ void startProgram() {
   folder() = made;
   const std::string settings = folder() + "/settings.ini";
   setenv("QUORVIK_SETTINGS", settings.c_str(), 1);
+  // The user's configuration and state folders too: a harness never reads
+  // the settings of whoever runs it, nor leaves files behind.
+  setenv("XDG_CONFIG_HOME", (folder() + "/config").c_str(), 1);
+  setenv("XDG_STATE_HOME", (folder() + "/state").c_str(), 1);
   // The shipped data files, in a folder the harness may overwrite.
   const fs::path install = fs::path(folder()) / "install";
   fs::create_directories(install);

@@ -10,6 +10,7 @@
 #include "app/numbers.h"
 #include "app/startmessages.h"
 #include "app/textfile.h"
+#include "platform/places.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -19,17 +20,30 @@ constexpr double MAXCOSTFIGURE = 1000000.0;
 
 bool TForm_Quorvik::readcostfunc() {
   TRACE("TForm_Quorvik::readcostfunc");
-  const std::string path = joinPath(installfolder, "cost.txt");
-  // A folder or device of that name is as good as no file.
-  std::FILE* f = openTextFileForReading(path);
-  bool toolong = false;
-  std::string line;
-  const bool any = f && readTextLine(f, line, &toolong);
-  if (!f || toolong) {
-    if (f) std::fclose(f);
+  auto notfound = [] {
     ui().Beep();
     ui().MessageBox(MessageTable[MsgCostNotFound], MessageTable[MsgCostWarningCaption], MB_OK);
     refocus = 1;
+  };
+  // The user's copy when there is one, else the shipped figures.
+  const std::string path = settingsFileToRead(installfolder, "cost.txt");
+  // A folder or device of that name is as good as no file.
+  std::FILE* f = openTextFileForReading(path);
+  bool complete = true;
+  if (!f) {
+    notfound();
+    // A user's copy that cannot be read leaves the shipped figures in force.
+    const std::string shipped = shippedFile(installfolder, "cost.txt");
+    if (path != shipped) f = openTextFileForReading(shipped);
+    if (!f) return false;
+    complete = false;
+  }
+  bool toolong = false;
+  std::string line;
+  const bool any = readTextLine(f, line, &toolong);
+  if (toolong) {
+    std::fclose(f);
+    if (complete) notfound();
     return false;
   }
   if (any) {
@@ -47,5 +61,5 @@ bool TForm_Quorvik::readcostfunc() {
     }
   }
   std::fclose(f);
-  return true;
+  return complete;
 }

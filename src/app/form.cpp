@@ -149,6 +149,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     buildOptionPanel();
     bindInterchangeMenu();
     bindCostingCommands();
+    bindPreview3dMenu();
 
     // Handlers: exceptions never cross the event loop.
     Timer1->OnTimer = [this] {

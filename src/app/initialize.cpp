@@ -54,10 +54,7 @@ void TForm_Quorvik::Initialize() {
   if (lasermode || torchmode) programversionsetfunc();
 
   if (Form_Pocket) {
-    Form_Pocket->depthroughcontrev = depthofsinglecut;
-    Form_Pocket->depthfinishcontrev = depthofsinglecutfinish;
-    Form_Pocket->outmatclearcontrev = depthofcut;
-    Form_Pocket->numfinishpass = depthofcutfinish;
+    Form_Pocket->loadLatheValues();
     Form_Pocket->applyMachineKind();
   }
 

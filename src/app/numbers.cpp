@@ -1,6 +1,7 @@
 #include "app/numbers.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <limits>
 #include <algorithm>
@@ -220,6 +221,13 @@ double leadingDouble(const char* s) {
       while (*p >= '0' && *p <= '9') ++p;
     }
   }
+  // from_chars rounds correctly and ignores the locale, as strtod_l in the C
+  // locale does; the rare values beyond the double range (where it gives no
+  // value) keep the C library's result.
+  double v = 0.0;
+  const char* first = *start == '+' ? start + 1 : start;
+  const auto r = std::from_chars(first, p, v);
+  if (r.ec == std::errc() && r.ptr == p) return v;
   const std::string number(start, p);
   return strtod_l(number.c_str(), nullptr, cLocale());
 }

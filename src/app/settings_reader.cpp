@@ -14,6 +14,7 @@
 #include "app/textfile.h"
 #include "geometry/convcl.h"
 #include "platform/errors.h"
+#include "platform/places.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -51,7 +52,8 @@ std::string lengthText(double cm, bool metric) {
 
 bool TForm_Quorvik::readconfigfunc() {
   TRACE("TForm_Quorvik::readconfigfunc");
-  const std::string path = joinPath(installfolder, "config.txt");
+  // The user's copy when there is one, else the shipped settings.
+  const std::string path = settingsFileToRead(installfolder, "config.txt");
   // A folder or device of that name is as good as no file.
   std::FILE* f = openTextFileForReading(path);
   auto notfound = [] {
@@ -59,9 +61,15 @@ bool TForm_Quorvik::readconfigfunc() {
     ui().MessageBox(MessageTable[MsgConfigNotFound], MessageTable[MsgWarningCaption], MB_OK);
     refocus = 1;
   };
+  bool complete = true;
   if (!f) {
     notfound();
-    return false;
+    // A user's copy that cannot be read leaves the shipped settings in force
+    // rather than none; the next SAVE writes a readable copy.
+    const std::string shipped = shippedFile(installfolder, "config.txt");
+    if (path != shipped) f = openTextFileForReading(shipped);
+    if (!f) return false;
+    complete = false;
   }
 
   std::string line;
@@ -209,7 +217,7 @@ bool TForm_Quorvik::readconfigfunc() {
   // No file of ours holds such a line: the settings before it stay.
   if (toolong) notfound();
   loadaxispicturefunc();
-  return !toolong;
+  return complete && !toolong;
 }
 
 void TForm_Quorvik::loadaxispicturefunc() {

@@ -2,19 +2,80 @@
 // move that changes the cursor adds a stroke from the last point to the
 // cursor, stored at once as a line and as a rout element with the current
 // tool, so a freehand path becomes a tool path as it is drawn.
+#include <algorithm>
+
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/objectstore.h"
 #include "commands/undo_push.h"
 #include "display/attribute.h"
 #include "geometry/convcl.h"
+#include "preview3d/rendering3d_form.h"
+
+namespace {
+
+// Whether a point in MachineUnit lies in one of the region polygons that a
+// right-click rendering of the 3D window loaded.
+bool inRegion(const TForm_3DRendering& r, int32_t mx, int32_t my) {
+  const int32_t count = std::min(r.regioncount, REGIONPOLYGONS);
+  for (int32_t p = 0; p < count; ++p) {
+    const int32_t start = r.regionstart[p], end = std::min(r.regionend[p], REGIONVERTICES);
+    if (start < 0 || end - start < 3) continue;
+    if (r.pointwithinpolygone(end - start, start, r.regionx, r.regiony, mx, my)) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void TForm_Quorvik::continuousDrawStep(int32_t x, int32_t y) {
   TRACE("TForm_Quorvik::continuousDrawStep");
   TCanvas& c = *canvas;
   c.Pen.Width = drillpixels;
-  if (x == bandstartx && y == bandstarty) return;
 
+  DoubleObject v;
+  v.x2 = (x + scrollx) / zoomfactor + originx;
+  v.y2 = (y + scrolly) / zoomfactor + originy;
+  v.kind = KindLine;
+  conv.PixelToMachineDouble(v);
+  const int32_t mx = machobj.x2, my = machobj.y2;
+
+  // With region polygons loaded the pen is down only inside them: entering
+  // one starts a new path there, leaving it lifts the pen.
+  if (Form_3DRendering && Form_3DRendering->regiontest) {
+    TForm_3DRendering& r = *Form_3DRendering;
+    const bool inside = inRegion(r, mx, my);
+    const bool was = r.regioninside != 0;
+    r.regioninside = inside ? 1 : 0;
+    if (inside && !was) {
+      if (!roomFor(objnum, 1, "objects")) {
+        oriset = 0;
+        return;
+      }
+      c.Pen.Color = pencolorfunc(clRed, 0);
+      c.MoveTo(x, y);
+      objects[objnum].x1 = mx;
+      objects[objnum].y1 = my;
+      linepointcount = 1;
+      pushUndoSnapshot();
+      bandstartx = x, bandstarty = y, bandscrollx = scrollx, bandscrolly = scrolly;
+      attribute.UpdateDisplayOfCursorPosition(x, y);
+      return;
+    }
+    if (!inside) {
+      if (was) pushUndoSnapshot();
+      bandstartx = x, bandstarty = y, bandscrollx = scrollx, bandscrolly = scrolly;
+      attribute.UpdateDisplayOfCursorPosition(x, y);
+      return;
+    }
+  }
+  if (x == bandstartx && y == bandstarty) return;
+  continuousStroke(x, y, mx, my);
+}
+
+void TForm_Quorvik::continuousStroke(int32_t x, int32_t y, int32_t mx, int32_t my) {
+  TRACE("TForm_Quorvik::continuousStroke");
+  TCanvas& c = *canvas;
   // A segment needs its own record and a rout element: at capacity the path
   // stops (the first point is dropped) instead of writing past the stores.
   if (!roomFor(objnum, 1, "objects") || !roomFor(tracecnt, 1, "rout elements")) {
@@ -26,13 +87,6 @@ void TForm_Quorvik::continuousDrawStep(int32_t x, int32_t y) {
   c.Pen.Style = psSolid;
   c.MoveTo(bandstartx + bandscrollx - scrollx, bandstarty + bandscrolly - scrolly);
   c.LineTo(x, y);
-
-  DoubleObject v;
-  v.x2 = (x + scrollx) / zoomfactor + originx;
-  v.y2 = (y + scrolly) / zoomfactor + originy;
-  v.kind = KindLine;
-  conv.PixelToMachineDouble(v);
-  const int32_t mx = machobj.x2, my = machobj.y2;
 
   ++linepointcount;
   CadObject& seg = objects[objnum];

@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "app/statedump.h"
 #include "app/textfile.h"
+#include "platform/places.h"
 #include "platform/ui.h"
 
 namespace {
@@ -97,7 +98,7 @@ void traceWriteDump() {
     // project was saved yet.
     f.SaveDialog1->Title = "Save File to cad Format";
     f.SaveDialog1->FileName = "tracer.txt";
-    if (f.SaveDialog1->Execute()) {
+    if (executeInStateFolder(*f.SaveDialog1)) {
       refocus = 1;
       f.tracefilename = f.SaveDialog1->FileName;
     }

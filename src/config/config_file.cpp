@@ -10,13 +10,12 @@
 #include "app/textfile.h"
 #include "config/config_panel.h"
 #include "geometry/convcl.h"
+#include "platform/places.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
-std::string configFilePath() {
-  const std::string& folder = Form_Quorvik->installfolder;
-  return folder.empty() ? std::string("config.txt") : joinPath(folder, "config.txt");
-}
+// The user's own copy: the install folder is read-only.
+std::string configFilePath() { return settingsFileToWrite("config.txt"); }
 
 namespace {
 constexpr double INCHPERCM = 0.3937007874015748;
@@ -119,7 +118,8 @@ void TForm_ConfigPanel::SaveClickEvent() {
   TRACE("TForm_ConfigPanel::SaveClickEvent");
   const std::string path = configFilePath();
   SafeFileWriter out(path);
-  if (!out.open()) {
+  // An empty path: the user's configuration folder could not be made.
+  if (path.empty() || !out.open()) {
     ui().Beep();
     ui().MessageBox(MessageTable[MsgConfigNotFound], MessageTable[MsgWarningCaption], MB_OK);
     refocus = 1;

@@ -282,6 +282,7 @@ void TForm_Quorvik::bindDisplayEvents() {
   PaintBox1->OnResize = [this] { canvasuptodate = 0; };
   attribute.PenStyleForDrawing();
   menuitem("ShowRoutArrow1")->OnClick = [this] { DisplayRoutArrowClicked(); };
+  bindPrintMenu();
 }
 
 

@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/statedump.h"
 #include "display/attribute.h"
+#include "platform/places.h"
 #include "platform/ui.h"
 
 namespace {
@@ -99,7 +100,7 @@ static_assert(ROWCOUNT == 78, "78 rows before the closing steps");
 // dialog leaves the name as it was.
 void askDumpFile(TForm_Quorvik& f, const char* preset, std::string& name) {
   f.SaveDialog1->FileName = preset;
-  if (f.SaveDialog1->Execute()) {
+  if (executeInStateFolder(*f.SaveDialog1)) {
     refocus = 1;
     name = f.SaveDialog1->FileName;
   }

@@ -4,6 +4,7 @@
 // copy and then the finishing passes that bring the profile back down.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/edit_helpers.h"
 #include "geometry/convcl.h"
 #include "platform/ui.h"
+#include "toolpath/lathe_envelope.h"
 #include "toolpath/pocket_form.h"
 #include "toolpath/routing.h"
 
@@ -78,35 +80,95 @@ class RevolutionSetup {
   int32_t N_;
 };
 
-// The chords of a curve, from its first end point to its second.
-std::vector<Pt> chords(const CadObject& o, int32_t step) {
-  std::vector<Pt> pts;
-  if (o.kind == KindArc) {
-    pts.push_back({o.x1, o.y1});
-    const double end = o.endangle / 3600.0;
-    for (double a = o.beginangle / 3600.0 + 15; a < end; a += 15) {
-      const double r = a * 3.14159265359 / 180.0;
-      pts.push_back({roundhalf(o.x3 + o.radius * std::cos(r)), roundhalf(o.y3 + o.radius * std::sin(r))});
+// The contour of revolution works with the air above the profile (greater
+// y away from the axis). With right-handed axes the drawing's y grows
+// toward the axis instead: the drawing is turned upside down for the
+// operation and back again before the undo step, new elements included.
+class UpsideDown {
+ public:
+  UpsideDown(TForm_Quorvik& f, bool on) : f_(f), on_(on), N_(f.objnum), T_(f.tracecnt) {
+    if (!on_) return;
+    bool any = false;
+    int64_t lo = 0, hi = 0;
+    for (int32_t i = 0; i < N_ && i < MAXOBJECTS; ++i) {
+      if (!turned(objects[i].kind)) continue;
+      for (int32_t y : {objects[i].y1, objects[i].y2}) {
+        if (!any) lo = hi = y, any = true;
+        lo = std::min<int64_t>(lo, y), hi = std::max<int64_t>(hi, y);
+      }
     }
-    pts.push_back({o.x2, o.y2});
-    return pts;
+    M_ = lo + hi;
+    for (int32_t i = 0; i < N_ && i < MAXOBJECTS; ++i) turn(objects[i]);
   }
-  // A parabola, in its own frame for a rotated one. Without a usable step
-  // it becomes one chord.
-  const bool rotated = o.kind == KindRotatedSpline;
-  const double t = o.radius * 3.14159265359 / 180.0 / 3600.0;
-  const double c = std::cos(t), s = std::sin(t);
-  auto world = [&](double x, double y) {
-    if (!rotated) return Pt{roundhalf(x), roundhalf(y)};
-    return Pt{roundhalf(o.beginangle + c * x - s * y), roundhalf(o.endangle + s * x + c * y)};
-  };
-  pts.push_back(world(o.x1, o.y1));
-  if (step >= 1)
-    for (int64_t x = int64_t{o.x1} + step; x < o.x2; x += step)
-      pts.push_back(world(double(x), o.coefa * double(x) * double(x) + o.coefb * double(x) + o.coefc));
-  pts.push_back(world(o.x2, o.y2));
-  return pts;
-}
+  ~UpsideDown() { restore(); }
+  double y(double v) const { return on_ ? double(M_) - v : v; }
+
+  // Everything back the right way up; the new rout elements again copies of
+  // their objects, run the way they were cut.
+  void restore() {
+    if (!on_) return;
+    on_ = false;
+    const int32_t n = std::min(f_.objnum, MAXOBJECTS);
+    for (int32_t i = 0; i < n; ++i) {
+      const bool fresh = i >= N_ && routedobj[i] && routindex[i] >= T_ && routindex[i] < f_.tracecnt;
+      bool reversed = false;
+      if (fresh) {
+        const CadObject& e = routs[routindex[i]];
+        reversed = e.x1 != objects[i].x1 || e.y1 != objects[i].y1 ||
+                   (objects[i].kind == KindArc && e.beginangle != objects[i].beginangle);
+      }
+      turn(objects[i]);
+      if (!fresh) continue;
+      CadObject e = objects[i];
+      if (e.kind == KindPoint) {
+        e.x2 = e.x1, e.y2 = e.y1;
+      } else if (reversed) {
+        std::swap(e.x1, e.x2);
+        std::swap(e.y1, e.y2);
+        if (e.kind == KindArc) std::swap(e.beginangle, e.endangle);
+      }
+      routs[routindex[i]] = e;
+    }
+  }
+
+ private:
+  static bool turned(int32_t k) {
+    return k == KindLine || k == KindArc || k == KindSpline || k == KindRotatedSpline || k == KindPoint;
+  }
+  int32_t flip(int64_t v) const { return static_cast<int32_t>(std::clamp<int64_t>(M_ - v, INT32_MIN, INT32_MAX)); }
+  void turn(CadObject& o) const {
+    switch (o.kind) {
+      case KindLine:
+      case KindPoint: o.y1 = flip(o.y1), o.y2 = flip(o.y2); break;
+      case KindArc: {
+        const int32_t x1 = o.x1, y1 = o.y1;
+        o.x1 = o.x2, o.y1 = flip(o.y2), o.x2 = x1, o.y2 = flip(y1);
+        o.y3 = flip(o.y3);
+        int64_t b = -int64_t{o.endangle}, e = -int64_t{o.beginangle};
+        while (b < 0) b += 1296000, e += 1296000;
+        o.beginangle = static_cast<int32_t>(b), o.endangle = static_cast<int32_t>(e);
+        break;
+      }
+      case KindSpline:
+        o.y1 = flip(o.y1), o.y2 = flip(o.y2), o.y3 = flip(o.y3);
+        o.coefa = -o.coefa, o.coefb = -o.coefb, o.coefc = double(M_) - o.coefc;
+        break;
+      case KindRotatedSpline:
+        // In its own frame: y the other way and the turn the other way.
+        o.y1 = -o.y1, o.y2 = -o.y2, o.y3 = -o.y3;
+        o.coefa = -o.coefa, o.coefb = -o.coefb, o.coefc = -o.coefc;
+        o.radius = -o.radius;
+        o.endangle = flip(o.endangle);
+        break;
+      default: break;
+    }
+  }
+
+  TForm_Quorvik& f_;
+  bool on_;
+  int32_t N_, T_;
+  int64_t M_ = 0;
+};
 
 }  // namespace
 
@@ -133,6 +195,7 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
     return BlockOutcome::Done;
   }
   const int32_t N = objnum;
+  UpsideDown upsidedown(*this, coordinatesystem == 0);
   RevolutionSetup setup(*this);
   std::fill_n(selectedobj, MAXOBJECTS, 0);
   std::fill_n(revolutionobj, MAXOBJECTS, 0);
@@ -219,9 +282,9 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
     }
   for (const CadObject& o : copy) {
     if (o.kind == KindLine || !profileKind(o.kind)) continue;
-    const std::vector<Pt> pts = chords(o, parabolaexportdeltax);
-    for (size_t k = 1; k < pts.size(); ++k)
-      if (!setup.add(setup.line(pts[k - 1], pts[k]))) {
+    const std::vector<LathePt> p = latheRecordPoints(o, parabolaexportdeltax);
+    for (size_t k = 1; k < p.size(); ++k)
+      if (!setup.add(setup.line({p[k - 1].x, p[k - 1].y}, {p[k].x, p[k].y}))) {
         setup.undo();
         return BlockOutcome::Done;
       }
@@ -245,7 +308,7 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   const Pt left = ml.x1 < ml.x2 ? Pt{ml.x1, ml.y1} : Pt{ml.x2, ml.y2};
   const Pt right = Ml.x2 > Ml.x1 ? Pt{Ml.x2, Ml.y2} : Pt{Ml.x1, Ml.y1};
   const double cx = ((c.x + scrollx) / zoomfactor + originx) * conv.pixtomach;
-  const double cy = ((c.y + scrolly) / zoomfactor + originy) * conv.pixtomach;
+  const double cy = upsidedown.y(((c.y + scrolly) / zoomfactor + originy) * conv.pixtomach);
   const double dl = std::hypot(cx - left.x, cy - left.y), dr = std::hypot(cx - right.x, cy - right.y);
   const bool reversed = dl < dr;
   int32_t current = reversed ? minline : maxline;
@@ -271,7 +334,7 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   const uint8_t finishing = Form_Pocket && Form_Pocket->depthfinishcontrev > 0.01 && Form_Pocket->numfinishpass > 0.1;
   const int32_t allowance =
       finishing ? roundhalf(Form_Pocket->depthfinishcontrev * Form_Pocket->numfinishpass * conv.cmtomach) : 0;
-  bool parabolakept = false;
+  bool parabolakept = false, leftuncut = false;
   if (finishing && allowance > 0) {
     if (!moveRevolutionContour(firstcopy, allowance)) parabolakept = true;
     for (int32_t i = firstcopy; i < copyend; ++i)
@@ -369,6 +432,7 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
                    : surfrevmainfinishfunc(firstcopy, 0, finishstep, finishstep, clearance, allowance, &toolx, &tooly);
       if (r.parabolakept) parabolakept = true;
       if (r.end == LatheEnd::Looped) ended = LatheEnd::Looped;
+      leftuncut = r.passes == 0;
     }
   }
   if (ended == LatheEnd::Looped) {
@@ -380,7 +444,21 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
     ui().MessageBox(MessageTable[204], MessageTable[205], MB_OK);
     refocus = 1;
   }
+  if (leftuncut) {
+    // Fewer than one finishing pass: the allowance would stay on the part
+    // with nothing to say so.
+    char text[400];
+    const double cm = allowance * conv.machtocm;
+    std::snprintf(text, sizeof text,
+                  "The finishing allowance of %.3f %s is left on the part: one finishing pass is deeper than the "
+                  "whole allowance, so no finishing pass was made.\nSet the number of finishing passes to 1 or "
+                  "more.",
+                  conv.metric ? cm : cm / 2.54, conv.metric ? "cm" : "in");
+    ui().MessageBox(text, "Warning !", MB_OK);
+    refocus = 1;
+  }
   std::fill_n(selectedobj, std::min(copyend, MAXOBJECTS), 0);
+  upsidedown.restore();
   drawobject.Undo();
   return BlockOutcome::Done;
 }

@@ -132,8 +132,13 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
                      "these objects will be excluded\nwhen creating the contour pocket.");
   }
   const ClickPoint cp = clickedAt(*this, c);
-  contourPocket(contour, cp.rx, cp.ry, Form_Pocket ? Form_Pocket->contpockrngval : 0.0);
+  const PocketResult r = contourPocket(contour, cp.rx, cp.ry, Form_Pocket ? Form_Pocket->contpockrngval : 0.0);
   drawobject.NotInDrawingMode();
+  if (r.uncut) {
+    ui().Beep();
+    ui().MessageBox(uncutPocketMessage(r, conv.metric != 0), "Warning !", MB_OK);
+    refocus = 1;
+  }
   drawline = 0, copysegsel = 0, winoriset = 0;
   drawingPen(*this);
   pushUndo();

@@ -68,10 +68,13 @@ void TForm_Quorvik::Export1Click(TComponent*) {
   drawobject.NotInDrawingMode();
 
   // The rout script.
-  depthofsinglecut = materialSingleCut(matkind, depthofsinglecut, plasticsinglecut, aluminumsinglecut,
-                                       woodsinglecut, othersinglecut);
+  // The material's depth per pass goes into the script; the setting itself
+  // changes only once the user has chosen the file, so a cancelled export
+  // leaves everything as it was.
+  const double singlecut = materialSingleCut(matkind, depthofsinglecut, plasticsinglecut, aluminumsinglecut,
+                                             woodsinglecut, othersinglecut);
   MillScriptSettings ss;
-  ss.depthofsinglecut = depthofsinglecut;
+  ss.depthofsinglecut = singlecut;
   ss.depthofsinglecutfinish = depthofsinglecutfinish;
   ss.depthofcutfinish = depthofcutfinish;
   ss.holdzmaxdistance = holdzmaxdistance;
@@ -85,6 +88,7 @@ void TForm_Quorvik::Export1Click(TComponent*) {
           },
           scriptpath))
     return;
+  depthofsinglecut = singlecut;
 
   // Read back: the G-code is made from the file the user keeps.
   std::vector<std::string> lines;

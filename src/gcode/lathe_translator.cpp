@@ -121,7 +121,9 @@ class Translator {
     if (prev_ != 'm') line("G90");
     feed(d_.rapidmoverate);
     if (!spindleon_ && d_.spindlerpm != 0) {
-      line("%s S%d", d_.spindlerpm >= 0 ? w_[6] : w_[7], d_.spindlerpm);
+      // The sign says the direction (M03 or M04); the speed word itself is
+      // positive, as controllers refuse a negative one.
+      line("%s S%lld", d_.spindlerpm >= 0 ? w_[6] : w_[7], std::llabs(static_cast<long long>(d_.spindlerpm)));
       line("%s P2.0", w_[4]);
       spindleon_ = true;
     }

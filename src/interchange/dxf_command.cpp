@@ -14,6 +14,7 @@
 #include "geometry/convcl.h"
 #include "interchange/dxf_import.h"
 #include "interchange/import_common.h"
+#include "interchange/import_summary.h"
 #include "platform/ui.h"
 
 namespace {
@@ -55,6 +56,11 @@ void enlargeWorkArea(TForm_Quorvik* f, int64_t widthmu, int64_t heightmu) {
   const std::string caption = metric ? prefixes[lang] + wt + "cmx" + ht + "cm"
                                      : prefixes[lang] + wt + "\"x" + ht + "\"";
   f->menuitem("WorkCustom2")->SetCaption(caption);
+  // The custom size becomes the work area, as the Machine menu's custom
+  // size does: the grey area, the saved header and the cost estimate all
+  // read the work area.
+  f->workareawidth = f->customworkwidth;
+  f->workareaheight = f->customworkheight;
   compute.worksize();
   f->menuitem("Work12x16")->SetChecked(false);
   f->menuitem("Work24x32")->SetChecked(false);
@@ -71,14 +77,21 @@ void TForm_Quorvik::ImportDXFClickEvent(TComponent*) {
   std::string path;
   std::FILE* file = importOpenFile(this, OpenDialog3, "Open dxf Format File", "\"dxf Files\"|*.dxf", path);
   if (!file) return;
-  const DxfImportOutcome out = readDxfFile(file);
+  DxfImportOutcome out;
+  try {
+    out = readDxfFile(file);
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
   std::fclose(file);
   importTakeSavedState();
 
-  if (out.measurementseen)
-    importMessage(std::string(DECLAREDUNIT) + "Depth of Cut and " + "Drill Diameter" + ".", MessageTable[213], MB_OK);
-  else
-    importMessage(ASSUMEDUNIT, MessageTable[213], MB_OK);
+  // One message: how the unit was found, then what was read and what the
+  // file held that this program does not read.
+  const std::string unittext =
+      out.unitdeclared ? std::string(DECLAREDUNIT) + "Depth of Cut and " + "Drill Diameter" + "." : ASSUMEDUNIT;
+  importMessage(unittext + "\n\n" + dxfImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
   if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
   enlargeWorkArea(this, out.width, out.height);
 }

@@ -1,7 +1,7 @@
 #include "interchange/dxf_import.h"
 
 #include <algorithm>
-#include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -9,90 +9,195 @@
 #include "app/form.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
-#include "display/drawobject.h"
-#include "display/screen_view.h"
 #include "geometry/convcl.h"
 #include "interchange/linereader.h"
 
 namespace {
 constexpr double PIDXF = 3.14159265359;
 constexpr int64_t MARGIN = 25000;
+constexpr int NOCODE = INT_MIN;
+// The most kinds of left-out entities told apart; the rest are counted
+// together, and a name is cut to this length.
+constexpr size_t MAXKINDS = 24;
+constexpr size_t MAXKINDNAME = 32;
 
-// A line that holds nothing but an integer: a group code, or a value that
-// looks like one.
-bool codeLine(const std::string& s) {
-  size_t p = s.find_first_not_of(' ');
-  if (p == std::string::npos || !std::isdigit(static_cast<unsigned char>(s[p]))) return false;
-  while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p;
-  return p == s.size() || s.substr(p) == "\n";
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string_view trimLeft(std::string_view s) {
+  size_t p = 0;
+  while (p < s.size() && (s[p] == ' ' || s[p] == '\t')) ++p;
+  return s.substr(p);
 }
 
-bool sameText(const std::string& s, size_t at, const char* name, size_t n) {
-  if (s.size() < at + n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(s[at + i])) != std::tolower(static_cast<unsigned char>(name[i])))
-      return false;
-  return true;
+// A decimal number from the first character of the value that can start
+// one (0 when nothing converts or the value is not finite).
+double realValue(std::string_view v) {
+  size_t p = 0;
+  while (p < v.size()) {
+    const char c = v[p];
+    if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.') break;
+    ++p;
+  }
+  if (p == v.size()) return 0.0;
+  // The value is followed by its line end, or by the end of the text, which
+  // the reader keeps terminated: the number cannot run on.
+  const double d = leadingDouble(v.data() + p);
+  return std::isfinite(d) ? d : 0.0;
+}
+
+int32_t intValue(std::string_view v) {
+  size_t p = 0;
+  while (p < v.size() && !((v[p] >= '0' && v[p] <= '9') || v[p] == '-' || v[p] == '+' || v[p] == '.')) ++p;
+  if (p == v.size()) return 0;
+  return leadingInt(std::string(v.substr(p, 16)).c_str());
+}
+
+// The text as group-code/value pairs: a code line, then its value line.
+// A line that is no code where a code belongs is stepped over, so that a
+// damaged file falls back into step at the next code.
+class PairReader {
+ public:
+  explicit PairReader(const std::string& text) : p_(text.data()), end_(text.data() + text.size()) {}
+  bool next(int& code, std::string_view& value) {
+    if (held_) {
+      held_ = false;
+      code = heldcode_, value = heldvalue_;
+      return true;
+    }
+    std::string_view line;
+    while (readLine(line)) {
+      code = dxfCodeOf(line);
+      if (code == NOCODE) continue;
+      return readLine(value);
+    }
+    return false;
+  }
+  // The pair read last is read again by the next call.
+  void putBack(int code, std::string_view value) {
+    held_ = true;
+    heldcode_ = code, heldvalue_ = value;
+  }
+
+ private:
+  const char* p_;
+  const char* end_;
+  bool held_ = false;
+  int heldcode_ = 0;
+  std::string_view heldvalue_;
+
+  bool readLine(std::string_view& s) {
+    if (p_ >= end_) return false;
+    const char* nl = static_cast<const char*>(std::memchr(p_, '\n', static_cast<size_t>(end_ - p_)));
+    const char* e = nl ? nl : end_;
+    size_t n = static_cast<size_t>(e - p_);
+    if (n > 0 && p_[n - 1] == '\r') --n;
+    s = std::string_view(p_, n);
+    p_ = nl ? nl + 1 : end_;
+    return true;
+  }
+};
+
+// The pairs of one entity, from its name to the next code 0.
+struct Entity {
+  std::string_view name;
+  std::vector<std::pair<int, std::string_view>> pairs;
+  // The value of the first pair with this code.
+  bool find(int code, double& v) const {
+    for (const auto& p : pairs)
+      if (p.first == code) {
+        v = realValue(p.second);
+        return true;
+      }
+    return false;
+  }
+  bool findInt(int code, int32_t& v) const {
+    for (const auto& p : pairs)
+      if (p.first == code) {
+        v = intValue(p.second);
+        return true;
+      }
+    return false;
+  }
+};
+
+struct Vertex {
+  double x = 0, y = 0, bulge = 0;
+};
+
+// The kinds of entity the store has a counterpart for.
+enum class Kind { Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Vertex, Seqend, Spline, Other, Ignored };
+
+Kind kindOf(std::string_view name) {
+  name = trimLeft(name);
+  static const struct {
+    const char* name;
+    Kind kind;
+  } known[] = {
+      {"LINE", Kind::Line},         {"XLINE", Kind::Line},     {"POINT", Kind::Point},   {"CIRCLE", Kind::Circle},
+      {"ARC", Kind::Arc},           {"ELLIPSE", Kind::Ellipse}, {"LWPOLYLINE", Kind::LwPolyline},
+      {"POLYLINE", Kind::Polyline}, {"VERTEX", Kind::Vertex},  {"SEQEND", Kind::Seqend}, {"SPLINE", Kind::Spline},
+      // Parts of a block reference, counted with it.
+      {"ATTRIB", Kind::Ignored},
+  };
+  for (const auto& k : known)
+    if (dxfKeyword(name, k.name)) return k.kind;
+  return Kind::Other;
+}
+
+void countKind(std::vector<DxfKindCount>& list, std::string_view name) {
+  name = trimLeft(name);
+  const size_t blank = name.find_first_of(" \t");
+  if (blank != std::string_view::npos) name = name.substr(0, blank);
+  std::string k(name.substr(0, MAXKINDNAME));
+  for (char& c : k) c = upper(c);
+  if (k.empty()) k = "?";
+  for (auto& e : list)
+    if (e.kind == k) {
+      ++e.count;
+      return;
+    }
+  if (list.size() >= MAXKINDS) {
+    for (auto& e : list)
+      if (e.kind == "...") {
+        ++e.count;
+        return;
+      }
+    list.push_back({"...", 1});
+    return;
+  }
+  list.push_back({k, 1});
 }
 
 // The state of one import.
 class DxfReader {
  public:
-  explicit DxfReader(std::FILE* f) : f_(f) {}
+  explicit DxfReader(const std::string& text) : pairs_(text) {}
   DxfImportOutcome run();
 
  private:
-  std::FILE* f_;
-  std::string line_;
-  bool ended_ = false;  // end of file, also inside a search
-  bool full_ = false;   // the store has no room left for this drawing
-  bool inches_ = false;
+  PairReader pairs_;
+  DxfImportOutcome out_;
+  bool full_ = false;  // the store has no room left for this drawing
+  DxfUnit unit_ = DxfUnit::Millimetre;
   bool extminfound_ = false, extmaxfound_ = false;
   double extminx_ = 0, extminy_ = 0, extmaxx_ = 0, extmaxy_ = 0;
   bool measurementseen_ = false;
-  bool entitiesseen_ = false;
-  bool polylineopen_ = false;
-  bool splineopen_ = false, splinesubclass_ = false;
-  bool firstvertex_ = true, firstsplinepoint_ = true;
-  int32_t prevx_ = 0, prevy_ = 0;
-  int64_t minxtracker_ = 100000000, maxxtracker_ = -100000000;
+  int32_t measurement_ = -1, insunits_ = -1;
+  // An open POLYLINE: its vertices, until SEQEND or the next entity.
+  bool polylineopen_ = false, polylineclosed_ = false, polylinemesh_ = false;
+  std::vector<Vertex> chain_;
+  int64_t minx_ = 100000000, maxx_ = -100000000;
+  Entity e_;
 
-  std::string prev_, last_;  // the two lines read last
-
-  bool next(std::string& s) {
-    prev_.swap(last_);
-    if (ended_ || !readPiece(f_, last_)) {
-      ended_ = true;
-      s.clear();
-      last_.clear();
-      return false;
+  long double scaled(double v) const {
+    switch (unit_) {
+      case DxfUnit::Inch: return static_cast<long double>(v) * conv.inchtomach;
+      case DxfUnit::Centimetre: return static_cast<long double>(v) * static_cast<long double>(conv.cmtomach);
+      case DxfUnit::Metre: return (100.0L * v) * static_cast<long double>(conv.cmtomach);
+      default: return (0.1L * v) * static_cast<long double>(conv.cmtomach);
     }
-    s = last_;
-    return true;
   }
-  // Reads on to the next code line `code`; false at the end.
-  bool searchCode(int code) {
-    std::string s;
-    while (next(s))
-      if (dxfCode(s, code)) return true;
-    return false;
-  }
-  // The value on the line after the next code line `code`.
-  bool searchValue(int code, double& v) {
-    std::string s;
-    if (!searchCode(code) || !next(s)) return false;
-    v = valueFrom(s);
-    return true;
-  }
-  int32_t convert(double v) const {
-    const long double mu = inches_ ? static_cast<long double>(v) * conv.inchtomach
-                                   : (0.1L * v) * static_cast<long double>(conv.cmtomach);
-    return clampToInt32(mu);
-  }
-  long double convertExact(double v) const {
-    return inches_ ? static_cast<long double>(v) * conv.inchtomach
-                   : (0.1L * v) * static_cast<long double>(conv.cmtomach);
-  }
+  int32_t convert(double v) const { return clampToInt32(scaled(v)); }
 
   bool append(CadObject o);
   void appendLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -101,161 +206,190 @@ class DxfReader {
     o.x1 = x1, o.y1 = y1, o.x2 = x2, o.y2 = y2, o.kind = KindLine;
     append(o);
   }
-  void header(const std::string& s);
-  void dispatch(const std::string& s);
-  void track();
-  void line();
-  void point();
-  void circle();
-  void arc();
-  void ellipse();
-  void lwpolyline();
-  void vertex();
-  void splinePoint(const std::string& s);
-  void place(DxfImportOutcome& out);
+  void appendSegment(const Vertex& a, const Vertex& b);
+
+  void header();
+  void chooseUnit();
+  void entities();
+  void readEntity();
+  bool convertEntity(Kind k);
+  bool line();
+  bool point();
+  bool circle();
+  bool arc();
+  bool ellipse();
+  bool lwpolyline();
+  bool vertex();
+  void closePolyline();
+  bool spline();
+  void place();
 };
 
 bool DxfReader::append(CadObject o) {
   TForm_Quorvik* f = Form_Quorvik;
-  // One record stays free behind the drawing: the placement rebuilds each
-  // mirrored arc there.
-  if (full_ || f->objnum >= MAXOBJECTS - 1) {
+  if (full_ || f->objnum >= MAXOBJECTS) {
     full_ = true;
     return false;
   }
   o.diameter = f->drilldiameter;
   o.depth = f->depthofcut;
   o.attrnum = f->tapnumber;
-  if (!appendObject(o, true)) {
-    full_ = true;
-    return false;
-  }
-  f->canvas->Pen.Color = display::drawingColour();
-  if (o.kind == KindPoint) drawobject.Point(o);
-  else if (o.kind == KindLine) drawobject.Line(o);
-  else drawobject.Circle(o);
+  objects[f->objnum++] = o;
+  // The drawing's left edge and width come from the end points.
+  minx_ = std::min({minx_, int64_t{o.x1} - MARGIN, int64_t{o.x2} - MARGIN});
+  maxx_ = std::max({maxx_, int64_t{o.x1}, int64_t{o.x2}});
   return true;
 }
 
-void DxfReader::header(const std::string& s) {
-  if (dxfKeyword(s, "$EXTMIN")) {
-    if (searchValue(10, extminx_) && searchValue(20, extminy_)) extminfound_ = true;
-  }
-  if (ended_) return;
-  if (dxfKeyword(s, "$EXTMAX")) {
-    if (searchValue(10, extmaxx_) && searchValue(20, extmaxy_)) extmaxfound_ = true;
-  }
-  if (ended_) return;
-  if (!measurementseen_ && dxfKeyword(s, "$MEASUREMENT")) {
-    measurementseen_ = true;
-    std::string v;
-    if (!next(v)) return;
-    const size_t seven = v.find('7');
-    if (seven != std::string::npos && leadingInt(v.c_str() + seven) == 70) {
-      if (!next(v)) return;
+// One polyline segment: straight, or, with a bulge, the arc whose included
+// angle is four times the arc tangent of the bulge, counter-clockwise from
+// the vertex when the bulge is positive.
+void DxfReader::appendSegment(const Vertex& a, const Vertex& b) {
+  const int32_t ax = convert(a.x), ay = convert(a.y), bx = convert(b.x), by = convert(b.y);
+  if (ax == bx && ay == by) return;
+  if (!(std::fabs(a.bulge) > 1e-9)) return appendLine(ax, ay, bx, by);
+  const long double px = scaled(a.x), py = scaled(a.y), qx = scaled(b.x), qy = scaled(b.y);
+  const long double dx = qx - px, dy = qy - py;
+  const long double chord = std::sqrt(dx * dx + dy * dy);
+  const long double bulge = a.bulge;
+  // The centre lies off the chord's middle along its left normal.
+  const long double off = (1 - bulge * bulge) / (4 * bulge);
+  const long double cx = (px + qx) / 2 - dy * off, cy = (py + qy) / 2 + dx * off;
+  const long double r = chord * (1 + bulge * bulge) / (4 * std::fabs(bulge));
+  const double sweep = 4 * std::atan(static_cast<double>(std::fabs(bulge))) * 180 / PIDXF;
+  CadObject o = emptyobject;
+  o.kind = KindArc;
+  o.x3 = clampToInt32(cx), o.y3 = clampToInt32(cy), o.radius = clampToInt32(r);
+  if (o.radius <= 0) return appendLine(ax, ay, bx, by);
+  // Counter-clockwise from the first to the second vertex, or the other way about.
+  const bool ccw = bulge > 0;
+  const long double sx = ccw ? px : qx, sy = ccw ? py : qy;
+  const double begin = std::atan2(static_cast<double>(sy - cy), static_cast<double>(sx - cx)) * 180 / PIDXF;
+  o.beginangle = clampToInt32(begin * 3600);
+  o.endangle = clampToInt32((begin + sweep) * 3600);
+  if (o.endangle <= o.beginangle) return appendLine(ax, ay, bx, by);
+  if (ccw) o.x1 = ax, o.y1 = ay, o.x2 = bx, o.y2 = by;
+  else o.x1 = bx, o.y1 = by, o.x2 = ax, o.y2 = ay;
+  append(o);
+}
+
+void DxfReader::header() {
+  // The pairs of one variable follow its code-9 name, up to the next name.
+  int code;
+  std::string_view v;
+  std::string_view name;
+  bool hasx = false, hasy = false;
+  double x = 0, y = 0;
+  auto finish = [&]() {
+    if (dxfKeyword(name, "$EXTMIN") && hasx && hasy) extminfound_ = true, extminx_ = x, extminy_ = y;
+    if (dxfKeyword(name, "$EXTMAX") && hasx && hasy) extmaxfound_ = true, extmaxx_ = x, extmaxy_ = y;
+    hasx = hasy = false;
+  };
+  while (pairs_.next(code, v)) {
+    if (code == 0) {
+      finish();
+      pairs_.putBack(code, v);
+      return;
+    }
+    if (code == 9) {
+      finish();
+      name = v;
+      continue;
+    }
+    if (code == 10) x = realValue(v), hasx = true;
+    else if (code == 20) y = realValue(v), hasy = true;
+    else if (code == 70 && dxfKeyword(name, "$MEASUREMENT") && !measurementseen_) {
+      measurementseen_ = true;
+      // The integer that starts at the first 0 or 1 of the value (none: 0).
       const size_t digit = v.find_first_of("01");
-      const int32_t value = digit == std::string::npos ? 0 : leadingInt(v.c_str() + digit);
-      if (value == 0) inches_ = true;
-      else if (value == 1) inches_ = false;
+      measurement_ = digit == std::string_view::npos ? 0 : intValue(v.substr(digit));
+    } else if (code == 70 && dxfKeyword(name, "$INSUNITS") && insunits_ < 0) {
+      insunits_ = intValue(v);
     }
   }
-  if (dxfKeyword(s, "ENTITIES")) {
-    entitiesseen_ = true;
-    if (!measurementseen_) {
-      inches_ = false;
-      // A drawing whose extents all lie within 17 units of the origin is
-      // taken as drawn in inches.
-      if (extminfound_ && extmaxfound_) {
+  finish();
+}
+
+void DxfReader::chooseUnit() {
+  unit_ = DxfUnit::Millimetre;
+  if (measurementseen_) {
+    if (measurement_ == 0) unit_ = DxfUnit::Inch;
+    out_.unitdeclared = true;
+    return;
+  }
+  switch (insunits_) {
+    case 1: unit_ = DxfUnit::Inch; break;
+    case 4: unit_ = DxfUnit::Millimetre; break;
+    case 5: unit_ = DxfUnit::Centimetre; break;
+    case 6: unit_ = DxfUnit::Metre; break;
+    default: {
+      // Extents that enclose nothing say nothing of the drawing's size.
+      const bool empty = extminx_ == extmaxx_ && extminy_ == extmaxy_;
+      if (extminfound_ && extmaxfound_ && !empty) {
+        // A drawing whose extents all lie within 17 units of the origin is
+        // taken as drawn in inches.
         const double t[] = {extmaxx_ - extminx_, extmaxy_ - extminy_, extminx_, extmaxx_, extminy_, extmaxy_};
-        inches_ = std::all_of(std::begin(t), std::end(t), [](double v) { return std::fabs(v) <= 17.0; });
+        if (std::all_of(std::begin(t), std::end(t), [](double d) { return std::fabs(d) <= 17.0; }))
+          unit_ = DxfUnit::Inch;
       }
+      return;
     }
+  }
+  out_.unitdeclared = true;
+}
+
+void DxfReader::readEntity() {
+  e_.pairs.clear();
+  int code;
+  std::string_view v;
+  while (pairs_.next(code, v)) {
+    if (code == 0) {
+      pairs_.putBack(code, v);
+      return;
+    }
+    e_.pairs.emplace_back(code, v);
   }
 }
 
-void DxfReader::dispatch(const std::string& s) {
-  const size_t p = s.find_first_of("$PLACEVSplacevs");
-  const std::string t = p == std::string::npos ? std::string() : s.substr(p);
-  if (dxfKeyword(t, "LWPOLYLINE")) return lwpolyline();
-  if (dxfKeyword(t, "POLYLINE")) {
-    polylineopen_ = true;
-    firstvertex_ = true;
-    return;
-  }
-  if (polylineopen_ && dxfKeyword(t, "VERTEX")) return vertex();
-  if (polylineopen_ && dxfKeyword(t, "SEQEND")) {
-    polylineopen_ = false;
-    firstvertex_ = false;
-    return;
-  }
-  if (dxfKeyword(t, "SPLINE")) {
-    splineopen_ = true;
-    splinesubclass_ = false;
-    return;
-  }
-  if (splineopen_ && dxfKeyword(t, "AcDbSpline")) {
-    splinesubclass_ = true;
-    firstsplinepoint_ = true;
-    return;
-  }
-  if (!(splineopen_ && splinesubclass_)) {
-    if (dxfKeyword(t, "ENDSEC")) {
-      splineopen_ = splinesubclass_ = false;
-      firstsplinepoint_ = true;
-    } else if (dxfKeyword(t, "POINT")) {
-      point();
-    } else if (dxfKeyword(t, "LINE")) {
-      line();
-    } else if (dxfKeyword(t, "CIRCLE")) {
-      circle();
-    } else if (dxfKeyword(t, "ARC")) {
-      arc();
-    } else if (dxfKeyword(t, "ELLIPSE")) {
-      ellipse();
-    }
-    return;
-  }
-  splinePoint(s);
-}
-
-void DxfReader::line() {
+bool DxfReader::line() {
   double x1, y1, x2, y2;
-  if (!searchValue(10, x1) || !searchValue(20, y1) || !searchValue(11, x2) || !searchValue(21, y2)) return;
+  if (!e_.find(10, x1) || !e_.find(20, y1) || !e_.find(11, x2) || !e_.find(21, y2)) return false;
   appendLine(convert(x1), convert(y1), convert(x2), convert(y2));
+  return true;
 }
 
-void DxfReader::point() {
+bool DxfReader::point() {
   double x, y;
-  if (!searchValue(10, x) || !searchValue(20, y)) return;
+  if (!e_.find(10, x) || !e_.find(20, y)) return false;
   CadObject o = emptyobject;
   o.x1 = o.x2 = convert(x);
   o.y1 = o.y2 = convert(y);
   o.kind = KindPoint;
   append(o);
+  return true;
 }
 
-void DxfReader::circle() {
+bool DxfReader::circle() {
   double x, y, r;
-  if (!searchValue(10, x) || !searchValue(20, y) || !searchValue(40, r)) return;
+  if (!e_.find(10, x) || !e_.find(20, y) || !e_.find(40, r)) return false;
   CadObject o = emptyobject;
   o.x3 = convert(x), o.y3 = convert(y), o.radius = convert(r);
-  if (o.radius <= 0) return;
+  if (o.radius <= 0) return true;
   o.beginangle = 0, o.endangle = 1296000;
   o.x1 = o.x2 = addSaturated(o.x3, o.radius);
   o.y1 = o.y2 = o.y3;
   o.kind = KindArc;
   append(o);
+  return true;
 }
 
-void DxfReader::arc() {
+bool DxfReader::arc() {
   double x, y, r, a0, a1;
-  if (!searchValue(10, x) || !searchValue(20, y) || !searchValue(40, r) || !searchValue(50, a0) ||
-      !searchValue(51, a1))
-    return;
+  if (!e_.find(10, x) || !e_.find(20, y) || !e_.find(40, r) || !e_.find(50, a0) || !e_.find(51, a1)) return false;
   if (a0 > a1 && a0 > 0) a0 -= 360;
   CadObject o = emptyobject;
   o.x3 = convert(x), o.y3 = convert(y), o.radius = convert(r);
-  if (o.radius <= 0) return;
+  if (o.radius <= 0) return true;
   const double b0 = a0 * (1.0 / 180) * PIDXF, b1 = a1 * (1.0 / 180) * PIDXF;
   o.x1 = clampToInt32(o.x3 + static_cast<double>(o.radius) * std::cos(b0));
   o.y1 = clampToInt32(o.y3 + static_cast<double>(o.radius) * std::sin(b0));
@@ -264,15 +398,19 @@ void DxfReader::arc() {
   o.beginangle = clampToInt32(a0 * 3600), o.endangle = clampToInt32(a1 * 3600);
   o.kind = KindArc;
   append(o);
+  return true;
 }
 
-void DxfReader::ellipse() {
-  double cx, cy, mx, my, ratio, t0, t1;
-  if (!searchValue(10, cx) || !searchValue(20, cy) || !searchValue(11, mx) || !searchValue(21, my) ||
-      !searchValue(40, ratio) || !searchValue(41, t0) || !searchValue(42, t1))
-    return;
-  const long double ccx = convertExact(cx), ccy = convertExact(cy);
-  const long double amx = convertExact(mx), amy = convertExact(my);
+bool DxfReader::ellipse() {
+  double cx, cy, mx, my, ratio;
+  if (!e_.find(10, cx) || !e_.find(20, cy) || !e_.find(11, mx) || !e_.find(21, my) || !e_.find(40, ratio))
+    return false;
+  // Without parameters the ellipse is whole.
+  double t0 = 0, t1 = 2 * PIDXF;
+  e_.find(41, t0);
+  e_.find(42, t1);
+  const long double ccx = scaled(cx), ccy = scaled(cy);
+  const long double amx = scaled(mx), amy = scaled(my);
   const long double a = std::sqrt(amx * amx + amy * amy), b = a * ratio;
   double theta;
   if (std::fabs(amx) < 0.000001) theta = amy > 0 ? 90 : -90;
@@ -290,6 +428,9 @@ void DxfReader::ellipse() {
     px = clampToInt32(ccx + u * c - v * sn);
     py = clampToInt32(ccy + u * sn + v * c);
   };
+  // The parameters run counter-clockwise: an end below the start lies one
+  // turn further on, across the parameter 0.
+  if (std::isfinite(t0) && std::isfinite(t1) && t1 <= t0) t1 += 2 * PIDXF * std::ceil((t0 - t1) / (2 * PIDXF) + 1e-12);
   double degree = Form_Quorvik->ellipsedeltadegree;
   if (!(degree >= 0.1)) degree = 0.1;
   const double step = degree * (1.0 / 180) * PIDXF;
@@ -308,195 +449,241 @@ void DxfReader::ellipse() {
   }
   at(t1, nx, ny);
   appendLine(x, y, nx, ny);
+  return true;
 }
 
-void DxfReader::lwpolyline() {
-  firstvertex_ = true;
+bool DxfReader::lwpolyline() {
+  int32_t flags = 0;
+  e_.findInt(70, flags);
+  chain_.clear();
+  // A vertex starts at its x; its y and bulge follow it.
+  for (const auto& p : e_.pairs) {
+    if (p.first == 10) chain_.push_back({realValue(p.second), 0, 0});
+    else if (!chain_.empty() && p.first == 20) chain_.back().y = realValue(p.second);
+    else if (!chain_.empty() && p.first == 42) chain_.back().bulge = realValue(p.second);
+  }
+  if (chain_.empty()) return false;
+  for (size_t i = 1; i < chain_.size() && !full_; ++i) appendSegment(chain_[i - 1], chain_[i]);
+  if ((flags & 1) && chain_.size() > 1) appendSegment(chain_.back(), chain_.front());
+  return true;
+}
+
+bool DxfReader::vertex() {
   double x, y;
-  std::string s;
-  if (!searchCode(70) || !next(s)) return;
-  // The flag is read as an integer: only the value 1 closes the polyline.
-  const bool closed = intValueFrom(s) == 1;
-  if (!searchValue(10, x) || !searchValue(20, y)) return;
-  int32_t px = convert(x), py = convert(y), firstx = px, firsty = py;
-  bool segment = false;
-  while (!full_) {
-    if (!next(s) || !dxfCode(s, 10) || !next(s)) break;
-    x = valueFrom(s);
-    if (!next(s) || !dxfCode(s, 20) || !next(s)) break;
-    y = valueFrom(s);
-    const int32_t nx = convert(x), ny = convert(y);
-    if (firstvertex_) {
-      firstx = px, firsty = py;
-      firstvertex_ = false;
+  if (!e_.find(10, x) || !e_.find(20, y)) return false;
+  int32_t flags = 0;
+  e_.findInt(70, flags);
+  // Spline frame points lie off the curve, and the face records of a mesh
+  // join no chain.
+  if (flags & (16 | 128)) return true;
+  Vertex v{x, y, 0};
+  e_.find(42, v.bulge);
+  chain_.push_back(v);
+  return true;
+}
+
+void DxfReader::closePolyline() {
+  if (!polylineopen_) return;
+  polylineopen_ = false;
+  if (polylinemesh_) return;
+  for (size_t i = 1; i < chain_.size() && !full_; ++i) appendSegment(chain_[i - 1], chain_[i]);
+  if (polylineclosed_ && chain_.size() > 1) appendSegment(chain_.back(), chain_.front());
+  chain_.clear();
+}
+
+bool DxfReader::spline() {
+  // The chain of straight lines through the control points, in file order.
+  bool first = true, any = false;
+  int32_t px = 0, py = 0;
+  double x = 0;
+  bool hasx = false;
+  for (const auto& p : e_.pairs) {
+    if (p.first == 10) {
+      x = realValue(p.second), hasx = true;
+    } else if (p.first == 20 && hasx) {
+      hasx = false;
+      const int32_t nx = convert(x), ny = convert(realValue(p.second));
+      if (!first) appendLine(px, py, nx, ny);
+      first = false, any = true;
+      px = nx, py = ny;
     }
-    segment = true;
-    appendLine(px, py, nx, ny);
-    px = nx, py = ny;
   }
-  if (closed && segment) appendLine(px, py, firstx, firsty);
+  return any;
 }
 
-void DxfReader::vertex() {
-  double x, y;
-  if (!searchValue(10, x) || !searchValue(20, y)) return;
-  const int32_t nx = convert(x), ny = convert(y);
-  if (firstvertex_) {
-    firstvertex_ = false;
-  } else {
-    appendLine(prevx_, prevy_, nx, ny);
+bool DxfReader::convertEntity(Kind k) {
+  switch (k) {
+    case Kind::Line: return line();
+    case Kind::Point: return point();
+    case Kind::Circle: return circle();
+    case Kind::Arc: return arc();
+    case Kind::Ellipse: return ellipse();
+    case Kind::LwPolyline: return lwpolyline();
+    case Kind::Spline: return spline();
+    default: return false;
   }
-  prevx_ = nx, prevy_ = ny;
 }
 
-void DxfReader::splinePoint(const std::string& first) {
-  std::string s = first;
-  bool have = true;
-  // The line that started the search is the first one looked at, so that a
-  // code 10 that follows the previous control point directly is not lost.
-  while (have) {
-    if (dxfCode(s, 10)) break;
-    // Before the first control point a bare 0 may be a value (a knot, a
-    // flag) and then follows a code line; after a line that is no code it
-    // starts the next entity, so that a spline given by fit points alone
-    // does not take the next entity's points for its own.
-    if (dxfCode(s, 0) && (!firstsplinepoint_ || !codeLine(prev_))) {
-      splineopen_ = splinesubclass_ = false;
-      firstsplinepoint_ = true;
-      return;
+void DxfReader::entities() {
+  int code;
+  std::string_view v;
+  while (pairs_.next(code, v)) {
+    if (code != 0) continue;  // pairs before the first entity
+    if (dxfKeyword(trimLeft(v), "ENDSEC") || dxfKeyword(trimLeft(v), "EOF")) break;
+    const std::string_view name = v;
+    const Kind k = kindOf(name);
+    readEntity();
+    if (k == Kind::Vertex) {
+      if (polylineopen_ && !vertex()) countKind(out_.leftout, name);
+      continue;
     }
-    have = next(s);
+    if (k == Kind::Seqend || k == Kind::Ignored) {
+      closePolyline();
+      continue;
+    }
+    closePolyline();
+    if (k == Kind::Polyline) {
+      int32_t flags = 0;
+      e_.findInt(70, flags);
+      polylineopen_ = true;
+      polylineclosed_ = (flags & 1) != 0;
+      polylinemesh_ = (flags & (16 | 64)) != 0;
+      chain_.clear();
+      countKind(polylinemesh_ ? out_.leftout : out_.read, name);
+      continue;
+    }
+    if (k == Kind::Other) {
+      countKind(out_.leftout, name);
+      continue;
+    }
+    countKind(convertEntity(k) ? out_.read : out_.leftout, name);
   }
-  if (!have || !next(s)) return;
-  const double x = valueFrom(s);
-  double y;
-  if (!searchValue(20, y)) return;
-  const int32_t nx = convert(x), ny = convert(y);
-  if (firstsplinepoint_) firstsplinepoint_ = false;
-  else appendLine(prevx_, prevy_, nx, ny);
-  prevx_ = nx, prevy_ = ny;
+  closePolyline();
 }
 
-void DxfReader::track() {
-  const int32_t n = Form_Quorvik->objnum;
-  if (n < 1) return;
-  const CadObject& o = objects[n - 1];
-  minxtracker_ = std::min({minxtracker_, int64_t{o.x1} - MARGIN, int64_t{o.x2} - MARGIN});
-  maxxtracker_ = std::max({maxxtracker_, int64_t{o.x1}, int64_t{o.x2}});
-}
-
-void DxfReader::place(DxfImportOutcome& out) {
+void DxfReader::place() {
   TForm_Quorvik* f = Form_Quorvik;
-  TCanvas& canvas = *f->canvas;
-  const int64_t s = -minxtracker_;
+  const int64_t s = -minx_;
+  out_.width = maxx_ + s + MARGIN;
+  int64_t miny = 100000000, maxy = -100000000;
+  for (int32_t i = 0; i < f->objnum; ++i) {
+    const CadObject& o = objects[i];
+    miny = std::min({miny, int64_t{o.y1}, int64_t{o.y2}});
+    maxy = std::max({maxy, int64_t{o.y1}, int64_t{o.y2}});
+  }
+  // Top to bottom: every y becomes maxy - y, then the margin; x moves so
+  // that the leftmost end point lands on the margin.
+  const int64_t t = MARGIN + maxy;
+  auto my = [t](int32_t y) { return addSaturated(t, -int64_t{y}); };
   for (int32_t i = 0; i < f->objnum; ++i) {
     CadObject& o = objects[i];
     o.x1 = addSaturated(o.x1, s);
     o.x2 = addSaturated(o.x2, s);
-    if (o.kind == KindArc) o.x3 = addSaturated(o.x3, s);
-  }
-  out.width = maxxtracker_ + s + MARGIN;
-
-  // Top to bottom: every point (x, y) becomes (x, -y); the vertical shift
-  // below puts the drawing back at the margin.
-  auto mirror = [](int32_t y) { return addSaturated(0, -int64_t{y}); };
-  int64_t miny = 100000000, maxy = -100000000;
-  const int32_t count = f->objnum;
-  for (int32_t i = 0; i < count; ++i) {
-    CadObject& o = objects[i];
-    canvas.Pen.Color = display::eraseColour();
-    if (o.kind == KindPoint) drawobject.Point(o);
-    else if (o.kind == KindLine) drawobject.Line(o);
-    else if (o.kind == KindArc) drawobject.Circle(o);
     if (o.kind == KindPoint) {
-      o.y1 = mirror(o.y1);
-      o.x2 = o.x1, o.y2 = o.y1;
-      canvas.Pen.Color = display::drawingColour();
-      drawobject.Point(o);
+      o.y1 = o.y2 = my(o.y1);
     } else if (o.kind == KindLine) {
-      o.y1 = mirror(o.y1), o.y2 = mirror(o.y2);
-      canvas.Pen.Color = display::drawingColour();
-      drawobject.Line(o);
+      o.y1 = my(o.y1), o.y2 = my(o.y2);
     } else if (o.kind == KindArc) {
-      const double mid = (o.beginangle / 3600.0 + o.endangle / 3600.0) / 2 * PIDXF / 180;
-      const int32_t midx = clampToInt32(o.x3 + o.radius * std::cos(mid));
-      const int32_t midy = mirror(clampToInt32(o.y3 + o.radius * std::sin(mid)));
-      const int32_t sy = mirror(o.y1), ey = mirror(o.y2);
-      if (o.x1 == o.x2 && sy == ey) {
-        o.y3 = mirror(o.y3);
+      o.x3 = addSaturated(o.x3, s);
+      o.y3 = my(o.y3);
+      if (o.endangle - o.beginangle >= 1296000) {
+        // A full turn keeps its angles; its end points sit at angle 0.
         o.x1 = o.x2 = addSaturated(o.x3, o.radius);
         o.y1 = o.y2 = o.y3;
-        canvas.Pen.Color = display::drawingColour();
-        drawobject.Circle(o);
       } else {
-        CadObject& slot = objects[f->objnum];
-        slot = emptyobject;
-        slot.diameter = o.diameter, slot.depth = o.depth, slot.attrnum = 0;
-        const int32_t before = f->objnum;
-        drawobject.ArcUsing3Points(o.x1, sy, midx, midy, o.x2, ey, 1);
-        if (arcfailed || f->objnum != before + 1) {
-          arcfailed = 0;
-          objects[before] = emptyobject;
-          f->objnum = before;
-        } else {
-          o = objects[before];
-          objects[before] = emptyobject;
-          f->objnum = before;
-        }
+        // The mirror turns the arc about: it now runs counter-clockwise
+        // from the mirrored end to the mirrored start.
+        const int32_t x1 = o.x1, y1 = o.y1;
+        o.x1 = o.x2, o.y1 = my(o.y2);
+        o.x2 = x1, o.y2 = my(y1);
+        const int32_t b = o.beginangle;
+        o.beginangle = -o.endangle;
+        o.endangle = -b;
       }
     }
-    miny = std::min({miny, int64_t{o.y1}, int64_t{o.y2}});
-    maxy = std::max({maxy, int64_t{o.y1}, int64_t{o.y2}});
   }
-  const int64_t t = MARGIN - miny;
-  for (int32_t i = 0; i < f->objnum; ++i) {
-    CadObject& o = objects[i];
-    o.y1 = addSaturated(o.y1, t);
-    o.y2 = addSaturated(o.y2, t);
-    if (o.kind == KindArc) o.y3 = addSaturated(o.y3, t);
-  }
-  out.height = maxy + t + MARGIN;
+  out_.height = (maxy - miny) + 2 * MARGIN;
 }
 
 DxfImportOutcome DxfReader::run() {
   TRACE("dxfimport::DxfReader::run");
-  DxfImportOutcome out;
-  while (!ended_ && next(line_)) {
-    header(line_);
-    if (ended_) break;
-    if (entitiesseen_) {
-      dispatch(line_);
-      track();
+  int code;
+  std::string_view v;
+  bool unitchosen = false;
+  while (pairs_.next(code, v)) {
+    if (code == 9) {
+      pairs_.putBack(code, v);
+      header();
+      continue;
+    }
+    if (code != 0 || !dxfKeyword(trimLeft(v), "SECTION")) continue;
+    if (!pairs_.next(code, v)) break;
+    if (code != 2) {
+      pairs_.putBack(code, v);
+      continue;
+    }
+    if (dxfKeyword(trimLeft(v), "ENTITIES")) {
+      if (!unitchosen) chooseUnit();
+      unitchosen = true;
+      entities();
     }
   }
-  track();
-  place(out);
-  out.measurementseen = measurementseen_;
-  out.inches = inches_;
-  out.storefull = full_;
-  return out;
+  if (!unitchosen) chooseUnit();
+  place();
+  out_.measurementseen = measurementseen_;
+  out_.unit = unit_;
+  out_.inches = unit_ == DxfUnit::Inch;
+  out_.storefull = full_;
+  return out_;
 }
 }  // namespace
 
-bool dxfKeyword(const std::string& s, const char* name) {
+bool dxfKeyword(std::string_view s, const char* name) {
   const size_t n = std::strlen(name);
-  if (!sameText(s, 0, name, n)) return false;
-  if (s.size() == n + 1 && s[n] == '\n') return true;
-  return s.size() > n && s[n] == ' ';
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (upper(s[i]) != upper(name[i])) return false;
+  return s.size() == n || s[n] == ' ';
 }
 
-bool dxfCode(const std::string& s, int code) {
+int dxfCodeOf(std::string_view s) {
   size_t p = 0;
-  while (p < s.size() && s[p] == ' ') ++p;
-  const std::string rest = s.substr(p);
-  if (code < 10) {
-    const char c = static_cast<char>('0' + code);
-    if (rest.size() < 2 || rest[0] != c) return false;
-    return (rest.size() == 2 && rest[1] == '\n') || rest[1] == ' ';
+  while (p < s.size() && (s[p] == ' ' || s[p] == '\t')) ++p;
+  bool negative = false;
+  if (p < s.size() && s[p] == '-') negative = true, ++p;
+  const size_t digits = p;
+  int code = 0;
+  while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
+    if (p - digits >= 6) return NOCODE;
+    code = code * 10 + (s[p] - '0');
+    ++p;
   }
-  const char c1 = static_cast<char>('0' + code / 10), c2 = static_cast<char>('0' + code % 10);
-  if (rest.size() < 3 || rest[0] != c1 || rest[1] != c2) return false;
-  return (rest.size() == 3 && rest[2] == '\n') || rest[2] == ' ';
+  if (p == digits) return NOCODE;
+  while (p < s.size() && (s[p] == ' ' || s[p] == '\t' || s[p] == '\r' || s[p] == '\n')) ++p;
+  if (p != s.size()) return NOCODE;
+  return negative ? -code : code;
 }
 
-DxfImportOutcome readDxfFile(std::FILE* f) { return DxfReader(f).run(); }
+DxfImportOutcome readDxfText(const std::string& text) { return DxfReader(text).run(); }
+
+DxfImportOutcome readDxfFile(std::FILE* f) {
+  TRACE("dxfimport::readDxfFile");
+  // The whole file at once: the pairs are read in place, without a copy of
+  // each line.
+  std::string text;
+  // Read straight into a buffer of the file's size; a file that grows or
+  // cannot tell its size is read on in chunks.
+  size_t size = 0;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long end = std::ftell(f);
+    if (end > 0) size = static_cast<size_t>(end);
+    std::fseek(f, 0, SEEK_SET);
+  }
+  text.resize(size);
+  size_t got = size > 0 ? std::fread(text.data(), 1, size, f) : 0;
+  text.resize(got);
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  return readDxfText(text);
+}

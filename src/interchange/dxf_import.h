@@ -1,26 +1,47 @@
 #pragma once
 // Reading a DXF text file into drawing objects: the header variables that
 // give the unit, the entities that have a counterpart in the store (lines,
-// points, circles, arcs, ellipses, polylines, splines), and the placement of
-// the drawing, mirrored top to bottom, at the margin of the work area.
+// points, circles, arcs, ellipses, polylines with their bulges, splines), and
+// the placement of the drawing, mirrored top to bottom, at the margin of the
+// work area. The file is read as group-code/value pairs, so a value that
+// looks like a code is never taken for one.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// Tests of one line as the reader sees it (the text keeps its "\n").
-// A name alone on its line, or followed by a blank; case is ignored.
-bool dxfKeyword(const std::string& s, const char* name);
-// A group code (0 to 99) alone on its line or followed by a blank, after
-// leading blanks.
-bool dxfCode(const std::string& s, int code);
+// A value that names something (a section, an entity, a header variable):
+// the name alone, or followed by a blank; case is ignored.
+bool dxfKeyword(std::string_view value, const char* name);
+// The group code of a code line: an integer alone on its line, blanks
+// around it allowed. INT_MIN when the line holds no code.
+int dxfCodeOf(std::string_view line);
+inline bool dxfCode(std::string_view line, int code) { return dxfCodeOf(line) == code; }
 
-struct DxfImportOutcome {
-  bool measurementseen = false;  // the file said which unit it uses
-  bool inches = false;
-  bool storefull = false;        // the drawing was cut short at the store's capacity
-  int64_t width = 0, height = 0; // drawing size with its margins, MachineUnit
+// The unit the coordinates of the file were read in.
+enum class DxfUnit { Millimetre, Centimetre, Metre, Inch };
+
+// How many entities of one kind (the DXF name, in capitals).
+struct DxfKindCount {
+  std::string kind;
+  int32_t count = 0;
 };
 
-// Reads the open file to its end into the emptied store, drawing each
-// object as it is made, then places the drawing.
+struct DxfImportOutcome {
+  bool measurementseen = false;  // the file said which unit it uses ($MEASUREMENT)
+  bool unitdeclared = false;     // ... or $INSUNITS did
+  bool inches = false;
+  DxfUnit unit = DxfUnit::Millimetre;
+  bool storefull = false;        // the drawing was cut short at the store's capacity
+  int64_t width = 0, height = 0; // drawing size with its margins, MachineUnit
+  std::vector<DxfKindCount> read;      // entities turned into objects, by kind
+  std::vector<DxfKindCount> leftout;   // entities this program does not read, by kind
+};
+
+// Reads the open file to its end into the emptied store, then places the
+// drawing. The caller repaints.
 DxfImportOutcome readDxfFile(std::FILE* f);
+// The same over text already in memory.
+DxfImportOutcome readDxfText(const std::string& text);

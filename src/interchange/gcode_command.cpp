@@ -14,8 +14,10 @@
 #include "geometry/convcl.h"
 #include "interchange/gcode_import.h"
 #include "interchange/import_common.h"
+#include "interchange/import_summary.h"
 #include "app/textfile.h"
 #include "platform/system.h"
+#include "platform/places.h"
 #include "platform/ui.h"
 
 namespace {
@@ -29,7 +31,7 @@ bool offerReport(TForm_Quorvik* f, const std::string& source, const GcodeImportO
   d->Filter = "\"txt Files\"|*.txt";
   d->DefaultExt = "txt";
   d->OverwritePrompt = false;  // the program asks itself
-  if (!d->Execute()) return true;
+  if (!executeInStateFolder(*d)) return true;
   refocus = 1;
   const std::string path = d->FileName;
   if (std::FILE* old = std::fopen(path.c_str(), "rb")) {
@@ -91,6 +93,7 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   fullredraw = 1;
   attribute.UpdateFillExtArea();
   fullredraw = 0;
+  importMessage(gcodeImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
   if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
   if (out.truncated)
     importMessage("The g-code file has more lines than can be imported; the lines after the first " +

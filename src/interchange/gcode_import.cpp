@@ -1,9 +1,9 @@
 #include "interchange/gcode_import.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -27,24 +27,70 @@ bool present(float v) { return v < PRESENTLIMIT; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool startsNumber(char c) { return isDigit(c) || c == '+' || c == '-' || c == '.'; }
 
-// The key of the fields an exact repeat has in common with its first cut.
-struct ObjectKey {
-  int32_t v[10];
-  bool operator==(const ObjectKey& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
-};
-struct ObjectKeyHash {
-  size_t operator()(const ObjectKey& k) const {
-    uint64_t h = 1469598103934665603ull;
-    for (int32_t x : k.v) {
-      h ^= static_cast<uint32_t>(x);
-      h *= 1099511628211ull;
+// The fields an exact repeat has in common with its first cut.
+bool sameKey(const CadObject& a, const CadObject& b) {
+  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.x3 == b.x3 && a.y3 == b.y3 &&
+         a.radius == b.radius && a.beginangle == b.beginangle && a.endangle == b.endangle && a.kind == b.kind;
+}
+uint64_t keyHash(const CadObject& o) {
+  const int32_t v[10] = {o.x1, o.y1, o.x2, o.y2, o.x3, o.y3, o.radius, o.beginangle, o.endangle, o.kind};
+  uint64_t h = 0x9e3779b97f4a7c15ull;
+  for (int32_t x : v) {
+    h ^= static_cast<uint32_t>(x);
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 31;
+  }
+  return h;
+}
+
+// The first object of each key, by index into the store: open addressing
+// over a power-of-two table kept at most half full. Each slot keeps the
+// key's hash, so that a probe reads the store only for a likely match and
+// growing never reads it.
+class FirstIndex {
+ public:
+  // Room for this many keys without growing.
+  void reserve(size_t n) {
+    size_t size = 1024;
+    while (size < 2 * n) size *= 2;
+    if (size > slots_.size()) rehash(size);
+  }
+  // The index of the first stored object equal to `o`, or -1.
+  int32_t find(const CadObject& o) const {
+    if (slots_.empty()) return -1;
+    const uint64_t h = keyHash(o);
+    for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.index < 0) return -1;
+      if (s.hash == h && sameKey(objects[s.index], o)) return s.index;
     }
-    return static_cast<size_t>(h);
+  }
+  void add(int32_t index) {
+    if ((count_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 1024 : slots_.size() * 2);
+    put({keyHash(objects[index]), index});
+    ++count_;
+  }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    int32_t index = -1;
+  };
+  std::vector<Slot> slots_;
+  size_t mask_ = 0, count_ = 0;
+  void put(const Slot& slot) {
+    size_t i = slot.hash & mask_;
+    while (slots_[i].index >= 0) i = (i + 1) & mask_;
+    slots_[i] = slot;
+  }
+  void rehash(size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    for (const Slot& s : old)
+      if (s.index >= 0) put(s);
   }
 };
-ObjectKey keyOf(const CadObject& o) {
-  return {{o.x1, o.y1, o.x2, o.y2, o.x3, o.y3, o.radius, o.beginangle, o.endangle, o.kind}};
-}
 
 // The modal state of one program and the scan of its lines.
 class GcodeReader {
@@ -58,11 +104,14 @@ class GcodeReader {
   int32_t x_ = 0, y_ = 0, z_ = 0, rapidz_ = 0;
   bool reftaken_ = false;
   double refheight_ = 0.0;
-  std::unordered_map<ObjectKey, int32_t, ObjectKeyHash> firstindex_;
+  FirstIndex firstindex_;
 
   // Per line.
   float sx_, sy_, sz_, si_, sj_;  // first and second coordinate, depth, centre offsets (mapped)
+  bool rgiven_ = false;           // an arc radius word
   int motion_;
+
+  int leftOutReason(const std::string& line, bool commentatstart) const;
 
   void scan(const std::string& line, int& setabs, int& setmetric);
   void readWords(const std::string& line, size_t wordpos);
@@ -88,7 +137,8 @@ void GcodeReader::toSlot(char letter, float v) {
     case 'I': (lathe ? sj_ : si_) = v; break;
     case 'J': if (!lathe) sj_ = v; break;
     case 'K': if (lathe) si_ = v; break;
-    default: break;  // A and R are read and not used
+    case 'R': rgiven_ = true; break;  // read, not used
+    default: break;                   // A is read and not used
   }
 }
 
@@ -182,13 +232,13 @@ int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32
   rout.diameter = f->drilldiameter;
   rout.depth = depth;
   if (!latheMachine()) {
-    auto it = firstindex_.find(keyOf(obj));
-    if (it != firstindex_.end()) {
-      const int32_t k = it->second;
+    const int32_t k = firstindex_.find(obj);
+    if (k >= 0) {
       if (depth > objects[k].depth) {
         objects[k].depth = depth;
         if (routindex[k] >= 0 && routindex[k] < f->tracecnt) routs[routindex[k]].depth = depth;
       }
+      ++out_.repeats;
       return -newmark;
     }
   }
@@ -203,7 +253,10 @@ int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32
   routedobj[i] = 1;
   f->objnum += 1;
   f->tracecnt += 1;
-  if (!latheMachine()) firstindex_.emplace(keyOf(obj), i);
+  if (obj.kind == KindArc) ++out_.madearcs;
+  else if (obj.kind == KindPoint) ++out_.madepoints;
+  else ++out_.madelines;
+  if (!latheMachine()) firstindex_.add(i);
   return newmark;
 }
 
@@ -312,6 +365,38 @@ int32_t GcodeReader::arcMove(bool ccw) {
   return appendElement(o, rout, MarkArcCW);
 }
 
+// Why a line that made nothing was not read as a move, or -1 when it asked
+// for none (comments, modes, spindle and feed words, rapids' ends).
+int GcodeReader::leftOutReason(const std::string& line, bool commentatstart) const {
+  if (motion_ == 2 || motion_ == 3)
+    return rgiven_ && !(present(si_) && present(sj_)) ? LeftArcByRadius : LeftArcIncomplete;
+  if (motion_ >= 0) return -1;
+  bool comment = commentatstart, flow = false, axis = false, othercode = false;
+  for (size_t p = 0; p < line.size(); ++p) {
+    const char c = line[p];
+    if (comment) {
+      if (c == ')') comment = false;
+      continue;
+    }
+    if (c == '(') comment = true;
+    else if (c == ';') break;
+    else if (c == 'O' || c == 'o' || c == '#' || c == '[') flow = true;
+    else if (c == 'X' || c == 'x' || c == 'Y' || c == 'y' || c == 'Z' || c == 'z') axis = true;
+    else if (c == 'G' || c == 'g') {
+      size_t q = p + 1;
+      while (q < line.size() && line[q] == ' ') ++q;
+      int code = 0, digits = 0;
+      while (q < line.size() && isDigit(line[q]) && digits < 4) code = code * 10 + (line[q++] - '0'), ++digits;
+      // The codes that only set a mode leave the coordinates to a motion.
+      static const int modal[] = {17, 18, 19, 20, 21, 40, 41, 42, 43, 49, 54, 55, 56, 57, 58, 59, 61, 64, 90, 91, 93, 94, 95};
+      if (digits > 0 && std::find(std::begin(modal), std::end(modal), code) == std::end(modal)) othercode = true;
+    }
+  }
+  if (flow) return LeftProgramFlow;
+  if (!axis) return -1;
+  return othercode ? LeftOtherMotion : LeftModalMove;
+}
+
 int32_t GcodeReader::motion(size_t) {
   switch (motion_) {
     case 0: return linearMove(true);
@@ -325,14 +410,21 @@ int32_t GcodeReader::motion(size_t) {
 void GcodeReader::run() {
   TRACE("gcodeimport::GcodeReader::run");
   out_.marks.assign(out_.lines.size(), MarkNothing);
+  firstindex_.reserve(std::min(out_.lines.size(), static_cast<size_t>(MAXOBJECTS)));
   for (size_t i = 0; i < out_.lines.size(); ++i) {
     motion_ = -1;
     sx_ = sy_ = sz_ = si_ = sj_ = ABSENT;
+    rgiven_ = false;
     int setabs = -1, setmetric = -1;
+    const bool commentatstart = comment_;
     scan(out_.lines[i], setabs, setmetric);
     if (setabs >= 0) absolute_ = setabs == 1;
     if (setmetric >= 0) metric_ = setmetric == 1;
     out_.marks[i] = motion(i);
+    if (out_.marks[i] == MarkNothing) {
+      const int why = leftOutReason(out_.lines[i], commentatstart);
+      if (why >= 0) ++out_.leftout[why];
+    }
   }
 }
 }  // namespace

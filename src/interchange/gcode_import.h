@@ -23,11 +23,25 @@ enum GcodeLineMark : int32_t {
 // The most lines (pieces) of one program the import keeps.
 constexpr size_t GCODEMAXLINES = 1000000;
 
+// Why a line that asked for a move made nothing.
+enum GcodeLeftOut : int {
+  LeftArcByRadius = 0,   // G02/G03 with R and without both I and J
+  LeftArcIncomplete,     // G02/G03 without all of X, Y, I and J
+  LeftModalMove,         // coordinates without a G00-G03 of their own
+  LeftOtherMotion,       // coordinates with another G code (cycles, probing, homing)
+  LeftProgramFlow,       // subroutines, parameters, expressions
+  LeftKinds
+};
+
 struct GcodeImportOutcome {
   std::vector<std::string> lines;  // every piece as read, with its "\n" when it ends a line
   std::vector<int32_t> marks;      // one per piece
   bool storefull = false;          // elements were left out at the store's capacity
   bool truncated = false;          // the file has more lines than the import keeps
+  // What was made: lines, points (plunges), arcs, and repeats merged into
+  // an earlier element; and the lines left out, by reason.
+  int32_t madelines = 0, madepoints = 0, madearcs = 0, repeats = 0;
+  int32_t leftout[LeftKinds] = {};
 };
 
 // Reads the open file and appends its elements to the (emptied) store.

@@ -47,4 +47,5 @@ void TForm_Quorvik::buildMainMenu() {
   menuitem("English1")->OnClick = [this] { English1Click(); };
   menuitem("French1")->OnClick = [this] { French1Click(); };
   menuitem("Spanish1")->OnClick = [this] { Spanish1Click(); };
+  bindTutorials();
 }

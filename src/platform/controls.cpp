@@ -91,6 +91,12 @@ class EnterWatcher : public QObject {
   TControl* control;
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::FocusIn && control->OnEnter) control->OnEnter();
+    // Leaving the control means going to another control of the window:
+    // another window (a message box) taking the focus is no exit.
+    if (e->type() == QEvent::FocusOut && control->OnExit) {
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+      if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) control->OnExit();
+    }
     return false;
   }
 };
@@ -344,6 +350,7 @@ std::string TComboBox::Item(int i) const { return ss(static_cast<QComboBox*>(w_)
 void TComboBox::SetItem(int i, const std::string& s) { static_cast<QComboBox*>(w_)->setItemText(i, qs(s)); }
 int TComboBox::ItemIndex() const { return static_cast<QComboBox*>(w_)->currentIndex(); }
 void TComboBox::SetItemIndex(int i) { static_cast<QComboBox*>(w_)->setCurrentIndex(i); }
+void TComboBox::SetEditable(bool v) { static_cast<QComboBox*>(w_)->setEditable(v); }
 std::string TComboBox::Caption() const { return ss(static_cast<QComboBox*>(w_)->currentText()); }
 void TComboBox::SetCaption(const std::string& s) {
   auto* cb = static_cast<QComboBox*>(w_);
@@ -612,8 +619,17 @@ bool TFileDialog::Execute() {
   r.initialDir = InitialDir;
   r.fileName = FileName;
   r.overwritePrompt = OverwritePrompt;
+  const std::string before = FileName;
+  if (OnSelectionChange)
+    r.onSelectionChange = [this](const std::string& path) {
+      FileName = path;
+      OnSelectionChange(this);
+    };
   auto answer = ui().FileDialog(r);
-  if (!answer) return false;
+  if (!answer) {
+    FileName = before;
+    return false;
+  }
   FileName = *answer;
   return true;
 }

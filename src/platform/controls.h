@@ -77,6 +77,8 @@ class TControl : public TComponent {
   // The control (or, for a container, a control inside it) takes the
   // keyboard focus.
   std::function<void()> OnEnter;
+  // The keyboard focus leaves the control (or a control inside it).
+  std::function<void()> OnExit;
   // The width the control's caption needs in its font, in pixels, with the
   // room the control's own decoration (a check box's box) takes.
   int CaptionWidth() const;
@@ -199,6 +201,8 @@ class TComboBox : public TControl {
   void SetItem(int i, const std::string& s);
   int ItemIndex() const;
   void SetItemIndex(int i);
+  // An editable list takes a text that none of its items has.
+  void SetEditable(bool v);
   std::string Caption() const override;
   void SetCaption(const std::string& s) override;
   std::function<void()> OnChange;
@@ -356,6 +360,10 @@ class TFileDialog : public TComponent {
   TFileDialog(const std::string& name, bool save) : TComponent(name), save_(save) {}
   std::string Title, Filter, DefaultExt, InitialDir, FileName;
   bool OverwritePrompt = false;
+  // Runs each time the user selects another file while the dialog is open,
+  // with FileName holding that file. After the dialog FileName is the file
+  // chosen, or what it was before when the dialog was cancelled.
+  std::function<void(TComponent*)> OnSelectionChange;
   bool Execute();  // true when confirmed; FileName holds the choice
  private:
   bool save_;

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <jpeglib.h>
 
+#include <QImageReader>
+
 #include "platform/errors.h"
 #include "platform/graphics_p.h"
 
@@ -649,14 +651,31 @@ bool DecodeJpegFile(const std::string& path, int& width, int& height, std::vecto
     return false;
   }
   jpeg_create_decompress(&cinfo);
+  // The decoder's own buffers (a progressive picture keeps all its
+  // coefficients) stay bounded too.
+  cinfo.mem->max_memory_to_use = 1024L * 1024L * 1024L;
   jpeg_stdio_src(&cinfo, f);
   jpeg_read_header(&cinfo, TRUE);
+  // The header may declare any size: refuse what no screen shows before a
+  // single pixel is allocated.
+  if (uint64_t{cinfo.image_width} * cinfo.image_height > MAXPICTUREPIXELS) {
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    return false;
+  }
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   width = static_cast<int>(cinfo.output_width);
   height = static_cast<int>(cinfo.output_height);
-  pixels.assign(static_cast<size_t>(width) * height, 0);
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+  std::vector<unsigned char> row;
+  try {
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    row.resize(static_cast<size_t>(width) * 3);
+  } catch (const std::bad_alloc&) {
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    return false;
+  }
   while (cinfo.output_scanline < cinfo.output_height) {
     int y = static_cast<int>(cinfo.output_scanline);
     JSAMPROW rp = row.data();
@@ -680,19 +699,34 @@ void TBitmap::LoadFromFile(const std::string& path) {
   if (!probe) throw EFOpenError("Cannot open file \"" + path + "\". No such file or directory");
   std::fclose(probe);
   bool jpeg = lower.size() > 4 && (lower.rfind(".jpg") == lower.size() - 4 || lower.rfind(".jpeg") == lower.size() - 5);
-  if (jpeg) {
-    int w = 0, h = 0;
-    std::vector<TColor> px;
-    if (!DecodeJpegFile(path, w, h, px)) throw EFOpenError("JPEG error in file \"" + path + "\"");
-    canvas_->Resize(w, h);
-    QImage& img = canvas_->impl()->img;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) img.setPixel(x, y, 0xFF000000u | toQRgb(px[static_cast<size_t>(y) * w + x]));
-  } else {
-    QImage img;
-    if (!img.load(QString::fromStdString(path))) throw EFOpenError("Bitmap image is not valid: \"" + path + "\"");
-    canvas_->impl()->endPainter();
-    canvas_->impl()->img = img.convertToFormat(QImage::Format_RGB32);
+  // A picture too large for memory is a picture that cannot be loaded.
+  try {
+    if (jpeg) {
+      int w = 0, h = 0;
+      std::vector<TColor> px;
+      if (!DecodeJpegFile(path, w, h, px)) throw EFOpenError("JPEG error in file \"" + path + "\"");
+      canvas_->Resize(w, h);
+      QImage& img = canvas_->impl()->img;
+      if (img.isNull() || img.width() != w || img.height() != h)
+        throw EFOpenError("Not enough memory for the picture \"" + path + "\"");
+      for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) line[x] = 0xFF000000u | toQRgb(px[static_cast<size_t>(y) * w + x]);
+      }
+    } else {
+      QImageReader reader(QString::fromStdString(path));
+      const QSize size = reader.size();
+      if (size.isValid() && uint64_t(size.width()) * uint64_t(size.height()) > MAXPICTUREPIXELS)
+        throw EFOpenError("Bitmap image is too large: \"" + path + "\"");
+      QImage img;
+      if (!reader.read(&img)) throw EFOpenError("Bitmap image is not valid: \"" + path + "\"");
+      QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+      if (rgb.isNull()) throw EFOpenError("Not enough memory for the picture \"" + path + "\"");
+      canvas_->impl()->endPainter();
+      canvas_->impl()->img = std::move(rgb);
+    }
+  } catch (const std::bad_alloc&) {
+    throw EFOpenError("Not enough memory for the picture \"" + path + "\"");
   }
   empty_ = false;
 }

@@ -189,6 +189,10 @@ class TBitmap {
   bool empty_ = true;
 };
 
+// The most pixels a picture loaded from a file may have: far more than any
+// screen shows, far less than a header can declare.
+constexpr uint64_t MAXPICTUREPIXELS = 100000000;
+
 // Decodes a JPEG file into 0x00BBGGRR pixels; false when the file is not
-// a readable JPEG.
+// a readable JPEG or holds more than MAXPICTUREPIXELS pixels.
 bool DecodeJpegFile(const std::string& path, int& width, int& height, std::vector<TColor>& pixels);

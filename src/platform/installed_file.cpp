@@ -22,8 +22,12 @@ std::string realPath(const std::string& p) {
 void setShellOpenHook(std::function<bool(const std::string&)> h) { hook() = std::move(h); }
 
 bool openInstalledFile(const std::string& folder, const std::string& name) {
-  const std::string dir = realPath(folder.empty() ? "." : folder);
-  const std::string file = realPath(joinPath(folder, name));
+  // Without a recorded folder, the one laid out beside the program; never
+  // the current folder, where anybody may have put a file of that name.
+  const std::string base = folder.empty() ? defaultInstallFolder() : folder;
+  if (base.empty() || base[0] != '/') return false;
+  const std::string dir = realPath(base);
+  const std::string file = realPath(joinPath(base, name));
   if (dir.empty() || file.empty()) return false;
   const std::string prefix = dir == "/" ? dir : dir + "/";
   if (file.compare(0, prefix.size(), prefix) != 0) return false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/graphics_p.h"
+#include "platform/printer_p.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ struct TPrinter::Impl {
   bool landscape = false;
   bool printing = false;
   TCanvas* testCanvas = nullptr;
-  int testWidth = 0, testHeight = 0;
+  int testWidth = 0, testHeight = 0, testResolution = 600;
 
   QPrinter& device() {
     if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -175,7 +176,7 @@ int TPrinter::PageHeight() const {
   return d_->device().height();
 }
 int TPrinter::Resolution() const {
-  if (d_->testCanvas) return 600;
+  if (d_->testCanvas) return d_->testResolution;
   return d_->device().resolution();
 }
 
@@ -184,10 +185,19 @@ TCanvas& TPrinter::Canvas() {
   return d_->canvas;
 }
 
-void TPrinter::SetTestCanvas(TCanvas* canvas, int pageWidth, int pageHeight) {
+void TPrinter::SetTestCanvas(TCanvas* canvas, int pageWidth, int pageHeight, int resolution) {
   d_->testCanvas = canvas;
+  d_->testResolution = resolution;
   d_->testWidth = pageWidth;
   d_->testHeight = pageHeight;
+}
+
+QPrinter& printerDevice(TPrinter& printer) { return printer.impl().device(); }
+
+void takeDeviceChoice(TPrinter& printer) {
+  QPrinter& p = printer.impl().device();
+  printer.SetOutputFile(p.outputFormat() == QPrinter::PdfFormat ? p.outputFileName().toStdString() : std::string());
+  printer.SetLandscape(p.pageLayout().orientation() == QPageLayout::Landscape);
 }
 
 TPrinter* Printer() {

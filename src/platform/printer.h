@@ -37,11 +37,12 @@ class TPrinter {
   // document is open).
   TCanvas& Canvas();
 
-  // For tests: draw on this canvas and report this page size instead of the
-  // printer's. nullptr returns to the printer.
-  void SetTestCanvas(TCanvas* canvas, int pageWidth, int pageHeight);
+  // For tests: draw on this canvas and report this page size and resolution
+  // instead of the printer's. nullptr returns to the printer.
+  void SetTestCanvas(TCanvas* canvas, int pageWidth, int pageHeight, int resolution = 600);
 
   struct Impl;
+  Impl& impl() { return *d_; }
 
  private:
   std::unique_ptr<Impl> d_;

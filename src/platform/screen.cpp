@@ -14,3 +14,9 @@ ScreenArea availableScreenArea() {
   }
   return a;
 }
+
+int screenPixelsPerInch() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+  return dpi >= 1.0 ? static_cast<int>(dpi + 0.5) : 96;
+}

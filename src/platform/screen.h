@@ -4,3 +4,5 @@ struct ScreenArea {
   int left = 0, top = 0, width = 1280, height = 800;
 };
 ScreenArea availableScreenArea();
+// The screen's logical pixels per inch (96 when there is no screen).
+int screenPixelsPerInch();

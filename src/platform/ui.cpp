@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include "platform/printer_p.h"
 
 namespace {
 QString qs(const std::string& s) { return QString::fromUtf8(s.c_str()); }
@@ -60,6 +63,14 @@ class RealUi : public Ui {
     if (!req.defaultExt.empty()) dlg.setDefaultSuffix(qs(req.defaultExt));
     if (!req.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!req.fileName.empty()) dlg.selectFile(qs(req.fileName));
+    if (req.onSelectionChange) {
+      // The preview needs every selection; a desktop's own dialog would not
+      // report them.
+      dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+      QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [&req](const QString& path) {
+        if (!path.isEmpty()) req.onSelectionChange(path.toStdString());
+      });
+    }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first().toStdString();
   }
@@ -67,10 +78,19 @@ class RealUi : public Ui {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), qs(message), QMessageBox::Ok);
     box.exec();
   }
-  bool PrintDialog() override {
-    QPrinter printer;
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
-    return dlg.exec() == QDialog::Accepted;
+  bool PrinterSetupDialog(TPrinter& printer) override {
+    QPageSetupDialog dlg(&printerDevice(printer), QApplication::activeWindow());
+    if (dlg.exec() != QDialog::Accepted) return false;
+    takeDeviceChoice(printer);
+    return true;
+  }
+  bool PrintDialog(TPrinter& printer) override {
+    // Qt's own dialog offers "Print to File (PDF)" beside the system's
+    // printers, so a machine without a printer can still print.
+    QPrintDialog dlg(&printerDevice(printer), QApplication::activeWindow());
+    if (dlg.exec() != QDialog::Accepted) return false;
+    takeDeviceChoice(printer);
+    return true;
   }
 };
 
@@ -119,6 +139,14 @@ void ScriptedUi::ShowMessage(const std::string& text) { events.push_back("messag
 void ScriptedUi::Beep() { events.push_back("beep"); }
 std::optional<std::string> ScriptedUi::FileDialog(const FileDialogRequest& req) {
   fileRequests.push_back(req);
+  if (!selections.empty()) {
+    const std::vector<std::string> browsed = selections.front();
+    selections.pop_front();
+    for (const std::string& path : browsed) {
+      events.push_back("select|" + path);
+      if (req.onSelectionChange) req.onSelectionChange(path);
+    }
+  }
   std::optional<std::string> a;
   if (!files.empty()) {
     a = files.front();
@@ -129,7 +157,16 @@ std::optional<std::string> ScriptedUi::FileDialog(const FileDialogRequest& req) 
   return a;
 }
 void ScriptedUi::ShowException(const std::string& message) { events.push_back("exception|" + message); }
-bool ScriptedUi::PrintDialog() {
+bool ScriptedUi::PrinterSetupDialog(TPrinter&) {
+  bool a = false;
+  if (!printSetupAnswers.empty()) {
+    a = printSetupAnswers.front();
+    printSetupAnswers.pop_front();
+  }
+  events.push_back(std::string("printsetup|") + (a ? "ok" : "cancel"));
+  return a;
+}
+bool ScriptedUi::PrintDialog(TPrinter&) {
   bool a = false;
   if (!printAnswers.empty()) {
     a = printAnswers.front();

@@ -5,6 +5,7 @@
 // keeps the timer and paints running); the scripted one answers from a
 // queue and records what was shown, for tests.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,12 @@ struct FileDialogRequest {
   std::string initialDir;
   std::string fileName;    // preset name
   bool overwritePrompt = false;
+  // Runs with the full path each time the user selects another file while
+  // the dialog is open (nothing set: no preview).
+  std::function<void(const std::string&)> onSelectionChange;
 };
+
+class TPrinter;
 
 class Ui {
  public:
@@ -37,8 +43,11 @@ class Ui {
   virtual std::optional<std::string> FileDialog(const FileDialogRequest& req) = 0;
   // The standard exception message box.
   virtual void ShowException(const std::string& message) = 0;
-  // Printer set-up and print dialogs: true when confirmed.
-  virtual bool PrintDialog() = 0;
+  // The printer set-up and print dialogs of the given printer: true when
+  // confirmed, with the printer (or the PDF file to print into) and its page
+  // settings left in `printer`.
+  virtual bool PrinterSetupDialog(TPrinter& printer) = 0;
+  virtual bool PrintDialog(TPrinter& printer) = 0;
 };
 
 // The service in use. Defaults to the real one.
@@ -48,12 +57,18 @@ Ui* uiOverride();    // the service set with setUi, or nullptr
 
 // A test double: answers from queues and records every interaction, one
 // line each: "beep", "box|caption|text|buttons", "message|text",
-// "file|save or open|title|filter|preset -> answer", "exception|text".
+// "file|save or open|title|filter|preset -> answer", "exception|text",
+// "select|path" for each file browsed in an open dialog, "printsetup|ok or
+// cancel", "print|ok or cancel".
 class ScriptedUi : public Ui {
  public:
   std::deque<int> answers;                          // for MessageBox; IDOK/first button when empty
   std::deque<std::optional<std::string>> files;     // for FileDialog; cancel when empty
   std::deque<bool> printAnswers;                    // for PrintDialog; false when empty
+  std::deque<bool> printSetupAnswers;               // for PrinterSetupDialog; false when empty
+  // For each FileDialog call in turn, the files the user selects one after
+  // the other before the dialog answers; each reaches onSelectionChange.
+  std::deque<std::vector<std::string>> selections;
   std::vector<std::string> events;
   std::vector<FileDialogRequest> fileRequests;
 
@@ -62,7 +77,8 @@ class ScriptedUi : public Ui {
   void Beep() override;
   std::optional<std::string> FileDialog(const FileDialogRequest& req) override;
   void ShowException(const std::string& message) override;
-  bool PrintDialog() override;
+  bool PrinterSetupDialog(TPrinter& printer) override;
+  bool PrintDialog(TPrinter& printer) override;
 
   int beeps() const;
   // Events that are message boxes, in order.

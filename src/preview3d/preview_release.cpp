@@ -1,4 +1,8 @@
 #include "app/form.h"
+#include "preview3d/rendering3d_form.h"
 
-// The preview has no buffers until its window first renders.
-void TForm_Quorvik::release3dPreview() {}
+// The preview's buffers are given back at exit; before the first use there
+// are none.
+void TForm_Quorvik::release3dPreview() {
+  if (Form_3DRendering) Form_3DRendering->releasebuffers();
+}

@@ -1,4 +1,5 @@
 #include "app/form.h"
+#include "platform/guarded.h"
 
 // The File menu's project commands.
 void TForm_Quorvik::bindProjectMenu() {
@@ -8,4 +9,7 @@ void TForm_Quorvik::bindProjectMenu() {
   menuitem("Save1")->OnClick = [this] { FileSaveAsClickEvent(); };
   menuitem("Merge1")->OnClick = [this] { Merge1Click(); };
   menuitem("Exit1")->OnClick = [this] { Exit1Click(); };
+  // The dialogs run inside the toolkit's event loop: no exception may leave them.
+  OpenDialog1->OnSelectionChange = guarded([this](TComponent* s) { OpenDialog1OnSelectionChange(s); });
+  OpenDialog2->OnSelectionChange = guarded([this](TComponent* s) { OpenDialog2OnSelectionChange(s); });
 }

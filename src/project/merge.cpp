@@ -196,12 +196,18 @@ void TForm_Quorvik::Merge1Click(TComponent*) {
     return;
   }
   refocus = 1;
+  // The dialog's preview may still be on the canvas: a merge that stops
+  // here shows the workspace again.
   std::FILE* f = openCheckedMergeFile(path);
-  if (!f) return;
+  if (!f) {
+    projectRepaintFull();
+    return;
+  }
   const int answer = ui().MessageBox(MessageTable[495], MessageTable[496], MB_YESNOCANCEL);
   refocus = 1;
   if (answer != IDYES && answer != IDNO) {
     std::fclose(f);
+    projectRepaintFull();
     return;
   }
   mergefirstobj = objnum;

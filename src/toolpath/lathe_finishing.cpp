@@ -14,6 +14,7 @@
 #include "app/objectstore.h"
 #include "display/drawobject.h"
 #include "geometry/compute.h"
+#include "toolpath/lathe_envelope.h"
 #include "toolpath/routing.h"
 
 const char* latheLoopMessage() {
@@ -163,12 +164,15 @@ class FinishPasses {
  public:
   // `sense` is -1 for passes toward smaller x, +1 toward greater x.
   FinishPasses(TForm_Quorvik& f, int sense, int32_t objcount, int32_t passdepth, int32_t outclearance,
-               int32_t* toolx, int32_t* tooly)
+               int32_t* toolx, int32_t* tooly, std::vector<LatheSeg> profile)
       : f_(f), s_(sense), objcount_(std::min(objcount, MAXOBJECTS)), passdepth_(passdepth),
-        outclearance_(outclearance), tx_(*toolx), ty_(*tooly) {}
+        outclearance_(outclearance), tx_(*toolx), ty_(*tooly), profile_(std::move(profile)) {}
 
-  // One pass over the contour as it stands now.
-  LatheEnd pass();
+  // One pass over the contour as it stands now, `lift` above where it was
+  // drawn: the last pass (no lift) follows the contour itself; an earlier
+  // one keeps `lift` from the contour all round, beside faces too, where a
+  // copy moved up would run along the face.
+  LatheEnd pass(int32_t lift);
 
  private:
   // "a lies further along the pass than b", and the opposite.
@@ -182,11 +186,14 @@ class FinishPasses {
     return e;
   }
 
+  LatheEnd grownPass(int32_t lift, int32_t startx, int32_t endx, int32_t maxy, int32_t startedge);
+
   TForm_Quorvik& f_;
   int s_;
   int32_t objcount_, passdepth_, outclearance_;
   int32_t& tx_;
   int32_t& ty_;
+  std::vector<LatheSeg> profile_;  // the contour where it was drawn
 };
 
 // Appends one element at the carried position: a Point (tox, toy ignored),
@@ -223,25 +230,56 @@ bool FinishPasses::append(const CadObject& contourrec, int32_t kind, int32_t tox
   return true;
 }
 
-LatheEnd FinishPasses::pass() {
-  // Extents and the first element, starting from the first contour element.
-  int32_t F = -1;
-  int32_t minx = 0, maxx = 0, miny = 0, maxy = 0, startx = 0;
+LatheEnd FinishPasses::grownPass(int32_t lift, int32_t startx, int32_t endx, int32_t maxy, int32_t startedge) {
+  double lowest = 0;
+  for (size_t i = 0; i < profile_.size(); ++i) {
+    const double y = std::min(profile_[i].y1, profile_[i].y2);
+    lowest = i == 0 ? y : std::min(lowest, y);
+  }
+  const std::vector<LathePt> path = latheEnvelopePath(profile_, lift, lowest, startx, endx);
+  if (path.empty()) return LatheEnd::Done;
+  const CadObject none = emptyobject;
+  if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
+  tx_ = path[0].x, ty_ = path[0].y;
+  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
+  int32_t top = maxy;
+  for (size_t k = 1; k < path.size(); ++k) {
+    if (!append(none, KindLine, path[k].x, path[k].y, false)) return LatheEnd::Full;
+    tx_ = path[k].x, ty_ = path[k].y;
+    top = std::max(top, ty_);
+  }
+  ty_ = clampToInt(int64_t{top} + outclearance_);
+  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
+  if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
+  tx_ = startedge;
+  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
+  return LatheEnd::Done;
+}
+
+LatheEnd FinishPasses::pass(int32_t lift) {
+  // Extents, and how many contour ends meet at each end point: an end that
+  // no other element shares is an end of the chain.
+  int32_t minx = 0, maxx = 0, miny = 0, maxy = 0;
+  bool any = false;
+  std::vector<std::pair<int32_t, int32_t>> endpoints;
   for (int32_t i = 0; i < objcount_; ++i) {
     if (!inContour(i)) continue;
     const Ends e = ends(i);
     for (const auto& [x, y] : {std::pair{e.ax, e.ay}, std::pair{e.bx, e.by}}) {
-      if (F < 0) {
-        F = i, minx = maxx = startx = x, miny = maxy = y;
+      endpoints.push_back({x, y});
+      if (!any) {
+        minx = maxx = x, miny = maxy = y;
+        any = true;
         continue;
       }
       minx = std::min(minx, x), maxx = std::max(maxx, x);
       miny = std::min(miny, y), maxy = std::max(maxy, y);
-      // The holder of the x where the pass starts; the earliest wins a tie.
-      if (behind(x, startx)) startx = x, F = i;
     }
   }
-  if (F < 0) return LatheEnd::Done;
+  if (!any) return LatheEnd::Done;
+  const auto freeEnd = [&](int32_t x, int32_t y) {
+    return std::count(endpoints.begin(), endpoints.end(), std::pair{x, y}) == 1;
+  };
   // The retract must clear the whole contour, not only its end points: a
   // dome between two ends stands higher than either of them, and the move
   // over to the next pass would run through it.
@@ -249,44 +287,61 @@ LatheEnd FinishPasses::pass() {
     if (inContour(i)) maxy = std::max(maxy, curveTop(objects[i]));
   const int32_t endx = s_ < 0 ? minx : maxx;      // where the walk stops
   const int32_t startedge = s_ < 0 ? maxx : minx;  // where the next pass starts
+  if (lift > 0) return grownPass(lift, startedge, endx, maxy, startedge);
 
-  // Start height: F's end at the start side, the higher one on equal x.
+  // The first element holds the x where the pass starts; where several do,
+  // the one that ends the chain there (an end face drawn in either order),
+  // else the earliest.
+  int32_t F = -1;
+  bool Ffree = false;
+  for (int32_t i = 0; i < objcount_; ++i) {
+    if (!inContour(i)) continue;
+    const Ends e = ends(i);
+    const bool at = e.ax == startedge || e.bx == startedge;
+    if (!at) continue;
+    const bool fr = (e.ax == startedge && freeEnd(e.ax, e.ay)) || (e.bx == startedge && freeEnd(e.bx, e.by));
+    if (F < 0 || (fr && !Ffree)) F = i, Ffree = fr;
+  }
+  if (F < 0) return LatheEnd::Done;
+
+  // Start height: F's end at the start side; on equal x the free end of the
+  // chain, else the higher one.
   const Ends fe = ends(F);
-  int32_t h;
-  if (fe.ax == fe.bx) h = std::max(fe.ay, fe.by);
-  else h = behind(fe.ax, fe.bx) ? fe.ay : fe.by;
+  bool startA;
+  if (fe.ax == fe.bx) {
+    const bool fa = freeEnd(fe.ax, fe.ay), fb = freeEnd(fe.bx, fe.by);
+    startA = fa != fb ? fa : fe.ay >= fe.by;
+  } else {
+    startA = behind(fe.ax, fe.bx);
+  }
+  const int32_t h = startA ? fe.ay : fe.by;
+  tx_ = startA ? fe.ax : fe.bx;
   ty_ = h;
   const CadObject none = emptyobject;
   if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
   if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = h;
 
-  // The far end of F: the other side, the lower one on equal x.
-  bool toA;
-  if (fe.ax == fe.bx) toA = fe.ay <= fe.by;
-  else toA = ahead(fe.ax, fe.bx);
+  // The far end of F.
+  const bool toA = !startA;
   tx_ = toA ? fe.ax : fe.bx, ty_ = toA ? fe.ay : fe.by;
   if (!append(objects[F], objects[F].kind, tx_, ty_, toA))
     return LatheEnd::Full;
 
-  // The walk: from the previous element to one that touches it and does not
-  // go back past the tool. Each element is cut once per pass.
+  // The walk: on from where the tool stands, to an element that starts
+  // there and does not go back past the tool. Each element is cut once per
+  // pass; an element that touches the one before only at its other end is
+  // never jumped to.
   std::vector<uint8_t> cut(objcount_, 0);
   cut[F] = 1;
-  int32_t prev = F;
   LatheEnd result = LatheEnd::Done;
-  // An element is entered when its far end lies no further back than the
-  // touching point and the tool.
-  auto within = [&](int32_t far, int32_t touchx) { return notBehind(far, touchx) && notBehind(far, tx_); };
   while (behind(tx_, endx)) {
-    const Ends pe = ends(prev);
-    const int32_t E1x = pe.ax, E1y = pe.ay, E2x = pe.bx, E2y = pe.by;
     int32_t next = -1;
     bool atB = false, comesback = false;
     for (int32_t i = 0; i < objcount_ && next < 0; ++i) {
-      if (i == prev || !inContour(i)) continue;
+      if (!inContour(i)) continue;
       const Ends e = ends(i);
-      const bool Bq = (e.bx == E1x && e.by == E1y && within(e.ax, E1x)) || (e.bx == E2x && e.by == E2y && within(e.ax, E2x));
-      const bool Aq = (e.ax == E1x && e.ay == E1y && within(e.bx, E1x)) || (e.ax == E2x && e.ay == E2y && within(e.bx, E2x));
+      const bool Bq = e.bx == tx_ && e.by == ty_ && notBehind(e.ax, tx_);
+      const bool Aq = e.ax == tx_ && e.ay == ty_ && notBehind(e.bx, tx_);
       if (!Bq && !Aq) continue;
       if (cut[i]) {
         comesback = true;
@@ -302,7 +357,6 @@ LatheEnd FinishPasses::pass() {
     tx_ = atB ? e.ax : e.bx, ty_ = atB ? e.ay : e.by;
     if (!append(objects[next], objects[next].kind, tx_, ty_, atB)) return LatheEnd::Full;
     cut[next] = 1;
-    prev = next;
   }
 
   // Retract above the contour, then over to where the next pass starts.
@@ -318,13 +372,14 @@ LatheFinishResult finishPasses(TForm_Quorvik& f, int sense, int32_t objcount, in
                                int32_t firstshift, int32_t outclearance, int32_t finishallowance, int32_t* toolx,
                                int32_t* tooly) {
   LatheFinishResult r;
-  FinishPasses passes(f, sense, objcount, passdepth, outclearance, toolx, tooly);
+  FinishPasses passes(f, sense, objcount, passdepth, outclearance, toolx, tooly,
+                      latheContourSegments(objcount, -finishallowance));
   int64_t p = firstshift, L = passdepth, moved = 0;
   if (p <= finishallowance) {
     for (;;) {
       if (!moveRevolutionContour(objcount, static_cast<int32_t>(-L))) r.parabolakept = true;
       moved += L;
-      const LatheEnd e = passes.pass();
+      const LatheEnd e = passes.pass(clampToInt(int64_t{finishallowance} - moved));
       ++r.passes;
       if (e != LatheEnd::Done && r.end != LatheEnd::Full) r.end = e;
       if (e == LatheEnd::Full) break;

@@ -1,5 +1,6 @@
 #include "toolpath/pocket_form.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/calltrace.h"
@@ -11,6 +12,7 @@
 #include "geometry/convcl.h"
 #include "platform/graphics.h"
 #include "platform/guarded.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 #include "toolpath/cycles.h"
 
@@ -160,6 +162,39 @@ const char* const DRILLEDITS[] = {"Edit1", "Edit2", "Edit5", "Edit6", "Edit7", "
 
 std::string fixed3(double v) { return FloatToStrF(v, 5, 3); }
 
+// The zig-zag option picture, kept for the whole run.
+TBitmap& bmppocketzigzag() {
+  static TBitmap* bmp = new TBitmap();
+  return *bmp;
+}
+
+// Loads the zig-zag option picture from the install folder (the current
+// folder when none is known) into the bitmap and shows it as Image12.
+void showZigzagPicture(TImage* image) {
+  const std::string name = "pocket_zigzag_pic5.bmp";
+  const std::string folder = Form_Quorvik ? Form_Quorvik->installfolder : std::string();
+  bmppocketzigzag().LoadFromFile(folder.empty() ? name : joinPath(folder, name));
+  image->Assign(bmppocketzigzag());
+  image->Refresh();
+}
+
+// The Create button as wide as its longest caption (it changes with the
+// sheet), Exit beside it and the depth note after them, each as wide as its
+// text; the wizard widens when the texts need more than its width.
+void sizeHeaderToTexts(TForm_Pocket& p) {
+  constexpr int padding = 24;  // a push button's frame and margins
+  int create = 0;
+  for (const char* c : BUTTONCAPTIONS) create = std::max(create, p.Button1->TextWidth(c) + padding);
+  p.Button1->SetBounds(8, 8, create, 25);
+  const int exitw = std::max(90, p.Button2->TextWidth(p.Button2->Caption()) + padding);
+  p.Button2->SetBounds(p.Button1->Left() + create + 8, 8, exitw, 25);
+  if (TLabel* note = p.Find<TLabel>("Label5")) {
+    const int left = p.Button2->Left() + exitw + 10;
+    note->SetBounds(left, 14, note->CaptionWidth() + 4, 13);
+    p.SetWidth(std::max(p.Width(), note->Left() + note->Width() + 8));
+  }
+}
+
 }  // namespace
 
 TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
@@ -172,6 +207,7 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
   Button2->SetBounds(400, 8, 90, 25);
   TLabel* note = new TLabel(this, "Label5", "note : The Pocket depth is the current  \"Depth of Cut\".");
   note->SetBounds(500, 12, 236, 26);
+  sizeHeaderToTexts(*this);
   PocketPageControl = new TPageControl(this, "PocketPageControl");
   PocketPageControl->SetBounds(8, 40, 722, 365);
   std::vector<TTabSheet*> sheet;
@@ -216,6 +252,15 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
     RadioButton[i]->SetBounds(16, 16 + 22 * (i - 1), 260, 17);
   }
   RadioButton[1]->SetChecked(true);
+  Image12 = new TImage(sheet[2], "Image12");
+  Image12->SetBounds(300, 190, 120, 90);
+  label(sheet[2], "LabelZone6", ZIGZAGCAPTIONS[0], 430, 226, 260);
+  // The picture belongs to the layout: the dialog works without it.
+  try {
+    showZigzagPicture(Image12);
+  } catch (const Exception&) {
+    Image12->Clear();
+  }
   label(sheet[2], "LabelZone1", "Select a Zig-Zag Option to Establish the Direction of Routing", 300, 16, 400);
 
   // Contour of Revolution.
@@ -368,6 +413,7 @@ void TForm_Pocket::giveBack() {
 
 void TForm_Pocket::PocketOnShowEvent() {
   TRACE("TForm_Pocket::PocketOnShowEvent");
+  sizeHeaderToTexts(*this);
   PocketPageChangeClickEvent();
 }
 
@@ -429,9 +475,8 @@ void TForm_Pocket::AutoDrillingCheckOnClickEvent() {
 }
 
 void TForm_Pocket::TopBottomLeftRightOnClickEvent() {
-  // The option picture is artwork the install folder does not carry; the
-  // radio button's caption names the direction.
   TRACE("TForm_Pocket::TopBottomLeftRightOnClickEvent");
+  showZigzagPicture(Image12);
 }
 
 void TForm_Pocket::ExitPocketClicked() {
@@ -581,10 +626,7 @@ void TForm_Quorvik::Pocket1Click() {
   show("Edit3", p.CheckBox1->Checked() ? drilldiameter : p.tabwidth);
   show("Edit4", p.CheckBox1->Checked() ? depthofcut / 2 : p.tabdepth);
   if (cnclathe) {
-    p.depthroughcontrev = depthofsinglecut;
-    p.depthfinishcontrev = depthofsinglecutfinish;
-    p.outmatclearcontrev = depthofcut;
-    p.numfinishpass = depthofcutfinish;
+    p.loadLatheValues();
     for (const auto& l : LATHELABELS) p.Find<TLabel>(l[0])->SetCaption(metric ? l[1] : l[2]);
     p.fillLatheEdits();
   } else {
@@ -599,4 +641,15 @@ void TForm_Quorvik::Pocket1Click() {
 void TForm_Quorvik::bindToolpathCommands() {
   TRACE("TForm_Quorvik::bindToolpathCommands");
   if (TMenuItem* item = menuitem("Pocket1")) item->OnClick = guarded([this] { Pocket1Click(); });
+}
+
+void TForm_Pocket::loadLatheValues() {
+  TRACE("TForm_Pocket::loadLatheValues");
+  if (!Form_Quorvik) return;
+  const TForm_Quorvik& m = *Form_Quorvik;
+  depthroughcontrev = m.depthofsinglecut;
+  outmatclearcontrev = m.depthofcut;
+  // Two passes of half a millimetre: a 1 mm allowance, all of it cut.
+  depthfinishcontrev = m.depthofsinglecutfinishlinked ? 0.05 : m.depthofsinglecutfinish;
+  numfinishpass = m.depthofcutfinishlinked ? 2.0 : m.depthofcutfinish;
 }

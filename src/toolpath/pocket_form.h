@@ -32,6 +32,7 @@ class TForm_Pocket : public TForm {
   TCheckBox *CheckBoxCircPockRng = nullptr, *CheckBoxContPockRng = nullptr, *CheckBox1 = nullptr,
             *CheckBox2 = nullptr;
   TRadioButton* RadioButton[9] = {};  // 1 to 8
+  TImage* Image12 = nullptr;          // the zig-zag option picture
 
   // Handlers.
   void PocketOnShowEvent();
@@ -53,6 +54,11 @@ class TForm_Pocket : public TForm {
   TEdit* edit(const std::string& name) const { return Find<TEdit>(name); }
   // The edits of the lathe sheets show their members.
   void fillLatheEdits();
+  // The contour-of-revolution values from the main form's depth settings,
+  // which the lathe keeps in the same slots. A finishing slot still linked
+  // to the material holds a milling depth, not a lathe value: the wizard
+  // then opens with finishing passes that remove their whole allowance.
+  void loadLatheValues();
 
  private:
   void showLength(const char* editname, double cm);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -14,6 +15,7 @@
 #include "geometry/convcl.h"
 #include "toolpath/offset_internal.h"
 #include "toolpath/offset_window.h"
+#include "toolpath/pocket_loop.h"
 #include "toolpath/routing.h"
 
 using namespace offsetting;
@@ -76,12 +78,22 @@ int32_t circularPocket(int32_t arc, double refx, double refy, bool reverse, doub
     f.drilldiameter = d;
     if (o != OffsetOutcome::Made || f.objnum <= before) break;
     const int32_t ring = f.objnum - 1;
+    // A ring that collapses (nothing of the circle is left inside the last
+    // ring, so the offset gives a chord) ends the pocket: the chord of a
+    // full circle lies on the wall, and the last full ring has already
+    // cleared the middle. It is taken away again, unrouted.
+    if (objects[ring].kind != KindArc) {
+      eraseObject(objects[ring]);
+      std::vector<uint8_t> remove(f.objnum, 0);
+      remove[ring] = 1;
+      removeKeepingContour(remove);
+      break;
+    }
     objects[ring].depth = f.depthofcut;
     appendRoutElement(ring, reverse);
     ++rings;
     w += k == 0 ? d : d * 0.5;
     const CadObject& g = objects[ring];
-    if (g.kind != KindArc) break;  // an arc collapsed to its chord: nothing lies beyond
     if (k == 0) h = (g.radius - clickedradius) * 0.5;
     source = ring;
     refx = g.x3 + (g.radius + h);
@@ -175,6 +187,8 @@ class ContourPocket {
     return m > e.dist || m > e.dx || m > e.dy || m > e.size;
   }
   void offset(int32_t obj, double rx, double ry);
+  void loopPasses(const std::vector<pocketloop::Element>& loop, PocketResult& res);
+  bool appendLoopPass(const std::vector<pocketloop::Element>& pass);
   void follow(int32_t start, int32_t count);
   bool routePass(int32_t F);
   void sideVector(double angle, double& nx, double& ny) const {
@@ -367,6 +381,86 @@ bool ContourPocket::routePass(int32_t F) {
   return true;
 }
 
+// One inner pass, element after element in travel order, each routed the
+// way it is travelled. False when the store cannot hold the whole pass.
+bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass) {
+  const int32_t count = static_cast<int32_t>(pass.size());
+  if (!roomFor(f_.objnum, count, "objects") || !roomFor(f_.tracecnt, count, "rout elements")) return false;
+  if (f_.canvas) {
+    f_.canvas->Pen.Color = f_.pencolorfunc(255, 0);
+    f_.canvas->Pen.Width = f_.drillpixels;
+  }
+  for (const pocketloop::Element& e : pass) {
+    CadObject o = emptyobject;
+    const CadObject& src = objects[e.source];
+    o.diameter = src.diameter, o.depth = src.depth, o.attrnum = 0;
+    if (o.depth <= -1.0 && f_.keepout == 0) o.depth = f_.depthofcut;
+    bool reversed = false;
+    if (!e.arc) {
+      // Drawn the way its source is; routed the way it is travelled.
+      reversed = e.backward;
+      o.kind = KindLine;
+      const double sx = reversed ? e.x2 : e.x1, sy = reversed ? e.y2 : e.y1;
+      const double ex = reversed ? e.x1 : e.x2, ey = reversed ? e.y1 : e.y2;
+      o.x1 = roundhalf(sx), o.y1 = roundhalf(sy), o.x2 = roundhalf(ex), o.y2 = roundhalf(ey);
+    } else {
+      // Stored counter-clockwise; a clockwise pass runs its element backward.
+      reversed = e.turn < 0;
+      const double sx = reversed ? e.x2 : e.x1, sy = reversed ? e.y2 : e.y1;
+      const double ex = reversed ? e.x1 : e.x2, ey = reversed ? e.y1 : e.y2;
+      double b = std::atan2(sy - e.cy, sx - e.cx) * 180.0 / PI;
+      if (b < 0) b += 360.0;
+      const bool whole = e.sweep <= 0 && e.x1 == e.x2 && e.y1 == e.y2;
+      const double sweep = whole ? 360.0 : e.sweep * 180.0 / PI;
+      o.kind = KindArc;
+      o.x3 = roundhalf(e.cx), o.y3 = roundhalf(e.cy), o.radius = roundhalf(e.r);
+      o.beginangle = roundhalf(b * 3600.0);
+      o.endangle = roundhalf((b + sweep) * 3600.0);
+      if (whole) o.beginangle = 0, o.endangle = 1296000;
+      o.x1 = roundhalf(sx), o.y1 = roundhalf(sy), o.x2 = roundhalf(ex), o.y2 = roundhalf(ey);
+    }
+    const int32_t i = f_.objnum;
+    if (!appendObject(o, true)) return false;
+    drawOffset(objects[i]);
+    if (!appendRoutElement(i, reversed)) return false;
+  }
+  if (f_.canvas) f_.canvas->Pen.Width = 1;
+  return true;
+}
+
+// The passes of an inner pocket over a closed contour, each the contour
+// offset by the width cut so far, until no pass is left (the inside is
+// cleared) or the pocket size is reached.
+void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, PocketResult& res) {
+  const SizePlan plan = planFor(W_, d_);
+  double w = 0, delta = 0;
+  for (int32_t k = 0; k < 1000; ++k) {
+    double tool = d_;
+    if (W_ > 0) {
+      if (!(W_ - 0.000001 > w) || k > plan.N) return;
+      if (k == plan.N) tool = plan.dL;
+    }
+    const double step = tool * 0.5 * conv.cmtomach;
+    const pocketloop::Pass pass = pocketloop::offsetInward(loop, delta + step);
+    if (pass.elements.empty()) {
+      if (pass.split && res.passes > 0) {
+        res.uncut = true;
+        res.cleared = (delta + r_) / conv.cmtomach;
+      }
+      return;
+    }
+    delta += step;
+    if (!appendLoopPass(pass.elements)) {
+      full_ = true;
+      return;
+    }
+    ++res.passes;
+    w += k == 0 ? d_ : d_ * 0.5;
+  }
+  res.uncut = true;
+  res.cleared = (delta + r_) / conv.cmtomach;
+}
+
 PocketResult ContourPocket::run() {
   PocketResult res;
   if (clicked_ < 0 || clicked_ >= f_.objnum) return res;
@@ -378,6 +472,15 @@ PocketResult ContourPocket::run() {
 
   full_ = !replaceCurves();
   int32_t start = full_ ? -1 : startObject();
+  // An inner pocket of a closed contour: offsets of the whole contour,
+  // which go on past fillets and chamfers as long as a pass exists.
+  if (start >= 0) {
+    const std::vector<pocketloop::Element> loop = pocketloop::closedLoop(start, nearfirst_, t_);
+    if (!loop.empty() && pocketloop::inside(loop, refx_, refy_)) {
+      loopPasses(loop, res);
+      start = -1;
+    }
+  }
   double w = 0;
   uint8_t pocketside = 1;
   Extent prev;
@@ -451,4 +554,14 @@ PocketResult ContourPocket::run() {
 PocketResult contourPocket(const PocketContour& contour, double refx, double refy, double W) {
   TRACE("TForm_Quorvik::contourpocketfunc");
   return ContourPocket(*Form_Quorvik, contour, refx, refy, W).run();
+}
+
+std::string uncutPocketMessage(const PocketResult& r, bool metric) {
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "The contour pocket ended after %d passes, before its inside was cleared: the inside splits into "
+                "parts that one pass cannot follow without cutting into the contour.\nA width of %.3f %s from "
+                "the contour was cleared; the rest is left uncut.",
+                r.passes, metric ? r.cleared : r.cleared / 2.54, metric ? "cm" : "in");
+  return text;
 }

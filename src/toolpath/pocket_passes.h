@@ -5,6 +5,7 @@
 // the capacity-checked helpers and stop, leaving every pass made routed,
 // when the store is full (the capacity message has then been shown).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Concentric rings from arc `arc` toward the side of (refx, refy)
@@ -31,5 +32,12 @@ PocketContour selectPocketContour(int32_t clicked);
 struct PocketResult {
   int32_t passes = 0;
   bool complete = true;
+  // The passes ended before the inside was cleared (it splits into parts
+  // one pass cannot follow): `cleared` is the width cut from the contour,
+  // in cm.
+  bool uncut = false;
+  double cleared = 0.0;
 };
+// The text the click shows for an uncut pocket.
+std::string uncutPocketMessage(const PocketResult& r, bool metric);
 PocketResult contourPocket(const PocketContour& contour, double refx, double refy, double W);

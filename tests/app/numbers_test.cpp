@@ -13,6 +13,7 @@
 #include "app/numbers.h"
 #include "platform/errors.h"
 #include "platform/system.h"
+#include "support/files.h"
 
 TEST(Rounding, HalvesAwayFromZeroAndSaturates) {
   struct Case { double v; int32_t round, trunc; };
@@ -99,7 +100,7 @@ bool useCommaLocale(const std::string& privateDir) {
 }  // namespace
 
 TEST(Parsing, ACommaDecimalLocaleChangesNoNumberText) {
-  const std::string dir = "/tmp/quorvik-locale-" + std::to_string(getpid());
+  const std::string dir = makeScratchDir("locale");
   const bool comma = useCommaLocale(dir);
   if (comma) {
     char probe[16];

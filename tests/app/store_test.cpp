@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "support/events.h"
 #include "support/fixtures.h"
 
 TEST(CadObjectLayout, SixteenFieldsInTheirOrder) {
@@ -77,6 +78,7 @@ TEST(Entry, FormsAreCreatedInTheirFixedOrder) {
   delete Form_Quorvik;
   Form_Quorvik = nullptr;
   createForms();
+  Form_Quorvik->Timer1->SetEnabled(false);  // ticks are driven by hand in tests
   const std::vector<std::string> expected = {
       "TForm_Quorvik",          "TForm_CircleParameters", "TForm_LineParameters", "TForm_ParabolicParameters",
       "TForm_PointParameters",  "TForm_InputParameter",   "TForm_DesignSelect",   "TForm_ColourSelect",
@@ -97,7 +99,7 @@ TEST(Entry, AnExceptionRaisedInAnEventHandlerIsShownAndTheLoopGoesOn) {
   };
   timer.SetInterval(0);
   timer.SetEnabled(true);
-  for (int i = 0; i < 100 && ticks == 0; ++i) Application.ProcessMessages();
+  ASSERT_TRUE(processEventsUntil([&] { return ticks > 0; }));
   EXPECT_EQ(ticks, 1);
   EXPECT_EQ(ui->events, std::vector<std::string>{"exception|'x' is not a valid floating point value"});
 }

@@ -8,6 +8,7 @@
 #include "geometry/convcl.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "support/events.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -186,12 +187,13 @@ TEST_F(LinkPoll, ValuesThatAreNotIntegersReadAsZeroAndPositionsStayOnScreen) {
 TEST(Timer, ShowingItsOwnDrawingStartsNoEndlessRepaints) {
   TForm_Quorvik& f = settledForm();
   ScopedScriptedUi ui;
+  PaintCounter paints(f.PaintBox1);
   f.Show();
-  Application.ProcessMessages();
+  ASSERT_TRUE(paints.waitForNext());
   const int32_t from = tracepos;
   for (int i = 0; i < 8; ++i) {
     f.TimerEvent();
-    Application.ProcessMessages();
+    ASSERT_TRUE(paints.waitForNext());  // the tick shows its edge lines
   }
   int repaints = 0;
   for (int32_t i = from; i < tracepos; ++i)

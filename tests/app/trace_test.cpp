@@ -10,6 +10,7 @@
 #include "app/statedump.h"
 #include "geometry/compute.h"
 #include "platform/ui.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST(StateDump, WritesTheFlagsAndConditionsByteForByte) {
   f.winchk = 1;
   ClickState s;
   s.conditions[0] = s.conditions[13] = s.conditions[48] = s.conditions[62] = 1;
-  s.dumpfile = "/tmp/quorvik-dump-" + std::to_string(getpid()) + ".txt";
+  s.dumpfile = makeScratchDir("dump") + "/state.txt";
   ExecuterClass().Assign(s);
   EXPECT_EQ(readAll(s.dumpfile), readAll(fixturePath("statedump_small.txt")));
   std::remove(s.dumpfile.c_str());

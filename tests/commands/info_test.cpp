@@ -175,12 +175,6 @@ TEST(HelpCommands, ManualOpensOnlyTheInstalledFile) {
   f.menuitem("HelpTopics1")->Click();  // no manual: nothing opened
   dir.file("install/usermanual_english.pdf", "%PDF");
   f.HelpTopics1Click();
-  // The empty install folder means the current folder.
-  const fs::path cwd = fs::current_path();
-  fs::current_path(install);
-  f.installfolder.clear();
-  f.HelpTopics1Click();
-  fs::current_path(cwd);
   // A link that leads out of the folder is not followed.
   dir.file("outside/usermanual_english.pdf", "%PDF");
   fs::remove(install / "usermanual_english.pdf");
@@ -190,7 +184,7 @@ TEST(HelpCommands, ManualOpensOnlyTheInstalledFile) {
   setShellOpenHook(nullptr);
 
   const std::string manual = real + "/install/usermanual_english.pdf";
-  EXPECT_EQ(opened, (std::vector<std::string>{manual, manual}));
+  EXPECT_EQ(opened, (std::vector<std::string>{manual}));
 }
 
 TEST(HelpCommands, TipTogglesTheStatusAreaAndRepaints) {

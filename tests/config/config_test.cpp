@@ -36,14 +36,19 @@ class Config : public ::testing::Test {
     delete Form_ConfigPanel;
     Form_ConfigPanel = new TForm_ConfigPanel();
     d = Form_ConfigPanel;
+    // SAVE writes the user's copy: the test's own configuration folder.
     static int n = 0;
-    dir = (fs::temp_directory_path() / ("quorvik-config-" + std::to_string(getpid()) + "-" + std::to_string(++n)))
-              .string();
+    base = (fs::temp_directory_path() / ("quorvik-config-" + std::to_string(getpid()) + "-" + std::to_string(++n)))
+               .string();
+    dir = base + "/quorvik";
     fs::create_directories(dir);
+    if (const char* c = std::getenv("XDG_CONFIG_HOME")) configHome = c;
+    setenv("XDG_CONFIG_HOME", base.c_str(), 1);
   }
   void TearDown() override {
     d->Hide();
-    fs::remove_all(dir);
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    fs::remove_all(base);
     setMetric(true);
     cnclathe = cncmilling = 1;
   }
@@ -76,7 +81,7 @@ class Config : public ::testing::Test {
 
   TForm_Quorvik* f = nullptr;
   TForm_ConfigPanel* d = nullptr;
-  std::string dir;
+  std::string base, dir, configHome;
   ScopedScriptedUi ui_;
 };
 
@@ -97,6 +102,19 @@ TEST_F(Config, DefaultSettingsAreWrittenAsTheShippedFileByteForByte) {
   EXPECT_TRUE(f->ContentEnabled());
   // Nothing but the file is left in the folder.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(Config, TheShippedFileGivesControllersYUpWhileTheBuiltInDefaultsStay) {
+  // Without the file: left-handed, origin top left, as the program always was.
+  EXPECT_EQ(f->coordinatesystem, 1);
+  EXPECT_EQ(f->workspaceorigin, 0);
+  readShipped();
+  // The shipped file: right-handed with the origin at the bottom left, so a
+  // point higher on the screen (smaller stored y) has the greater Y in the
+  // G-code, as on LinuxCNC, GRBL and Mach3 machines.
+  EXPECT_EQ(f->coordinatesystem, 0);
+  EXPECT_EQ(f->workspaceorigin, 1);
+  EXPECT_GT(f->axistouseryfunc(1000), f->axistouseryfunc(2000));
 }
 
 TEST_F(Config, WriteReadWriteGivesTheSameBytesInEitherUnit) {
@@ -395,9 +413,10 @@ TEST_F(Config, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(d->L("Label35")->Caption(),
             "(Current settings will be saved and applied when the program is started.)");
 
-  // A folder that is not there: the file cannot be made.
+  // A configuration folder that cannot be made (a file is in its way):
+  // the file cannot be written.
   ui_->events.clear();
-  f->installfolder = dir + "/missing";
+  setenv("XDG_CONFIG_HOME", (dir + "/config.txt").c_str(), 1);
   open();
   save();
   EXPECT_EQ(ui_->events, (std::vector<std::string>{"beep", "box|      Warning !|File config.txt not found.|OK"}));

@@ -5,6 +5,8 @@
 
 #include "costing/material_globals.h"
 #include "display_fixture.h"
+#include "support/events.h"
+#include "support/files.h"
 #include "platform/cursors.h"
 #include "platform/printer.h"
 #include "preview3d/rendering3d_form.h"
@@ -378,7 +380,7 @@ TEST_F(DisplayTest, PrinterTwinsDrawUnclipped) {
 }
 
 TEST_F(DisplayTest, PrintingToPdfNeedsNoPrinter) {
-  const std::string path = "/tmp/quorvik-display-test-" + std::to_string(getpid()) + ".pdf";
+  const std::string path = makeScratchDir("display") + "/printout.pdf";
   add(makeLine(0, 0, 100 * 400, 100 * 300));
   add(makeArc(100 * 200, 100 * 200, 100 * 80, 0, 1296000));
   TPrinter* p = Printer();
@@ -477,19 +479,21 @@ TEST_F(DisplayTest, WideStrokesCoverTheToolWidth) {
 }
 
 TEST_F(DisplayTest, PaintEventRepaintsOnlyWhatTheProgramDidNotDraw) {
-  // The timer's ticks repaint too: here only the paint events may.
-  f()->Timer1->SetEnabled(false);
+  // Each step waits for its paint event; the timer is driven by hand.
   f()->canvas = &f()->PaintBox1->Canvas();
-  Application.ProcessMessages();
+  PaintCounter paints(f()->PaintBox1);
+  ASSERT_TRUE(paints.waitForNext());  // the first paint of the shown window
   // Showing what the program just drew: no repaint, no timer request.
   f()->Tag = 0;
   f()->canvasChanged();
-  Application.ProcessMessages();
+  ASSERT_TRUE(paints.waitForNext());
   EXPECT_EQ(f()->Tag, 0);
   // The window system asks (here: a resize): the full repaint, then one
   // more from the timer.
   f()->PaintBox1->SetWidth(1000);
-  Application.ProcessMessages();
+  ASSERT_TRUE(paints.waitForNext());
   EXPECT_EQ(f()->Tag, 2);
   EXPECT_EQ(f()->fullredraw, 0);
+  f()->TimerEvent();
+  EXPECT_EQ(f()->Tag, 1);
 }

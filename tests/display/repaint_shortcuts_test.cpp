@@ -14,6 +14,7 @@
 #include "display/screen_view.h"
 #include "project/projectfile.h"
 #include "display_fixture.h"
+#include "support/files.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct PlainRepaint {
 };
 
 std::string encoded(const TImageCanvas& c) {
-  const std::string path = ::testing::TempDir() + "repaint_shortcuts.png";
+  static const std::string path = makeScratchDir("repaint") + "/image.png";
   EXPECT_TRUE(c.SavePng(path));
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

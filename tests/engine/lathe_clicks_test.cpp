@@ -38,13 +38,15 @@ TEST(LatheClicks, RoughingLevelsThenFinishingPassesAndTheProfileBackInPlace) {
   struct Case {
     double finishdepth, finishpasses;
     std::vector<int> levels;
+    bool leftuncut = false;
   };
   const std::vector<Case> cases{
       {0.0, 0.0, {11000, 10700, 10400, 10100, 10000}},
       // 0.05 cm x 2: lifted by 567, finished at 283, 566 and 567.
       {0.05, 2.0, {11567, 11267, 10967, 10667, 10567, 10284, 10001, 10000}},
-      // Fewer than one finishing pass: lifted, then put back without a pass.
-      {0.05, 0.5, {11142, 10842, 10542, 10242, 10142}},
+      // Fewer than one finishing pass: lifted, then put back without a pass,
+      // and the user is told that the allowance stays on the part.
+      {0.05, 0.5, {11142, 10842, 10542, 10242, 10142}, true},
   };
   for (const Case& c : cases) {
     Revolution r(c.finishdepth, c.finishpasses);
@@ -55,7 +57,14 @@ TEST(LatheClicks, RoughingLevelsThenFinishingPassesAndTheProfileBackInPlace) {
     EXPECT_EQ(r.levels(), c.levels) << c.finishdepth << " x " << c.finishpasses;
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(sameRecord(objects[i], profile[i])) << i;
     for (int i = 0; i < r.x.f.objnum; ++i) EXPECT_EQ(selectedobj[i], 0) << i;
-    EXPECT_TRUE(r.x.user->boxes().empty());
+    if (c.leftuncut) {
+      ASSERT_EQ(r.x.user->boxes().size(), 1u);
+      EXPECT_NE(r.x.user->boxes()[0].find("The finishing allowance of 0.025 cm is left on the part"),
+                std::string::npos)
+          << r.x.user->boxes()[0];
+    } else {
+      EXPECT_TRUE(r.x.user->boxes().empty());
+    }
     // Every level and every finishing pass is framed by two points.
     int points = 0;
     for (int i = 0; i < r.x.f.tracecnt; ++i) points += routs[i].kind == KindPoint;

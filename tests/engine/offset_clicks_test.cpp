@@ -342,14 +342,15 @@ TEST(OffsetClickBlocks, PocketsStopAtCapacityWithEveryPassRouted) {
     EXPECT_EQ(x.user->boxes().size(), 1u);
     EXPECT_TRUE(linksConsistent());
   }
-  // Contour: the first pass and the start of the second fit; what was made is routed.
+  // Contour: the first pass fits, the second does not and is not begun;
+  // what was made is routed.
   {
     OffsetClicks x(1);
     x.rectangle(0, 0, 10000, 6000);
     x.f.objnum = MAXOBJECTS - 6;
     x.clickOff(5000, 0, 0, 1, 3);
-    EXPECT_EQ(x.f.objnum, MAXOBJECTS - 1);
-    EXPECT_EQ(x.f.tracecnt, 5);
+    EXPECT_EQ(x.f.objnum, MAXOBJECTS - 2);
+    EXPECT_EQ(x.f.tracecnt, 4);
     EXPECT_EQ(x.user->boxes().size(), 1u);
     EXPECT_TRUE(linksConsistent());
   }

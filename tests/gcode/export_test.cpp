@@ -250,3 +250,15 @@ TEST(MillExport, MaterialSetsTheDepthPerPass) {
   EXPECT_EQ(slurp(gcodeScratch("wood.rs")), "0 0 m\n5669 0 r 0 14400 0\n0 0 m\n5669 0 r 0 17008 14400\n");
   matkind = 4;
 }
+
+TEST(MillExport, CancellingTheFirstDialogLeavesTheDepthPerPass) {
+  routed({routLine(0, 0, 5669, 0, 3.0)});
+  matkind = 3;
+  Form_Quorvik->depthofsinglecut = 0.3;
+  ScopedScriptedUi u;
+  u->files = {std::nullopt};
+  u->answers = {IDOK};
+  Form_Quorvik->Export1Click();
+  EXPECT_DOUBLE_EQ(Form_Quorvik->depthofsinglecut, 0.3);
+  matkind = 4;
+}

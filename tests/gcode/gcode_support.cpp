@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/files.h"
 #include "support/fixtures.h"
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -18,13 +19,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 std::string gcodeScratch(const std::string& name) {
-  static std::string dir;
-  if (dir.empty()) {
-    dir = "/tmp/quorvik-gcode-test-" + std::to_string(getpid());
-    ::mkdir(dir.c_str(), 0700);
-    // The folder goes with the test program.
-    std::atexit([] { std::system(("rm -rf '" + dir + "'").c_str()); });
-  }
+  static const std::string dir = makeScratchDir("gcode");
   return dir + "/" + name;
 }
 

@@ -65,7 +65,6 @@ TEST(GoldenJobs, ExportedGcodeMatchesTheGoldenFiles) {
          f->peckdrilling = 1;
        }},
   };
-  ::mkdir("/tmp/quorvik-golden", 0755);
   for (const Job& job : jobs) {
     freshMainForm();
     TForm_Quorvik* f = Form_Quorvik;
@@ -79,9 +78,7 @@ TEST(GoldenJobs, ExportedGcodeMatchesTheGoldenFiles) {
     u->answers = {IDOK, IDYES, IDYES};
     f->Export1Click();
     const std::string got = slurp(nc), want = slurp(std::string("golden/") + job.name + ".nc");
-    if (got != want) writeAllText(std::string("/tmp/quorvik-golden/") + job.name + ".nc", got);
-    EXPECT_TRUE(got == want) << job.name << ": differs from golden/" << job.name
-                             << ".nc; the output is in /tmp/quorvik-golden";
+    EXPECT_TRUE(got == want) << job.name << ": differs from golden/" << job.name << ".nc; the output is " << nc;
     f->metricfunc();
   }
 }

@@ -35,9 +35,5 @@ TEST(LatheExport, GoldenCyclesJob) {
   x.user->answers = {IDOK, IDYES, IDYES};
   x.f.Export2Click();
   const std::string got = slurp(nc), want = slurp("golden/lathe_cycles.nc");
-  if (got != want) {
-    ::mkdir("/tmp/quorvik-golden", 0755);
-    writeAllText("/tmp/quorvik-golden/lathe_cycles.nc", got);
-  }
-  EXPECT_TRUE(got == want) << "differs from golden/lathe_cycles.nc; the output is in /tmp/quorvik-golden";
+  EXPECT_TRUE(got == want) << "differs from golden/lathe_cycles.nc; the output is " << nc;
 }

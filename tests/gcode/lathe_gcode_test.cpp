@@ -37,8 +37,9 @@ TEST(LatheTranslator, OneRapidAndOneCutInBothAxisAssignments) {
   // Short words, no numbers, no spindle; an empty script.
   d.linenumbers = false, d.group01style = 1, d.spindlerpm = 0, d.issueg61g64 = 0;
   EXPECT_EQ(translate({}, d), "G21\nG18\nG90\nM2\n");
+  // Counter-clockwise: M04 with a positive speed, which LinuxCNC accepts.
   d.spindlerpm = -600;
-  EXPECT_EQ(translate({"0 0 m"}, d), "G21\nG18\nG90\nM4 S-600\nG4 P2.0\nG0 X0.000000 Z0.000000\nG90\nM5\nM2\n");
+  EXPECT_EQ(translate({"0 0 m"}, d), "G21\nG18\nG90\nM4 S600\nG4 P2.0\nG0 X0.000000 Z0.000000\nG90\nM5\nM2\n");
 }
 
 TEST(LatheTranslator, AttributeCodesGiveDwellsOnRapidsAndSpindleAnglesOnCuts) {
@@ -201,11 +202,7 @@ TEST(LatheExport, GoldenProfileJob) {
   x.user->answers = {IDOK, IDYES, IDYES};
   x.f.Export2Click();
   const std::string got = slurp(nc), want = slurp("golden/lathe_profile.nc");
-  if (got != want) {
-    ::mkdir("/tmp/quorvik-golden", 0755);
-    writeAllText("/tmp/quorvik-golden/lathe_profile.nc", got);
-  }
-  EXPECT_TRUE(got == want) << "differs from golden/lathe_profile.nc; the output is in /tmp/quorvik-golden";
+  EXPECT_TRUE(got == want) << "differs from golden/lathe_profile.nc; the output is " << nc;
 }
 
 }  // namespace

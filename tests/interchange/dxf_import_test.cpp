@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "interchange/dxf_import.h"
 #include "interchange_support.h"
 #include "platform/ui.h"
+#include "project/project_commands.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -59,21 +63,22 @@ int countKind(int kind) {
 
 TEST(DxfReader, NamesAndGroupCodesAreRecognisedOnlyAloneOnTheirLine) {
   struct {
-    const char* line;
+    const char* value;
     const char* name;
     bool match;
   } names[] = {
-      {"ENTITIES\n", "ENTITIES", true},   {"entities\n", "ENTITIES", true}, {"EnTiTiEs junk\n", "ENTITIES", true},
-      {"ENTITIESX\n", "ENTITIES", false}, {"ENTITIES", "ENTITIES", false},  {" ENTITIES\n", "ENTITIES", false},
+      {"ENTITIES", "ENTITIES", true},   {"entities", "ENTITIES", true},  {"EnTiTiEs junk", "ENTITIES", true},
+      {"ENTITIESX", "ENTITIES", false}, {" ENTITIES", "ENTITIES", false}, {"ENTITIE", "ENTITIES", false},
   };
-  for (const auto& r : names) EXPECT_EQ(dxfKeyword(r.line, r.name), r.match) << r.line;
+  for (const auto& r : names) EXPECT_EQ(dxfKeyword(r.value, r.name), r.match) << r.value;
   struct {
     const char* line;
     int code;
     bool match;
   } codes[] = {
-      {"10\n", 10, true}, {"  10\n", 10, true}, {"10 \n", 10, true}, {"100\n", 10, false},
-      {"10.5\n", 10, false}, {"0\n", 0, true}, {"  0\n", 0, true}, {"0.0\n", 0, false}, {"20\n", 10, false},
+      {"10", 10, true},    {"  10", 10, true}, {"10 \r", 10, true}, {"100", 10, false}, {"10.5", 10, false},
+      {"0", 0, true},      {"  0", 0, true},   {"0.0", 0, false},   {"20", 10, false}, {"370", 370, true},
+      {"LINE", 0, false},  {"", 0, false},
   };
   for (const auto& r : codes) EXPECT_EQ(dxfCode(r.line, r.code), r.match) << r.line;
 }
@@ -97,7 +102,7 @@ TEST(DxfImport, LineIsMirroredPlacedAtTheMarginAndKeptAsTheSavedState) {
   EXPECT_EQ(f->Caption(), "Quorvik : " + scratchFile("drawing.dxf"));
   EXPECT_TRUE(f->projectpath.empty());
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "box|" + WARNING + "|" + DECLARED + "|OK");
+  EXPECT_EQ(boxes[0], "box|" + WARNING + "|" + DECLARED + "\n\nEntities read: 1 LINE (1 object).\nUnit: millimetres.|OK");
 }
 
 TEST(DxfImport, UnitComesFromMeasurementOrFromTheSeventeenUnitRule) {
@@ -106,11 +111,21 @@ TEST(DxfImport, UnitComesFromMeasurementOrFromTheSeventeenUnitRule) {
            "1\n21\n0\n0\nENDSEC\n0\nEOF\n";
   };
   const std::string ext = "9\n$EXTMIN\n10\n0\n20\n0\n";
+  const std::string stale = ext + "9\n$EXTMAX\n10\n0\n20\n0\n";
   struct {
     std::string vars;
     int32_t length;  // of a line one file unit long
     bool declared;
   } rows[] = {
+      // Extents that enclose nothing do not make a drawing inches; a
+      // declared drawing unit holds when $MEASUREMENT does not say.
+      {stale, 567, false},
+      {stale + "9\n$INSUNITS\n70\n1\n", 14400, true},
+      {stale + "9\n$INSUNITS\n70\n4\n", 567, true},
+      {stale + "9\n$INSUNITS\n70\n5\n", 5669, true},
+      {"9\n$INSUNITS\n70\n6\n", 566929, true},
+      {stale + "9\n$INSUNITS\n70\n0\n", 567, false},
+      {"9\n$MEASUREMENT\n70\n1\n9\n$INSUNITS\n70\n1\n", 567, true},
       {"9\n$MEASUREMENT\n70\n0\n", 14400, true},
       {"9\n$MEASUREMENT\n70\n1\n", 567, true},
       {"9\n$measurement\n 70\n     0\n", 14400, true},
@@ -126,7 +141,7 @@ TEST(DxfImport, UnitComesFromMeasurementOrFromTheSeventeenUnitRule) {
     ASSERT_EQ(Form_Quorvik->objnum, 1);
     EXPECT_EQ(objects[0].x2 - objects[0].x1, r.length);
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0], "box|" + WARNING + "|" + (r.declared ? DECLARED : ASSUMED) + "|OK");
+    EXPECT_EQ(boxes[0].rfind("box|" + WARNING + "|" + (r.declared ? DECLARED : ASSUMED) + "\n\n", 0), 0u) << boxes[0];
   }
 }
 
@@ -149,14 +164,29 @@ TEST(DxfImport, EntityKindsBecomeLinesPointsAndArcs) {
       {"zero-length line", "0\nLINE\n10\n1\n20\n1\n11\n1\n21\n1\n", 0, 0, 0},
       {"xline", "0\nXLINE\n10\n0\n20\n0\n11\n1\n21\n0\n", 1, 0, 0},
       {"full ellipse", "0\nELLIPSE\n10\n0\n20\n0\n11\n20\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n", 72, 0, 0},
-      {"backward ellipse", "0\nELLIPSE\n10\n0\n20\n0\n11\n20\n21\n0\n40\n0.5\n41\n3\n42\n1\n", 1, 0, 0},
       {"closed polyline", poly("1"), 4, 0, 0},
-      {"closed polyline with linetype flag", poly("129"), 3, 0, 0},
-      {"polyline cut at a bulge",
-       "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n10\n10\n20\n0\n42\n0.5\n10\n10\n20\n10\n", 2, 0, 0},
-      {"bulge on the first vertex", "0\nLWPOLYLINE\n70\n0\n10\n0\n20\n0\n42\n0.5\n10\n10\n20\n0\n", 0, 0, 0},
+      {"closed polyline with linetype flag", poly("129"), 4, 0, 0},
+      // Values that read like codes: a line weight of 70 before the flags,
+      // a vertex count of 10, a layer named LINE, a z of 0 in a spline.
+      {"line weight 70 before the flags",
+       "0\nLWPOLYLINE\n370\n70\n100\nAcDbPolyline\n90\n4\n70\n1\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n"
+       "10\n0\n20\n10\n", 4, 0, 0},
+      {"vertex count 10",
+       "0\nLWPOLYLINE\n90\n10\n70\n0\n10\n1\n20\n0\n10\n2\n20\n0\n10\n3\n20\n0\n10\n4\n20\n0\n10\n5\n20\n0\n10\n6\n20\n0\n"
+       "10\n7\n20\n0\n10\n8\n20\n0\n10\n9\n20\n0\n10\n10\n20\n0\n", 9, 0, 0},
+      {"layer named LINE", "0\nPOINT\n8\nLINE\n10\n5\n20\n5\n", 0, 1, 0},
+      {"spline with z values",
+       "0\nSPLINE\n100\nAcDbSpline\n70\n8\n71\n1\n72\n4\n73\n3\n40\n0\n40\n0\n40\n1\n40\n1\n10\n0\n20\n0\n30\n0\n"
+       "10\n10\n20\n0\n30\n0\n10\n10\n20\n10\n30\n0\n", 2, 0, 0},
+      // A bulge is an arc; a closed polyline closes across it too.
+      {"bulge in the middle",
+       "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n10\n10\n20\n0\n42\n0.5\n10\n10\n20\n10\n", 2, 0, 1},
+      {"bulge on the first vertex", "0\nLWPOLYLINE\n70\n0\n10\n0\n20\n0\n42\n0.5\n10\n10\n20\n0\n", 0, 0, 1},
       {"old polyline", "0\nPOLYLINE\n10\n0\n20\n0\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n10\n20\n0\n"
                        "0\nVERTEX\n10\n10\n20\n10\n0\nSEQEND\n", 2, 0, 0},
+      {"old closed polyline with a bulge",
+       "0\nPOLYLINE\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n42\n-1\n0\nVERTEX\n10\n10\n20\n0\n0\nVERTEX\n10\n10\n20\n10\n"
+       "0\nSEQEND\n", 2, 0, 1},
       {"spline through control points",
        "0\nSPLINE\n100\nAcDbSpline\n70\n8\n40\n0\n40\n0\n40\n1\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n"
        "0\nPOINT\n10\n3\n20\n3\n", 2, 1, 0},
@@ -228,8 +258,7 @@ TEST(DxfImport, DrawingBeyondTheStoreIsCutShortWithOneMessage) {
   body.reserve(3000000);
   for (int i = 0; i < MAXOBJECTS + 5; ++i) body += "0\nPOINT\n10\n" + std::to_string(i % 1000) + "\n20\n1\n";
   const auto boxes = importText(entities(body));
-  // One record stays free for the arcs that the placement rebuilds.
-  EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS - 1);
+  EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[1].find(capacityMessage("objects")), std::string::npos);
 }
@@ -248,6 +277,120 @@ TEST(DxfImport, WorkAreaGrowsOnlyInTheDirectionThatDoesNotFit) {
   EXPECT_FALSE(f->menuitem("Work12x16")->Checked());
   EXPECT_EQ(f->menuitem("WorkCustom2")->Caption(),
             "Custom : " + Form_InputParameter->customwidthtext + "cmx" + Form_InputParameter->customheighttext + "cm");
+  // The work area itself grows: the grey area, the saved header and the
+  // cost estimate all read it.
+  EXPECT_EQ(f->workareawidth, f->customworkwidth);
+  EXPECT_EQ(f->workwidthpixels, static_cast<int32_t>(f->zoomfactor * (f->workareawidth * f->pixelspercm)));
+  const std::string saved = scratchFile("grown.cad");
+  ASSERT_EQ(writeProjectTo(saved, nullptr, false), ProjectWriteOutcome::Saved);
+  char size[64];
+  std::snprintf(size, sizeof size, " %.6f %.6f ", f->customworkwidth, h);
+  EXPECT_NE(readWhole(saved).find(size), std::string::npos) << size;
+  ScopedScriptedUi ui;
+  f->ComputeCost1Click();
+  EXPECT_EQ(f->costsnapshot.workwidth, f->customworkwidth);
+  EXPECT_EQ(f->costsnapshot.workheight, h);
+}
+
+TEST(DxfImport, BulgeIsAnArcThroughItsVerticesAndEllipticalArcsWrapThroughZero) {
+  // A half turn, counter-clockwise in the file from (0, 0) to (10, 0), so
+  // below the chord; mirrored, it hangs below the chord on the screen too
+  // (y grows downwards there).
+  importText(entities("0\nLWPOLYLINE\n90\n2\n70\n0\n10\n0\n20\n0\n42\n1\n10\n10\n20\n0\n"));
+  ASSERT_EQ(Form_Quorvik->objnum, 1);
+  const CadObject& a = objects[0];
+  ASSERT_EQ(a.kind, KindArc);
+  EXPECT_EQ(a.radius, 2835);
+  EXPECT_EQ(a.x3, 25000 + 2835);
+  EXPECT_EQ(a.y3, 25000);
+  EXPECT_EQ(std::min(a.x1, a.x2), 25000);
+  EXPECT_EQ(std::max(a.x1, a.x2), 25000 + 5669);
+  EXPECT_EQ(a.y1, 25000);
+  EXPECT_EQ(a.y2, 25000);
+  const double middle = std::fmod((a.beginangle + a.endangle) / 2.0 + 2 * 1296000, 1296000);
+  EXPECT_NEAR(middle, 90 * 3600, 2);
+  EXPECT_NEAR(a.endangle - a.beginangle, 180 * 3600, 2);
+  // From 315 to 46 degrees of parameter: 18 steps of 5 degrees and the
+  // last piece, all on the right of the centre.
+  importText(entities("0\nELLIPSE\n10\n0\n20\n0\n11\n20\n21\n0\n40\n0.5\n41\n5.5\n42\n0.8\n"));
+  EXPECT_EQ(countKind(KindLine), 19);
+}
+
+TEST(DxfImport, MessageSaysWhatWasReadAndWhatWasLeftOut) {
+  const std::string mixed = entities(
+      "0\nLINE\n10\n0\n20\n0\n11\n10\n21\n0\n0\nTEXT\n1\nA\n0\nMTEXT\n1\nB\n0\nHATCH\n2\nSOLID\n"
+      "0\nINSERT\n2\nMARK\n0\nATTRIB\n1\nC\n0\nSEQEND\n0\nIMAGE\n10\n0\n20\n0\n0\ntext\n1\nD\n");
+  struct {
+    std::string text;
+    int language;
+    std::string summary;
+  } rows[] = {
+      {mixed, 0,
+       "Entities read: 1 LINE (1 object).\nUnit: millimetres.\nEntities left out: 2 TEXT, 1 HATCH, 1 IMAGE, 1 INSERT, "
+       "1 MTEXT."},
+      {mixed, 1,
+       "Entités lues : 1 LINE (1 objet).\nUnité : millimètres.\nEntités laissées de côté : 2 TEXT, 1 HATCH, 1 IMAGE, "
+       "1 INSERT, 1 MTEXT."},
+      {entities("0\nTEXT\n1\nA\n0\nCIRCLE\n10\n0\n20\n0\n", "0"), 2,
+       "El archivo no contiene nada que este programa pueda leer.\nEntidades omitidas: 1 CIRCLE, 1 TEXT."},
+      {"0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n", 0, "The file holds nothing this program can read."},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.summary);
+    freshMainForm();
+    Form_Quorvik->languageselection = r.language;
+    if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
+    const std::string path = scratchFile("summary.dxf");
+    writeWhole(path, r.text);
+    ScopedScriptedUi ui;
+    ui->files.push_back(path);
+    Form_Quorvik->ImportDXFClickEvent();
+    const auto boxes = ui->boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string tail = "\n\n" + r.summary + "|OK";
+    EXPECT_EQ(boxes[0].substr(boxes[0].size() - std::min(boxes[0].size(), tail.size())), tail) << boxes[0];
+    Form_Quorvik->languageselection = 0;
+  }
+}
+
+TEST(DxfImport, CountsOfDrawingsInTheStyleOfADraftingProgramMatchAnIndependentLibrary) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ezdxf";
+  // Polylines are split into their straight and bulged pieces as the
+  // library's own explosion splits them; circles and arcs are arcs here.
+  const std::string script = scratchFile("count.py");
+  writeWhole(script,
+             "import sys, ezdxf\n"
+             "from collections import Counter\n"
+             "doc = ezdxf.readfile(sys.argv[1])\n"
+             "made = Counter(); left = Counter()\n"
+             "for e in doc.modelspace():\n"
+             "    t = e.dxftype()\n"
+             "    if t in ('LWPOLYLINE', 'POLYLINE'):\n"
+             "        for v in e.virtual_entities(): made[v.dxftype()] += 1\n"
+             "    elif t in ('LINE', 'POINT'): made[t] += 1\n"
+             "    elif t in ('ARC', 'CIRCLE'): made['ARC'] += 1\n"
+             "    else: left[t] += 1\n"
+             "print(made['LINE'], made['ARC'], made['POINT'], ','.join('%s:%d' % (k, left[k]) for k in sorted(left)))\n");
+  for (const char* name : {"closed-lineweight.dxf", "star-ten.dxf", "bulged-outline.dxf", "stale-extents.dxf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = fixturePath(std::string("interchange/") + name);
+    const std::string counted = scratchFile("counted.txt");
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path + " > " + counted).c_str()), 0);
+    freshMainForm();
+    const DxfImportOutcome out = readDxfText(readWhole(path));
+    std::vector<DxfKindCount> left = out.leftout;
+    std::sort(left.begin(), left.end(), [](const auto& a, const auto& b) { return a.kind < b.kind; });
+    std::string ours = std::to_string(countKind(KindLine)) + " " + std::to_string(countKind(KindArc)) + " " +
+                       std::to_string(countKind(KindPoint)) + " ";
+    for (size_t i = 0; i < left.size(); ++i) ours += (i ? "," : "") + left[i].kind + ":" + std::to_string(left[i].count);
+    EXPECT_EQ(ours + "\n", readWhole(counted));
+  }
+  // The stale extents and the declared millimetres: a 120 mm line is 120 mm.
+  freshMainForm();
+  const DxfImportOutcome out = readDxfText(readWhole(fixturePath("interchange/stale-extents.dxf")));
+  EXPECT_EQ(out.unit, DxfUnit::Millimetre);
+  EXPECT_TRUE(out.unitdeclared);
+  EXPECT_EQ(objects[0].x2 - objects[0].x1, 68031);
 }
 
 TEST(DxfImport, AnswerToTheSavePromptDecidesWhetherTheImportRuns) {

@@ -12,6 +12,7 @@
 #include "dialogs/input_parameter.h"
 #include "geometry/convcl.h"
 #include "interchange/gcode_import.h"
+#include "interchange/import_summary.h"
 #include "interchange_support.h"
 #include "platform/ui.h"
 #include "support/fixtures.h"
@@ -203,15 +204,16 @@ TEST(GcodeImport, CommandKeepsTheImportAsSavedAndShiftsItByTheTypedOffset) {
   writeWhole(path, "G90 G21\nG01 X10 Y0 Z-1\nG03 X0 Y0 I5 J0\nG01 Z-2\n");
   ScopedScriptedUi ui;
   ui->files.push_back(path);
-  ui->answers = {IDNO, IDYES};  // no report; offset the origin
+  ui->answers = {IDOK, IDNO, IDYES};  // what was read; no report; offset the origin
   f->ImportGCode1Click();
   ASSERT_EQ(f->objnum, 3);
   EXPECT_FALSE(workspaceModified());
   for (int s = 0; s < UNDOSLOTS; ++s) EXPECT_EQ(f->undotracecnt[s], 3);
   EXPECT_EQ(f->Caption(), "Quorvik : " + path);
   const auto boxes = ui->boxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[1].find("Would you like to offset the origin of the imported g-code ?"), std::string::npos);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], "box|      Warning !|Lines read — linear moves: 1, plunges: 1, arcs: 1 (3 objects).|OK");
+  EXPECT_NE(boxes[2].find("Would you like to offset the origin of the imported g-code ?"), std::string::npos);
   TForm_InputParameter* p = Form_InputParameter;
   EXPECT_EQ(f->inputobjectshift, 1);
   EXPECT_EQ(f->StaticText4->Caption(), "TIP : 'Enter x and y TRANSLATION in Input Parameter Box'");
@@ -243,9 +245,9 @@ TEST(GcodeImport, ReportRefusedOverwriteEndsAndAnUnwritableReportGoesOn) {
     freshMainForm();
     ScopedScriptedUi ui;
     ui->files = {path, existing};
-    ui->answers = {IDYES, IDNO};
+    ui->answers = {IDOK, IDYES, IDNO};
     Form_Quorvik->ImportGCode1Click();
-    EXPECT_EQ(ui->boxes().size(), 2u);  // no offset question
+    EXPECT_EQ(ui->boxes().size(), 3u);  // no offset question
     EXPECT_EQ(readWhole(existing), "old");
     EXPECT_EQ(Form_Quorvik->objnum, 1);
   }
@@ -253,11 +255,45 @@ TEST(GcodeImport, ReportRefusedOverwriteEndsAndAnUnwritableReportGoesOn) {
     freshMainForm();
     ScopedScriptedUi ui;
     ui->files = {path, scratchFile("no-such-folder/report.txt")};
-    ui->answers = {IDYES, IDOK, IDNO};
+    ui->answers = {IDOK, IDYES, IDOK, IDNO};
     Form_Quorvik->ImportGCode1Click();
     const auto boxes = ui->boxes();
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_NE(boxes[1].find("File not saved."), std::string::npos);
-    EXPECT_NE(boxes[2].find("offset the origin"), std::string::npos);
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_NE(boxes[2].find("File not saved."), std::string::npos);
+    EXPECT_NE(boxes[3].find("offset the origin"), std::string::npos);
   }
+}
+
+TEST(GcodeImport, LinesThatAskForAMoveTheReaderDoesNotMakeAreCountedByReason) {
+  MachineKind milling(1, 0);
+  const GcodeImportOutcome out = interpret(
+      "G90 G21\n"
+      "G01 X10 Y0 Z-1\n"
+      "X20 Y5\n"                      // no G word of its own
+      "G02 X30 Y5 R5\n"               // radius
+      "G03 X30 Y5 I5\n"               // no J
+      "G81 X1 Y1 Z-2 R1\n"            // drilling cycle
+      "G92 X0 Y0\n"                   // coordinate offset
+      "o100 sub\n"                    // subroutine
+      "#1 = 5\n"                      // parameter
+      "(X1 Y1 in a comment)\n"
+      "M3 S1000\n"
+      "G00 X0 Y0\n"
+      "G01 X10 Y0 Z-1\n");            // a repeat
+  EXPECT_EQ(out.leftout[LeftModalMove], 1);
+  EXPECT_EQ(out.leftout[LeftArcByRadius], 1);
+  EXPECT_EQ(out.leftout[LeftArcIncomplete], 1);
+  EXPECT_EQ(out.leftout[LeftOtherMotion], 2);
+  EXPECT_EQ(out.leftout[LeftProgramFlow], 2);
+  EXPECT_EQ(out.madelines, 1);
+  EXPECT_EQ(out.repeats, 1);
+  EXPECT_EQ(gcodeImportSummary(out, 1, 0),
+            "Lines read — linear moves: 1, repeated moves merged: 1 (1 object).\n"
+            "Lines left out — arcs given by a radius (R): 1, arcs without all of X, Y, I and J: 1, moves without "
+            "their own G word: 1, coordinates under other G codes (cycles, probing, offsets): 2, subroutine, "
+            "parameter or expression lines: 2.");
+  const GcodeImportOutcome none = interpret("o1 sub\nG2 X1 Y1 R1\n");
+  EXPECT_EQ(gcodeImportSummary(none, 0, 1),
+            "Le fichier ne contient rien que ce programme sache lire.\nLignes laissées de côté — arcs donnés par un "
+            "rayon (R) : 1, lignes de sous-programme, de paramètre ou d'expression : 1.");
 }

@@ -5,11 +5,16 @@
 #include <vector>
 
 std::string makeScratchDir(const std::string& tag) {
-  const std::string pattern = "/tmp/quorvik-" + tag + "-XXXXXX";
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorvik-" + tag + "-XXXXXX";
   std::vector<char> t(pattern.begin(), pattern.end());
   t.push_back('\0');
-  const char* d = mkdtemp(t.data());
-  return std::string(d ? d : "/tmp");
+  if (!mkdtemp(t.data())) {
+    // Writing anywhere else would leave files outside the test's folder.
+    std::perror(pattern.c_str());
+    std::abort();
+  }
+  return std::string(t.data());
 }
 
 std::string readFileText(const std::string& path) {

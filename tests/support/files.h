@@ -3,7 +3,9 @@
 // files on disk.
 #include <string>
 
-// Makes a fresh folder /tmp/quorvik-<tag>-XXXXXX; "/tmp" when it cannot.
+// Makes a fresh folder <temporary folder>/quorvik-<tag>-XXXXXX. The test
+// main points the temporary folder (TMPDIR) at the run's own folder.
+// Fails the test program when it cannot.
 std::string makeScratchDir(const std::string& tag);
 // The whole file as bytes; empty when it cannot be opened.
 std::string readFileText(const std::string& path);

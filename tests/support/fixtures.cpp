@@ -43,6 +43,9 @@ void freshMainForm() {
   std::fill_n(routedobj, MAXOBJECTS, 0);
   std::fill_n(routindex, MAXOBJECTS, -1);
   Form_Quorvik = new TForm_Quorvik();
+  // Tests tick the timer by calling TimerEvent: a tick that came on its own
+  // clock would make what a test counts depend on the machine's load.
+  Form_Quorvik->Timer1->SetEnabled(false);
   takeSavedCopies();
 }
 

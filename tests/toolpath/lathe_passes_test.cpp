@@ -88,7 +88,7 @@ TEST_F(LathePassesTest, RoughingClimbsAShoulderAndComesBackToTheLevelInBothDirec
   int tx, ty;
   EXPECT_EQ(rough(true, 3000, 0, 200, 0, 800, 300, &tx, &ty), LatheEnd::Done);
   const std::vector<Seg> left{{3000, 500, 2000, 500, 3}, {2000, 500, 2000, 800, 3}, {2000, 800, 1000, 800, 3},
-                              {1000, 800, 1000, 500, 3}, {1000, 500, 900, 500, 3},   {900, 500, 0, 500, 3}};
+                              {1000, 800, 1000, 500, 3}, {1000, 500, 0, 500, 3}};
   EXPECT_EQ(routed(0), left);
   EXPECT_EQ(tx, 0);
   EXPECT_EQ(ty, 500);
@@ -96,12 +96,10 @@ TEST_F(LathePassesTest, RoughingClimbsAShoulderAndComesBackToTheLevelInBothDirec
   EXPECT_DOUBLE_EQ(routs[0].diameter, 0.05);
   EXPECT_DOUBLE_EQ(routs[0].depth, 0.4);
 
-  // Toward greater x the small step off a shoulder that may not be climbed
-  // goes ahead too, so the pass does not meet the same shoulder for ever.
   const int t0 = F().tracecnt;
   EXPECT_EQ(rough(false, 0, 3000, 200, 4, 800, 300, &tx, &ty), LatheEnd::Done);
-  const std::vector<Seg> right{{0, 500, 1000, 500, 3},    {1000, 500, 1000, 800, 3}, {1000, 800, 2000, 800, 3},
-                               {2000, 800, 2000, 500, 3}, {2000, 500, 2100, 500, 3}, {2100, 500, 3000, 500, 3}};
+  const std::vector<Seg> right{{0, 500, 1000, 500, 3}, {1000, 500, 1000, 800, 3}, {1000, 800, 2000, 800, 3},
+                               {2000, 800, 2000, 500, 3}, {2000, 500, 3000, 500, 3}};
   EXPECT_EQ(routed(t0), right);
   EXPECT_EQ(tx, 3000);
 }
@@ -112,10 +110,9 @@ TEST_F(LathePassesTest, RoughingBelowTheContourRunsOneElementAtTheLevel) {
     std::vector<Seg> expected;
   };
   const std::vector<Case> cases{
-      // The nearest line has a neighbour ahead: one element, start to end.
+      // However the contour is split, one element from start to end.
       {{makeLine(1000, 100, 500, 100), makeLine(500, 100, 0, 100)}, {{1000, 300, 0, 300, 3}}},
-      // A single line has no neighbour to step to: nothing.
-      {{makeLine(1000, 100, 0, 100)}, {}},
+      {{makeLine(1000, 100, 0, 100)}, {{1000, 300, 0, 300, 3}}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -140,15 +137,14 @@ TEST_F(LathePassesTest, RoughingOverAClosedLoopEnds) {
   }
 }
 
-TEST_F(LathePassesTest, RoughingEndsWhereAnUndercutLeavesNoWayOn) {
-  // The second line turns back under the first: at their joint no rule
-  // moves the tool and no step applies, so every scan would find the same
-  // point again. The pass ends there instead.
+TEST_F(LathePassesTest, RoughingPassesOverAnUndercut) {
+  // The second line turns back under the first: the tool cannot reach
+  // below it and runs on at the level, over the undercut.
   contour(selectedobj, {makeLine(1000, 500, 500, 500), makeLine(500, 500, 700, 200), makeLine(700, 200, 0, 200)});
   int tx, ty;
   EXPECT_EQ(rough(true, 1000, 0, 500, 0, 500, 0, &tx, &ty), LatheEnd::Done);
-  EXPECT_EQ(routed(0), (std::vector<Seg>{{1000, 500, 500, 500, 3}}));
-  EXPECT_EQ(tx, 500);
+  EXPECT_EQ(routed(0), (std::vector<Seg>{{1000, 500, 0, 500, 3}}));
+  EXPECT_EQ(tx, 0);
   EXPECT_EQ(ty, 500);
 }
 
@@ -184,7 +180,7 @@ TEST_F(LatheFinishTest, WorkedExampleTwoPassesOfALine) {
 TEST_F(LatheFinishTest, ScheduleClipsTheLastPassAndPutsTheContourBack) {
   struct Case {
     int passdepth, allowance;
-    std::vector<int> levels;  // y of the cut line in each pass
+    std::vector<int> levels;  // y where each pass begins its cut
   };
   // 0.05 cm x 2: pass depth 283 and allowance 567 after rounding.
   const std::vector<Case> cases{{4, 10, {1006, 1002, 1000}}, {283, 567, {1284, 1001, 1000}}, {50, 40, {}}};
@@ -203,8 +199,8 @@ TEST_F(LatheFinishTest, ScheduleClipsTheLastPassAndPutsTheContourBack) {
     EXPECT_EQ(r.passes, static_cast<int>(c.levels.size()));
     EXPECT_FALSE(r.parabolakept);
     std::vector<int> levels;
-    for (int i = 0; i < F().tracecnt; ++i)
-      if (routs[i].kind == KindLine) levels.push_back(routs[i].y1);
+    for (int i = 1; i < F().tracecnt; ++i)
+      if (routs[i].kind == KindLine && routs[i - 1].kind == KindPoint) levels.push_back(routs[i].y1);
     EXPECT_EQ(levels, c.levels) << c.passdepth << "/" << c.allowance;
     EXPECT_TRUE(sameRecord(objects[0], line0));
     EXPECT_TRUE(sameRecord(objects[1], para0));

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/ui.h"
 #include "toolpath/pocket_form.h"
+#include "support/files.h"
 #include "toolpath_fixture.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(PocketWizardTest, ValidationTable) {
       {5, "Edit8", "0.00001", true, &TForm_Pocket::drillpeckn, 0.00001, "The value entered for the \"Depth of nth Peck\""},
       {7, "Edit18", "0", false, &TForm_Pocket::threadpitch, 5.08, "The value entered for the \"TPI\""},
       {3, "EditNumFinishPass", "2.5", true, &TForm_Pocket::numfinishpass, 2.5, ""},
-      {3, "EditNumFinishPass", "101", true, &TForm_Pocket::numfinishpass, 0.4, "The value entered for the \"Number"},
+      {3, "EditNumFinishPass", "101", true, &TForm_Pocket::numfinishpass, 2.0, "The value entered for the \"Number"},
       {3, "EditDepthRoughContRev", "0", true, &TForm_Pocket::depthroughcontrev, 0.4, "The value entered for the \"In Material Depth Per Pass Roughing"},
       {5, "Edit11", "-3", false, &TForm_Pocket::drillretract, -7.62, ""},
       {5, "Edit1", "", true, &TForm_Pocket::drilldepth, 2.54, "The value entered for the \"Depth of Drill"},
@@ -165,4 +166,71 @@ TEST_F(PocketWizardTest, OpeningShowsStoredLengthsInTheUnit) {
   EXPECT_DOUBLE_EQ(P().drillpeck1, 1.429);
 }
 
+TEST_F(PocketWizardTest, LatheFinishingOpensWithPassesThatCutTheWholeAllowance) {
+  // Linked to the material, the finishing slots hold milling depths (0.4
+  // cm): as lathe values they left a 0.16 cm allowance and no pass.
+  struct Case {
+    bool linked;
+    double depth, passes;
+  };
+  for (const Case& c : {Case{true, 0.05, 2.0}, Case{false, 0.03, 3.0}}) {
+    F().depthofsinglecutfinishlinked = F().depthofcutfinishlinked = c.linked ? 1 : 0;
+    F().depthofsinglecutfinish = c.linked ? 0.4 : 0.03;
+    F().depthofcutfinish = c.linked ? 0.4 : 3.0;
+    F().Pocket1Click();
+    EXPECT_DOUBLE_EQ(P().depthfinishcontrev, c.depth);
+    EXPECT_DOUBLE_EQ(P().numfinishpass, c.passes);
+    // The allowance is a whole number of passes deep.
+    EXPECT_GE(P().numfinishpass, 1.0);
+  }
+}
+
+TEST_F(PocketWizardTest, HeaderTextsFitTheirControlsInEveryLanguage) {
+  for (int lang = 0; lang < 3; ++lang) {
+    if (lang == 0) F().englishfunc();
+    if (lang == 1) F().frenchfunc();
+    if (lang == 2) F().spanishfunc();
+    F().Pocket1Click();
+    TLabel* note = P().Find<TLabel>("Label5");
+    EXPECT_GE(note->Width(), note->CaptionWidth()) << lang;
+    EXPECT_LE(note->Left() + note->Width(), P().Width()) << lang;
+    EXPECT_GE(note->Left(), P().Button2->Left() + P().Button2->Width()) << lang;
+    EXPECT_GE(P().Button2->Left(), P().Button1->Left() + P().Button1->Width()) << lang;
+    // The Create button's caption changes with the sheet: every one fits.
+    for (int sheet = 0; sheet < 8; ++sheet) {
+      page(sheet);
+      P().PocketPageChangeClickEvent();
+      EXPECT_GE(P().Button1->Width(), P().Button1->CaptionWidth() + 12) << P().Button1->Caption() << " " << lang;
+    }
+  }
+  F().englishfunc();
+}
+
 }  // namespace
+
+// The zig-zag sheet shows the picture of the first option, and its radio
+// button loads it again from the install folder.
+TEST_F(PocketWizardTest, ZigZagOptionPictureFromTheInstallFolder) {
+  ASSERT_FALSE(F().installfolder.empty());
+  EXPECT_FALSE(P().Image12->Empty());
+  EXPECT_EQ(P().Image12->Canvas().Width(), 120);
+  EXPECT_EQ(P().Image12->Canvas().Height(), 90);
+
+  ScopedScriptedUi ui;
+  const std::string installed = F().installfolder;
+  P().Image12->Clear();
+  P().RadioButton[2]->SetChecked(true);
+  EXPECT_TRUE(P().Image12->Empty());  // only the first option has a picture to load
+  P().RadioButton[1]->SetChecked(true);
+  EXPECT_FALSE(P().Image12->Empty());
+  EXPECT_TRUE(ui->events.empty());
+
+  // A folder without the picture: the load error is shown, the picture stays.
+  F().installfolder = makeScratchDir("pocket-picture");
+  P().RadioButton[2]->SetChecked(true);
+  P().RadioButton[1]->SetChecked(true);
+  F().installfolder = installed;
+  ASSERT_EQ(ui->events.size(), 1u);
+  EXPECT_EQ(ui->events[0].rfind("exception|", 0), 0u) << ui->events[0];
+  EXPECT_FALSE(P().Image12->Empty());
+}

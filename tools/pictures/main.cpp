@@ -4,6 +4,9 @@
 //
 //   quorvik_picgen <folder>   draw all pictures into <folder>
 //   quorvik_picgen --list     print name, size and description of each
+//   quorvik_picgen --desktop-icons <folder>
+//                             draw the program's icon for the desktop's menu
+//                             as <folder>/hicolor/<n>x<n>/apps/quorvik.png
 
 #include "drawings.h"
 #include "picture_list.h"
@@ -64,12 +67,35 @@ bool readsBack(const QString& path, int width, int height, int imageCount, std::
     return true;
 }
 
+// The logo as PNG files in the desktop's icon theme layout.
+int writeDesktopIcons(const QString& root)
+{
+    for (int s : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString size = QString::number(s) + "x" + QString::number(s);
+        const QString folder = root + "/hicolor/" + size + "/apps";
+        if (!QDir().mkpath(folder))
+            return fail("cannot make the folder " + folder.toStdString());
+        const QString path = folder + "/quorvik.png";
+        QString error;
+        if (!picwriters::writePng(drawings::logoImages({s}).front(), path, &error))
+            return fail(path.toStdString() + ": " + error.toStdString());
+        std::string why;
+        if (!readsBack(path, s, s, 1, &why))
+            return fail(path.toStdString() + ": " + why);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--desktop-icons") {
+        QCoreApplication app(argc, argv);
+        return writeDesktopIcons(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc != 2)
-        return fail("usage: quorvik_picgen <output folder> | --list");
+        return fail("usage: quorvik_picgen <output folder> | --list | --desktop-icons <folder>");
     const std::string arg = argv[1];
 
     if (arg == "--list") {

@@ -18,4 +18,7 @@ bool writeIco(const QList<QImage>& images, const QString& path, QString* error);
 // Baseline JPEG.
 bool writeJpeg(const QImage& image, const QString& path, QString* error);
 
+// PNG with its alpha channel (the desktop's icons).
+bool writePng(const QImage& image, const QString& path, QString* error);
+
 } // namespace picwriters

@@ -1,0 +1,61 @@
+// A whole left-click rendering of the 3D window (refill, carving, tracing,
+// projection, drawing) over routed jobs of 10, 100 and 1000 elements:
+// drilled holes of several sizes and depths, routed discs and the zig-zag
+// passes of pockets.
+#include <cstdint>
+
+#include "app/objectstore.h"
+#include "bench_support.h"
+#include "costing/material_globals.h"
+#include "preview3d/rendering3d_form.h"
+
+namespace {
+
+CadObject element(int32_t i) {
+  CadObject o = emptyobject;
+  // 25 columns x 40 rows of 5 mm cells over the blank's picture.
+  const int32_t x = 3000 + (i % 25) * 5600, y = 3000 + (i / 25) % 40 * 5600;
+  switch (i % 3) {
+    case 0:  // a hole, through the blank for one in four
+      o.kind = KindPoint, o.x1 = o.x2 = x, o.y1 = o.y2 = y;
+      o.diameter = 0.3175 + 0.1 * (i % 7);
+      o.depth = i % 4 == 0 ? 0.5 : 0.1 + 0.02 * (i % 5);
+      break;
+    case 1:  // a routed disc
+      o.kind = KindArc, o.x3 = x, o.y3 = y, o.radius = 1500, o.endangle = 1296000;
+      o.x1 = o.x2 = x + 1500, o.y1 = o.y2 = y;
+      o.diameter = 0.3175, o.depth = 0.1;
+      break;
+    default:  // one pass of a pocket
+      o.kind = KindLine, o.x1 = x - 2000, o.y1 = y, o.x2 = x + 2000, o.y2 = y;
+      o.diameter = 0.3175, o.depth = 0.1;
+      break;
+  }
+  return o;
+}
+
+void BM_render3d(benchmark::State& state) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  f.objnum = f.tracecnt = 0;
+  for (int32_t i = 0; i < n; ++i) objects[f.objnum++] = routs[f.tracecnt++] = element(i);
+  TForm_3DRendering& r = *Form_3DRendering;
+  for (auto _ : state) {
+    r.Rendering3DOnMseDwnClkEvent(mbLeft, 0, 0, 0);
+    benchmark::DoNotOptimize(r.picture.pixels().data());
+  }
+  state.counters["faces"] = r.scene.facecount;
+}
+BENCHMARK(BM_render3d)->Name("render3d")->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::startForm(argc, argv);
+  bench::useMetricPixels();
+  matthick = 0.3;
+  Form_3DRendering = new TForm_3DRendering();
+  Form_3DRendering->Surface->SetBounds(0, 0, 942, 638);
+  if (!Form_3DRendering->obtainbuffers()) return 1;
+  return bench::run(argc, argv);
+}

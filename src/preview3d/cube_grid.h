@@ -1,0 +1,202 @@
+#pragma once
+// The model under the 3D preview: the grid of cubes that stands for the blank,
+// the box of the object being carved, the region polygons, and the carving
+// routines that empty the grid cell by cell.
+//
+// Units: every coordinate is MachineUnit. A cell is a cube of 2000 units; cell
+// (ix, iy, k) spans x 2000 ix .. 2000 ix + 2000, y 2000 iy .. 2000 iy + 2000
+// and depth 2000 k .. 2000 k + 2000 below the surface (level 0 is the top).
+//
+// One cell record, one set of names. The carving walks and the cell crossing
+// are also described with other names for the same fields; they all mean the
+// fields below:
+//   centrex/centrey/centrez, centerx/centery/centerz  -> cx, cy, cz
+//   bottompoints, upperpoints (face nearer the surface) -> nearpt
+//   toppoints, lowerpoints (the deeper face)           -> farpt
+//   secondbottompoints, secondtoppoints                -> auxpt 0-1, auxpt 2-3
+//   cellstate -> state, cutcase -> cutcode, secondcutcase -> cutcode2,
+//   contourtraced -> traced, axiscross -> startmark, visited -> visited
+//   objxmin..objymax, objrect                           -> rectxmin..rectymax
+//   cellxmin..cellymax, objrectcells                    -> cellxmin, cellymin, cellxend, cellyend
+//   gridcellsx/gridcellsy/gridlayers                    -> cubecountx/cubecounty/cubecountz
+//   firstlayer/lastlayer, cutdepthz                     -> levelmin/levelmax, rectzmax
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/cadobject.h"
+
+struct Cube3dPoint {
+  int32_t x, y, z;
+};
+
+// Cell states.
+constexpr int32_t CELL_EMPTY = 0;         // emptied
+constexpr int32_t CELL_CUT = 2;           // a cut boundary crosses the column
+constexpr int32_t CELL_FULL = 3;          // untouched material
+constexpr int32_t CELL_FLOOR = 20;        // level holding the bottom of a hole, boundary column
+constexpr int32_t CELL_FLOOREMPTY = 30;   // level holding the bottom of a hole, column removed whole
+
+// The cell record, fields in their design order.
+struct Obj3dCube {
+  int32_t cx, cy, cz;       // cell centre
+  Cube3dPoint nearpt[7];    // points on the face nearer the surface (z = 2000 k)
+  Cube3dPoint farpt[7];     // the same points on the deeper face (z = 2000 k + 2000)
+  Cube3dPoint auxpt[4];     // second boundary of a drilled hole: start, end (near), their copies (far)
+  int32_t state;            // CELL_*
+  int32_t cutcode;          // cut case of the latest boundary: 1-12, 21-24; 0 none
+  int32_t cutcode2;         // cut case of the earlier boundary in a doubly cut column; 0 none
+  uint8_t traced;           // taken by the edge-list routine
+  uint8_t startmark;        // nearpt 6 holds the foot of a vertical wall edge
+  uint8_t visited;          // stepped on by the current carving walk
+};
+// Face points: 0-3 crossings with sides 1-4 (side 1 low y, 2 high x, 3 high
+// y, 4 low x), 4 and 5 a region vertex in the cell or the crossing of two
+// boundaries (5 at -1, -1 means none), 6 the foot of a wall edge.
+
+// Full cell (ix, iy, k) as every rendering starts from.
+Obj3dCube initialCube(int32_t ix, int32_t iy, int32_t k);
+bool sameCube(const Obj3dCube& a, const Obj3dCube& b);
+
+// The grid. Its size is fixed by the constructor (500 x 500 x 10 in the
+// program; tests use small grids). No cell storage exists before the first
+// refill. Columns that no rendering has touched since the last refill are
+// not stored: they read as full cells. Every access goes through the
+// accessors below, which refuse cells outside the grid.
+class CubeGrid {
+ public:
+  // plainrefill: every refill stores and resets every cell, the whole grid
+  // (the reference the compact refill is tested against).
+  explicit CubeGrid(int32_t countx = 500, int32_t county = 500, int32_t countz = 10, bool plainrefill = false);
+  ~CubeGrid();
+  CubeGrid(const CubeGrid&) = delete;
+  CubeGrid& operator=(const CubeGrid&) = delete;
+
+  const int32_t cubecountx, cubecounty, cubecountz;
+
+  bool inside(int32_t ix, int32_t iy) const { return ix >= 0 && iy >= 0 && ix < cubecountx && iy < cubecounty; }
+  bool inside(int32_t ix, int32_t iy, int32_t k) const { return inside(ix, iy) && k >= 0 && k < cubecountz; }
+
+  // Writable cell; nullptr outside the grid. Stores the column (as full
+  // cells) when it was not stored. Pointers stay valid until the next refill.
+  Obj3dCube* at(int32_t ix, int32_t iy, int32_t k);
+  // Read-only: the cell's value; false (and `out` untouched) outside the grid.
+  bool get(int32_t ix, int32_t iy, int32_t k, Obj3dCube& out) const;
+  // The stored column (levels 0 .. cubecountz - 1), or nullptr when the
+  // column is outside the grid or untouched since the refill (all full).
+  const Obj3dCube* column(int32_t ix, int32_t iy) const;
+  Obj3dCube* column(int32_t ix, int32_t iy);
+
+  // Every cell back to full (the work of initializeobj3dcube).
+  void refill();
+  bool allocated() const { return !index_.empty(); }
+  bool plain() const { return plain_; }
+  size_t storedColumns() const { return used_; }
+  size_t bytesHeld() const;
+
+ private:
+  Obj3dCube* store(int32_t ix, int32_t iy);
+  void fillColumn(Obj3dCube* c, int32_t ix, int32_t iy) const;
+
+  bool plain_;
+  std::vector<int32_t> index_;                 // column -> slot, -1 untouched
+  std::vector<std::unique_ptr<Obj3dCube[]>> chunks_;
+  std::vector<int32_t> slotcolumn_;            // slot -> column
+  size_t used_ = 0;
+};
+
+constexpr int32_t REGIONVERTICES = 1000;
+constexpr int32_t REGIONPOLYGONS = 10;
+constexpr int32_t OUTLINECAPACITY = 100000;
+
+// Polygons of double vertices: polygon k spans vertices regionstart[k] up to,
+// not including, regionend[k]. Shared scratch of the preview and of the main
+// window's area command and mouse-move test.
+struct RegionPolygons {
+  double regionx[REGIONVERTICES] = {};
+  double regiony[REGIONVERTICES] = {};
+  int32_t regionstart[REGIONPOLYGONS] = {};
+  int32_t regionend[REGIONPOLYGONS] = {};
+  int32_t regioncount = 0;
+};
+
+// Everything the carving owns; the 3D window inherits it.
+class Preview3dModel {
+ public:
+  explicit Preview3dModel(int32_t countx = 500, int32_t county = 500, int32_t countz = 10, bool plainrefill = false);
+
+  CubeGrid cubegrid;
+  const int32_t& cubecountx = cubegrid.cubecountx;
+  const int32_t& cubecounty = cubegrid.cubecounty;
+  const int32_t& cubecountz = cubegrid.cubecountz;
+
+  // The box of the object being carved, and its cells.
+  int32_t rectxmin = 0, rectymin = 0, rectxmax = 0, rectymax = 0;
+  int32_t cellxmin = 0, cellymin = 0, cellxend = 0, cellyend = 0;
+  int32_t rectzmin = 0, rectzmax = 0, levelmin = 0, levelmax = 0;
+
+  // Outline lists of the edge-list routine; no storage before the first
+  // initializeclsobj.
+  std::vector<CadObject> outlinetop, outlinefloor, outlinecorner;
+  int32_t outlinetopcount = 0, outlinefloorcount = 0, outlinecornercount = 0;
+
+  RegionPolygons regionpolygons;
+  double* const regionx = regionpolygons.regionx;
+  double* const regiony = regionpolygons.regiony;
+  int32_t* const regionstart = regionpolygons.regionstart;
+  int32_t* const regionend = regionpolygons.regionend;
+  int32_t& regioncount = regionpolygons.regioncount;
+  uint8_t regiontest = 0, regioninside = 0;
+  // The objects whose segments form region polygon 0's outline in region
+  // mode (indices regionstart[0] + k, below regionobjectcount); nullptr:
+  // the store's objects.
+  const CadObject* regionobjects = nullptr;
+  int32_t regionobjectcount = 0;
+
+  // Every cell full again. Stores nothing before the first call.
+  void initializeobj3dcube();
+  // The three outline lists filled with the empty record, counts 0.
+  void initializeclsobj();
+  // widen 0: the box (and for a Point the depth range) of one object;
+  // widen 1: the running box widened by both end points.
+  void objrectlimit(CadObject obj, uint8_t widen);
+  // Carves one object (drawingobject: it comes from the drawing, not the
+  // routs), or, with seedmode, the region of polygon 0 around the seed.
+  void obj3dempty(CadObject obj, uint8_t drawingobject, uint8_t seedmode, int32_t seedx, int32_t seedy);
+
+  // Crossings of a cut boundary with two sides of the level-0 cell (ix, iy):
+  // sides 12, 23, 34, 41 (cubeinterdef), 42 (cubehorinterdef), 13
+  // (cubeverinterdef); region 0 the circle of the object, 1 the outline of
+  // region polygon 0's objects. Cells outside the grid are left alone.
+  void cubeinterdef(CadObject obj, int32_t ix, int32_t iy, int32_t sides, uint8_t region);
+  void cubehorinterdef(CadObject obj, int32_t ix, int32_t iy, int32_t sides, uint8_t region);
+  void cubeverinterdef(CadObject obj, int32_t ix, int32_t iy, int32_t sides, uint8_t region);
+
+  // Polygon operations on parallel double arrays (no state).
+  int32_t pointwithinpolygone(int32_t count, int32_t start, const double* xs, const double* ys, double px,
+                              double py) const;
+  double areaofpolygone(int32_t count, const double* xs, const double* ys) const;
+  double cxofpolygone(int32_t count, const double* xs, const double* ys) const;
+  double cyofpolygone(int32_t count, const double* xs, const double* ys) const;
+
+  // The carving of one rendering, as the window's mouse handler runs it
+  // after the refill: every rout element (left button), or every drawing
+  // object followed by the seeded region of the drawing's lines (right
+  // button). carveDrawing returns false, carving nothing of the region,
+  // when the drawing has more lines than the region tables hold
+  // (REGIONVERTICES); lines that enclose no area carve no region either,
+  // which is no failure.
+  void carveRouts(const CadObject* list, int32_t count);
+  bool carveDrawing(const CadObject* list, int32_t count);
+
+  // Columns whose level-0 `visited` the current carving set, so that the
+  // next carving clears exactly those (the rest of the grid holds 0).
+  std::vector<int32_t> visitedcolumns;
+  // The drawing's lines, the outline of the region being carved.
+  std::vector<CadObject> regionlines;
+  // Marks the level-0 cell visited and remembers it.
+  void markvisited(Obj3dCube& c, int32_t ix, int32_t iy);
+  // Every level-0 `visited` of the grid back to 0.
+  void clearvisited();
+};

@@ -1,0 +1,288 @@
+#include "preview3d/drawplane.h"
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/numbers.h"
+#include "geometry/compute.h"
+
+namespace {
+
+constexpr int32_t SCREENOFFSETX = 150, SCREENOFFSETY = 100;
+
+// Crossing-number test (the strict comparisons decide points on an edge).
+int32_t within(int32_t count, int32_t start, const double* xs, const double* ys, double px, double py) {
+  int32_t result = 0;
+  for (int32_t i = 0, j = count - 1; i < count; j = i++) {
+    const double yi = ys[start + i], yj = ys[start + j], xi = xs[start + i], xj = xs[start + j];
+    if ((yi > py) != (yj > py) && px < (py - yi) * (xj - xi) / (yj - yi) + xi) result = 1 - result;
+  }
+  return result;
+}
+
+struct Seeds {
+  bool found = false;
+  double s1x = 0, s1y = 0, s2x = 0, s2y = 0;
+};
+
+class PlaneDrawer {
+ public:
+  PlaneDrawer(Raster3d& r, const Preview3dScene& s, int32_t scrollx, int32_t scrolly)
+      : r_(r), s_(s), scrollx_(scrollx), scrolly_(scrolly) {}
+  void run();
+
+ private:
+  enum Phase { Top, Bottom, Edges };
+  Raster3d& r_;
+  const Preview3dScene& s_;
+  const int32_t scrollx_, scrolly_;
+  // The stored vertices of the face being drawn: top outline, bottom
+  // outline, then two points of each edge triple.
+  double vx_[FACESTORE] = {}, vy_[FACESTORE] = {};
+  int32_t nA_ = 0, nB_ = 0, nC_ = 0;
+
+  int wx(double i) const { return roundhalffast(i) + SCREENOFFSETX - scrollx_; }
+  int wy(double j) const { return roundhalffast(j) + SCREENOFFSETY - scrolly_; }
+  void moveW(double i, double j) { r_.moveTo(wx(i), wy(j)); }
+  // The pen leaves out the end pixel; the drawing sets it itself.
+  void drawW(double i, double j) {
+    const int x = wx(i), y = wy(j);
+    r_.lineTo(x, y);
+    r_.setPixel(x, y, r_.penColor);
+  }
+  void store(int32_t at, double x, double y) {
+    if (at < 0 || at >= FACESTORE) return;
+    vx_[at] = x, vy_[at] = y;
+  }
+  double sx(int32_t at) const { return at >= 0 && at < FACESTORE ? vx_[at] : 0.0; }
+  double sy(int32_t at) const { return at >= 0 && at < FACESTORE ? vy_[at] : 0.0; }
+  bool inside(double x, double y) const {
+    const int32_t count = std::min(nA_ - 1, FACESTORE);
+    return count > 0 && within(count, 0, vx_, vy_, x, y) != 0;
+  }
+  Seeds seedpair(int32_t a, int32_t b) const;
+  // A point list whose faces run past the colour list reads the blank's colour.
+  TColor facecolour(int32_t f) const {
+    return f >= 0 && f < s_.facecount && f < MAXFACES ? s_.facecolours[f] : TColor(clBtnFace);
+  }
+  // Fills from S when the pixel's colour value equals `test`.
+  void fillAt(double x, double y, TColor test, TColor brush) {
+    const int px = wx(x), py = wy(y);
+    const TColor c = r_.pixel(px, py);
+    if (c != test) return;
+    r_.brushColor = brush;
+    r_.floodFill(px, py, c);
+  }
+  // The first crossing of the segment (x0, y0)-(x1, y1) with a top-outline edge.
+  bool topcrossing(double x0, double y0, double x1, double y1, double& cx, double& cy) const;
+};
+
+Seeds PlaneDrawer::seedpair(int32_t a, int32_t b) const {
+  Seeds out;
+  const int32_t xa = roundhalffast(sx(a)), ya = roundhalffast(sy(a));
+  const int32_t xb = roundhalffast(sx(b)), yb = roundhalffast(sy(b));
+  const double mx = (xa + xb) * 0.5, my = (ya + yb) * 0.5;
+  CadObject line = emptyobject;
+  line.kind = KindLine;
+  line.x1 = xa, line.y1 = ya, line.x2 = xb, line.y2 = yb;
+  CadObject arc = emptyobject;
+  arc.kind = KindArc;
+  arc.x3 = roundhalffast(mx), arc.y3 = roundhalffast(my);
+  arc.radius = 2;
+  arc.x1 = arc.x2 = arc.x3 + 2;
+  arc.y1 = arc.y2 = arc.y3;
+  arc.beginangle = 0, arc.endangle = 1296000;
+  if (compute.FindIntersectionLineArc(line, arc, mx, my) >= 1) return out;
+  const TForm_Quorvik& f = *Form_Quorvik;
+  out.found = true;
+  out.s1x = mx - (f.intersectionfy1 - my), out.s1y = my + (f.intersectionfx1 - mx);
+  out.s2x = mx - (f.intersectionfy2 - my), out.s2y = my + (f.intersectionfx2 - mx);
+  return out;
+}
+
+bool PlaneDrawer::topcrossing(double x0, double y0, double x1, double y1, double& cx, double& cy) const {
+  CadObject seg = emptyobject;
+  seg.kind = KindLine;
+  seg.x1 = roundhalffast(x0), seg.y1 = roundhalffast(y0), seg.x2 = roundhalffast(x1), seg.y2 = roundhalffast(y1);
+  CadObject edge = emptyobject;
+  edge.kind = KindLine;
+  for (int32_t l = 0; l <= nA_ - 2 && l + 1 < FACESTORE; ++l) {
+    edge.x1 = roundhalffast(vx_[l]), edge.y1 = roundhalffast(vy_[l]);
+    edge.x2 = roundhalffast(vx_[l + 1]), edge.y2 = roundhalffast(vy_[l + 1]);
+    if (compute.FindIntersectionLineLine(edge, seg) < 1) {
+      cx = Form_Quorvik->intersectionx1, cy = Form_Quorvik->intersectiony1;
+      return true;
+    }
+  }
+  return false;
+}
+
+void PlaneDrawer::run() {
+  // The background.
+  r_.penColor = clBtnShadow;
+  r_.brushColor = clRed;
+  r_.fillRect(0, 0, r_.width(), r_.height());
+
+  const Point3D* pts = s_.points3d.get();
+  const int32_t n = pts ? s_.pointcount3d : 0;
+  bool penup = true;
+  Phase phase = Top;
+  int32_t polystart = 0, bottomstart = 0;
+  double firsti = 0, firstj = 0;     // the polyline's first point, rounded
+  double peni = 0, penj = 0;         // the pen position in plane pixels
+  double previ = 0, prevj = 0;       // the previous point, unrounded
+  int32_t f = 0;
+  bool firstface = true, edgedrawn = false, edgepending = true, firstvisibleawaited = false;
+  int runstate = 0;
+  bool runstartset = false, runendset = false;
+  int32_t runstart = 0, runend = 0;
+  double openingx = 0, openingy = 0;
+  const TColor btnface = clBtnFace;
+
+  for (int32_t k = 0; k < n; ++k) {
+    const double i = pts[k].x, j = pts[k].y;
+    const double ri = roundhalffast(i), rj = roundhalffast(j);
+    if (penup) {
+      moveW(ri, rj);
+      firsti = ri, firstj = rj;
+      polystart = k;
+      peni = ri, penj = rj;
+      previ = i, prevj = j;
+      penup = false;
+      if (phase == Top) {
+        nA_ = nB_ = nC_ = 0;
+        store(0, i, j);
+        nA_ = 1;
+      } else if (phase == Bottom) {
+        nB_ = nC_ = 0;
+        bottomstart = k;
+        store(nA_, i, j);
+        nB_ = 1;
+      } else {
+        store(nA_ + nB_ + nC_, i, j);
+        ++nC_;
+      }
+    } else if (phase == Top) {
+      drawW(ri, rj);
+      store(nA_, i, j);
+      ++nA_;
+    } else if (phase == Bottom) {
+      const bool in0 = inside(previ, prevj), in1 = inside(i, j);
+      if (firstface) {
+        if (in0 || in1) moveW(ri, rj);
+        else drawW(ri, rj);
+        peni = ri, penj = rj;
+      } else {
+        const int32_t s = nA_ + nB_, e = in0 ? s - 1 : s;
+        if (runstate == 1 && !in0 && !in1) runstate = 2;
+        if (in0 || in1) {
+          if (!runstartset) runstart = e, runstartset = true, runstate = 1;
+          else if (runstate == 1 && nB_ < nA_ - 1) runend = e, runendset = true;
+        }
+        double cx = 0, cy = 0;
+        if (!in0 && !in1) {
+          moveW(ri, rj);
+          peni = ri, penj = rj;
+        } else if (in0 && !in1) {
+          if (topcrossing(peni, penj, ri, rj, cx, cy)) drawW(cx, cy), peni = cx, penj = cy;
+          else drawW(ri, rj), peni = ri, penj = rj;
+        } else if (!in0 && in1) {
+          if (topcrossing(peni, penj, ri, rj, cx, cy)) moveW(cx, cy);
+          drawW(ri, rj);
+          peni = ri, penj = rj;
+        } else {
+          drawW(ri, rj);
+          peni = ri, penj = rj;
+        }
+      }
+      store(nA_ + nB_, i, j);
+      ++nB_;
+      previ = i, prevj = j;
+    } else if (edgepending) {
+      const bool in1 = inside(i, j);
+      store(nA_ + nB_ + nC_, i, j);
+      ++nC_;
+      const int32_t nn = nA_ + nB_ + nC_;
+      if (firstface) {
+        if (!in1) {
+          drawW(ri, rj);
+          edgedrawn = true;
+          if (!firstvisibleawaited) {
+            const Seeds sd = seedpair(nn - 2, nn - 1);
+            if (sd.found && nn >= 4 && nn <= FACESTORE) {
+              if (within(4, nn - 4, vx_, vy_, sd.s1x, sd.s1y)) fillAt(sd.s1x, sd.s1y, clRed, btnface);
+              else if (within(4, nn - 4, vx_, vy_, sd.s2x, sd.s2y)) fillAt(sd.s2x, sd.s2y, clRed, btnface);
+            }
+          }
+          firstvisibleawaited = false;
+        }
+      } else if (in1) {
+        drawW(ri, rj);
+        edgedrawn = true;
+        const Seeds sd = seedpair(nn - 2, nn - 1);
+        if (sd.found) {
+          fillAt(sd.s1x, sd.s1y, facecolour(f), btnface);
+          fillAt(sd.s2x, sd.s2y, facecolour(f), btnface);
+        }
+      }
+      edgepending = false;
+    }
+
+    if (k == polystart || ri != firsti || rj != firstj) continue;
+    penup = true;
+    if (phase == Top) {
+      const Seeds sd = seedpair(0, 1);
+      if (sd.found) {
+        double sx0 = 0, sy0 = 0;
+        bool have = false;
+        if (inside(sd.s1x, sd.s1y)) sx0 = sd.s1x, sy0 = sd.s1y, have = true;
+        else if (inside(sd.s2x, sd.s2y)) sx0 = sd.s2x, sy0 = sd.s2y, have = true;
+        if (have) {
+          const TColor test = firstface ? clRed : RGB(240, 240, 240);
+          if (r_.pixel(wx(sx0), wy(sy0)) == test) {
+            fillAt(sx0, sy0, test, facecolour(f));
+            openingx = sx0, openingy = sy0;
+          }
+        }
+      }
+      phase = Bottom;
+    } else if (phase == Bottom) {
+      phase = Edges;
+      firstvisibleawaited = true;
+    } else {
+      if (k == bottomstart + nB_ + 11) {
+        if (!firstface && !edgedrawn) {
+          const TColor face = facecolour(f);
+          if (runstartset || runendset) {
+            const int32_t m = runstartset && runendset ? (runstart + runend) / 2 : runstartset ? runstart : runend;
+            if (m - nA_ >= 0 && m - nA_ < nA_) {
+              moveW(roundhalffast(sx(m - nA_)), roundhalffast(sy(m - nA_)));
+              drawW(roundhalffast(sx(m)), roundhalffast(sy(m)));
+              const Seeds sd = seedpair(m - nA_, m);
+              if (sd.found) {
+                fillAt(sd.s1x, sd.s1y, face, btnface);
+                fillAt(sd.s2x, sd.s2y, face, btnface);
+              }
+            }
+          } else {
+            fillAt(openingx, openingy, face, btnface);
+          }
+        }
+        ++f;
+        firstface = false;
+        phase = Top;
+        edgedrawn = false;
+        runstate = 0;
+        runstartset = runendset = false;
+      }
+      edgepending = true;
+    }
+  }
+}
+
+}  // namespace
+
+void drawplane(Raster3d& r, const Preview3dScene& scene, int32_t scrollx, int32_t scrolly) {
+  TRACE("TForm_3DRendering::drawplane");
+  PlaneDrawer d(r, scene, scrollx, scrolly);
+  d.run();
+}

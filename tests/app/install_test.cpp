@@ -1,0 +1,175 @@
+// Installed like a Linux program: the install folder is read-only, the
+// user's settings live in the user's configuration folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/calltrace.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/statedump.h"
+#include "commands/trace_keys.h"
+#include "config/config_panel.h"
+#include "engine/click.h"
+#include "geometry/convcl.h"
+#include "platform/controls.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "support/files.h"
+#include "support/fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Sets an environment variable (or removes it) for the life of the guard.
+class EnvVar {
+ public:
+  EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Every file under a folder with its size and time of last change.
+std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> snapshot(const fs::path& root) {
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const uintmax_t size = e.is_regular_file() ? e.file_size() : 0;
+    out[e.path().string()] = {size, e.last_write_time()};
+  }
+  return out;
+}
+
+// Read-only as an install owned by another user is; writable again to be
+// removed.
+void setWritable(const fs::path& root, bool on) {
+  const auto bits = on ? fs::perms::owner_write
+                       : fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  const auto how = on ? fs::perm_options::add : fs::perm_options::remove;
+  for (const auto& e : fs::recursive_directory_iterator(root)) fs::permissions(e.path(), bits, how);
+  fs::permissions(root, bits, how);
+}
+
+// A copy of the built install folder made read-only, and an empty home with
+// no XDG variables, as on a fresh desktop account.
+class Installed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch = makeScratchDir("installed");
+    install = scratch + "/share/quorvik";
+    home = scratch + "/home";
+    fs::create_directories(install);
+    fs::create_directories(home);
+    fs::copy(defaultInstallFolder(), install, fs::copy_options::recursive);
+    setWritable(install, false);
+    homeVar.emplace("HOME", home);
+    configVar.emplace("XDG_CONFIG_HOME", std::nullopt);
+    stateVar.emplace("XDG_STATE_HOME", std::nullopt);
+    before = snapshot(install);
+  }
+  void TearDown() override {
+    delete Form_ConfigPanel;
+    Form_ConfigPanel = nullptr;
+    freshMainForm();
+    stateVar.reset();
+    configVar.reset();
+    homeVar.reset();
+    setWritable(install, true);
+    fs::remove_all(scratch);
+    TRegistry().DeleteKey(productLinkKey());
+    cnclinkactive = 0;
+    conv.metric = 1;
+    conv.imperial = 0;
+    refocus = 0;
+  }
+  // A start of the program from the installed folder: the first show reads
+  // the settings.
+  TForm_Quorvik& start() {
+    freshMainForm();
+    Form_Quorvik->installfolder = install;
+    Form_Quorvik->Show();
+    Form_Quorvik->Hide();
+    return *Form_Quorvik;
+  }
+  void save() {
+    delete Form_ConfigPanel;
+    Form_ConfigPanel = new TForm_ConfigPanel();
+    Form_Quorvik->Configuration1Click();
+    Form_ConfigPanel->Find<TButton>("Button1")->Click();
+  }
+
+  std::string scratch, install, home;
+  std::optional<EnvVar> homeVar, configVar, stateVar;
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> before;
+};
+}  // namespace
+
+TEST_F(Installed, SaveKeepsTheSettingsInTheUsersFolderAndNothingInTheInstallFolder) {
+  const std::string shipped = readFileText(install + "/config.txt");
+  const std::string own = home + "/.config/quorvik/config.txt";
+  {
+    ScopedScriptedUi ui;
+    TForm_Quorvik& f = start();
+    EXPECT_TRUE(ui->events.empty());
+    EXPECT_EQ(composeConfigText(f), shipped);  // the shipped settings
+    EXPECT_FALSE(fs::exists(own));
+    f.scrollincrement = 37;
+    save();
+    EXPECT_TRUE(ui->events.empty());
+  }
+  const std::string saved = readFileText(own);
+  EXPECT_NE(saved.find("\n37 "), std::string::npos) << saved;
+  {
+    ScopedScriptedUi ui;
+    TForm_Quorvik& f = start();
+    EXPECT_TRUE(ui->events.empty());
+    EXPECT_EQ(f.scrollincrement, 37);  // read back from the user's copy
+    EXPECT_EQ(composeConfigText(f), saved);
+  }
+  EXPECT_EQ(snapshot(install), before);
+  EXPECT_EQ(readFileText(install + "/config.txt"), shipped);
+}
+
+TEST_F(Installed, AUsersCopyThatCannotBeReadIsReportedAndTheShippedSettingsHold) {
+  // A folder in place of each file: no file can be read from it.
+  fs::create_directories(home + "/.config/quorvik/config.txt");
+  fs::create_directories(home + "/.config/quorvik/cost.txt");
+  ScopedScriptedUi ui;
+  TForm_Quorvik& f = start();
+  EXPECT_EQ(ui->boxes(), (std::vector<std::string>{"box|      Warning !|File config.txt not found.|OK",
+                                                   "box|      Warning !|File cost.txt not found.|OK"}));
+  EXPECT_EQ(composeConfigText(f), readFileText(install + "/config.txt"));
+  EXPECT_EQ(f.costindex, -1);  // the shipped cost table
+  EXPECT_EQ(snapshot(install), before);
+}
+
+TEST_F(Installed, TheDumpsAreOfferedInTheStateFolderAndTheProjectDialogKeepsItsOwn) {
+  const std::string state = home + "/.local/state/quorvik";
+  TForm_Quorvik& f = start();
+  f.SaveDialog1->InitialDir = "/projects";
+  ScopedScriptedUi ui;  // every file dialog is cancelled
+  traceWriteDump();
+  trackon = 1;
+  f.clickStateLog(true, ClickContext{});
+  trackon = 0;
+  dumpfileschosen = 0;
+  tracefileset = 0;
+  ASSERT_EQ(ui->fileRequests.size(), 5u);  // the trace, then the four state dumps
+  for (const FileDialogRequest& r : ui->fileRequests) EXPECT_EQ(r.initialDir, state) << r.fileName;
+  EXPECT_TRUE(fs::is_directory(state));
+  EXPECT_EQ(f.SaveDialog1->InitialDir, "/projects");
+  EXPECT_EQ(snapshot(install), before);
+}

@@ -1,0 +1,442 @@
+// File > Print Setup, the "Page Setup" dialog and File > Print: the drawing
+// on a recorded page at the printer's scale, fitted pages, the caption line,
+// and the screen scale put back however the printout ends.
+#include <cmath>
+#include <string>
+
+#include "app/numbers.h"
+#include "display/display_fixture.h"
+#include "display/manual_page_setup.h"
+#include "display/printing.h"
+#include "platform/errors.h"
+#include "platform/printer.h"
+#include "support/files.h"
+
+namespace {
+
+// A page that fails in the middle of a printout.
+class FailingPaper : public TRecordingCanvas {
+ public:
+  using TRecordingCanvas::TRecordingCanvas;
+  void LineTo(int, int) override { throw Exception("the printer went away"); }
+};
+
+class PrintTest : public DisplayTest {
+ protected:
+  static constexpr int PPI = 600;
+  TRecordingCanvas paper{10, 10};
+
+  void SetUp() override {
+    DisplayTest::SetUp();
+    if (!Form_ManualPageSetup) Form_ManualPageSetup = new TForm_ManualPageSetup();
+    Form_ManualPageSetup->Style->SetItemIndex(0);
+    screenScale(true);
+    f()->zoomfactor = f()->drawnzoomfactor = 1.0;
+    f()->scrollx = f()->scrolly = 0;
+    f()->originx = f()->originy = f()->drawnoriginx = f()->drawnoriginy = 0.0;
+    f()->showroutarrow = 0;
+    f()->printfilename = 0;
+    f()->printcolor = 0;
+    printersetupdone = 1;
+    // A Letter page of 8.5 x 11 inches.
+    Printer()->SetTestCanvas(&paper, 5100, 6600, PPI);
+  }
+  void TearDown() override {
+    Printer()->SetTestCanvas(nullptr, 0, 0);
+    Printer()->SetOutputFile("");
+    printersetupdone = 0;
+    screenScale(true);
+    DisplayTest::TearDown();
+  }
+  // The screen scale of a unit, as the unit commands leave it.
+  static void screenScale(bool metric) {
+    conv.metric = metric ? 1 : 0;
+    conv.imperial = metric ? 0 : 1;
+    f()->pixelspercm = metric ? 20.0 : 19.68503937007874;
+    f()->gridresolution = metric ? 0.05 : 0.0508;
+    conv.pixtomach = f()->gridresolution * conv.cmtomach;
+    conv.machtopix = conv.machtocm * f()->pixelspercm;
+  }
+  static int32_t cm(double v) { return roundhalf(v * conv.cmtomach); }
+  void print() {
+    ui->printAnswers.push_back(true);
+    f()->Print1Click();
+  }
+  // The printed segments as (x1, y1, x2, y2) in page pixels.
+  struct Segment {
+    int x1, y1, x2, y2;
+  };
+  std::vector<Segment> segments() const {
+    std::vector<Segment> out;
+    int x = 0, y = 0;
+    for (const auto& l : paper.log) {
+      int a = 0, b = 0;
+      if (std::sscanf(l.c_str(), "MoveTo %d %d", &a, &b) == 2) {
+        x = a, y = b;
+      } else if (std::sscanf(l.c_str(), "LineTo %d %d", &a, &b) == 2) {
+        out.push_back({x, y, a, b});
+        x = a, y = b;
+      }
+    }
+    return out;
+  }
+  static double cmOnPaper(int pixels) { return pixels / static_cast<double>(PPI) * 2.54; }
+};
+
+TEST_F(PrintTest, RealDimensionsPrintTheViewAtTheDrawingsSize) {
+  // A 5 cm line from (1 cm, 2 cm), under four views.
+  add(makeLine(cm(1), cm(2), cm(6), cm(2)));
+  // The origin is in screen pixels: 10 of them are half a centimetre.
+  struct View {
+    double zoom, originx, originy;
+  } views[] = {{1.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {1.0, 10.0, 5.0}, {2.0, 10.0, 5.0}};
+  for (const View& v : views) {
+    SCOPED_TRACE(std::to_string(v.zoom) + " zoom, origin " + std::to_string(v.originx));
+    paper.log.clear();
+    f()->zoomfactor = f()->drawnzoomfactor = v.zoom;
+    f()->originx = f()->drawnoriginx = v.originx;
+    f()->originy = f()->drawnoriginy = v.originy;
+    print();
+    const auto s = segments();
+    ASSERT_FALSE(s.empty());
+    EXPECT_NEAR(cmOnPaper(s[0].x2 - s[0].x1), 5.0 * v.zoom, 0.1);
+    EXPECT_EQ(s[0].y1, s[0].y2);
+    EXPECT_NEAR(cmOnPaper(s[0].x1), (1.0 - v.originx / 20.0) * v.zoom, 0.1);
+    EXPECT_NEAR(cmOnPaper(s[0].y1), (2.0 - v.originy / 20.0) * v.zoom, 0.1);
+    // The view is the screen's again.
+    EXPECT_EQ(f()->pixelspercm, 20.0);
+    EXPECT_EQ(f()->originx, v.originx);
+    EXPECT_EQ(f()->drawnoriginy, v.originy);
+  }
+}
+
+TEST_F(PrintTest, FitToPageShrinksTheWholeWorkAreaOntoThePage) {
+  // The work area's diagonal, from corner to corner.
+  f()->workareawidth = 58.7;
+  f()->workareaheight = 38.4;
+  add(makeLine(0, 0, cm(58.7), cm(38.4)));
+  Printer()->SetTestCanvas(&paper, 8 * PPI, 10 * PPI + PPI / 2, PPI);
+  Form_ManualPageSetup->Style->SetItemIndex(1);
+  print();
+  EXPECT_NEAR(f()->printscale, 58.7 / 20.32, 1e-9);
+  const auto s = segments();
+  ASSERT_FALSE(s.empty());
+  // The width fills the page; the height keeps the proportions.
+  EXPECT_NEAR(s[0].x2, 8 * PPI, 2);
+  EXPECT_NEAR(s[0].y2, 8 * PPI * 38.4 / 58.7, 2);
+  EXPECT_EQ(f()->pixelspercm, 20.0);
+}
+
+TEST_F(PrintTest, FitToPageTakesTheLargerRatio) {
+  struct Case {
+    bool metric;
+    double width, height;  // the work area in the unit
+    double scale;
+  } cases[] = {
+      {true, 58.7, 38.4, 58.7 / 20.32},             // wide: the horizontal ratio
+      {true, 10.0, 40.0, 40.0 / 26.67},             // tall: the vertical ratio
+      {true, 10.0, 10.0, 10.0 / 20.32},             // small: enlarged to the page
+      {false, 58.7 / 2.54, 38.4 / 2.54, 58.7 / 2.54 / 8.0},  // inches, the same page
+  };
+  for (const Case& c : cases) {
+    screenScale(c.metric);
+    f()->workareawidth = c.width;
+    f()->workareaheight = c.height;
+    f()->pixelspercm = 600 * 0.3937007874015748;
+    PrintingOptions::fitToPage(8 * 600, 10.5 * 600, 600);
+    EXPECT_NEAR(f()->printscale, c.scale, 1e-4) << c.width << " x " << c.height;
+    EXPECT_NEAR(f()->pixelspercm, 600 * 0.3937007874015748 / c.scale, 1e-6);
+  }
+}
+
+TEST_F(PrintTest, TheScreenScaleComesBackOnEveryPath) {
+  const std::string unwritable = "/nonexistent-quorvik-folder/print.pdf";
+  enum Printing { Paper, NoPrinter, FailsMidway };
+  struct Case {
+    const char* what;
+    bool setup;
+    bool confirm;
+    Printing printer;
+    bool metric;
+    const char* event;  // the last thing the user was shown
+  } cases[] = {
+      {"printed", true, true, Paper, true, "print|ok"},
+      {"printed in inches", true, true, Paper, false, "print|ok"},
+      {"not set up", false, true, Paper, true, "message|Setup printer in File->Printer Setup first"},
+      {"dialog cancelled", true, false, Paper, true, "print|cancel"},
+      {"printer fails to start", true, true, NoPrinter, false,
+       "box|      Warning !|The printer could not start the printout; nothing was printed.|OK"},
+      {"printer fails midway", true, true, FailsMidway, false, "print|ok"},
+  };
+  FailingPaper failing(10, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui->events.clear();
+    paper.log.clear();
+    add(makeLine(cm(1), cm(1), cm(3), cm(1)));
+    // A scale that is not the unit's own: a printout that began puts the
+    // fixed one back; one that never began leaves the scale alone.
+    screenScale(c.metric);
+    f()->pixelspercm = 33.0;
+    f()->originx = f()->drawnoriginx = 7.0;
+    f()->originy = f()->drawnoriginy = -3.0;
+    printersetupdone = c.setup;
+    ui->printAnswers = {c.confirm};
+    if (c.printer == NoPrinter) {
+      Printer()->SetTestCanvas(nullptr, 0, 0);
+      Printer()->SetOutputFile(unwritable);
+    } else if (c.printer == FailsMidway) {
+      Printer()->SetTestCanvas(&failing, 5100, 6600, PPI);
+    }
+    if (c.printer == FailsMidway) EXPECT_THROW(f()->menuitem("Print1")->Click(), Exception);
+    else f()->menuitem("Print1")->Click();
+    ASSERT_FALSE(ui->events.empty());
+    EXPECT_EQ(ui->events.back(), c.event);
+    EXPECT_EQ(paper.ops("LineTo").empty(), !(c.setup && c.confirm && c.printer == Paper));
+    const bool began = c.setup && c.confirm && c.printer != NoPrinter;
+    EXPECT_EQ(f()->pixelspercm, !began ? 33.0 : c.metric ? 20.0 : 19.68503937007874);
+    EXPECT_EQ(f()->gridresolution, c.metric ? 0.05 : 0.0508);
+    if (began) {
+      EXPECT_EQ(conv.machtopix, conv.machtocm * f()->pixelspercm);
+    }
+    EXPECT_EQ(conv.pixtomach, f()->gridresolution * conv.cmtomach);
+    EXPECT_EQ(f()->originx, 7.0);
+    EXPECT_EQ(f()->drawnoriginx, 7.0);
+    EXPECT_EQ(f()->originy, -3.0);
+    EXPECT_EQ(f()->drawnoriginy, -3.0);
+    EXPECT_FALSE(Printer()->Printing());
+    Printer()->SetOutputFile("");
+    Printer()->SetTestCanvas(&paper, 5100, 6600, PPI);
+  }
+  // After the failures the printer prints again.
+  printersetupdone = 1;
+  print();
+  EXPECT_FALSE(paper.ops("LineTo").empty());
+}
+
+TEST_F(PrintTest, CaptionLineAtTheFootOfThePage) {
+  f()->SetCaption("Quorvik : /tmp/plate.cad");
+  struct Case {
+    uint8_t printfilename;
+    int32_t printcolor;
+    bool printed;
+    TColor colour;
+  } cases[] = {
+      {0, 1, false, clTeal},
+      {1, 0, true, clTeal},  // the font keeps its colour
+      {1, 1, true, clBlack},
+      {1, 3, true, clGreen},
+      {1, 4, true, clBlue},
+  };
+  for (const Case& c : cases) {
+    paper.log.clear();
+    paper.Font.Color = clTeal;
+    f()->printfilename = c.printfilename;
+    f()->printcolor = c.printcolor;
+    print();
+    const auto text = paper.ops("TextOut");
+    if (!c.printed) {
+      EXPECT_TRUE(text.empty());
+      continue;
+    }
+    // 600 pixels per inch on an 11 inch page: 5 mm in, 7.5 mm and four
+    // text heights of 66 pixels up from the foot.
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0], "TextOut 118 6158 Quorvik : /tmp/plate.cad");
+    EXPECT_EQ(paper.Font.Color, c.colour) << int(c.printcolor);
+    EXPECT_EQ(paper.Font.Size, 8);
+  }
+}
+
+TEST_F(PrintTest, RoutingArrowsArePrintedWhenShown) {
+  add(makeLine(cm(1), cm(1), cm(4), cm(1)));
+  rout(0, 0);
+  f()->firstroutlocation = 1;
+  print();
+  const size_t without = paper.ops("LineTo").size();
+  paper.log.clear();
+  f()->showroutarrow = 1;
+  print();
+  EXPECT_GT(paper.ops("LineTo").size(), without);
+}
+
+TEST_F(PrintTest, PrintToPdfFile) {
+  const std::string path = makeScratchDir("print") + "/print.pdf";
+  add(makeLine(cm(1), cm(1), cm(6), cm(1)));
+  Printer()->SetTestCanvas(nullptr, 0, 0);
+  Printer()->SetOutputFile(path);
+  print();
+  EXPECT_EQ(ui->events.back(), "print|ok");
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  char head[5] = {};
+  EXPECT_EQ(std::fread(head, 1, 4, in), 4u);
+  std::fclose(in);
+  EXPECT_STREQ(head, "%PDF");
+  std::remove(path.c_str());
+  EXPECT_EQ(f()->pixelspercm, 20.0);
+}
+
+// ---------------- the page set-up dialog ----------------
+
+class PageSetupTest : public DisplayTest {
+ protected:
+  TForm_ManualPageSetup* d = nullptr;
+  void SetUp() override {
+    DisplayTest::SetUp();
+    delete Form_ManualPageSetup;
+    d = Form_ManualPageSetup = new TForm_ManualPageSetup();
+    printersetupdone = 0;
+  }
+  void TearDown() override {
+    printersetupdone = 0;
+    DisplayTest::TearDown();
+  }
+  std::vector<std::string> description() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < d->StyleDescription->Count(); ++i) out.push_back(d->StyleDescription->Item(i));
+    return out;
+  }
+};
+
+TEST_F(PageSetupTest, PrintSetupShowsTheStyleAndDoneConfirmsTheLetterSize) {
+  ui->printSetupAnswers = {false, true};
+  f()->menuitem("PrintSetup1")->Click();  // the printer set-up cancelled: nothing more
+  EXPECT_FALSE(d->Visible());
+  EXPECT_TRUE(f()->ContentEnabled());
+  f()->menuitem("PrintSetup1")->Click();
+  EXPECT_EQ(ui->events, (std::vector<std::string>{"printsetup|cancel", "printsetup|ok"}));
+  EXPECT_TRUE(d->Visible());
+  EXPECT_FALSE(f()->ContentEnabled());
+
+  EXPECT_EQ(d->Caption(), "Page Setup");
+  for (const char* name : {"Label4", "Style", "StyleDescription", "Button1"})
+    EXPECT_TRUE(d->Find<TControl>(name)->Visible()) << name;
+  for (const char* name : {"Label1", "Label2", "Label3", "RadioButton1", "RadioButton2", "SizeSelect", "Width",
+                           "Height", "MetricSelect"})
+    EXPECT_FALSE(d->Find<TControl>(name)->Visible()) << name;
+  EXPECT_EQ(d->Label4->Caption(), "Print Style");
+  EXPECT_EQ(d->Button1->Caption(), "Done");
+  ASSERT_EQ(d->Style->Count(), 2);
+  EXPECT_EQ(d->Style->Item(0), "Real Dimensions");
+  EXPECT_EQ(d->Style->Item(1), "Fit to Page");
+  EXPECT_EQ(description(), (std::vector<std::string>{"Real Dimensions:",
+                                                     "Print the current drawing with the exact measurements",
+                                                     "If any drawings are out of the paper range, it will not print"}));
+  d->Style->SetItemIndex(1);
+  EXPECT_EQ(description(), (std::vector<std::string>{"Fit to Page:", "Shrink the total workspace to the paper size",
+                                                     "For small drawings, the Real Dimensions option is recommended"}));
+
+  d->Button1->Click();
+  EXPECT_EQ(printersetupdone, 1);
+  EXPECT_EQ(d->Width->Text(), "21.59");
+  EXPECT_EQ(d->Height->Text(), "27.94");
+  EXPECT_FALSE(d->Visible());
+  EXPECT_TRUE(f()->ContentEnabled());
+  // The choice of style stays for the print command.
+  EXPECT_EQ(d->Style->ItemIndex(), 1);
+}
+
+TEST_F(PageSetupTest, CustomSizesAndTheirMessages) {
+  struct Case {
+    const char* units;
+    const char* width;
+    const char* height;
+    uint8_t done;
+    const char* widthafter;
+    const char* heightafter;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"cm", "", "30", 0, "", "30", {"beep", "message|Missing Information"}},
+      {"cm", "20", "", 0, "20", "", {"beep", "message|Missing Information"}},
+      {"cm", "20", "30.5", 1, "20", "30.5", {}},
+      {"in", "2", "3", 1, "5.08", "7.62", {}},
+  };
+  d->RadioButton2->SetChecked(true);
+  EXPECT_TRUE(d->Width->Enabled());
+  EXPECT_EQ(d->Width->Color(), clWindow);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + " x " + c.height + " " + c.units);
+    ui->events.clear();
+    printersetupdone = 0;
+    d->Show();
+    d->MetricSelect->SetCaption(c.units);
+    d->Width->SetText(c.width);
+    d->Height->SetText(c.height);
+    d->Button1->Click();
+    EXPECT_EQ(printersetupdone, c.done);
+    EXPECT_EQ(d->Width->Text(), c.widthafter);
+    EXPECT_EQ(d->Height->Text(), c.heightafter);
+    EXPECT_EQ(ui->events, c.events);
+    EXPECT_EQ(d->Visible(), !c.done);
+  }
+  // Not a number in inches: the conversion's error, nothing changed.
+  printersetupdone = 1;
+  d->MetricSelect->SetCaption("in");
+  d->Width->SetText("1.2.3");
+  d->Height->SetText("3");
+  EXPECT_THROW(d->Button1Click(), EConvertError);
+  EXPECT_EQ(printersetupdone, 1);
+  EXPECT_EQ(d->Width->Text(), "1.2.3");
+  EXPECT_EQ(d->Height->Text(), "3");
+}
+
+TEST_F(PageSetupTest, DigitsOnlyInTheSizeEdits) {
+  struct Case {
+    const char* text;
+    bool warned;
+  } cases[] = {{"12.5", false}, {"", false}, {"12a", true}, {"-3", true}, {"1,5", true}};
+  for (const Case& c : cases) {
+    for (TEdit* e : {d->Width, d->Height}) {
+      ui->events.clear();
+      e->SetText(c.text);
+      e == d->Width ? d->WidthExit() : d->HeightExit();
+      EXPECT_EQ(ui->events, c.warned ? std::vector<std::string>{"message|Enter digits only"}
+                                     : std::vector<std::string>{})
+          << c.text;
+      EXPECT_EQ(e->Text(), c.text);
+    }
+  }
+}
+
+TEST_F(PageSetupTest, BackToAListedSizeConfirmsTheLetterSize) {
+  d->RadioButton2->SetChecked(true);
+  d->RadioButton1->SetChecked(true);
+  EXPECT_FALSE(d->Width->Enabled());
+  EXPECT_EQ(d->Width->Color(), clScrollBar);
+  EXPECT_EQ(d->SizeSelect->Text(), "Letter 8.5\"X 11\"");
+  d->Button1->Click();
+  EXPECT_EQ(printersetupdone, 1);
+  EXPECT_EQ(d->Width->Text(), "21.59");
+  EXPECT_EQ(d->Height->Text(), "27.94");
+  // The other sizes of the list, and a text the list does not know.
+  struct Case {
+    const char* size;
+    const char* width;
+    const char* height;
+  } cases[] = {{"Letter 11\" X 8.5\"", "27.94", "21.59"},
+               {"Wide 4\" X 7.1\"", "10.16", "18.034"},
+               {"Card 2.16\" X 3/58\"", "5.4864", "9.0932"},
+               {"L 89mm X 127mm", "8.9", "12.7"},
+               {"A4", "8.9", "12.7"}};
+  for (const Case& c : cases) {
+    d->SizeSelect->SetCaption(c.size);
+    d->Button1Click();
+    EXPECT_EQ(d->Width->Text(), c.width) << c.size;
+    EXPECT_EQ(d->Height->Text(), c.height) << c.size;
+  }
+}
+
+TEST_F(PageSetupTest, ClosingTheWindowKeepsTheConfirmation) {
+  for (uint8_t done : {0, 1}) {
+    printersetupdone = done;
+    d->Show();
+    f()->SetContentEnabled(false);
+    d->CloseWindowClicked();
+    EXPECT_FALSE(d->Visible());
+    EXPECT_TRUE(f()->ContentEnabled());
+    EXPECT_EQ(printersetupdone, done);
+  }
+}
+
+}  // namespace

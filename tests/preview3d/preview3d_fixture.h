@@ -1,0 +1,53 @@
+#pragma once
+// Small grids for the carving tests, and the main form whose intersection
+// members the crossing tests read.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/cadobject.h"
+#include "app/form.h"
+#include "preview3d/carve_tables.h"
+#include "preview3d/cube_grid.h"
+#include "support/fixtures.h"
+
+class Preview3dTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Form_Quorvik) freshMainForm();
+  }
+};
+
+inline CadObject hole(int x, int y, double diameter, double depth) {
+  CadObject o = makePoint(x, y);
+  o.diameter = diameter;
+  o.depth = depth;
+  return o;
+}
+
+// The level-0 cell of column (ix, iy) as the carving left it.
+inline Obj3dCube top(const Preview3dModel& m, int ix, int iy, int k = 0) {
+  Obj3dCube c{};
+  EXPECT_TRUE(m.cubegrid.get(ix, iy, k, c)) << ix << "," << iy << "," << k;
+  return c;
+}
+
+// Box and carve one object, as a rendering does.
+inline void carve(Preview3dModel& m, const CadObject& o, bool drawing) {
+  m.objrectlimit(o, 0);
+  m.obj3dempty(o, drawing ? 1 : 0, 0, 0, 0);
+}
+
+// Every cell of two grids of the same size, compared.
+inline ::testing::AssertionResult sameGrid(const Preview3dModel& a, const Preview3dModel& b) {
+  for (int ix = 0; ix < a.cubecountx; ++ix)
+    for (int iy = 0; iy < a.cubecounty; ++iy)
+      for (int k = 0; k < a.cubecountz; ++k) {
+        Obj3dCube p{}, q{};
+        a.cubegrid.get(ix, iy, k, p);
+        b.cubegrid.get(ix, iy, k, q);
+        if (!sameCube(p, q))
+          return ::testing::AssertionFailure() << "cell " << ix << "," << iy << "," << k << " differs";
+      }
+  return ::testing::AssertionSuccess();
+}
