@@ -4,7 +4,10 @@
 // the mixed drawing the store and export benchmarks fill, and the run itself.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -80,6 +83,17 @@ inline int run(int& argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  return 0;
+}
+
+// Starts the form with a settings file of the run's own, so the user's stay
+// untouched, runs the benchmarks and removes that file again.
+inline int runWithOwnSettings(int& argc, char** argv) {
+  const std::string settings = "/tmp/quorvik-bench-settings-" + std::to_string(getpid()) + ".ini";
+  setenv("QUORVIK_SETTINGS", settings.c_str(), 1);
+  startForm(argc, argv);
+  run(argc, argv);
+  std::remove(settings.c_str());
   return 0;
 }
 

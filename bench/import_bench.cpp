@@ -98,9 +98,12 @@ void emptyStore() {
   Form_Quorvik->tracecnt = 0;
 }
 
-void BM_DxfImport(benchmark::State& state) {
-  const std::string path = benchPath(".dxf", state.range(0));
-  writeFile(path, dxfDrawing(state.range(0)));
+// One timed import: the file written once, then read into the emptied store
+// and taken as the saved state and every undo slot at each iteration.
+template <typename Read>
+void timeImport(benchmark::State& state, const char* ending, const std::string& text, Read read) {
+  const std::string path = benchPath(ending, state.range(0));
+  writeFile(path, text);
   int64_t objectsmade = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -111,37 +114,27 @@ void BM_DxfImport(benchmark::State& state) {
       state.SkipWithError("no file");
       break;
     }
-    const DxfImportOutcome out = readDxfFile(f);
+    read(f);
     std::fclose(f);
     importTakeSavedState();
-    benchmark::DoNotOptimize(out.width);
     objectsmade = Form_Quorvik->objnum;
   }
   state.counters["objects"] = static_cast<double>(objectsmade);
   std::remove(path.c_str());
 }
 
+void BM_DxfImport(benchmark::State& state) {
+  timeImport(state, ".dxf", dxfDrawing(state.range(0)), [](std::FILE* f) {
+    const DxfImportOutcome out = readDxfFile(f);
+    benchmark::DoNotOptimize(out.width);
+  });
+}
+
 void BM_GcodeImport(benchmark::State& state) {
-  const std::string path = benchPath(".nc", state.range(0));
-  writeFile(path, gcodeProgram(state.range(0)));
-  int64_t objectsmade = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    emptyStore();
-    state.ResumeTiming();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-      state.SkipWithError("no file");
-      break;
-    }
+  timeImport(state, ".nc", gcodeProgram(state.range(0)), [](std::FILE* f) {
     const GcodeImportOutcome out = readGcodeFile(f);
-    std::fclose(f);
-    importTakeSavedState();
     benchmark::DoNotOptimize(out.marks.data());
-    objectsmade = Form_Quorvik->objnum;
-  }
-  state.counters["objects"] = static_cast<double>(objectsmade);
-  std::remove(path.c_str());
+  });
 }
 }  // namespace
 

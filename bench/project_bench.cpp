@@ -80,11 +80,7 @@ BENCHMARK(BM_VerifyChecksum)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string settings = "/tmp/quorvik-bench-settings-" + std::to_string(getpid()) + ".ini";
-  setenv("QUORVIK_SETTINGS", settings.c_str(), 1);
-  bench::startForm(argc, argv);
-  bench::run(argc, argv);
+  const int rc = bench::runWithOwnSettings(argc, argv);
   std::remove(benchPath().c_str());
-  std::remove(settings.c_str());
-  return 0;
+  return rc;
 }

@@ -37,11 +37,4 @@ BENCHMARK(BM_UndoPush)->Name("undo")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(b
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string settings = "/tmp/quorvik-bench-settings-" + std::to_string(getpid()) + ".ini";
-  setenv("QUORVIK_SETTINGS", settings.c_str(), 1);
-  bench::startForm(argc, argv);
-  bench::run(argc, argv);
-  std::remove(settings.c_str());
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runWithOwnSettings(argc, argv); }

@@ -13,6 +13,7 @@
 #include "app/objectstore.h"
 #include "platform/controls.h"
 #include "platform/system.h"
+#include "preview3d/rendering3d_form.h"
 #include "project/neighbours.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,20 @@ void sampleDrawing() {
 }
 
 void repaint() { projectRepaintFull(); }
+
+void loadBackgroundPicture(const uint8_t* data, size_t size, const std::string& name) {
+  shownMainForm();
+  const std::string path = writeInput(data, size, name);
+  freshUi().files.push_back(path);
+  Form_Quorvik->ImportBMP1Click();
+  if (Form_3DRendering->bgbitmaploaded) {
+    // Placed as the origin click places it, so that the repaint draws it.
+    Form_3DRendering->bgbitmapshown = 1;
+    repaint();
+    Form_Quorvik->ImportBMP1Click();  // clears it
+  }
+  Form_Quorvik->EscKeyPressfunc(27);
+}
 
 void shownMainForm() {
   startProgram();

@@ -35,4 +35,8 @@ void sampleDrawing();
 // The full repaint the window makes after an open.
 void repaint();
 
+// A background picture in a file called `name`, loaded through File > Load
+// Background .BMP, placed, repainted and cleared again.
+void loadBackgroundPicture(const uint8_t* data, size_t size, const std::string& name);
+
 }  // namespace fuzzing

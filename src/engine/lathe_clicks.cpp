@@ -119,15 +119,7 @@ class UpsideDown {
       }
       turn(objects[i]);
       if (!fresh) continue;
-      CadObject e = objects[i];
-      if (e.kind == KindPoint) {
-        e.x2 = e.x1, e.y2 = e.y1;
-      } else if (reversed) {
-        std::swap(e.x1, e.x2);
-        std::swap(e.y1, e.y2);
-        if (e.kind == KindArc) std::swap(e.beginangle, e.endangle);
-      }
-      routs[routindex[i]] = e;
+      routs[routindex[i]] = routElementOf(objects[i], reversed);
     }
   }
 

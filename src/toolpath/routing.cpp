@@ -29,10 +29,8 @@ void setRoutPen(bool wide) {
   f.canvas->Pen.Width = wide ? f.drillpixels : 1;
 }
 
-bool appendRoutElement(int32_t i, bool reversed, bool draw, bool quiet) {
-  TForm_Quorvik& f = *Form_Quorvik;
-  if (i < 0 || i >= f.objnum) return false;
-  CadObject e = objects[i];
+CadObject routElementOf(const CadObject& obj, bool reversed) {
+  CadObject e = obj;
   if (e.kind == KindPoint) {
     e.x2 = e.x1, e.y2 = e.y1;
   } else if (reversed) {
@@ -40,6 +38,13 @@ bool appendRoutElement(int32_t i, bool reversed, bool draw, bool quiet) {
     std::swap(e.y1, e.y2);
     if (e.kind == KindArc) std::swap(e.beginangle, e.endangle);
   }
+  return e;
+}
+
+bool appendRoutElement(int32_t i, bool reversed, bool draw, bool quiet) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  if (i < 0 || i >= f.objnum) return false;
+  const CadObject e = routElementOf(objects[i], reversed);
   const int32_t r = f.tracecnt;
   if (!appendRout(e, quiet)) return false;
   routindex[i] = r;

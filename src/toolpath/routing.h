@@ -27,6 +27,10 @@ RoutPoint drawingPoint(const CadObject& o, bool second);
 // the current pen. False (with the capacity message unless quiet) when the
 // rout list is full; nothing changes then.
 bool appendRoutElement(int32_t i, bool reversed, bool draw = true, bool quiet = false);
+
+// The rout element that cuts an object: a Point as a zero-length move at its
+// place, anything else as drawn or, reversed, from its second end.
+CadObject routElementOf(const CadObject& obj, bool reversed);
 // Form B: a generator's new object, written at objects[objnum] and routed at
 // once. False when either list is full; nothing changes then.
 bool appendRoutedObject(const CadObject& rec, bool draw = true, bool quiet = false);
