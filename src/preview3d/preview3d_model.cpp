@@ -63,7 +63,12 @@ void Preview3dModel::carveRouts(const CadObject* list, int32_t count) {
   TRACE("TForm_3DRendering::carveRouts");
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
-    obj3dempty(list[i], 0, 0, 0, 0);
+    // A routed full circle clears its disc, as the rings of a circular pocket
+    // do; any other arc of a rout is a groove the grid does not show.
+    const CadObject& e = list[i];
+    const bool ring = e.kind == KindArc && !isKeptOut(e) &&
+                      static_cast<int64_t>(e.endangle) - e.beginangle >= 1296000;
+    obj3dempty(e, ring ? 1 : 0, 0, 0, 0);
   }
 }
 

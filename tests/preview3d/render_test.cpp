@@ -318,6 +318,27 @@ TEST(Rendering, RightClickOnAFourLineSquare) {
   EXPECT_GE(r.scene.facecount, 2);
 }
 
+TEST(Rendering, RoutedRingsClearTheirDiscAndOtherArcsLeaveTheBlank) {
+  TForm_3DRendering& r = freshWindow();
+  // The rings of a circular pocket, a quarter arc and a kept-out ring.
+  addRout(disc(40000, 40000, 6000));
+  addRout(disc(40000, 40000, 3000));
+  addRout(makeArc(80000, 40000, 6000, 0, 324000));
+  CadObject keptout = disc(40000, 80000, 6000);
+  keptout.depth = -1000000;
+  addRout(keptout);
+  r.Rendering3DOnMseDwnClkEvent(mbLeft, 0, 0, 0);
+  const auto state = [&r](int32_t ix, int32_t iy, int32_t k) {
+    Obj3dCube c{};
+    EXPECT_TRUE(r.cubegrid.get(ix, iy, k, c));
+    return c.state;
+  };
+  EXPECT_EQ(state(20, 20, 0), CELL_EMPTY);  // the pocket's middle
+  EXPECT_EQ(state(20, 20, 1), CELL_FULL);   // the top layer only
+  EXPECT_EQ(state(40, 20, 0), CELL_FULL);   // the quarter arc's centre
+  EXPECT_EQ(state(20, 40, 0), CELL_FULL);   // kept out
+}
+
 TEST(Rendering, SeedRounding) {
   const struct {
     double v;
