@@ -119,7 +119,9 @@ class UpsideDown {
       }
       turn(objects[i]);
       if (!fresh) continue;
-      routs[routindex[i]] = routElementOf(objects[i], reversed);
+      // Turning an arc exchanges its ends, so a cut that ran along the turned
+      // arc runs against the arc as it is now.
+      routs[routindex[i]] = routElementOf(objects[i], reversed != (objects[i].kind == KindArc));
     }
   }
 

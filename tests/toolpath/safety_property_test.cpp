@@ -337,6 +337,7 @@ struct LatheOutcome {
   double worst = 1e18;  // the least margin: distance from the profile less what the pass must leave
   double intopart = 0;  // length of cut inside the finished part
   int groups = 0;
+  int lastpassbreaks = 0;  // elements of the last pass that do not start where the one before ends
   std::vector<std::string> messages;
 };
 
@@ -386,6 +387,16 @@ LatheOutcome revolution(const Profile& p, LatheValues v, int cx, int cy, int air
   }
   LatheOutcome out;
   out.groups = static_cast<int>(groups.size());
+  for (int32_t i = 0, prev = -1, inframe = 0; i < x.f.tracecnt; ++i) {
+    if (routs[i].kind == KindPoint) {
+      inframe = !inframe, prev = -1;
+      if (inframe) out.lastpassbreaks = 0;
+      continue;
+    }
+    if (prev >= 0 && (std::abs(routs[prev].x2 - routs[i].x1) > 2 || std::abs(routs[prev].y2 - routs[i].y1) > 2))
+      ++out.lastpassbreaks;
+    prev = i;
+  }
   out.messages = x.user->boxes();
   Path chain = p.chain;
   for (IntPoint& q : chain) q.Y *= air;
@@ -475,6 +486,33 @@ TEST(LatheProperties, PassesKeepTheAllowanceOnRandomProfiles) {
     for (const LatheValues& v : {TWOFINISH, SMALLALLOW})
       expectSafe(revolution(p, v, pts[0].first - 500, pts[0].second), p.name);
   }
+}
+
+TEST(LatheProperties, ArcsOfTheLastPassRunOnFromTheElementBefore) {
+  // The dome between two flats, drawn with left-handed and with right-handed
+  // axes (stored y growing toward the axis: the arc takes the lower half).
+  Profile left = polyline("dome", {{50000, 30000}, {41000, 30000}});
+  left.objects.push_back(makeArc(35000, 30000, 6000, 0, 648000));
+  left.objects.push_back(makeLine(29000, 30000, 20000, 30000));
+  arcPoints(35000, 30000, 6000, 0, PI, left.chain, false);
+  left.chain.push_back(ip(20000, 30000));
+  const LatheOutcome l = revolution(left, TWOFINISH, 48000, 30000);
+  EXPECT_EQ(l.lastpassbreaks, 0);
+
+  int ys = 0;
+  {
+    EngineFixture probe;
+    probe.f.coordinatesystem = 0, probe.f.workspaceorigin = 1, probe.f.workareaheight = 3;
+    ys = probe.f.usertoaxisyfunc(2835);  // 0.5 cm above the axis
+  }
+  Profile right = polyline("right-handed dome", {{50000, ys}, {41000, ys}});
+  right.objects.push_back(makeArc(35000, ys, 6000, 648000, 1296000));
+  right.objects.push_back(makeLine(29000, ys, 20000, ys));
+  arcPoints(35000, ys, 6000, 0, -PI, right.chain, false);
+  right.chain.push_back(ip(20000, ys));
+  const LatheOutcome r = revolution(right, TWOFINISH, 48000, ys, -1, true);
+  expectSafe(r, right.name);
+  EXPECT_EQ(r.lastpassbreaks, 0);
 }
 
 TEST(LatheProperties, RightHandedAxesCutOutsideTheProfile) {
