@@ -71,7 +71,7 @@ class Walk {
 
   bool cornerInside(int32_t x, int32_t y) const {
     if (boundary == Boundary::Region)
-      return m_.pointwithinpolygone(m_.regionend[0], m_.regionstart[0], m_.regionx, m_.regiony, static_cast<double>(x),
+      return m_.pointwithinpolygone(m_.regionend[0] - m_.regionstart[0], m_.regionstart[0], m_.regionx, m_.regiony, static_cast<double>(x),
                                     static_cast<double>(y)) != 0;
     const double dx = static_cast<double>(x) - xc, dy = static_cast<double>(y) - yc;
     return r2 - (dx * dx + dy * dy) > 0.0;
@@ -337,14 +337,15 @@ void Preview3dModel::obj3dempty(CadObject obj, uint8_t drawingobject, uint8_t se
   TRACE("TForm_3DRendering::obj3dempty");
   if (seedmode) {
     // The region polygon must lie within the vertex tables.
+    // Polygon 0 spans the vertices from its start up to, not including, its end.
     const int32_t s = regionstart[0], e = regionend[0];
-    if (s >= 0 && e >= 3 && e <= REGIONVERTICES - s) {
+    if (s >= 0 && e - s >= 3 && e <= REGIONVERTICES) {
       Walk w(*this, obj);
       w.boundary = Boundary::Region;
       w.rayx = seedx, w.rayy = seedy, w.raylength = 10000;
       w.emptyInner([&](int32_t ix, int32_t iy) { cubegrid.at(ix, iy, 0)->state = CELL_EMPTY; });
       // The columns that hold a vertex of the polygon are boundary columns.
-      for (int32_t k = s; k < s + e; ++k) {
+      for (int32_t k = s; k < e; ++k) {
         const int32_t ix = within(truncint(regionx[k] / 2000.0), cellxmin, cellxend);
         const int32_t iy = within(truncint(regiony[k] / 2000.0), cellymin, cellyend);
         if (Obj3dCube* c = cubegrid.at(ix, iy, 0)) c->state = CELL_CUT;

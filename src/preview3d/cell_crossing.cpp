@@ -68,7 +68,7 @@ static void crossSides(Preview3dModel& m, const CadObject& obj, int32_t ix, int3
       const int32_t avail = m.regionobjects ? m.regionobjectcount : MAXOBJECTS;
       const int32_t start = m.regionstart[0];
       // With no segment across the side its crossing is the low end.
-      for (int32_t k = 0; k < m.regionend[0]; ++k) {
+      for (int32_t k = 0; k < m.regionend[0] - start; ++k) {
         const int32_t at = start + k;
         if (at < 0 || at >= avail) break;
         const CadObject& o = list[at];

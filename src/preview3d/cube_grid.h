@@ -106,6 +106,11 @@ class CubeGrid {
   size_t used_ = 0;
 };
 
+// Crossing-number test of (px, py) against the polygon of `count` vertices
+// from entry `start` of the parallel arrays: 1 inside, 0 outside (the strict
+// comparisons decide points on an edge).
+int32_t pointInPolygon(int32_t count, int32_t start, const double* xs, const double* ys, double px, double py);
+
 constexpr int32_t REGIONVERTICES = 1000;
 constexpr int32_t REGIONPOLYGONS = 10;
 constexpr int32_t OUTLINECAPACITY = 100000;

@@ -4,20 +4,11 @@
 #include "app/form.h"
 #include "app/numbers.h"
 #include "geometry/compute.h"
+#include "preview3d/cube_grid.h"
 
 namespace {
 
 constexpr int32_t SCREENOFFSETX = 150, SCREENOFFSETY = 100;
-
-// Crossing-number test (the strict comparisons decide points on an edge).
-int32_t within(int32_t count, int32_t start, const double* xs, const double* ys, double px, double py) {
-  int32_t result = 0;
-  for (int32_t i = 0, j = count - 1; i < count; j = i++) {
-    const double yi = ys[start + i], yj = ys[start + j], xi = xs[start + i], xj = xs[start + j];
-    if ((yi > py) != (yj > py) && px < (py - yi) * (xj - xi) / (yj - yi) + xi) result = 1 - result;
-  }
-  return result;
-}
 
 struct Seeds {
   bool found = false;
@@ -57,7 +48,7 @@ class PlaneDrawer {
   double sy(int32_t at) const { return at >= 0 && at < FACESTORE ? vy_[at] : 0.0; }
   bool inside(double x, double y) const {
     const int32_t count = std::min(nA_ - 1, FACESTORE);
-    return count > 0 && within(count, 0, vx_, vy_, x, y) != 0;
+    return count > 0 && pointInPolygon(count, 0, vx_, vy_, x, y) != 0;
   }
   Seeds seedpair(int32_t a, int32_t b) const;
   // A point list whose faces run past the colour list reads the blank's colour.
@@ -209,8 +200,8 @@ void PlaneDrawer::run() {
           if (!firstvisibleawaited) {
             const Seeds sd = seedpair(nn - 2, nn - 1);
             if (sd.found && nn >= 4 && nn <= FACESTORE) {
-              if (within(4, nn - 4, vx_, vy_, sd.s1x, sd.s1y)) fillAt(sd.s1x, sd.s1y, clRed, btnface);
-              else if (within(4, nn - 4, vx_, vy_, sd.s2x, sd.s2y)) fillAt(sd.s2x, sd.s2y, clRed, btnface);
+              if (pointInPolygon(4, nn - 4, vx_, vy_, sd.s1x, sd.s1y)) fillAt(sd.s1x, sd.s1y, clRed, btnface);
+              else if (pointInPolygon(4, nn - 4, vx_, vy_, sd.s2x, sd.s2y)) fillAt(sd.s2x, sd.s2y, clRed, btnface);
             }
           }
           firstvisibleawaited = false;

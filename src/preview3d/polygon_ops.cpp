@@ -1,18 +1,19 @@
 #include "app/calltrace.h"
 #include "preview3d/cube_grid.h"
 
+int32_t pointInPolygon(int32_t count, int32_t start, const double* xs, const double* ys, double px, double py) {
+  int32_t result = 0;
+  for (int32_t i = 0, j = count - 1; i < count; j = i++) {
+    const double xi = xs[start + i], yi = ys[start + i], xj = xs[start + j], yj = ys[start + j];
+    if ((yi > py) != (yj > py) && px < (py - yi) * (xj - xi) / (yj - yi) + xi) result = 1 - result;
+  }
+  return result;
+}
+
 int32_t Preview3dModel::pointwithinpolygone(int32_t count, int32_t start, const double* xs, const double* ys,
                                             double px, double py) const {
   TRACE("TForm_3DRendering::pointwithinpolygone");
-  int32_t result = 0;
-  if (count <= 0) return 0;
-  int32_t j = count - 1;
-  for (int32_t i = 0; i < count; ++i) {
-    const double xi = xs[start + i], yi = ys[start + i], xj = xs[start + j], yj = ys[start + j];
-    if ((yi > py) != (yj > py) && px < (py - yi) * (xj - xi) / (yj - yi) + xi) result = 1 - result;
-    j = i;
-  }
-  return result;
+  return pointInPolygon(count, start, xs, ys, px, py);
 }
 
 double Preview3dModel::areaofpolygone(int32_t count, const double* xs, const double* ys) const {
