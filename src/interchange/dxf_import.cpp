@@ -133,7 +133,7 @@ Kind kindOf(std::string_view name) {
     const char* name;
     Kind kind;
   } known[] = {
-      {"LINE", Kind::Line},         {"XLINE", Kind::Line},     {"POINT", Kind::Point},   {"CIRCLE", Kind::Circle},
+      {"LINE", Kind::Line},         {"POINT", Kind::Point},   {"CIRCLE", Kind::Circle},
       {"ARC", Kind::Arc},           {"ELLIPSE", Kind::Ellipse}, {"LWPOLYLINE", Kind::LwPolyline},
       {"POLYLINE", Kind::Polyline}, {"VERTEX", Kind::Vertex},  {"SEQEND", Kind::Seqend}, {"SPLINE", Kind::Spline},
       // Parts of a block reference, counted with it.
