@@ -386,6 +386,10 @@ bool DxfReader::circle() {
 bool DxfReader::arc() {
   double x, y, r, a0, a1;
   if (!e_.find(10, x) || !e_.find(20, y) || !e_.find(40, r) || !e_.find(50, a0) || !e_.find(51, a1)) return false;
+  // An angle of many turns says no more than its place on the circle; taken
+  // back within a turn it keeps the angle arithmetic in range.
+  if (!(std::fabs(a0) <= 720.0)) a0 = std::fmod(a0, 360.0);
+  if (!(std::fabs(a1) <= 720.0)) a1 = std::fmod(a1, 360.0);
   if (a0 > a1 && a0 > 0) a0 -= 360;
   CadObject o = emptyobject;
   o.x3 = convert(x), o.y3 = convert(y), o.radius = convert(r);
@@ -586,7 +590,7 @@ void DxfReader::place() {
     } else if (o.kind == KindArc) {
       o.x3 = addSaturated(o.x3, s);
       o.y3 = my(o.y3);
-      if (o.endangle - o.beginangle >= 1296000) {
+      if (int64_t{o.endangle} - o.beginangle >= 1296000) {
         // A full turn keeps its angles; its end points sit at angle 0.
         o.x1 = o.x2 = addSaturated(o.x3, o.radius);
         o.y1 = o.y2 = o.y3;

@@ -161,6 +161,7 @@ TEST(DxfImport, EntityKindsBecomeLinesPointsAndArcs) {
       {"circle", "0\nCIRCLE\n10\n0\n20\n0\n40\n10\n", 0, 0, 1},
       {"circle of radius 0", "0\nCIRCLE\n10\n0\n20\n0\n40\n0.0001\n", 0, 0, 0},
       {"arc across 0 degrees", "0\nARC\n10\n0\n20\n0\n40\n10\n50\n350\n51\n10\n", 0, 0, 1},
+      {"arc with angles of many turns", "0\nARC\n10\n0\n20\n0\n40\n10\n50\n1e12\n51\n-1e12\n", 0, 0, 1},
       {"zero-length line", "0\nLINE\n10\n1\n20\n1\n11\n1\n21\n1\n", 0, 0, 0},
       // An endless line has no place in the drawing: left out and said so.
       {"xline", "0\nXLINE\n10\n0\n20\n0\n11\n1\n21\n0\n", 0, 0, 0},
