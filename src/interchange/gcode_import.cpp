@@ -156,6 +156,7 @@ class GcodeReader {
   int32_t linearMove(bool rapid);
   int32_t arcMove(bool ccw);
   int32_t appendElement(CadObject obj, const CadObject& rout, int32_t newmark);
+  void toStoreFrame();
 };
 
 // The words go to their slots by the machine's axes.
@@ -473,6 +474,40 @@ void GcodeReader::run() {
       if (why >= 0) ++out_.leftout[why];
     }
   }
+  toStoreFrame();
+}
+
+// The program's coordinates are the user's, in the axes and origin of the
+// settings (those the G-code export writes): every element goes back into
+// the store's frame. Where the user's y runs against the store's, an arc
+// turns about: the drawing object keeps its counter-clockwise form from the
+// other end, the rout element keeps the direction the tool travels.
+void GcodeReader::toStoreFrame() {
+  TForm_Quorvik* f = Form_Quorvik;
+  const bool mirrored = f->usertoaxistdfunc(1.0) < 0;
+  auto place = [f](int32_t& x, int32_t& y) {
+    x = f->usertoaxisxfunc(x);
+    y = f->usertoaxisyfunc(y);
+  };
+  auto frame = [&](CadObject& o, bool object) {
+    place(o.x1, o.y1);
+    place(o.x2, o.y2);
+    if (o.kind != KindArc) return;
+    place(o.x3, o.y3);
+    if (!mirrored) return;
+    const int32_t b = o.beginangle;
+    if (object) {
+      std::swap(o.x1, o.x2);
+      std::swap(o.y1, o.y2);
+      o.beginangle = -o.endangle;
+      o.endangle = -b;
+    } else {
+      o.beginangle = -b;
+      o.endangle = -o.endangle;
+    }
+  };
+  for (int32_t i = 0; i < f->objnum; ++i) frame(objects[i], true);
+  for (int32_t i = 0; i < f->tracecnt; ++i) frame(routs[i], false);
 }
 }  // namespace
 

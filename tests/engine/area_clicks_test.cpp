@@ -238,8 +238,8 @@ bool sameSet(std::vector<std::pair<double, double>> a, std::vector<std::pair<dou
 
 // One drawing in every frame the settings offer (y up or down, the origin
 // at each corner or in the middle): the area wizard, the status line, the
-// G-code and the DXF give each point the same coordinates, and the DXF comes
-// back in where it was.
+// G-code and the DXF give each point the same coordinates, and the DXF and
+// the G-code come back in where the drawing was.
 TEST(AreaClick, CentroidStatusLineGcodeAndDxfShareTheUsersFrame) {
   for (uint8_t lefthanded : {0, 1}) {
     for (int32_t origin = 0; origin <= 4; ++origin) {
@@ -319,6 +319,21 @@ TEST(AreaClick, CentroidStatusLineGcodeAndDxfShareTheUsersFrame) {
             << k;
       }
       EXPECT_EQ(std::vector<int32_t>({objects[4].x1, objects[4].y1}), std::vector<int32_t>({30000, 26000}));
+
+      // So does the G-code, to a unit (its millimetres have six decimals).
+      x.user->files = {std::optional<std::string>(nc)};
+      x.user->answers = {IDOK, IDNO, IDNO};  // what was read; no report; no offset
+      f.ImportGCode1Click();
+      std::vector<CadObject> lines;
+      for (int32_t i = 0; i < f.objnum; ++i)
+        if (objects[i].kind == KindLine) lines.push_back(objects[i]);
+      ASSERT_EQ(lines.size(), 4u);
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(lines[k].x1, drawn[k].x1, 1) << k;
+        EXPECT_NEAR(lines[k].y1, drawn[k].y1, 1) << k;
+        EXPECT_NEAR(lines[k].x2, drawn[k].x2, 1) << k;
+        EXPECT_NEAR(lines[k].y2, drawn[k].y2, 1) << k;
+      }
     }
   }
 }

@@ -463,3 +463,35 @@ TEST(GcodeImport, ProgramsFollowTheInterpretersPath) {
     EXPECT_LT(worst, 0.01);
   }
 }
+
+// With the shipped axes (origin at the bottom left, y up) the program's
+// coordinates are the user's: a clockwise arc over the top from (0, 0) to
+// (10, 0) mm lies on the bottom edge of the work area and bulges up.
+TEST(GcodeImport, ProgramComesInThroughTheUsersFrame) {
+  MachineKind milling(1, 0);
+  freshMainForm();
+  TForm_Quorvik* f = Form_Quorvik;
+  f->coordinatesystem = 0;
+  f->workspaceorigin = 1;
+  GcodeImportOutcome out;
+  out.lines = {"G90 G21\n", "G02 X10 Y0 I5 J0\n", "G01 X10 Y5\n"};
+  interpretGcodeLines(out);
+  ASSERT_EQ(f->objnum, 2);
+  const int32_t bottom = f->usertoaxisyfunc(0);
+  EXPECT_EQ(bottom, 217701);  // 38.4 cm
+  const CadObject &a = objects[0], &r = routs[0];
+  EXPECT_EQ(a.y3, bottom);
+  EXPECT_LT(a.beginangle, a.endangle);
+  // The cut starts at the origin and ends at (10, 0) mm.
+  EXPECT_EQ(r.x1, 0);
+  EXPECT_EQ(r.y1, bottom);
+  EXPECT_NEAR(r.x2, 5669, 1);
+  EXPECT_NEAR(r.y2, bottom, 1);
+  // Halfway along, the arc stands above its centre on the screen.
+  const double middle = (r.beginangle + r.endangle) / 2.0 / 3600 * M_PI / 180;
+  EXPECT_NEAR(r.y3 + r.radius * std::sin(middle), bottom - 2835, 2);
+  const double amiddle = (a.beginangle + a.endangle) / 2.0 / 3600 * M_PI / 180;
+  EXPECT_NEAR(a.y3 + a.radius * std::sin(amiddle), bottom - 2835, 2);
+  // The line goes up 5 mm from the arc's end.
+  EXPECT_NEAR(objects[1].y2, bottom - 2835, 1);
+}
