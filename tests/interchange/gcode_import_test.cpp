@@ -494,4 +494,9 @@ TEST(GcodeImport, ProgramComesInThroughTheUsersFrame) {
   EXPECT_NEAR(a.y3 + a.radius * std::sin(amiddle), bottom - 2835, 2);
   // The line goes up 5 mm from the arc's end.
   EXPECT_NEAR(objects[1].y2, bottom - 2835, 1);
+  // The origin offset is along the user's axes: taking 1 cm off y moves the
+  // drawing down the screen.
+  const int32_t y2 = objects[1].y2;
+  f->objectshiftfunc("0", "1");
+  EXPECT_EQ(objects[1].y2, y2 + 5669);
 }
