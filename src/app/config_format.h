@@ -36,3 +36,9 @@ std::string configLine(int k, const std::string& value);
 // Value texts as the file writes them, bounded by kConfigValueLimit.
 std::string configDecimal(double v);
 std::string configInteger(long long v);
+
+// On a lathe, the finishing slots linked to the material hold no lathe
+// value: the lathe's finishing is then two passes of half a millimetre (a
+// 1 mm allowance, all of it cut), wherever it is shown.
+constexpr double kLatheLinkedFinishDepthCm = 0.05;
+constexpr double kLatheLinkedFinishPasses = 2.0;

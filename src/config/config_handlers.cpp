@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/calltrace.h"
+#include "app/config_format.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
@@ -64,6 +65,9 @@ void TForm_ConfigPanel::bindHandlers() {
     });
     l->OnChange = guarded([this, t, m, l] {
       if (!Visible() || (t.units && convertingunits)) return;
+      // The copy its twin just made: the twin's own handler did the rest, and
+      // a value shown for a linked box must not unlink it.
+      if (cnclathe && l->Text() == m->Text()) return;
       if (cnclathe) {
         const std::string text = l->Text();
         if (t.linkbox && C(t.linkbox)->Checked()) C(t.linkbox)->SetChecked(false);
@@ -268,6 +272,8 @@ void TForm_ConfigPanel::FinishCutPerPassClickEvent(TControl* sender) {
   OPTION_FRAME("FinishCutPerPassClickEvent");
   boxFamily("CheckBox8", "Edit6", "CheckBox21", "Edit22", sender, [this](const char* b, const char* e) {
     linkDepth(b, e, Form_Quorvik->depthofsinglecutfinish, false);
+    // Linked, a lathe finishes with passes of its own depth.
+    if (cnclathe && C(b)->Checked()) E(e)->SetText(configLengthText(kLatheLinkedFinishDepthCm, dialogMetric()));
   });
 }
 
@@ -282,6 +288,10 @@ void TForm_ConfigPanel::FinishCutClickEvent() {
   OPTION_FRAME("FinishCutClickEvent");
   // On a lathe the edit holds the number of finishing passes: no unit.
   linkDepth("CheckBox1", "Edit2", Form_Quorvik->depthofcutfinish, cnclathe != 0);
+  if (cnclathe) {
+    const bool linked = C("CheckBox1")->Checked();
+    showValue(E("Edit2"), passCountText(linked ? kLatheLinkedFinishPasses : Form_Quorvik->depthofcutfinish));
+  }
   clearquicksetting();
   applysettingtext(0);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/calltrace.h"
+#include "app/config_format.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
@@ -55,10 +56,14 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
   show("CheckBox3", "Edit5", depthofsinglecutlinked,
        depthofsinglecutlinked ? linked : configLengthText(depthofsinglecut, metric));
   show("CheckBox2", "Edit4", depthofcutlinked, depthofcutlinked ? linked : configLengthText(depthofcut, metric));
+  // On a lathe the finishing slots hold the depth of a finishing pass and
+  // the number of passes: linked, they show what the lathe then uses.
+  const std::string linkedfinish = cnclathe ? configLengthText(kLatheLinkedFinishDepthCm, metric) : linked;
   show("CheckBox8", "Edit6", depthofsinglecutfinishlinked,
-       depthofsinglecutfinishlinked ? linked : configLengthText(depthofsinglecutfinish, metric));
-  show("CheckBox1", "Edit2", depthofcutfinishlinked,
-       depthofcutfinishlinked ? linked : configLengthText(depthofcutfinish, metric || cnclathe));
+       depthofsinglecutfinishlinked ? linkedfinish : configLengthText(depthofsinglecutfinish, metric));
+  const std::string finish = cnclathe ? passCountText(depthofcutfinishlinked ? kLatheLinkedFinishPasses : depthofcutfinish)
+                                      : depthofcutfinishlinked ? linked : configLengthText(depthofcutfinish, metric);
+  show("CheckBox1", "Edit2", depthofcutfinishlinked, finish);
   if (std::fabs(drilldiameter - 0.3175) < 0.0001 || std::fabs(drilldiameter - 0.47625) < 0.0001) {
     const bool first = std::fabs(drilldiameter - 0.3175) < 0.0001;
     d->R("RadioButton8")->SetChecked(false);

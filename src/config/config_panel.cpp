@@ -572,3 +572,5 @@ bool TForm_ConfigPanel::dialogMetric() const { return R("RadioButton5")->Checked
 std::string configLengthText(double cm, bool metric) {
   return metric ? FloatToStrF(cm, 6, 4) : FloatToStrF(cm * 0.3937007874015748, 7, 5);
 }
+
+std::string passCountText(double passes) { return FloatToStr(passes); }

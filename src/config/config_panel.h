@@ -114,3 +114,5 @@ std::string configFilePath();
 // The text an edit of the dialog shows for a length held in cm, in the
 // dialog's unit: fixed 6/4 in cm, 7/5 in inches.
 std::string configLengthText(double cm, bool metric);
+// A number of passes: a whole number without decimals.
+std::string passCountText(double passes);

@@ -133,8 +133,12 @@ BlockOutcome TForm_Quorvik::clickCalculateArea(ClickContext& c) {
       const area::Vertex C = area::centroid(cm);
       const bool metric = conv.metric == 1;
       Edit12->SetText(metric ? "Loc Area cm² = " + number(A) : "Loc Area in² = " + number(A * SQINCHPERSQCM));
-      Edit13->SetText("Loc Cx = " + number(metric ? C.x : C.x * INCHPERCM));
-      Edit14->SetText("Loc Cy = " + number(metric ? C.y : C.y * INCHPERCM));
+      // The centroid is shown where the status line would show it: in the
+      // user's unit, axes and origin.
+      const auto userX = [&](double cm) { return axistouserxdfunc(metric ? cm : cm * INCHPERCM); };
+      const auto userY = [&](double cm) { return axistouserydfunc(metric ? cm : cm * INCHPERCM); };
+      Edit13->SetText("Loc Cx = " + number(userX(C.x)));
+      Edit14->SetText("Loc Cy = " + number(userY(C.y)));
       r.areasum += A;
       r.areamomentx += C.x * A;
       r.areamomenty += C.y * A;
@@ -153,8 +157,8 @@ BlockOutcome TForm_Quorvik::clickCalculateArea(ClickContext& c) {
           const double gx = r.areamomentx / r.areasum, gy = r.areamomenty / r.areasum;
           Edit15->SetText(metric ? "Glb Area cm² = " + number(r.areasum)
                                  : "Glb Area in² = " + number(r.areasum * SQINCHPERSQCM));
-          Edit16->SetText("Glb Cx = " + number(metric ? gx : gx * INCHPERCM));
-          Edit17->SetText("Glb Cy = " + number(metric ? gy : gy * INCHPERCM));
+          Edit16->SetText("Glb Cx = " + number(userX(gx)));
+          Edit17->SetText("Glb Cy = " + number(userY(gy)));
           const int32_t Gx = toMu(gx), Gy = toMu(gy);
           if (r.areamarkerobj < 0 || r.areamarkerobj + 3 > objnum) {
             r.areamarkerobj = objnum;

@@ -42,12 +42,16 @@ bool exported(int32_t kind) { return kind >= KindSpline && kind <= KindPoint && 
 
 std::string dxfExportText(const CadObject* objs, int32_t count, const DxfExportSettings& st) {
   const double s = st.metric ? conv.machtocm * 10 : conv.machtoinch;
-  // y is negated on the integers before scaling.
-  auto fx = [&](int64_t x) { return static_cast<double>(x) * s; };
-  auto fy = [&](int64_t y) { return static_cast<double>(-y) * s; };
+  // The frame is applied on the integers, before scaling.
+  auto ux = [&](int64_t x) -> int64_t { return st.userx ? st.userx(static_cast<int32_t>(x)) : x; };
+  auto uy = [&](int64_t y) -> int64_t { return st.usery ? st.usery(static_cast<int32_t>(y)) : -y; };
+  auto fx = [&](int64_t x) { return static_cast<double>(ux(x)) * s; };
+  auto fy = [&](int64_t y) { return static_cast<double>(uy(y)) * s; };
 
+  // The box of the drawing, in the user's frame.
   int64_t minx = 1000000, miny = 1000000, maxx = -1000000, maxy = -1000000, seed = 256;
   auto take = [&](int64_t x, int64_t y) {
+    x = ux(x), y = uy(y);
     minx = std::min(minx, x), maxx = std::max(maxx, x);
     miny = std::min(miny, y), maxy = std::max(maxy, y);
   };
@@ -73,18 +77,30 @@ std::string dxfExportText(const CadObject* objs, int32_t count, const DxfExportS
   Out out;
   const double W = st.metric ? st.workwidth * 10 : st.workwidth;
   const double H = st.metric ? st.workheight * 10 : st.workheight;
-  for (const char* l : {"0", "SECTION", "2", "HEADER", "9", "$EXTMIN", "10", "0.0", "20"}) out.line(l);
-  out.real(-H);
+  // The work area in the user's frame: the store's corner (0, 0) carried
+  // over, and the far corner W across and H up or down from it.
+  const double x0 = fx(0), y0 = fy(0);
+  const double x1 = x0 + W, y1 = st.mirrored ? y0 - H : y0 + H;
+  auto extent = [&](double v) {
+    if (v == 0) out.line("0.0");
+    else out.real(v);
+  };
+  for (const char* l : {"0", "SECTION", "2", "HEADER", "9", "$EXTMIN", "10"}) out.line(l);
+  extent(x0);
+  out.line("20");
+  extent(std::min(y0, y1));
   for (const char* l : {"30", "0.0", "9", "$EXTMAX", "10"}) out.line(l);
-  out.real(W);
-  for (const char* l : {"20", "0.0", "30", "0.0", "9", "$LIMMIN", "10"}) out.line(l);
-  out.real(fx(minx));
+  extent(x1);
   out.line("20");
-  out.real(fy(maxy));
+  extent(std::max(y0, y1));
+  for (const char* l : {"30", "0.0", "9", "$LIMMIN", "10"}) out.line(l);
+  out.real(static_cast<double>(minx) * s);
+  out.line("20");
+  out.real(static_cast<double>(miny) * s);
   for (const char* l : {"9", "$LIMMAX", "10"}) out.line(l);
-  out.real(fx(maxx));
+  out.real(static_cast<double>(maxx) * s);
   out.line("20");
-  out.real(fy(miny));
+  out.real(static_cast<double>(maxy) * s);
   for (const char* l : {"9", "$HANDLING", "70", "1", "9", "$HANDSEED", "5"}) out.line(l);
   out.hex(seed);
   for (const char* l : {"9", "$MEASUREMENT", "70"}) out.line(l);
@@ -131,9 +147,9 @@ std::string dxfExportText(const CadObject* objs, int32_t count, const DxfExportS
         // Mirroring y turns the arc from begin to end into the one from
         // -end to -begin, still counter-clockwise.
         out.line("50");
-        out.real(-o.endangle / 3600.0);
+        out.real(st.mirrored ? -o.endangle / 3600.0 : o.beginangle / 3600.0);
         out.line("51");
-        out.real(-o.beginangle / 3600.0);
+        out.real(st.mirrored ? -o.beginangle / 3600.0 : o.endangle / 3600.0);
       }
     } else {  // parabolas, sampled at a fixed x step
       int64_t d = std::max<int32_t>(st.parabolastep, 1);

@@ -41,6 +41,10 @@ void TForm_Quorvik::FileExportDXFClickEvent(TComponent*) {
   st.workwidth = workareawidth;
   st.workheight = workareaheight;
   st.parabolastep = parabolaexportdeltax;
+  // The user's axes and origin, as the status line and the G-code show them.
+  st.userx = [this](int32_t x) { return axistouserxfunc(x); };
+  st.usery = [this](int32_t y) { return axistouseryfunc(y); };
+  st.mirrored = axistousertdfunc(1.0) < 0;
   // Written beside the target and renamed over it only when complete.
   if (!saveTextFile(path, dxfExportText(objects, objnum, st))) {
     importMessage(MessageTable[206], MessageTable[207], MB_OK);

@@ -567,46 +567,68 @@ void DxfReader::entities() {
 
 void DxfReader::place() {
   TForm_Quorvik* f = Form_Quorvik;
-  const int64_t s = -minx_;
-  out_.width = maxx_ + s + MARGIN;
-  int64_t miny = 100000000, maxy = -100000000;
-  for (int32_t i = 0; i < f->objnum; ++i) {
-    const CadObject& o = objects[i];
-    miny = std::min({miny, int64_t{o.y1}, int64_t{o.y2}});
-    maxy = std::max({maxy, int64_t{o.y1}, int64_t{o.y2}});
-  }
-  // Top to bottom: every y becomes maxy - y, then the margin; x moves so
-  // that the leftmost end point lands on the margin.
-  const int64_t t = MARGIN + maxy;
-  auto my = [t](int32_t y) { return addSaturated(t, -int64_t{y}); };
+  // The file is in the user's frame, the one of the status line and the
+  // G-code (the export writes it so): each point goes back into the store's
+  // frame. Where the user's y runs against the store's, the mirror turns
+  // every arc about.
+  const bool mirrored = f->usertoaxistdfunc(1.0) < 0;
+  auto bx = [f](int32_t x) { return f->usertoaxisxfunc(x); };
+  auto by = [f](int32_t y) { return f->usertoaxisyfunc(y); };
   for (int32_t i = 0; i < f->objnum; ++i) {
     CadObject& o = objects[i];
-    o.x1 = addSaturated(o.x1, s);
-    o.x2 = addSaturated(o.x2, s);
-    if (o.kind == KindPoint) {
-      o.y1 = o.y2 = my(o.y1);
-    } else if (o.kind == KindLine) {
-      o.y1 = my(o.y1), o.y2 = my(o.y2);
-    } else if (o.kind == KindArc) {
-      o.x3 = addSaturated(o.x3, s);
-      o.y3 = my(o.y3);
+    if (o.kind == KindArc) {
+      o.x3 = bx(o.x3), o.y3 = by(o.y3);
       if (int64_t{o.endangle} - o.beginangle >= 1296000) {
         // A full turn keeps its angles; its end points sit at angle 0.
         o.x1 = o.x2 = addSaturated(o.x3, o.radius);
         o.y1 = o.y2 = o.y3;
-      } else {
-        // The mirror turns the arc about: it now runs counter-clockwise
-        // from the mirrored end to the mirrored start.
-        const int32_t x1 = o.x1, y1 = o.y1;
-        o.x1 = o.x2, o.y1 = my(o.y2);
-        o.x2 = x1, o.y2 = my(y1);
+        continue;
+      }
+      if (mirrored) {
+        // It now runs counter-clockwise from the mirrored end to the
+        // mirrored start.
+        std::swap(o.x1, o.x2);
+        std::swap(o.y1, o.y2);
         const int32_t b = o.beginangle;
         o.beginangle = -o.endangle;
         o.endangle = -b;
       }
     }
+    o.x1 = bx(o.x1), o.y1 = by(o.y1);
+    o.x2 = bx(o.x2), o.y2 = by(o.y2);
   }
-  out_.height = (maxy - miny) + 2 * MARGIN;
+  // A drawing that lies on the work area stays where the file puts it.
+  const int64_t areaw = roundhalf((conv.imperial == 1 ? f->workareawidth * 2.54 : f->workareawidth) * conv.cmtomach);
+  const int64_t areah = roundhalf((conv.imperial == 1 ? f->workareaheight * 2.54 : f->workareaheight) * conv.cmtomach);
+  int64_t minx = INT64_MAX, maxx = INT64_MIN, miny = INT64_MAX, maxy = INT64_MIN;
+  bool inside = true;
+  for (int32_t i = 0; i < f->objnum; ++i) {
+    const CadObject& o = objects[i];
+    minx = std::min({minx, int64_t{o.x1}, int64_t{o.x2}}), maxx = std::max({maxx, int64_t{o.x1}, int64_t{o.x2}});
+    miny = std::min({miny, int64_t{o.y1}, int64_t{o.y2}}), maxy = std::max({maxy, int64_t{o.y1}, int64_t{o.y2}});
+    int64_t lox = std::min(o.x1, o.x2), hix = std::max(o.x1, o.x2);
+    int64_t loy = std::min(o.y1, o.y2), hiy = std::max(o.y1, o.y2);
+    if (o.kind == KindArc) {
+      lox = std::min(lox, int64_t{o.x3} - o.radius), hix = std::max(hix, int64_t{o.x3} + o.radius);
+      loy = std::min(loy, int64_t{o.y3} - o.radius), hiy = std::max(hiy, int64_t{o.y3} + o.radius);
+    }
+    inside = inside && lox >= 0 && loy >= 0 && hix <= areaw && hiy <= areah;
+  }
+  if (f->objnum == 0 || inside) {
+    out_.width = out_.height = 0;
+    return;
+  }
+  // Otherwise the drawing moves so that its leftmost and its topmost end
+  // points land on the margin, and the work area grows to take it.
+  const int64_t sx = MARGIN - minx, sy = MARGIN - miny;
+  for (int32_t i = 0; i < f->objnum; ++i) {
+    CadObject& o = objects[i];
+    o.x1 = addSaturated(o.x1, sx), o.x2 = addSaturated(o.x2, sx);
+    o.y1 = addSaturated(o.y1, sy), o.y2 = addSaturated(o.y2, sy);
+    if (o.kind == KindArc) o.x3 = addSaturated(o.x3, sx), o.y3 = addSaturated(o.y3, sy);
+  }
+  out_.width = maxx - minx + 2 * MARGIN;
+  out_.height = maxy - miny + 2 * MARGIN;
 }
 
 DxfImportOutcome DxfReader::run() {

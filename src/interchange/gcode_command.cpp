@@ -113,9 +113,11 @@ void TForm_Quorvik::objectshiftfunc(const std::string& xtext, const std::string&
   if (!hasx && !hasy) {
     importMessage("Translation values outside limits or Entry Invalid.", "      Warning !", MB_OK);
   } else {
+    // An offset in the user's axes: where the user's y runs against the
+    // store's, it moves the other way in the store.
     DoubleObject d;
-    d.x1 = x;
-    d.y1 = y;
+    d.x1 = usertoaxisxdfunc(x) - usertoaxisxdfunc(0);
+    d.y1 = usertoaxisydfunc(y) - usertoaxisydfunc(0);
     conv.UserToMachine(d);
     const int64_t dx = machobj.x1, dy = machobj.y1;
     auto shift = [&](CadObject* a, int32_t n) {

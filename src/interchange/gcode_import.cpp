@@ -1,6 +1,7 @@
 #include "interchange/gcode_import.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,6 @@ namespace {
 constexpr float ABSENT = 1000000.0f;
 constexpr float PRESENTLIMIT = 999999.0f;
 constexpr float MUPERCM = 5669.2915f;
-constexpr const char* WORDSTARTS = "()NGMFngmf";
 
 // A program is read with the lathe's axes only on a machine that has the
 // lathe functions alone: where both kinds are present (as in this build), a
@@ -24,8 +24,6 @@ constexpr const char* WORDSTARTS = "()NGMFngmf";
 bool latheMachine() { return cnclathe && !cncmilling; }
 
 bool present(float v) { return v < PRESENTLIMIT; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool startsNumber(char c) { return isDigit(c) || c == '+' || c == '-' || c == '.'; }
 
 // The fields an exact repeat has in common with its first cut.
 bool sameKey(const CadObject& a, const CadObject& b) {
@@ -92,6 +90,40 @@ class FirstIndex {
   }
 };
 
+// The words of one line, read as a controller reads them.
+struct LineWords {
+  int motion = -1;                  // the first G00-G03 of the line
+  int setabs = -1, setmetric = -1;  // G90/G91 and G20/G21 of the line
+  int setarcabs = -1;               // G90.1/G91.1: arc centres absolute or relative
+  bool consumed = false;            // a G code that takes the axis words itself (G92, G28, cycles...)
+  bool othercode = false;           // a G code that is neither a motion nor a mode
+  bool flow = false;                // O words, parameters, expressions
+  bool axis = false;                // an X, Y or Z word
+  bool radius = false;              // an R word
+  float x = ABSENT, y = ABSENT, z = ABSENT, i = ABSENT, j = ABSENT, k = ABSENT;
+};
+
+// The G codes that only set a mode: the coordinates of their line belong to
+// its motion, or to the motion of the lines after it.
+bool modeOnly(int code10) {
+  static const int modes[] = {40,  70,  80,  170, 171, 180, 181, 190, 191, 200, 210, 400, 410, 411, 420, 421,
+                              430, 431, 432, 490, 540, 550, 560, 570, 580, 590, 591, 592, 593, 610, 611, 640,
+                              800, 900, 901, 910, 911, 930, 940, 950, 960, 970, 980, 990};
+  return std::binary_search(std::begin(modes), std::end(modes), code10);
+}
+// The G codes whose axis words are theirs and not a move of the tool along
+// the drawing: offsets, homing, probing, threading and the canned cycles.
+bool takesAxisWords(int code10) {
+  if (code10 >= 730 && code10 <= 899) return code10 != 800;  // cycles; G80 cancels
+  switch (code10) {
+    case 50: case 51: case 52: case 53:
+    case 100: case 280: case 281: case 300: case 301: case 330: case 331:
+    case 382: case 383: case 384: case 385: case 520: case 920: case 921: case 922: case 923:
+      return true;
+    default: return false;
+  }
+}
+
 // The modal state of one program and the scan of its lines.
 class GcodeReader {
  public:
@@ -100,122 +132,151 @@ class GcodeReader {
 
  private:
   GcodeImportOutcome& out_;
-  bool comment_ = false, absolute_ = false, metric_ = true;
+  bool comment_ = false, absolute_ = false, metric_ = true, arcabsolute_ = false;
   int32_t x_ = 0, y_ = 0, z_ = 0, rapidz_ = 0;
   bool reftaken_ = false;
   double refheight_ = 0.0;
   FirstIndex firstindex_;
 
-  // Per line.
-  float sx_, sy_, sz_, si_, sj_;  // first and second coordinate, depth, centre offsets (mapped)
-  bool rgiven_ = false;           // an arc radius word
-  int motion_;
+  // Per line: first and second coordinate, depth, centre offsets (mapped).
+  float sx_, sy_, sz_, si_, sj_;
+  LineWords w_;
 
-  int leftOutReason(const std::string& line, bool commentatstart) const;
+  int leftOutReason() const;
 
-  void scan(const std::string& line, int& setabs, int& setmetric);
-  void readWords(const std::string& line, size_t wordpos);
-  float wordValue(const std::string& line, size_t letter) const;
-  void toSlot(char letter, float v);
+  void scan(const std::string& line);
+  bool number(const std::string& line, size_t& p, double& v);
+  void mapSlots();
   int32_t convert(float v) const {
     const float cm = metric_ ? v * 0.1f : v * 2.54f;
     const float mu = cm * MUPERCM;
     return roundhalf(static_cast<double>(mu));
   }
-  int32_t motion(size_t index);
+  int32_t motion();
   int32_t linearMove(bool rapid);
   int32_t arcMove(bool ccw);
   int32_t appendElement(CadObject obj, const CadObject& rout, int32_t newmark);
+  void toStoreFrame();
 };
 
-void GcodeReader::toSlot(char letter, float v) {
-  const bool lathe = latheMachine();
-  switch (letter) {
-    case 'X': (lathe ? sy_ : sx_) = v; break;
-    case 'Y': (lathe ? sz_ : sy_) = v; break;
-    case 'Z': (lathe ? sx_ : sz_) = v; break;
-    case 'I': (lathe ? sj_ : si_) = v; break;
-    case 'J': if (!lathe) sj_ = v; break;
-    case 'K': if (lathe) si_ = v; break;
-    case 'R': rgiven_ = true; break;  // read, not used
-    default: break;                   // A is read and not used
+// The words go to their slots by the machine's axes.
+void GcodeReader::mapSlots() {
+  if (latheMachine()) {
+    sx_ = w_.z, sy_ = w_.x, sz_ = w_.y, si_ = w_.k, sj_ = w_.i;
+  } else {
+    sx_ = w_.x, sy_ = w_.y, sz_ = w_.z, si_ = w_.i, sj_ = w_.j;
   }
 }
 
-float GcodeReader::wordValue(const std::string& line, size_t letter) const {
-  size_t p = letter + 1;
-  while (p < line.size() && line[p] == ' ') ++p;
-  if (p >= line.size() || !startsNumber(line[p])) return 0.0f;
-  const double v = leadingDouble(line.c_str() + p);
-  if (!std::isfinite(v)) return 0.0f;
-  // Beyond the single-precision range the word is as far away as can be.
-  if (std::fabs(v) > 1e30) return v > 0 ? 1e30f : -1e30f;
-  return static_cast<float>(v);
-}
-
-void GcodeReader::readWords(const std::string& line, size_t wordpos) {
-  sx_ = sy_ = sz_ = si_ = sj_ = ABSENT;
-  size_t p = wordpos;
-  while (p < line.size() && line[p] == ' ') ++p;
-  if (p < line.size() && (line[p] == 'X' || line[p] == 'x')) toSlot('X', wordValue(line, p));
-  const char* words = motion_ <= 1 ? "YZA" : "YZRIJK";
-  for (const char* w = words; *w; ++w) {
-    for (size_t q = wordpos + 1; q < line.size(); ++q) {
-      if (line[q] == *w || line[q] == *w + ('a' - 'A')) {
-        toSlot(*w, wordValue(line, q));
-        break;
+// The number after a word's letter: blanks may stand anywhere in it, as
+// controllers allow; there is no exponent. False when no digit follows
+// (a parameter or an expression marks the line as program flow).
+bool GcodeReader::number(const std::string& line, size_t& p, double& v) {
+  char buf[80];
+  size_t n = 0, digits = 0;
+  bool negative = false, signseen = false, point = false;
+  const size_t end = line.size();
+  for (; p < end; ++p) {
+    const char c = line[p];
+    if (c == ' ' || c == '\t') continue;
+    if ((c == '+' || c == '-') && !signseen && digits == 0 && !point) {
+      signseen = true;
+      negative = c == '-';
+    } else if (c >= '0' && c <= '9') {
+      if (n < sizeof buf - 1) buf[n++] = c;
+      else if (!point) {
+        // Far beyond any table: the value only has to stay that far.
+        v = negative ? -1e30 : 1e30;
+        while (p < end && ((line[p] >= '0' && line[p] <= '9') || line[p] == '.' || line[p] == ' ')) ++p;
+        return true;
       }
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+      if (n < sizeof buf - 1) buf[n++] = c;
+    } else {
+      if (digits == 0 && (c == '#' || c == '[')) w_.flow = true;
+      break;
     }
   }
+  if (digits == 0) {
+    v = 0;
+    return false;
+  }
+  double d = 0;
+  std::from_chars(buf, buf + n, d, std::chars_format::fixed);
+  v = negative ? -d : d;
+  return true;
 }
 
-void GcodeReader::scan(const std::string& line, int& setabs, int& setmetric) {
-  bool nseen = false, dwellseen = false, motionseen = false;
-  size_t c = comment_ ? line.find(')') : line.find_first_of(WORDSTARTS);
-  auto skipBlanks = [&](size_t p) {
-    while (p < line.size() && line[p] == ' ') ++p;
-    return p;
-  };
-  auto at = [&](size_t p) { return p < line.size() ? line[p] : '\0'; };
-  while (c != std::string::npos && c < line.size()) {
-    const char ch = line[c];
-    if (ch == '(') {
+void GcodeReader::scan(const std::string& line) {
+  w_ = LineWords();
+  unsigned seen = 0;  // the letters already taken: the first of each counts
+  const size_t end = line.size();
+  size_t p = 0;
+  while (p < end) {
+    const char c = line[p];
+    if (comment_) {
+      if (c == ')') comment_ = false;
+      ++p;
+      continue;
+    }
+    if (c == '(') {
       comment_ = true;
-      ++c;
-    } else if (ch == ')') {
-      comment_ = false;
-      ++c;
-    } else if (comment_) {
-      ++c;
-    } else if (ch == 'N' || ch == 'n') {
-      ++c;
-      if (!nseen) {
-        nseen = true;
-        c = skipBlanks(c);  // the line number is not used
-      }
-    } else if (ch == 'F' || ch == 'f') {
-      c = skipBlanks(c + 1);  // the feed is not used
-    } else if (ch == 'M' || ch == 'm') {
-      c = skipBlanks(c + 1);  // spindle codes are read over, not used
-      if (at(c) == '0' && (at(c + 1) == '3' || at(c + 1) == '4')) c = skipBlanks(c + 2);
-    } else {  // G
-      c = skipBlanks(c + 1);
-      const char c1 = at(c), c2 = at(c + 1);
-      if (c1 == '9' && c2 == '0') setabs = 1;
-      else if (c1 == '9' && c2 == '1') setabs = 0;
-      else if (c1 == '2' && c2 == '0') setmetric = 0;
-      else if (c1 == '2' && c2 == '1') setmetric = 1;
-      else if (((c1 == '0' && c2 == '4') || (c1 == '4' && !isDigit(c2))) && !dwellseen) dwellseen = true;
-      else if (!motionseen && c1 == '0' && c2 >= '0' && c2 <= '3') motion_ = c2 - '0';
-      else if (!motionseen && c1 >= '0' && c1 <= '3' && !isDigit(c2)) motion_ = c1 - '0';
-      if (motion_ >= 0 && !motionseen) {
-        motionseen = true;
-        const size_t wordpos = std::min(c + 2, line.size());
-        readWords(line, wordpos);
-        c = wordpos;
-      }
+      ++p;
+      continue;
     }
-    c = comment_ ? line.find(')', c) : line.find_first_of(WORDSTARTS, c);
+    if (c == ';') break;  // the rest of the line is a comment
+    const char letter = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (letter < 'A' || letter > 'Z') {
+      if (c == '#' || c == '[') w_.flow = true;
+      ++p;
+      continue;
+    }
+    ++p;
+    double v = 0;
+    const bool given = number(line, p, v);
+    if (letter == 'G') {
+      if (!given || !(std::fabs(v) < 10000)) {
+        w_.othercode = true;
+        continue;
+      }
+      const int code10 = static_cast<int>(std::lround(v * 10));
+      if (code10 == 900) w_.setabs = 1;
+      else if (code10 == 910) w_.setabs = 0;
+      else if (code10 == 200) w_.setmetric = 0;
+      else if (code10 == 210) w_.setmetric = 1;
+      else if (code10 == 901) w_.setarcabs = 1;
+      else if (code10 == 911) w_.setarcabs = 0;
+      if (code10 == 0 || code10 == 10 || code10 == 20 || code10 == 30) {
+        if (w_.motion < 0) w_.motion = code10 / 10;
+      } else if (takesAxisWords(code10)) {
+        w_.consumed = w_.othercode = true;
+      } else if (!modeOnly(code10)) {
+        w_.othercode = true;
+      }
+      continue;
+    }
+    if (letter == 'O') {
+      w_.flow = true;
+      continue;
+    }
+    const unsigned bit = 1u << (letter - 'A');
+    if (seen & bit) continue;
+    seen |= bit;
+    // A word without a number is given with the value 0.
+    float f = 0;
+    if (std::isfinite(v)) f = std::fabs(v) > 1e30 ? (v > 0 ? 1e30f : -1e30f) : static_cast<float>(v);
+    switch (letter) {
+      case 'X': w_.x = f, w_.axis = true; break;
+      case 'Y': w_.y = f, w_.axis = true; break;
+      case 'Z': w_.z = f, w_.axis = true; break;
+      case 'I': w_.i = f; break;
+      case 'J': w_.j = f; break;
+      case 'K': w_.k = f; break;
+      case 'R': w_.radius = true; break;
+      default: break;  // line numbers, feed, speed, tool, A and the rest: not used
+    }
   }
 }
 
@@ -287,7 +348,9 @@ int32_t GcodeReader::linearMove(bool rapid) {
     if (latheMachine() && (hx || hy)) return pointHere();
     return MarkNothing;
   }
-  const bool plane = (hx && std::fabs(static_cast<double>(cx)) > 1e-9) || (hy && std::fabs(static_cast<double>(cy)) > 1e-9);
+  // A cut in the plane is a change of position in x or y: in absolute mode a
+  // target of 0 is a move back to the origin like any other.
+  const bool plane = x_ != bx || y_ != by;
   if (plane) {
     o.x1 = bx, o.y1 = by, o.x2 = x_, o.y2 = y_;
     o.kind = KindLine;
@@ -310,18 +373,22 @@ double vectorAngle(float vx, float vy) {
 }
 
 int32_t GcodeReader::arcMove(bool ccw) {
-  if (!present(sx_) || !present(sy_) || !present(si_) || !present(sj_)) return MarkNothing;
-  if (!(std::fabs(si_) > 1e-9f || std::fabs(sj_) > 1e-9f)) return MarkNothing;
+  // As on a controller: the centre is given by I or J, a missing one is 0;
+  // a missing X or Y ends the arc where that coordinate already is.
+  if (!present(si_) && !present(sj_)) return MarkNothing;
   auto unrounded = [&](float v) {
     const float cm = metric_ ? v * 0.1f : v * 2.54f;
     return cm * MUPERCM;
   };
-  float X = unrounded(sx_), Y = unrounded(sy_);
-  const float I = unrounded(si_), J = unrounded(sj_);
-  if (absolute_) {
-    X -= static_cast<float>(x_);
-    Y -= static_cast<float>(y_);
-  }
+  // The end point and the centre relative to the start.
+  auto relative = [&](float slot, bool absolute, int32_t here) {
+    if (!present(slot)) return 0.0f;
+    const float v = unrounded(slot);
+    return absolute ? v - static_cast<float>(here) : v;
+  };
+  const float X = relative(sx_, absolute_, x_), Y = relative(sy_, absolute_, y_);
+  const float I = relative(si_, arcabsolute_, x_), J = relative(sj_, arcabsolute_, y_);
+  if (!(std::fabs(I) > 1e-9f || std::fabs(J) > 1e-9f)) return MarkNothing;
   const float r = std::sqrt(I * I + J * J);
   if (!std::isfinite(r) || !std::isfinite(X) || !std::isfinite(Y)) return MarkNothing;
   double a0 = vectorAngle(-I, -J), a1 = vectorAngle(X - I, Y - J);
@@ -367,38 +434,21 @@ int32_t GcodeReader::arcMove(bool ccw) {
 
 // Why a line that made nothing was not read as a move, or -1 when it asked
 // for none (comments, modes, spindle and feed words, rapids' ends).
-int GcodeReader::leftOutReason(const std::string& line, bool commentatstart) const {
-  if (motion_ == 2 || motion_ == 3)
-    return rgiven_ && !(present(si_) && present(sj_)) ? LeftArcByRadius : LeftArcIncomplete;
-  if (motion_ >= 0) return -1;
-  bool comment = commentatstart, flow = false, axis = false, othercode = false;
-  for (size_t p = 0; p < line.size(); ++p) {
-    const char c = line[p];
-    if (comment) {
-      if (c == ')') comment = false;
-      continue;
-    }
-    if (c == '(') comment = true;
-    else if (c == ';') break;
-    else if (c == 'O' || c == 'o' || c == '#' || c == '[') flow = true;
-    else if (c == 'X' || c == 'x' || c == 'Y' || c == 'y' || c == 'Z' || c == 'z') axis = true;
-    else if (c == 'G' || c == 'g') {
-      size_t q = p + 1;
-      while (q < line.size() && line[q] == ' ') ++q;
-      int code = 0, digits = 0;
-      while (q < line.size() && isDigit(line[q]) && digits < 4) code = code * 10 + (line[q++] - '0'), ++digits;
-      // The codes that only set a mode leave the coordinates to a motion.
-      static const int modal[] = {17, 18, 19, 20, 21, 40, 41, 42, 43, 49, 54, 55, 56, 57, 58, 59, 61, 64, 90, 91, 93, 94, 95};
-      if (digits > 0 && std::find(std::begin(modal), std::end(modal), code) == std::end(modal)) othercode = true;
-    }
-  }
-  if (flow) return LeftProgramFlow;
-  if (!axis) return -1;
-  return othercode ? LeftOtherMotion : LeftModalMove;
+int GcodeReader::leftOutReason() const {
+  if (w_.flow) return LeftProgramFlow;
+  if (w_.consumed && (w_.axis || w_.motion >= 0)) return LeftOtherMotion;
+  if (w_.motion == 2 || w_.motion == 3)
+    return w_.radius && !present(si_) && !present(sj_) ? LeftArcByRadius : LeftArcIncomplete;
+  if (w_.motion >= 0 || !w_.axis) return -1;
+  return w_.othercode ? LeftOtherMotion : LeftModalMove;
 }
 
-int32_t GcodeReader::motion(size_t) {
-  switch (motion_) {
+int32_t GcodeReader::motion() {
+  // Values that come from parameters or expressions are not known here, and
+  // axis words that belong to an offset, a homing or a cycle move nothing
+  // the drawing holds.
+  if (w_.flow || w_.consumed) return MarkNothing;
+  switch (w_.motion) {
     case 0: return linearMove(true);
     case 1: return linearMove(false);
     case 2: return arcMove(false);
@@ -412,20 +462,52 @@ void GcodeReader::run() {
   out_.marks.assign(out_.lines.size(), MarkNothing);
   firstindex_.reserve(std::min(out_.lines.size(), static_cast<size_t>(MAXOBJECTS)));
   for (size_t i = 0; i < out_.lines.size(); ++i) {
-    motion_ = -1;
-    sx_ = sy_ = sz_ = si_ = sj_ = ABSENT;
-    rgiven_ = false;
-    int setabs = -1, setmetric = -1;
-    const bool commentatstart = comment_;
-    scan(out_.lines[i], setabs, setmetric);
-    if (setabs >= 0) absolute_ = setabs == 1;
-    if (setmetric >= 0) metric_ = setmetric == 1;
-    out_.marks[i] = motion(i);
+    scan(out_.lines[i]);
+    mapSlots();
+    // Modes apply to the whole line, its motion included.
+    if (w_.setabs >= 0) absolute_ = w_.setabs == 1;
+    if (w_.setmetric >= 0) metric_ = w_.setmetric == 1;
+    if (w_.setarcabs >= 0) arcabsolute_ = w_.setarcabs == 1;
+    out_.marks[i] = motion();
     if (out_.marks[i] == MarkNothing) {
-      const int why = leftOutReason(out_.lines[i], commentatstart);
+      const int why = leftOutReason();
       if (why >= 0) ++out_.leftout[why];
     }
   }
+  toStoreFrame();
+}
+
+// The program's coordinates are the user's, in the axes and origin of the
+// settings (those the G-code export writes): every element goes back into
+// the store's frame. Where the user's y runs against the store's, an arc
+// turns about: the drawing object keeps its counter-clockwise form from the
+// other end, the rout element keeps the direction the tool travels.
+void GcodeReader::toStoreFrame() {
+  TForm_Quorvik* f = Form_Quorvik;
+  const bool mirrored = f->usertoaxistdfunc(1.0) < 0;
+  auto place = [f](int32_t& x, int32_t& y) {
+    x = f->usertoaxisxfunc(x);
+    y = f->usertoaxisyfunc(y);
+  };
+  auto frame = [&](CadObject& o, bool object) {
+    place(o.x1, o.y1);
+    place(o.x2, o.y2);
+    if (o.kind != KindArc) return;
+    place(o.x3, o.y3);
+    if (!mirrored) return;
+    const int32_t b = o.beginangle;
+    if (object) {
+      std::swap(o.x1, o.x2);
+      std::swap(o.y1, o.y2);
+      o.beginangle = -o.endangle;
+      o.endangle = -b;
+    } else {
+      o.beginangle = -b;
+      o.endangle = -o.endangle;
+    }
+  };
+  for (int32_t i = 0; i < f->objnum; ++i) frame(objects[i], true);
+  for (int32_t i = 0; i < f->tracecnt; ++i) frame(routs[i], false);
 }
 }  // namespace
 

@@ -1,8 +1,9 @@
 #pragma once
-// Reading a G-code program back into drawing objects and rout elements: a
-// line scanner for a small dialect (one motion code per line, words found by
-// searching the line, incremental millimetres until the program says
-// otherwise). Every cutting move becomes a routed Line, Point or Arc with its
+// Reading a G-code program back into drawing objects and rout elements. Each
+// line is read word by word as a controller reads it (a letter in either case
+// and its number, blanks anywhere, comments in parentheses or after a
+// semicolon); a motion needs its own G00-G03 on the line, and distances are
+// incremental millimetres until the program says otherwise. Every cutting move becomes a routed Line, Point or Arc with its
 // depth; an exact repeat raises the depth of the earlier element instead.
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +27,7 @@ constexpr size_t GCODEMAXLINES = 1000000;
 // Why a line that asked for a move made nothing.
 enum GcodeLeftOut : int {
   LeftArcByRadius = 0,   // G02/G03 with R and without both I and J
-  LeftArcIncomplete,     // G02/G03 without all of X, Y, I and J
+  LeftArcIncomplete,     // G02/G03 without a centre (I or J) or radius
   LeftModalMove,         // coordinates without a G00-G03 of their own
   LeftOtherMotion,       // coordinates with another G code (cycles, probing, homing)
   LeftProgramFlow,       // subroutines, parameters, expressions

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/controls.h"
 #include "platform/system.h"
@@ -39,6 +42,27 @@ bool makeFolders(const std::string& path) {
 
 std::string userConfigFolder() { return baseFolder("XDG_CONFIG_HOME", ".config") + "/quorvik"; }
 std::string userStateFolder() { return baseFolder("XDG_STATE_HOME", ".local/state") + "/quorvik"; }
+
+std::string settingsStoreFile() {
+  const std::string base = baseFolder("XDG_CONFIG_HOME", ".config");
+  const std::string own = base + "/quorvik/quorvik.ini";
+  if (fileExists(own)) return own;
+  // Earlier builds kept these settings in a folder of their own whose name
+  // differs only in case: the first start after them takes its file over.
+  const std::string old = base + "/Quorvik/quorvik.ini";
+  if (fileExists(old) && makeFolders(base + "/quorvik")) {
+    std::ifstream in(old, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string part = own + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text.str();
+    out.close();
+    if (in && out && std::rename(part.c_str(), own.c_str()) == 0) return own;
+    std::remove(part.c_str());
+  }
+  return own;
+}
 
 std::string shippedFile(const std::string& installFolder, const std::string& name) {
   return joinPath(installFolder, name);

@@ -10,6 +10,11 @@
 std::string userConfigFolder();
 std::string userStateFolder();
 
+// The settings store (the install folder and the companion-program link),
+// quorvik.ini in the user's configuration folder beside config.txt. A file
+// left by earlier builds in ~/.config/Quorvik is taken over the first time.
+std::string settingsStoreFile();
+
 // A settings file the user keeps a copy of (config.txt, cost.txt), to read:
 // the user's copy when it exists, else the one shipped in the install folder.
 std::string settingsFileToRead(const std::string& installFolder, const std::string& name);

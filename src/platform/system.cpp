@@ -6,12 +6,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 #include <clocale>
 #include <cstdlib>
 #include <unistd.h>
+
+#include "platform/places.h"
 
 namespace {
 std::string groupOf(const std::string& key) {
@@ -29,9 +30,7 @@ std::function<void(int)>& exitHook() {
 
 std::string TRegistry::settingsPath() {
   if (const char* env = std::getenv("QUORVIK_SETTINGS"); env && *env) return env;
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  if (dir.isEmpty()) dir = QDir::homePath() + "/.config";
-  return (dir + "/Quorvik/quorvik.ini").toStdString();
+  return settingsStoreFile();
 }
 
 TRegistry::TRegistry() = default;

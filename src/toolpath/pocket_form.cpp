@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/calltrace.h"
+#include "app/config_format.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
@@ -397,7 +398,7 @@ void TForm_Pocket::fillLatheEdits() {
     TEdit* e = edit(f.edit);
     if (f.store == Store::Cm) showLength(f.edit, v);
     else if (f.store == Store::Pitch) e->SetCaption(fixed3(metric() ? v : 25.4 / v));
-    else if (f.member == &TForm_Pocket::numfinishpass) e->SetCaption(FloatToStrF(v, 5, 2));
+    else if (f.member == &TForm_Pocket::numfinishpass) e->SetCaption(passCountText(v));
     else e->SetCaption(fixed3(v));
   }
 }
@@ -649,7 +650,8 @@ void TForm_Pocket::loadLatheValues() {
   const TForm_Quorvik& m = *Form_Quorvik;
   depthroughcontrev = m.depthofsinglecut;
   outmatclearcontrev = m.depthofcut;
-  // Two passes of half a millimetre: a 1 mm allowance, all of it cut.
-  depthfinishcontrev = m.depthofsinglecutfinishlinked ? 0.05 : m.depthofsinglecutfinish;
-  numfinishpass = m.depthofcutfinishlinked ? 2.0 : m.depthofcutfinish;
+  // Linked to the material: the lathe's own finishing, as the configuration
+  // dialog shows it.
+  depthfinishcontrev = m.depthofsinglecutfinishlinked ? kLatheLinkedFinishDepthCm : m.depthofsinglecutfinish;
+  numfinishpass = m.depthofcutfinishlinked ? kLatheLinkedFinishPasses : m.depthofcutfinish;
 }

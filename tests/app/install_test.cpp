@@ -173,3 +173,27 @@ TEST_F(Installed, TheDumpsAreOfferedInTheStateFolderAndTheProjectDialogKeepsItsO
   EXPECT_EQ(f.SaveDialog1->InitialDir, "/projects");
   EXPECT_EQ(snapshot(install), before);
 }
+
+TEST_F(Installed, TheLinkSettingsLiveBesideConfigTxtAndAnEarlierFolderIsTakenOverOnce) {
+  EnvVar settings("QUORVIK_SETTINGS", std::nullopt);
+  const std::string folder = home + "/.config/quorvik";
+  // An earlier build's file, in the folder whose name differs only in case.
+  const std::string old = home + "/.config/Quorvik/quorvik.ini";
+  fs::create_directories(home + "/.config/Quorvik");
+  writeFileText(old, "[links]\n.key=1\npath=/opt/cnc\n");
+  EXPECT_EQ(TRegistry::settingsPath(), folder + "/quorvik.ini");
+  TRegistry r;
+  ASSERT_TRUE(r.OpenKey("links", false));
+  EXPECT_EQ(r.ReadString("path"), "/opt/cnc");
+  r.WriteString("path", "/opt/other");
+  // The old file is read once and left alone.
+  writeFileText(old, "[links]\n.key=1\npath=/opt/cnc\n");
+  EXPECT_EQ(r.ReadString("path"), "/opt/other");
+  {
+    ScopedScriptedUi ui;
+    start();
+    save();
+  }
+  EXPECT_TRUE(fs::exists(folder + "/config.txt"));
+  EXPECT_TRUE(fs::exists(folder + "/quorvik.ini"));
+}

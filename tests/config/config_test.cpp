@@ -13,11 +13,13 @@
 #include "app/config_format.h"
 #include "app/form.h"
 #include "app/globals.h"
+#include "app/numbers.h"
 #include "config/config_panel.h"
 #include "geometry/convcl.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "support/fixtures.h"
+#include "toolpath/pocket_form.h"
 
 namespace fs = std::filesystem;
 
@@ -487,3 +489,43 @@ TEST_F(Config, ClosingUnappliedShowsTheFirstSheetNextTime) {
   EXPECT_EQ(d->PageControl1->ActivePageIndex(), 4);
 }
 }  // namespace
+
+// The lathe's finishing, linked to the material or typed, shows the same
+// values on the lathe sheet as in the Contour of Revolution wizard, and
+// the number of passes as a whole number.
+TEST_F(Config, LatheFinishingShowsWhatTheContourOfRevolutionUses) {
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  struct Case {
+    bool linked;
+    double depth, passes;
+    const char *depthtext, *passestext;
+  };
+  for (const Case& c : {Case{true, 0.4, 0.4, "0.0500", "2"}, Case{false, 0.03, 3, "0.0300", "3"}}) {
+    SCOPED_TRACE(c.linked);
+    f->depthofsinglecutfinishlinked = f->depthofcutfinishlinked = c.linked ? 1 : 0;
+    f->depthofsinglecutfinish = c.depth;
+    f->depthofcutfinish = c.passes;
+    open();
+    d->setcncmilltolathemillfunc();
+    EXPECT_EQ(d->E("Edit22")->Text(), c.depthtext);
+    EXPECT_EQ(d->E("Edit28")->Text(), c.passestext);
+    EXPECT_EQ(d->C("CheckBox21")->Checked(), c.linked);
+    d->CloseWindowClicked();
+    f->Pocket1Click();
+    EXPECT_DOUBLE_EQ(StrToFloat(Form_Pocket->edit("EditDepthFinishContRev")->Caption()), StrToFloat(c.depthtext));
+    EXPECT_EQ(Form_Pocket->edit("EditNumFinishPass")->Caption(), c.passestext);
+    Form_Pocket->ExitPocketClicked();
+  }
+  // Linking again on the lathe sheet shows the lathe's values at once.
+  open();
+  d->PageControl1->SetActivePageIndex(7);
+  d->C("CheckBox21")->SetChecked(true);
+  EXPECT_EQ(d->E("Edit22")->Text(), "0.0500");
+  d->C("CheckBox1")->SetChecked(true);
+  EXPECT_TRUE(d->C("CheckBox1")->Checked());
+  EXPECT_EQ(d->E("Edit28")->Text(), "2");
+  // Typed on the lathe sheet, the number unlinks the setting.
+  d->E("Edit28")->SetText("4");
+  EXPECT_FALSE(d->C("CheckBox1")->Checked());
+  EXPECT_EQ(d->E("Edit2")->Text(), "4");
+}

@@ -34,6 +34,9 @@ const std::string DECLARED =
 // Imports the text through the command into a fresh, unmodified workspace.
 std::vector<std::string> importText(const std::string& text, const std::string& name = "drawing.dxf") {
   freshMainForm();
+  // The shipped frame: origin at the bottom left, y up.
+  Form_Quorvik->coordinatesystem = 0;
+  Form_Quorvik->workspaceorigin = 1;
   if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
   const std::string path = scratchFile(name);
   writeWhole(path, text);
@@ -53,6 +56,11 @@ std::vector<int> kinds() {
   std::vector<int> k;
   for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) k.push_back(objects[i].kind);
   return k;
+}
+std::string describe(const CadObject& o) {
+  std::string s = std::to_string(o.kind);
+  for (int32_t v : {o.x1, o.y1, o.x2, o.y2}) s += " " + std::to_string(v);
+  return s;
 }
 int countKind(int kind) {
   int n = 0;
@@ -83,16 +91,18 @@ TEST(DxfReader, NamesAndGroupCodesAreRecognisedOnlyAloneOnTheirLine) {
   for (const auto& r : codes) EXPECT_EQ(dxfCode(r.line, r.code), r.match) << r.line;
 }
 
-TEST(DxfImport, LineIsMirroredPlacedAtTheMarginAndKeptAsTheSavedState) {
+TEST(DxfImport, LineLandsWhereTheUserFrameSaysOrAtTheMarginAndIsKeptAsTheSavedState) {
+  // Off the work area (x = -10 mm): mirrored and moved to the margin.
+  importText(entities("0\nLINE\n8\n0\n10\n-10\n20\n0\n11\n90\n21\n50\n"));
+  ASSERT_EQ(Form_Quorvik->objnum, 1);
+  EXPECT_EQ(describe(objects[0]), "3 25000 53346 81693 25000");
+  // On the work area: where the status line shows its coordinates, from the
+  // bottom-left corner (the work area is 384 mm high: 217701 units).
   const auto boxes = importText(entities("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n50\n"));
   TForm_Quorvik* f = Form_Quorvik;
   ASSERT_EQ(f->objnum, 1);
   const CadObject& o = objects[0];
-  EXPECT_EQ(o.kind, KindLine);
-  EXPECT_EQ(o.x1, 25000);
-  EXPECT_EQ(o.y1, 53346);
-  EXPECT_EQ(o.x2, 81693);
-  EXPECT_EQ(o.y2, 25000);
+  EXPECT_EQ(describe(o), "3 0 217701 56693 189355");
   EXPECT_EQ(o.diameter, f->drilldiameter);
   EXPECT_EQ(o.depth, f->depthofcut);
   EXPECT_EQ(f->tracecnt, 0);

@@ -2,7 +2,12 @@
 // merging of repeats, the lathe's axes, the report and the origin offset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +63,9 @@ std::vector<std::string> drawing() {
 
 TEST(GcodeImport, LinesOfTheDialectAndWhatTheyMake) {
   MachineKind milling(1, 0);
+  const std::string nines40(40, '9');
+  const std::string ABSURD = "G01 X" + nines40 + " Y-" + std::string(200, '9') + "\nG02 X1 Y1 I" + nines40 + " J" +
+                             nines40 + "\nG01 X1 Y0\n";
   struct {
     const char* what;
     const char* program;
@@ -68,11 +76,11 @@ TEST(GcodeImport, LinesOfTheDialectAndWhatTheyMake) {
       {"modes apply to their own line", "G90 G01 X10 Y10\n", {"L 0 0 5669 5669"}, {1}},
       {"coordinates need a motion code", "G01 X10 Y0\nX10 Y20\n", {"L 0 0 5669 0"}, {1, 0}},
       {"X right after the code", "G01X5Y5\n", {"L 0 0 2835 2835"}, {1}},
-      {"X one place too far", "G1X5 Y5\n", {"L 0 0 0 2835"}, {1}},
-      {"X after another word", "G01 Y5 X3\n", {"L 0 0 0 2835"}, {1}},
+      {"X after a one-digit code", "G1X5 Y5\n", {"L 0 0 2835 2835"}, {1}},
+      {"X after another word", "G01 Y5 X3\n", {"L 0 0 1701 2835"}, {1}},
       {"open comment runs on", "(no end\nG01 X10 Y0\nstill ) G01 X10 Y0\n", {"L 0 0 5669 0"}, {0, 0, 1}},
-      {"absolute target 0 is no plane move", "G90\nG01 X10 Y10\nG01 X0 Y0\nG01 X5 Y0\n",
-       {"L 0 0 5669 5669", "L 0 0 2835 0"}, {0, 1, 0, 1}},
+      {"a cut back to the origin", "G90\nG01 X10 Y10\nG01 X0 Y0\nG01 X0 Y0\nG01 X5 Y0\n",
+       {"L 0 0 5669 5669", "L 5669 5669 0 0", "L 0 0 2835 0"}, {0, 1, 1, 0, 1}},
       {"plunge and retract to 0", "G01 Z-1\nG01 Z0\n", {"P 0 0 0 0"}, {1, 0}},
       {"arc by radius is skipped", "G02 X10 Y0 R5\nG01 X1 Y0\n", {"L 0 0 567 0"}, {0, 1}},
       {"inches", "G20 G01 X1 Y0\n", {"L 0 0 14400 0"}, {1}},
@@ -80,7 +88,7 @@ TEST(GcodeImport, LinesOfTheDialectAndWhatTheyMake) {
       {"negative beyond the range is applied", "G90 G01 X-1800 Y0\n", {"L 0 0 -1020473 0"}, {1}},
       {"other codes are read over", "N10 G17 G40 M3 S1000 F200\nM03S1000\nG04 P500\nG4 P0.5\n", {}, {0, 0, 0, 0}},
       {"empty file", "", {}, {}},
-      {"absurd numbers are out of range", "G01 X1e300 Y-1e39 Znan\nG02 X1 Y1 I1e30 J1e30\nG01 X1 Y0\n",
+      {"absurd numbers are out of range", ABSURD.c_str(),
        {"L 0 0 0 -2147483648", "L 0 -2147483648 567 -2147483648"}, {1, 0, 1}},
   };
   for (const auto& r : rows) {
@@ -142,8 +150,8 @@ TEST(GcodeImport, RepeatedMoveRaisesTheDepthOfItsFirstCut) {
 TEST(GcodeImport, LatheReadsZAlongTheDrawingXAndMergesNothing) {
   MachineKind lathe(0, 1);
   GcodeImportOutcome out = interpret("G01 X10 Z-20\nG01 Z-20 X10\nG00 X0\nG00 X0\n");
-  EXPECT_EQ(drawing(), (std::vector<std::string>{"L 0 0 -11339 5669", "L -11339 5669 -22678 5669",
-                                                 "P -22678 5669 -22678 5669", "P -22678 5669 -22678 5669"}));
+  EXPECT_EQ(drawing(), (std::vector<std::string>{"L 0 0 -11339 5669", "L -11339 5669 -22678 11338",
+                                                 "P -22678 11338 -22678 11338", "P -22678 11338 -22678 11338"}));
   EXPECT_EQ(out.marks, (std::vector<int32_t>{1, 1, 1, 1}));
 }
 
@@ -271,7 +279,7 @@ TEST(GcodeImport, LinesThatAskForAMoveTheReaderDoesNotMakeAreCountedByReason) {
       "G01 X10 Y0 Z-1\n"
       "X20 Y5\n"                      // no G word of its own
       "G02 X30 Y5 R5\n"               // radius
-      "G03 X30 Y5 I5\n"               // no J
+      "G03 X30 Y5\n"                  // no centre
       "G81 X1 Y1 Z-2 R1\n"            // drilling cycle
       "G92 X0 Y0\n"                   // coordinate offset
       "o100 sub\n"                    // subroutine
@@ -289,11 +297,206 @@ TEST(GcodeImport, LinesThatAskForAMoveTheReaderDoesNotMakeAreCountedByReason) {
   EXPECT_EQ(out.repeats, 1);
   EXPECT_EQ(gcodeImportSummary(out, 1, 0),
             "Lines read — linear moves: 1, repeated moves merged: 1 (1 object).\n"
-            "Lines left out — arcs given by a radius (R): 1, arcs without all of X, Y, I and J: 1, moves without "
+            "Lines left out — arcs given by a radius (R): 1, arcs without a centre (I or J): 1, moves without "
             "their own G word: 1, coordinates under other G codes (cycles, probing, offsets): 2, subroutine, "
             "parameter or expression lines: 2.");
   const GcodeImportOutcome none = interpret("o1 sub\nG2 X1 Y1 R1\n");
   EXPECT_EQ(gcodeImportSummary(none, 0, 1),
             "Le fichier ne contient rien que ce programme sache lire.\nLignes laissées de côté — arcs donnés par un "
             "rayon (R) : 1, lignes de sous-programme, de paramètre ou d'expression : 1.");
+}
+
+namespace {
+constexpr double MMPERMU = 10.0 / 5669.29133858;
+
+// One cut in the plane, in millimetres: a line, or an arc with its centre
+// and its turn (+1 counter-clockwise, -1 clockwise).
+struct Cut {
+  bool arc = false;
+  double sx = 0, sy = 0, ex = 0, ey = 0, cx = 0, cy = 0;
+  int turn = 0;
+};
+
+// The cuts of the imported rout elements, in program order.
+std::vector<Cut> importedCuts() {
+  std::vector<Cut> cuts;
+  for (int32_t i = 0; i < Form_Quorvik->tracecnt; ++i) {
+    const CadObject& r = routs[i];
+    if (r.kind != KindLine && r.kind != KindArc) continue;
+    Cut c;
+    c.arc = r.kind == KindArc;
+    c.sx = r.x1 * MMPERMU, c.sy = r.y1 * MMPERMU, c.ex = r.x2 * MMPERMU, c.ey = r.y2 * MMPERMU;
+    if (c.arc) c.cx = r.x3 * MMPERMU, c.cy = r.y3 * MMPERMU, c.turn = r.beginangle < r.endangle ? 1 : -1;
+    cuts.push_back(c);
+  }
+  return cuts;
+}
+
+// The cuts in the plane of LinuxCNC's interpreter output (rs274 -g): feeds
+// that change x or y, and arcs.
+std::vector<Cut> interpreterCuts(const std::string& canon) {
+  std::vector<Cut> cuts;
+  double x = 0, y = 0, scale = 1;
+  size_t start = 0;
+  while (start < canon.size()) {
+    size_t end = canon.find('\n', start);
+    if (end == std::string::npos) end = canon.size();
+    const std::string line = canon.substr(start, end - start);
+    start = end + 1;
+    if (line.find("USE_LENGTH_UNITS(CANON_UNITS_INCHES)") != std::string::npos) scale = 25.4;
+    if (line.find("USE_LENGTH_UNITS(CANON_UNITS_MM)") != std::string::npos) scale = 1;
+    double v[4] = {};
+    int turn = 0;
+    const auto after = [&](const char* name) {
+      const size_t at = line.find(name);
+      return at == std::string::npos ? nullptr : line.c_str() + at + std::strlen(name);
+    };
+    if (const char* p = after("STRAIGHT_TRAVERSE("); p && std::sscanf(p, "%lf, %lf", &v[0], &v[1]) == 2) {
+      x = v[0] * scale, y = v[1] * scale;
+    } else if (const char* q = after("STRAIGHT_FEED("); q && std::sscanf(q, "%lf, %lf", &v[0], &v[1]) == 2) {
+      const Cut c{false, x, y, v[0] * scale, v[1] * scale, 0, 0, 0};
+      if (c.ex != x || c.ey != y) cuts.push_back(c);
+      x = c.ex, y = c.ey;
+    } else if (const char* r = after("ARC_FEED(");
+               r && std::sscanf(r, "%lf, %lf, %lf, %lf, %d", &v[0], &v[1], &v[2], &v[3], &turn) == 5) {
+      cuts.push_back({true, x, y, v[0] * scale, v[1] * scale, v[2] * scale, v[3] * scale, turn > 0 ? 1 : -1});
+      x = v[0] * scale, y = v[1] * scale;
+    }
+  }
+  return cuts;
+}
+
+// How far apart two cuts are (mm): the largest distance between their
+// ends and centres; endless when they are of different kinds.
+double apart(const Cut& a, const Cut& b) {
+  if (a.arc != b.arc || a.turn != b.turn) return 1e300;
+  double d = std::max(std::hypot(a.sx - b.sx, a.sy - b.sy), std::hypot(a.ex - b.ex, a.ey - b.ey));
+  if (a.arc) d = std::max(d, std::hypot(a.cx - b.cx, a.cy - b.cy));
+  return d;
+}
+
+// The largest distance of a cut of either list from its nearest cut in the other.
+double largestDeviation(const std::vector<Cut>& a, const std::vector<Cut>& b) {
+  double worst = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto& from = pass == 0 ? a : b;
+    const auto& to = pass == 0 ? b : a;
+    for (const Cut& c : from) {
+      double best = 1e300;
+      for (const Cut& d : to) best = std::min(best, apart(c, d));
+      worst = std::max(worst, best);
+    }
+  }
+  return worst;
+}
+}  // namespace
+
+// Lines as they stand in the programs of CAM systems and controllers: each
+// word is read wherever it stands, in either case, with or without blanks.
+TEST(GcodeImport, WordsAreReadWhereverTheyStand) {
+  MachineKind milling(1, 0);
+  struct Row {
+    const char* style;
+    const char* program;
+    std::vector<Cut> cuts;  // mm
+    int32_t lastmark;
+  };
+  const Row rows[] = {
+      {"feed before X (CamBam)", "G21 G90\nG1 F700.0 X16.36558 Y16.9267\n",
+       {{false, 0, 0, 16.36558, 16.9267}}, MarkLinear},
+      {"lower case, no blanks (LinuxCNC)", "g90 g0 x1 y1\ng1x0y0\n", {{false, 1, 1, 0, 0}}, MarkLinear},
+      {"line number first", "G90\nN0040 G01 X10.000 Y5.000\n", {{false, 0, 0, 10, 5}}, MarkLinear},
+      {"feed last, no blanks (Mach3)", "G90\nG01X20Y5F100\n", {{false, 0, 0, 20, 5}}, MarkLinear},
+      {"Y before X", "G90\nG1 Y15 X30\n", {{false, 0, 0, 30, 15}}, MarkLinear},
+      {"blanks inside words", "G90\nG 1 X 3 5 Y 1 5\n", {{false, 0, 0, 35, 15}}, MarkLinear},
+      {"comment after a semicolon", "G90\nG1 X40 Y15 ; Y99\n", {{false, 0, 0, 40, 15}}, MarkLinear},
+      {"comment between words", "G90\nG1 X40 (Y99) Y20\n", {{false, 0, 0, 40, 20}}, MarkLinear},
+      {"arc with J left out", "G90\nG2 X10 Y0 I5\n", {{true, 0, 0, 10, 0, 5, 0, -1}}, MarkArcCW},
+      {"arc with Y left out", "G90\nG3 X-10 J0 I-5\n", {{true, 0, 0, -10, 0, -5, 0, 1}}, MarkArcCCW},
+      {"arc centre absolute (G90.1)", "G90 G0 X2\nG90.1 G2 X12 Y0 I7 J0\n", {{true, 2, 0, 12, 0, 7, 0, -1}},
+       MarkArcCW},
+      {"G90.1 is not G90", "G91 G90.1\nG1 X1 Y0\nG1 X1 Y0\n", {{false, 0, 0, 1, 0}, {false, 1, 0, 2, 0}},
+       MarkLinear},
+      {"block delete and an extruder word", "G90\n/G1 X5 Y5 E0.3\n", {{false, 0, 0, 5, 5}}, MarkLinear},
+      {"a parameter is not a number", "G90\nG1 X#1 Y2\n", {}, MarkNothing},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.style);
+    const GcodeImportOutcome out = interpret(r.program);
+    EXPECT_EQ(out.marks.back(), r.lastmark);
+    const std::vector<Cut> got = importedCuts();
+    ASSERT_EQ(got.size(), r.cuts.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_LT(apart(got[i], r.cuts[i]), 0.002) << i;
+  }
+  EXPECT_EQ(interpret("G1 X#1 Y2\n").leftout[LeftProgramFlow], 1);
+}
+
+// A program of G00-G03 lines in the styles of real programs follows the path
+// LinuxCNC's interpreter moves (its output is kept beside the program). With
+// QUORVIK_RS274_PAIRS naming a folder of .ngc files and their .rs274
+// outputs, every pair there is compared (scripts/check-gcode-import).
+TEST(GcodeImport, ProgramsFollowTheInterpretersPath) {
+  MachineKind milling(1, 0);
+  std::vector<std::string> programs = {fixturePath("interchange/line-styles.ngc")};
+  if (const char* dir = std::getenv("QUORVIK_RS274_PAIRS")) {
+    programs.clear();
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path().extension() == ".ngc") programs.push_back(e.path().string());
+    std::sort(programs.begin(), programs.end());
+  }
+  for (const std::string& program : programs) {
+    SCOPED_TRACE(program);
+    freshMainForm();
+    std::FILE* f = std::fopen(program.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    const GcodeImportOutcome out = readGcodeFile(f);
+    std::fclose(f);
+    const std::string canon = readWhole(program.substr(0, program.size() - 4) + ".rs274");
+    const std::vector<Cut> want = interpreterCuts(canon), got = importedCuts();
+    const double worst = largestDeviation(got, want);
+    std::printf("%-40s %5zu cuts, %5zu imported (%d repeats), largest deviation %.4f mm\n",
+                std::filesystem::path(program).filename().c_str(), want.size(), got.size(), out.repeats, worst);
+    EXPECT_EQ(got.size() + out.repeats, want.size());
+    // The interpreter prints 4 decimals (of an inch too), and the import
+    // ends an arc on its circle where a program's end point may stand a few
+    // microns off it.
+    EXPECT_LT(worst, 0.01);
+  }
+}
+
+// With the shipped axes (origin at the bottom left, y up) the program's
+// coordinates are the user's: a clockwise arc over the top from (0, 0) to
+// (10, 0) mm lies on the bottom edge of the work area and bulges up.
+TEST(GcodeImport, ProgramComesInThroughTheUsersFrame) {
+  MachineKind milling(1, 0);
+  freshMainForm();
+  TForm_Quorvik* f = Form_Quorvik;
+  f->coordinatesystem = 0;
+  f->workspaceorigin = 1;
+  GcodeImportOutcome out;
+  out.lines = {"G90 G21\n", "G02 X10 Y0 I5 J0\n", "G01 X10 Y5\n"};
+  interpretGcodeLines(out);
+  ASSERT_EQ(f->objnum, 2);
+  const int32_t bottom = f->usertoaxisyfunc(0);
+  EXPECT_EQ(bottom, 217701);  // 38.4 cm
+  const CadObject &a = objects[0], &r = routs[0];
+  EXPECT_EQ(a.y3, bottom);
+  EXPECT_LT(a.beginangle, a.endangle);
+  // The cut starts at the origin and ends at (10, 0) mm.
+  EXPECT_EQ(r.x1, 0);
+  EXPECT_EQ(r.y1, bottom);
+  EXPECT_NEAR(r.x2, 5669, 1);
+  EXPECT_NEAR(r.y2, bottom, 1);
+  // Halfway along, the arc stands above its centre on the screen.
+  const double middle = (r.beginangle + r.endangle) / 2.0 / 3600 * M_PI / 180;
+  EXPECT_NEAR(r.y3 + r.radius * std::sin(middle), bottom - 2835, 2);
+  const double amiddle = (a.beginangle + a.endangle) / 2.0 / 3600 * M_PI / 180;
+  EXPECT_NEAR(a.y3 + a.radius * std::sin(amiddle), bottom - 2835, 2);
+  // The line goes up 5 mm from the arc's end.
+  EXPECT_NEAR(objects[1].y2, bottom - 2835, 1);
+  // The origin offset is along the user's axes: taking 1 cm off y moves the
+  // drawing down the screen.
+  const int32_t y2 = objects[1].y2;
+  f->objectshiftfunc("0", "1");
+  EXPECT_EQ(objects[1].y2, y2 + 5669);
 }
