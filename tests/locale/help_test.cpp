@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 
 #include "app/form.h"
@@ -342,4 +344,26 @@ TEST(HelpPages, ManualKeepsEveryHeadingWithItsText) {
   ASSERT_TRUE(qvmanual::buildManual(QString::fromStdString(installFolder()), manual, &why)) << why.toStdString();
   EXPECT_GT(manual.pageCount(), 20);
   EXPECT_EQ(qvmanual::headingsAloneAtPageFoot(manual).join("\n").toStdString(), "");
+
+  // Each page draws its own lines only: nothing above its top or below its
+  // text area, where the margins and the page number are.
+  const QSizeF area = qvmanual::textPageSize();
+  const int band = 40;
+  std::vector<int> spilled;
+  for (int page = 0; page < manual.pageCount(); ++page) {
+    QImage image(static_cast<int>(area.width()), static_cast<int>(area.height()) + 2 * band, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(0, band);
+    qvmanual::paintPage(painter, manual, page);
+    painter.end();
+    bool clean = true;
+    for (int y = 0; y < image.height() && clean; ++y) {
+      if (y >= band && y < band + static_cast<int>(area.height())) continue;
+      for (int x = 0; x < image.width() && clean; ++x) clean = image.pixel(x, y) == qRgb(255, 255, 255);
+    }
+    if (!clean) spilled.push_back(page + 1);
+  }
+  EXPECT_TRUE(spilled.empty()) << "pages drawing beyond their text area: " << spilled.size() << ", first "
+                               << (spilled.empty() ? 0 : spilled.front());
 }

@@ -10,7 +10,6 @@
 
 #include "manual_layout.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -54,17 +53,7 @@ int main(int argc, char** argv) {
   const int pageCount = doc.pageCount();
   for (int p = 0; p < pageCount; ++p) {
     if (p > 0) writer.newPage();
-    painter.save();
-    // Only what lies on this page: a block that reaches over the page's
-    // edge must not show again in the margin of the next one.
-    painter.setClipRect(QRectF(QPointF(0, 0), pageSize));
-    painter.translate(0, -p * pageSize.height());
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    // A line that ends exactly on the page's edge touches the next page's
-    // rectangle: the pixel kept free at both edges leaves it out there.
-    ctx.clip = QRectF(0, p * pageSize.height() + 1, pageSize.width(), pageSize.height() - 2);
-    doc.documentLayout()->draw(&painter, ctx);
-    painter.restore();
+    qvmanual::paintPage(painter, doc, p);
     if (p > 0)
       painter.drawText(QRectF(0, paper.height() - qvmanual::kFooter + 10, pageSize.width(), qvmanual::kFooter - 10),
                        Qt::AlignHCenter | Qt::AlignBottom, QString::number(p + 1));

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -184,6 +185,21 @@ void keepHeadingsWithText(QTextDocument& doc) {
       break;
     }
   }
+}
+
+void paintPage(QPainter& painter, const QTextDocument& doc, int page) {
+  const QSizeF size = doc.pageSize();
+  painter.save();
+  // Only what lies on this page: a block that reaches over the page's edge
+  // must not show again in the margin of the next one.
+  painter.setClipRect(QRectF(QPointF(0, 0), size));
+  painter.translate(0, -page * size.height());
+  QAbstractTextDocumentLayout::PaintContext ctx;
+  // A line that ends exactly on the page's edge touches the next page's
+  // rectangle: the pixel kept free at both edges leaves it out there.
+  ctx.clip = QRectF(0, page * size.height() + 1, size.width(), size.height() - 2);
+  doc.documentLayout()->draw(&painter, ctx);
+  painter.restore();
 }
 
 bool buildManual(const QString& folder, QTextDocument& doc, QString* why) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QPainter;
 class QTextDocument;
 
 namespace qvmanual {
@@ -34,6 +35,10 @@ void keepHeadingsWithText(QTextDocument& doc);
 // The headings whose page is not the page where their text begins (empty
 // when the layout keeps them together).
 QStringList headingsAloneAtPageFoot(const QTextDocument& doc);
+
+// Draws the text of one page (counted from 0) at the painter's origin:
+// only the lines of that page, nothing beyond its text area.
+void paintPage(QPainter& painter, const QTextDocument& doc, int page);
 
 // The page (counted from 0) of the first line of the block at `position`.
 int pageOf(const QTextDocument& doc, int position);
