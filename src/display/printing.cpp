@@ -148,7 +148,7 @@ bool TForm_Quorvik::printDrawing() {
 void TForm_Quorvik::Print1Click(TComponent*) {
   TRACE("TForm_Quorvik::Print1Click");
   if (!printersetupdone) {
-    ui().ShowMessage(MessageTable[179].empty() ? std::string("Setup printer in File->Printer Setup first")
+    ui().ShowMessage(MessageTable[179].empty() ? std::string("Setup printer in File->Print Setup first")
                                                : MessageTable[179]);
   } else if (ui().PrintDialog(*Printer())) {
     refocus = 1;

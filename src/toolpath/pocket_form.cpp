@@ -179,6 +179,47 @@ void showZigzagPicture(TImage* image) {
   image->Refresh();
 }
 
+// The explanatory pictures of the sheets: object name, file, place.
+struct SheetPicture {
+  int sheet;
+  const char* name;
+  const char* file;
+  int x, y, w, h;
+};
+const SheetPicture SHEETPICTURES[] = {
+    {0, "ImageCirc1", "pocket_circ_pic1.bmp", 16, 196, 165, 120},
+    {0, "ImageCirc2", "pocket_circ_pic2.bmp", 190, 196, 165, 120},
+    {0, "ImageCirc3", "pocket_circ_pic3.bmp", 364, 196, 165, 120},
+    {0, "ImageCirc4", "pocket_circ_pic4.bmp", 538, 196, 165, 120},
+    {1, "ImageCont1", "pocket_cont_pic1.bmp", 16, 196, 165, 120},
+    {1, "ImageCont2", "pocket_cont_pic2.bmp", 190, 196, 165, 120},
+    {1, "ImageCont3", "pocket_cont_pic3.bmp", 364, 196, 165, 120},
+    {1, "ImageCont4", "pocket_cont_pic4.bmp", 538, 196, 165, 120},
+    {2, "ImageZone1", "pocket_zigzag_pic1.bmp", 16, 196, 90, 90},
+    {2, "ImageZone2", "pocket_zigzag_pic2.bmp", 110, 196, 90, 90},
+    {2, "ImageZone3", "pocket_zigzag_pic3.bmp", 204, 196, 90, 90},
+    {3, "ImageRev1", "pocket_rev_pic1.bmp", 16, 146, 225, 70},
+    {3, "ImageRev2", "pocket_rev_pic2.bmp", 250, 146, 225, 70},
+    {3, "ImageRev3", "pocket_rev_pic3.bmp", 484, 146, 225, 70},
+    {4, "ImageTab1", "pocket_tab_pic1.bmp", 300, 36, 400, 200},
+    {5, "ImageDrill1", "pocket_drill_pic1.bmp", 440, 118, 270, 210},
+    {6, "ImageTap1", "pocket_tap_pic1.bmp", 418, 16, 290, 230},
+    {7, "ImageThread1", "pocket_thread_pic1.bmp", 418, 16, 290, 250},
+};
+
+// Shows a picture of the install folder (the current folder when none is
+// known). The pictures belong to the layout: the dialog works without them.
+void showSheetPicture(TImage* image, const std::string& name) {
+  const std::string folder = Form_Quorvik ? Form_Quorvik->installfolder : std::string();
+  try {
+    TBitmap bmp;
+    bmp.LoadFromFile(folder.empty() ? name : joinPath(folder, name));
+    image->Assign(bmp);
+  } catch (const Exception&) {
+    image->Clear();
+  }
+}
+
 // The Create button as wide as its longest caption (it changes with the
 // sheet), Exit beside it and the depth note after them, each as wide as its
 // text; the wizard widens when the texts need more than its width.
@@ -329,16 +370,16 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
   label(sheet[2], "LabelZone5", "Zig-Zag Option Shown", 300, 104, 400);
   memo(sheet[2], "MemoZone", 300, 128, 260, 50,
        {"note : The \"Display Rout Arrow\"", "is checked to show the routing", "direction of the Zig-Zag Pocket."});
-  label(sheet[3], "LabelRev1", "1. Draw Contour of Revolution", 16, 140);
-  label(sheet[3], "LabelRev2", "2. Select 1st Object on Contour", 250, 140);
-  label(sheet[3], "LabelRev3", "3. Export G-Code for CNC Lathe", 484, 140);
-  memo(sheet[3], "MemoRev1", 16, 160, 225, 110,
+  label(sheet[3], "LabelRev1", "1. Draw Contour of Revolution", 16, 128);
+  label(sheet[3], "LabelRev2", "2. Select 1st Object on Contour", 250, 128);
+  label(sheet[3], "LabelRev3", "3. Export G-Code for CNC Lathe", 484, 128);
+  memo(sheet[3], "MemoRev1", 16, 222, 225, 106,
        {"Using Line, Circle and Parabola  ", "objects, draw a continuous ", "contour  of revolution along the ",
         "horizontal x-axis. Note : Quorvik ", "x-axis is your cnc z-axis and ", "Quorvik y-axis is your cnc x-axis."});
-  memo(sheet[3], "MemoRev2", 250, 160, 225, 110,
+  memo(sheet[3], "MemoRev2", 250, 222, 225, 106,
        {"Make sure the objects were", "made with the snap on, then", "select the 1st object on the",
         "continuous contour you draw,", "the cutting path will be a function", "of the parameters you set bellow."});
-  memo(sheet[3], "MemoRev3", 484, 160, 225, 110,
+  memo(sheet[3], "MemoRev3", 484, 222, 225, 106,
        {"Once the cutting path is generated", "make sure your g-code option was ", "configured, then export to cnc ",
         "lathe. Next load the g-code on", "your cnc controller and machine."});
   label(sheet[4], "LabelTab1", "Cut Away View of Tab", 300, 16);
@@ -356,6 +397,12 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
        {"The Pitch or TPI must be greater than zero.", "", "Note : The thread tool diameter is specified ",
         "as the \"round tool diameter\" .", "", "Note : The Z and X on the diagram are as per",
         "your cnc axis. Quorvik x-axis is your cnc z-axis", "and Quorvik y-axis is your cnc x-axis."});
+
+  for (const SheetPicture& pic : SHEETPICTURES) {
+    TImage* image = new TImage(sheet[pic.sheet], pic.name);
+    image->SetBounds(pic.x, pic.y, pic.w, pic.h);
+    showSheetPicture(image, pic.file);
+  }
 
   OnShow = guarded([this] { PocketOnShowEvent(); });
   OnClose = guarded([this] { PocketOnCloseEvent(); });

@@ -162,7 +162,7 @@ TEST_F(PrintTest, TheScreenScaleComesBackOnEveryPath) {
   } cases[] = {
       {"printed", true, true, Paper, true, "print|ok"},
       {"printed in inches", true, true, Paper, false, "print|ok"},
-      {"not set up", false, true, Paper, true, "message|Setup printer in File->Printer Setup first"},
+      {"not set up", false, true, Paper, true, "message|Setup printer in File->Print Setup first"},
       {"dialog cancelled", true, false, Paper, true, "print|cancel"},
       {"printer fails to start", true, true, NoPrinter, false,
        "box|      Warning !|The printer could not start the printout; nothing was printed.|OK"},

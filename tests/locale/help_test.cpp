@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
 #include "app/form.h"
+#include "manual_layout.h"
 #include "locale/mainmenu.h"
 #include "locale/tutorials.h"
 #include "platform/controls.h"
@@ -228,4 +233,137 @@ TEST(HelpPages, NameOnlyMenuItemsThatExist) {
   EXPECT_NE(followMenuPath(f, "Machine > Rout Semi-Automatically"), nullptr);
   EXPECT_EQ(followMenuPath(f, "Machine > Rout Semi Automatically"), nullptr);
   EXPECT_EQ(followMenuPath(f, "Wizard > Hatch"), nullptr);  // hidden
+}
+
+namespace {
+
+// The text of a page as the reader sees it, cut into sentences.
+std::vector<std::string> sentences(const std::string& html) {
+  std::string text = unescape(std::regex_replace(html, std::regex("<[^>]*>"), " "));
+  text = std::regex_replace(text, std::regex("\\s+"), " ");
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (size_t at; (at = text.find(". ", from)) != std::string::npos; from = at + 2)
+    out.push_back(text.substr(from, at + 1 - from));
+  out.push_back(text.substr(from));
+  return out;
+}
+
+// The claims a sentence makes about the frame of the work area: the corner
+// it names as the origin, the way it says Y grows, and the edge it puts at
+// Y = 0; empty when it names none.
+struct FrameClaims {
+  std::string origin, yway, edge;
+};
+FrameClaims claimsOf(const std::string& sentence) {
+  FrameClaims c;
+  std::smatch m;
+  const bool origin = sentence.find("origin") != std::string::npos;
+  if (origin && std::regex_search(sentence, m, std::regex("\\b(top|bottom)[- ](left|right) corner")))
+    c.origin = m[1].str() + "-" + m[2].str();
+  if (std::regex_search(sentence, m, std::regex("\\bY (grows|growing|increases|increasing|runs) (up|down)")))
+    c.yway = m[2];
+  if (sentence.find("Y = 0") != std::string::npos &&
+      std::regex_search(sentence, m, std::regex("\\b(top|bottom) edge")))
+    c.edge = m[1];
+  return c;
+}
+
+}  // namespace
+
+TEST(HelpPages, NameOnlyTheOriginAndAxesOfTheShippedSettings) {
+  // The claim finder reads the sentences the pages use.
+  const FrameClaims wrong = claimsOf(
+      "The origin (X = 0, Y = 0) is the top-left corner of the work area, and Y grows downwards, as the small axis "
+      "picture shows. Draw with the turning axis along the top edge of the work area (Y = 0): the Y of a point.");
+  EXPECT_EQ(wrong.origin, "top-left");
+  EXPECT_EQ(wrong.yway, "down");
+  EXPECT_EQ(wrong.edge, "top");
+  EXPECT_EQ(claimsOf("The letters appear at the top-left corner of the work area.").origin, "");
+  EXPECT_EQ(claimsOf("The DXF Y axis points up, so the drawing is turned the right way up.").yway, "");
+
+  TForm_Quorvik& f = startedForm();
+  f.installfolder = defaultInstallFolder();
+  ASSERT_TRUE(f.readconfigfunc());
+  static const char* const corners[5] = {"top-left", "bottom-left", "middle", "top-right", "bottom-right"};
+  ASSERT_TRUE(f.workspaceorigin >= 0 && f.workspaceorigin <= 4);
+  const std::string origin = corners[f.workspaceorigin];
+  const std::string yway = f.coordinatesystem == 0 ? "up" : "down";  // 0: right-handed
+  const std::string edge = origin.rfind("top", 0) == 0 ? "top" : origin.rfind("bottom", 0) == 0 ? "bottom" : "";
+
+  std::set<std::string> wrongs;
+  int claims = 0;
+  for (const auto& entry : fs::directory_iterator(installFolder())) {
+    if (entry.path().extension() != ".html") continue;
+    for (const std::string& s : sentences(readAll(entry.path()))) {
+      const FrameClaims c = claimsOf(s);
+      const std::string where = entry.path().filename().string() + ": " + s;
+      claims += !c.origin.empty() + !c.yway.empty() + !c.edge.empty();
+      if (!c.origin.empty() && c.origin != origin) wrongs.insert(where);
+      if (!c.yway.empty() && c.yway != yway) wrongs.insert(where);
+      if (!c.edge.empty() && c.edge != edge) wrongs.insert(where);
+    }
+  }
+  EXPECT_GT(claims, 20);  // the lathe pages and the mouse page say where the axes are
+  EXPECT_TRUE(wrongs.empty()) << "shipped: origin " << origin << ", Y grows " << yway << "\n" << [&] {
+    std::string s;
+    for (const std::string& w : wrongs) s += w + "\n";
+    return s;
+  }();
+}
+
+TEST(HelpPages, ManualKeepsEveryHeadingWithItsText) {
+  // A heading that would end a page goes to the next one, with the
+  // headings just before it.
+  // Lines before the headings are added until the headings end the first
+  // page while their text would begin the second: the fault to mend.
+  QTextDocument small;
+  small.setDocumentMargin(0);
+  small.setPageSize(QSizeF(300, 200));
+  std::string before;
+  for (int lines = 0; lines < 30; ++lines) {
+    std::string html = before + "<h2>Chapter</h2><h3>Section</h3>";
+    for (int i = 0; i < 12; ++i) html += "<p>text of the section</p>";
+    small.setHtml(QString::fromStdString(html));
+    if (!qvmanual::headingsAloneAtPageFoot(small).isEmpty()) break;
+    before += "line<br>";
+  }
+  ASSERT_FALSE(qvmanual::headingsAloneAtPageFoot(small).isEmpty());
+  qvmanual::keepHeadingsWithText(small);
+  EXPECT_TRUE(qvmanual::headingsAloneAtPageFoot(small).isEmpty());
+  const int chapter = small.toPlainText().indexOf("Chapter");
+  const int section = small.toPlainText().indexOf("Section");
+  const int text = small.toPlainText().indexOf("text of");
+  EXPECT_EQ(qvmanual::pageOf(small, chapter), 1);
+  EXPECT_EQ(qvmanual::pageOf(small, section), 1);
+  EXPECT_EQ(qvmanual::pageOf(small, text), 1);
+
+  // The manual itself, laid out as the build lays it out.
+  QTextDocument manual;
+  QString why;
+  ASSERT_TRUE(qvmanual::buildManual(QString::fromStdString(installFolder()), manual, &why)) << why.toStdString();
+  EXPECT_GT(manual.pageCount(), 20);
+  EXPECT_EQ(qvmanual::headingsAloneAtPageFoot(manual).join("\n").toStdString(), "");
+
+  // Each page draws its own lines only: nothing above its top or below its
+  // text area, where the margins and the page number are.
+  const QSizeF area = qvmanual::textPageSize();
+  const int band = 40;
+  std::vector<int> spilled;
+  for (int page = 0; page < manual.pageCount(); ++page) {
+    QImage image(static_cast<int>(area.width()), static_cast<int>(area.height()) + 2 * band, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(0, band);
+    qvmanual::paintPage(painter, manual, page);
+    painter.end();
+    bool clean = true;
+    for (int y = 0; y < image.height() && clean; ++y) {
+      if (y >= band && y < band + static_cast<int>(area.height())) continue;
+      for (int x = 0; x < image.width() && clean; ++x) clean = image.pixel(x, y) == qRgb(255, 255, 255);
+    }
+    if (!clean) spilled.push_back(page + 1);
+  }
+  EXPECT_TRUE(spilled.empty()) << "pages drawing beyond their text area: " << spilled.size() << ", first "
+                               << (spilled.empty() ? 0 : spilled.front());
 }

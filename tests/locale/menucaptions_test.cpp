@@ -1,6 +1,8 @@
 // Captions of the main menu by language, units and machine kind.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -10,6 +12,59 @@ using namespace qvlocale;
 
 namespace {
 const std::string IN = "\"";
+
+// A caption as the user reads it: no accelerator marks, no trailing blanks.
+std::string readable(const std::string& caption) {
+  std::string out;
+  for (char c : caption)
+    if (c != '&') out += c;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The item of a menu of the menu bar by their readable English captions.
+const MainMenuItemDef* englishItem(const std::string& menu, const std::string& item) {
+  for (int i = 0; i < mainMenuItemCount; ++i) {
+    const MainMenuItemDef& it = mainMenuItems[i];
+    if (!it.parent || !it.english || readable(it.english) != item) continue;
+    const MainMenuItemDef* parent = findMainMenuItem(it.parent);
+    if (parent && parent->english && readable(parent->english) == menu) return &it;
+  }
+  return nullptr;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+// A message that sends the user to a menu item names the item as that
+// language's menu shows it, with the item's own key.
+TEST(MenuCaptions, MessagesNameMenuItemsAndKeysAsTheMenuHas) {
+  const std::regex withkey(R"(Menu \| ([^<>|]+?) -> ([^<>|]+?) or \((CTRL\+[A-Z])\))");
+  int named = 0;
+  for (Language lang : {English, French, Spanish}) {
+    for (int i = 0; i < MessageTableSize; ++i) {
+      const char* text = messageLiteral(lang, i);
+      if (!text) continue;
+      const std::string t = text;
+      for (auto m = std::sregex_iterator(t.begin(), t.end(), withkey); m != std::sregex_iterator(); ++m) {
+        ++named;
+        const MainMenuItemDef* item = englishItem((*m)[1], (*m)[2]);
+        ASSERT_NE(item, nullptr) << lang << " " << i << ": " << (*m)[0];
+        ASSERT_NE(item->shortcut, nullptr) << lang << " " << i;
+        EXPECT_EQ(upper(item->shortcut), (*m)[3].str()) << lang << " " << i << ": " << (*m)[0];
+      }
+    }
+  }
+  EXPECT_EQ(named, 6);  // the two export reminders in each language
+  // "Set up the printer first" names File > Print Setup as each language reads it.
+  for (Language lang : {English, French, Spanish}) {
+    const std::string path = readable(menuPhaseCaption(*findMainMenuItem("File1"), lang, false, "x")) + "->" +
+                             readable(menuPhaseCaption(*findMainMenuItem("PrintSetup1"), lang, false, "x"));
+    EXPECT_NE(std::string(messageLiteral(lang, 179)).find(path), std::string::npos) << lang << ": " << path;
+  }
 }
 
 TEST(MenuCaptions, UnitPhaseByLanguageUnitsAndLaser) {

@@ -1,7 +1,12 @@
 // The pocket wizard: opening, validation and storage of each sheet, the
 // selection mode and the arming of the main form.
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <QWidget>
+
+#include "../../tools/pictures/picture_list.h"
 #include "app/globals.h"
 #include "geometry/convcl.h"
 #include "platform/errors.h"
@@ -233,4 +238,69 @@ TEST_F(PocketWizardTest, ZigZagOptionPictureFromTheInstallFolder) {
   ASSERT_EQ(ui->events.size(), 1u);
   EXPECT_EQ(ui->events[0].rfind("exception|", 0), 0u) << ui->events[0];
   EXPECT_FALSE(P().Image12->Empty());
+}
+
+// Every sheet shows its explanatory pictures, drawn into the install folder,
+// inside the sheet and clear of the sheet's other controls.
+TEST_F(PocketWizardTest, EverySheetShowsItsPictures) {
+  const struct {
+    int sheet;
+    std::vector<std::pair<const char*, const char*>> pictures;  // object, file
+  } sheets[] = {
+      {0, {{"ImageCirc1", "pocket_circ_pic1.bmp"}, {"ImageCirc2", "pocket_circ_pic2.bmp"},
+           {"ImageCirc3", "pocket_circ_pic3.bmp"}, {"ImageCirc4", "pocket_circ_pic4.bmp"}}},
+      {1, {{"ImageCont1", "pocket_cont_pic1.bmp"}, {"ImageCont2", "pocket_cont_pic2.bmp"},
+           {"ImageCont3", "pocket_cont_pic3.bmp"}, {"ImageCont4", "pocket_cont_pic4.bmp"}}},
+      {2, {{"ImageZone1", "pocket_zigzag_pic1.bmp"}, {"ImageZone2", "pocket_zigzag_pic2.bmp"},
+           {"ImageZone3", "pocket_zigzag_pic3.bmp"}, {"Image12", "pocket_zigzag_pic5.bmp"}}},
+      {3, {{"ImageRev1", "pocket_rev_pic1.bmp"}, {"ImageRev2", "pocket_rev_pic2.bmp"},
+           {"ImageRev3", "pocket_rev_pic3.bmp"}}},
+      {4, {{"ImageTab1", "pocket_tab_pic1.bmp"}}},
+      {5, {{"ImageDrill1", "pocket_drill_pic1.bmp"}}},
+      {6, {{"ImageTap1", "pocket_tap_pic1.bmp"}}},
+      {7, {{"ImageThread1", "pocket_thread_pic1.bmp"}}},
+  };
+  F().Pocket1Click();
+  P().Show();
+  for (const auto& s : sheets) {
+    page(s.sheet);
+    TTabSheet* sheet = P().PocketPageControl->Page(s.sheet);
+    int images = 0;
+    for (QObject* o : sheet->widget()->children())
+      if (o->objectName().startsWith("Image")) ++images;
+    EXPECT_EQ(images, static_cast<int>(s.pictures.size())) << s.sheet;
+    for (const auto& [name, file] : s.pictures) {
+      TImage* image = P().Find<TImage>(name);
+      ASSERT_NE(image, nullptr) << name;
+      EXPECT_EQ(image->Parent(), sheet) << name;
+      ASSERT_FALSE(image->Empty()) << name;
+      // The picture of the file, whole and at its own size.
+      const qvpictures::PictureSpec* spec = nullptr;
+      for (const auto& p : qvpictures::kPictures)
+        if (std::string(p.name) == file) spec = &p;
+      ASSERT_NE(spec, nullptr) << file;
+      TBitmap bmp;
+      bmp.LoadFromFile(F().installfolder + "/" + file);
+      EXPECT_EQ(image->Canvas().Width(), spec->width) << name;
+      EXPECT_EQ(image->Canvas().Height(), spec->height) << name;
+      EXPECT_EQ(image->Width(), spec->width) << name;
+      EXPECT_EQ(image->Height(), spec->height) << name;
+      for (int y = 0; y < spec->height; y += 7) {
+        for (int x = 0; x < spec->width; x += 7) {
+          ASSERT_EQ(image->Canvas().Pixels(x, y), bmp.Canvas().Pixels(x, y)) << name << " " << x << "," << y;
+        }
+      }
+      // Inside the sheet and over no other control.
+      const QRect at = image->widget()->geometry();
+      EXPECT_TRUE(sheet->widget()->rect().contains(at)) << name << " " << sheet->widget()->width() << "x"
+                                                          << sheet->widget()->height();
+      for (QObject* o : sheet->widget()->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w != image->widget() && !w->isHidden()) {
+          EXPECT_FALSE(w->geometry().intersects(at)) << name << " over " << w->objectName().toStdString();
+        }
+      }
+    }
+  }
+  P().Hide();
 }

@@ -1012,6 +1012,481 @@ QImage zigzagPocket(int w, int h)
 }
 
 // ---------------------------------------------------------------------------
+// Pocket wizard sheets: what each operation does, and what the lettered
+// fields of the lathe cycles measure.
+
+const QColor kRouted(150, 20, 20);      // routed passes, as the canvas shows them
+const QColor kMaterial(222, 196, 160);  // section of the material
+const QColor kAxisLine(90, 90, 90);     // turning axis
+
+// Small caption at the foot of a picture.
+void caption(QPainter& p, std::string_view s, int w, int h)
+{
+    centredText(p, s, w / 2.0, h - 11.0, 6.0, QColor(60, 60, 60), 1.1);
+}
+
+// Dash-dot centre line.
+void centreLine(QPainter& p, QPointF a, QPointF b)
+{
+    QPen pn(kAxisLine, 1.0, Qt::CustomDashLine, Qt::FlatCap);
+    pn.setDashPattern({8.0, 3.0, 2.0, 3.0});
+    p.setPen(pn);
+    p.drawLine(a, b);
+}
+
+// Diagonal hatching of a region, as a section is drawn.
+void hatch(QPainter& p, const QPainterPath& region, const QColor& fill)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(region);
+    p.setClipPath(region);
+    p.setPen(pen(fill.darker(135), 0.8));
+    const QRectF r = region.boundingRect();
+    for (double x = r.left() - r.height(); x < r.right(); x += 7.0)
+        p.drawLine(QPointF(x, r.bottom()), QPointF(x + r.height(), r.top()));
+    p.restore();
+}
+
+// Passes of a pocket: the region filled with the routed colour and the
+// outline of every pass drawn darker.
+void pocketPasses(QPainter& p, const QPainterPath& region, const std::vector<QPainterPath>& passes)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(196, 120, 110));
+    p.drawPath(region);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(kRouted, 1.0));
+    for (const QPainterPath& pass : passes)
+        p.drawPath(pass);
+    p.restore();
+}
+
+// The picked shape of the circular and contour sheets: the operation done to
+// it, shown as `kind` 0 picked, 1 inner ring, 2 outer ring, 3 whole pocket.
+QImage pocketShape(int w, int h, const QPainterPath& shape, QPointF onEdge, QPointF inside, QPointF outside, int kind)
+{
+    static const char* const captions[] = {"1. PICK THE SHAPE", "2. INSIDE: INNER POCKET", "3. OUTSIDE: OUTER POCKET",
+                                           "4. NO SIZE: WHOLE POCKET"};
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    begin(p);
+    const double size = 14.0;  // the pocket size (ring width)
+    QPainterPathStroker band;
+    band.setJoinStyle(Qt::RoundJoin);
+    if (kind == 1 || kind == 2) {
+        std::vector<QPainterPath> passes;
+        QPainterPath region;
+        for (double d = size; d > 0.0; d -= 4.0) {
+            band.setWidth(2.0 * d);
+            const QPainterPath ring = band.createStroke(shape);
+            const QPainterPath side = kind == 1 ? ring.intersected(shape) : ring.subtracted(shape);
+            if (region.isEmpty())
+                region = side;
+            passes.push_back(side);
+        }
+        pocketPasses(p, region, passes);
+        // The size across the ring, beside the click.
+        const QPointF c = shape.boundingRect().center();
+        const QPointF u = unit(onEdge - c);
+        const QPointF a = onEdge, b = kind == 1 ? onEdge - u * size : onEdge + u * size;
+        p.setPen(pen(kInk, 1.2));
+        p.drawLine(a, b);
+        arrowHead(p, a, a - b, 4.0, 2.0, kInk);
+        arrowHead(p, b, b - a, 4.0, 2.0, kInk);
+    } else if (kind == 3) {
+        std::vector<QPainterPath> passes;
+        for (double d = 0.0; d < 60.0; d += 5.0) {
+            band.setWidth(2.0 * d + 0.1);
+            passes.push_back(shape.subtracted(band.createStroke(shape)));
+        }
+        pocketPasses(p, shape, passes);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(kind == 0 ? kPicked : kObject, kind == 0 ? 2.2 : 1.6));
+    p.drawPath(shape);
+    if (kind == 0)
+        pointer(p, onEdge.toPoint());
+    else if (kind == 1)
+        pointer(p, inside.toPoint());
+    else if (kind == 2)
+        pointer(p, outside.toPoint());
+    caption(p, captions[kind], w, h);
+    frame(p, w, h);
+    return img;
+}
+
+QImage circularPocket(int w, int h, int kind)
+{
+    const QPointF c(w / 2.0, (h - 14) / 2.0 + 1.0);
+    const double r = 32.0;
+    QPainterPath shape;
+    shape.addEllipse(c, r, r);
+    return pocketShape(w, h, shape, c + QPointF(r * 0.7071, -r * 0.7071), c + QPointF(-8.0, 4.0),
+                       c + QPointF(r + 20.0, 18.0), kind);
+}
+
+QImage contourPocket(int w, int h, int kind)
+{
+    // A closed contour of lines and an arc, as it would be drawn.
+    const double x0 = w / 2.0 - 44.0, y0 = 18.0;
+    QPainterPath shape;
+    shape.moveTo(x0, y0);
+    shape.lineTo(x0 + 62.0, y0);
+    shape.arcTo(QRectF(x0 + 44.0, y0, 36.0, 36.0), 90.0, -180.0);
+    shape.lineTo(x0 + 44.0, y0 + 36.0);
+    shape.lineTo(x0 + 44.0, y0 + 70.0);
+    shape.lineTo(x0, y0 + 70.0);
+    shape.closeSubpath();
+    return pocketShape(w, h, shape, QPointF(x0, y0 + 40.0), QPointF(x0 + 16.0, y0 + 30.0),
+                       QPointF(x0 + 68.0, y0 + 58.0), kind);
+}
+
+// Zig-zag passes filling `zone`, vertical from the left, the first one down.
+void zigzagPasses(QPainter& p, const QRectF& zone, double step)
+{
+    QPainterPath path;
+    bool down = true;
+    for (double x = zone.left() + step; x <= zone.right() - step + 0.01; x += step) {
+        const QPointF from(x, down ? zone.top() + step : zone.bottom() - step);
+        const QPointF to(x, down ? zone.bottom() - step : zone.top() + step);
+        if (path.elementCount() == 0)
+            path.moveTo(from);
+        else
+            path.lineTo(from);
+        path.lineTo(to);
+        down = !down;
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(QColor(220, 0, 0), 1.4));
+    p.drawPath(path);
+}
+
+// The zig-zag zone in three steps: 1 first corner, 2 second corner, 3 passes.
+QImage zigzagStep(int w, int h, int step)
+{
+    static const char* const captions[] = {"1ST POINT", "2ND POINT", "ZONE"};
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    begin(p);
+    const QPointF first(14.5, 14.5), second(w - 16.5, h - 30.5);
+    const QRectF zone(first, second);
+    if (step >= 2) {
+        p.setBrush(QColor(238, 243, 250));
+        p.setPen(pen(QColor(0, 0, 200), 1.0, Qt::DashLine));
+        p.drawRect(zone);
+    }
+    if (step == 3)
+        zigzagPasses(p, zone, 8.0);
+    marking(p, first);
+    if (step >= 2)
+        marking(p, second);
+    if (step == 1)
+        pointer(p, first.toPoint() + QPoint(1, 1));
+    else if (step == 2)
+        pointer(p, second.toPoint() + QPoint(1, 1));
+    caption(p, captions[step - 1], w, h);
+    frame(p, w, h);
+    return img;
+}
+
+// The half profile of a stepped shaft above the turning axis (Y = 0 at the
+// bottom, Y up, as the shipped axes have it), its vertices from left to right.
+std::vector<QPointF> shaftProfile(int w, double axisY)
+{
+    const double x0 = 30.0, x1 = w - 14.0;
+    const double xm = x0 + (x1 - x0) * 0.55;
+    return {QPointF(x1, axisY - 22.0), QPointF(xm, axisY - 22.0), QPointF(xm, axisY - 38.0),
+            QPointF(x0 + 10.0, axisY - 38.0)};
+}
+
+void quorvikAxes(QPainter& p, QPointF o)
+{
+    arrow(p, o, o + QPointF(16.0, 0.0), QColor(200, 0, 0), 1.4, 5.0);
+    arrow(p, o, o + QPointF(0.0, -16.0), QColor(0, 140, 0), 1.4, 5.0);
+    text(p, "X", o + QPointF(12.0, 3.0), 5.0, QColor(200, 0, 0), 1.1);
+    text(p, "Y", o + QPointF(-7.0, -18.0), 5.0, QColor(0, 140, 0), 1.1);
+}
+
+// The three steps of the contour of revolution: 1 draw the profile along the
+// axis, 2 pick its first object, 3 the passes, ready for the lathe's G-code.
+QImage revolutionStep(int w, int h, int step)
+{
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    begin(p);
+    const double axisY = h - 12.0;
+    centreLine(p, QPointF(24.0, axisY), QPointF(w - 4.0, axisY));
+    quorvikAxes(p, QPointF(8.0, axisY));
+    const std::vector<QPointF> v = shaftProfile(w, axisY);
+    if (step == 3) {
+        // Roughing levels from the outermost level down to the profile, then
+        // the finishing pass on it.
+        p.setPen(pen(kRouted, 1.0));
+        const double top = v[2].y();
+        for (double y = top + 4.0; y < v[0].y(); y += 4.0)
+            p.drawLine(QPointF(v[1].x() + 2.0, y), QPointF(v[0].x() + 6.0, y));
+        p.setPen(pen(kRouted, 2.4));
+        p.drawPolyline(QPolygonF(QVector<QPointF>(v.begin(), v.end())));
+        text(p, "G-CODE", QPointF(w - 48.0, 5.0), 6.0, QColor(0, 0, 160), 1.2);
+        arrow(p, QPointF(w - 30.0, 14.0), QPointF(w - 30.0, v[0].y() - 6.0), QColor(0, 0, 160), 1.0, 5.0);
+    } else {
+        p.setPen(pen(kObject, 1.6));
+        p.drawPolyline(QPolygonF(QVector<QPointF>(v.begin(), v.end())));
+        if (step == 1) {
+            for (const QPointF& q : v)
+                marking(p, q);
+        } else {
+            p.setPen(pen(kPicked, 2.4));
+            p.drawLine(v[0], v[1]);
+            pointer(p, ((v[0] + v[1]) / 2.0 + QPointF(16.0, 0.0)).toPoint());
+        }
+    }
+    frame(p, w, h);
+    return img;
+}
+
+// Cut-away view of a tab: the cut goes down through the material except over
+// the tab, where it goes only to the tab depth.
+QImage tabSection(int w, int h)
+{
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    begin(p);
+    const double top = 50.0, bottom = h - 40.0;
+    const double left = 20.0, right = w - 20.0;
+    const double tabL = w / 2.0 - 45.0, tabR = w / 2.0 + 45.0, tabTop = top + 42.0;
+    // The material seen through the cut: what is left in the cut is the tab.
+    QPainterPath cutWall;
+    cutWall.addRect(QRectF(left, top, right - left, bottom - top));
+    QPainterPath cut;
+    cut.addRect(QRectF(left + 20.0, top - 1.0, right - left - 40.0, bottom - top + 2.0));
+    QPainterPath tab;
+    tab.addRect(QRectF(tabL, tabTop, tabR - tabL, bottom - tabTop));
+    hatch(p, cutWall.subtracted(cut).united(tab), kMaterial);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(kInk, 1.2));
+    p.drawRect(QRectF(left, top, right - left, bottom - top));
+    p.drawPath(tab);
+    // The path of the tool along the cut: down at the tab.
+    p.setPen(pen(kRouted, 1.6, Qt::DashLine));
+    p.drawPolyline(QPolygonF({QPointF(left + 20.0, bottom - 4.0), QPointF(tabL - 2.0, bottom - 4.0),
+                              QPointF(tabL - 2.0, tabTop - 3.0), QPointF(tabR + 2.0, tabTop - 3.0),
+                              QPointF(tabR + 2.0, bottom - 4.0), QPointF(right - 20.0, bottom - 4.0)}));
+    // Width across the tab, depth from the surface to the tab's top.
+    const double wy = bottom + 16.0;
+    extension(p, QPointF(tabL, bottom + 2.0), QPointF(tabL, wy + 3.0));
+    extension(p, QPointF(tabR, bottom + 2.0), QPointF(tabR, wy + 3.0));
+    dimension(p, QPointF(tabL, wy), QPointF(tabR, wy));
+    centredText(p, "WIDTH", w / 2.0, wy + 6.0, 7.0, kLabel, 1.4);
+    const double dx = tabR + 30.0;
+    extension(p, QPointF(tabR + 2.0, tabTop), QPointF(dx + 3.0, tabTop));
+    extension(p, QPointF(right + 2.0, top), QPointF(dx + 3.0, top));
+    extension(p, QPointF(tabR + 2.0, top), QPointF(right, top));
+    dimension(p, QPointF(dx, top), QPointF(dx, tabTop));
+    text(p, "DEPTH", QPointF(dx + 6.0, (top + tabTop) / 2.0 - 3.5), 7.0, kLabel, 1.4);
+    centredText(p, "MATERIAL SURFACE", w / 2.0, top - 16.0, 6.0, QColor(60, 60, 60), 1.1);
+    text(p, "TAB", QPointF(w / 2.0 - 9.0, (tabTop + bottom) / 2.0 - 3.5), 7.0, kInk, 1.4);
+    frame(p, w, h);
+    return img;
+}
+
+// A dimension between two x positions on the row y, lettered above its middle.
+void rowDimension(QPainter& p, double x1, double x2, double y, const char* name)
+{
+    dimension(p, QPointF(x1, y), QPointF(x2, y));
+    letter(p, name, QPointF((x1 + x2) / 2.0, y - 8.0));
+}
+
+// The drilling cycle along the turning axis: the drill comes from the left
+// to the contact point on the face of the part and pecks its way in.
+QImage drillingCycle(int w, int h)
+{
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    begin(p);
+    const double axisY = 116.0, r = 11.0;
+    const double start = 22.0, face = 72.0;                      // B before the contact point
+    const double c1 = 128.0, c2 = 172.0, c3 = 204.0, c4 = 232.0;  // pecks C, D, E, F
+    const double depth = 252.0;                                  // A
+    const double retract = 84.0;                                 // H from the contact point
+    const double clear = 12.0;                                   // G before the depth reached
+
+    QPainterPath part;
+    part.addRect(QRectF(face, 62.0, w - 6.0 - face, 108.0));
+    QPainterPath hole;
+    hole.addRect(QRectF(face - 1.0, axisY - r, depth - face + 1.0, 2.0 * r));
+    hole.moveTo(depth, axisY - r);
+    hole.lineTo(depth + r * 0.6, axisY);
+    hole.lineTo(depth, axisY + r);
+    hole.closeSubpath();
+    hatch(p, part.subtracted(hole), kMaterial);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(kInk, 1.0));
+    p.drawPath(part.subtracted(hole));
+    centreLine(p, QPointF(4.0, axisY), QPointF(w - 4.0, axisY));
+
+    // The drill at its start position.
+    p.setPen(pen(kInk, 1.0));
+    p.setBrush(QColor(175, 180, 190));
+    p.drawPolygon(QPolygonF({QPointF(2.0, axisY - r + 2.0), QPointF(start - r * 0.6, axisY - r + 2.0),
+                             QPointF(start, axisY), QPointF(start - r * 0.6, axisY + r - 2.0),
+                             QPointF(2.0, axisY + r - 2.0)}));
+    marking(p, QPointF(face, axisY));
+
+    // Depths measured from the contact point, above the part.
+    for (double x : {face, c1, c2, c3, c4, depth})
+        extension(p, QPointF(x, axisY - r - 2.0), QPointF(x, x == face || x == depth ? 9.0 : 33.0));
+    rowDimension(p, face, depth, 14.0, "A");
+    rowDimension(p, face, c1, 40.0, "C");
+    rowDimension(p, c1, c2, 40.0, "D");
+    rowDimension(p, c2, c3, 40.0, "E");
+    rowDimension(p, c3, c4, 40.0, "F");
+    // Below the part: the start position, the retract position and the
+    // rapid-in clearance before the depth already reached.
+    const double low = 184.0;
+    extension(p, QPointF(start, axisY + r), QPointF(start, low + 3.0));
+    extension(p, QPointF(face, 172.0), QPointF(face, h - 4.0));
+    extension(p, QPointF(retract, axisY + 2.0), QPointF(retract, low + 3.0));
+    extension(p, QPointF(c1 - clear, axisY + 2.0), QPointF(c1 - clear, h - 4.0));
+    extension(p, QPointF(c1, axisY + 2.0), QPointF(c1, h - 4.0));
+    rowDimension(p, start, face, low, "B");
+    dimension(p, QPointF(face, low), QPointF(retract, low));
+    letter(p, "H", QPointF(retract + 9.0, low));
+    dimension(p, QPointF(c1 - clear, h - 12.0), QPointF(c1, h - 12.0));
+    letter(p, "G", QPointF(c1 - clear - 9.0, h - 12.0));
+    frame(p, w, h);
+    return img;
+}
+
+// Tapping along the turning axis: the tap goes A into the hole from the
+// contact point, starting B before it; C is the pitch of the thread.
+QImage tappingCycle(int w, int h)
+{
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    begin(p);
+    const double axisY = h / 2.0 + 4.0, r = 20.0, face = 110.0, depth = w - 50.0, start = 40.0;
+    const double pitch = 14.0;
+    QPainterPath part;
+    part.addRect(QRectF(face, axisY - 70.0, w - 8.0 - face, 140.0));
+    QPainterPath hole;
+    hole.moveTo(face - 1.0, axisY - r);
+    for (double x = face; x < depth; x += pitch) {
+        hole.lineTo(x + pitch / 2.0, axisY - r - 5.0);
+        hole.lineTo(x + pitch, axisY - r);
+    }
+    hole.lineTo(depth, axisY - r);
+    hole.lineTo(depth + r * 0.6, axisY);
+    hole.lineTo(depth, axisY + r);
+    for (double x = depth; x > face; x -= pitch) {
+        hole.lineTo(x - pitch / 2.0, axisY + r + 5.0);
+        hole.lineTo(x - pitch, axisY + r);
+    }
+    hole.lineTo(face - 1.0, axisY + r);
+    hole.closeSubpath();
+    hatch(p, part.subtracted(hole), kMaterial);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(kInk, 1.0));
+    p.drawPath(part.subtracted(hole));
+    centreLine(p, QPointF(4.0, axisY), QPointF(w - 4.0, axisY));
+    // The tap at its start position.
+    p.setBrush(QColor(175, 180, 190));
+    p.setPen(pen(kInk, 1.0));
+    p.drawPolygon(QPolygonF({QPointF(4.0, axisY - 10.0), QPointF(start - 10.0, axisY - 10.0),
+                             QPointF(start - 10.0, axisY - r + 3.0), QPointF(start - 4.0, axisY - r + 3.0),
+                             QPointF(start, axisY), QPointF(start - 4.0, axisY + r - 3.0),
+                             QPointF(start - 10.0, axisY + r - 3.0), QPointF(start - 10.0, axisY + 10.0),
+                             QPointF(4.0, axisY + 10.0)}));
+    marking(p, QPointF(face, axisY));
+    const double above = axisY - 82.0;
+    extension(p, QPointF(face, axisY - 72.0), QPointF(face, above - 3.0));
+    extension(p, QPointF(depth, axisY - r - 7.0), QPointF(depth, above - 3.0));
+    rowDimension(p, face, depth, above, "A");
+    const double below = axisY + 84.0;
+    extension(p, QPointF(start, axisY + r), QPointF(start, below + 3.0));
+    extension(p, QPointF(face, axisY + 72.0), QPointF(face, below + 3.0));
+    rowDimension(p, start, face, below, "B");
+    // The pitch: crest to crest, inside the part beside the thread.
+    const double c0 = face + pitch * 2.5, py = axisY + r + 22.0;
+    extension(p, QPointF(c0, axisY + r + 6.0), QPointF(c0, py + 3.0));
+    extension(p, QPointF(c0 + pitch, axisY + r + 6.0), QPointF(c0 + pitch, py + 3.0));
+    dimension(p, QPointF(c0, py), QPointF(c0 + pitch, py));
+    letter(p, "C", QPointF(c0 + pitch + 10.0, py));
+    frame(p, w, h);
+    return img;
+}
+
+// Threading on the outside of the part, with the lathe's own axes: Z along
+// the part, X across it. The tool starts I outside the contact point, cuts
+// passes down to the depth K over the length Z; P is the pitch.
+QImage threadingCycle(int w, int h)
+{
+    QImage img = blank(w, h);
+    QPainter p(&img);
+    begin(p);
+    const double axisY = h - 22.0, surface = axisY - 110.0;
+    const double contact = w - 60.0, end = 70.0, pitch = 16.0, depthK = 12.0, above = 30.0;
+    // The part, half above the axis, held at the left; the thread cut from
+    // the contact point toward the chuck.
+    QPainterPath part;
+    part.moveTo(20.0, axisY);
+    part.lineTo(20.0, surface);
+    part.lineTo(end, surface);
+    for (double x = end; x < contact - 0.01; x += pitch) {
+        part.lineTo(x + pitch / 2.0, surface + depthK);
+        part.lineTo(x + pitch, surface);
+    }
+    part.lineTo(w - 24.0, surface);
+    part.lineTo(w - 24.0, axisY);
+    part.closeSubpath();
+    hatch(p, part, kMaterial);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(kInk, 1.0));
+    p.drawPath(part);
+    centreLine(p, QPointF(4.0, axisY), QPointF(w - 4.0, axisY));
+    // The lathe's axes.
+    const QPointF o(w - 16.0, axisY + 2.0);
+    arrow(p, QPointF(w - 60.0, axisY + 12.0), QPointF(w - 36.0, axisY + 12.0), QColor(200, 0, 0), 1.4, 5.0);
+    text(p, "Z", QPointF(w - 32.0, axisY + 9.0), 6.0, QColor(200, 0, 0), 1.2);
+    arrow(p, QPointF(o.x(), axisY), QPointF(o.x(), axisY - 24.0), QColor(0, 140, 0), 1.4, 5.0);
+    text(p, "X", QPointF(o.x() - 3.0, axisY - 34.0), 6.0, QColor(0, 140, 0), 1.2);
+    // The threading tool at its start position, I outside the contact point.
+    const QPointF tip(contact, surface - above);
+    p.setBrush(QColor(175, 180, 190));
+    p.setPen(pen(kInk, 1.0));
+    p.drawPolygon(QPolygonF({tip, tip + QPointF(-7.0, -12.0), tip + QPointF(-7.0, -30.0), tip + QPointF(7.0, -30.0),
+                             tip + QPointF(7.0, -12.0)}));
+    marking(p, QPointF(contact, surface));
+    // Z: the length of the thread, above the tool's path.
+    const double zy = surface - above - 16.0;
+    extension(p, QPointF(end, surface - 3.0), QPointF(end, zy - 3.0));
+    rowDimension(p, end, contact, zy, "Z");
+    // I: from the contact point out to the start position, right of the tool.
+    const double ix = contact + 22.0;
+    extension(p, QPointF(contact + 4.0, surface), QPointF(ix + 3.0, surface));
+    extension(p, QPointF(contact + 9.0, surface - above), QPointF(ix + 3.0, surface - above));
+    dimension(p, QPointF(ix, surface - above), QPointF(ix, surface));
+    letter(p, "I", QPointF(ix + 9.0, surface - above / 2.0));
+    // K: the depth of the thread, crest to root.
+    const double kx = end - 20.0;
+    extension(p, QPointF(end + pitch / 2.0 - 2.0, surface + depthK), QPointF(kx - 3.0, surface + depthK));
+    extension(p, QPointF(end - 2.0, surface), QPointF(kx - 3.0, surface));
+    dimension(p, QPointF(kx, surface), QPointF(kx, surface + depthK));
+    letter(p, "K", QPointF(kx - 9.0, surface + depthK / 2.0));
+    // P: crest to crest, inside the part under the thread.
+    const double c0 = end + pitch * 3.0, py = surface + depthK + 18.0;
+    extension(p, QPointF(c0, surface + 2.0), QPointF(c0, py + 3.0));
+    extension(p, QPointF(c0 + pitch, surface + 2.0), QPointF(c0 + pitch, py + 3.0));
+    dimension(p, QPointF(c0, py), QPointF(c0 + pitch, py));
+    letter(p, "P", QPointF(c0 + pitch / 2.0, py + 10.0));
+    frame(p, w, h);
+    return img;
+}
+
+// ---------------------------------------------------------------------------
 // Colour swatches
 
 QImage swatch(int w, int h, QColor c)
@@ -1203,6 +1678,20 @@ const std::map<std::string, DrawFunction>& registry()
         t["outline_pic.bmp"] = [](int w, int h) { return fontPreview(w, h, true); };
         t["sans_pic.bmp"] = [](int w, int h) { return fontPreview(w, h, false); };
         t["pocket_zigzag_pic5.bmp"] = zigzagPocket;
+        for (int k = 0; k < 4; ++k) {
+            const std::string n = std::to_string(k + 1);
+            t["pocket_circ_pic" + n + ".bmp"] = [k](int w, int h) { return circularPocket(w, h, k); };
+            t["pocket_cont_pic" + n + ".bmp"] = [k](int w, int h) { return contourPocket(w, h, k); };
+        }
+        for (int k = 1; k <= 3; ++k) {
+            const std::string n = std::to_string(k);
+            t["pocket_zigzag_pic" + n + ".bmp"] = [k](int w, int h) { return zigzagStep(w, h, k); };
+            t["pocket_rev_pic" + n + ".bmp"] = [k](int w, int h) { return revolutionStep(w, h, k); };
+        }
+        t["pocket_tab_pic1.bmp"] = tabSection;
+        t["pocket_drill_pic1.bmp"] = drillingCycle;
+        t["pocket_tap_pic1.bmp"] = tappingCycle;
+        t["pocket_thread_pic1.bmp"] = threadingCycle;
         t["config_flag_english.JPG"] = [](int w, int h) { return flag(w, h, 0); };
         t["config_flag_french.JPG"] = [](int w, int h) { return flag(w, h, 1); };
         t["config_flag_spanish.JPG"] = [](int w, int h) { return flag(w, h, 2); };

@@ -84,6 +84,26 @@ inline constexpr PictureSpec kPictures[] = {
     {"sans_pic.bmp", 160, 60, "the letters ABC drawn solid, captioned SANS"},
     // Pocket wizard: zig-zag option shown.
     {"pocket_zigzag_pic5.bmp", 120, 90, "zig-zag zone with vertical passes from the left, the first one top to bottom"},
+    // Pocket wizard sheets: what each operation does, and what the letters of
+    // the lathe cycles measure.
+    {"pocket_circ_pic1.bmp", 165, 120, "circle picked by the pointer on its edge"},
+    {"pocket_circ_pic2.bmp", 165, 120, "circle with a ring of passes inside it, its width marked, clicked inside"},
+    {"pocket_circ_pic3.bmp", 165, 120, "circle with a ring of passes outside it, its width marked, clicked outside"},
+    {"pocket_circ_pic4.bmp", 165, 120, "circle pocketed whole with concentric passes"},
+    {"pocket_cont_pic1.bmp", 165, 120, "closed contour of lines and an arc picked by the pointer on its first object"},
+    {"pocket_cont_pic2.bmp", 165, 120, "closed contour with a band of passes inside it, its width marked, clicked inside"},
+    {"pocket_cont_pic3.bmp", 165, 120, "closed contour with a band of passes outside it, its width marked, clicked outside"},
+    {"pocket_cont_pic4.bmp", 165, 120, "closed contour pocketed whole with passes following its outline"},
+    {"pocket_zigzag_pic1.bmp", 90, 90, "first corner of the zone marked by the pointer"},
+    {"pocket_zigzag_pic2.bmp", 90, 90, "dashed zone from the first corner to the second, marked by the pointer"},
+    {"pocket_zigzag_pic3.bmp", 90, 90, "zone filled with zig-zag passes"},
+    {"pocket_rev_pic1.bmp", 225, 70, "stepped half profile drawn point by point above the turning axis at Y = 0"},
+    {"pocket_rev_pic2.bmp", 225, 70, "first object of the profile picked by the pointer"},
+    {"pocket_rev_pic3.bmp", 225, 70, "roughing levels above the profile and the finishing pass on it, for the G-code"},
+    {"pocket_tab_pic1.bmp", 400, 200, "cut-away view of a cut with a tab left standing, its width and depth marked"},
+    {"pocket_drill_pic1.bmp", 270, 210, "peck drilling along the turning axis: depth A, start B, pecks C D E F, clearance G, retract H"},
+    {"pocket_tap_pic1.bmp", 290, 230, "tapping along the turning axis: tap depth A, start B before the contact point, pitch C"},
+    {"pocket_thread_pic1.bmp", 290, 250, "outside thread with the lathe's Z and X: length Z, start I outside, depth K, pitch P"},
     // Axis orientation, by coordinate system and work origin.
     {"axis_lefthand_topleft.bmp", 80, 80, "work area, origin top left, X to the right, Y down"},
     {"axis_lefthand_bottomleft.bmp", 80, 80, "work area, origin bottom left, X to the right, Y down"},
