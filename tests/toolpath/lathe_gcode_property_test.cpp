@@ -8,7 +8,8 @@
 //   than the clearance, unless it is leaving the material it has just cut.
 // - Cycles, with either axis setting and every work origin: a thread is cut
 //   toward the axis from outside the stock and left away from it; drilling
-//   and tapping stay on their line and never rapid deeper than drilled.
+//   and tapping stay on their line and never rapid deeper than drilled; a
+//   cut-off line feeds from outside down to the axis.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -475,6 +476,29 @@ TEST(LatheGcodeProperties, DrillingAndTappingStayOnTheirLineAndNeverRapidDeeperT
       }
       EXPECT_NEAR(drilled, (op == 11 ? roundhalf(2.0 * CM) : roundhalf(1.5 * CM)) * MM, SLACK);
     }
+  }
+}
+
+TEST(LatheGcodeProperties, ACutOffRoutedFromItsOuterEndFeedsDownToTheAxis) {
+  // The cut-off of the help pages: a line from 12 mm outside the axis down
+  // to it, routed from its outer end.
+  for (const Axes& a : EVERYAXES) {
+    SCOPED_TRACE(a.name);
+    EngineFixture x;
+    x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
+    const int32_t z = roundhalf(10 * CM), outer = roundhalf(1.2 * CM);
+    x.add(makeLine(z, x.f.usertoaxisyfunc(0), z, x.f.usertoaxisyfunc(outer)));
+    selectedobj[0] = 1;
+    x.f.routsemiautoinwindowfunc(z, x.f.usertoaxisyfunc(outer + 100));
+    const std::vector<Move> moves = follow(exportLathe(x));
+    ASSERT_EQ(moves.size(), 2u);
+    const double zx = userOf(x.f, z, 0).z;
+    EXPECT_TRUE(moves[0].rapid);
+    EXPECT_NEAR(moves[0].to.z, zx, SLACK);
+    EXPECT_NEAR(moves[0].to.x, outer * MM, SLACK);
+    EXPECT_FALSE(moves[1].rapid);
+    EXPECT_NEAR(moves[1].to.z, zx, SLACK);
+    EXPECT_NEAR(moves[1].to.x, 0, SLACK);
   }
 }
 
