@@ -363,6 +363,10 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   const int32_t roughstep = roundhalf((Form_Pocket ? Form_Pocket->depthroughcontrev : 0.0) * conv.cmtomach);
   const int32_t clearance = roundhalf((Form_Pocket ? Form_Pocket->outmatclearcontrev : 0.0) * conv.cmtomach);
   const int32_t above = static_cast<int32_t>(std::min<int64_t>(int64_t{top} + clearance, INT32_MAX));
+  // The tool comes down beside the end of the stock, not onto it: the
+  // clearance beyond the start x, on the side away from the part.
+  const int32_t approachx = static_cast<int32_t>(std::clamp<int64_t>(
+      int64_t{startx} + (reversed ? -int64_t{clearance} : int64_t{clearance}), INT32_MIN, INT32_MAX));
 
   auto prepare = [&](int32_t x, int32_t y) {
     if (objnum < MAXOBJECTS) objects[objnum].x1 = x, objects[objnum].y1 = y;
@@ -382,7 +386,7 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
 
   LatheEnd ended = LatheEnd::Done;
   int32_t toolx = startx, tooly = top;
-  prepare(startx, above);
+  prepare(approachx, above);
   int32_t offset = 0, step = roughstep;
   while (int64_t{top} - bottom >= offset && ended != LatheEnd::Full) {
     const int32_t level = top - offset;
@@ -397,13 +401,13 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
     }
     const LatheEnd e =
         reversed ? surfrevnextintobjdirinvfunc(farx, startx, starty, startcopy, top, firstcopy, copyend, passline,
-                                               offset, step, finishing, allowance, &toolx, &tooly)
+                                               offset, step, finishing, allowance, &toolx, &tooly, clearance)
                  : surfrevnextintobjfunc(farx, startx, starty, startcopy, top, firstcopy, copyend, passline, offset,
-                                         step, finishing, allowance, &toolx, &tooly);
+                                         step, finishing, allowance, &toolx, &tooly, clearance);
     if (e != LatheEnd::Done) ended = e;
     if (ended == LatheEnd::Full) break;
     prepare(toolx, above);
-    if (!point({startx, above})) {
+    if (!point({approachx, above})) {
       ended = LatheEnd::Full;
       break;
     }

@@ -145,25 +145,31 @@ CycleRun threading(const CycleFrame& f, int32_t Z, int32_t I, int32_t K, int32_t
   }
   const int32_t code = threadCode(T);
   const int64_t px = f.px, py = f.py;
+  const int64_t in = f.toaxis < 0 ? -1 : 1;  // toward the axis, deeper into the stock
   const auto c32 = [](int64_t v) {
     return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
   };
+  // Depths from the contact point toward the axis; the start position
+  // stands I outside the stock, and every pass feeds in from there, so no
+  // rapid comes down onto the stock or into the thread already cut.
+  const auto level = [&](int64_t depth) { return c32(py + in * depth); };
   const int32_t xend = b.at(Z);
-  if (!b.point(c32(px), c32(py + I))) return b.run;
-  int64_t L = py;
+  const int32_t outside = level(-int64_t{I});
+  if (!b.point(c32(px), outside)) return b.run;
+  int64_t depth = 0;
   int64_t n = 1;
-  while (L > py - K) {
-    if (!b.point(c32(px), c32(L))) return b.run;
+  while (depth < K) {
+    if (!b.point(c32(px), outside)) return b.run;
     int64_t next;
-    if (n * R < K) next = py - n * R, ++n;
-    else next = py - K;
-    if (!b.line(c32(px), c32(L), c32(px), c32(next), f.drilldiameter)) return b.run;
-    if (!b.line(c32(px), c32(next), xend, c32(next), f.drilldiameter, code)) return b.run;
-    if (!b.point(xend, c32(next + I))) return b.run;
-    if (!b.line(xend, c32(next + I), c32(px), c32(next + I), APPROACHDIAMETER, -code)) return b.run;
-    L = next;
+    if (n * R < K) next = n * R, ++n;
+    else next = K;
+    if (!b.line(c32(px), outside, c32(px), level(next), f.drilldiameter)) return b.run;
+    if (!b.line(c32(px), level(next), xend, level(next), f.drilldiameter, code)) return b.run;
+    if (!b.point(xend, level(next - I))) return b.run;
+    if (!b.line(xend, level(next - I), c32(px), level(next - I), APPROACHDIAMETER, -code)) return b.run;
+    depth = next;
   }
-  b.point(c32(px), c32(py + I));
+  b.point(c32(px), outside);
   return b.run;
 }
 

@@ -21,6 +21,10 @@ struct DrillParams {
 struct CycleFrame {
   int32_t px = 0, py = 0;
   int32_t s = -1;
+  // Which way the turning axis lies from the contact point in the drawing's
+  // y: -1 toward smaller y, +1 toward greater y. A thread is cut toward it
+  // and the tool waits and returns on the side away from it.
+  int32_t toaxis = -1;
   double drilldiameter = 0.3175;
   double depthofcut = 0.4;
 };

@@ -180,6 +180,22 @@ class FinishPasses {
   bool behind(int32_t a, int32_t b) const { return s_ * (int64_t{a} - b) < 0; }
   bool notBehind(int32_t a, int32_t b) const { return !behind(a, b); }
   bool append(const CadObject& contourrec, int32_t kind, int32_t tox, int32_t toy, bool reversed);
+  // The carried position, where the next element starts.
+  void carry(int32_t x, int32_t y) {
+    if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = x, objects[f_.objnum].y1 = y;
+  }
+  // Where the tool comes down for a pass starting at x: the clearance beyond
+  // the end of the stock, on the side away from the part.
+  int32_t approachX(int32_t x) const {
+    return clampToInt(int64_t{x} - int64_t{s_} * std::max<int32_t>(outclearance_, 0));
+  }
+  bool approach(int32_t x, int32_t y);
+  // Whether the straight retract from (x, y) up to `top` would pass through
+  // the finished part, as out of an undercut.
+  bool retractEnters(int32_t x, int32_t y, int32_t top) const;
+  bool insidePart(double x, double y) const;
+  // The contour as it stands, in straight pieces on its curves.
+  std::vector<LatheSeg> outline() const;
   Ends ends(int32_t i) const {
     Ends e;
     latheWorldEnds(objects[i], e.ax, e.ay, e.bx, e.by);
@@ -193,7 +209,8 @@ class FinishPasses {
   int32_t objcount_, passdepth_, outclearance_;
   int32_t& tx_;
   int32_t& ty_;
-  std::vector<LatheSeg> profile_;  // the contour where it was drawn
+  std::vector<LatheSeg> profile_;  // the contour where it was drawn, its convex arcs in tangent pieces
+  std::vector<LatheSeg> outline_;  // the contour of the last pass, its arcs in chords of a degree
 };
 
 // Appends one element at the carried position: a Point (tox, toy ignored),
@@ -230,6 +247,79 @@ bool FinishPasses::append(const CadObject& contourrec, int32_t kind, int32_t tox
   return true;
 }
 
+// The start point at the carried position, above the stock; then, with a
+// clearance, down beside the end of the stock and a feed in to (x, y), so
+// that the tool never comes down onto the end the bar may have there.
+bool FinishPasses::approach(int32_t x, int32_t y) {
+  const CadObject none = emptyobject;
+  if (!append(none, KindPoint, 0, 0, false)) return false;
+  if (outclearance_ > 0) {
+    carry(approachX(x), y);
+    if (!append(none, KindPoint, 0, 0, false)) return false;
+    if (!append(none, KindLine, x, y, false)) return false;
+  }
+  tx_ = x, ty_ = y;
+  carry(x, y);
+  return true;
+}
+
+std::vector<LatheSeg> FinishPasses::outline() const {
+  std::vector<LatheSeg> segs;
+  const int32_t step = f_.parabolaexportdeltax;
+  for (int32_t i = 0; i < objcount_; ++i) {
+    if (!inContour(i)) continue;
+    const CadObject& o = objects[i];
+    std::vector<std::pair<double, double>> p;
+    if (o.kind == KindArc) {
+      const double a0 = o.beginangle / 3600.0, a1 = o.endangle / 3600.0, r = std::fabs(double(o.radius));
+      const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0))));
+      p.push_back({double(o.x1), double(o.y1)});
+      for (int k = 1; k < n; ++k) {
+        const double a = (a0 + (a1 - a0) * k / n) * 3.14159265359 / 180.0;
+        p.push_back({o.x3 + r * std::cos(a), o.y3 + r * std::sin(a)});
+      }
+      p.push_back({double(o.x2), double(o.y2)});
+    } else {
+      for (const LathePt& q : latheRecordPoints(o, step)) p.push_back({double(q.x), double(q.y)});
+    }
+    for (size_t k = 1; k < p.size(); ++k) segs.push_back({p[k - 1].first, p[k - 1].second, p[k].first, p[k].second});
+  }
+  return segs;
+}
+
+bool FinishPasses::insidePart(double x, double y) const {
+  // Below the profile: an odd number of its pieces above the point.
+  int crossings = 0;
+  for (const LatheSeg& g : outline_) {
+    if (g.x1 == g.x2) continue;
+    const bool spans = (g.x1 <= x && x < g.x2) || (g.x2 <= x && x < g.x1);
+    if (spans && g.y1 + (g.y2 - g.y1) * (x - g.x1) / (g.x2 - g.x1) > y) ++crossings;
+  }
+  return crossings % 2 == 1;
+}
+
+bool FinishPasses::retractEnters(int32_t x, int32_t y, int32_t top) const {
+  // Where the profile's pieces cross the way up (or beside it, within half
+  // a unit), and between each two whether both sides are in the part.
+  std::vector<double> ys{double(y), double(top)};
+  for (const LatheSeg& g : outline_)
+    for (const double gx : {x - 0.5, double(x), x + 0.5}) {
+      if (g.x1 == g.x2) {
+        if (g.x1 == gx) ys.push_back(g.y1), ys.push_back(g.y2);
+        continue;
+      }
+      if (gx < std::min(g.x1, g.x2) || gx > std::max(g.x1, g.x2)) continue;
+      ys.push_back(g.y1 + (g.y2 - g.y1) * (gx - g.x1) / (g.x2 - g.x1));
+    }
+  std::sort(ys.begin(), ys.end());
+  for (size_t k = 1; k < ys.size(); ++k) {
+    if (ys[k] <= y || ys[k - 1] >= top || ys[k] - ys[k - 1] < 1e-6) continue;
+    const double ym = (std::max(ys[k - 1], double(y)) + std::min(ys[k], double(top))) * 0.5;
+    if (insidePart(x - 0.5, ym) && insidePart(x + 0.5, ym)) return true;
+  }
+  return false;
+}
+
 LatheEnd FinishPasses::grownPass(int32_t lift, int32_t startx, int32_t endx, int32_t maxy, int32_t startedge) {
   double lowest = 0;
   for (size_t i = 0; i < profile_.size(); ++i) {
@@ -239,9 +329,7 @@ LatheEnd FinishPasses::grownPass(int32_t lift, int32_t startx, int32_t endx, int
   const std::vector<LathePt> path = latheEnvelopePath(profile_, lift, lowest, startx, endx);
   if (path.empty()) return LatheEnd::Done;
   const CadObject none = emptyobject;
-  if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
-  tx_ = path[0].x, ty_ = path[0].y;
-  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
+  if (!approach(path[0].x, path[0].y)) return LatheEnd::Full;
   int32_t top = maxy;
   for (size_t k = 1; k < path.size(); ++k) {
     if (!append(none, KindLine, path[k].x, path[k].y, false)) return LatheEnd::Full;
@@ -249,10 +337,10 @@ LatheEnd FinishPasses::grownPass(int32_t lift, int32_t startx, int32_t endx, int
     top = std::max(top, ty_);
   }
   ty_ = clampToInt(int64_t{top} + outclearance_);
-  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
+  carry(tx_, ty_);
   if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
-  tx_ = startedge;
-  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
+  tx_ = approachX(startedge);
+  carry(tx_, ty_);
   return LatheEnd::Done;
 }
 
@@ -315,14 +403,20 @@ LatheEnd FinishPasses::pass(int32_t lift) {
     startA = behind(fe.ax, fe.bx);
   }
   const int32_t h = startA ? fe.ay : fe.by;
-  tx_ = startA ? fe.ax : fe.bx;
-  ty_ = h;
   const CadObject none = emptyobject;
-  if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
-  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = h;
+  if (!approach(startA ? fe.ax : fe.bx, h)) return LatheEnd::Full;
+
+  // Each element cut, and where it was entered, so that the tool can leave
+  // the way it came.
+  struct Cut {
+    int32_t index, fromx, fromy;
+    bool reversed;
+  };
+  std::vector<Cut> walked;
 
   // The far end of F.
   const bool toA = !startA;
+  walked.push_back({F, tx_, ty_, toA});
   tx_ = toA ? fe.ax : fe.bx, ty_ = toA ? fe.ay : fe.by;
   if (!append(objects[F], objects[F].kind, tx_, ty_, toA))
     return LatheEnd::Full;
@@ -354,17 +448,29 @@ LatheEnd FinishPasses::pass(int32_t lift) {
       break;
     }
     const Ends e = ends(next);
+    walked.push_back({next, tx_, ty_, atB});
     tx_ = atB ? e.ax : e.bx, ty_ = atB ? e.ay : e.by;
     if (!append(objects[next], objects[next].kind, tx_, ty_, atB)) return LatheEnd::Full;
     cut[next] = 1;
   }
 
+  // A walk that ended under an overhang (a dovetail groove) cannot go
+  // straight up: the tool goes back along what it cut until the way up is
+  // free of the part.
+  const int32_t retracty = clampToInt(int64_t{maxy} + outclearance_);
+  outline_ = outline();
+  for (size_t k = walked.size(); k-- > 0 && retractEnters(tx_, ty_, retracty);) {
+    const Cut& c = walked[k];
+    if (!append(objects[c.index], objects[c.index].kind, c.fromx, c.fromy, !c.reversed)) return LatheEnd::Full;
+    tx_ = c.fromx, ty_ = c.fromy;
+  }
+
   // Retract above the contour, then over to where the next pass starts.
-  ty_ = clampToInt(int64_t{maxy} + outclearance_);
-  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
+  ty_ = retracty;
+  carry(tx_, ty_);
   if (!append(none, KindPoint, 0, 0, false)) return LatheEnd::Full;
-  tx_ = startedge;
-  if (f_.objnum < MAXOBJECTS) objects[f_.objnum].x1 = tx_, objects[f_.objnum].y1 = ty_;
+  tx_ = approachX(startedge);
+  carry(tx_, ty_);
   return result;
 }
 

@@ -105,10 +105,11 @@ TEST(Cycles, TappingAndThreadingCarryTheirThreadCodes) {
   const int32_t levels[3] = {4000, 3000, 2500};
   for (int pass = 0; pass < 3; ++pass) {
     const CadObject* e = &run.elements[1 + 5 * pass];
-    const int32_t from = pass == 0 ? 5000 : levels[pass - 1], L = levels[pass];
+    const int32_t L = levels[pass];
+    // Every pass feeds in from the start position, outside the stock.
     EXPECT_EQ(e[0].kind, KindPoint);
-    EXPECT_EQ(e[0].y1, from);
-    EXPECT_EQ(e[1].y1, from);  // infeed
+    EXPECT_EQ(e[0].y1, 5300);
+    EXPECT_EQ(e[1].y1, 5300);  // infeed
     EXPECT_EQ(e[1].y2, L);
     EXPECT_EQ(e[1].attrnum, 0);
     EXPECT_EQ(e[2].x1, X);  // the thread pass, right to left

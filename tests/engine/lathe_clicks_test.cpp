@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "app/numbers.h"
 #include "engine/engine_fixture.h"
 #include "geometry/convcl.h"
 #include "toolpath/pocket_form.h"
@@ -65,10 +66,19 @@ TEST(LatheClicks, RoughingLevelsThenFinishingPassesAndTheProfileBackInPlace) {
     } else {
       EXPECT_TRUE(r.x.user->boxes().empty());
     }
-    // Every level and every finishing pass is framed by two points.
+    // Every level and every finishing pass: a point above the stock, one
+    // the clearance beyond its end, a feed in to the pass, the pass, and a
+    // point above the stock again.
     int points = 0;
-    for (int i = 0; i < r.x.f.tracecnt; ++i) points += routs[i].kind == KindPoint;
-    EXPECT_EQ(points, 2 * static_cast<int>(c.levels.size()));
+    for (int i = 0; i < r.x.f.tracecnt; ++i) {
+      points += routs[i].kind == KindPoint;
+      if (routs[i].kind == KindLine && routs[i - 1].kind == KindPoint) {
+        EXPECT_EQ(routs[i].x1, 30000 + roundhalf(0.1 * conv.cmtomach)) << i;
+        EXPECT_EQ(routs[i].x2, 30000) << i;
+        EXPECT_EQ(routs[i].y1, routs[i].y2) << i;
+      }
+    }
+    EXPECT_EQ(points, 3 * static_cast<int>(c.levels.size()));
   }
 }
 

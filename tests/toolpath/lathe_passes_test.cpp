@@ -68,16 +68,16 @@ class LathePassesTest : public ::testing::Test {
   // One roughing pass, as the click engine makes it, over contour lines
   // [0, objnum), `leftward` toward smaller x.
   LatheEnd rough(bool leftward, int startx, int endx, int startendy, int startobj, int top, int offset, int* tx,
-                 int* ty) {
+                 int* ty, int clearance = 0) {
     const int level = top - offset;
     CadObject passline = makeLine(startx, level, endx, level);
     *tx = startx, *ty = std::max(level, startendy);
     carry(*tx, *ty);
     const int lines = F().objnum;
     return leftward ? F().surfrevnextintobjfunc(endx, startx, startendy, startobj, top, 0, lines, passline, offset,
-                                                300, 0, 0, tx, ty)
+                                                300, 0, 0, tx, ty, clearance)
                     : F().surfrevnextintobjdirinvfunc(endx, startx, startendy, startobj, top, 0, lines, passline,
-                                                      offset, 300, 0, 0, tx, ty);
+                                                      offset, 300, 0, 0, tx, ty, clearance);
   }
 };
 
@@ -160,17 +160,21 @@ TEST_F(LatheFinishTest, WorkedExampleTwoPassesOfALine) {
   contour(revolutionobj, {makeLine(0, 400, 900, 400)});
   const int count = F().objnum;
   lift(100);
-  carry(900, 700);
+  carry(1100, 700);
   int tx = 900, ty = -5;
   const LatheFinishResult r = F().surfrevmainfinishfunc(count, 0, 50, 50, 200, 100, &tx, &ty);
   EXPECT_EQ(r.end, LatheEnd::Done);
   EXPECT_EQ(r.passes, 2);
-  const std::vector<Seg> expected{{900, 700, 900, 700, 6}, {900, 450, 0, 450, 3}, {0, 650, 0, 650, 6},
-                                  {900, 650, 900, 650, 6}, {900, 400, 0, 400, 3}, {0, 600, 0, 600, 6}};
+  // Each pass: above the stock, down the clearance beyond its end, a feed
+  // in, the cut and the retract.
+  const std::vector<Seg> expected{{1100, 700, 1100, 700, 6}, {1100, 450, 1100, 450, 6}, {1100, 450, 900, 450, 3},
+                                  {900, 450, 0, 450, 3},     {0, 650, 0, 650, 6},       {1100, 650, 1100, 650, 6},
+                                  {1100, 400, 1100, 400, 6}, {1100, 400, 900, 400, 3},  {900, 400, 0, 400, 3},
+                                  {0, 600, 0, 600, 6}};
   EXPECT_EQ(routed(0), expected);
-  EXPECT_EQ(tx, 900);
+  EXPECT_EQ(tx, 1100);
   EXPECT_EQ(ty, 600);
-  EXPECT_EQ(objects[F().objnum].x1, 900);
+  EXPECT_EQ(objects[F().objnum].x1, 1100);
   EXPECT_EQ(objects[F().objnum].y1, 600);
   EXPECT_EQ(objects[0].y1, 400);
   EXPECT_EQ(objects[0].y2, 400);
@@ -218,12 +222,16 @@ TEST_F(LatheFinishTest, ElementsFollowTheContourAndAreReversedWhereCutBackwards)
   int tx = 2000, ty = 0;
   const LatheFinishResult r = F().surfrevmainfinishfunc(3, 0, 100, 100, 100, 100, &tx, &ty);
   EXPECT_EQ(r.end, LatheEnd::Done);
-  ASSERT_EQ(F().tracecnt, 5);
+  ASSERT_EQ(F().tracecnt, 7);
+  // Down the clearance beyond the end, then a feed in to the contour.
+  const std::vector<Seg> approach = routed(1);
+  EXPECT_EQ(std::vector<Seg>(approach.begin(), approach.begin() + 2),
+            (std::vector<Seg>{{2100, 500, 2100, 500, 6}, {2100, 500, 2000, 500, 3}}));
   // The line's rout element runs from x 2000 to 1000: reversed; the
   // shoulder goes down; the arc (drawn from x 1000 to 0) keeps its direction.
   // The retract clears the top of the half circle (700), not only the
   // highest end point (500), so the move to the next pass passes over it.
-  EXPECT_EQ(routed(1), (std::vector<Seg>{{2000, 500, 1000, 500, 3}, {1000, 500, 1000, 200, 3},
+  EXPECT_EQ(routed(3), (std::vector<Seg>{{2000, 500, 1000, 500, 3}, {1000, 500, 1000, 200, 3},
                                          {1000, 200, 0, 200, 4}, {0, 800, 0, 800, 6}}));
   EXPECT_EQ(objects[2].y1, 200);
 }
@@ -238,8 +246,9 @@ TEST_F(LatheFinishTest, ALoopingContourEndsWithItsReport) {
   const LatheFinishResult r = F().surfrevmainfinishfunc(4, 0, 50, 50, 100, 50, &tx, &ty);
   EXPECT_EQ(r.end, LatheEnd::Looped);
   EXPECT_EQ(r.passes, 1);
-  // start point, the three chained lines once each, retract point
-  EXPECT_EQ(F().tracecnt, 5);
+  // start point, the point beyond the end and the feed in, the three
+  // chained lines once each, retract point
+  EXPECT_EQ(F().tracecnt, 7);
   EXPECT_TRUE(ui->boxes().empty());
 }
 
@@ -275,7 +284,7 @@ TEST_F(LatheFinishTest, AFullStoreStopsThePassWithOneMessage) {
   carry(3000, 500);
   int tx = 3000, ty = 500;
   CadObject passline = makeLine(3000, 500, 0, 500);
-  EXPECT_EQ(F().surfrevnextintobjfunc(0, 3000, 200, 0, 800, 0, lines, passline, 300, 300, 0, 0, &tx, &ty),
+  EXPECT_EQ(F().surfrevnextintobjfunc(0, 3000, 200, 0, 800, 0, lines, passline, 300, 300, 0, 0, &tx, &ty, 0),
             LatheEnd::Full);
   EXPECT_EQ(F().objnum, MAXOBJECTS);
   EXPECT_EQ(F().tracecnt, 1);

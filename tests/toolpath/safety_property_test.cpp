@@ -371,29 +371,25 @@ LatheOutcome revolution(const Profile& p, LatheValues v, int cx, int cy, int air
       at += L;
     }
   }
-  // The groups of elements framed by two points, in cutting order.
+  // The passes: each run of elements between points (the approach and
+  // retract points), in cutting order.
   std::vector<Paths> groups;
-  bool open = false;
   for (int32_t i = 0; i < x.f.tracecnt; ++i) {
-    if (routs[i].kind == KindPoint) {
-      if (!open) groups.emplace_back();
-      open = !open;
-      continue;
-    }
-    if (!open) groups.emplace_back();  // an element outside any frame is checked all the same
+    if (routs[i].kind == KindPoint) continue;
+    if (i == 0 || routs[i - 1].kind == KindPoint) groups.emplace_back();
     Path e = elementPath(routs[i]);
     for (IntPoint& q : e) q.Y *= air;
     groups.back().push_back(e);
   }
   LatheOutcome out;
   out.groups = static_cast<int>(groups.size());
-  for (int32_t i = 0, prev = -1, inframe = 0; i < x.f.tracecnt; ++i) {
+  for (int32_t i = 0, prev = -1; i < x.f.tracecnt; ++i) {
     if (routs[i].kind == KindPoint) {
-      inframe = !inframe, prev = -1;
-      if (inframe) out.lastpassbreaks = 0;
+      prev = -1;
       continue;
     }
-    if (prev >= 0 && (std::abs(routs[prev].x2 - routs[i].x1) > 2 || std::abs(routs[prev].y2 - routs[i].y1) > 2))
+    if (prev < 0) out.lastpassbreaks = 0;
+    else if (std::abs(routs[prev].x2 - routs[i].x1) > 2 || std::abs(routs[prev].y2 - routs[i].y1) > 2)
       ++out.lastpassbreaks;
     prev = i;
   }

@@ -1,0 +1,88 @@
+// Two lathe jobs made with the shipped configuration (right-handed axes,
+// origin at the bottom left) the way a user makes them, and exported byte
+// for byte against golden files: a dovetail groove turned by the contour of
+// revolution with finishing passes, and a thread. scripts/check-gcode runs
+// them through LinuxCNC's interpreter and checks where the tool goes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "app/numbers.h"
+#include "costing/material_globals.h"
+#include "engine/engine_fixture.h"
+#include "gcode_support.h"
+#include "geometry/convcl.h"
+#include "platform/system.h"
+#include "toolpath/pocket_form.h"
+
+namespace {
+
+struct ShippedLatheJob {
+  EngineFixture x;
+  ShippedLatheJob() {
+    x.f.installfolder = defaultInstallFolder();
+    EXPECT_TRUE(x.f.readconfigfunc());
+    x.f.metricfunc();
+    x.f.depthwarningshown = 1;
+    x.f.issuefeedrate = 1, x.f.rapidmoverate = 500, x.f.cuttingmoverate = 100;
+    matkind = 0;
+    if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+    Form_Pocket->loadLatheValues();  // as the wizard opens
+    x.set({&ModeFlags::offsetauto});
+  }
+  // A point drawn at user coordinates (x, y) mm, y up.
+  std::pair<int, int> at(double xmm, double ymm) {
+    return {roundhalf(xmm / 10 * conv.cmtomach), x.f.usertoaxisyfunc(roundhalf(ymm / 10 * conv.cmtomach))};
+  }
+  void click(std::pair<int, int> p) {
+    x.click(static_cast<int>(p.first / conv.pixtomach), static_cast<int>(p.second / conv.pixtomach));
+  }
+  void check(const std::string& name) {
+    const std::string rs = gcodeScratch(name + ".rs"), nc = gcodeScratch(name + ".nc");
+    x.user->files = {rs, nc};
+    x.user->answers = {IDOK, IDYES, IDYES};
+    x.f.Export2Click();
+    const std::string got = slurp(nc), want = slurp("golden/" + name + ".nc");
+    if (got != want) {
+      ::mkdir("/tmp/quorvik-golden", 0755);
+      writeAllText("/tmp/quorvik-golden/" + name + ".nc", got);
+    }
+    EXPECT_TRUE(got == want) << "differs from golden/" << name << ".nc; the output is in /tmp/quorvik-golden";
+  }
+};
+
+TEST(LatheSafetyGoldenJobs, DovetailGrooveContourOfRevolution) {
+  ShippedLatheJob j;
+  TForm_Pocket& w = *Form_Pocket;
+  w.PocketOp = 3;
+  w.depthroughcontrev = 0.4, w.depthfinishcontrev = 0.05, w.numfinishpass = 2, w.outmatclearcontrev = 0.5;
+  const std::vector<std::pair<int, int>> pts{j.at(60, 10), j.at(40, 10), j.at(37, 6),
+                                             j.at(31, 6),  j.at(34, 10), j.at(10, 10)};
+  for (size_t i = 1; i < pts.size(); ++i)
+    j.x.add(makeLine(pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second));
+  j.click(j.at(58, 10));
+  EXPECT_TRUE(j.x.user->boxes().empty());
+  j.check("dovetail_lathe");
+}
+
+TEST(LatheSafetyGoldenJobs, ThreadWithTheShippedAxes) {
+  // Z = 2, I = 0.5, K = 0.1 cm, P = 1.5 mm, clicked on the profile at
+  // (15, 24.35) cm, cut from right to left.
+  ShippedLatheJob j;
+  TForm_Pocket& w = *Form_Pocket;
+  w.threadlength = 2.0, w.threadxabove = 0.5, w.threaddepth = 0.1, w.threadpitch = 1.5;
+  w.PocketOp = 13;
+  const auto a = j.at(100, 243.5), b = j.at(200, 243.5);
+  j.x.add(makeLine(a.first, a.second, b.first, b.second));
+  j.x.f.snapon = 1;
+  j.x.user->answers = {IDYES};
+  j.click(j.at(150, 243.5));
+  w.PocketOp = -1;
+  ASSERT_EQ(j.x.user->boxes().size(), 1u);
+  j.check("thread_lathe");
+}
+
+}  // namespace

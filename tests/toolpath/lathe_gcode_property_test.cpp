@@ -1,0 +1,505 @@
+// Lathe jobs held to the part through the G-code they export: each job is
+// made by its click, exported for the lathe and read back move by move the
+// way a controller runs it (absolute rapids, incremental cuts, arcs in the
+// Z-X plane, millimetres or inches). Lathe X is the distance from the
+// turning axis, Z the position along it.
+// - Contour of revolution: no move, rapid or feed, enters the finished part
+//   grown by what its pass must leave, and no rapid comes nearer the stock
+//   than the clearance, unless it is leaving the material it has just cut.
+// - Cycles, with either axis setting and every work origin: a thread is cut
+//   toward the axis from outside the stock and left away from it; drilling
+//   and tapping stay on their line and never rapid deeper than drilled; a
+//   cut-off line feeds from outside down to the axis.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/numbers.h"
+#include "engine/engine_fixture.h"
+#include "engine/point_resolution.h"
+#include "geometry/convcl.h"
+#include "support/files.h"
+#include "toolpath/pocket_form.h"
+
+namespace {
+
+constexpr double CM = 5669.29133858;  // MachineUnits per cm
+constexpr double MM = 10 / CM;        // mm per MachineUnit
+constexpr double SLACK = 0.002;       // mm: about a MachineUnit of rounding
+constexpr double PI = 3.14159265358979323846;
+
+struct Pt {
+  double z, x;  // mm
+};
+
+// One move of the tool, straight (arcs come as short straight pieces). A
+// word is the spindle angle the move carries (0 when none).
+struct Move {
+  bool rapid;
+  Pt from, to;
+  double a = 0;
+  bool first = false;  // the first move of the file: where it starts from is not known
+};
+
+// Reads lathe G-code as the controller runs it.
+std::vector<Move> follow(const std::string& gcode) {
+  std::vector<Move> out;
+  double scale = 1;
+  bool incremental = false, known = false;
+  int motion = 0;
+  Pt at{0, 0};
+  std::istringstream in(gcode);
+  std::string line;
+  while (std::getline(in, line)) {
+    bool hasx = false, hasz = false, dwell = false;
+    double X = 0, Z = 0, I = 0, K = 0, A = 0;
+    for (size_t i = 0; i < line.size();) {
+      const char letter = line[i++];
+      double v = 0;
+      const auto r = std::from_chars(line.data() + i, line.data() + line.size(), v);
+      if (r.ec != std::errc()) continue;
+      i = r.ptr - line.data();
+      switch (letter) {
+        case 'G': {
+          const int g = static_cast<int>(std::lround(v));
+          if (g <= 3) motion = g;
+          if (g == 4) dwell = true;
+          if (g == 20) scale = 25.4;
+          if (g == 21) scale = 1;
+          if (g == 90) incremental = false;
+          if (g == 91) incremental = true;
+          break;
+        }
+        case 'X': X = v, hasx = true; break;
+        case 'Z': Z = v, hasz = true; break;
+        case 'I': I = v; break;
+        case 'K': K = v; break;
+        case 'A': A = v; break;
+        default: break;
+      }
+    }
+    if (dwell || (!hasx && !hasz)) continue;
+    Pt to = at;
+    if (hasx) to.x = incremental ? at.x + X * scale : X * scale;
+    if (hasz) to.z = incremental ? at.z + Z * scale : Z * scale;
+    if (motion <= 1) {
+      Move m{motion == 0, at, to, A};
+      m.first = !known;
+      out.push_back(m);
+    } else {
+      // Centre offsets from the start; G03 turns from +Z toward +X.
+      const Pt c{at.z + K * scale, at.x + I * scale};
+      const double r = std::hypot(at.z - c.z, at.x - c.x);
+      const double a0 = std::atan2(at.x - c.x, at.z - c.z), a1 = std::atan2(to.x - c.x, to.z - c.z);
+      double sweep = motion == 3 ? std::fmod(a1 - a0 + 4 * PI, 2 * PI) : -std::fmod(a0 - a1 + 4 * PI, 2 * PI);
+      if (std::fabs(sweep) < 1e-9) sweep = motion == 3 ? 2 * PI : -2 * PI;
+      const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (PI / 360))));
+      Pt p = at;
+      for (int k = 1; k <= n; ++k) {
+        const Pt q = k == n ? to : Pt{c.z + r * std::cos(a0 + sweep * k / n), c.x + r * std::sin(a0 + sweep * k / n)};
+        out.push_back({false, p, q});
+        p = q;
+      }
+    }
+    at = to;
+    known = true;
+  }
+  return out;
+}
+
+// Points along a move, `step` mm apart, both ends included.
+std::vector<Pt> along(const Move& m, double step) {
+  const double l = std::hypot(m.to.z - m.from.z, m.to.x - m.from.x);
+  const int n = std::max(1, static_cast<int>(std::ceil(l / step)));
+  std::vector<Pt> p;
+  for (int k = 0; k <= n; ++k)
+    p.push_back({m.from.z + (m.to.z - m.from.z) * k / n, m.from.x + (m.to.x - m.from.x) * k / n});
+  return p;
+}
+
+double segDist(Pt p, Pt a, Pt b) {
+  const double dz = b.z - a.z, dx = b.x - a.x, l2 = dz * dz + dx * dx;
+  const double t = l2 == 0 ? 0 : std::clamp(((p.z - a.z) * dz + (p.x - a.x) * dx) / l2, 0.0, 1.0);
+  return std::hypot(p.z - (a.z + t * dz), p.x - (a.x + t * dx));
+}
+
+// The finished part: under the profile, down to the axis. Its signed
+// distance: negative inside.
+struct Part {
+  std::vector<Pt> poly;
+  explicit Part(const std::vector<Pt>& profile) : poly(profile) {
+    poly.push_back({profile.back().z, 0});
+    poly.push_back({profile.front().z, 0});
+  }
+  double distance(Pt p) const {
+    double d = 1e18;
+    bool inside = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+      const Pt a = poly[i], b = poly[j];
+      d = std::min(d, segDist(p, a, b));
+      if ((a.x > p.x) != (b.x > p.x) && p.z < a.z + (b.z - a.z) * (p.x - a.x) / (b.x - a.x)) inside = !inside;
+    }
+    return inside ? -d : d;
+  }
+};
+
+// The stock as the passes leave it: the bar from one end of the profile to
+// the other, up to the radius the first pass starts at, lowered wherever a
+// cut has passed (and never below the finished part).
+class Stock {
+ public:
+  Stock(double zmin, double zmax, double radius, const Part& part)
+      : zmin_(zmin), zmax_(zmax), part_(part),
+        h_(std::max<size_t>(1, static_cast<size_t>(std::ceil((zmax - zmin) / W - 1e-9))), radius) {}
+  void cut(Pt p) {
+    if (p.z < zmin_ - 1e-9 || p.z > zmax_ + 1e-9) return;
+    double& h = h_[column(p.z)];
+    h = std::min(h, p.x);
+  }
+  double distance(Pt p, double within) const {
+    double d = std::max(part_.distance(p), 0.0);
+    const size_t a = column(std::max(zmin_, p.z - within)), b = column(std::min(zmax_, p.z + within));
+    if (p.z + within < zmin_ || p.z - within > zmax_) return d;
+    for (size_t i = a; i <= b; ++i) {
+      const double z0 = zmin_ + i * W, z1 = std::min(zmax_, z0 + W);
+      const double dz = std::max({0.0, z0 - p.z, p.z - z1}), dx = std::max(0.0, p.x - h_[i]);
+      d = std::min(d, std::hypot(dz, dx));
+    }
+    return d;
+  }
+
+ private:
+  static constexpr double W = 0.05;  // mm per column
+  size_t column(double z) const {
+    return static_cast<size_t>(std::clamp(std::floor((z - zmin_) / W), 0.0, double(h_.size() - 1)));
+  }
+  double zmin_, zmax_;
+  const Part& part_;
+  std::vector<double> h_;
+};
+
+struct LatheValues {
+  double rough, finish, passes, clearance;  // cm, as the wizard holds them
+};
+
+struct Axes {
+  uint8_t coordinatesystem;
+  int32_t origin;
+  const char* name;
+};
+const Axes SHIPPED{0, 1, "right-handed, origin bottom left"};
+const Axes DEFAULTS{1, 0, "left-handed, origin top left"};
+
+// The G-code file the lathe export writes for what the fixture holds.
+std::string exportLathe(EngineFixture& x) {
+  const std::string dir = makeScratchDir("lathe-gcode");
+  x.user->files = {dir + "/job.rs", dir + "/job.nc"};
+  x.user->answers = {IDOK, IDYES, IDYES};
+  x.f.Export2Click();
+  return readFileText(dir + "/job.nc");
+}
+
+struct Verdict {
+  int passes = 0;
+  double worst = 1e18;       // least margin of a feed to the part grown by what its pass leaves, mm
+  double rapidworst = 1e18;  // least margin of a rapid to what the clearance asks, mm
+  int intopart = 0;          // points of moves inside the finished part
+  std::string where;         // the first move found wrong
+  std::vector<std::string> boxes;
+};
+
+// A profile drawn in user coordinates (x along the axis, y the radius, in
+// `unit` MachineUnits), turned by the contour of revolution clicked next to
+// its first point, exported and followed.
+Verdict turn(const std::vector<std::pair<double, double>>& points, double unit, LatheValues v, Axes a,
+             bool inches = false) {
+  EngineFixture x;
+  if (inches) x.f.imperialfunc();
+  x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  Form_Pocket->PocketOp = 3;
+  Form_Pocket->depthroughcontrev = v.rough;
+  Form_Pocket->depthfinishcontrev = v.finish;
+  Form_Pocket->numfinishpass = v.passes;
+  Form_Pocket->outmatclearcontrev = v.clearance;
+  x.set({&ModeFlags::offsetauto});
+  std::vector<std::pair<int, int>> stored;
+  std::vector<Pt> profile;
+  for (const auto& [ux, uy] : points) {
+    const int sx = roundhalf(ux * unit), sy = roundhalf(uy * unit);
+    stored.push_back({sx, x.f.usertoaxisyfunc(sy)});
+    profile.push_back({sx * MM, sy * MM});
+  }
+  for (size_t i = 1; i < stored.size(); ++i)
+    x.add(makeLine(stored[i - 1].first, stored[i - 1].second, stored[i].first, stored[i].second));
+  const double kx = stored[0].first + (stored[1].first - stored[0].first) * 0.05;
+  const double ky = stored[0].second + (stored[1].second - stored[0].second) * 0.05;
+  x.click(static_cast<int>(std::lround(kx / conv.pixtomach)), static_cast<int>(std::lround(ky / conv.pixtomach)));
+
+  Verdict out;
+  out.boxes = x.user->boxes();
+  const std::vector<Move> moves = follow(exportLathe(x));
+
+  // What each pass must leave: the allowance while roughing, then what each
+  // finishing pass leaves by the schedule.
+  const bool finishing = v.finish > 0.01 && v.passes > 0.1;
+  const int64_t A = finishing ? roundhalf(v.finish * v.passes * CM) : 0, step = roundhalf(v.finish * CM);
+  std::vector<double> finishleaves;
+  if (finishing && A > 0)
+    for (int64_t at = step, L = step; at <= A;) {
+      finishleaves.push_back((A - at) * MM);
+      if (at + L > A) L = A - at;
+      if (L <= 0) break;
+      at += L;
+    }
+  int groups = 0;
+  for (size_t i = 0; i < moves.size(); ++i) groups += !moves[i].rapid && (i == 0 || moves[i - 1].rapid);
+  out.passes = groups;
+
+  const Part part(profile);
+  double zmin = profile[0].z, zmax = zmin, top = 0;
+  for (const Pt& p : profile) zmin = std::min(zmin, p.z), zmax = std::max(zmax, p.z), top = std::max(top, p.x);
+  Stock stock(zmin, zmax, top + A * MM, part);
+  const double clearance = roundhalf(v.clearance * CM) * MM;
+  int group = -1;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const Move& m = moves[i];
+    char text[160];
+    std::snprintf(text, sizeof text, "move %zu, %s from Z%.4f X%.4f to Z%.4f X%.4f", i, m.rapid ? "rapid" : "feed",
+                  m.from.z, m.from.x, m.to.z, m.to.x);
+    if (!m.rapid) {
+      if (i == 0 || moves[i - 1].rapid) ++group;
+      const int fromfinish = group - (groups - static_cast<int>(finishleaves.size()));
+      const double leave = fromfinish >= 0 ? finishleaves[fromfinish] : A * MM;
+      for (const Pt& p : along(m, 0.025)) {
+        const double d = part.distance(p);
+        if (d < -SLACK) ++out.intopart;
+        if (d - leave < out.worst) {
+          out.worst = d - leave;
+          if (out.worst < -SLACK && out.where.empty()) out.where = text;
+        }
+        stock.cut(p);
+      }
+      continue;
+    }
+    // A rapid keeps the clearance from the stock; one that starts nearer
+    // (leaving a cut) must go away from it all the time it is nearer.
+    const std::vector<Pt> pts = m.first ? std::vector<Pt>{m.to} : along(m, 0.1);
+    const double d0 = stock.distance(pts[0], clearance + 1);
+    for (size_t k = 0; k < pts.size(); ++k) {
+      if (part.distance(pts[k]) < -SLACK) ++out.intopart;
+      const double travelled = std::hypot(pts[k].z - pts[0].z, pts[k].x - pts[0].x);
+      const double wanted = m.first ? clearance : std::min(clearance, d0 + 0.1 * travelled);
+      const double margin = stock.distance(pts[k], clearance + 1) - wanted;
+      if (margin < out.rapidworst) {
+        out.rapidworst = margin;
+        if (margin < -SLACK && out.where.empty()) out.where = text;
+      }
+    }
+  }
+  return out;
+}
+
+void expectSafe(const Verdict& r, const std::string& what) {
+  SCOPED_TRACE(what);
+  EXPECT_GT(r.passes, 1);
+  EXPECT_GE(r.worst, -SLACK) << r.where;
+  EXPECT_GE(r.rapidworst, -SLACK) << r.where;
+  EXPECT_EQ(r.intopart, 0) << r.where;
+  EXPECT_TRUE(r.boxes.empty()) << r.boxes.front();
+  std::printf("[ lathe nc ] %-58s %2d passes, margins feed %+.4f rapid %+.4f mm\n", what.c_str(), r.passes,
+              std::min(r.worst, 9.0), std::min(r.rapidworst, 9.0));
+}
+
+const double MMUNIT = CM / 10, INCH = 2.54 * CM;
+
+TEST(LatheGcodeProperties, NoMoveEntersThePartAndRapidsKeepTheClearance) {
+  // A dovetail groove: its bottom (31..37 mm) runs under the overhang of
+  // its left flank.
+  const std::vector<std::pair<double, double>> dovetail{{60, 10}, {40, 10}, {37, 6}, {31, 6}, {34, 10}, {10, 10}};
+  std::vector<std::pair<double, double>> dovetailleft(dovetail.rbegin(), dovetail.rend());
+  // An end face from the axis, a shoulder and a step down.
+  const std::vector<std::pair<double, double>> face{{60, 0}, {60, 12}, {30, 12}, {30, 8}, {10, 8}};
+  // Inches: a step, a taper and a step up.
+  const std::vector<std::pair<double, double>> inchprofile{{2.4, 0.3}, {1.8, 0.3}, {1.2, 0.5}, {0.8, 0.5},
+                                                           {0.8, 0.6}, {0.4, 0.6}};
+  const LatheValues values[] = {{0.4, 0.05, 2, 0.5}, {0.25, 0.02, 1, 0.2}, {0.4, 0.05, 1, 0.5}};
+  for (const Axes& a : {SHIPPED, DEFAULTS}) {
+    for (const LatheValues& v : values) {
+      char name[120];
+      std::snprintf(name, sizeof name, "%.2f / %.2f x %.0f / %.1f, %s", v.rough, v.finish, v.passes, v.clearance,
+                    a.name);
+      expectSafe(turn(dovetail, MMUNIT, v, a), std::string("dovetail from the right, ") + name);
+      expectSafe(turn(dovetailleft, MMUNIT, v, a), std::string("dovetail from the left, ") + name);
+    }
+    expectSafe(turn(face, MMUNIT, values[0], a), std::string("end face from the axis, ") + a.name);
+    expectSafe(turn(face, MMUNIT, {0.3, 0, 0, 0.2}, a), std::string("end face, no finishing, ") + a.name);
+    expectSafe(turn(inchprofile, INCH, {0.254, 0.0254, 2, 0.254}, a, true), std::string("inches, ") + a.name);
+  }
+}
+
+// ---- cycles ----
+
+// The user's coordinates of a stored point, mm: the work origin at a corner
+// or the middle, y up (right-handed) or down (left-handed).
+Pt userOf(const TForm_Quorvik& f, int32_t x, int32_t y) {
+  const double W = f.workareawidth * CM, H = f.workareaheight * CM;
+  const double sx[] = {0, 0, W / 2, W, W}, sy[] = {0, H, H / 2, 0, H};
+  const int o = f.workspaceorigin;
+  const double ux = x - std::round(sx[o]);
+  const double uy = f.coordinatesystem == 1 ? y - std::round(sy[o]) : std::round(sy[o]) - y;
+  return {ux * MM, uy * MM};
+}
+
+struct CycleJob {
+  std::vector<Move> moves;
+  Pt contact;  // lathe Z and X of the clicked point, mm
+  std::vector<std::string> boxes;
+};
+
+// One cycle (11 drilling, 12 tapping, 13 threading) clicked at the pixel
+// with the given direction answer, exported and followed.
+CycleJob cycleJob(int op, Axes a, int px, int py, int answer) {
+  EngineFixture x;
+  x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  TForm_Pocket& w = *Form_Pocket;
+  w.drilldepth = 2.0, w.drillabove = 0.5, w.drillpeck1 = 0.9, w.drillpeck2 = 0.6, w.drillpeck3 = 0.3;
+  w.drillpeckn = 0.3, w.drilldwell = 0, w.drillrapidclear = 0.2, w.drillretract = -0.1;
+  w.tapdepth = 1.5, w.tapabove = 0.5, w.tappitch = 1.25;
+  w.threadlength = 2.0, w.threadxabove = 0.5, w.threaddepth = 0.1, w.threadpitch = 1.5;
+  w.depthroughcontrev = 0.04;  // three threading passes
+  w.PocketOp = op;
+  x.set({&ModeFlags::offsetauto});
+  x.user->answers = {answer};
+  const engine::MachinePoint c = engine::viewToMachine(engine::clickView(x.f, px, py));
+  x.click(px, py);
+  w.PocketOp = -1;
+  CycleJob j;
+  j.boxes = x.user->boxes();
+  const Pt u = userOf(x.f, c.x, c.y);
+  j.contact = {u.z, u.x};
+  j.moves = follow(exportLathe(x));
+  return j;
+}
+
+const Axes EVERYAXES[] = {{0, 0, "right-handed, top left"},   {0, 1, "right-handed, bottom left"},
+                          {0, 2, "right-handed, middle"},     {0, 3, "right-handed, top right"},
+                          {0, 4, "right-handed, bottom right"}, {1, 0, "left-handed, top left"},
+                          {1, 1, "left-handed, bottom left"}, {1, 2, "left-handed, middle"},
+                          {1, 3, "left-handed, top right"},   {1, 4, "left-handed, bottom right"}};
+
+TEST(LatheGcodeProperties, ThreadsAreCutTowardTheAxisFromOutsideTheStock) {
+  const double I = roundhalf(0.5 * CM) * MM, K = roundhalf(0.1 * CM) * MM, length = roundhalf(2.0 * CM) * MM;
+  const double turns = 2.0 / 0.15;  // 2 cm at 1.5 mm a turn
+  for (const Axes& a : EVERYAXES) {
+    for (const int py : {100, 500}) {  // above and below the middle of the work area
+      for (const int answer : {IDYES, IDNO}) {
+        const CycleJob j = cycleJob(13, a, 400, py, answer);
+        char what[120];
+        std::snprintf(what, sizeof what, "%s, contact X%.3f, %s", a.name, j.contact.x,
+                      answer == IDYES ? "right to left" : "left to right");
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(j.boxes.size() == 1u) << "the direction question only";
+        // Outward: away from the axis, from the contact point's side.
+        const double out = j.contact.x >= 0 ? 1 : -1;
+        const auto outside = [&](const Pt& p) { return out * (p.x - j.contact.x); };
+        int threads = 0;
+        double deepest = 0;
+        for (size_t i = 0; i < j.moves.size(); ++i) {
+          const Move& m = j.moves[i];
+          // Every rapid waits the clearance outside the stock, or leaves the
+          // bottom of a thread straight outward.
+          if (m.rapid) {
+            const bool leaving = i > 0 && j.moves[i - 1].a > 0;
+            if (leaving) {
+              EXPECT_NEAR(m.to.z, m.from.z, SLACK) << "move " << i;
+              EXPECT_GT(outside(m.to), outside(m.from)) << "move " << i;
+            } else {
+              EXPECT_GE(outside(m.to), I - SLACK) << "move " << i;
+              if (!m.first) {
+                EXPECT_GE(outside(m.from), I - K - SLACK) << "move " << i;
+              }
+            }
+            continue;
+          }
+          if (m.a <= 0) continue;
+          // A thread pass: along Z over the thread's length, inside the
+          // thread's depth, with the spindle turning with the pitch.
+          ++threads;
+          EXPECT_NEAR(m.from.x, m.to.x, SLACK);
+          EXPECT_NEAR(std::fabs(m.to.z - m.from.z), length, SLACK);
+          EXPECT_NEAR(m.from.z, j.contact.z, SLACK);
+          EXPECT_EQ(m.to.z < m.from.z, answer == IDYES);
+          EXPECT_NEAR(m.a, turns * 360, 0.01);
+          EXPECT_LE(outside(m.from), SLACK);
+          deepest = std::min(deepest, outside(m.from));
+          // The infeed before it: from outside the stock toward the axis.
+          ASSERT_GT(i, 1u);
+          const Move& infeed = j.moves[i - 1];
+          EXPECT_FALSE(infeed.rapid);
+          EXPECT_NEAR(infeed.from.z, infeed.to.z, SLACK);
+          EXPECT_GE(outside(infeed.from), I - SLACK) << "the infeed starts in the stock";
+          EXPECT_LT(outside(infeed.to), outside(infeed.from));
+        }
+        EXPECT_EQ(threads, 3);
+        EXPECT_NEAR(deepest, -K, SLACK);
+      }
+    }
+  }
+}
+
+TEST(LatheGcodeProperties, DrillingAndTappingStayOnTheirLineAndNeverRapidDeeperThanDrilled) {
+  for (const Axes& a : EVERYAXES) {
+    for (const int op : {11, 12}) {
+      const int answer = op == 11 ? IDYES : IDNO;
+      const CycleJob j = cycleJob(op, a, 400, 200, answer);
+      SCOPED_TRACE(std::string(a.name) + (op == 11 ? ", drilling" : ", tapping"));
+      ASSERT_FALSE(j.moves.empty());
+      const double s = answer == IDYES ? -1 : 1;  // the drilling direction along Z
+      double drilled = 0;
+      for (size_t i = 0; i < j.moves.size(); ++i) {
+        const Move& m = j.moves[i];
+        EXPECT_NEAR(m.to.x, j.contact.x, SLACK) << "move " << i;
+        const double depth = s * (m.to.z - j.contact.z);
+        if (m.rapid) {
+          EXPECT_LE(depth, drilled + SLACK) << "move " << i << " rapids below the hole";
+        } else {
+          drilled = std::max(drilled, depth);
+        }
+      }
+      EXPECT_NEAR(drilled, (op == 11 ? roundhalf(2.0 * CM) : roundhalf(1.5 * CM)) * MM, SLACK);
+    }
+  }
+}
+
+TEST(LatheGcodeProperties, ACutOffRoutedFromItsOuterEndFeedsDownToTheAxis) {
+  // The cut-off of the help pages: a line from 12 mm outside the axis down
+  // to it, routed from its outer end.
+  for (const Axes& a : EVERYAXES) {
+    SCOPED_TRACE(a.name);
+    EngineFixture x;
+    x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
+    const int32_t z = roundhalf(10 * CM), outer = roundhalf(1.2 * CM);
+    x.add(makeLine(z, x.f.usertoaxisyfunc(0), z, x.f.usertoaxisyfunc(outer)));
+    selectedobj[0] = 1;
+    x.f.routsemiautoinwindowfunc(z, x.f.usertoaxisyfunc(outer + 100));
+    const std::vector<Move> moves = follow(exportLathe(x));
+    ASSERT_EQ(moves.size(), 2u);
+    const double zx = userOf(x.f, z, 0).z;
+    EXPECT_TRUE(moves[0].rapid);
+    EXPECT_NEAR(moves[0].to.z, zx, SLACK);
+    EXPECT_NEAR(moves[0].to.x, outer * MM, SLACK);
+    EXPECT_FALSE(moves[1].rapid);
+    EXPECT_NEAR(moves[1].to.z, zx, SLACK);
+    EXPECT_NEAR(moves[1].to.x, 0, SLACK);
+  }
+}
+
+}  // namespace
