@@ -85,6 +85,13 @@ View3d TForm_3DRendering::currentview() {
   v.pixelspercm = f.pixelspercm;
   v.machtopix = conv.machtopix;
   v.matthick = matthick;
+  const double unit = conv.imperial ? 2.54 : 1.0;
+  v.workwidth = f.workareawidth * unit * f.pixelspercm;
+  v.workheight = f.workareaheight * unit * f.pixelspercm;
+  if (Form_3DRendering && Form_3DRendering->Surface) {
+    v.picturewidth = Form_3DRendering->Surface->Width();
+    v.pictureheight = Form_3DRendering->Surface->Height();
+  }
   return v;
 }
 

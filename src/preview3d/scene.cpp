@@ -94,15 +94,32 @@ bool Preview3dScene::appendfar(double x, double y, double z) {
 }
 
 void Preview3dScene::workpiecebox(const View3d& v) {
-  const double X = roundhalf(500 - v.originx * v.zoomfactor) - v.scrollx;
-  const double Y = roundhalf(300 - v.originy * v.zoomfactor) - v.scrolly;
+  // The work area where the cuts are placed: (p - origin) x zoom.
+  double x0 = -v.originx * v.zoomfactor, x1 = (v.workwidth - v.originx) * v.zoomfactor;
+  double y0 = -v.originy * v.zoomfactor, y1 = (v.workheight - v.originy) * v.zoomfactor;
   const double H = roundhalf(v.matthick * v.pixelspercm * v.zoomfactor);
+  if (v.picturewidth > 0 && v.pictureheight > 0) {
+    // What can show in the picture: window pixel ([i] + 150 - scroll x,
+    // [j] + 100 - scroll y) with i = (2x - y + z) / sqrt 6, j = (y + z) / sqrt 2.
+    // A blank larger than that is cut back to it (one pixel outside), so
+    // that the seeds of its fills lie in the picture. The back and left
+    // sides are hidden: their edges are taken at the top; the front and
+    // right sides show below it.
+    const double s2 = std::sqrt(2.0), s6 = std::sqrt(6.0);
+    const double ja = v.scrolly - 100 - 1, jb = v.pictureheight + v.scrolly - 100 + 1;
+    const double ia = v.scrollx - 150 - 1, ib = v.picturewidth + v.scrollx - 150 + 1;
+    const double ya = ja * s2, yb = jb * s2;
+    const double xa = (ia * s6 + ya) / 2, xb = (ib * s6 + yb) / 2;
+    const double cx0 = std::max(x0, xa), cx1 = std::min(x1, xb), cy0 = std::max(y0, ya), cy1 = std::min(y1, yb);
+    if (cx0 < cx1 && cy0 < cy1) x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
+  }
+  const double X0 = roundhalf(x0), X = roundhalf(x1), Y0 = roundhalf(y0), Y = roundhalf(y1);
   pointcount3d = 0;
   facecount = 0;
   contournum = 0;
   facecolours[0] = clBtnFace;
   facecount = 1;
-  const double corner[5][2] = {{0, 0}, {X, 0}, {X, Y}, {0, Y}, {0, 0}};
+  const double corner[5][2] = {{X0, Y0}, {X, Y0}, {X, Y}, {X0, Y}, {X0, Y0}};
   for (const auto& c : corner) append(c[0], c[1], 0);
   for (const auto& c : corner) append(c[0], c[1], H);
   for (int k = 0; k < 4; ++k) {

@@ -34,6 +34,12 @@ struct View3d {
   double pixelspercm = 20.0;
   double machtopix = 0.0;  // zoom-1 pixels per MachineUnit
   double matthick = 0.0;   // cm
+  // The work area in zoom-1 pixels: the blank it stands for.
+  double workwidth = 0.0, workheight = 0.0;
+  // The picture the blank is drawn into; 0: no limit. The blank is cut
+  // back to what can show in it, so that its faces are filled from seeds
+  // within the picture.
+  int32_t picturewidth = 0, pictureheight = 0;
 };
 
 // The fixed oblique view: the plane x + y - z = 200 seen along (1, 1, -1).
@@ -75,7 +81,8 @@ class Preview3dScene {
   bool Circle3D_case6(TColor colour, const View3d& view, const Preview3dModel& outlines, int32_t cornerfrom);
 
   // Appends the 22 points of the work-piece box (face 0), after restarting
-  // the point and colour lists.
+  // the point and colour lists: the work area at the view's zoom and
+  // origin, as deep as the material is thick.
   void workpiecebox(const View3d& view);
 
  private:

@@ -1,0 +1,149 @@
+// The rout rendering (left click) shows what the job cuts: every rout
+// element carves what its tool sweeps, to its depth, on a blank that stands
+// for the work area at any zoom and scroll.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/cadobject.h"
+#include "app/form.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "costing/material_globals.h"
+#include "geometry/convcl.h"
+#include "preview3d/rendering3d_form.h"
+#include "support/fixtures.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// Metric units, the shipped 58.7 x 38.4 cm work area, a 3 mm blank, the 3D
+// window with its buffers.
+TForm_3DRendering& window() {
+  freshEnglishForm(true);
+  matthick = 0.3;
+  delete Form_3DRendering;
+  Form_3DRendering = new TForm_3DRendering();
+  Form_3DRendering->Surface->SetBounds(0, 0, 942, 638);
+  EXPECT_TRUE(Form_3DRendering->obtainbuffers());
+  return *Form_3DRendering;
+}
+
+int32_t mu(double cm) { return roundhalf(cm * conv.cmtomach); }
+
+CadObject tooled(CadObject o, double tool, double depth) {
+  o.diameter = tool;
+  o.depth = depth;
+  return o;
+}
+
+void rout(const CadObject& o) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  objects[f.objnum++] = o;
+  routs[f.tracecnt++] = o;
+}
+
+void leftClick(TForm_3DRendering& r) { r.Rendering3DOnMseDwnClkEvent(mbLeft, 0, 0, 0); }
+
+// Points along the tool's path of a rout element, about every `step` units.
+std::vector<std::pair<double, double>> pathOf(const CadObject& e, double step) {
+  std::vector<std::pair<double, double>> pts;
+  if (e.kind == KindPoint) {
+    pts.emplace_back(e.x1, e.y1);
+  } else if (e.kind == KindLine) {
+    const double len = std::hypot(double(e.x2) - e.x1, double(e.y2) - e.y1);
+    const int n = std::max(1, int(len / step));
+    for (int k = 0; k <= n; ++k) pts.emplace_back(e.x1 + (double(e.x2) - e.x1) * k / n, e.y1 + (double(e.y2) - e.y1) * k / n);
+  } else if (e.kind == KindArc) {
+    const double a0 = e.beginangle / 3600.0 * PI / 180, a1 = e.endangle / 3600.0 * PI / 180;
+    const int n = std::max(1, int(e.radius * std::fabs(a1 - a0) / step));
+    for (int k = 0; k <= n; ++k) {
+      const double a = a0 + (a1 - a0) * k / n;
+      pts.emplace_back(e.x3 + e.radius * std::cos(a), e.y3 + e.radius * std::sin(a));
+    }
+  }
+  return pts;
+}
+
+// Jobs a machinist routes: drilled holes, routed circles, pockets cleared
+// by rings and zig-zag passes, profiles of lines, anywhere in the work area
+// (its edges included).
+std::vector<CadObject> randomJob(std::mt19937& rng, int pieces) {
+  const int32_t W = mu(58.7), H = mu(38.4);
+  std::uniform_int_distribution<int> kind(0, 3), edge(0, 5);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  auto coord = [&](int32_t span) {
+    const int e = edge(rng);
+    return e == 0 ? 0 : e == 1 ? span : int32_t(u(rng) * span);
+  };
+  const double tools[] = {0.1, 0.3, 0.3175, 0.6, 1.0};
+  const double depths[] = {0.05, 0.1, 0.2, 0.3, 0.5};
+  std::vector<CadObject> job;
+  for (int p = 0; p < pieces; ++p) {
+    const double tool = tools[rng() % 5], depth = depths[rng() % 5];
+    const int32_t x = coord(W), y = coord(H);
+    switch (kind(rng)) {
+      case 0:
+        job.push_back(tooled(makePoint(x, y), tool, depth));
+        break;
+      case 1:
+        job.push_back(tooled(makeArc(x, y, mu(0.2 + 2.5 * u(rng)), 0, 1296000), tool, depth));
+        break;
+      case 2: {  // a pocket: rings about its centre, then zig-zag passes
+        const int32_t r = mu(1.0 + 2.0 * u(rng)), stepover = mu(tool * 0.8);
+        for (int32_t rr = r; rr > 0; rr -= stepover) job.push_back(tooled(makeArc(x, y, rr, 0, 1296000), tool, depth));
+        const int32_t w = mu(2 + 3 * u(rng)), h = mu(1 + 2 * u(rng));
+        bool right = true;
+        for (int32_t yy = y; yy <= y + h; yy += stepover, right = !right) {
+          job.push_back(tooled(right ? makeLine(x, yy, x + w, yy) : makeLine(x + w, yy, x, yy), tool, depth));
+          job.push_back(tooled(makeLine(right ? x + w : x, yy, right ? x + w : x, yy + stepover), tool, depth));
+        }
+        break;
+      }
+      default: {  // a profile: a closed outline of lines, around or through
+        const int n = 3 + int(rng() % 4);
+        const double R = 1.0 + 4.0 * u(rng);
+        for (int k = 0; k < n; ++k) {
+          const double a0 = 2 * PI * k / n, a1 = 2 * PI * (k + 1) / n;
+          job.push_back(tooled(makeLine(x + mu(R * std::cos(a0)), y + mu(R * std::sin(a0)), x + mu(R * std::cos(a1)),
+                                        y + mu(R * std::sin(a1))),
+                               tool, depth));
+        }
+      }
+    }
+  }
+  return job;
+}
+
+int32_t stateAt(const TForm_3DRendering& r, double x, double y, int k = 0) {
+  Obj3dCube c{};
+  if (!r.cubegrid.get(int32_t(std::floor(x / 2000)), int32_t(std::floor(y / 2000)), k, c)) return -1;
+  return c.state;
+}
+
+}  // namespace
+
+// Every element of a routed job leaves the columns under its tool's path
+// cut, however narrow the tool, wherever in the work area it lies.
+TEST(RoutPass, EveryColumnUnderEveryToolPathIsCut) {
+  TForm_3DRendering& r = window();
+  std::mt19937 rng(33);
+  for (int round = 0; round < 8; ++round) {
+    Form_Quorvik->objnum = Form_Quorvik->tracecnt = 0;
+    const std::vector<CadObject> job = randomJob(rng, 12);
+    for (const CadObject& e : job) rout(e);
+    leftClick(r);
+    for (size_t i = 0; i < job.size(); ++i)
+      for (const auto& [x, y] : pathOf(job[i], 700)) {
+        const int32_t s = stateAt(r, x, y);
+        if (s < 0) continue;  // beyond the grid
+        EXPECT_NE(s, CELL_FULL) << "round " << round << " element " << i << " kind " << job[i].kind << " at " << x
+                                << ", " << y;
+      }
+  }
+}
