@@ -141,6 +141,7 @@ void TForm_3DRendering::render(bool routs) {
 void TForm_3DRendering::makedrawobject3d() {
   TRACE("TForm_3DRendering::makedrawobject3d");
   ::makedrawobject3d(*this, scene, currentview());
+  scene.islandsfirst();
 }
 
 void TForm_3DRendering::paintpicture() {

@@ -118,6 +118,8 @@ void Preview3dScene::workpiecebox(const View3d& v) {
   facecount = 0;
   contournum = 0;
   facecolours[0] = clBtnFace;
+  facestart[0] = 0;
+  faceisland[0] = 0;
   facecount = 1;
   const double corner[5][2] = {{X0, Y0}, {X, Y0}, {X, Y}, {X0, Y}, {X0, Y0}};
   for (const auto& c : corner) append(c[0], c[1], 0);
@@ -160,8 +162,18 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
   const double F = (floor0.kind == KindArc ? floor0.x3 * f : 0.0) * z;
   double W;
   TColor face;
+  constexpr double ISLANDWALL = 2.0;  // pixels: the floor outline never meets the top's
   if (roundhalf(F) < Tr) W = F, face = cl3DLight;
   else W = T, face = colour;
+
+  // The cut lies on the left of the contour's way round: a contour that
+  // turns the other way bounds material left standing. Its top stays the
+  // blank's, and its floor outline is kept just under its top outline.
+  double turn = 0;
+  for (int32_t i = c.topfirst; i < outlinetopcount; ++i)
+    turn += static_cast<double>(outlinetop[i].x1) * outlinetop[i].y2 - static_cast<double>(outlinetop[i].x2) * outlinetop[i].y1;
+  const bool island = turn < 0;
+  if (island) W = std::min(W, ISLANDWALL), face = clBtnFace;
 
   append(Bx, By, W);
   for (int32_t i = c.floorfirst; i < c.floorlast; ++i)
@@ -187,6 +199,36 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
     append(Cx, Cy, W);
     append(Cx, Cy, 0);
   }
+  facestart[facecount] = start;
+  faceisland[facecount] = island ? 1 : 0;
   facecolours[facecount++] = face;
   return true;
+}
+
+void Preview3dScene::islandsfirst() {
+  if (facecount <= 2) return;
+  const int32_t n = pointcount3d;
+  if (static_cast<int32_t>(scratch_.size()) < n) scratch_.resize(static_cast<size_t>(n));
+  scratchcolours_.resize(MAXFACES);
+  scratchislands_.resize(MAXFACES);
+  std::vector<int32_t> starts(static_cast<size_t>(facecount));
+  int32_t at = facestart[1], f = 1;
+  std::copy(points3d.get(), points3d.get() + at, scratch_.begin());
+  for (int pass = 1; pass >= 0; --pass)
+    for (int32_t k = 1; k < facecount; ++k) {
+      if (faceisland[k] != pass) continue;
+      const int32_t from = facestart[k], to = k + 1 < facecount ? facestart[k + 1] : n;
+      std::copy(points3d.get() + from, points3d.get() + to, scratch_.begin() + at);
+      starts[static_cast<size_t>(f)] = at;
+      scratchcolours_[static_cast<size_t>(f)] = facecolours[k];
+      scratchislands_[static_cast<size_t>(f)] = faceisland[k];
+      at += to - from;
+      ++f;
+    }
+  std::copy(scratch_.begin(), scratch_.begin() + n, points3d.get());
+  for (int32_t k = 1; k < facecount; ++k) {
+    facestart[k] = starts[static_cast<size_t>(k)];
+    facecolours[k] = scratchcolours_[static_cast<size_t>(k)];
+    faceisland[k] = scratchislands_[static_cast<size_t>(k)];
+  }
 }

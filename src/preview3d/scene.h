@@ -5,6 +5,7 @@
 // the first use of the window (all or none) and reused by every rendering.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/cadobject.h"
 #include "platform/graphics.h"
@@ -80,12 +81,24 @@ class Preview3dScene {
   // the colour list has no room left: the caller stops tracing.
   bool Circle3D_case6(TColor colour, const View3d& view, const Preview3dModel& outlines, int32_t cornerfrom);
 
+  // Per face: the first of its points, and whether its contour bounds
+  // material the cut around it left standing (an island: the inside of a
+  // groove cut all round, the middle of a ring) rather than a cut.
+  int32_t facestart[MAXFACES] = {};
+  uint8_t faceisland[MAXFACES] = {};
+  // Puts the islands before the cuts: an island's top keeps the blank's
+  // colour and its outline stops the fill of the cut around it.
+  void islandsfirst();
+
   // Appends the 22 points of the work-piece box (face 0), after restarting
   // the point and colour lists: the work area at the view's zoom and
   // origin, as deep as the material is thick.
   void workpiecebox(const View3d& view);
 
  private:
+  std::vector<Point3D> scratch_;
+  std::vector<TColor> scratchcolours_;
+  std::vector<uint8_t> scratchislands_;
   void append(double x, double y, double z);
   bool appendfar(double x, double y, double z);  // the 3-pixel thinning
 };

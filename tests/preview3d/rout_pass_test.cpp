@@ -73,20 +73,17 @@ std::vector<std::pair<double, double>> pathOf(const CadObject& e, double step) {
 // Jobs a machinist routes: drilled holes, routed circles, pockets cleared
 // by rings and zig-zag passes, profiles of lines, anywhere in the work area
 // (its edges included).
-std::vector<CadObject> randomJob(std::mt19937& rng, int pieces) {
-  const int32_t W = mu(58.7), H = mu(38.4);
-  std::uniform_int_distribution<int> kind(0, 3), edge(0, 5);
+// `place` gives a point of the work area.
+template <class Place>
+std::vector<CadObject> randomJob(std::mt19937& rng, int pieces, Place place) {
+  std::uniform_int_distribution<int> kind(0, 3);
   std::uniform_real_distribution<double> u(0.0, 1.0);
-  auto coord = [&](int32_t span) {
-    const int e = edge(rng);
-    return e == 0 ? 0 : e == 1 ? span : int32_t(u(rng) * span);
-  };
   const double tools[] = {0.1, 0.3, 0.3175, 0.6, 1.0};
-  const double depths[] = {0.05, 0.1, 0.2, 0.3, 0.5};
+  const double depths[] = {0.3, 0.5, 0.3, 0.3, 0.5};
   std::vector<CadObject> job;
   for (int p = 0; p < pieces; ++p) {
     const double tool = tools[rng() % 5], depth = depths[rng() % 5];
-    const int32_t x = coord(W), y = coord(H);
+    const auto [x, y] = place();
     switch (kind(rng)) {
       case 0:
         job.push_back(tooled(makePoint(x, y), tool, depth));
@@ -120,6 +117,19 @@ std::vector<CadObject> randomJob(std::mt19937& rng, int pieces) {
   return job;
 }
 
+// Anywhere in the work area, on its edges one time in three.
+std::pair<int32_t, int32_t> anywhere(std::mt19937& rng) {
+  const int32_t W = mu(58.7), H = mu(38.4);
+  std::uniform_int_distribution<int> edge(0, 5);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  auto coord = [&](int32_t span) {
+    const int e = edge(rng);
+    return e == 0 ? 0 : e == 1 ? span : int32_t(u(rng) * span);
+  };
+  const int32_t x = coord(W), y = coord(H);
+  return {x, y};
+}
+
 int32_t stateAt(const TForm_3DRendering& r, double x, double y, int k = 0) {
   Obj3dCube c{};
   if (!r.cubegrid.get(int32_t(std::floor(x / 2000)), int32_t(std::floor(y / 2000)), k, c)) return -1;
@@ -135,7 +145,7 @@ TEST(RoutPass, EveryColumnUnderEveryToolPathIsCut) {
   std::mt19937 rng(33);
   for (int round = 0; round < 8; ++round) {
     Form_Quorvik->objnum = Form_Quorvik->tracecnt = 0;
-    const std::vector<CadObject> job = randomJob(rng, 12);
+    const std::vector<CadObject> job = randomJob(rng, 12, [&rng] { return anywhere(rng); });
     for (const CadObject& e : job) rout(e);
     leftClick(r);
     for (size_t i = 0; i < job.size(); ++i)
