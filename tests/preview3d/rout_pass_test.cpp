@@ -157,3 +157,99 @@ TEST(RoutPass, EveryColumnUnderEveryToolPathIsCut) {
       }
   }
 }
+
+namespace {
+
+// The window pixel where the store point (x, y) at the surface is drawn.
+void pixelOf(double x, double y, int& px, int& py) {
+  const TForm_Quorvik& f = *Form_Quorvik;
+  const double vx = (x * conv.machtopix - f.originx) * f.zoomfactor;
+  const double vy = (y * conv.machtopix - f.originy) * f.zoomfactor;
+  px = roundhalf((2 * vx - vy) / std::sqrt(6.0)) + 150 - f.scrollx;
+  py = roundhalf(vy / std::sqrt(2.0)) + 100 - f.scrolly;
+}
+
+int countFaces(const TForm_3DRendering& r, TColor colour, bool island) {
+  int n = 0;
+  for (int32_t k = 1; k < r.scene.facecount; ++k) n += r.scene.facecolours[k] == colour && r.scene.faceisland[k] == island;
+  return n;
+}
+
+}  // namespace
+
+// The blank is the work area: at zoom 2 the four holes of a plate all lie
+// on it, and at zoom 1 a circle well inside the work area lies wholly on it.
+TEST(RoutPass, TheBlankIsTheWorkArea) {
+  TForm_3DRendering& r = window();
+  TForm_Quorvik& f = *Form_Quorvik;
+  const uint32_t face = ColorToRGB(clBtnFace);
+  struct Case {
+    double zoom;
+    std::vector<std::pair<double, double>> cm;  // points of the cuts, cm
+  } cases[] = {{2, {{2, 2}, {13, 2}, {2, 9}, {13, 9}}}, {1, {{21, 14}, {27, 14}, {24, 11}, {24, 17}}}};
+  for (const Case& c : cases) {
+    f.zoomfactor = c.zoom;
+    f.objnum = f.tracecnt = 0;
+    leftClick(r);
+    const Raster3d blank = r.picture;
+    if (c.zoom == 1) rout(tooled(makeArc(mu(24), mu(14), mu(3), 0, 1296000), 0.6, 0.2));
+    else
+      for (const auto& [x, y] : c.cm) rout(tooled(makePoint(mu(x), mu(y)), 0.6, 0.5));
+    leftClick(r);
+    for (const auto& [x, y] : c.cm) {
+      int px, py;
+      pixelOf(mu(x), mu(y), px, py);
+      EXPECT_EQ(blank.pixel(px, py), face) << c.zoom << ": " << x << ", " << y << " cm lies off the blank";
+      bool differs = false;
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) differs |= r.picture.pixel(px + dx, py + dy) != blank.pixel(px + dx, py + dy);
+      EXPECT_TRUE(differs) << c.zoom << ": " << x << ", " << y << " cm";
+    }
+  }
+}
+
+// What each kind of routing leaves: a circular pocket's rings clear its
+// disc, a profile is a groove around a part that stays, a cut through the
+// blank shows the background, and holes narrower than a column all show.
+TEST(RoutPass, PocketsAreClearedProfilesAreGroovesAndSmallHolesShow) {
+  TForm_3DRendering& r = window();
+  TForm_Quorvik& f = *Form_Quorvik;
+  // A circular pocket 3 cm across, 2 mm deep, cleared by rings 2.5 mm apart.
+  for (double rr = 1.35; rr > 0; rr -= 0.25) rout(tooled(makeArc(mu(10), mu(10), mu(rr), 0, 1296000), 0.3175, 0.2));
+  // A square part 4 cm a side, profiled through the 3 mm blank.
+  const double sq[5][2] = {{20, 5}, {24, 5}, {24, 9}, {20, 9}, {20, 5}};
+  for (int k = 0; k < 4; ++k) rout(tooled(makeLine(mu(sq[k][0]), mu(sq[k][1]), mu(sq[k + 1][0]), mu(sq[k + 1][1])), 0.3175, 0.35));
+  leftClick(r);
+  const int32_t cx = mu(10), cy = mu(10), inner = mu(1.4);
+  int cleared = 0;
+  for (int ix = 0; ix < 100; ++ix)
+    for (int iy = 0; iy < 100; ++iy) {
+      bool within = true;
+      for (int c = 0; c < 4; ++c) {
+        const double x = (ix + (c & 1)) * 2000.0 - cx, y = (iy + (c >> 1)) * 2000.0 - cy;
+        within &= x * x + y * y < double(inner) * inner;
+      }
+      if (!within) continue;
+      ++cleared;
+      const int32_t s = stateAt(r, ix * 2000 + 1000, iy * 2000 + 1000);
+      EXPECT_TRUE(s == CELL_EMPTY || s == CELL_FLOOREMPTY) << ix << ", " << iy;
+      EXPECT_EQ(stateAt(r, ix * 2000 + 1000, iy * 2000 + 1000, 2), CELL_FULL) << "2 mm: one level";
+    }
+  EXPECT_GT(cleared, 30);
+  EXPECT_EQ(stateAt(r, mu(22), mu(7)), CELL_FULL);  // the part stays
+  for (double t = 0; t <= 4; t += 0.25) {
+    EXPECT_NE(stateAt(r, mu(20 + t), mu(5)), CELL_FULL) << t;
+    EXPECT_NE(stateAt(r, mu(24), mu(5 + t)), CELL_FULL) << t;
+  }
+  // Pocket, groove around the part (through: red), the part itself.
+  EXPECT_EQ(countFaces(r, cl3DLight, false), 1);
+  EXPECT_EQ(countFaces(r, clRed, false), 1);
+  EXPECT_EQ(countFaces(r, clBtnFace, true), 1);
+
+  // 400 holes of a 3 mm drill, 1 mm deep, a face each.
+  f.objnum = f.tracecnt = 0;
+  for (int k = 0; k < 400; ++k) rout(tooled(makePoint(mu(1 + (k % 25) * 2.2), mu(1 + (k / 25) * 2.2)), 0.3, 0.1));
+  leftClick(r);
+  EXPECT_EQ(r.scene.facecount, 401);
+  for (int k = 0; k < 400; ++k) EXPECT_NE(stateAt(r, mu(1 + (k % 25) * 2.2), mu(1 + (k / 25) * 2.2)), CELL_FULL) << k;
+}
