@@ -19,7 +19,8 @@ class PlaneDrawer {
  public:
   PlaneDrawer(Raster3d& r, const Preview3dScene& s, int32_t scrollx, int32_t scrolly)
       : r_(r), s_(s), scrollx_(scrollx), scrolly_(scrolly) {}
-  void run();
+  // Returns the number of faces drawn whole (the blank's included).
+  int32_t run();
 
  private:
   enum Phase { Top, Bottom, Edges };
@@ -107,7 +108,7 @@ bool PlaneDrawer::topcrossing(double x0, double y0, double x1, double y1, double
   return false;
 }
 
-void PlaneDrawer::run() {
+int32_t PlaneDrawer::run() {
   // The background.
   r_.penColor = clBtnShadow;
   r_.brushColor = clRed;
@@ -117,8 +118,7 @@ void PlaneDrawer::run() {
   const int32_t n = pts ? s_.pointcount3d : 0;
   bool penup = true;
   Phase phase = Top;
-  int32_t polystart = 0, bottomstart = 0;
-  double firsti = 0, firstj = 0;     // the polyline's first point, rounded
+  int32_t bottomstart = 0, polyend = 0;  // polyend: the last point of the current polyline
   double peni = 0, penj = 0;         // the pen position in plane pixels
   double previ = 0, prevj = 0;       // the previous point, unrounded
   int32_t f = 0;
@@ -128,14 +128,23 @@ void PlaneDrawer::run() {
   int32_t runstart = 0, runend = 0;
   double openingx = 0, openingy = 0;
   const TColor btnface = clBtnFace;
+  int32_t drawn = 0;
 
   for (int32_t k = 0; k < n; ++k) {
     const double i = pts[k].x, j = pts[k].y;
     const double ri = roundhalffast(i), rj = roundhalffast(j);
     if (penup) {
+      // Each part ends by its count of points: a loop or a wall edge whose
+      // points share one pixel still ends where the face says.
+      if (phase == Top) {
+        if (f >= s_.facecount || f >= MAXFACES) break;
+        polyend = k + std::max(s_.faceparts[f].top, 2) - 1;
+      } else if (phase == Bottom) {
+        polyend = k + std::max(s_.faceparts[f].bottom, 2) - 1;
+      } else {
+        polyend = k + 2;
+      }
       moveW(ri, rj);
-      firsti = ri, firstj = rj;
-      polystart = k;
       peni = ri, penj = rj;
       previ = i, prevj = j;
       penup = false;
@@ -218,7 +227,7 @@ void PlaneDrawer::run() {
       edgepending = false;
     }
 
-    if (k == polystart || ri != firsti || rj != firstj) continue;
+    if (k != polyend) continue;
     penup = true;
     if (phase == Top) {
       const Seeds sd = seedpair(0, 1);
@@ -259,6 +268,7 @@ void PlaneDrawer::run() {
           }
         }
         ++f;
+        drawn = f;
         firstface = false;
         phase = Top;
         edgedrawn = false;
@@ -268,12 +278,13 @@ void PlaneDrawer::run() {
       edgepending = true;
     }
   }
+  return drawn;
 }
 
 }  // namespace
 
-void drawplane(Raster3d& r, const Preview3dScene& scene, int32_t scrollx, int32_t scrolly) {
+int32_t drawplane(Raster3d& r, const Preview3dScene& scene, int32_t scrollx, int32_t scrolly) {
   TRACE("TForm_3DRendering::drawplane");
   PlaneDrawer d(r, scene, scrollx, scrolly);
-  d.run();
+  return d.run();
 }

@@ -83,10 +83,10 @@ void Preview3dScene::append(double x, double y, double z) {
   points3d[pointcount3d++] = Point3D{x, y, z};
 }
 
-bool Preview3dScene::appendfar(double x, double y, double z) {
+bool Preview3dScene::appendfar(double x, double y, double z, double spacing) {
   const Point3D& last = points3d[pointcount3d - 1];
   const double dx = x - last.x, dy = y - last.y;
-  if (std::sqrt(dx * dx + dy * dy) > 3.0) {
+  if (std::sqrt(dx * dx + dy * dy) > spacing) {
     append(x, y, z);
     return true;
   }
@@ -101,6 +101,7 @@ void Preview3dScene::workpiecebox(const View3d& v) {
   facecount = 0;
   contournum = 0;
   facecolours[0] = clBtnFace;
+  faceparts[0] = FaceParts{5, 5};
   facecount = 1;
   const double corner[5][2] = {{0, 0}, {X, 0}, {X, Y}, {0, Y}, {0, 0}};
   for (const auto& c : corner) append(c[0], c[1], 0);
@@ -133,11 +134,6 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
 
   const CadObject& top0 = outlinetop[c.topfirst];
   const double Sx = viewx(top0.x1), Sy = viewy(top0.y1);
-  append(Sx, Sy, 0);
-  for (int32_t i = c.topfirst; i < c.toplast; ++i) appendfar(viewx(outlinetop[i].x2), viewy(outlinetop[i].y2), 0);
-  append(Sx, Sy, 0);
-  const int32_t toppoints = pointcount3d - start;
-
   const CadObject& floor0 = outlinefloor[c.floorfirst];
   const double Bx = viewx(floor0.x1), By = viewy(floor0.y1);
   const double F = (floor0.kind == KindArc ? floor0.x3 * f : 0.0) * z;
@@ -146,14 +142,25 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
   if (roundhalf(F) < Tr) W = F, face = cl3DLight;
   else W = T, face = colour;
 
-  append(Bx, By, W);
-  for (int32_t i = c.floorfirst; i < c.floorlast; ++i)
-    appendfar(viewx(outlinefloor[i].x2), viewy(outlinefloor[i].y2), W);
-  append(Bx, By, W);
-  const int32_t floorpoints = pointcount3d - start - toppoints;
-
-  // The drawing keeps the two loops and eight edge points of one face for
-  // its hidden-line tests; a face with more is left out.
+  // The two loops, thinned to a point every 3 pixels of travel. The drawing
+  // keeps the two loops and eight edge points of one face for its
+  // hidden-line tests: a longer outline is thinned further until it fits,
+  // so that no cut is left out of the picture for its size.
+  int32_t toppoints = 0, floorpoints = 0;
+  for (double spacing = 3.0;; spacing *= 1.5) {
+    pointcount3d = start;
+    append(Sx, Sy, 0);
+    for (int32_t i = c.topfirst; i < c.toplast; ++i)
+      appendfar(viewx(outlinetop[i].x2), viewy(outlinetop[i].y2), 0, spacing);
+    append(Sx, Sy, 0);
+    toppoints = pointcount3d - start;
+    append(Bx, By, W);
+    for (int32_t i = c.floorfirst; i < c.floorlast; ++i)
+      appendfar(viewx(outlinefloor[i].x2), viewy(outlinefloor[i].y2), W, spacing);
+    append(Bx, By, W);
+    floorpoints = pointcount3d - start - toppoints;
+    if (toppoints + floorpoints + 8 <= FACESTORE || !std::isfinite(spacing)) break;
+  }
   if (toppoints + floorpoints + 8 > FACESTORE) {
     pointcount3d = start;
     return true;
@@ -170,6 +177,7 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
     append(Cx, Cy, W);
     append(Cx, Cy, 0);
   }
+  faceparts[facecount] = FaceParts{toppoints, floorpoints};
   facecolours[facecount++] = face;
   return true;
 }

@@ -57,6 +57,13 @@ class Preview3dScene {
   std::unique_ptr<Point3D[]> points3d;
   int32_t pointcount3d = 0;
   TColor facecolours[MAXFACES] = {};
+  // Points of each face's top and bottom loops; its four wall edges (twelve
+  // points) follow them. The drawing reads the faces by these counts, so a
+  // loop or an edge that projects onto one pixel still ends where it should.
+  struct FaceParts {
+    int32_t top = 0, bottom = 0;
+  };
+  FaceParts faceparts[MAXFACES] = {};
   int32_t facecount = 0;
   std::unique_ptr<ContourIndex[]> contourtable;
   int32_t contournum = 0;
@@ -80,5 +87,6 @@ class Preview3dScene {
 
  private:
   void append(double x, double y, double z);
-  bool appendfar(double x, double y, double z);  // the 3-pixel thinning
+  // Appended when farther than `spacing` pixels from the point appended last.
+  bool appendfar(double x, double y, double z, double spacing);
 };
