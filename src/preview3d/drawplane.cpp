@@ -1,5 +1,9 @@
 #include "preview3d/drawplane.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/numbers.h"
@@ -51,6 +55,18 @@ class PlaneDrawer {
     const int32_t count = std::min(nA_ - 1, FACESTORE);
     return count > 0 && pointInPolygon(count, 0, vx_, vy_, x, y) != 0;
   }
+  // Inside the floor outline (stored after the top outline).
+  bool insideFloor(double x, double y) const {
+    const int32_t count = std::min(nB_ - 1, FACESTORE - nA_);
+    return count > 0 && pointInPolygon(count, nA_, vx_, vy_, x, y) != 0;
+  }
+  // A wall's fill starts on the wall: in the opening, and not where the
+  // floor outline shows through it, so that the fill never floods what is
+  // seen through a cut.
+  void wallFill(double x, double y, TColor test, TColor brush) {
+    if (!inside(x, y) || insideFloor(x, y)) return;
+    fillAt(x, y, test, brush);
+  }
   Seeds seedpair(int32_t a, int32_t b) const;
   // A point list whose faces run past the colour list reads the blank's colour.
   TColor facecolour(int32_t f) const {
@@ -64,6 +80,16 @@ class PlaneDrawer {
     r_.brushColor = brush;
     r_.floodFill(px, py, c);
   }
+  // The opening of a cut, once both its loops are known, pixel by pixel:
+  // where the floor outline shows through the top outline the face's own
+  // colour (what is seen through a cut through the material, or the floor
+  // of a blind one), elsewhere in the opening the wall, in button face for
+  // a cut through the material. The lines drawn so far stay.
+  void fillOpening(TColor face, bool through);
+  // The crossings of the polygon of `count` stored vertices from `first`
+  // with the row of window pixels y, sorted.
+  void rowCrossings(int32_t first, int32_t count, int y, std::vector<double>& xs) const;
+  std::vector<double> topx_, floorx_;
   // The first crossing of the segment (x0, y0)-(x1, y1) with a top-outline edge.
   bool topcrossing(double x0, double y0, double x1, double y1, double& cx, double& cy) const;
 };
@@ -89,6 +115,50 @@ Seeds PlaneDrawer::seedpair(int32_t a, int32_t b) const {
   out.s1x = mx - (f.intersectionfy1 - my), out.s1y = my + (f.intersectionfx1 - mx);
   out.s2x = mx - (f.intersectionfy2 - my), out.s2y = my + (f.intersectionfx2 - mx);
   return out;
+}
+
+void PlaneDrawer::rowCrossings(int32_t first, int32_t count, int y, std::vector<double>& xs) const {
+  xs.clear();
+  const double py = y - SCREENOFFSETY + scrolly_;
+  for (int32_t a = 0, b = count - 1; a < count; b = a++) {
+    const double ya = vy_[first + a], yb = vy_[first + b];
+    if ((ya > py) != (yb > py)) {
+      const double xa = vx_[first + a], xb = vx_[first + b];
+      xs.push_back(xa + (py - ya) * (xb - xa) / (yb - ya) + SCREENOFFSETX - scrollx_);
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+}
+
+void PlaneDrawer::fillOpening(TColor face, bool through) {
+  const int32_t nt = nA_ - 1, nf = nB_ - 1;
+  if (nt < 3 || nA_ + nB_ > FACESTORE) return;
+  double lo = vy_[0], hi = vy_[0];
+  for (int32_t k = 1; k < nt; ++k) lo = std::min(lo, vy_[k]), hi = std::max(hi, vy_[k]);
+  const int y0 = std::max(0, static_cast<int>(std::floor(lo)) + SCREENOFFSETY - scrolly_);
+  const int y1 = std::min(r_.height() - 1, static_cast<int>(std::ceil(hi)) + SCREENOFFSETY - scrolly_);
+  const uint32_t shadow = static_cast<uint32_t>(ColorToRGB(clBtnShadow));
+  const uint32_t seen = static_cast<uint32_t>(ColorToRGB(face));
+  const uint32_t wall = through ? static_cast<uint32_t>(ColorToRGB(clBtnFace)) : seen;
+  for (int y = y0; y <= y1; ++y) {
+    rowCrossings(0, nt, y, topx_);
+    if (nf >= 3) rowCrossings(nA_, nf, y, floorx_);
+    else floorx_.clear();
+    for (size_t t = 0; t + 1 < topx_.size(); t += 2) {
+      const int xa = std::max(0, static_cast<int>(std::ceil(topx_[t])));
+      const int xb = std::min(r_.width() - 1, static_cast<int>(std::floor(topx_[t + 1])));
+      for (int x = xa; x <= xb; ++x) {
+        if (static_cast<uint32_t>(r_.pixel(x, y)) == shadow) continue;
+        // Even-odd over the floor's crossings left of the pixel.
+        bool infloor = false;
+        for (double fx : floorx_) {
+          if (fx > x) break;
+          infloor = !infloor;
+        }
+        r_.setPixel(x, y, static_cast<TColor>(infloor ? seen : wall));
+      }
+    }
+  }
 }
 
 bool PlaneDrawer::topcrossing(double x0, double y0, double x1, double y1, double& cx, double& cy) const {
@@ -220,8 +290,8 @@ int32_t PlaneDrawer::run() {
         edgedrawn = true;
         const Seeds sd = seedpair(nn - 2, nn - 1);
         if (sd.found) {
-          fillAt(sd.s1x, sd.s1y, facecolour(f), btnface);
-          fillAt(sd.s2x, sd.s2y, facecolour(f), btnface);
+          wallFill(sd.s1x, sd.s1y, facecolour(f), btnface);
+          wallFill(sd.s2x, sd.s2y, facecolour(f), btnface);
         }
       }
       edgepending = false;
@@ -246,6 +316,10 @@ int32_t PlaneDrawer::run() {
       }
       phase = Bottom;
     } else if (phase == Bottom) {
+      if (!firstface) {
+        const TColor face = facecolour(f);
+        fillOpening(face, (static_cast<uint32_t>(face) & 0xFF000000u) == 0);
+      }
       phase = Edges;
       firstvisibleawaited = true;
     } else {
@@ -259,8 +333,8 @@ int32_t PlaneDrawer::run() {
               drawW(roundhalffast(sx(m)), roundhalffast(sy(m)));
               const Seeds sd = seedpair(m - nA_, m);
               if (sd.found) {
-                fillAt(sd.s1x, sd.s1y, face, btnface);
-                fillAt(sd.s2x, sd.s2y, face, btnface);
+                wallFill(sd.s1x, sd.s1y, face, btnface);
+                wallFill(sd.s2x, sd.s2y, face, btnface);
               }
             }
           } else {
