@@ -294,7 +294,10 @@ class Walk {
       c.cutcode2 = 0;
       return;
     }
-    const int n = materialPolygon(ix, iy, false);
+    // The column's corners pushed outward, as for drilled holes: a new
+    // crossing on a side the earlier material borders lies in it, whichever
+    // side that is.
+    const int n = materialPolygon(ix, iy, true);
     const bool entryin = inMaterial(n, entry), exitin = inMaterial(n, exit);
     if (entryin || exitin) {
       c.cutcode2 = oldcase_;

@@ -238,14 +238,16 @@ class Preview3dModel {
   int32_t columnDepth(int32_t ix, int32_t iy) const;
 
   // The carving of one rendering, as the window's mouse handler runs it
-  // after the refill: every rout element (left button), or every drawing
-  // object followed by the seeded region of the drawing's lines (right
+  // after the refill: every rout element (left button), or the seeded
+  // region of the drawing's lines followed by every drawing object (right
   // button). carveDrawing returns false, carving nothing of the region,
   // when the drawing has more lines than the region tables hold
   // (REGIONVERTICES); lines that enclose no area carve no region either,
   // which is no failure.
   void carveRouts(const CadObject* list, int32_t count);
   bool carveDrawing(const CadObject* list, int32_t count);
+  // The seeded region of `regionlines`, as polygon 0.
+  void carveRegion();
 
   // Columns whose level-0 `visited` the current carving set, so that the
   // next carving clears exactly those (the rest of the grid holds 0).

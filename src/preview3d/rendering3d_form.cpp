@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/calltrace.h"
@@ -46,6 +47,9 @@ TForm_3DRendering::TForm_3DRendering() : TForm("Form_3DRendering", false) {
   Surface->OnPaint = [this] { paintpicture(); };
   // A resized surface starts blank: the picture is copied onto it again.
   Surface->OnResize = [this] { picturechanged_ = true; };
+  // The surface follows the window's size, so a click anywhere in an
+  // enlarged window renders.
+  OnResize = [this] { fitsurface(); };
   OnShow = guarded([this] { Rendering3DOnShowEvent(); });
   OnClose = guarded([this] { Rendering3DCloseEvent(); });
 }
@@ -116,11 +120,17 @@ void TForm_3DRendering::render(bool routs) {
                       static_cast<TControl*>(Button3), static_cast<TControl*>(Button4), static_cast<TControl*>(Button5)})
     c->SetVisible(false);
   const TForm_Quorvik& f = *Form_Quorvik;
+  bool regionleftout = false;
   try {
     initializeobj3dcube();
     initializeclsobj();
+    // The carving works in the region vertex tables, which hold the region
+    // that continuous drawing keeps to: only a drawing rendering that
+    // carves a region of its own leaves a new one there.
+    const RegionPolygons kept = regionpolygons;
     if (routs) carveRouts(::routs, f.tracecnt);
-    else carveDrawing(objects, f.objnum);
+    else regionleftout = !carveDrawing(objects, f.objnum);
+    if (routs || regionleftout) regionpolygons = kept;
   } catch (const std::bad_alloc&) {
     // The grid stores the columns a rendering cuts: without memory for them
     // the picture shows the blank as far as it was carved.
@@ -133,15 +143,25 @@ void TForm_3DRendering::render(bool routs) {
   scene.projectonplaneijvect();
   screenoffsetx = 150, screenoffsety = 100;
   picture.resize(Surface->Width(), Surface->Height(), clRed);
-  drawplane(picture, scene, Form_Quorvik->scrollx, Form_Quorvik->scrolly);
+  // The faces of the cuts: the blank and the material left standing inside
+  // a cut (an island) are no cuts.
+  int32_t islands = 0;
+  for (int32_t k = 1; k < scene.facecount; ++k) islands += scene.faceisland[k];
+  facesdrawn = drawplane(picture, scene, Form_Quorvik->scrollx, Form_Quorvik->scrolly) - 1 - islands;
   picturechanged_ = true;
   Surface->Invalidate();
+  if (regionleftout)
+    ui().MessageBox("The region inside the drawing's lines is not shown: the drawing has more than " +
+                        std::to_string(REGIONVERTICES) +
+                        " lines, and the 3D Rendering takes the region from at most that many. The cuts of the "
+                        "objects are shown.",
+                    MessageTable[MsgWarningCaption], MB_OK);
 }
 
 void TForm_3DRendering::makedrawobject3d() {
   TRACE("TForm_3DRendering::makedrawobject3d");
   ::makedrawobject3d(*this, scene, currentview());
-  scene.islandsfirst();
+  scene.enclosingfirst();
 }
 
 void TForm_3DRendering::paintpicture() {

@@ -39,8 +39,11 @@ class TForm_3DRendering : public TForm, public Preview3dModel {
   // What a rendering builds after the carving; its buffers come with the
   // first use.
   Preview3dScene scene;
-  // The picture of the last rendering (empty before the first).
+  // The picture of the last rendering (empty before the first), and the
+  // number of faces of cuts it drew whole (not the blank's, nor those of
+  // material left standing inside a cut).
   Raster3d picture;
+  int32_t facesdrawn = 0;
 
   TPaintBox* Surface = nullptr;
   // Controls of the layout that stay invisible.

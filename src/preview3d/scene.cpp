@@ -83,10 +83,10 @@ void Preview3dScene::append(double x, double y, double z) {
   points3d[pointcount3d++] = Point3D{x, y, z};
 }
 
-bool Preview3dScene::appendfar(double x, double y, double z) {
+bool Preview3dScene::appendfar(double x, double y, double z, double spacing) {
   const Point3D& last = points3d[pointcount3d - 1];
   const double dx = x - last.x, dy = y - last.y;
-  if (std::sqrt(dx * dx + dy * dy) > 3.0) {
+  if (std::sqrt(dx * dx + dy * dy) > spacing) {
     append(x, y, z);
     return true;
   }
@@ -120,6 +120,7 @@ void Preview3dScene::workpiecebox(const View3d& v) {
   facecolours[0] = clBtnFace;
   facestart[0] = 0;
   faceisland[0] = 0;
+  faceparts[0] = FaceParts{5, 5};
   facecount = 1;
   const double corner[5][2] = {{X0, Y0}, {X, Y0}, {X, Y}, {X0, Y}, {X0, Y0}};
   for (const auto& c : corner) append(c[0], c[1], 0);
@@ -152,11 +153,6 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
 
   const CadObject& top0 = outlinetop[c.topfirst];
   const double Sx = viewx(top0.x1), Sy = viewy(top0.y1);
-  append(Sx, Sy, 0);
-  for (int32_t i = c.topfirst; i < c.toplast; ++i) appendfar(viewx(outlinetop[i].x2), viewy(outlinetop[i].y2), 0);
-  append(Sx, Sy, 0);
-  const int32_t toppoints = pointcount3d - start;
-
   const CadObject& floor0 = outlinefloor[c.floorfirst];
   const double Bx = viewx(floor0.x1), By = viewy(floor0.y1);
   const double F = (floor0.kind == KindArc ? floor0.x3 * f : 0.0) * z;
@@ -175,14 +171,25 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
   const bool island = turn < 0;
   if (island) W = std::min(W, ISLANDWALL), face = clBtnFace;
 
-  append(Bx, By, W);
-  for (int32_t i = c.floorfirst; i < c.floorlast; ++i)
-    appendfar(viewx(outlinefloor[i].x2), viewy(outlinefloor[i].y2), W);
-  append(Bx, By, W);
-  const int32_t floorpoints = pointcount3d - start - toppoints;
-
-  // The drawing keeps the two loops and eight edge points of one face for
-  // its hidden-line tests; a face with more is left out.
+  // The two loops, thinned to a point every 3 pixels of travel. The drawing
+  // keeps the two loops and eight edge points of one face for its
+  // hidden-line tests: a longer outline is thinned further until it fits,
+  // so that no cut is left out of the picture for its size.
+  int32_t toppoints = 0, floorpoints = 0;
+  for (double spacing = 3.0;; spacing *= 1.5) {
+    pointcount3d = start;
+    append(Sx, Sy, 0);
+    for (int32_t i = c.topfirst; i < c.toplast; ++i)
+      appendfar(viewx(outlinetop[i].x2), viewy(outlinetop[i].y2), 0, spacing);
+    append(Sx, Sy, 0);
+    toppoints = pointcount3d - start;
+    append(Bx, By, W);
+    for (int32_t i = c.floorfirst; i < c.floorlast; ++i)
+      appendfar(viewx(outlinefloor[i].x2), viewy(outlinefloor[i].y2), W, spacing);
+    append(Bx, By, W);
+    floorpoints = pointcount3d - start - toppoints;
+    if (toppoints + floorpoints + 8 <= FACESTORE || !std::isfinite(spacing)) break;
+  }
   if (toppoints + floorpoints + 8 > FACESTORE) {
     pointcount3d = start;
     return true;
@@ -201,34 +208,72 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
   }
   facestart[facecount] = start;
   faceisland[facecount] = island ? 1 : 0;
+  faceparts[facecount] = FaceParts{toppoints, floorpoints};
   facecolours[facecount++] = face;
   return true;
 }
 
-void Preview3dScene::islandsfirst() {
+void Preview3dScene::enclosingfirst() {
   if (facecount <= 2) return;
   const int32_t n = pointcount3d;
+  // How many other faces enclose each face: contours never cross, so one
+  // point of a face's top loop tells.
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes(static_cast<size_t>(facecount));
+  std::vector<int32_t> depth(static_cast<size_t>(facecount), 0);
+  for (int32_t k = 1; k < facecount; ++k) {
+    Box b{points3d[facestart[k]].x, points3d[facestart[k]].y, points3d[facestart[k]].x, points3d[facestart[k]].y};
+    for (int32_t p = facestart[k]; p < facestart[k] + faceparts[k].top && p < n; ++p) {
+      b.x0 = std::min(b.x0, points3d[p].x), b.x1 = std::max(b.x1, points3d[p].x);
+      b.y0 = std::min(b.y0, points3d[p].y), b.y1 = std::max(b.y1, points3d[p].y);
+    }
+    boxes[static_cast<size_t>(k)] = b;
+  }
+  bool nested = false;
+  for (int32_t k = 1; k < facecount; ++k) {
+    const double px = points3d[facestart[k]].x, py = points3d[facestart[k]].y;
+    for (int32_t j = 1; j < facecount; ++j) {
+      const Box& b = boxes[static_cast<size_t>(j)];
+      if (j == k || px < b.x0 || px > b.x1 || py < b.y0 || py > b.y1) continue;
+      // Crossing number over face j's top loop (its last point repeats its first).
+      const int32_t first = facestart[j], count = std::min(faceparts[j].top, n - first) - 1;
+      bool in = false;
+      for (int32_t a = 0, c = count - 1; a < count; c = a++) {
+        const Point3D &pa = points3d[first + a], &pc = points3d[first + c];
+        if ((pa.y > py) != (pc.y > py) && px < (py - pa.y) * (pc.x - pa.x) / (pc.y - pa.y) + pa.x) in = !in;
+      }
+      if (in) ++depth[static_cast<size_t>(k)], nested = true;
+    }
+  }
+  if (!nested) return;
   if (static_cast<int32_t>(scratch_.size()) < n) scratch_.resize(static_cast<size_t>(n));
   scratchcolours_.resize(MAXFACES);
   scratchislands_.resize(MAXFACES);
+  scratchparts_.resize(MAXFACES);
+  std::vector<int32_t> order;
+  for (int32_t k = 1; k < facecount; ++k) order.push_back(k);
+  std::stable_sort(order.begin(), order.end(),
+                   [&depth](int32_t a, int32_t b) { return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)]; });
   std::vector<int32_t> starts(static_cast<size_t>(facecount));
   int32_t at = facestart[1], f = 1;
   std::copy(points3d.get(), points3d.get() + at, scratch_.begin());
-  for (int pass = 1; pass >= 0; --pass)
-    for (int32_t k = 1; k < facecount; ++k) {
-      if (faceisland[k] != pass) continue;
-      const int32_t from = facestart[k], to = k + 1 < facecount ? facestart[k + 1] : n;
-      std::copy(points3d.get() + from, points3d.get() + to, scratch_.begin() + at);
-      starts[static_cast<size_t>(f)] = at;
-      scratchcolours_[static_cast<size_t>(f)] = facecolours[k];
-      scratchislands_[static_cast<size_t>(f)] = faceisland[k];
-      at += to - from;
-      ++f;
-    }
+  for (int32_t k : order) {
+    const int32_t from = facestart[k], to = k + 1 < facecount ? facestart[k + 1] : n;
+    std::copy(points3d.get() + from, points3d.get() + to, scratch_.begin() + at);
+    starts[static_cast<size_t>(f)] = at;
+    scratchcolours_[static_cast<size_t>(f)] = facecolours[k];
+    scratchislands_[static_cast<size_t>(f)] = faceisland[k];
+    scratchparts_[static_cast<size_t>(f)] = faceparts[k];
+    at += to - from;
+    ++f;
+  }
   std::copy(scratch_.begin(), scratch_.begin() + n, points3d.get());
   for (int32_t k = 1; k < facecount; ++k) {
     facestart[k] = starts[static_cast<size_t>(k)];
     facecolours[k] = scratchcolours_[static_cast<size_t>(k)];
     faceisland[k] = scratchislands_[static_cast<size_t>(k)];
+    faceparts[k] = scratchparts_[static_cast<size_t>(k)];
   }
 }

@@ -64,6 +64,13 @@ class Preview3dScene {
   std::unique_ptr<Point3D[]> points3d;
   int32_t pointcount3d = 0;
   TColor facecolours[MAXFACES] = {};
+  // Points of each face's top and bottom loops; its four wall edges (twelve
+  // points) follow them. The drawing reads the faces by these counts, so a
+  // loop or an edge that projects onto one pixel still ends where it should.
+  struct FaceParts {
+    int32_t top = 0, bottom = 0;
+  };
+  FaceParts faceparts[MAXFACES] = {};
   int32_t facecount = 0;
   std::unique_ptr<ContourIndex[]> contourtable;
   int32_t contournum = 0;
@@ -86,9 +93,10 @@ class Preview3dScene {
   // groove cut all round, the middle of a ring) rather than a cut.
   int32_t facestart[MAXFACES] = {};
   uint8_t faceisland[MAXFACES] = {};
-  // Puts the islands before the cuts: an island's top keeps the blank's
-  // colour and its outline stops the fill of the cut around it.
-  void islandsfirst();
+  // Puts every face after the faces that enclose it, so that each is
+  // painted over what lies around it: an island over the cut around it
+  // (its top in the blank's colour), a hole over the island it is cut in.
+  void enclosingfirst();
 
   // Appends the 22 points of the work-piece box (face 0), after restarting
   // the point and colour lists: the work area at the view's zoom and
@@ -99,6 +107,8 @@ class Preview3dScene {
   std::vector<Point3D> scratch_;
   std::vector<TColor> scratchcolours_;
   std::vector<uint8_t> scratchislands_;
+  std::vector<FaceParts> scratchparts_;
   void append(double x, double y, double z);
-  bool appendfar(double x, double y, double z);  // the 3-pixel thinning
+  // Appended when farther than `spacing` pixels from the point appended last.
+  bool appendfar(double x, double y, double z, double spacing);
 };
