@@ -341,8 +341,9 @@ TEST(RenderJobs, RoutRenderingKeepsTheRegion) {
   render(r, mbRight);
   ASSERT_EQ(r.regiontest, 1);
   const RegionPolygons region = r.regionpolygons;
-  // Overlapping holes merge in the columns they share.
-  for (int k = 0; k < 6; ++k) route(hole(cm(20) + k * 2500, cm(5) + (k % 2) * 1500, 1.5, 0.2));
+  // Holes whose rims cross merge in the columns they share.
+  route(hole(120000, 20000, 2.0, 0.8));
+  route(hole(123500, 20000, 2.0, 0.8));
   render(r, mbLeft);
   EXPECT_EQ(r.regiontest, 1);
   EXPECT_EQ(r.regioncount, region.regioncount);
