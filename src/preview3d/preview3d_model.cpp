@@ -61,15 +61,14 @@ void Preview3dModel::objrectlimit(CadObject obj, uint8_t widen) {
 
 void Preview3dModel::carveRouts(const CadObject* list, int32_t count) {
   TRACE("TForm_3DRendering::carveRouts");
+  // Each element takes what its tool sweeps, to its depth: holes, slots
+  // along lines, arcs and parabolas; the boundary of all of it is walked.
+  preparesweep();
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
-    // A routed full circle clears its disc, as the rings of a circular pocket
-    // do; any other arc of a rout is a groove the grid does not show.
-    const CadObject& e = list[i];
-    const bool ring = e.kind == KindArc && !isKeptOut(e) &&
-                      static_cast<int64_t>(e.endangle) - e.beginangle >= 1296000;
-    obj3dempty(e, ring ? 1 : 0, 0, 0, 0);
+    carveRoutElement(list[i]);
   }
+  finishsweep();
 }
 
 bool Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {

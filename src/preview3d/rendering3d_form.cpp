@@ -89,6 +89,13 @@ View3d TForm_3DRendering::currentview() {
   v.pixelspercm = f.pixelspercm;
   v.machtopix = conv.machtopix;
   v.matthick = matthick;
+  const double unit = conv.imperial ? 2.54 : 1.0;
+  v.workwidth = f.workareawidth * unit * f.pixelspercm;
+  v.workheight = f.workareaheight * unit * f.pixelspercm;
+  if (Form_3DRendering && Form_3DRendering->Surface) {
+    v.picturewidth = Form_3DRendering->Surface->Width();
+    v.pictureheight = Form_3DRendering->Surface->Height();
+  }
   return v;
 }
 
@@ -136,7 +143,11 @@ void TForm_3DRendering::render(bool routs) {
   scene.projectonplaneijvect();
   screenoffsetx = 150, screenoffsety = 100;
   picture.resize(Surface->Width(), Surface->Height(), clRed);
-  facesdrawn = drawplane(picture, scene, Form_Quorvik->scrollx, Form_Quorvik->scrolly) - 1;
+  // The cuts drawn whole; the material a cut leaves standing inside it is
+  // drawn as a face of its own and counts as no cut.
+  const int32_t drawn = drawplane(picture, scene, Form_Quorvik->scrollx, Form_Quorvik->scrolly);
+  facesdrawn = 0;
+  for (int32_t k = 1; k < drawn && k < MAXFACES; ++k) facesdrawn += scene.faceisland[k] == 0;
   picturechanged_ = true;
   Surface->Invalidate();
   if (regionleftout)
@@ -150,6 +161,7 @@ void TForm_3DRendering::render(bool routs) {
 void TForm_3DRendering::makedrawobject3d() {
   TRACE("TForm_3DRendering::makedrawobject3d");
   ::makedrawobject3d(*this, scene, currentview());
+  scene.nestedorder();
 }
 
 void TForm_3DRendering::paintpicture() {

@@ -40,7 +40,7 @@ class TForm_3DRendering : public TForm, public Preview3dModel {
   // first use.
   Preview3dScene scene;
   // The picture of the last rendering (empty before the first), and the
-  // number of faces it drew whole besides the blank's.
+  // number of cuts whose faces it drew whole.
   Raster3d picture;
   int32_t facesdrawn = 0;
 
