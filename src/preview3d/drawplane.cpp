@@ -55,18 +55,6 @@ class PlaneDrawer {
     const int32_t count = std::min(nA_ - 1, FACESTORE);
     return count > 0 && pointInPolygon(count, 0, vx_, vy_, x, y) != 0;
   }
-  // Inside the floor outline (stored after the top outline).
-  bool insideFloor(double x, double y) const {
-    const int32_t count = std::min(nB_ - 1, FACESTORE - nA_);
-    return count > 0 && pointInPolygon(count, nA_, vx_, vy_, x, y) != 0;
-  }
-  // A wall's fill starts on the wall: in the opening, and not where the
-  // floor outline shows through it, so that the fill never floods what is
-  // seen through a cut.
-  void wallFill(double x, double y, TColor test, TColor brush) {
-    if (!inside(x, y) || insideFloor(x, y)) return;
-    fillAt(x, y, test, brush);
-  }
   Seeds seedpair(int32_t a, int32_t b) const;
   // A point list whose faces run past the colour list reads the blank's colour.
   TColor facecolour(int32_t f) const {
@@ -196,7 +184,6 @@ int32_t PlaneDrawer::run() {
   int runstate = 0;
   bool runstartset = false, runendset = false;
   int32_t runstart = 0, runend = 0;
-  double openingx = 0, openingy = 0;
   const TColor btnface = clBtnFace;
   int32_t drawn = 0;
 
@@ -286,13 +273,9 @@ int32_t PlaneDrawer::run() {
           firstvisibleawaited = false;
         }
       } else if (in1) {
+        // A wall edge seen through the opening; the walls are filled already.
         drawW(ri, rj);
         edgedrawn = true;
-        const Seeds sd = seedpair(nn - 2, nn - 1);
-        if (sd.found) {
-          wallFill(sd.s1x, sd.s1y, facecolour(f), btnface);
-          wallFill(sd.s2x, sd.s2y, facecolour(f), btnface);
-        }
       }
       edgepending = false;
     }
@@ -300,19 +283,15 @@ int32_t PlaneDrawer::run() {
     if (k != polyend) continue;
     penup = true;
     if (phase == Top) {
-      const Seeds sd = seedpair(0, 1);
+      // The blank's top is filled from a seed; a cut's opening is filled
+      // pixel by pixel once its floor outline is known (below).
+      const Seeds sd = firstface ? seedpair(0, 1) : Seeds{};
       if (sd.found) {
         double sx0 = 0, sy0 = 0;
         bool have = false;
         if (inside(sd.s1x, sd.s1y)) sx0 = sd.s1x, sy0 = sd.s1y, have = true;
         else if (inside(sd.s2x, sd.s2y)) sx0 = sd.s2x, sy0 = sd.s2y, have = true;
-        if (have) {
-          const TColor test = firstface ? clRed : RGB(240, 240, 240);
-          if (r_.pixel(wx(sx0), wy(sy0)) == test) {
-            fillAt(sx0, sy0, test, facecolour(f));
-            openingx = sx0, openingy = sy0;
-          }
-        }
+        if (have && r_.pixel(wx(sx0), wy(sy0)) == clRed) fillAt(sx0, sy0, clRed, facecolour(f));
       }
       phase = Bottom;
     } else if (phase == Bottom) {
@@ -324,21 +303,12 @@ int32_t PlaneDrawer::run() {
       firstvisibleawaited = true;
     } else {
       if (k == bottomstart + nB_ + 11) {
-        if (!firstface && !edgedrawn) {
-          const TColor face = facecolour(f);
-          if (runstartset || runendset) {
-            const int32_t m = runstartset && runendset ? (runstart + runend) / 2 : runstartset ? runstart : runend;
-            if (m - nA_ >= 0 && m - nA_ < nA_) {
-              moveW(roundhalffast(sx(m - nA_)), roundhalffast(sy(m - nA_)));
-              drawW(roundhalffast(sx(m)), roundhalffast(sy(m)));
-              const Seeds sd = seedpair(m - nA_, m);
-              if (sd.found) {
-                wallFill(sd.s1x, sd.s1y, face, btnface);
-                wallFill(sd.s2x, sd.s2y, face, btnface);
-              }
-            }
-          } else {
-            fillAt(openingx, openingy, face, btnface);
+        if (!firstface && !edgedrawn && (runstartset || runendset)) {
+          // No wall edge showed: one where the floor outline shows through.
+          const int32_t m = runstartset && runendset ? (runstart + runend) / 2 : runstartset ? runstart : runend;
+          if (m - nA_ >= 0 && m - nA_ < nA_) {
+            moveW(roundhalffast(sx(m - nA_)), roundhalffast(sy(m - nA_)));
+            drawW(roundhalffast(sx(m)), roundhalffast(sy(m)));
           }
         }
         ++f;

@@ -1,5 +1,7 @@
 #include "preview3d/edge_list.h"
 
+#include <cmath>
+
 #include "app/calltrace.h"
 #include "preview3d/carve_tables.h"
 
@@ -103,7 +105,19 @@ bool sideInCut(const Obj3dCube* col, int slot) {
 
 class Tracer {
  public:
-  Tracer(Preview3dModel& m, Preview3dScene& s, const View3d& v) : m_(m), s_(s), v_(v) {}
+  Tracer(Preview3dModel& m, Preview3dScene& s, const View3d& v) : m_(m), s_(s), v_(v) {
+    // The columns that stand for the blank: the grid's, within the work
+    // area when the view gives one. A cut reaching past the blank's edge is
+    // outlined along the edge of its last columns.
+    bx_ = m.cubecountx, by_ = m.cubecounty;
+    if (v.workwidth > 0 && v.workheight > 0 && v.machtopix > 0) {
+      const double wx = std::ceil(v.workwidth / v.machtopix / 2000.0), wy = std::ceil(v.workheight / v.machtopix / 2000.0);
+      if (wx >= 1 && wx < bx_) bx_ = static_cast<int32_t>(wx);
+      if (wy >= 1 && wy < by_) by_ = static_cast<int32_t>(wy);
+    }
+  }
+  int32_t columnsx() const { return bx_; }
+  int32_t columnsy() const { return by_; }
   // False when a list is full: nothing more is traced.
   bool follow(int32_t i, int32_t j);
 
@@ -112,8 +126,9 @@ class Tracer {
   Preview3dScene& s_;
   const View3d& v_;
   int32_t starti_ = 0, startj_ = 0;
+  int32_t bx_ = 0, by_ = 0;
 
-  bool inGrid(int32_t i, int32_t j) const { return m_.cubegrid.inside(i, j); }
+  bool inGrid(int32_t i, int32_t j) const { return i >= 0 && j >= 0 && i < bx_ && j < by_ && m_.cubegrid.inside(i, j); }
   bool room(int32_t records = 2) const {
     const int32_t cap = OUTLINECAPACITY;
     return m_.outlinetopcount + records <= cap && m_.outlinefloorcount + records <= cap &&
@@ -195,7 +210,7 @@ bool Tracer::alongEdge(int32_t ci, int32_t cj, int exit, const Cube3dPoint& from
   int32_t i = ci, j = cj;
   Cube3dPoint at = from;
   bool own = true;  // still in the column the contour left by
-  const int32_t limit = 2 * (m_.cubecountx + m_.cubecounty) + 8;
+  const int32_t limit = 2 * (bx_ + by_) + 8;
   for (int32_t steps = 0; steps < limit; ++steps) {
     if (!room(3)) return false;
     // Along this column's side on the edge, then to the next column along
@@ -281,7 +296,7 @@ void makedrawobject3d(Preview3dModel& model, Preview3dScene& scene, const View3d
   scene.workpiecebox(view);
   if (!model.cubegrid.allocated()) return;
   Tracer tracer(model, scene, view);
-  for (int32_t i = 0; i < model.cubecountx; ++i)
-    for (int32_t j = 0; j < model.cubecounty; ++j)
+  for (int32_t i = 0; i < tracer.columnsx(); ++i)
+    for (int32_t j = 0; j < tracer.columnsy(); ++j)
       if (boundary(model.cubegrid.column(i, j)) && !tracer.follow(i, j)) return;
 }

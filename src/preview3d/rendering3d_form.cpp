@@ -143,11 +143,11 @@ void TForm_3DRendering::render(bool routs) {
   scene.projectonplaneijvect();
   screenoffsetx = 150, screenoffsety = 100;
   picture.resize(Surface->Width(), Surface->Height(), clRed);
-  // The faces of the cuts: the blank and the material left standing inside
-  // a cut (an island) are no cuts.
-  int32_t islands = 0;
-  for (int32_t k = 1; k < scene.facecount; ++k) islands += scene.faceisland[k];
-  facesdrawn = drawplane(picture, scene, Form_Quorvik->scrollx, Form_Quorvik->scrolly) - 1 - islands;
+  // The cuts drawn whole; the material a cut leaves standing inside it is
+  // drawn as a face of its own and counts as no cut.
+  const int32_t drawn = drawplane(picture, scene, Form_Quorvik->scrollx, Form_Quorvik->scrolly);
+  facesdrawn = 0;
+  for (int32_t k = 1; k < drawn && k < MAXFACES; ++k) facesdrawn += scene.faceisland[k] == 0;
   picturechanged_ = true;
   Surface->Invalidate();
   if (regionleftout)
@@ -161,7 +161,7 @@ void TForm_3DRendering::render(bool routs) {
 void TForm_3DRendering::makedrawobject3d() {
   TRACE("TForm_3DRendering::makedrawobject3d");
   ::makedrawobject3d(*this, scene, currentview());
-  scene.enclosingfirst();
+  scene.nestedorder();
 }
 
 void TForm_3DRendering::paintpicture() {

@@ -40,8 +40,7 @@ class TForm_3DRendering : public TForm, public Preview3dModel {
   // first use.
   Preview3dScene scene;
   // The picture of the last rendering (empty before the first), and the
-  // number of faces of cuts it drew whole (not the blank's, nor those of
-  // material left standing inside a cut).
+  // number of cuts whose faces it drew whole.
   Raster3d picture;
   int32_t facesdrawn = 0;
 

@@ -171,6 +171,11 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
   const bool island = turn < 0;
   if (island) W = std::min(W, ISLANDWALL), face = clBtnFace;
 
+  // Where a cut leaves the blank over its back or left edge there is no
+  // wall: the floor outline along that edge is moved back by the depth, so
+  // that it is seen on the top's edge and the cut shows through there.
+  const auto edgeshift = [W](int32_t u) { return u == 0 ? W : 0.0; };
+
   // The two loops, thinned to a point every 3 pixels of travel. The drawing
   // keeps the two loops and eight edge points of one face for its
   // hidden-line tests: a longer outline is thinned further until it fits,
@@ -183,10 +188,12 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
       appendfar(viewx(outlinetop[i].x2), viewy(outlinetop[i].y2), 0, spacing);
     append(Sx, Sy, 0);
     toppoints = pointcount3d - start;
-    append(Bx, By, W);
-    for (int32_t i = c.floorfirst; i < c.floorlast; ++i)
-      appendfar(viewx(outlinefloor[i].x2), viewy(outlinefloor[i].y2), W, spacing);
-    append(Bx, By, W);
+    append(Bx - edgeshift(floor0.x1), By - edgeshift(floor0.y1), W);
+    for (int32_t i = c.floorfirst; i < c.floorlast; ++i) {
+      const CadObject& o = outlinefloor[i];
+      appendfar(viewx(o.x2) - edgeshift(o.x2), viewy(o.y2) - edgeshift(o.y2), W, spacing);
+    }
+    append(Bx - edgeshift(floor0.x1), By - edgeshift(floor0.y1), W);
     floorpoints = pointcount3d - start - toppoints;
     if (toppoints + floorpoints + 8 <= FACESTORE || !std::isfinite(spacing)) break;
   }
@@ -213,67 +220,67 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
   return true;
 }
 
-void Preview3dScene::enclosingfirst() {
+void Preview3dScene::nestedorder() {
   if (facecount <= 2) return;
   const int32_t n = pointcount3d;
-  // How many other faces enclose each face: contours never cross, so one
-  // point of a face's top loop tells.
-  struct Box {
-    double x0, y0, x1, y1;
-  };
-  std::vector<Box> boxes(static_cast<size_t>(facecount));
-  std::vector<int32_t> depth(static_cast<size_t>(facecount), 0);
-  for (int32_t k = 1; k < facecount; ++k) {
-    Box b{points3d[facestart[k]].x, points3d[facestart[k]].y, points3d[facestart[k]].x, points3d[facestart[k]].y};
-    for (int32_t p = facestart[k]; p < facestart[k] + faceparts[k].top && p < n; ++p) {
-      b.x0 = std::min(b.x0, points3d[p].x), b.x1 = std::max(b.x1, points3d[p].x);
-      b.y0 = std::min(b.y0, points3d[p].y), b.y1 = std::max(b.y1, points3d[p].y);
+  const int32_t faces = std::min(facecount, MAXFACES);
+  // Each face's depth of nesting: how many other faces' top outlines hold
+  // its first point (the top outlines of separate contours never cross).
+  std::vector<int32_t> depth(static_cast<size_t>(faces), 0);
+  std::vector<double> box(static_cast<size_t>(faces) * 4);
+  for (int32_t k = 1; k < faces; ++k) {
+    double* b = &box[static_cast<size_t>(k) * 4];
+    b[0] = b[2] = points3d[facestart[k]].x, b[1] = b[3] = points3d[facestart[k]].y;
+    for (int32_t p = 1; p < faceparts[k].top; ++p) {
+      const Point3D& q = points3d[facestart[k] + p];
+      b[0] = std::min(b[0], q.x), b[1] = std::min(b[1], q.y), b[2] = std::max(b[2], q.x), b[3] = std::max(b[3], q.y);
     }
-    boxes[static_cast<size_t>(k)] = b;
   }
-  bool nested = false;
-  for (int32_t k = 1; k < facecount; ++k) {
-    const double px = points3d[facestart[k]].x, py = points3d[facestart[k]].y;
-    for (int32_t j = 1; j < facecount; ++j) {
-      const Box& b = boxes[static_cast<size_t>(j)];
-      if (j == k || px < b.x0 || px > b.x1 || py < b.y0 || py > b.y1) continue;
-      // Crossing number over face j's top loop (its last point repeats its first).
-      const int32_t first = facestart[j], count = std::min(faceparts[j].top, n - first) - 1;
+  for (int32_t g = 1; g < faces; ++g) {
+    const Point3D& p = points3d[facestart[g]];
+    for (int32_t k = 1; k < faces; ++k) {
+      const double* b = &box[static_cast<size_t>(k) * 4];
+      if (k == g || p.x < b[0] || p.x > b[2] || p.y < b[1] || p.y > b[3]) continue;
+      // Crossing number over face k's top loop, its repeated last point left out.
       bool in = false;
-      for (int32_t a = 0, c = count - 1; a < count; c = a++) {
-        const Point3D &pa = points3d[first + a], &pc = points3d[first + c];
-        if ((pa.y > py) != (pc.y > py) && px < (py - pa.y) * (pc.x - pa.x) / (pc.y - pa.y) + pa.x) in = !in;
+      const int32_t cnt = faceparts[k].top - 1;
+      for (int32_t i = 0, j = cnt - 1; i < cnt; j = i++) {
+        const Point3D& a = points3d[facestart[k] + i];
+        const Point3D& c = points3d[facestart[k] + j];
+        if ((a.y > p.y) != (c.y > p.y) && p.x < (p.y - a.y) * (c.x - a.x) / (c.y - a.y) + a.x) in = !in;
       }
-      if (in) ++depth[static_cast<size_t>(k)], nested = true;
+      depth[static_cast<size_t>(g)] += in;
     }
   }
-  if (!nested) return;
+  // The faces drawn outermost first: a cut, then the material it left
+  // standing (drawn over the cut's opening, its top the blank's), then a
+  // cut inside that material.
+  std::vector<int32_t> order;
+  for (int32_t k = 1; k < faces; ++k) order.push_back(k);
+  std::stable_sort(order.begin(), order.end(),
+                   [&depth](int32_t a, int32_t b) { return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)]; });
   if (static_cast<int32_t>(scratch_.size()) < n) scratch_.resize(static_cast<size_t>(n));
   scratchcolours_.resize(MAXFACES);
   scratchislands_.resize(MAXFACES);
-  scratchparts_.resize(MAXFACES);
-  std::vector<int32_t> order;
-  for (int32_t k = 1; k < facecount; ++k) order.push_back(k);
-  std::stable_sort(order.begin(), order.end(),
-                   [&depth](int32_t a, int32_t b) { return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)]; });
-  std::vector<int32_t> starts(static_cast<size_t>(facecount));
+  std::vector<int32_t> starts(static_cast<size_t>(faces));
+  std::vector<FaceParts> parts(static_cast<size_t>(faces));
   int32_t at = facestart[1], f = 1;
   std::copy(points3d.get(), points3d.get() + at, scratch_.begin());
   for (int32_t k : order) {
-    const int32_t from = facestart[k], to = k + 1 < facecount ? facestart[k + 1] : n;
+    const int32_t from = facestart[k], to = k + 1 < faces ? facestart[k + 1] : n;
     std::copy(points3d.get() + from, points3d.get() + to, scratch_.begin() + at);
     starts[static_cast<size_t>(f)] = at;
     scratchcolours_[static_cast<size_t>(f)] = facecolours[k];
     scratchislands_[static_cast<size_t>(f)] = faceisland[k];
-    scratchparts_[static_cast<size_t>(f)] = faceparts[k];
+    parts[static_cast<size_t>(f)] = faceparts[k];
     at += to - from;
     ++f;
   }
   std::copy(scratch_.begin(), scratch_.begin() + n, points3d.get());
-  for (int32_t k = 1; k < facecount; ++k) {
+  for (int32_t k = 1; k < faces; ++k) {
     facestart[k] = starts[static_cast<size_t>(k)];
     facecolours[k] = scratchcolours_[static_cast<size_t>(k)];
     faceisland[k] = scratchislands_[static_cast<size_t>(k)];
-    faceparts[k] = scratchparts_[static_cast<size_t>(k)];
+    faceparts[k] = parts[static_cast<size_t>(k)];
   }
 }

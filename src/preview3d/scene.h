@@ -93,10 +93,10 @@ class Preview3dScene {
   // groove cut all round, the middle of a ring) rather than a cut.
   int32_t facestart[MAXFACES] = {};
   uint8_t faceisland[MAXFACES] = {};
-  // Puts every face after the faces that enclose it, so that each is
-  // painted over what lies around it: an island over the cut around it
-  // (its top in the blank's colour), a hole over the island it is cut in.
-  void enclosingfirst();
+  // Puts the faces in the order of their nesting, outermost first: the
+  // material a cut leaves standing is drawn over the cut's opening, its top
+  // in the blank's colour, and a cut inside it over that.
+  void nestedorder();
 
   // Appends the 22 points of the work-piece box (face 0), after restarting
   // the point and colour lists: the work area at the view's zoom and
@@ -107,7 +107,6 @@ class Preview3dScene {
   std::vector<Point3D> scratch_;
   std::vector<TColor> scratchcolours_;
   std::vector<uint8_t> scratchislands_;
-  std::vector<FaceParts> scratchparts_;
   void append(double x, double y, double z);
   // Appended when farther than `spacing` pixels from the point appended last.
   bool appendfar(double x, double y, double z, double spacing);

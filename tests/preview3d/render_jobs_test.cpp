@@ -45,6 +45,11 @@ CadObject hole(int32_t x, int32_t y, double diameter, double depth) {
   return o;
 }
 CadObject disc(int32_t x, int32_t y, int32_t r) { return makeArc(x, y, r, 0, 1296000); }
+CadObject tooled(CadObject o, double diameter, double depth) {
+  o.diameter = diameter;
+  o.depth = depth;
+  return o;
+}
 
 void draw(const CadObject& o) { objects[Form_Quorvik->objnum++] = o; }
 void route(const CadObject& o) {
@@ -62,10 +67,10 @@ std::pair<int, int> pixelOf(int32_t x, int32_t y) {
   return {roundhalf(i) + 150 - f.scrollx, roundhalf(j) + 100 - f.scrolly};
 }
 
-// The blank's extent in MachineUnit from the view's origin.
+// The blank, the work area, in MachineUnit.
 std::pair<int32_t, int32_t> blankExtent() {
   const TForm_Quorvik& f = *Form_Quorvik;
-  return {truncint(500 / f.zoomfactor / conv.machtopix), truncint(300 / f.zoomfactor / conv.machtopix)};
+  return {cm(f.workareawidth), cm(f.workareaheight)};
 }
 
 std::vector<uint32_t> render(TForm_3DRendering& r, TMouseButton b) {
@@ -86,7 +91,8 @@ std::vector<uint32_t> blankPicture(TForm_3DRendering& r) {
 // A point well inside a circular cut and inside the blank, away from the
 // walls a cut over the blank's edge shows there.
 std::pair<int32_t, int32_t> insidePoint(int32_t x, int32_t y, int32_t radius) {
-  return {std::max(x, radius / 2), std::max(y, radius / 2)};
+  const auto [wide, high] = blankExtent();
+  return {std::min(std::max(x, radius / 2), wide - radius / 2), std::min(std::max(y, radius / 2), high - radius / 2)};
 }
 
 // The picture against the stored reference, regenerated only on purpose
@@ -108,33 +114,19 @@ void matchesReference(const TForm_3DRendering& r, const std::string& name) {
   EXPECT_EQ(differ, 0) << name;
 }
 
+// A point of a cut: the middle of a hole, brought onto the blank, or a
+// point on a groove's way (`groove`), taken as it is.
 struct Spot {
   int32_t x, y, radius;
-  // A routed circle: its tool's groove along the circle, not its disc.
-  bool ring = false;
+  bool groove = false;
 };
 
 // Each spot's point shows something else than the uncut blank there.
 void everySpotShows(const TForm_3DRendering& r, const std::vector<uint32_t>& blank, const std::vector<Spot>& spots,
                     const std::string& what) {
   for (const Spot& s : spots) {
-    if (s.ring) {
-      // On the groove, inside the blank: something within the tool's
-      // width differs from the blank.
-      const auto [wx, wy] = pixelOf(s.x + roundhalf(s.radius * 0.6), s.y + roundhalf(s.radius * 0.8));
-      const int reach = static_cast<int>(0.3175 * 0.5 * Form_Quorvik->pixelspercm * Form_Quorvik->zoomfactor) + 1;
-      bool differs = false;
-      for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-          const int x = wx + dx, y = wy + dy;
-          if (x >= 0 && y >= 0 && x < r.picture.width() && y < r.picture.height())
-            differs |= r.picture.pixel(x, y) != static_cast<TColor>(blank[size_t(y) * r.picture.width() + x]);
-        }
-      EXPECT_TRUE(differs) << what << ": the groove of the circle at (" << s.x << ", " << s.y << ") r " << s.radius
-                           << " is not in the picture";
-      continue;
-    }
-    const auto [px, py] = insidePoint(s.x, s.y, s.radius);
+    auto [px, py] = insidePoint(s.x, s.y, s.radius);
+    if (s.groove) px = s.x, py = s.y;
     const auto [wx, wy] = pixelOf(px, py);
     ASSERT_GE(wx, 0);
     ASSERT_GE(wy, 0);
@@ -167,13 +159,14 @@ TEST(RenderJobs, EveryCutOfTheFaultCasesIsDrawn) {
   };
   const std::vector<Case> cases = {
       // Two circles and a hole: each face after the first was lost.
+      // (The routed circles are grooves of a 1 cm tool: the spots lie on them.)
       {"fault1_routed_left",
        [] {
-         route(disc(cm(6), cm(7), cm(2)));
-         route(disc(cm(16), cm(7), cm(2)));
+         route(tooled(disc(cm(6), cm(7), cm(2)), 1.0, 0.2));
+         route(tooled(disc(cm(16), cm(7), cm(2)), 1.0, 0.5));
          route(hole(cm(20), cm(4), 0.6, 0.2));
        },
-       mbLeft, 3, {{cm(6), cm(7), cm(2), true}, {cm(16), cm(7), cm(2), true}, {cm(20), cm(4), cm(0.3)}}},
+       mbLeft, 3, {{cm(8.25), cm(7.25), cm(0.5), true}, {cm(18.25), cm(7.25), cm(0.5), true}, {cm(20), cm(4), cm(0.3)}}},
       {"fault1_drawing_right",
        [] {
          draw(disc(cm(6), cm(7), cm(2)));
@@ -212,11 +205,11 @@ TEST(RenderJobs, EveryCutOfTheFaultCasesIsDrawn) {
        mbRight, 4, {{cm(0.5), cm(7), cm(2)}, {cm(10), cm(0.3), cm(2)}, {cm(16), 0, cm(0.75)}, {0, 0, cm(1.5)}}},
       {"fault4_edges_left",
        [] {
-         route(disc(cm(0.5), cm(7), cm(2)));
+         route(tooled(disc(cm(0.5), cm(7), cm(2)), 1.0, 0.2));
          route(hole(0, cm(12), 2.0, 0.5));
          route(hole(cm(16), 0, 1.5, 0.2));
        },
-       mbLeft, 3, {{cm(0.5), cm(7), cm(2), true}, {0, cm(12), cm(1)}, {cm(16), 0, cm(0.75)}}},
+       mbLeft, 3, {{cm(2.75), cm(7.25), cm(0.5), true}, {0, cm(12), cm(1)}, {cm(16), 0, cm(0.75)}}},
   };
   for (const Case& c : cases) {
     TForm_Quorvik& f = *Form_Quorvik;
@@ -274,52 +267,99 @@ TEST(RenderJobs, ContourPocketOutlinesStayOnTheCut) {
   matchesReference(r, "fault3_contour_pocket_right");
 }
 
-// Random jobs of holes, circles and circular pockets, apart from one
-// another, anywhere on the blank and over its edges: every cut shows where
-// it is, one face each.
+// Random jobs of holes, circles, circular pockets, grooves round a circle
+// and profiles round a rectangle, apart from one another, anywhere in the
+// work area and over its edges, at zoom 1 over part of it and at zoom 0.5
+// over all of it: every cut shows where it is, one face each.
 TEST(RenderJobs, RandomJobsShowEveryCut) {
   TForm_3DRendering& r = freshWindow();
   TForm_Quorvik& f = *Form_Quorvik;
-  const std::vector<uint32_t> blank = blankPicture(r);
-  const auto [wide, high] = blankExtent();
   uint32_t seed = 20261213;
   const auto next = [&seed](uint32_t n) {
     seed = seed * 1664525u + 1013904223u;
     return (seed >> 8) % n;
   };
   const double depths[] = {0.01, 0.05, 0.1, 0.2, 0.3, 0.5, 1.0};
-  for (int job = 0; job < 60; ++job) {
+  struct Footprint {
+    int32_t x, y, reach;
+  };
+  for (int job = 0; job < 80; ++job) {
     f.objnum = f.tracecnt = 0;
+    f.zoomfactor = job < 40 ? 1.0 : 0.5;
     const bool routed = job % 2 == 0;
+    const std::vector<uint32_t> blank = blankPicture(r);
+    const auto [wide, high] = job < 40 ? std::pair<int32_t, int32_t>{cm(25), cm(15)} : blankExtent();
     std::vector<Spot> spots;
+    std::vector<Footprint> taken;
     const int cuts = 1 + static_cast<int>(next(7));
     for (int attempt = 0; attempt < 200 && static_cast<int>(spots.size()) < cuts; ++attempt) {
-      const int kind = static_cast<int>(next(2));  // hole, circle
+      const int kind = static_cast<int>(next(routed ? 5 : 2));
       const int32_t radius = cm(0.8) + static_cast<int32_t>(next(cm(2.5)));
-      // Centres from a sixth of the radius off the blank to its far side;
-      // one in four on an edge.
-      int32_t x = static_cast<int32_t>(next(wide - 2 * radius)) - radius / 6;
-      int32_t y = static_cast<int32_t>(next(high - 2 * radius)) - radius / 6;
-      if (next(4) == 0) (next(2) ? x : y) = 0;
-      bool apart = true;
-      for (const Spot& s : spots) {
-        const double d = std::hypot(double(s.x) - x, double(s.y) - y);
-        apart = apart && d > s.radius + radius + 8000;
+      const double tool = 0.8 + 0.1 * next(5), depth = depths[next(7)];
+      // Centres from a sixth of the radius off the blank to as far past its
+      // far edges; one in four on an edge.
+      int32_t x = static_cast<int32_t>(next(wide + radius / 3)) - radius / 6;
+      int32_t y = static_cast<int32_t>(next(high + radius / 3)) - radius / 6;
+      if (next(4) == 0) {
+        if (next(2)) x = next(2) ? 0 : wide;
+        else y = next(2) ? 0 : high;
       }
+      const int32_t reach = radius + cm(tool);
+      // A groove's spot: a point of its way on the blank, away from its edges.
+      const int32_t m = cm(1.2), w = radius, h = radius * 2 / 3;
+      const auto onBlank = [&](double px, double py) { return px >= m && py >= m && px <= wide - m && py <= high - m; };
+      Spot groove{0, 0, cm(tool / 2), true};
+      bool found = kind == 0 || !routed;
+      for (int k = 0; k < 12 && !found; ++k) {
+        double px = 0, py = 0;
+        if (kind >= 3) {
+          // Along the rectangle's sides, at their quarters.
+          const int side = k / 3, q = k % 3 + 1;
+          const double t = q / 4.0;
+          const double xs[4][2] = {{x - w + 2.0 * w * t, double(y - h)}, {double(x + w), y - h + 2.0 * h * t},
+                                   {x + w - 2.0 * w * t, double(y + h)}, {double(x - w), y + h - 2.0 * h * t}};
+          px = xs[side][0], py = xs[side][1];
+        } else {
+          // Round the circle (a pocket's outer ring lies half a tool inside).
+          const double R = kind == 2 ? radius - cm(tool / 2) : radius, a = k * M_PI / 6;
+          px = x + R * std::cos(a), py = y + R * std::sin(a);
+        }
+        // A quarter of the tool toward the side the floor is seen at, where
+        // a through cut shows the background and a blind one its floor.
+        px += cm(tool / 4), py += cm(tool / 4);
+        if (onBlank(px, py)) groove.x = roundhalf(px), groove.y = roundhalf(py), found = true;
+      }
+      if (!found) continue;
+      bool apart = true;
+      for (const Footprint& t : taken) apart = apart && std::hypot(double(t.x) - x, double(t.y) - y) > t.reach + reach + 8000;
       if (!apart) continue;
-      spots.push_back({x, y, radius, routed && kind == 1});
+      taken.push_back({x, y, reach});
       if (kind == 0) {
-        const CadObject h = hole(x, y, 2.0 * radius / conv.cmtomach, depths[next(7)]);
+        const CadObject h = hole(x, y, 2.0 * radius / conv.cmtomach, depth);
         routed ? route(h) : draw(h);
-      } else if (kind == 1 || !routed) {
-        CadObject c = routed ? disc(x, y, radius) : makeArc(x, y, radius, 0, 3600 * static_cast<int>(1 + next(359)));
-        c.depth = depths[next(7)];
-        routed ? route(c) : draw(c);
-      } else {
-        draw(disc(x, y, radius));
-        f.drilldiameter = 0.635;
+        spots.push_back({x, y, radius});
+      } else if (!routed) {
+        draw(tooled(makeArc(x, y, radius, 0, 3600 * static_cast<int>(1 + next(359))), tool, depth));
+        spots.push_back({x, y, radius});
+      } else if (kind == 1) {
+        // A groove round a circle.
+        route(tooled(disc(x, y, radius), tool, depth));
+        spots.push_back(groove);
+      } else if (kind == 2) {
+        // A circular pocket.
+        draw(tooled(disc(x, y, radius), tool, depth));
+        f.drilldiameter = tool;
+        f.depthofcut = depth;
         circularPocket(f.objnum - 1, x + radius / 2.0, y, false, 0.0);
-        ASSERT_GT(f.tracecnt, 0);
+        spots.push_back(groove);
+      } else {
+        // A profile round a rectangle.
+        const int32_t x0 = x - w, y0 = y - h, x1 = x + w, y1 = y + h;
+        route(tooled(makeLine(x0, y0, x1, y0), tool, depth));
+        route(tooled(makeLine(x1, y0, x1, y1), tool, depth));
+        route(tooled(makeLine(x1, y1, x0, y1), tool, depth));
+        route(tooled(makeLine(x0, y1, x0, y0), tool, depth));
+        spots.push_back(groove);
       }
     }
     render(r, routed ? mbLeft : mbRight);
@@ -359,8 +399,9 @@ TEST(RenderJobs, RoutRenderingKeepsTheRegion) {
   render(r, mbRight);
   ASSERT_EQ(r.regiontest, 1);
   const RegionPolygons region = r.regionpolygons;
-  // Overlapping holes merge in the columns they share.
-  for (int k = 0; k < 6; ++k) route(hole(cm(20) + k * 2500, cm(5) + (k % 2) * 1500, 1.5, 0.2));
+  // Holes whose rims cross merge in the columns they share.
+  route(hole(120000, 20000, 2.0, 0.8));
+  route(hole(123500, 20000, 2.0, 0.8));
   render(r, mbLeft);
   EXPECT_EQ(r.regiontest, 1);
   EXPECT_EQ(r.regioncount, region.regioncount);

@@ -470,10 +470,10 @@ TEST(Rendering, LargeAndDegenerateJobs) {
   for (int k = 0; k < 1200; ++k) objects[f.objnum++] = makeLine(2000 + k * 700, 5000, 2000 + k * 700 + 600, 9000);
   r.Rendering3DOnMseDwnClkEvent(mbRight, 0, 0, 0);
   EXPECT_LE(r.regioncount, 1);
-  // 1100 separate holes: the colour list fills at a thousand faces and the
-  // tracing stops there.
+  // 1100 separate holes over the work area: the colour list fills at a
+  // thousand faces and the tracing stops there.
   f.objnum = 0;
-  for (int k = 0; k < 1100; ++k) addRout(hole(13000 + (k % 40) * 24000, 13000 + (k / 40) * 24000, 2.0, 0.2));
+  for (int k = 0; k < 1100; ++k) addRout(hole(8000 + (k % 41) * 8000, 8000 + (k / 41) * 8000, 0.8, 0.2));
   r.Rendering3DOnMseDwnClkEvent(mbLeft, 0, 0, 0);
   EXPECT_EQ(r.scene.facecount, MAXFACES);
   // An empty drawing, and a region of no area.
