@@ -175,6 +175,18 @@ int countFaces(const TForm_3DRendering& r, TColor colour, bool island) {
   return n;
 }
 
+// A point of the work area that the 942 x 638 picture shows in the view.
+std::pair<int32_t, int32_t> inView(std::mt19937& rng) {
+  const TForm_Quorvik& f = *Form_Quorvik;
+  std::uniform_int_distribution<int> px(20, 920), py(20, 620);
+  for (;;) {
+    const double i = px(rng) - 150 + f.scrollx, j = py(rng) - 100 + f.scrolly;
+    const double vy = j * std::sqrt(2.0), vx = (i * std::sqrt(6.0) + vy) / 2;
+    const double x = (vx / f.zoomfactor + f.originx) / conv.machtopix, y = (vy / f.zoomfactor + f.originy) / conv.machtopix;
+    if (x >= 0 && y >= 0 && x <= mu(58.7) && y <= mu(38.4)) return {int32_t(x), int32_t(y)};
+  }
+}
+
 }  // namespace
 
 // The blank is the work area: at zoom 2 the four holes of a plate all lie
@@ -252,4 +264,58 @@ TEST(RoutPass, PocketsAreClearedProfilesAreGroovesAndSmallHolesShow) {
   leftClick(r);
   EXPECT_EQ(r.scene.facecount, 401);
   for (int k = 0; k < 400; ++k) EXPECT_NE(stateAt(r, mu(1 + (k % 25) * 2.2), mu(1 + (k / 25) * 2.2)), CELL_FULL) << k;
+}
+
+// The rout rendering at several zooms, origins and scrolls: every cut the
+// picture can show lands on the blank, and the picture differs there from
+// the uncut blank's.
+TEST(RoutPass, EveryCutShowsOnTheBlankAtAnyZoomAndScroll) {
+  TForm_3DRendering& r = window();
+  TForm_Quorvik& f = *Form_Quorvik;
+  std::mt19937 rng(34);
+  struct View {
+    double zoom, originx, originy;
+    int32_t scrollx, scrolly;
+  } views[] = {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {2, 0, 0, 700, 300}, {4, 300, 200, 0, 0}, {0.5, 0, 0, 0, 0}};
+  const uint32_t face = ColorToRGB(clBtnFace), shadow = ColorToRGB(clBtnShadow);
+  for (int round = 0; round < 15; ++round) {
+    const View& v = views[round % 5];
+    f.zoomfactor = v.zoom, f.originx = v.originx, f.originy = v.originy, f.scrollx = v.scrollx, f.scrolly = v.scrolly;
+    const std::vector<CadObject> job = randomJob(rng, 10, [&rng] { return inView(rng); });
+    f.objnum = f.tracecnt = 0;
+    leftClick(r);
+    const Raster3d blank = r.picture;
+    for (const CadObject& e : job) rout(e);
+    leftClick(r);
+    const Raster3d& cut = r.picture;
+    int shown = 0;
+    for (size_t i = 0; i < job.size(); ++i) {
+      // A point of the tool's path within the work area.
+      const auto path = pathOf(job[i], 2000);
+      double x = -1, y = -1;
+      for (size_t k = 0; k < path.size(); ++k) {
+        const auto& p = path[(path.size() / 2 + k) % path.size()];
+        if (p.first >= 0 && p.second >= 0 && p.first <= mu(58.7) && p.second <= mu(38.4)) {
+          x = p.first, y = p.second;
+          break;
+        }
+      }
+      if (x < 0) continue;
+      int px, py;
+      pixelOf(x, y, px, py);
+      if (px < 3 || py < 3 || px >= blank.width() - 3 || py >= blank.height() - 3) continue;
+      ++shown;
+      const uint32_t under = blank.pixel(px, py);
+      EXPECT_TRUE(under == face || under == shadow)
+          << "zoom " << v.zoom << " element " << i << " at " << x << ", " << y << " lies off the blank";
+      // Within the tool's width of that point.
+      const int reach = std::max(2, int(job[i].diameter * 0.5 * f.pixelspercm * v.zoom) + 1);
+      bool differs = false;
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) differs |= cut.pixel(px + dx, py + dy) != blank.pixel(px + dx, py + dy);
+      EXPECT_TRUE(differs) << "zoom " << v.zoom << " element " << i << " kind " << job[i].kind << " at " << x << ", "
+                           << y << " does not show";
+    }
+    EXPECT_GT(shown, 0) << v.zoom;
+  }
 }
