@@ -102,8 +102,9 @@ void matchesReference(const TForm_3DRendering& r, const std::string& name) {
   for (int y = 0; y < got.Height(); ++y)
     for (int x = 0; x < got.Width(); ++x) got.SetPixel(x, y, r.picture.pixel(x, y));
   const std::string path = fixturePath("preview3d/" + name + ".png");
-  if (const char* regen = std::getenv("QUORVIK_REGENERATE"); regen && std::string(regen) == "1")
+  if (const char* regen = std::getenv("QUORVIK_REGENERATE"); regen && std::string(regen) == "1") {
     ASSERT_TRUE(got.SavePng(path));
+  }
   TBitmap want;
   want.LoadFromFile(path);
   ASSERT_EQ(want.Width(), got.Width()) << name;
