@@ -1,8 +1,12 @@
 // A whole left-click rendering of the 3D window (refill, carving, tracing,
-// projection, drawing) over routed jobs of 10, 100 and 1000 elements:
-// drilled holes of several sizes and depths, routed discs and the zig-zag
-// passes of pockets.
+// projection, drawing) over routed jobs of 10 to 100000 elements: drilled
+// holes of several sizes and depths, routed rings and the zig-zag passes of
+// pockets, every element carving what its tool sweeps. The counter `peakMB`
+// is the process's peak resident memory (VmHWM) after the renderings.
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "app/objectstore.h"
 #include "bench_support.h"
@@ -10,6 +14,13 @@
 #include "preview3d/rendering3d_form.h"
 
 namespace {
+
+double peakMegabytes() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  return 0.0;
+}
 
 CadObject element(int32_t i) {
   CadObject o = emptyobject;
@@ -45,8 +56,9 @@ void BM_render3d(benchmark::State& state) {
     benchmark::DoNotOptimize(r.picture.pixels().data());
   }
   state.counters["faces"] = r.scene.facecount;
+  state.counters["peakMB"] = peakMegabytes();
 }
-BENCHMARK(BM_render3d)->Name("render3d")->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_render3d)->Name("render3d")->Arg(10)->Arg(100)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -653,6 +653,10 @@ void FormWindow::closeEvent(QCloseEvent* e) {
   e->ignore();
   form->OnClose();
 }
+void FormWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (form->OnResize) form->OnResize();
+}
 void FormWindow::keyPressEvent(QKeyEvent* e) {
   int vk = virtualKeyFromQt(e->key());
   if (vk && form->OnKeyDown) form->OnKeyDown(vk, shiftFromQt(e->modifiers()));

@@ -407,6 +407,7 @@ class TForm : public TControl {
 
   std::function<void()> OnShow;       // first show only
   std::function<void()> OnClose;      // the user closes the window; the handler decides
+  std::function<void()> OnResize;     // the window's size changed
   std::function<void(int, TShiftState)> OnKeyDown;  // classic virtual key codes
 
  private:

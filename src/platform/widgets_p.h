@@ -17,6 +17,7 @@ class FormWindow : public QMainWindow {
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 };
 
 class PaintWidget : public QWidget {

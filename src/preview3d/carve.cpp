@@ -38,8 +38,10 @@ void Preview3dModel::clearvisited() {
 
 namespace {
 
-enum class Boundary { Region, Circle };
-enum class SecondStage { None, DrillHole, Circle };
+enum class Boundary { Region, Circle, Swept };
+// Swept: the boundary of the cut corners replaces whatever an earlier
+// element left in the column, and the levels follow the column's depth.
+enum class SecondStage { None, DrillHole, Circle, Swept };
 
 // v kept within lo .. hi (hi wins should a box be inverted).
 int32_t within(int32_t v, int32_t lo, int32_t hi) { return std::min(std::max(v, lo), hi); }
@@ -70,6 +72,7 @@ class Walk {
   bool fillLevels = false;         // drilled hole: copy level 0 down to the floor
 
   bool cornerInside(int32_t x, int32_t y) const {
+    if (boundary == Boundary::Swept) return m_.cornercut(x / 2000, y / 2000) > 0;
     if (boundary == Boundary::Region)
       return m_.pointwithinpolygone(m_.regionend[0] - m_.regionstart[0], m_.regionstart[0], m_.regionx, m_.regiony, static_cast<double>(x),
                                     static_cast<double>(y)) != 0;
@@ -119,14 +122,19 @@ class Walk {
     if (!m_.cubegrid.inside(ix, iy)) return false;
     const Obj3dCube* c = m_.cubegrid.column(ix, iy);
     if (!c) return true;  // untouched: full
-    return c->state == CELL_FULL || (c->state == CELL_CUT && !c->visited);
+    return c->state == CELL_FULL || (crossed(c->state) && !c->visited);
+  }
+  // A column an earlier boundary crosses; in the rout pass a shallow cut's
+  // boundary column is its own floor.
+  bool crossed(int32_t state) const {
+    return state == CELL_CUT || (boundary == Boundary::Swept && state == CELL_FLOOR);
   }
 
   // One step on column (ix, iy); moves (ix, iy) to the next column and
   // tells whether the walk goes on.
   bool step(int32_t& ix, int32_t& iy) {
     const Obj3dCube* peek = m_.cubegrid.column(ix, iy);
-    const bool alreadycut = peek && peek->state == CELL_CUT;
+    const bool alreadycut = peek && crossed(peek->state);
     oldcase_ = 0;
     if (alreadycut) {
       Obj3dCube& c = *m_.cubegrid.at(ix, iy, 0);
@@ -146,7 +154,7 @@ class Walk {
     const CutCase& row = kCutCases[code];
     c.state = CELL_CUT;
     c.cutcode = (boundary == Boundary::Region && alreadycut && code >= 9) ? code + 12 : code;
-    const uint8_t mode = boundary == Boundary::Region ? 1 : 0;
+    const uint8_t mode = boundary == Boundary::Region ? 1 : boundary == Boundary::Swept ? 2 : 0;
     switch (row.routine) {
       case CrossRoutine::Corner: m_.cubeinterdef(obj_, ix, iy, row.sides, mode); break;
       case CrossRoutine::Across: m_.cubehorinterdef(obj_, ix, iy, row.sides, mode); break;
@@ -154,7 +162,8 @@ class Walk {
     }
     const Cube3dPoint entry = c.nearpt[row.entry], exit = c.nearpt[row.exit];
     m_.markvisited(c, ix, iy);
-    if (!alreadycut) rayTest(c, entry, exit);
+    if (second == SecondStage::Swept) sweptColumn(c, ix, iy);
+    else if (!alreadycut) rayTest(c, entry, exit);
     else if (second == SecondStage::DrillHole) drillMerge(c, ix, iy, code, entry, exit);
     else if (second == SecondStage::Circle) circleMerge(c, ix, iy, code, entry, exit);
     if (fillLevels) levelFill(ix, iy);
@@ -285,7 +294,10 @@ class Walk {
       c.cutcode2 = 0;
       return;
     }
-    const int n = materialPolygon(ix, iy, false);
+    // The column's corners pushed outward, as for drilled holes: a new
+    // crossing on a side the earlier material borders lies in it, whichever
+    // side that is.
+    const int n = materialPolygon(ix, iy, true);
     const bool entryin = inMaterial(n, entry), exitin = inMaterial(n, exit);
     if (entryin || exitin) {
       c.cutcode2 = oldcase_;
@@ -318,6 +330,27 @@ class Walk {
     c.visited = 0;
   }
 
+  // The rout pass: the column carries the one boundary of everything cut
+  // so far, down to the deepest cut over its corners.
+  void sweptColumn(Obj3dCube& c, int32_t ix, int32_t iy) {
+    const size_t at = static_cast<size_t>(ix) * static_cast<size_t>(m_.cubecounty) + static_cast<size_t>(iy);
+    if (at < m_.sweptlisted.size() && !m_.sweptlisted[at]) {
+      m_.sweptlisted[at] = 1;
+      m_.sweptcolumns.push_back(static_cast<int32_t>(at));
+    }
+    c.cutcode2 = 0;
+    c.startmark = 0;
+    for (Cube3dPoint& p : c.auxpt) p = Cube3dPoint{0, 0, 0};
+    c.nearpt[5] = c.farpt[5] = Cube3dPoint{-1, -1, 0};
+    const int32_t D = m_.columnDepth(ix, iy);
+    Obj3dCube* col = m_.cubegrid.at(ix, iy, 0);
+    const int32_t L = std::min(D / 2000, m_.cubecountz - 1);
+    for (int32_t k = 1; k < L; ++k) col[k] = col[0];
+    if (L > 0) col[L] = col[0];
+    col[L].state = CELL_FLOOR;
+    for (Cube3dPoint& p : col[L].farpt) p.z = D;
+  }
+
   // A drilled hole: the level-0 record of a column the step cut is copied
   // down to the floor, which takes the floor state and depth.
   void levelFill(int32_t ix, int32_t iy) {
@@ -331,6 +364,27 @@ class Walk {
 };
 
 }  // namespace
+
+void Preview3dModel::carveRoutElement(const CadObject& e) {
+  TRACE("TForm_3DRendering::carveRoutElement");
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!sweepcorners(e, x0, y0, x1, y1)) return;
+  // The walk covers the columns whose corners changed.
+  cellxmin = x0, cellymin = y0, cellxend = x1, cellyend = y1;
+  Walk w(*this, e);
+  w.boundary = Boundary::Swept;
+  w.second = SecondStage::Swept;
+  w.emptyInner([&](int32_t ix, int32_t iy) {
+    Obj3dCube* col = cubegrid.at(ix, iy, 0);
+    const int32_t D = columnDepth(ix, iy);
+    const int32_t L = std::min(D / 2000, cubecountz - 1);
+    for (int32_t k = 0; k < L; ++k) col[k].state = CELL_EMPTY;
+    col[L].state = CELL_FLOOREMPTY;
+    for (Cube3dPoint& p : col[L].farpt) p.z = D;
+  });
+  clearvisited();
+  w.run();
+}
 
 void Preview3dModel::obj3dempty(CadObject obj, uint8_t drawingobject, uint8_t seedmode, int32_t seedx,
                                 int32_t seedy) {

@@ -173,7 +173,8 @@ class Preview3dModel {
   // Crossings of a cut boundary with two sides of the level-0 cell (ix, iy):
   // sides 12, 23, 34, 41 (cubeinterdef), 42 (cubehorinterdef), 13
   // (cubeverinterdef); region 0 the circle of the object, 1 the outline of
-  // region polygon 0's objects. Cells outside the grid are left alone.
+  // region polygon 0's objects, 2 the boundary of what the rout elements'
+  // tools sweep. Cells outside the grid are left alone.
   void cubeinterdef(CadObject obj, int32_t ix, int32_t iy, int32_t sides, uint8_t region);
   void cubehorinterdef(CadObject obj, int32_t ix, int32_t iy, int32_t sides, uint8_t region);
   void cubeverinterdef(CadObject obj, int32_t ix, int32_t iy, int32_t sides, uint8_t region);
@@ -185,15 +186,68 @@ class Preview3dModel {
   double cxofpolygone(int32_t count, const double* xs, const double* ys) const;
   double cyofpolygone(int32_t count, const double* xs, const double* ys) const;
 
+  // What the tool sweeps in the rout pass: every rout element stands for
+  // the region its tool removes down to its depth (a drilled hole a disc,
+  // a line a slot with round ends, an arc a curved slot, a parabola a chain
+  // of slots). The grid's corners hold the depth of cut over them (0 where
+  // the material stays); the boundary of the cut corners is walked by the
+  // same walk as every other carving.
+  struct SweepShape {
+    double ax = 0, ay = 0, bx = 0, by = 0;  // slot from a to b (a hole: a = b)
+    double cx = 0, cy = 0, R = 0;           // curved slot: centre and radius of the tool's path
+    double lo = 0, span = 0;                // its angles, radians; span >= 2 pi: the whole circle
+    double r = 0;                           // half the tool's width
+    int32_t depth = 0;                      // MachineUnit, >= 1
+    bool curved = false;
+    bool contains(double px, double py) const;
+    // Bounds of the swept region.
+    void bounds(double& x0, double& y0, double& x1, double& y1) const;
+    // The point at fraction t of the tool's path.
+    void along(double t, double& px, double& py) const;
+    double pathlength() const;
+  };
+  struct SweepLink {
+    int32_t shape, next;
+  };
+  std::vector<int32_t> cornerdepth;  // (cubecountx + 1) x (cubecounty + 1) corners, x outer
+  std::vector<SweepShape> sweeps;
+  std::vector<int32_t> sweephead;    // per column: first link of the shapes that reach it, -1 none
+  std::vector<SweepLink> sweeplinks;
+  // Depth of cut at grid corner (i, j); 0 outside the grid.
+  int32_t cornercut(int32_t i, int32_t j) const {
+    if (i < 0 || j < 0 || i > cubecountx || j > cubecounty || cornerdepth.empty()) return 0;
+    return cornerdepth[static_cast<size_t>(i) * static_cast<size_t>(cubecounty + 1) + static_cast<size_t>(j)];
+  }
+  // The rout pass's carving of one element (after its box).
+  void carveRoutElement(const CadObject& e);
+  // Empties the corner depths and shape lists for a new rout pass.
+  void preparesweep();
+  // After the last element: the crossings of every boundary column from
+  // the whole cut, so that columns that share a side share its crossing.
+  void finishsweep();
+  std::vector<int32_t> sweptcolumns;  // columns the rout pass's walks stepped on
+  std::vector<uint8_t> sweptlisted;   // per column: in sweptcolumns
+  // Takes the element's swept region into the corner depths; false when no
+  // corner changed. [x0, x1) x [y0, y1): the columns whose corners changed.
+  bool sweepcorners(const CadObject& e, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
+  // Where the cut region's boundary crosses the side from corner (x0, y0)
+  // to corner (x1, y1) of column (ix, iy), one of them cut: the free
+  // coordinate of the crossing.
+  int32_t sweptCrossing(int32_t ix, int32_t iy, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+  // The deepest cut over the column's corners.
+  int32_t columnDepth(int32_t ix, int32_t iy) const;
+
   // The carving of one rendering, as the window's mouse handler runs it
-  // after the refill: every rout element (left button), or every drawing
-  // object followed by the seeded region of the drawing's lines (right
+  // after the refill: every rout element (left button), or the seeded
+  // region of the drawing's lines followed by every drawing object (right
   // button). carveDrawing returns false, carving nothing of the region,
   // when the drawing has more lines than the region tables hold
   // (REGIONVERTICES); lines that enclose no area carve no region either,
   // which is no failure.
   void carveRouts(const CadObject* list, int32_t count);
   bool carveDrawing(const CadObject* list, int32_t count);
+  // The seeded region of `regionlines`, as polygon 0.
+  void carveRegion();
 
   // Columns whose level-0 `visited` the current carving set, so that the
   // next carving clears exactly those (the rest of the grid holds 0).

@@ -1,5 +1,9 @@
 #include "preview3d/drawplane.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/numbers.h"
@@ -19,7 +23,8 @@ class PlaneDrawer {
  public:
   PlaneDrawer(Raster3d& r, const Preview3dScene& s, int32_t scrollx, int32_t scrolly)
       : r_(r), s_(s), scrollx_(scrollx), scrolly_(scrolly) {}
-  void run();
+  // Returns the number of faces drawn whole (the blank's included).
+  int32_t run();
 
  private:
   enum Phase { Top, Bottom, Edges };
@@ -63,6 +68,16 @@ class PlaneDrawer {
     r_.brushColor = brush;
     r_.floodFill(px, py, c);
   }
+  // The opening of a cut, once both its loops are known, pixel by pixel:
+  // where the floor outline shows through the top outline the face's own
+  // colour (what is seen through a cut through the material, or the floor
+  // of a blind one), elsewhere in the opening the wall, in button face for
+  // a cut through the material. The lines drawn so far stay.
+  void fillOpening(TColor face, bool through);
+  // The crossings of the polygon of `count` stored vertices from `first`
+  // with the row of window pixels y, sorted.
+  void rowCrossings(int32_t first, int32_t count, int y, std::vector<double>& xs) const;
+  std::vector<double> topx_, floorx_;
   // The first crossing of the segment (x0, y0)-(x1, y1) with a top-outline edge.
   bool topcrossing(double x0, double y0, double x1, double y1, double& cx, double& cy) const;
 };
@@ -90,6 +105,50 @@ Seeds PlaneDrawer::seedpair(int32_t a, int32_t b) const {
   return out;
 }
 
+void PlaneDrawer::rowCrossings(int32_t first, int32_t count, int y, std::vector<double>& xs) const {
+  xs.clear();
+  const double py = y - SCREENOFFSETY + scrolly_;
+  for (int32_t a = 0, b = count - 1; a < count; b = a++) {
+    const double ya = vy_[first + a], yb = vy_[first + b];
+    if ((ya > py) != (yb > py)) {
+      const double xa = vx_[first + a], xb = vx_[first + b];
+      xs.push_back(xa + (py - ya) * (xb - xa) / (yb - ya) + SCREENOFFSETX - scrollx_);
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+}
+
+void PlaneDrawer::fillOpening(TColor face, bool through) {
+  const int32_t nt = nA_ - 1, nf = nB_ - 1;
+  if (nt < 3 || nA_ + nB_ > FACESTORE) return;
+  double lo = vy_[0], hi = vy_[0];
+  for (int32_t k = 1; k < nt; ++k) lo = std::min(lo, vy_[k]), hi = std::max(hi, vy_[k]);
+  const int y0 = std::max(0, static_cast<int>(std::floor(lo)) + SCREENOFFSETY - scrolly_);
+  const int y1 = std::min(r_.height() - 1, static_cast<int>(std::ceil(hi)) + SCREENOFFSETY - scrolly_);
+  const uint32_t shadow = static_cast<uint32_t>(ColorToRGB(clBtnShadow));
+  const uint32_t seen = static_cast<uint32_t>(ColorToRGB(face));
+  const uint32_t wall = through ? static_cast<uint32_t>(ColorToRGB(clBtnFace)) : seen;
+  for (int y = y0; y <= y1; ++y) {
+    rowCrossings(0, nt, y, topx_);
+    if (nf >= 3) rowCrossings(nA_, nf, y, floorx_);
+    else floorx_.clear();
+    for (size_t t = 0; t + 1 < topx_.size(); t += 2) {
+      const int xa = std::max(0, static_cast<int>(std::ceil(topx_[t])));
+      const int xb = std::min(r_.width() - 1, static_cast<int>(std::floor(topx_[t + 1])));
+      for (int x = xa; x <= xb; ++x) {
+        if (static_cast<uint32_t>(r_.pixel(x, y)) == shadow) continue;
+        // Even-odd over the floor's crossings left of the pixel.
+        bool infloor = false;
+        for (double fx : floorx_) {
+          if (fx > x) break;
+          infloor = !infloor;
+        }
+        r_.setPixel(x, y, static_cast<TColor>(infloor ? seen : wall));
+      }
+    }
+  }
+}
+
 bool PlaneDrawer::topcrossing(double x0, double y0, double x1, double y1, double& cx, double& cy) const {
   CadObject seg = emptyobject;
   seg.kind = KindLine;
@@ -107,7 +166,7 @@ bool PlaneDrawer::topcrossing(double x0, double y0, double x1, double y1, double
   return false;
 }
 
-void PlaneDrawer::run() {
+int32_t PlaneDrawer::run() {
   // The background.
   r_.penColor = clBtnShadow;
   r_.brushColor = clRed;
@@ -117,8 +176,7 @@ void PlaneDrawer::run() {
   const int32_t n = pts ? s_.pointcount3d : 0;
   bool penup = true;
   Phase phase = Top;
-  int32_t polystart = 0, bottomstart = 0;
-  double firsti = 0, firstj = 0;     // the polyline's first point, rounded
+  int32_t bottomstart = 0, polyend = 0;  // polyend: the last point of the current polyline
   double peni = 0, penj = 0;         // the pen position in plane pixels
   double previ = 0, prevj = 0;       // the previous point, unrounded
   int32_t f = 0;
@@ -126,16 +184,24 @@ void PlaneDrawer::run() {
   int runstate = 0;
   bool runstartset = false, runendset = false;
   int32_t runstart = 0, runend = 0;
-  double openingx = 0, openingy = 0;
   const TColor btnface = clBtnFace;
+  int32_t drawn = 0;
 
   for (int32_t k = 0; k < n; ++k) {
     const double i = pts[k].x, j = pts[k].y;
     const double ri = roundhalffast(i), rj = roundhalffast(j);
     if (penup) {
+      // Each part ends by its count of points: a loop or a wall edge whose
+      // points share one pixel still ends where the face says.
+      if (phase == Top) {
+        if (f >= s_.facecount || f >= MAXFACES) break;
+        polyend = k + std::max(s_.faceparts[f].top, 2) - 1;
+      } else if (phase == Bottom) {
+        polyend = k + std::max(s_.faceparts[f].bottom, 2) - 1;
+      } else {
+        polyend = k + 2;
+      }
       moveW(ri, rj);
-      firsti = ri, firstj = rj;
-      polystart = k;
       peni = ri, penj = rj;
       previ = i, prevj = j;
       penup = false;
@@ -207,58 +273,46 @@ void PlaneDrawer::run() {
           firstvisibleawaited = false;
         }
       } else if (in1) {
+        // A wall edge seen through the opening; the walls are filled already.
         drawW(ri, rj);
         edgedrawn = true;
-        const Seeds sd = seedpair(nn - 2, nn - 1);
-        if (sd.found) {
-          fillAt(sd.s1x, sd.s1y, facecolour(f), btnface);
-          fillAt(sd.s2x, sd.s2y, facecolour(f), btnface);
-        }
       }
       edgepending = false;
     }
 
-    if (k == polystart || ri != firsti || rj != firstj) continue;
+    if (k != polyend) continue;
     penup = true;
     if (phase == Top) {
-      const Seeds sd = seedpair(0, 1);
+      // The blank's top is filled from a seed; a cut's opening is filled
+      // pixel by pixel once its floor outline is known (below).
+      const Seeds sd = firstface ? seedpair(0, 1) : Seeds{};
       if (sd.found) {
         double sx0 = 0, sy0 = 0;
         bool have = false;
         if (inside(sd.s1x, sd.s1y)) sx0 = sd.s1x, sy0 = sd.s1y, have = true;
         else if (inside(sd.s2x, sd.s2y)) sx0 = sd.s2x, sy0 = sd.s2y, have = true;
-        if (have) {
-          const TColor test = firstface ? clRed : RGB(240, 240, 240);
-          if (r_.pixel(wx(sx0), wy(sy0)) == test) {
-            fillAt(sx0, sy0, test, facecolour(f));
-            openingx = sx0, openingy = sy0;
-          }
-        }
+        if (have && r_.pixel(wx(sx0), wy(sy0)) == clRed) fillAt(sx0, sy0, clRed, facecolour(f));
       }
       phase = Bottom;
     } else if (phase == Bottom) {
+      if (!firstface) {
+        const TColor face = facecolour(f);
+        fillOpening(face, (static_cast<uint32_t>(face) & 0xFF000000u) == 0);
+      }
       phase = Edges;
       firstvisibleawaited = true;
     } else {
       if (k == bottomstart + nB_ + 11) {
-        if (!firstface && !edgedrawn) {
-          const TColor face = facecolour(f);
-          if (runstartset || runendset) {
-            const int32_t m = runstartset && runendset ? (runstart + runend) / 2 : runstartset ? runstart : runend;
-            if (m - nA_ >= 0 && m - nA_ < nA_) {
-              moveW(roundhalffast(sx(m - nA_)), roundhalffast(sy(m - nA_)));
-              drawW(roundhalffast(sx(m)), roundhalffast(sy(m)));
-              const Seeds sd = seedpair(m - nA_, m);
-              if (sd.found) {
-                fillAt(sd.s1x, sd.s1y, face, btnface);
-                fillAt(sd.s2x, sd.s2y, face, btnface);
-              }
-            }
-          } else {
-            fillAt(openingx, openingy, face, btnface);
+        if (!firstface && !edgedrawn && (runstartset || runendset)) {
+          // No wall edge showed: one where the floor outline shows through.
+          const int32_t m = runstartset && runendset ? (runstart + runend) / 2 : runstartset ? runstart : runend;
+          if (m - nA_ >= 0 && m - nA_ < nA_) {
+            moveW(roundhalffast(sx(m - nA_)), roundhalffast(sy(m - nA_)));
+            drawW(roundhalffast(sx(m)), roundhalffast(sy(m)));
           }
         }
         ++f;
+        drawn = f;
         firstface = false;
         phase = Top;
         edgedrawn = false;
@@ -268,12 +322,13 @@ void PlaneDrawer::run() {
       edgepending = true;
     }
   }
+  return drawn;
 }
 
 }  // namespace
 
-void drawplane(Raster3d& r, const Preview3dScene& scene, int32_t scrollx, int32_t scrolly) {
+int32_t drawplane(Raster3d& r, const Preview3dScene& scene, int32_t scrollx, int32_t scrolly) {
   TRACE("TForm_3DRendering::drawplane");
   PlaneDrawer d(r, scene, scrollx, scrolly);
-  d.run();
+  return d.run();
 }

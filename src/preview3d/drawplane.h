@@ -9,4 +9,5 @@
 #include "preview3d/scene.h"
 
 // The picture keeps its size; (scrollx, scrolly) is the main view's scroll.
-void drawplane(Raster3d& r, const Preview3dScene& scene, int32_t scrollx, int32_t scrolly);
+// Returns the number of faces drawn whole, the blank's included.
+int32_t drawplane(Raster3d& r, const Preview3dScene& scene, int32_t scrollx, int32_t scrolly);

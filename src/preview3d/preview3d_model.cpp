@@ -61,31 +61,43 @@ void Preview3dModel::objrectlimit(CadObject obj, uint8_t widen) {
 
 void Preview3dModel::carveRouts(const CadObject* list, int32_t count) {
   TRACE("TForm_3DRendering::carveRouts");
+  // Each element takes what its tool sweeps, to its depth: holes, slots
+  // along lines, arcs and parabolas; the boundary of all of it is walked.
+  preparesweep();
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
-    // A routed full circle clears its disc, as the rings of a circular pocket
-    // do; any other arc of a rout is a groove the grid does not show.
-    const CadObject& e = list[i];
-    const bool ring = e.kind == KindArc && !isKeptOut(e) &&
-                      static_cast<int64_t>(e.endangle) - e.beginangle >= 1296000;
-    obj3dempty(e, ring ? 1 : 0, 0, 0, 0);
+    carveRoutElement(list[i]);
   }
+  finishsweep();
 }
 
 bool Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {
   TRACE("TForm_3DRendering::carveDrawing");
-  for (int32_t i = 0; i < count; ++i) {
-    objrectlimit(list[i], 0);
-    obj3dempty(list[i], 1, 0, 0, 0);
-  }
-  // The region of the drawing's lines: its vertices are the lines' second
-  // end points in store order, its edges the lines themselves. Other kinds
-  // of object take no part in it.
+  // The region of the drawing's lines is carved first, so that the cuts of
+  // the objects merge with its outline where they cross it, as they merge
+  // with one another: a hole on the region's edge joins the region's
+  // outline instead of breaking it. Its vertices are the lines' second end
+  // points in store order, its edges the lines themselves. Other kinds of
+  // object take no part in it.
   regionlines.clear();
   for (int32_t i = 0; i < count; ++i)
     if (list[i].kind == KindLine) regionlines.push_back(list[i]);
   const int32_t n = static_cast<int32_t>(regionlines.size());
-  if (n > REGIONVERTICES) return false;
+  const bool fits = n <= REGIONVERTICES;
+  if (fits) carveRegion();
+  // The objects' merges work in the first region vertices: the region that
+  // continuous drawing keeps to is given back afterwards.
+  const RegionPolygons region = regionpolygons;
+  for (int32_t i = 0; i < count; ++i) {
+    objrectlimit(list[i], 0);
+    obj3dempty(list[i], 1, 0, 0, 0);
+  }
+  if (fits) regionpolygons = region;
+  return fits;
+}
+
+void Preview3dModel::carveRegion() {
+  const int32_t n = static_cast<int32_t>(regionlines.size());
   regionstart[0] = 0;
   rectxmin = rectymin = 1000000;
   rectxmax = rectymax = 0;
@@ -100,15 +112,14 @@ bool Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {
   regioncount = 1;
   regiontest = 1;
   // Lines that enclose no area have no centroid to seed from.
-  if (n < 3) return true;
+  if (n < 3) return;
   const double area = areaofpolygone(n, regionx, regiony);
-  if (!std::isfinite(area) || area == 0.0) return true;
+  if (!std::isfinite(area) || area == 0.0) return;
   const double sx = cxofpolygone(n, regionx, regiony), sy = cyofpolygone(n, regionx, regiony);
-  if (!std::isfinite(sx) || !std::isfinite(sy)) return true;
+  if (!std::isfinite(sx) || !std::isfinite(sy)) return;
   regionobjects = regionlines.data();
   regionobjectcount = n;
   obj3dempty(emptyobject, 1, 1, roundhalf(sx), roundhalf(sy));
   regionobjects = nullptr;
   regionobjectcount = 0;
-  return true;
 }

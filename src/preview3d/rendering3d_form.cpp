@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/calltrace.h"
@@ -46,6 +47,9 @@ TForm_3DRendering::TForm_3DRendering() : TForm("Form_3DRendering", false) {
   Surface->OnPaint = [this] { paintpicture(); };
   // A resized surface starts blank: the picture is copied onto it again.
   Surface->OnResize = [this] { picturechanged_ = true; };
+  // The surface follows the window's size, so a click anywhere in an
+  // enlarged window renders.
+  OnResize = [this] { fitsurface(); };
   OnShow = guarded([this] { Rendering3DOnShowEvent(); });
   OnClose = guarded([this] { Rendering3DCloseEvent(); });
 }
@@ -85,6 +89,13 @@ View3d TForm_3DRendering::currentview() {
   v.pixelspercm = f.pixelspercm;
   v.machtopix = conv.machtopix;
   v.matthick = matthick;
+  const double unit = conv.imperial ? 2.54 : 1.0;
+  v.workwidth = f.workareawidth * unit * f.pixelspercm;
+  v.workheight = f.workareaheight * unit * f.pixelspercm;
+  if (Form_3DRendering && Form_3DRendering->Surface) {
+    v.picturewidth = Form_3DRendering->Surface->Width();
+    v.pictureheight = Form_3DRendering->Surface->Height();
+  }
   return v;
 }
 
@@ -109,11 +120,17 @@ void TForm_3DRendering::render(bool routs) {
                       static_cast<TControl*>(Button3), static_cast<TControl*>(Button4), static_cast<TControl*>(Button5)})
     c->SetVisible(false);
   const TForm_Quorvik& f = *Form_Quorvik;
+  bool regionleftout = false;
   try {
     initializeobj3dcube();
     initializeclsobj();
+    // The carving works in the region vertex tables, which hold the region
+    // that continuous drawing keeps to: only a drawing rendering that
+    // carves a region of its own leaves a new one there.
+    const RegionPolygons kept = regionpolygons;
     if (routs) carveRouts(::routs, f.tracecnt);
-    else carveDrawing(objects, f.objnum);
+    else regionleftout = !carveDrawing(objects, f.objnum);
+    if (routs || regionleftout) regionpolygons = kept;
   } catch (const std::bad_alloc&) {
     // The grid stores the columns a rendering cuts: without memory for them
     // the picture shows the blank as far as it was carved.
@@ -126,14 +143,25 @@ void TForm_3DRendering::render(bool routs) {
   scene.projectonplaneijvect();
   screenoffsetx = 150, screenoffsety = 100;
   picture.resize(Surface->Width(), Surface->Height(), clRed);
-  drawplane(picture, scene, Form_Quorvik->scrollx, Form_Quorvik->scrolly);
+  // The cuts drawn whole; the material a cut leaves standing inside it is
+  // drawn as a face of its own and counts as no cut.
+  const int32_t drawn = drawplane(picture, scene, Form_Quorvik->scrollx, Form_Quorvik->scrolly);
+  facesdrawn = 0;
+  for (int32_t k = 1; k < drawn && k < MAXFACES; ++k) facesdrawn += scene.faceisland[k] == 0;
   picturechanged_ = true;
   Surface->Invalidate();
+  if (regionleftout)
+    ui().MessageBox("The region inside the drawing's lines is not shown: the drawing has more than " +
+                        std::to_string(REGIONVERTICES) +
+                        " lines, and the 3D Rendering takes the region from at most that many. The cuts of the "
+                        "objects are shown.",
+                    MessageTable[MsgWarningCaption], MB_OK);
 }
 
 void TForm_3DRendering::makedrawobject3d() {
   TRACE("TForm_3DRendering::makedrawobject3d");
   ::makedrawobject3d(*this, scene, currentview());
+  scene.nestedorder();
 }
 
 void TForm_3DRendering::paintpicture() {

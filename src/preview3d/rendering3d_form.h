@@ -39,8 +39,10 @@ class TForm_3DRendering : public TForm, public Preview3dModel {
   // What a rendering builds after the carving; its buffers come with the
   // first use.
   Preview3dScene scene;
-  // The picture of the last rendering (empty before the first).
+  // The picture of the last rendering (empty before the first), and the
+  // number of cuts whose faces it drew whole.
   Raster3d picture;
+  int32_t facesdrawn = 0;
 
   TPaintBox* Surface = nullptr;
   // Controls of the layout that stay invisible.

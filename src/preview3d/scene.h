@@ -5,6 +5,7 @@
 // the first use of the window (all or none) and reused by every rendering.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/cadobject.h"
 #include "platform/graphics.h"
@@ -34,6 +35,12 @@ struct View3d {
   double pixelspercm = 20.0;
   double machtopix = 0.0;  // zoom-1 pixels per MachineUnit
   double matthick = 0.0;   // cm
+  // The work area in zoom-1 pixels: the blank it stands for.
+  double workwidth = 0.0, workheight = 0.0;
+  // The picture the blank is drawn into; 0: no limit. The blank is cut
+  // back to what can show in it, so that its faces are filled from seeds
+  // within the picture.
+  int32_t picturewidth = 0, pictureheight = 0;
 };
 
 // The fixed oblique view: the plane x + y - z = 200 seen along (1, 1, -1).
@@ -57,6 +64,13 @@ class Preview3dScene {
   std::unique_ptr<Point3D[]> points3d;
   int32_t pointcount3d = 0;
   TColor facecolours[MAXFACES] = {};
+  // Points of each face's top and bottom loops; its four wall edges (twelve
+  // points) follow them. The drawing reads the faces by these counts, so a
+  // loop or an edge that projects onto one pixel still ends where it should.
+  struct FaceParts {
+    int32_t top = 0, bottom = 0;
+  };
+  FaceParts faceparts[MAXFACES] = {};
   int32_t facecount = 0;
   std::unique_ptr<ContourIndex[]> contourtable;
   int32_t contournum = 0;
@@ -74,11 +88,26 @@ class Preview3dScene {
   // the colour list has no room left: the caller stops tracing.
   bool Circle3D_case6(TColor colour, const View3d& view, const Preview3dModel& outlines, int32_t cornerfrom);
 
+  // Per face: the first of its points, and whether its contour bounds
+  // material the cut around it left standing (an island: the inside of a
+  // groove cut all round, the middle of a ring) rather than a cut.
+  int32_t facestart[MAXFACES] = {};
+  uint8_t faceisland[MAXFACES] = {};
+  // Puts the faces in the order of their nesting, outermost first: the
+  // material a cut leaves standing is drawn over the cut's opening, its top
+  // in the blank's colour, and a cut inside it over that.
+  void nestedorder();
+
   // Appends the 22 points of the work-piece box (face 0), after restarting
-  // the point and colour lists.
+  // the point and colour lists: the work area at the view's zoom and
+  // origin, as deep as the material is thick.
   void workpiecebox(const View3d& view);
 
  private:
+  std::vector<Point3D> scratch_;
+  std::vector<TColor> scratchcolours_;
+  std::vector<uint8_t> scratchislands_;
   void append(double x, double y, double z);
-  bool appendfar(double x, double y, double z);  // the 3-pixel thinning
+  // Appended when farther than `spacing` pixels from the point appended last.
+  bool appendfar(double x, double y, double z, double spacing);
 };

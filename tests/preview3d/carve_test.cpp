@@ -280,26 +280,27 @@ TEST_F(CircleMerge, BothEndsInTheEarlierMaterialKeepBothChords) {
 }
 
 TEST_F(CircleMerge, OneEndInTheEarlierMaterialBendsTheBoundary) {
-  // Earlier code 1 with corner 4's material out to 1500 along its sides; a
-  // circle about (14000, 8000) of radius 5000 cuts code 1 again, 1000 from
-  // corner 4: its crossing on side 3 lies on the material's edge and counts
-  // as outside, the one on side 4 inside.
-  earlier(1, {11500, 12000, 0}, {10000, 10500, 0});
+  // Earlier code 1 with corner 4's material out to 800 and 1500 along its
+  // sides; a circle about (14000, 8000) of radius 5000 cuts code 1 again:
+  // its crossing on side 3, (11000, 12000), lies beyond the material, the
+  // one on side 4, (10000, 11000), on the material's edge, which counts as
+  // in the material.
+  earlier(1, {10800, 12000, 0}, {10000, 10500, 0});
   carve(m, makeArc(14000, 8000, 5000, 0, 3600 * 360), true);
   const Obj3dCube c = top(m, 5, 5);
   EXPECT_EQ(c.state, CELL_CUT);
   EXPECT_EQ(c.cutcode, 1);
   EXPECT_EQ(c.cutcode2, 1);
-  EXPECT_EQ(c.nearpt[2].x, 11500);
+  EXPECT_EQ(c.nearpt[2].x, 10800);
   EXPECT_EQ(c.nearpt[3].y, 10500);
-  // The bent boundary runs from the earlier entry to the new exit; the
-  // chords do not meet, so no crossing point is recorded.
-  EXPECT_EQ(c.auxpt[0].x, 11500);
+  // The bent boundary runs from the earlier entry to the new exit, through
+  // the crossing of the two chords (10571.4, 11571.4).
+  EXPECT_EQ(c.auxpt[0].x, 10800);
   EXPECT_EQ(c.auxpt[0].y, 12000);
   EXPECT_EQ(c.auxpt[1].x, 10000);
   EXPECT_EQ(c.auxpt[1].y, 11000);
-  EXPECT_EQ(c.nearpt[5].x, -1);
-  EXPECT_EQ(c.nearpt[4].x, 0);
+  EXPECT_NEAR(c.nearpt[4].x, 10571, 1);
+  EXPECT_NEAR(c.nearpt[4].y, 11571, 1);
 }
 
 TEST_F(CircleMerge, CrossingChordsRecordTheirCrossing) {

@@ -109,6 +109,7 @@ TEST(WorkPieceBox, TwentyTwoPointsAsTheDrawingExpectsThem) {
   s.obtain();
   View3d v;
   v.matthick = 0.3;  // 6 pixels at 20 pixels per cm
+  v.workwidth = 500, v.workheight = 300;
   s.workpiecebox(v);
   ASSERT_EQ(s.pointcount3d, 22);
   EXPECT_EQ(s.facecount, 1);
@@ -122,17 +123,64 @@ TEST(WorkPieceBox, TwentyTwoPointsAsTheDrawingExpectsThem) {
     EXPECT_EQ(s.points3d[k].y, want[k][1]) << k;
     EXPECT_EQ(s.points3d[k].z, want[k][2]) << k;
   }
-  // The corner is rounded half away from zero before the scroll is taken off.
+  // The corners are rounded half away from zero; the scroll moves the whole
+  // picture when it is drawn, not the blank against the cuts.
   struct Case {
     double originx;
     int32_t scrollx;
-    double x;
-  } cases[] = {{249.5, 0, 251}, {500.5, 0, -1}, {249.5, 10, 241}};
+    double x0, x1;
+  } cases[] = {{249.5, 0, -250, 251}, {500.5, 0, -501, -1}, {249.5, 10, -250, 251}};
   for (const Case& c : cases) {
     v.originx = c.originx, v.scrollx = c.scrollx;
     s.workpiecebox(v);
-    EXPECT_EQ(s.points3d[1].x, c.x) << c.originx;
+    EXPECT_EQ(s.points3d[0].x, c.x0) << c.originx;
+    EXPECT_EQ(s.points3d[1].x, c.x1) << c.originx;
   }
+}
+
+// The blank stands for the work area wherever the view puts it, in its
+// proportions, and is cut back to what the picture can show.
+TEST(WorkPieceBox, TheWorkAreaAtTheViewsZoomAndOrigin) {
+  Preview3dScene s;
+  s.obtain();
+  View3d v;
+  v.matthick = 0.3;
+  v.workwidth = 58.7 * 20, v.workheight = 38.4 * 20;  // the shipped work area at 20 pixels per cm
+  v.zoomfactor = 0.5;
+  s.workpiecebox(v);
+  EXPECT_EQ(s.points3d[2].x, 587);
+  EXPECT_EQ(s.points3d[2].y, 384);
+  EXPECT_EQ(s.points3d[5].z, 3);
+  v.zoomfactor = 2, v.originx = 100, v.originy = 50;
+  s.workpiecebox(v);
+  EXPECT_EQ(s.points3d[0].x, -200);
+  EXPECT_EQ(s.points3d[0].y, -100);
+  EXPECT_EQ(s.points3d[2].x, 2148);
+  EXPECT_EQ(s.points3d[2].y, 1436);
+  // In a 942 x 638 picture: the parts that cannot show are left out; what
+  // can show stays (its corners project one pixel or more outside).
+  v.picturewidth = 942, v.pictureheight = 638;
+  s.workpiecebox(v);
+  const double X0 = s.points3d[0].x, Y0 = s.points3d[0].y, X1 = s.points3d[2].x, Y1 = s.points3d[2].y;
+  EXPECT_EQ(X0, -200);
+  EXPECT_EQ(Y0, -100);
+  EXPECT_LT(X1, 2148);
+  EXPECT_LT(Y1, 1436);
+  auto pixel = [](double x, double y, int& px, int& py) {
+    px = roundhalf((2 * x - y) / std::sqrt(6.0)) + 150;
+    py = roundhalf(y / std::sqrt(2.0)) + 100;
+  };
+  int px, py;
+  pixel(X1, Y0, px, py);
+  EXPECT_GE(px, 942);
+  pixel(X0, Y1, px, py);
+  EXPECT_GE(py, 638);
+  // Scrolled towards the far corner: the near part is left out instead.
+  v.scrollx = 800, v.scrolly = 400;
+  s.workpiecebox(v);
+  EXPECT_GT(s.points3d[0].y, -100);
+  pixel(s.points3d[1].x, s.points3d[1].y, px, py);
+  EXPECT_LT(py - 400, 0);
 }
 
 TEST(ContourWalls, ThinningFloorDepthAndColour) {
@@ -318,11 +366,10 @@ TEST(Rendering, RightClickOnAFourLineSquare) {
   EXPECT_GE(r.scene.facecount, 2);
 }
 
-TEST(Rendering, RoutedRingsClearTheirDiscAndOtherArcsLeaveTheBlank) {
+TEST(Rendering, RoutedArcsCarveTheGrooveTheirToolSweeps) {
   TForm_3DRendering& r = freshWindow();
-  // The rings of a circular pocket, a quarter arc and a kept-out ring.
+  // A ring of a 3.175 mm tool, a quarter arc and a kept-out ring.
   addRout(disc(40000, 40000, 6000));
-  addRout(disc(40000, 40000, 3000));
   addRout(makeArc(80000, 40000, 6000, 0, 324000));
   CadObject keptout = disc(40000, 80000, 6000);
   keptout.depth = -1000000;
@@ -333,10 +380,17 @@ TEST(Rendering, RoutedRingsClearTheirDiscAndOtherArcsLeaveTheBlank) {
     EXPECT_TRUE(r.cubegrid.get(ix, iy, k, c));
     return c.state;
   };
-  EXPECT_EQ(state(20, 20, 0), CELL_EMPTY);  // the pocket's middle
-  EXPECT_EQ(state(20, 20, 1), CELL_FULL);   // the top layer only
-  EXPECT_EQ(state(40, 20, 0), CELL_FULL);   // the quarter arc's centre
-  EXPECT_EQ(state(20, 40, 0), CELL_FULL);   // kept out
+  EXPECT_EQ(state(20, 20, 0), CELL_FULL);   // the ring's middle stays
+  EXPECT_NE(state(23, 20, 0), CELL_FULL);   // under the tool, 4 mm deep: two levels
+  EXPECT_NE(state(23, 20, 1), CELL_FULL);
+  EXPECT_EQ(state(23, 20, 2), CELL_FULL);
+  EXPECT_NE(state(17, 20, 0), CELL_FULL);
+  EXPECT_NE(state(20, 23, 0), CELL_FULL);
+  EXPECT_NE(state(43, 20, 0), CELL_FULL);   // the quarter arc: from 0 to 90 degrees
+  EXPECT_NE(state(40, 23, 0), CELL_FULL);
+  EXPECT_EQ(state(37, 20, 0), CELL_FULL);
+  EXPECT_EQ(state(40, 17, 0), CELL_FULL);
+  EXPECT_EQ(state(23, 40, 0), CELL_FULL);   // kept out
 }
 
 TEST(Rendering, SeedRounding) {
@@ -416,10 +470,10 @@ TEST(Rendering, LargeAndDegenerateJobs) {
   for (int k = 0; k < 1200; ++k) objects[f.objnum++] = makeLine(2000 + k * 700, 5000, 2000 + k * 700 + 600, 9000);
   r.Rendering3DOnMseDwnClkEvent(mbRight, 0, 0, 0);
   EXPECT_LE(r.regioncount, 1);
-  // 1100 separate holes: the colour list fills at a thousand faces and the
-  // tracing stops there.
+  // 1100 separate holes over the work area: the colour list fills at a
+  // thousand faces and the tracing stops there.
   f.objnum = 0;
-  for (int k = 0; k < 1100; ++k) addRout(hole(13000 + (k % 40) * 24000, 13000 + (k / 40) * 24000, 2.0, 0.2));
+  for (int k = 0; k < 1100; ++k) addRout(hole(8000 + (k % 41) * 8000, 8000 + (k / 41) * 8000, 0.8, 0.2));
   r.Rendering3DOnMseDwnClkEvent(mbLeft, 0, 0, 0);
   EXPECT_EQ(r.scene.facecount, MAXFACES);
   // An empty drawing, and a region of no area.

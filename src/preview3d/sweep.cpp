@@ -1,0 +1,321 @@
+// What the tool of a rout element removes, taken into the grid's corners:
+// the depth of cut over every corner of the grid that the tool passes over,
+// the shapes that reach each column (for the crossings of the cut's
+// boundary with the columns' sides), and the corners a narrow cut must
+// take so that every column it crosses is marked.
+#include <algorithm>
+#include <cmath>
+
+#include "app/numbers.h"
+#include "geometry/convcl.h"
+#include "preview3d/carve_tables.h"
+#include "preview3d/cube_grid.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double TURN = 2 * PI;
+constexpr int32_t CELL = 2000;
+// Spacing of the points along a tool's path that find the columns it crosses.
+constexpr double PATHSTEP = 500.0;
+// The crossing on a side whose cut corner was taken for a cut narrower than
+// a column: this fraction of the side from that corner.
+constexpr double NARROWREACH = 0.4;
+constexpr int PARABOLASTEPS = 16;
+
+double dist2(double ax, double ay, double bx, double by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
+
+// Squared distance from p to the segment a-b.
+double segdist2(double px, double py, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return dist2(px, py, ax + t * dx, ay + t * dy);
+}
+
+int32_t floordiv(double v) {
+  const double q = std::floor(v / CELL);
+  return static_cast<int32_t>(std::clamp(q, -1e9, 1e9));
+}
+
+}  // namespace
+
+double Preview3dModel::SweepShape::pathlength() const {
+  if (curved) return R * std::min(span, TURN);
+  return std::sqrt(dist2(ax, ay, bx, by));
+}
+
+void Preview3dModel::SweepShape::along(double t, double& px, double& py) const {
+  if (curved) {
+    const double a = lo + t * std::min(span, TURN);
+    px = cx + R * std::cos(a), py = cy + R * std::sin(a);
+    return;
+  }
+  px = ax + t * (bx - ax), py = ay + t * (by - ay);
+}
+
+bool Preview3dModel::SweepShape::contains(double px, double py) const {
+  const double r2 = r * r;
+  if (!curved) return r2 - segdist2(px, py, ax, ay, bx, by) > 0.0;
+  const double dx = px - cx, dy = py - cy;
+  bool inrange = span >= TURN;
+  if (!inrange && (dx != 0.0 || dy != 0.0)) {
+    double off = std::fmod(std::atan2(dy, dx) - lo, TURN);
+    if (off < 0) off += TURN;
+    inrange = off <= span;
+  }
+  if (inrange) {
+    const double d = std::sqrt(dx * dx + dy * dy) - R;
+    return r2 - d * d > 0.0;
+  }
+  // Beyond the arc's ends the nearest point of the path is one of them.
+  return r2 - std::min(dist2(px, py, ax, ay), dist2(px, py, bx, by)) > 0.0;
+}
+
+void Preview3dModel::SweepShape::bounds(double& x0, double& y0, double& x1, double& y1) const {
+  if (curved) {
+    x0 = cx - R - r, x1 = cx + R + r, y0 = cy - R - r, y1 = cy + R + r;
+    return;
+  }
+  x0 = std::min(ax, bx) - r, x1 = std::max(ax, bx) + r;
+  y0 = std::min(ay, by) - r, y1 = std::max(ay, by) + r;
+}
+
+void Preview3dModel::preparesweep() {
+  const size_t corners = static_cast<size_t>(cubecountx + 1) * static_cast<size_t>(cubecounty + 1);
+  const size_t columns = static_cast<size_t>(cubecountx) * static_cast<size_t>(cubecounty);
+  cornerdepth.assign(corners, 0);
+  sweephead.assign(columns, -1);
+  sweeps.clear();
+  sweeplinks.clear();
+  sweptcolumns.clear();
+  sweptlisted.assign(columns, 0);
+}
+
+void Preview3dModel::finishsweep() {
+  for (int32_t col : sweptcolumns) {
+    const int32_t ix = col / cubecounty, iy = col % cubecounty;
+    Obj3dCube* c = cubegrid.column(ix, iy);
+    if (!c || (c[0].state != CELL_CUT && c[0].state != CELL_FLOOR)) continue;
+    const int code = c[0].cutcode;
+    if (code < 1 || code > 12) continue;
+    const CutCase& row = kCutCases[code];
+    switch (row.routine) {
+      case CrossRoutine::Corner: cubeinterdef(emptyobject, ix, iy, row.sides, 2); break;
+      case CrossRoutine::Across: cubehorinterdef(emptyobject, ix, iy, row.sides, 2); break;
+      case CrossRoutine::Along: cubeverinterdef(emptyobject, ix, iy, row.sides, 2); break;
+    }
+    // The deeper levels carry the same boundary.
+    for (int32_t k = 1; k < cubecountz && c[k].state == CELL_CUT; ++k)
+      for (int p = 0; p < 4; ++p) c[k].nearpt[p].x = c[0].nearpt[p].x, c[k].nearpt[p].y = c[0].nearpt[p].y;
+    for (int32_t k = 1; k < cubecountz; ++k)
+      if (c[k].state == CELL_FLOOR) {
+        for (int p = 0; p < 4; ++p) c[k].nearpt[p].x = c[0].nearpt[p].x, c[k].nearpt[p].y = c[0].nearpt[p].y;
+        break;
+      }
+  }
+}
+
+int32_t Preview3dModel::columnDepth(int32_t ix, int32_t iy) const {
+  return std::max(std::max(cornercut(ix, iy), cornercut(ix + 1, iy)),
+                  std::max(cornercut(ix + 1, iy + 1), cornercut(ix, iy + 1)));
+}
+
+namespace {
+
+// The tool paths of one rout element: a hole, a slot, a curved slot, or
+// the slots of a parabola's chords. False for an element that cuts nothing.
+bool shapesOf(const CadObject& e, std::vector<Preview3dModel::SweepShape>& out) {
+  if (isKeptOut(e) || !std::isfinite(e.diameter) || !std::isfinite(e.depth) || !isCut(e)) return false;
+  Preview3dModel::SweepShape s;
+  s.r = std::clamp(e.diameter * conv.cmtomach * 0.5, 0.0, 1e7);
+  s.depth = static_cast<int32_t>(std::clamp(std::trunc(e.depth * conv.cmtomach) + 1.0, 1.0, 1e9));
+  switch (e.kind) {
+    case KindPoint:
+      s.ax = s.bx = e.x1, s.ay = s.by = e.y1;
+      out.push_back(s);
+      return true;
+    case KindLine:
+      s.ax = e.x1, s.ay = e.y1, s.bx = e.x2, s.by = e.y2;
+      out.push_back(s);
+      return true;
+    case KindArc: {
+      if (e.radius <= 0) {
+        s.ax = s.bx = e.x3, s.ay = s.by = e.y3;
+        out.push_back(s);
+        return true;
+      }
+      s.curved = true;
+      s.cx = e.x3, s.cy = e.y3, s.R = e.radius;
+      const double b = e.beginangle, f = e.endangle;
+      const double units = std::fabs(f - b);
+      s.lo = std::min(b, f) / 3600.0 * PI / 180.0;
+      s.span = units >= 1296000.0 ? TURN : units / 3600.0 * PI / 180.0;
+      s.ax = s.cx + s.R * std::cos(s.lo), s.ay = s.cy + s.R * std::sin(s.lo);
+      s.bx = s.cx + s.R * std::cos(s.lo + s.span), s.by = s.cy + s.R * std::sin(s.lo + s.span);
+      out.push_back(s);
+      return true;
+    }
+    case KindSpline:
+    case KindRotatedSpline: {
+      // Through (x1, y1), (x3, y3), (x2, y2), in the parabola's own frame
+      // for a rotated one.
+      const double x1 = e.x1, y1 = e.y1, x3 = e.x3, y3 = e.y3, x2 = e.x2, y2 = e.y2;
+      double px[PARABOLASTEPS + 1], py[PARABOLASTEPS + 1];
+      int n = 0;
+      if (x1 != x3 && x3 != x2 && x1 != x2) {
+        for (int k = 0; k <= PARABOLASTEPS; ++k) {
+          const double x = x1 + (x2 - x1) * k / PARABOLASTEPS;
+          const double l1 = (x - x3) * (x - x2) / ((x1 - x3) * (x1 - x2));
+          const double l3 = (x - x1) * (x - x2) / ((x3 - x1) * (x3 - x2));
+          const double l2 = (x - x1) * (x - x3) / ((x2 - x1) * (x2 - x3));
+          px[n] = x, py[n] = y1 * l1 + y3 * l3 + y2 * l2;
+          ++n;
+        }
+      } else {
+        px[0] = x1, py[0] = y1, px[1] = x3, py[1] = y3, px[2] = x2, py[2] = y2;
+        n = 3;
+      }
+      if (e.kind == KindRotatedSpline) {
+        const double t = e.radius / 3600.0 * PI / 180.0, c = std::cos(t), si = std::sin(t);
+        for (int k = 0; k < n; ++k) {
+          const double x = px[k], y = py[k];
+          px[k] = e.beginangle + x * c - y * si;
+          py[k] = e.endangle + x * si + y * c;
+        }
+      }
+      for (int k = 0; k + 1 < n; ++k) {
+        if (!std::isfinite(px[k]) || !std::isfinite(py[k]) || !std::isfinite(px[k + 1]) || !std::isfinite(py[k + 1]))
+          continue;
+        s.ax = px[k], s.ay = py[k], s.bx = px[k + 1], s.by = py[k + 1];
+        out.push_back(s);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool Preview3dModel::sweepcorners(const CadObject& e, int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
+  const size_t first = sweeps.size();
+  if (!shapesOf(e, sweeps)) return false;
+  const int32_t W = cubecountx, H = cubecounty;
+  const size_t stride = static_cast<size_t>(H + 1);
+  bool changed = false;
+  int32_t dx0 = W, dy0 = H, dx1 = 0, dy1 = 0;  // corners changed, inclusive
+  auto take = [&](int32_t i, int32_t j, int32_t depth) {
+    int32_t& d = cornerdepth[static_cast<size_t>(i) * stride + static_cast<size_t>(j)];
+    if (depth <= d) return;
+    d = depth;
+    changed = true;
+    dx0 = std::min(dx0, i), dy0 = std::min(dy0, j), dx1 = std::max(dx1, i), dy1 = std::max(dy1, j);
+  };
+  for (size_t k = first; k < sweeps.size(); ++k) {
+    const int32_t id = static_cast<int32_t>(k);
+    const SweepShape& s = sweeps[k];
+    double x0, y0, x1, y1;
+    s.bounds(x0, y0, x1, y1);
+    // The columns the shape can reach, for the crossings.
+    const int32_t cx0 = std::max(floordiv(x0) - 1, 0), cx1 = std::min(floordiv(x1) + 1, W - 1);
+    const int32_t cy0 = std::max(floordiv(y0) - 1, 0), cy1 = std::min(floordiv(y1) + 1, H - 1);
+    for (int32_t ix = cx0; ix <= cx1; ++ix)
+      for (int32_t iy = cy0; iy <= cy1; ++iy) {
+        // Within reach of the column square: the centre no farther from
+        // the tool's path than the tool's half width and half the diagonal.
+        const double mx = ix * CELL + CELL / 2, my = iy * CELL + CELL / 2;
+        SweepShape grown = s;
+        grown.r = s.r + 1416.0;
+        if (!grown.contains(mx, my)) continue;
+        int32_t& head = sweephead[static_cast<size_t>(ix) * static_cast<size_t>(H) + static_cast<size_t>(iy)];
+        sweeplinks.push_back(SweepLink{id, head});
+        head = static_cast<int32_t>(sweeplinks.size() - 1);
+      }
+    // The corners under the tool; the grid's border corners stay uncut so
+    // that every boundary closes within the grid.
+    const int32_t i0 = std::max(floordiv(x0), 1), i1 = std::min(floordiv(x1) + 1, W - 1);
+    const int32_t j0 = std::max(floordiv(y0), 1), j1 = std::min(floordiv(y1) + 1, H - 1);
+    for (int32_t i = i0; i <= i1; ++i)
+      for (int32_t j = j0; j <= j1; ++j)
+        if (s.contains(static_cast<double>(i) * CELL, static_cast<double>(j) * CELL)) take(i, j, s.depth);
+    // A cut narrower than a column: the corner nearest to each point of
+    // the tool's path is cut too, so that the cut corners run on along the
+    // path without a gap and every column the path crosses is marked.
+    const int64_t steps = std::min<int64_t>(static_cast<int64_t>(std::ceil(s.pathlength() / PATHSTEP)), 4000000);
+    int32_t lasti = -1, lastj = -1;
+    for (int64_t t = 0; t <= steps; ++t) {
+      double px, py;
+      s.along(steps > 0 ? static_cast<double>(t) / static_cast<double>(steps) : 0.0, px, py);
+      // A path beyond the grid marks nothing.
+      if (!(px >= 0 && py >= 0 && px <= static_cast<double>(W) * CELL && py <= static_cast<double>(H) * CELL)) continue;
+      const int32_t i = std::clamp(static_cast<int32_t>(std::floor(px / CELL + 0.5)), 1, W - 1);
+      const int32_t j = std::clamp(static_cast<int32_t>(std::floor(py / CELL + 0.5)), 1, H - 1);
+      if (i == lasti && j == lastj) continue;
+      lasti = i, lastj = j;
+      take(i, j, s.depth);
+    }
+  }
+  if (!changed) return false;
+  // Two opposite corners cut and the two others not: the cut is taken to
+  // join them, through the first uncut corner that may be cut, so that
+  // every boundary runs one way through each column.
+  int32_t sx0 = std::max(dx0 - 1, 0), sy0 = std::max(dy0 - 1, 0), sx1 = std::min(dx1, W - 1), sy1 = std::min(dy1, H - 1);
+  for (bool again = true; again;) {
+    again = false;
+    for (int32_t ix = sx0; ix <= sx1; ++ix)
+      for (int32_t iy = sy0; iy <= sy1; ++iy) {
+        const int32_t d0 = cornercut(ix, iy), d1 = cornercut(ix + 1, iy), d2 = cornercut(ix + 1, iy + 1),
+                      d3 = cornercut(ix, iy + 1);
+        const bool saddle = (d0 > 0 && d2 > 0 && d1 == 0 && d3 == 0) || (d1 > 0 && d3 > 0 && d0 == 0 && d2 == 0);
+        if (!saddle) continue;
+        const int32_t depth = std::max(std::max(d0, d1), std::max(d2, d3));
+        const int32_t ci[2] = {d0 > 0 ? ix + 1 : ix, d0 > 0 ? ix : ix + 1};
+        const int32_t cj[2] = {iy, iy + 1};
+        for (int c = 0; c < 2; ++c) {
+          const int32_t i = ci[c], j = cj[c];
+          if (i <= 0 || j <= 0 || i >= W || j >= H) continue;
+          take(i, j, depth);
+          again = true;
+          break;
+        }
+      }
+    sx0 = std::max(dx0 - 1, 0), sy0 = std::max(dy0 - 1, 0), sx1 = std::min(dx1, W - 1), sy1 = std::min(dy1, H - 1);
+  }
+  bx0 = std::max(dx0 - 1, 0), by0 = std::max(dy0 - 1, 0);
+  bx1 = std::min(dx1 + 1, W), by1 = std::min(dy1 + 1, H);
+  return true;
+}
+
+int32_t Preview3dModel::sweptCrossing(int32_t ix, int32_t iy, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+  const bool vertical = x0 == x1;
+  const bool in0 = cornercut(floordiv(x0), floordiv(y0)) > 0, in1 = cornercut(floordiv(x1), floordiv(y1)) > 0;
+  const double mid = vertical ? (static_cast<double>(y0) + y1) * 0.5 : (static_cast<double>(x0) + x1) * 0.5;
+  if (in0 == in1 || sweephead.empty()) return roundhalf(mid);
+  // The shapes of one column that holds the side, the same for both columns
+  // that share it, so that both find the same crossing.
+  int32_t cx = ix, cy = iy;
+  if (vertical) cx = std::min(floordiv(x0), cubecountx - 1);
+  else cy = std::min(floordiv(y0), cubecounty - 1);
+  if (!cubegrid.inside(cx, cy)) return roundhalf(mid);
+  const int32_t head = sweephead[static_cast<size_t>(cx) * static_cast<size_t>(cubecounty) + static_cast<size_t>(cy)];
+  const double ax = in0 ? x0 : x1, ay = in0 ? y0 : y1, bx = in0 ? x1 : x0, by = in0 ? y1 : y0;
+  auto cut = [&](double t) {
+    const double px = ax + t * (bx - ax), py = ay + t * (by - ay);
+    for (int32_t l = head; l >= 0; l = sweeplinks[static_cast<size_t>(l)].next)
+      if (sweeps[static_cast<size_t>(sweeplinks[static_cast<size_t>(l)].shape)].contains(px, py)) return true;
+    return false;
+  };
+  double t = NARROWREACH;
+  if (cut(0.0)) {
+    double lo = 0.0, hi = 1.0;
+    for (int k = 0; k < 12; ++k) {
+      const double m = (lo + hi) * 0.5;
+      if (cut(m)) lo = m;
+      else hi = m;
+    }
+    t = (lo + hi) * 0.5;
+  }
+  return roundhalf(vertical ? ay + t * (by - ay) : ax + t * (bx - ax));
+}

@@ -1,0 +1,435 @@
+// Whole jobs rendered through the window's click handler: every cut of the
+// job is in the picture, where the projection puts it, one face per
+// separate cut; and the window's region, size and messages around it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/cadobject.h"
+#include "app/form.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "costing/material_globals.h"
+#include "geometry/convcl.h"
+#include "platform/ui.h"
+#include "preview3d/rendering3d_form.h"
+#include "support/events.h"
+#include "support/fixtures.h"
+#include "toolpath/pocket_passes.h"
+
+namespace {
+
+// The main form in metric units at zoom 1 with no scroll, a 3 mm blank, and
+// the 3D window with its buffers.
+TForm_3DRendering& freshWindow() {
+  freshEnglishForm(true);
+  matthick = 0.3;
+  delete Form_3DRendering;
+  Form_3DRendering = new TForm_3DRendering();
+  Form_3DRendering->Surface->SetBounds(0, 0, 942, 638);
+  EXPECT_TRUE(Form_3DRendering->obtainbuffers());
+  return *Form_3DRendering;
+}
+
+int32_t cm(double v) { return roundhalf(v * conv.cmtomach); }
+
+CadObject hole(int32_t x, int32_t y, double diameter, double depth) {
+  CadObject o = makePoint(x, y);
+  o.diameter = diameter;
+  o.depth = depth;
+  return o;
+}
+CadObject disc(int32_t x, int32_t y, int32_t r) { return makeArc(x, y, r, 0, 1296000); }
+CadObject tooled(CadObject o, double diameter, double depth) {
+  o.diameter = diameter;
+  o.depth = depth;
+  return o;
+}
+
+void draw(const CadObject& o) { objects[Form_Quorvik->objnum++] = o; }
+void route(const CadObject& o) {
+  draw(o);
+  routs[Form_Quorvik->tracecnt++] = o;
+}
+
+// The window pixel where the main view's point (x, y) MachineUnit of the
+// blank's top lands.
+std::pair<int, int> pixelOf(int32_t x, int32_t y) {
+  const TForm_Quorvik& f = *Form_Quorvik;
+  const double X = (x * conv.machtopix - f.originx) * f.zoomfactor;
+  const double Y = (y * conv.machtopix - f.originy) * f.zoomfactor;
+  const double i = (2 * X - Y) / std::sqrt(6.0), j = Y / std::sqrt(2.0);
+  return {roundhalf(i) + 150 - f.scrollx, roundhalf(j) + 100 - f.scrolly};
+}
+
+// The blank, the work area, in MachineUnit.
+std::pair<int32_t, int32_t> blankExtent() {
+  const TForm_Quorvik& f = *Form_Quorvik;
+  return {cm(f.workareawidth), cm(f.workareaheight)};
+}
+
+std::vector<uint32_t> render(TForm_3DRendering& r, TMouseButton b) {
+  r.Rendering3DOnMseDwnClkEvent(b, 0, 10, 10);
+  return r.picture.pixels();
+}
+
+// The picture of the uncut blank in the same view.
+std::vector<uint32_t> blankPicture(TForm_3DRendering& r) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  const int32_t objnum = f.objnum, tracecnt = f.tracecnt;
+  f.objnum = f.tracecnt = 0;
+  const std::vector<uint32_t> blank = render(r, mbLeft);
+  f.objnum = objnum, f.tracecnt = tracecnt;
+  return blank;
+}
+
+// A point well inside a circular cut and inside the blank, away from the
+// walls a cut over the blank's edge shows there.
+std::pair<int32_t, int32_t> insidePoint(int32_t x, int32_t y, int32_t radius) {
+  const auto [wide, high] = blankExtent();
+  return {std::min(std::max(x, radius / 2), wide - radius / 2), std::min(std::max(y, radius / 2), high - radius / 2)};
+}
+
+// The picture against the stored reference, regenerated only on purpose
+// (QUORVIK_REGENERATE=1 ctest -L preview3d).
+void matchesReference(const TForm_3DRendering& r, const std::string& name) {
+  TImageCanvas got(r.picture.width(), r.picture.height());
+  for (int y = 0; y < got.Height(); ++y)
+    for (int x = 0; x < got.Width(); ++x) got.SetPixel(x, y, r.picture.pixel(x, y));
+  const std::string path = fixturePath("preview3d/" + name + ".png");
+  if (const char* regen = std::getenv("QUORVIK_REGENERATE"); regen && std::string(regen) == "1") {
+    ASSERT_TRUE(got.SavePng(path));
+  }
+  TBitmap want;
+  want.LoadFromFile(path);
+  ASSERT_EQ(want.Width(), got.Width()) << name;
+  ASSERT_EQ(want.Height(), got.Height()) << name;
+  int differ = 0;
+  for (int y = 0; y < got.Height(); ++y)
+    for (int x = 0; x < got.Width(); ++x) differ += want.Canvas().Pixels(x, y) != got.Pixels(x, y);
+  EXPECT_EQ(differ, 0) << name;
+}
+
+// A point of a cut: the middle of a hole, brought onto the blank, or a
+// point on a groove's way (`groove`), taken as it is.
+struct Spot {
+  int32_t x, y, radius;
+  bool groove = false;
+};
+
+// Each spot's point shows something else than the uncut blank there.
+void everySpotShows(const TForm_3DRendering& r, const std::vector<uint32_t>& blank, const std::vector<Spot>& spots,
+                    const std::string& what) {
+  for (const Spot& s : spots) {
+    auto [px, py] = insidePoint(s.x, s.y, s.radius);
+    if (s.groove) px = s.x, py = s.y;
+    const auto [wx, wy] = pixelOf(px, py);
+    ASSERT_GE(wx, 0);
+    ASSERT_GE(wy, 0);
+    ASSERT_LT(wx, r.picture.width());
+    ASSERT_LT(wy, r.picture.height());
+    EXPECT_NE(r.picture.pixel(wx, wy), static_cast<TColor>(blank[size_t(wy) * r.picture.width() + wx]))
+        << what << ": the cut at (" << s.x << ", " << s.y << ") r " << s.radius << " is not in the picture";
+  }
+}
+
+}  // namespace
+
+// One case per fault the picture had: the job, the click, the cuts it must
+// show (one face each) and its reference picture.
+TEST(RenderJobs, EveryCutOfTheFaultCasesIsDrawn) {
+  struct Case {
+    const char* name;
+    std::function<void()> job;
+    TMouseButton button;
+    int faces;
+    std::vector<Spot> spots;
+  };
+  TForm_3DRendering& r = freshWindow();
+  const int32_t a = cm(4), b = cm(12);
+  const auto square = [a, b] {
+    draw(makeLine(a, a, b, a));
+    draw(makeLine(b, a, b, b));
+    draw(makeLine(b, b, a, b));
+    draw(makeLine(a, b, a, a));
+  };
+  const std::vector<Case> cases = {
+      // Two circles and a hole: each face after the first was lost.
+      // (The routed circles are grooves of a 1 cm tool: the spots lie on them.)
+      {"fault1_routed_left",
+       [] {
+         route(tooled(disc(cm(6), cm(7), cm(2)), 1.0, 0.2));
+         route(tooled(disc(cm(16), cm(7), cm(2)), 1.0, 0.5));
+         route(hole(cm(20), cm(4), 0.6, 0.2));
+       },
+       mbLeft, 3, {{cm(8.25), cm(7.25), cm(0.5), true}, {cm(18.25), cm(7.25), cm(0.5), true}, {cm(20), cm(4), cm(0.3)}}},
+      {"fault1_drawing_right",
+       [] {
+         draw(disc(cm(6), cm(7), cm(2)));
+         draw(disc(cm(16), cm(7), cm(2)));
+         draw(hole(cm(20), cm(4), 0.6, 0.2));
+       },
+       mbRight, 3, {{cm(6), cm(7), cm(2)}, {cm(16), cm(7), cm(2)}, {cm(20), cm(4), cm(0.3)}}},
+      // A hole as shallow as a fraction of a pixel still ends its face.
+      {"fault1_shallow_right",
+       [] {
+         draw(hole(cm(6), cm(7), 2.0, 0.01));
+         draw(disc(cm(16), cm(7), cm(2)));
+       },
+       mbRight, 2, {{cm(6), cm(7), cm(1)}, {cm(16), cm(7), cm(2)}}},
+      // A region crossed by a circle, and by a drilled hole, on its right edge.
+      {"fault2_circle_right",
+       [&] {
+         square();
+         draw(disc(b, (a + b) / 2, cm(1.5)));
+       },
+       mbRight, 1, {{(a + b) / 2, (a + b) / 2, cm(2)}, {b + cm(1), (a + b) / 2, cm(0.9)}}},
+      {"fault2_hole_right",
+       [&] {
+         square();
+         draw(hole(b, (a + b) / 2, 3.0, 0.5));
+       },
+       mbRight, 1, {{(a + b) / 2, (a + b) / 2, cm(2)}, {b + cm(1), (a + b) / 2, cm(0.9)}}},
+      // Cuts that leave the blank over its edges and its corner.
+      {"fault4_edges_right",
+       [] {
+         draw(disc(cm(0.5), cm(7), cm(2)));
+         draw(disc(cm(10), cm(0.3), cm(2)));
+         draw(hole(cm(16), 0, 1.5, 0.2));
+         draw(disc(0, 0, cm(1.5)));
+       },
+       mbRight, 4, {{cm(0.5), cm(7), cm(2)}, {cm(10), cm(0.3), cm(2)}, {cm(16), 0, cm(0.75)}, {0, 0, cm(1.5)}}},
+      {"fault4_edges_left",
+       [] {
+         route(tooled(disc(cm(0.5), cm(7), cm(2)), 1.0, 0.2));
+         route(hole(0, cm(12), 2.0, 0.5));
+         route(hole(cm(16), 0, 1.5, 0.2));
+       },
+       mbLeft, 3, {{cm(2.75), cm(7.25), cm(0.5), true}, {0, cm(12), cm(1)}, {cm(16), 0, cm(0.75)}}},
+  };
+  for (const Case& c : cases) {
+    TForm_Quorvik& f = *Form_Quorvik;
+    f.objnum = f.tracecnt = 0;
+    const std::vector<uint32_t> blank = blankPicture(r);
+    c.job();
+    render(r, c.button);
+    EXPECT_EQ(r.facesdrawn, c.faces) << c.name;
+    everySpotShows(r, blank, c.spots, c.name);
+    matchesReference(r, c.name);
+  }
+}
+
+// A contour pocket of a rounded rectangle, drawing rendering: the columns
+// where the region's outline turns at a vertex, and a column where two
+// chords meet without crossing, give no outline to the view's origin.
+TEST(RenderJobs, ContourPocketOutlinesStayOnTheCut) {
+  TForm_3DRendering& r = freshWindow();
+  const auto p = [](double x, double y) { return std::pair<int32_t, int32_t>{cm(x), cm(y)}; };
+  const auto line = [](std::pair<int32_t, int32_t> s, std::pair<int32_t, int32_t> e) {
+    draw(makeLine(s.first, s.second, e.first, e.second));
+  };
+  const auto corner = [](double x, double y, int begin) {
+    draw(makeArc(cm(x), cm(y), cm(0.5), begin * 3600, (begin + 90) * 3600));
+  };
+  line(p(2.5, 2), p(7.5, 2));
+  corner(7.5, 2.5, 270);
+  line(p(8, 2.5), p(8, 5.5));
+  corner(7.5, 5.5, 0);
+  line(p(7.5, 6), p(2.5, 6));
+  corner(2.5, 5.5, 90);
+  line(p(2, 5.5), p(2, 2.5));
+  corner(2.5, 2.5, 180);
+  const PocketResult pocket = contourPocket(selectPocketContour(0), cm(5), cm(2.1), 0.0);
+  ASSERT_GT(pocket.passes, 5);
+  render(r, mbRight);
+  int toorigin = 0;
+  for (int32_t k = 0; k < r.outlinetopcount; ++k) {
+    const CadObject& o = r.outlinetop[k];
+    toorigin += (o.x1 == 0 && o.y1 == 0) || (o.x2 == 0 && o.y2 == 0);
+  }
+  for (int32_t k = 0; k < r.outlinefloorcount; ++k) {
+    const CadObject& o = r.outlinefloor[k];
+    toorigin += (o.x1 == 0 && o.y1 == 0) || (o.x2 == 0 && o.y2 == 0);
+  }
+  EXPECT_EQ(toorigin, 0);
+  EXPECT_GE(r.facesdrawn, 1);
+  // Nothing of the picture near the blank's back corner, far from the cut.
+  const std::vector<uint32_t> cut = r.picture.pixels();
+  const std::vector<uint32_t> blank = blankPicture(r);
+  for (int y = 95; y < 120; ++y)
+    for (int x = 140; x < 170; ++x)
+      EXPECT_EQ(cut[size_t(y) * r.picture.width() + x], blank[size_t(y) * r.picture.width() + x]) << x << "," << y;
+  render(r, mbRight);
+  matchesReference(r, "fault3_contour_pocket_right");
+}
+
+// Random jobs of holes, circles, circular pockets, grooves round a circle
+// and profiles round a rectangle, apart from one another, anywhere in the
+// work area and over its edges, at zoom 1 over part of it and at zoom 0.5
+// over all of it: every cut shows where it is, one face each.
+TEST(RenderJobs, RandomJobsShowEveryCut) {
+  TForm_3DRendering& r = freshWindow();
+  TForm_Quorvik& f = *Form_Quorvik;
+  uint32_t seed = 20261213;
+  const auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const double depths[] = {0.01, 0.05, 0.1, 0.2, 0.3, 0.5, 1.0};
+  struct Footprint {
+    int32_t x, y, reach;
+  };
+  for (int job = 0; job < 80; ++job) {
+    f.objnum = f.tracecnt = 0;
+    f.zoomfactor = job < 40 ? 1.0 : 0.5;
+    const bool routed = job % 2 == 0;
+    const std::vector<uint32_t> blank = blankPicture(r);
+    const auto [wide, high] = job < 40 ? std::pair<int32_t, int32_t>{cm(25), cm(15)} : blankExtent();
+    std::vector<Spot> spots;
+    std::vector<Footprint> taken;
+    const int cuts = 1 + static_cast<int>(next(7));
+    for (int attempt = 0; attempt < 200 && static_cast<int>(spots.size()) < cuts; ++attempt) {
+      const int kind = static_cast<int>(next(routed ? 5 : 2));
+      const int32_t radius = cm(0.8) + static_cast<int32_t>(next(cm(2.5)));
+      const double tool = 0.8 + 0.1 * next(5), depth = depths[next(7)];
+      // Centres from a sixth of the radius off the blank to as far past its
+      // far edges; one in four on an edge.
+      int32_t x = static_cast<int32_t>(next(wide + radius / 3)) - radius / 6;
+      int32_t y = static_cast<int32_t>(next(high + radius / 3)) - radius / 6;
+      if (next(4) == 0) {
+        if (next(2)) x = next(2) ? 0 : wide;
+        else y = next(2) ? 0 : high;
+      }
+      const int32_t reach = radius + cm(tool);
+      // A groove's spot: a point of its way on the blank, away from its edges.
+      const int32_t m = cm(1.2), w = radius, h = radius * 2 / 3;
+      const auto onBlank = [&](double px, double py) { return px >= m && py >= m && px <= wide - m && py <= high - m; };
+      Spot groove{0, 0, cm(tool / 2), true};
+      bool found = kind == 0 || !routed;
+      for (int k = 0; k < 12 && !found; ++k) {
+        double px = 0, py = 0;
+        if (kind >= 3) {
+          // Along the rectangle's sides, at their quarters.
+          const int side = k / 3, q = k % 3 + 1;
+          const double t = q / 4.0;
+          const double xs[4][2] = {{x - w + 2.0 * w * t, double(y - h)}, {double(x + w), y - h + 2.0 * h * t},
+                                   {x + w - 2.0 * w * t, double(y + h)}, {double(x - w), y + h - 2.0 * h * t}};
+          px = xs[side][0], py = xs[side][1];
+        } else {
+          // Round the circle (a pocket's outer ring lies half a tool inside).
+          const double R = kind == 2 ? radius - cm(tool / 2) : radius, a = k * M_PI / 6;
+          px = x + R * std::cos(a), py = y + R * std::sin(a);
+        }
+        // A quarter of the tool toward the side the floor is seen at, where
+        // a through cut shows the background and a blind one its floor.
+        px += cm(tool / 4), py += cm(tool / 4);
+        if (onBlank(px, py)) groove.x = roundhalf(px), groove.y = roundhalf(py), found = true;
+      }
+      if (!found) continue;
+      bool apart = true;
+      for (const Footprint& t : taken) apart = apart && std::hypot(double(t.x) - x, double(t.y) - y) > t.reach + reach + 8000;
+      if (!apart) continue;
+      taken.push_back({x, y, reach});
+      if (kind == 0) {
+        const CadObject h = hole(x, y, 2.0 * radius / conv.cmtomach, depth);
+        routed ? route(h) : draw(h);
+        spots.push_back({x, y, radius});
+      } else if (!routed) {
+        draw(tooled(makeArc(x, y, radius, 0, 3600 * static_cast<int>(1 + next(359))), tool, depth));
+        spots.push_back({x, y, radius});
+      } else if (kind == 1) {
+        // A groove round a circle.
+        route(tooled(disc(x, y, radius), tool, depth));
+        spots.push_back(groove);
+      } else if (kind == 2) {
+        // A circular pocket.
+        draw(tooled(disc(x, y, radius), tool, depth));
+        f.drilldiameter = tool;
+        f.depthofcut = depth;
+        circularPocket(f.objnum - 1, x + radius / 2.0, y, false, 0.0);
+        spots.push_back(groove);
+      } else {
+        // A profile round a rectangle.
+        const int32_t x0 = x - w, y0 = y - h, x1 = x + w, y1 = y + h;
+        route(tooled(makeLine(x0, y0, x1, y0), tool, depth));
+        route(tooled(makeLine(x1, y0, x1, y1), tool, depth));
+        route(tooled(makeLine(x1, y1, x0, y1), tool, depth));
+        route(tooled(makeLine(x0, y1, x0, y0), tool, depth));
+        spots.push_back(groove);
+      }
+    }
+    render(r, routed ? mbLeft : mbRight);
+    const std::string what = "job " + std::to_string(job);
+    EXPECT_EQ(r.facesdrawn, static_cast<int>(spots.size())) << what;
+    everySpotShows(r, blank, spots, what);
+  }
+}
+
+// Enlarging the window enlarges the surface that takes the clicks.
+TEST(RenderJobs, EnlargedWindowTakesClicksEverywhere) {
+  TForm_3DRendering& r = freshWindow();
+  r.Show();
+  r.SetBounds(9, 44, 1200, 800);
+  ASSERT_TRUE(processEventsUntil([&r] { return r.ClientWidth() >= 1100 && r.ClientHeight() >= 700; }));
+  ASSERT_TRUE(processEventsUntil([&r] { return r.Surface->Width() == r.ClientWidth(); }));
+  EXPECT_EQ(r.Surface->Height(), r.ClientHeight());
+  EXPECT_GT(r.Surface->Width(), 942);
+  // A click far outside the window's first size renders, over the whole area.
+  r.Rendering3DOnMseDwnClkEvent(mbLeft, 0, 1100, 700);
+  EXPECT_EQ(r.picture.width(), r.ClientWidth());
+  EXPECT_EQ(r.picture.pixel(r.picture.width() - 1, r.picture.height() - 1), ColorToRGB(clRed));
+  r.Hide();
+}
+
+// The region that continuous drawing keeps to stays what the drawing
+// rendering made of it, whatever a rout rendering of overlapping holes
+// carves afterwards.
+TEST(RenderJobs, RoutRenderingKeepsTheRegion) {
+  TForm_3DRendering& r = freshWindow();
+  TForm_Quorvik& f = *Form_Quorvik;
+  const int32_t a = cm(4), b = cm(12);
+  draw(makeLine(a, a, b, a));
+  draw(makeLine(b, a, b, b));
+  draw(makeLine(b, b, a, b));
+  draw(makeLine(a, b, a, a));
+  render(r, mbRight);
+  ASSERT_EQ(r.regiontest, 1);
+  const RegionPolygons region = r.regionpolygons;
+  // Holes whose rims cross merge in the columns they share.
+  route(hole(120000, 20000, 2.0, 0.8));
+  route(hole(123500, 20000, 2.0, 0.8));
+  render(r, mbLeft);
+  EXPECT_EQ(r.regiontest, 1);
+  EXPECT_EQ(r.regioncount, region.regioncount);
+  EXPECT_EQ(r.regionend[0], 4);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(r.regionx[k], region.regionx[k]) << k;
+    EXPECT_EQ(r.regiony[k], region.regiony[k]) << k;
+  }
+  // The cursor inside the square is in the region, and outside it is not.
+  EXPECT_EQ(r.pointwithinpolygone(r.regionend[0], r.regionstart[0], r.regionx, r.regiony, cm(8), cm(8)), 1);
+  EXPECT_EQ(r.pointwithinpolygone(r.regionend[0], r.regionstart[0], r.regionx, r.regiony, cm(20), cm(5)), 0);
+  (void)f;
+}
+
+// A drawing of more lines than the region tables hold: the objects' cuts
+// are drawn, and a message says why the region is not.
+TEST(RenderJobs, RegionOfTooManyLinesIsNamed) {
+  TForm_3DRendering& r = freshWindow();
+  for (int k = 0; k < 1001; ++k) draw(makeLine(cm(1) + k * 40, cm(14), cm(1) + k * 40 + 30, cm(14)));
+  draw(hole(cm(6), cm(6), 2.0, 0.2));
+  ScopedScriptedUi ui;
+  render(r, mbRight);
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_NE(ui->boxes()[0].find("more than 1000 lines"), std::string::npos) << ui->boxes()[0];
+  EXPECT_EQ(r.facesdrawn, 1);
+  // As many lines as the tables hold: the region is carved, no message.
+  Form_Quorvik->objnum = 1000;
+  render(r, mbRight);
+  EXPECT_EQ(ui->boxes().size(), 1u);
+}
