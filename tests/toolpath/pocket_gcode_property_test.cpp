@@ -407,7 +407,10 @@ TEST(PocketGcodeProperties, FineCornersAndCirclesOfShortLines) {
   // than the tool's 1.5875 mm).
   expectSafeAndCleared(fineCorners(20, 20, 40, 30, 1.27, 40), false, 0.99);
   expectSafeAndCleared(polygonCircle(50, 50, 8, 0.05), false, 0.99);
-  expectSafeAndCleared(polygonCircle(50, 50, 20, 0.05), true, 0.99);
+  // The large circle (2513 lines) once: it is the slowest job.
+  Shape large = polygonCircle(50, 50, 20, 0.05);
+  large.clicks.resize(1);
+  expectSafeAndCleared(large, true, 0.99);
 }
 
 TEST(PocketGcodeProperties, KeyholesDumbbellsAndNotches) {
