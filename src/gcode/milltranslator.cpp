@@ -182,15 +182,24 @@ class Translator {
 
   void approach(int32_t z0) {
     const double z0out = out(z0);
-    if ((laser_ || mill_) && d_.toolzorigin == 0) line("%s Z%f%s", g0(), -(clearanceout_ + z0out), tail());
-    else if (mill_) line("%s Z%f%s", g0(), -z0out, tail());
+    if (laser_ && d_.toolzorigin == 0) {
+      line("%s Z%f%s", g0(), -(clearanceout_ + z0out), tail());
+    } else if (mill_) {
+      // The rapid stops the clearance above what is already cut here (the
+      // top of the stock at first); the plunge feeds the rest of the way,
+      // so a stock that stands a little high is never met at the rapid rate.
+      standoff_ = clearanceout_ > TINY ? clearanceout_ : 0.0;
+      const double surface = d_.toolzorigin == 0 ? -(clearanceout_ + z0out) : -z0out;
+      line("%s Z%f%s", g0(), surface + standoff_, tail());
+    }
     line("G91");
   }
 
   bool zmoves() const { return mill_ || (laser_ && d_.toolzorigin == 0); }
 
   void plungeLine(int32_t z) {
-    line("%s Z%f%s", g1(), out(static_cast<double>(curdepth_) - z), tail());
+    line("%s Z%f%s", g1(), out(static_cast<double>(curdepth_) - z) - standoff_, tail());
+    standoff_ = 0.0;
   }
 
   void beamOn() {
@@ -308,7 +317,7 @@ class Translator {
       return true;
     }
     feedsuffix_.clear();
-    if (z != curdepth_) {
+    if (z != curdepth_ || standoff_ > 0) {
       feed(d_.downcutrate, Feed::Down);
       plungeLine(z);
       feed(d_.cuttingmoverate, Feed::Cut);
@@ -326,7 +335,7 @@ class Translator {
   // Plunge, beam and feeds shared by arcs and parabolas.
   void curveStart(int32_t z) {
     feedsuffix_.clear();
-    if (z != curdepth_) {
+    if (z != curdepth_ || standoff_ > 0) {
       feed(d_.downcutrate, Feed::Down);
       if (zmoves()) plungeLine(z);
       beamOn();
@@ -370,9 +379,11 @@ class Translator {
         for (double t = a0 - 3600; t > a1; t -= 3600) visit(t);
       visit(a1);
     } else {
-      const double dxc = dx * d_.machtocm, dyc = dy * d_.machtocm, rc = rad * d_.machtocm;
-      const double t1 = a1 / 3600.0 * PI11 / 180.0;
-      const double ex = (rc * std::cos(t1) - dxc) * unit_, ey = (rc * std::sin(t1) - dyc) * unit_;
+      const double dxc = dx * d_.machtocm, dyc = dy * d_.machtocm;
+      // The arc ends on the whole unit the position is kept in: the moves
+      // after it are relative, so a fraction left over at each arc would
+      // add up along the chain and walk the tool off its path.
+      const double ex = out(static_cast<double>(roundhalf64(rx(a1)))), ey = out(static_cast<double>(roundhalf64(ry(a1))));
       const double ci = -dxc * unit_, cj = -dyc * unit_;
       const bool ccw = a1 - a0 > 0;
       if (d_.invertxwithy == 1)
@@ -510,6 +521,9 @@ class Translator {
   int32_t powerstep_ = 0, powerword_ = 0;
   std::string feedsuffix_;
   double clearanceout_ = 0;
+  // How far above the depth the tool is at the approach left it (output
+  // units): the next plunge feeds it down.
+  double standoff_ = 0;
   Feed feedinforce_ = Feed::None;
 };
 }  // namespace

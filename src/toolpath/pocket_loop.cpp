@@ -78,67 +78,6 @@ double distanceTo(const Element& e, V q) {
   return std::min(dist(q, a), dist(q, b));
 }
 
-bool segmentsCross(V a, V b, V c, V d) {
-  const double d1 = cross(b - a, c - a), d2 = cross(b - a, d - a);
-  const double d3 = cross(d - c, a - c), d4 = cross(d - c, b - c);
-  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-bool selfCrossing(const std::vector<V>& p) {
-  const size_t n = p.size();
-  if (n < 4) return false;
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;
-      if (segmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return true;
-    }
-  return false;
-}
-
-// The carrier of an element's offset: a line through p along unit u, or a
-// circle about c of radius r.
-struct Carrier {
-  bool arc;
-  V p, u;
-  V c;
-  double r;
-  V naturalend;  // where the offset element would end if nothing trimmed it
-  V naturalstart;
-};
-
-V nearestTo(V ref, V a, V b) { return dist(ref, a) <= dist(ref, b) ? a : b; }
-
-// Where two carriers meet, the meeting nearest `ref`; failing one, the
-// nearest approach, or `ref` itself.
-V meet(const Carrier& A, const Carrier& B, V ref) {
-  if (!A.arc && !B.arc) {
-    const double den = cross(A.u, B.u);
-    if (std::fabs(den) < 1e-12) return ref;
-    const double t = cross(B.p - A.p, B.u) / den;
-    return A.p + t * A.u;
-  }
-  if (A.arc != B.arc) {
-    const Carrier& L = A.arc ? B : A;
-    const Carrier& C = A.arc ? A : B;
-    const V f = L.p - C.c;
-    const double b = dot(f, L.u), c = dot(f, f) - C.r * C.r;
-    const double disc = b * b - c;
-    if (disc < 0) return L.p + (-b) * L.u;
-    const double s = std::sqrt(disc);
-    return nearestTo(ref, L.p + (-b + s) * L.u, L.p + (-b - s) * L.u);
-  }
-  const V d = B.c - A.c;
-  const double dd = len(d);
-  if (dd < 1e-9) return ref;
-  const double a = (A.r * A.r - B.r * B.r + dd * dd) / (2 * dd);
-  const double h2 = A.r * A.r - a * a;
-  const V e = (1 / dd) * d, perp{-e.y, e.x};
-  const V m = A.c + a * e;
-  if (h2 <= 0) return m;
-  const double h = std::sqrt(h2);
-  return nearestTo(ref, m + h * perp, m - h * perp);
-}
-
 }  // namespace
 
 std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance) {
@@ -174,9 +113,12 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance) 
   const V first = startOf(loop[0]);
   const auto near = [tolerance](V a, V b) { return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance; };
   if (loop[0].arc && dist(first, endOf(loop[0])) < 1e-9) return loop;  // a whole circle
+  // Each element goes on from the one whose start lies nearest the end of
+  // the last; the loop closes where it comes back to its first element
+  // sooner than to any other (short elements lie well within the
+  // tolerance of each other).
   for (size_t guard = 0; guard < members.size(); ++guard) {
     const V end = endOf(loop.back());
-    if (loop.size() >= 2 && near(end, first)) return loop;
     int32_t best = -1;
     bool bestfwd = true;
     double bestd = 0;
@@ -190,6 +132,7 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance) 
         if (best < 0 || d < bestd) best = i, bestfwd = fwd, bestd = d;
       }
     }
+    if (loop.size() >= 2 && near(end, first) && (best < 0 || dist(end, first) <= bestd)) return loop;
     if (best < 0) return {};
     used[best] = 1;
     loop.push_back(element(best, bestfwd));
@@ -211,122 +154,453 @@ bool insidePolygon(const std::vector<V>& p, double x, double y) {
 
 bool inside(const std::vector<Element>& loop, double x, double y) { return insidePolygon(polygon(loop), x, y); }
 
-Pass offsetInward(const std::vector<Element>& loop, double delta) {
-  Pass out;
-  if (loop.empty()) return out;
-  const double orient = area(polygon(loop)) >= 0 ? 1.0 : -1.0;
+namespace {
 
-  std::vector<Carrier> carriers;
-  for (const Element& e : loop) {
-    Carrier c{};
-    c.arc = e.arc;
-    if (!e.arc) {
-      const V a = startOf(e), b = endOf(e);
-      const double l = dist(a, b);
-      c.u = l > 0 ? (1 / l) * (b - a) : V{1, 0};
-      const V n = orient * V{-c.u.y, c.u.x};
-      c.p = a + delta * n;
-      c.naturalstart = c.p;
-      c.naturalend = b + delta * n;
-    } else {
-      // The centre lies on the inside when the arc turns the way the loop does.
-      const bool shrinks = (e.turn > 0) == (orient > 0);
-      c.c = {e.cx, e.cy};
-      c.r = shrinks ? e.r - delta : e.r + delta;
-      const auto onCircle = [&](V q) {
-        const V d = q - c.c;
-        const double l = len(d);
-        return l > 0 ? c.c + (c.r / l) * d : q;
-      };
-      c.naturalstart = onCircle(startOf(e));
-      c.naturalend = onCircle(endOf(e));
+// A piece of the raw offset: the offset of one element (a line, or an arc
+// about the element's centre), or the round join about a corner that turns
+// away from the inside. Points are taken by the share t of the way along,
+// 0 at `a` and 1 at `b`.
+struct Piece {
+  bool arc = false;
+  V a{0, 0}, b{0, 0};
+  V c{0, 0};
+  double r = 0, a0 = 0, sw = 0;  // arc: radius, start angle, signed sweep
+  int32_t source = -1;
+};
+
+V pieceAt(const Piece& p, double t) {
+  if (t <= 0) return p.a;
+  if (t >= 1) return p.b;
+  if (!p.arc) return p.a + t * (p.b - p.a);
+  const double ang = p.a0 + p.sw * t;
+  return {p.c.x + p.r * std::cos(ang), p.c.y + p.r * std::sin(ang)};
+}
+
+// The share of the way along an arc piece at which it passes the angle of q;
+// above 1 when the arc does not reach it.
+double arcShare(const Piece& p, V q) {
+  const double along = wrap((std::atan2(q.y - p.c.y, q.x - p.c.x) - p.a0) * (p.sw < 0 ? -1 : 1));
+  const double sweep = std::fabs(p.sw);
+  if (along > TWOPI - 1e-12) return 0.0;
+  return along / sweep;
+}
+
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+// The box of an arc from a turning by sweep (signed) about c.
+Box arcBox(V c, double r, V a, V b, double a0, double sw) {
+  Box bx{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  for (int q = 0; q < 4; ++q) {
+    const double ang = q * PI * 0.5;
+    const double along = wrap((ang - a0) * (sw < 0 ? -1 : 1));
+    if (along <= std::fabs(sw)) {
+      const V p{c.x + r * std::cos(ang), c.y + r * std::sin(ang)};
+      bx.x0 = std::min(bx.x0, p.x), bx.y0 = std::min(bx.y0, p.y);
+      bx.x1 = std::max(bx.x1, p.x), bx.y1 = std::max(bx.y1, p.y);
     }
-    carriers.push_back(c);
   }
+  return bx;
+}
 
-  // A whole circle: a smaller circle, or nothing.
-  if (loop.size() == 1) {
-    if (!loop[0].arc || carriers[0].r < 1) return out;
-    Element e = loop[0];
-    e.r = carriers[0].r;
-    e.x1 = e.x2 = carriers[0].naturalstart.x, e.y1 = e.y2 = carriers[0].naturalstart.y;
-    out.elements.push_back(e);
-    return out;
+Box boxOf(const Piece& p) { return p.arc ? arcBox(p.c, p.r, p.a, p.b, p.a0, p.sw) : arcBox(p.a, 0, p.a, p.b, 0, 0); }
+
+Box boxOf(const Element& e) {
+  if (!e.arc) return Box{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};
+  const V c{e.cx, e.cy};
+  return arcBox(c, e.r, startOf(e), endOf(e), std::atan2(e.y1 - e.cy, e.x1 - e.cx), e.turn * e.sweep);
+}
+
+// Unit tangent of an element at its start or end, as travelled.
+V tangent(const Element& e, bool atend) {
+  if (!e.arc) {
+    const V d = endOf(e) - startOf(e);
+    return (1 / len(d)) * d;
   }
+  const V q = atend ? endOf(e) : startOf(e);
+  const V rad = q - V{e.cx, e.cy};
+  const double l = len(rad);
+  const V u = (1 / l) * rad;
+  return e.turn > 0 ? V{-u.y, u.x} : V{u.y, -u.x};
+}
 
-  std::vector<size_t> active(loop.size());
-  for (size_t i = 0; i < loop.size(); ++i) active[i] = i;
-  std::vector<V> joins;
-  std::vector<Element> result;
-  for (;;) {
-    const size_t m = active.size();
-    if (m < 2) return out;
-    joins.assign(m, {0, 0});
-    for (size_t k = 0; k < m; ++k) {
-      const Carrier& A = carriers[active[k]];
-      const Carrier& B = carriers[active[(k + 1) % m]];
-      joins[k] = meet(A, B, A.naturalend);
+// Where pieces A and B cross: shares along each and the point.
+struct Crossing {
+  double ta, tb;
+  V p;
+};
+
+void crossings(const Piece& A, const Piece& B, std::vector<Crossing>& out) {
+  out.clear();
+  if (!A.arc && !B.arc) {
+    const V r = A.b - A.a, s = B.b - B.a;
+    const double den = cross(r, s);
+    if (std::fabs(den) <= 1e-12 * len(r) * len(s)) return;
+    const V w = B.a - A.a;
+    const double t = cross(w, s) / den, u = cross(w, r) / den;
+    if (t < -1e-9 || t > 1 + 1e-9 || u < -1e-9 || u > 1 + 1e-9) return;
+    out.push_back({t, u, A.a + t * r});
+    return;
+  }
+  if (A.arc != B.arc) {
+    const Piece& L = A.arc ? B : A;
+    const Piece& C = A.arc ? A : B;
+    const V d = L.b - L.a, f = L.a - C.c;
+    const double a2 = dot(d, d), b2 = dot(f, d), c2 = dot(f, f) - C.r * C.r;
+    if (a2 <= 0) return;
+    const double disc = b2 * b2 - a2 * c2;
+    if (disc < 0) return;
+    const double sq = std::sqrt(disc);
+    for (const double t : {(-b2 - sq) / a2, (-b2 + sq) / a2}) {
+      if (t < -1e-9 || t > 1 + 1e-9) continue;
+      const V p = L.a + t * d;
+      const double u = arcShare(C, p);
+      if (u > 1 + 1e-9) continue;
+      out.push_back(A.arc ? Crossing{u, t, p} : Crossing{t, u, p});
+      if (sq == 0) break;
     }
-    // The most collapsed element goes; then the joins again.
-    double worst = 0;
-    long worstk = -1;
-    result.clear();
-    for (size_t k = 0; k < m; ++k) {
-      const Element& src = loop[active[k]];
-      const Carrier& c = carriers[active[k]];
-      const V s = joins[(k + m - 1) % m], e = joins[k];
-      Element r = src;
-      r.x1 = s.x, r.y1 = s.y, r.x2 = e.x, r.y2 = e.y;
-      double score = 1;
-      if (!src.arc) {
-        score = dot(e - s, c.u) - 0.5;
-      } else if (c.r < 1) {
-        score = -std::numeric_limits<double>::max();
-      } else {
-        r.cx = c.c.x, r.cy = c.c.y, r.r = c.r;
-        const double a0 = std::atan2(s.y - c.c.y, s.x - c.c.x), a1 = std::atan2(e.y - c.c.y, e.x - c.c.x);
-        double sw = wrap(src.turn * (a1 - a0));
-        if (dist(s, e) < 0.5 && src.sweep < PI) sw = 0;
-        r.sweep = sw;
-        if (sw <= 1e-9) score = -0.5;
-        else if (sw > src.sweep + (TWOPI - src.sweep) * 0.5) score = -(TWOPI - sw) * c.r;
+    return;
+  }
+  const V d = B.c - A.c;
+  const double dd = len(d);
+  if (dd < 1e-9) return;  // the same circle: pieces that overlap never cross
+  const double a = (A.r * A.r - B.r * B.r + dd * dd) / (2 * dd);
+  const double h2 = A.r * A.r - a * a;
+  if (h2 < 0) return;
+  const V e = (1 / dd) * d, perp{-e.y, e.x};
+  const V m = A.c + a * e;
+  const double h = std::sqrt(h2);
+  for (const double sgn : {1.0, -1.0}) {
+    const V p = m + (sgn * h) * perp;
+    const double ta = arcShare(A, p), tb = arcShare(B, p);
+    if (ta <= 1 + 1e-9 && tb <= 1 + 1e-9) out.push_back({ta, tb, p});
+    if (h == 0) break;
+  }
+}
+
+// The contour's elements in buckets, to find those near a point quickly.
+class Near {
+ public:
+  Near(const std::vector<Element>& els, double reach) : els_(els) {
+    Box all{1e300, 1e300, -1e300, -1e300};
+    for (const Element& e : els) boxes_.push_back(boxOf(e));
+    for (const Box& b : boxes_)
+      all.x0 = std::min(all.x0, b.x0), all.y0 = std::min(all.y0, b.y0), all.x1 = std::max(all.x1, b.x1),
+      all.y1 = std::max(all.y1, b.y1);
+    x0_ = all.x0, y0_ = all.y0;
+    cell_ = std::max({reach * 0.25, (all.x1 - all.x0) / 256, (all.y1 - all.y0) / 256, 1.0});
+    nx_ = static_cast<int>((all.x1 - all.x0) / cell_) + 1, ny_ = static_cast<int>((all.y1 - all.y0) / cell_) + 1;
+    cells_.assign(static_cast<size_t>(nx_) * ny_, {});
+    for (size_t i = 0; i < els.size(); ++i) {
+      const Box& b = boxes_[i];
+      for (int gy = cy(b.y0); gy <= cy(b.y1); ++gy)
+        for (int gx = cx(b.x0); gx <= cx(b.x1); ++gx) cells_[static_cast<size_t>(gy) * nx_ + gx].push_back(i);
+    }
+  }
+  // Whether an element lies nearer q than `limit` (at most the reach).
+  bool within(V q, double limit) {
+    ++stamp_;
+    seen_.resize(els_.size(), 0);
+    const double l2 = limit * limit;
+    // How far q lies outside [lo, hi].
+    const auto gap = [](double v, double lo, double hi) { return v < lo ? lo - v : v > hi ? v - hi : 0.0; };
+    for (int gy = cy(q.y - limit); gy <= cy(q.y + limit); ++gy) {
+      const double cdy = gap(q.y, y0_ + gy * cell_, y0_ + (gy + 1) * cell_);
+      for (int gx = cx(q.x - limit); gx <= cx(q.x + limit); ++gx) {
+        const double cdx = gap(q.x, x0_ + gx * cell_, x0_ + (gx + 1) * cell_);
+        if (cdx * cdx + cdy * cdy >= l2) continue;
+        for (size_t i : cells_[static_cast<size_t>(gy) * nx_ + gx]) {
+          if (seen_[i] == stamp_) continue;
+          seen_[i] = stamp_;
+          const Box& b = boxes_[i];
+          const double dx = gap(q.x, b.x0, b.x1), dy = gap(q.y, b.y0, b.y1);
+          if (dx * dx + dy * dy >= l2) continue;
+          if (distanceTo(els_[i], q) < limit) return true;
+        }
       }
-      if (score < worst) worst = score, worstk = static_cast<long>(k);
-      result.push_back(r);
     }
-    if (worstk < 0) break;
-    active.erase(active.begin() + worstk);
+    return false;
   }
-  if (result.size() == 2 && !result[0].arc && !result[1].arc) return out;
-  const std::vector<V> p = polygon(result);
-  const double a = area(p);
-  if (!(orient * a > 1.0)) return out;
-  // What is left must be one clean loop inside the contour, everywhere at
-  // the distance from it: otherwise the inside has split into parts that
-  // one loop cannot follow without cutting into the contour.
-  bool clean = !selfCrossing(p);
-  // Drawn contours meet to the nearest unit, so an offset may come a unit
-  // or two nearer than the distance where a fillet meets a line; a pass
-  // across a split comes nearer by far more.
-  const double slack = std::max(2.0, 0.01 * delta);
-  const std::vector<V> contour = polygon(loop);
-  const double spacing = std::max(50.0, delta * 0.25);
-  for (size_t i = 0; i < p.size() && clean; ++i) {
-    const V a = p[i], b = p[(i + 1) % p.size()];
-    const int n = std::max(1, static_cast<int>(std::ceil(dist(a, b) / spacing)));
-    for (int k = 0; k < n && clean; ++k) {
-      const V q = a + (double(k) / n) * (b - a);
-      if (!insidePolygon(contour, q.x, q.y)) clean = false;
-      for (const Element& e : loop)
-        if (distanceTo(e, q) < delta - slack) clean = false;
+
+ private:
+  int cx(double x) const { return std::clamp(static_cast<int>(std::floor((x - x0_) / cell_)), 0, nx_ - 1); }
+  int cy(double y) const { return std::clamp(static_cast<int>(std::floor((y - y0_) / cell_)), 0, ny_ - 1); }
+  const std::vector<Element>& els_;
+  std::vector<Box> boxes_;
+  std::vector<std::vector<size_t>> cells_;
+  std::vector<uint32_t> seen_;
+  uint32_t stamp_ = 0;
+  double x0_ = 0, y0_ = 0, cell_ = 1;
+  int nx_ = 1, ny_ = 1;
+};
+
+// A part of a piece between two crossings, kept for a pass.
+struct Part {
+  int32_t piece;
+  double t0, t1;
+  V s, e;
+};
+
+Element elementOf(const Piece& p, double t0, double t1, V s, V e) {
+  Element out;
+  out.source = p.source;
+  out.x1 = s.x, out.y1 = s.y, out.x2 = e.x, out.y2 = e.y;
+  if (p.arc) {
+    const double sweep = std::fabs(p.sw) * (t1 - t0);
+    // An arc that lies within a quarter unit of its chord is cut as the
+    // chord (a controller would take an arc whose ends meet for a whole
+    // circle, and each arc adds its rounding to the moves after it).
+    if (sweep >= TWOPI - 1e-9 || (dist(s, e) >= 3.0 && p.r * (1 - std::cos(sweep * 0.5)) > 0.25)) {
+      out.arc = true;
+      out.cx = p.c.x, out.cy = p.c.y, out.r = p.r;
+      out.turn = p.sw < 0 ? -1 : 1;
+      out.sweep = sweep;
     }
   }
-  if (!clean) {
-    out.split = true;
-    return out;
-  }
-  out.elements = std::move(result);
   return out;
 }
+
+}  // namespace
+
+Pass offsetInward(const std::vector<Element>& loop, double delta) {
+  Pass out;
+  if (loop.empty() || !(delta > 0)) return out;
+  const std::vector<V> outline = polygon(loop);
+  const double orient = area(outline) >= 0 ? 1.0 : -1.0;
+
+  // The contour without elements of no length, closed where elements only
+  // come near each other by lines across the gaps.
+  std::vector<Element> els;
+  for (const Element& e : loop) {
+    if (e.arc ? (e.r <= 0 || e.sweep <= 1e-12) : dist(startOf(e), endOf(e)) <= 1e-9) continue;
+    els.push_back(e);
+  }
+  if (els.empty()) return out;
+  for (size_t i = 0; i < els.size(); ++i) {
+    const Element& e = els[i];
+    const Element& n = els[(i + 1) % els.size()];
+    if (dist(endOf(e), startOf(n)) > 1e-9 && !(els.size() == 1)) {
+      Element gap;
+      gap.source = e.source;
+      gap.x1 = e.x2, gap.y1 = e.y2, gap.x2 = n.x1, gap.y2 = n.y1;
+      els.insert(els.begin() + static_cast<long>(i) + 1, gap);
+      ++i;
+    }
+  }
+  const size_t m = els.size();
+  const auto inward = [orient](V t) { return orient * V{-t.y, t.x}; };
+
+  // The raw offset: every element moved by the distance toward the inside,
+  // and a round join at every corner that turns away from it. An arc that
+  // the distance passes through its centre has no offset on the inside.
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < m; ++i) {
+    const Element& e = els[i];
+    const V s = startOf(e), f = endOf(e);
+    Piece p;
+    p.source = e.source;
+    p.a = s + delta * inward(tangent(e, false));
+    p.b = f + delta * inward(tangent(e, true));
+    if (!e.arc) {
+      pieces.push_back(p);
+    } else {
+      const bool shrinks = (e.turn > 0) == (orient > 0);
+      const double r = shrinks ? e.r - delta : e.r + delta;
+      if (r > 1e-6) {
+        p.arc = true, p.c = {e.cx, e.cy}, p.r = r;
+        p.a0 = std::atan2(s.y - e.cy, s.x - e.cx);
+        p.sw = e.turn * e.sweep;
+        pieces.push_back(p);
+      }
+    }
+    const Element& n = els[(i + 1) % m];
+    const V tin = tangent(e, true), tout = tangent(n, false);
+    const double turn = cross(tin, tout);
+    if (orient * turn < 0 && !(m == 1)) {
+      Piece j;
+      j.arc = true, j.source = e.source;
+      j.c = f, j.r = delta;
+      const V nin = inward(tin), nout = inward(tout);
+      j.a = f + delta * nin, j.b = f + delta * nout;
+      j.a0 = std::atan2(nin.y, nin.x);
+      j.sw = std::atan2(cross(nin, nout), dot(nin, nout));
+      if (std::fabs(j.sw) > 1e-12) pieces.push_back(j);
+    }
+  }
+
+  // Split every piece where another crosses it.
+  const size_t np = pieces.size();
+  std::vector<Box> boxes(np);
+  std::vector<size_t> order(np);
+  for (size_t i = 0; i < np; ++i) boxes[i] = boxOf(pieces[i]), order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].x0 < boxes[b].x0; });
+  std::vector<std::vector<std::pair<double, V>>> cuts(np);
+  std::vector<Crossing> xs;
+  const double pad = 1e-6;
+  for (size_t oi = 0; oi < np; ++oi) {
+    const size_t i = order[oi];
+    for (size_t oj = oi + 1; oj < np; ++oj) {
+      const size_t j = order[oj];
+      if (boxes[j].x0 > boxes[i].x1 + pad) break;
+      if (boxes[j].y0 > boxes[i].y1 + pad || boxes[j].y1 < boxes[i].y0 - pad) continue;
+      crossings(pieces[i], pieces[j], xs);
+      for (const Crossing& c : xs) {
+        if (c.ta > 1e-9 && c.ta < 1 - 1e-9) cuts[i].push_back({c.ta, c.p});
+        if (c.tb > 1e-9 && c.tb < 1 - 1e-9) cuts[j].push_back({c.tb, c.p});
+      }
+    }
+  }
+
+  // Keep the parts that lie at the distance from the contour and no nearer.
+  Near near(els, delta);
+  const double keep = delta * (1 - 1e-9) - 1e-6;
+  const double tol = 1.0;  // ends of parts nearer than this meet
+  std::vector<Part> parts;
+  for (size_t i = 0; i < np; ++i) {
+    std::vector<std::pair<double, V>>& c = cuts[i];
+    std::sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    c.insert(c.begin(), {0.0, pieces[i].a});
+    c.push_back({1.0, pieces[i].b});
+    for (size_t k = 0; k + 1 < c.size(); ++k) {
+      const double t0 = c[k].first, t1 = c[k + 1].first;
+      if (t1 - t0 <= 1e-12) continue;
+      const bool whole = pieces[i].arc && std::fabs(pieces[i].sw) >= TWOPI - 1e-9 && c.size() == 2;
+      if (!whole && dist(c[k].second, c[k + 1].second) < tol * 0.25) continue;
+      if (near.within(pieceAt(pieces[i], (t0 + t1) * 0.5), keep)) continue;
+      parts.push_back({static_cast<int32_t>(i), t0, t1, c[k].second, c[k + 1].second});
+    }
+  }
+
+  // Join the parts into loops, each part going on from where the last one
+  // ended.
+  const auto key = [tol](V p) {
+    return (static_cast<int64_t>(std::floor(p.x / tol)) << 32) ^ (static_cast<int64_t>(std::floor(p.y / tol)) & 0xffffffff);
+  };
+  std::vector<std::pair<int64_t, size_t>> starts;
+  for (size_t i = 0; i < parts.size(); ++i) starts.push_back({key(parts[i].s), i});
+  std::sort(starts.begin(), starts.end());
+  std::vector<uint8_t> used(parts.size(), 0);
+  const auto next = [&](V p) {
+    long best = -1;
+    double bestd = tol;
+    const int64_t gx = static_cast<int64_t>(std::floor(p.x / tol)), gy = static_cast<int64_t>(std::floor(p.y / tol));
+    for (int64_t dx = -1; dx <= 1; ++dx)
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        const int64_t k = ((gx + dx) << 32) ^ ((gy + dy) & 0xffffffff);
+        auto it = std::lower_bound(starts.begin(), starts.end(), std::pair<int64_t, size_t>{k, 0});
+        for (; it != starts.end() && it->first == k; ++it) {
+          if (used[it->second]) continue;
+          const double d = dist(parts[it->second].s, p);
+          if (d <= bestd) bestd = d, best = static_cast<long>(it->second);
+        }
+      }
+    return best;
+  };
+  double loose = 0;
+  const auto partLength = [&](const Part& p) {
+    const Piece& pc = pieces[static_cast<size_t>(p.piece)];
+    return pc.arc ? std::fabs(pc.sw) * (p.t1 - p.t0) * pc.r : dist(p.s, p.e);
+  };
+  for (size_t first = 0; first < parts.size(); ++first) {
+    if (used[first]) continue;
+    used[first] = 1;
+    std::vector<size_t> chain{first};
+    bool closed = false;
+    for (;;) {
+      const V end = parts[chain.back()].e;
+      const bool full = chain.size() == 1 && dist(parts[first].s, parts[first].e) < tol &&
+                        pieces[static_cast<size_t>(parts[first].piece)].arc && partLength(parts[first]) > 4 * tol;
+      if ((chain.size() > 1 || full) && dist(end, parts[first].s) < tol) {
+        closed = true;
+        break;
+      }
+      const long n = next(end);
+      if (n < 0) break;
+      used[static_cast<size_t>(n)] = 1;
+      chain.push_back(static_cast<size_t>(n));
+    }
+    if (!closed) {
+      for (size_t c : chain) loose += partLength(parts[c]);
+      continue;
+    }
+    // Parts of one piece that follow each other become one element again.
+    std::vector<Element> result;
+    for (size_t k = 0; k < chain.size();) {
+      const Part& p = parts[chain[k]];
+      double t1 = p.t1;
+      V e = p.e;
+      size_t k2 = k + 1;
+      while (k2 < chain.size() && parts[chain[k2]].piece == p.piece && parts[chain[k2]].t0 == t1)
+        t1 = parts[chain[k2]].t1, e = parts[chain[k2]].e, ++k2;
+      result.push_back(elementOf(pieces[static_cast<size_t>(p.piece)], p.t0, t1, p.s, e));
+      k = k2;
+    }
+    // Each element starts where the one before it ends.
+    for (size_t k = 0; k < result.size(); ++k) {
+      Element& a = result[k];
+      const Element& b = result[(k + 1) % result.size()];
+      a.x2 = b.x1, a.y2 = b.y1;
+    }
+    const std::vector<V> p = polygon(result);
+    if (!(orient * area(p) > 1.0)) continue;
+    const V probe = p[p.size() / 2];
+    if (!insidePolygon(outline, probe.x, probe.y)) continue;
+    out.loops.push_back(std::move(result));
+  }
+  out.failed = loose > 20 + 0.02 * delta;
+  return out;
+}
+
+std::vector<Element> startNearest(const std::vector<Element>& loop, double x, double y) {
+  if (loop.empty()) return loop;
+  const V q{x, y};
+  size_t best = 0;
+  double bestd = 1e300, bestt = 0;
+  V bestp{0, 0};
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const Element& e = loop[i];
+    V p;
+    double t;
+    if (!e.arc) {
+      const V a = startOf(e), ab = endOf(e) - a;
+      const double l2 = dot(ab, ab);
+      t = l2 > 0 ? std::clamp(dot(q - a, ab) / l2, 0.0, 1.0) : 0.0;
+      p = a + t * ab;
+    } else {
+      const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+      const double along = wrap(e.turn * (std::atan2(q.y - e.cy, q.x - e.cx) - a0));
+      t = along <= e.sweep ? along / e.sweep : (dist(q, startOf(e)) <= dist(q, endOf(e)) ? 0.0 : 1.0);
+      const double ang = a0 + e.turn * e.sweep * t;
+      p = {e.cx + e.r * std::cos(ang), e.cy + e.r * std::sin(ang)};
+    }
+    const double d = dist(p, q);
+    if (d < bestd) bestd = d, best = i, bestt = t, bestp = p;
+  }
+  const Element& e = loop[best];
+  std::vector<Element> out;
+  const bool whole = e.arc && e.sweep >= TWOPI - 1e-9 && loop.size() == 1;
+  // Split only where both halves are worth cutting.
+  const double elen = e.arc ? e.sweep * e.r : dist(startOf(e), endOf(e));
+  if (!whole && (bestt * elen < 3 || (1 - bestt) * elen < 3)) {
+    const size_t from = bestt * elen < 3 ? best : (best + 1) % loop.size();
+    for (size_t k = 0; k < loop.size(); ++k) out.push_back(loop[(from + k) % loop.size()]);
+    return out;
+  }
+  Element head = e, tail = e;
+  tail.x1 = bestp.x, tail.y1 = bestp.y;
+  head.x2 = bestp.x, head.y2 = bestp.y;
+  if (e.arc) tail.sweep = e.sweep * (1 - bestt), head.sweep = e.sweep * bestt;
+  if (whole) {
+    tail.sweep = TWOPI;
+    tail.x2 = bestp.x, tail.y2 = bestp.y;
+    return {tail};
+  }
+  out.push_back(tail);
+  for (size_t k = 1; k < loop.size(); ++k) out.push_back(loop[(best + k) % loop.size()]);
+  out.push_back(head);
+  return out;
+}
+
 
 }  // namespace pocketloop

@@ -1,9 +1,8 @@
 #pragma once
-// The inner passes of a contour pocket over a closed contour: each pass is
-// the contour offset inward by the distance cut so far, with sharp corners.
-// An element whose offset has no length left (a fillet or a chamfer that
-// the growing distance has swallowed) is dropped and its neighbours meet
-// directly, so the pocket goes on for as long as a pass exists.
+// The inner passes of a contour pocket over a closed contour: each pass
+// bounds what is left of the inside at the distance cut so far from the
+// contour, so no pass comes nearer the contour than that distance, however
+// short its elements or narrow its necks.
 #include <cstdint>
 #include <vector>
 
@@ -30,14 +29,23 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance);
 // Whether (x, y) lies inside the loop.
 bool inside(const std::vector<Element>& loop, double x, double y);
 
-// The loop offset inward by `distance`, elements that collapse dropped.
-// Empty when no pass exists at that distance: nothing of the inside is
-// left, or what is left would cross itself or come nearer the contour than
-// the distance (the pocket has split into parts).
+// The inside of the loop at `distance` or more from it, as the closed
+// loops that bound it: one loop while the inside holds together, one for
+// each part once a neck or a slot is narrower than twice the distance, none
+// once nothing is left. Each loop runs round its part the way `loop` runs
+// round the contour. Short elements and narrow necks are taken as they
+// come: the loops are the offsets of the elements, trimmed wherever they
+// come nearer the contour than the distance.
 struct Pass {
-  std::vector<Element> elements;
-  bool split = false;  // a pass would exist, but not as one clean loop
+  std::vector<std::vector<Element>> loops;
+  // Offsets that would not close into loops were left out: the pass is
+  // not whole.
+  bool failed = false;
 };
 Pass offsetInward(const std::vector<Element>& loop, double distance);
+
+// The loop begun at its point nearest (x, y), the element there split in
+// two when the point lies inside it.
+std::vector<Element> startNearest(const std::vector<Element>& loop, double x, double y);
 
 }  // namespace pocketloop

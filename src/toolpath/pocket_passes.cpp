@@ -122,15 +122,6 @@ bool contourKind(int32_t kind) {
   return kind == KindLine || kind == KindArc || kind == KindSpline || kind == KindRotatedSpline;
 }
 
-// Two records touch when a pair of their end points lies within t in x and
-// in y.
-bool endsTouch(RoutPoint a1, RoutPoint a2, RoutPoint b1, RoutPoint b2, int32_t t) {
-  const auto near = [t](RoutPoint p, RoutPoint q) {
-    return std::fabs(static_cast<double>(p.x) - q.x) < t && std::fabs(static_cast<double>(p.y) - q.y) < t;
-  };
-  return near(a1, b1) || near(a1, b2) || near(a2, b1) || near(a2, b2);
-}
-
 }  // namespace
 
 PocketContour selectPocketContour(int32_t clicked) {
@@ -146,23 +137,41 @@ PocketContour selectPocketContour(int32_t clicked) {
   std::vector<RoutPoint> e1(n), e2(n);
   for (int32_t i = 0; i < n; ++i) e1[i] = drawingPoint(objects[i], false), e2[i] = drawingPoint(objects[i], true);
   selectedobj[clicked] = 1;
-  int32_t current = clicked;
-  // Each scan follows the contour as far as index order lets it; a scan
-  // that takes nothing would be followed by identical ones.
-  for (int32_t scan = 0; scan < n; ++scan) {
-    bool took = false;
-    for (int32_t i = 0; i < n; ++i) {
-      if (i == current || selectedobj[i] || !contourKind(objects[i].kind)) continue;
-      if (!endsTouch(e1[current], e2[current], e1[i], e2[i], t)) continue;
-      if (objects[i].depth > -1) {
-        selectedobj[i] = 1;
-        current = i;
-        took = true;
-      } else {
-        c.excluded = true;
+  // The contour is followed from each end of the clicked object in turn:
+  // from the free end of the chain, the object with the end nearest to it
+  // goes on, and its other end becomes the free end. Taking the nearest end
+  // (not the first one within the tolerance) keeps the order of elements
+  // much shorter than the tolerance, as imported curves have them.
+  const auto dist2 = [](RoutPoint p, RoutPoint q) {
+    const double dx = static_cast<double>(p.x) - q.x, dy = static_cast<double>(p.y) - q.y;
+    return dx * dx + dy * dy;
+  };
+  const auto within = [t](RoutPoint p, RoutPoint q) {
+    return std::fabs(static_cast<double>(p.x) - q.x) < t && std::fabs(static_cast<double>(p.y) - q.y) < t;
+  };
+  for (const bool fromsecond : {true, false}) {
+    RoutPoint free = fromsecond ? e2[clicked] : e1[clicked];
+    for (int32_t step = 0; step < n; ++step) {
+      int32_t best = -1;
+      bool bestfirst = true;
+      double bestd = 0;
+      for (int32_t i = 0; i < n; ++i) {
+        if (selectedobj[i] || !contourKind(objects[i].kind)) continue;
+        for (const bool first : {true, false}) {
+          const RoutPoint p = first ? e1[i] : e2[i];
+          if (!within(p, free)) continue;
+          if (objects[i].depth <= -1) {
+            c.excluded = true;
+            continue;
+          }
+          const double d = dist2(p, free);
+          if (best < 0 || d < bestd) best = i, bestfirst = first, bestd = d;
+        }
       }
+      if (best < 0) break;
+      selectedobj[best] = 1;
+      free = bestfirst ? e2[best] : e1[best];
     }
-    if (!took) break;
   }
   return c;
 }
@@ -407,7 +416,6 @@ bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass)
       // Stored counter-clockwise; a clockwise pass runs its element backward.
       reversed = e.turn < 0;
       const double sx = reversed ? e.x2 : e.x1, sy = reversed ? e.y2 : e.y1;
-      const double ex = reversed ? e.x1 : e.x2, ey = reversed ? e.y1 : e.y2;
       double b = std::atan2(sy - e.cy, sx - e.cx) * 180.0 / PI;
       if (b < 0) b += 360.0;
       const bool whole = e.sweep <= 0 && e.x1 == e.x2 && e.y1 == e.y2;
@@ -417,7 +425,12 @@ bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass)
       o.beginangle = roundhalf(b * 3600.0);
       o.endangle = roundhalf((b + sweep) * 3600.0);
       if (whole) o.beginangle = 0, o.endangle = 1296000;
-      o.x1 = roundhalf(sx), o.y1 = roundhalf(sy), o.x2 = roundhalf(ex), o.y2 = roundhalf(ey);
+      // The ends where the rounded centre, radius and angles put them, as
+      // the G-code's arc moves go: the next element then starts where the
+      // tool stands, without the difference carried along the moves after.
+      const double t0 = o.beginangle / 3600.0 * PI / 180.0, t1 = o.endangle / 3600.0 * PI / 180.0;
+      o.x1 = roundhalf(o.x3 + o.radius * std::cos(t0)), o.y1 = roundhalf(o.y3 + o.radius * std::sin(t0));
+      o.x2 = roundhalf(o.x3 + o.radius * std::cos(t1)), o.y2 = roundhalf(o.y3 + o.radius * std::sin(t1));
     }
     const int32_t i = f_.objnum;
     if (!appendObject(o, true)) return false;
@@ -428,12 +441,15 @@ bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass)
   return true;
 }
 
-// The passes of an inner pocket over a closed contour, each the contour
-// offset by the width cut so far, until no pass is left (the inside is
-// cleared) or the pocket size is reached.
+// The passes of an inner pocket over a closed contour, each bounding what
+// is left of the inside at the width cut so far, until nothing is left (the
+// inside is cleared) or the pocket size is reached. Where the inside has
+// come apart, a pass has a loop for each part; each loop starts at its
+// point nearest the tool, so a pass follows on from the one before it.
 void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, PocketResult& res) {
   const SizePlan plan = planFor(W_, d_);
   double w = 0, delta = 0;
+  double toolx = loop.front().x1, tooly = loop.front().y1;
   for (int32_t k = 0; k < 1000; ++k) {
     double tool = d_;
     if (W_ > 0) {
@@ -441,18 +457,31 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, Poc
       if (k == plan.N) tool = plan.dL;
     }
     const double step = tool * 0.5 * conv.cmtomach;
-    const pocketloop::Pass pass = pocketloop::offsetInward(loop, delta + step);
-    if (pass.elements.empty()) {
-      if (pass.split && res.passes > 0) {
+    pocketloop::Pass pass = pocketloop::offsetInward(loop, delta + step);
+    if (pass.failed) {
+      if (res.passes > 0) {
         res.uncut = true;
         res.cleared = (delta + r_) / conv.cmtomach;
       }
       return;
     }
+    if (pass.loops.empty()) return;
     delta += step;
-    if (!appendLoopPass(pass.elements)) {
-      full_ = true;
-      return;
+    while (!pass.loops.empty()) {
+      size_t best = 0;
+      double bestd = 0;
+      for (size_t i = 0; i < pass.loops.size(); ++i) {
+        const std::vector<pocketloop::Element> s = pocketloop::startNearest(pass.loops[i], toolx, tooly);
+        const double dd = std::hypot(s.front().x1 - toolx, s.front().y1 - tooly);
+        if (i == 0 || dd < bestd) best = i, bestd = dd;
+      }
+      const std::vector<pocketloop::Element> part = pocketloop::startNearest(pass.loops[best], toolx, tooly);
+      pass.loops.erase(pass.loops.begin() + static_cast<long>(best));
+      if (!appendLoopPass(part)) {
+        full_ = true;
+        return;
+      }
+      toolx = part.back().x2, tooly = part.back().y2;
     }
     ++res.passes;
     w += k == 0 ? d_ : d_ * 0.5;
@@ -559,9 +588,9 @@ PocketResult contourPocket(const PocketContour& contour, double refx, double ref
 std::string uncutPocketMessage(const PocketResult& r, bool metric) {
   char text[400];
   std::snprintf(text, sizeof text,
-                "The contour pocket ended after %d passes, before its inside was cleared: the inside splits into "
-                "parts that one pass cannot follow without cutting into the contour.\nA width of %.3f %s from "
-                "the contour was cleared; the rest is left uncut.",
+                "The contour pocket ended after %d passes, before its inside was cleared: the next pass could not "
+                "be closed without cutting into the contour.\nA width of %.3f %s from the contour was cleared; "
+                "the rest is left uncut.",
                 r.passes, metric ? r.cleared : r.cleared / 2.54, metric ? "cm" : "in");
   return text;
 }

@@ -32,9 +32,8 @@ PocketContour selectPocketContour(int32_t clicked);
 struct PocketResult {
   int32_t passes = 0;
   bool complete = true;
-  // The passes ended before the inside was cleared (it splits into parts
-  // one pass cannot follow): `cleared` is the width cut from the contour,
-  // in cm.
+  // The passes ended before the inside was cleared (the next pass would
+  // not close): `cleared` is the width cut from the contour, in cm.
   bool uncut = false;
   double cleared = 0.0;
 };

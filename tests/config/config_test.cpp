@@ -119,6 +119,17 @@ TEST_F(Config, TheShippedFileGivesControllersYUpWhileTheBuiltInDefaultsStay) {
   EXPECT_GT(f->axistouseryfunc(1000), f->axistouseryfunc(2000));
 }
 
+TEST_F(Config, TheShippedFileZeroesZOnTheStockWithAClearanceWhileTheBuiltInDefaultsStay) {
+  // Without the file: the Z origin at the clearance height, no clearance.
+  EXPECT_EQ(f->toolzorigin, 0);
+  EXPECT_EQ(f->clearancetomaterial, 0.0);
+  readShipped();
+  // The shipped file: Z zeroed on the top of the stock, as a LinuxCNC, GRBL
+  // or Mach3 user sets it, with rapids 0.5 cm above it.
+  EXPECT_EQ(f->toolzorigin, 1);
+  EXPECT_DOUBLE_EQ(f->clearancetomaterial, 0.5);
+}
+
 TEST_F(Config, WriteReadWriteGivesTheSameBytesInEitherUnit) {
   for (bool metric : {true, false}) {
     SCOPED_TRACE(metric ? "cm" : "inches");

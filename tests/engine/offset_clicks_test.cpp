@@ -325,9 +325,10 @@ TEST(OffsetClickBlocks, ContourPocketThroughAParabolaLeavesNoTemporaryLine) {
   EXPECT_EQ(x.f.objnum, 5 + x.f.tracecnt);
   for (int32_t i = 0; i < x.f.objnum; ++i) EXPECT_EQ(selectedobj[i], 0);
   EXPECT_TRUE(linksConsistent());
-  // The first pass lies inside, a tool radius from the contour.
+  // The first pass lies inside, a tool radius from the contour, and starts
+  // at the corner by an end of the clicked line (drawn the way it is cut).
   EXPECT_EQ(objects[5].y1, 900);
-  EXPECT_EQ(objects[5].x1, 900);
+  EXPECT_TRUE(objects[5].x1 == 900 || objects[5].x1 == 9100) << objects[5].x1;
 }
 
 TEST(OffsetClickBlocks, PocketsStopAtCapacityWithEveryPassRouted) {

@@ -1,6 +1,7 @@
 // The machining-safety jobs, made with the shipped configuration (Y up) the
 // way a user makes them and exported byte for byte against golden files:
-// a 1/4" hole pocketed with a 1/8" tool, a rounded rectangle pocketed, and
+// a 1/4" hole pocketed with a 1/8" tool, a rounded rectangle pocketed, a
+// rectangle with corners of many short lines pocketed from a corner, and
 // a collar turned by the contour of revolution. scripts/check-gcode runs
 // them through LinuxCNC's interpreter and checks where the tool centre
 // goes.
@@ -8,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,34 @@ TEST(SafetyGoldenJobs, RoundedRectanglePocket) {
   EXPECT_FALSE(r.uncut);
   EXPECT_GT(r.passes, 10);
   j.check("rounded_pocket", false);
+}
+
+TEST(SafetyGoldenJobs, FineCornerPocketClickedByACorner) {
+  ShippedJob j;
+  // 40 x 30 mm from (20, 20) mm, each corner 40 lines of about 0.05 mm on a
+  // 1.27 mm radius (less than the 1/8" tool's), drawn counter-clockwise
+  // with y up, as an imported drawing has it.
+  std::vector<std::pair<int, int>> pts;
+  const double PI = 3.14159265358979323846;
+  const double corners[4][3] = {{5.873, 2.127, -90}, {5.873, 4.873, 0}, {2.127, 4.873, 90}, {2.127, 2.127, 180}};
+  for (const auto& c : corners)
+    for (int k = 0; k < 40; ++k) {
+      const double a = (c[2] + 90.0 * k / 40) * PI / 180;
+      pts.push_back(j.at(c[0] + 0.127 * std::cos(a), c[1] + 0.127 * std::sin(a)));
+    }
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const auto [ax, ay] = pts[i];
+    const auto [bx, by] = pts[(i + 1) % pts.size()];
+    j.x.add(makeLine(ax, ay, bx, by));
+  }
+  // Clicked just inside the middle line of the first corner.
+  const PocketContour c = selectPocketContour(20);
+  const auto [mx, my] = j.at(5.873 + 0.1 * std::cos(-PI / 4), 2.127 + 0.1 * std::sin(-PI / 4));
+  const PocketResult r = contourPocket(c, mx, my, 0.0);
+  EXPECT_FALSE(r.uncut);
+  EXPECT_EQ(r.passes, 9);
+  EXPECT_TRUE(j.x.user->boxes().empty());
+  j.check("fine_corner_pocket", false);
 }
 
 TEST(SafetyGoldenJobs, CollarContourOfRevolution) {

@@ -47,12 +47,33 @@ TEST(MillTranslator, EmptyScriptIsFiveLines) {
 }
 
 TEST(MillTranslator, OneLineCutInMillKind) {
+  // The Z origin at the clearance height: the rapid stays there and the
+  // plunge feeds through the clearance into the material.
   MillDialect d;
   d.clearancetomaterial = 0.5;
   EXPECT_EQ(run("0 0 m\n5669 0 r 0 2268 0\n", d),
             "N0 G21\nN10 G61\nN20 G90\nN30 G00 Z0.0\nN40 M03 S600\nN50 G04 P2.0\nN60 G00 X0.000000 Y0.000000\n"
-            "N70 G00 Z-5.000000\nN80 G91\nN90 G01 Z-4.000500\nN100 G01 X9.999486 Y0.000000\n"
+            "N70 G00 Z0.000000\nN80 G91\nN90 G01 Z-9.000500\nN100 G01 X9.999486 Y0.000000\n"
             "N110 G90\nN120 G00 Z0.0\nN130 M05\nN140 M02\n");
+}
+
+TEST(MillTranslator, RapidsStayTheClearanceAboveWhatIsCutWithZZeroedOnTheStock) {
+  // The Z origin on the top of the stock, 0.5 cm clearance: every rapid at
+  // Z5 (0.19685 in); down to 5 mm over the floor of a pass already cut,
+  // then a feed through the clearance to the new depth.
+  MillDialect d = bare();
+  d.toolzorigin = 1;
+  d.clearancetomaterial = 0.5;
+  const std::string script = "0 0 m\n5669 0 r 0 2268 0\n0 0 m\n5669 0 r 0 4536 2268\n";
+  EXPECT_EQ(run(script, d),
+            "G21\nG90\nG00 Z5.000000\nG00 X0.000000 Y0.000000\nG00 Z5.000000\nG91\nG01 Z-9.000500\n"
+            "G01 X9.999486 Y0.000000\nG90\nG00 Z5.000000\nG00 X0.000000 Y0.000000\nG00 Z0.999500\nG91\n"
+            "G01 Z-9.000500\nG01 X9.999486 Y0.000000\nG90\nG00 Z5.000000\nM02\n");
+  d.metric = false;
+  EXPECT_EQ(run(script, d),
+            "G20\nG90\nG00 Z0.196850\nG00 X0.000000 Y0.000000\nG00 Z0.196850\nG91\nG01 Z-0.354350\n"
+            "G01 X0.393681 Y0.000000\nG90\nG00 Z0.196850\nG00 X0.000000 Y0.000000\nG00 Z0.039350\nG91\n"
+            "G01 Z-0.354350\nG01 X0.393681 Y0.000000\nG90\nG00 Z0.196850\nM02\n");
 }
 
 TEST(MillTranslator, LaserPointAndTorchLine) {
@@ -181,10 +202,12 @@ TEST(MillTranslator, BlendingWordsFollowTheContinuityCodes) {
 
 TEST(MillTranslator, QuarterArcAndItsInvertedForm) {
   const std::string arc = "0 0 m\n0 0 r 0 0 0\n4009 4009 c 5669 162000 486000 0 0 0\n";
-  EXPECT_EQ(body(run(arc, bare())), "G03 X-14.142135 Y-0.000726 I-7.071431 J-7.071431\n");
+  // The arc ends on the whole unit the position is kept in (8018 units
+  // left of its start), so the moves after it do not drift.
+  EXPECT_EQ(body(run(arc, bare())), "G03 X-14.142861 Y0.000000 I-7.071431 J-7.071431\n");
   MillDialect inv = bare();
   inv.invertxwithy = 1;
-  EXPECT_EQ(body(run(arc, inv)), "G02 X-0.000726 Y-14.142135 I-7.071431 J-7.071431\n");
+  EXPECT_EQ(body(run(arc, inv)), "G02 X0.000000 Y-14.142861 I-7.071431 J-7.071431\n");
   // Right-handed axes negate the angles and Y: the word turns to G02.
   MillDialect right = bare();
   right.coordinatesystem = 0;

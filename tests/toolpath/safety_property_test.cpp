@@ -289,10 +289,9 @@ TEST(PocketProperties, ToolStaysInsideAndClearsRandomShapes) {
   for (int k = 0; k < 5; ++k) std::printf("[ pocket   ] %-20s least cleared %.4f\n", kinds[k], least[k]);
 }
 
-TEST(PocketProperties, APocketThatSplitsSaysHowMuchWasCleared) {
-  // Two rooms joined by a neck a little under three tools wide: the third
-  // pass would split in two, so the passes stop after the second, and the
-  // message says what width was cut.
+TEST(PocketProperties, APocketThatComesApartIsClearedPartByPart) {
+  // Two rooms joined by a neck a little under three tools wide: from the
+  // third pass on, each room has its own loop, and both are cleared.
   const Shape s = cornered("dumbbell",
                            {{10000, 10000}, {30000, 10000}, {30000, 18000}, {32000, 18000}, {32000, 10000},
                             {52000, 10000}, {52000, 30000}, {32000, 30000}, {32000, 23000}, {30000, 23000},
@@ -300,10 +299,8 @@ TEST(PocketProperties, APocketThatSplitsSaysHowMuchWasCleared) {
                            std::vector<double>(12, 0.0));
   const PocketOutcome r = pocket(s);
   EXPECT_LE(r.outside, 1.0);
-  ASSERT_EQ(r.messages.size(), 1u);
-  EXPECT_NE(r.messages[0].find("before its inside was cleared"), std::string::npos) << r.messages[0];
-  EXPECT_NE(r.messages[0].find("A width of 0.476 cm from the contour was cleared"), std::string::npos)
-      << r.messages[0];
+  EXPECT_GE(r.cleared, 0.98);
+  EXPECT_TRUE(r.messages.empty()) << r.messages.front();
 }
 
 // ---- lathe ----
