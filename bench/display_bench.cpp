@@ -66,12 +66,9 @@ void fill(int32_t count, bool routed) {
   f->tracecnt = routed ? count : 0;
 }
 
-void BM_FullRepaint(benchmark::State& state) {
+// The view on the work area at a zoom, with the grid and the rout shown.
+void setView(double zoom) {
   TForm_Quorvik* f = Form_Quorvik;
-  const int32_t count = static_cast<int32_t>(state.range(0));
-  const double zoom = static_cast<double>(state.range(1));
-  const bool routed = state.range(2) != 0;
-  fill(count, routed);
   f->zoomfactor = f->drawnzoomfactor = zoom;
   // The view centred on the work area.
   f->originx = f->drawnoriginx = zoom > 1 ? 400 : 0;
@@ -80,11 +77,32 @@ void BM_FullRepaint(benchmark::State& state) {
   f->workheightpixels = static_cast<int32_t>(f->workareaheight * f->pixelspercm * zoom);
   f->gridon = 1;
   f->showrout = 1;
-  for (auto _ : state) {
-    f->fullredraw = 1;
-    attribute.UpdateFillExtArea();
-    f->fullredraw = 0;
-  }
+}
+
+void repaint() {
+  TForm_Quorvik* f = Form_Quorvik;
+  f->fullredraw = 1;
+  attribute.UpdateFillExtArea();
+  f->fullredraw = 0;
+}
+
+// The first full repaint a fresh program makes of a plain drawing: nothing
+// drawn before it in the process (it is registered first). One iteration.
+void BM_FirstPaint(benchmark::State& state) {
+  fill(static_cast<int32_t>(state.range(0)), false);
+  setView(1);
+  for (auto _ : state) repaint();
+  state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
+// The steady figure of the same repaint, after a warm-up.
+void BM_FullRepaint(benchmark::State& state) {
+  const int32_t count = static_cast<int32_t>(state.range(0));
+  const double zoom = static_cast<double>(state.range(1));
+  const bool routed = state.range(2) != 0;
+  fill(count, routed);
+  setView(zoom);
+  for (auto _ : state) repaint();
   state.SetLabel(std::string(routed ? "routed" : "plain") + " zoom " + std::to_string(static_cast<int>(zoom)));
   state.counters["objects"] = count;
 }
@@ -100,10 +118,12 @@ void BM_FarThinLine(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_FirstPaint)->Name("firstpaint")->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarThinLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaint)
     ->ArgsProduct({{1000, 10000, 100000}, {1, 8}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.5)
     ->MinTime(0.5);
 
 int main(int argc, char** argv) {

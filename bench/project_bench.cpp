@@ -20,11 +20,11 @@ const std::string& benchPath() {
   return p;
 }
 
-void fullDrawing() {
+void fullDrawing(int32_t n = MAXOBJECTS) {
   TForm_Quorvik* f = Form_Quorvik;
   f->objnum = 0;
   f->tracecnt = 0;
-  for (int32_t i = 0; i < MAXOBJECTS; ++i) {
+  for (int32_t i = 0; i < n; ++i) {
     CadObject o = bench::mixedObject(i);
     appendObject(o);
     routedobj[i] = 1;
@@ -44,16 +44,16 @@ void BM_SaveProject(benchmark::State& state) {
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 
 void BM_OpenProject(benchmark::State& state) {
-  fullDrawing();
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  fullDrawing(n);
   if (writeProjectTo(benchPath(), nullptr, false) != ProjectWriteOutcome::Saved) state.SkipWithError("not saved");
   for (auto _ : state) {
     ScopedScriptedUi ui;
-    if (!Form_Quorvik->openProjectPath(benchPath()) || Form_Quorvik->objnum != MAXOBJECTS)
-      state.SkipWithError("not opened");
+    if (!Form_Quorvik->openProjectPath(benchPath()) || Form_Quorvik->objnum != n) state.SkipWithError("not opened");
   }
   state.SetLabel("checksum, reset, read, header, saved copies, ten undo slots");
 }
-BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->Name("open")->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The whole command, with the two full repaints around it (the drawing
 // before the prompt, the opened drawing at the end).

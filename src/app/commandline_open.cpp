@@ -94,6 +94,5 @@ void TForm_Quorvik::opencommandlineprojectfunc() {
   if (report.linksfull) warn(capacityMessage("rout links"));
 
   // The loaded drawing is the saved state, and Undo cannot go back past it.
-  takeSavedCopies();
-  fillUndoRingWithWorkspace();
+  takeSavedCopiesAndFillUndoRing();
 }

@@ -38,6 +38,12 @@ void create(F*& global, const char* name) {
   global = new F();
   formCreationOrder.push_back(name);
 }
+// The dialogs are built by their first use (see FormOnDemand).
+template <class F>
+void create(FormOnDemand<F>& global, const char* name) {
+  global.makeOnFirstUse();
+  formCreationOrder.push_back(name);
+}
 }  // namespace
 
 void createForms() {

@@ -4,7 +4,6 @@
 
 std::string MessageTable[MESSAGECOUNT];
 std::string savedtip;
-std::string* rslines = nullptr;
 std::string tippadding;
 std::string version;
 std::string cadcamtext;
@@ -36,6 +35,11 @@ double zoomhisty[10] = {};
 std::string productUninstallKey() {
   return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + productregkey;
 }
+std::string* rsLines() {
+  static std::string* lines = new std::string[RSLINECAPACITY];
+  return lines;
+}
+
 std::string productLinkKey() { return productUninstallKey() + "\\qvkey"; }
 
 void varinitglobals() {
@@ -49,7 +53,6 @@ void varinitglobals() {
                           &bmpconfigmot,      &bmpconfigcnc,       &bmpleadref,           &bmpbackground,
                           &bmpaxis};
   for (TBitmap** p : pictures) *p = new TBitmap();
-  rslines = new std::string[RSLINECAPACITY];
   tippadding = std::string(89, ' ');
   version = "1.1.104.51";
   cadcamtext = "CAD-CAM";

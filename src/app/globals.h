@@ -10,7 +10,9 @@ constexpr int32_t RSLINECAPACITY = 100000;
 
 extern std::string MessageTable[MESSAGECOUNT];
 extern std::string savedtip;
-extern std::string* rslines;  // RSLINECAPACITY rout-script lines
+// RSLINECAPACITY rout-script lines, made by the first call: a program that
+// never keeps a rout script in memory does not pay for 100000 empty texts.
+std::string* rsLines();
 extern std::string tippadding;
 extern std::string version;
 extern std::string cadcamtext;

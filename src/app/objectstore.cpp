@@ -182,15 +182,41 @@ void takeSavedCopies() {
   savedtracecnt = Form_Quorvik->tracecnt;
 }
 
-void fillUndoRingWithWorkspace() {
-  for (int s = 1; s <= UNDOSLOTS; ++s) {
-    copyRecords(undoobjects[s], objects);
-    copyRecords(undorouts[s], routs);
-    copyEntries(undorouted[s], routedobj);
-    copyEntries(undoroutindex[s], routindex);
-  }
+namespace {
+// `slots` 1 to 10 (and `saved`, when given) become copies of `src` that
+// share one snapshot until each is written: a large drawing just opened
+// costs its memory once, not eleven times over.
+template <class T>
+void shareIntoRing(T* const (&slots)[UNDOSLOTS + 1], T* saved, const T* src) {
+  void* dsts[UNDOSLOTS + 1];
+  int n = 0;
+  if (saved) dsts[n++] = saved;
+  for (int s = 1; s <= UNDOSLOTS; ++s) dsts[n++] = slots[s];
+  storememory::copyShared(dsts, n, src, sizeof(T), MAXOBJECTS);
+}
+
+void setRingCounts() {
   std::fill(std::begin(Form_Quorvik->undoobjnum), std::end(Form_Quorvik->undoobjnum), Form_Quorvik->objnum);
   std::fill(std::begin(Form_Quorvik->undotracecnt), std::end(Form_Quorvik->undotracecnt), Form_Quorvik->tracecnt);
+}
+}  // namespace
+
+void fillUndoRingWithWorkspace() {
+  shareIntoRing<CadObject>(undoobjects, nullptr, objects);
+  shareIntoRing<CadObject>(undorouts, nullptr, routs);
+  shareIntoRing<uint8_t>(undorouted, nullptr, routedobj);
+  shareIntoRing<int32_t>(undoroutindex, nullptr, routindex);
+  setRingCounts();
+}
+
+void takeSavedCopiesAndFillUndoRing() {
+  shareIntoRing<CadObject>(undoobjects, objectssaved, objects);
+  shareIntoRing<CadObject>(undorouts, routssaved, routs);
+  shareIntoRing<uint8_t>(undorouted, routedobjsaved, routedobj);
+  shareIntoRing<int32_t>(undoroutindex, routindexsaved, routindex);
+  savedobjnum = Form_Quorvik->objnum;
+  savedtracecnt = Form_Quorvik->tracecnt;
+  setRingCounts();
 }
 
 void resetWorkspaceArrays() {

@@ -82,3 +82,5 @@ void resetWorkspaceArrays();
 // Every undo slot becomes the present workspace, so that Undo cannot go
 // back past a drawing just opened.
 void fillUndoRingWithWorkspace();
+// Both of the above for a drawing just opened or imported, in one go.
+void takeSavedCopiesAndFillUndoRing();

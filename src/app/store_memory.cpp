@@ -24,6 +24,9 @@ struct Array {
   Follows follows = Follows::Nothing;
   int32_t extent = 0;
   bool lazy = false;
+  // The leading pages mapped from a shared snapshot instead of the image.
+  std::size_t sharedpages = 0;
+  int imagefd = -1;
 };
 
 // A fixed table: arrays are made once, before any window, and the table
@@ -128,6 +131,7 @@ bool mapLazily(Array& a) {
   }
   a.reservation = static_cast<char*>(r);
   a.reservedbytes = mapped + 2 * page;
+  a.imagefd = fd;
   a.base = inner + (mapped - bytes);
   a.lazy = true;
   return true;
@@ -147,6 +151,28 @@ int32_t extentOf(Array& a) {
 
 char* entryAddress(const Array& a, int32_t i) { return a.base + static_cast<std::size_t>(i) * a.entrysize; }
 
+char* firstPage(const Array& a) { return a.reservation + pageSize(); }
+
+// The whole pages from `whole` to `end` read as the image again and cost no
+// memory. Pages of a shared snapshot are mapped from the image anew (giving
+// them back would only bring the snapshot back); the others are handed back.
+bool giveBackPages(Array& a, char* whole, char* end) {
+  const std::size_t page = pageSize();
+  char* const sharedend = firstPage(a) + a.sharedpages * page;
+  if (whole < sharedend) {
+    const std::size_t offset = static_cast<std::size_t>(whole - firstPage(a));
+    const std::size_t bytes = static_cast<std::size_t>(sharedend - whole);
+    void* m = a.imagefd < 0
+                  ? mmap(whole, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0)
+                  : mmap(whole, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, a.imagefd,
+                         static_cast<off_t>(offset));
+    if (m == MAP_FAILED) return false;
+    a.sharedpages = offset / page;
+  }
+  char* const rest = std::max(whole, sharedend);
+  return rest >= end || madvise(rest, static_cast<std::size_t>(end - rest), MADV_DONTNEED) == 0;
+}
+
 void clearArrayFrom(Array& a, int32_t from) {
   from = std::clamp(from, 0, a.count);
   if (!a.lazy) {
@@ -159,14 +185,15 @@ void clearArrayFrom(Array& a, int32_t from) {
   // drawing of that size needs no new memory. Every whole page past them
   // goes back to the system and reads as the image again, whatever a stray
   // write may have left there.
-  const int32_t used = std::max(from, extentOf(a));
+  // The marks and links (written anywhere) keep no pages: they are small,
+  // and a reset array would otherwise hold all of its pages for ever.
+  const int32_t used = a.follows == Follows::Anywhere ? from : std::max(from, extentOf(a));
   char* const whole = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(entryAddress(a, used)), pageSize()));
   char* const end = entryAddress(a, a.count);
   const std::size_t wholeentry = (static_cast<std::size_t>(whole - a.base) + a.entrysize - 1) / a.entrysize;
   const int32_t written = static_cast<int32_t>(std::min<std::size_t>(wholeentry, static_cast<std::size_t>(a.count)));
   fillInitial(a, from, written);
-  if (whole < end && madvise(whole, static_cast<std::size_t>(end - whole), MADV_DONTNEED) != 0)
-    fillInitial(a, written, a.count);
+  if (whole < end && !giveBackPages(a, whole, end)) fillInitial(a, written, a.count);
   a.extent = std::min(a.extent, from);
 }
 
@@ -238,6 +265,59 @@ void copy(void* dst, const void* src, std::size_t entrysize, int32_t count) {
   std::memcpy(d->base, s->base, entrysize * static_cast<std::size_t>(used));
   if (was > used) clearArrayFrom(*d, used);
   d->extent = used;
+}
+
+void copyShared(void* const* dsts, int n, const void* src, std::size_t entrysize, int32_t count) {
+  Array* s = find(src);
+  bool shareable = s && s->lazy && s->entrysize == entrysize && s->count == count;
+  for (int i = 0; i < n && shareable; ++i) {
+    const Array* d = find(dsts[i]);
+    shareable = d && d != s && d->lazy && d->entrysize == entrysize && d->count == count;
+  }
+  const std::size_t page = pageSize();
+  const int32_t used = shareable ? extentOf(*s) : 0;
+  const std::size_t pages =
+      shareable ? (roundUp(reinterpret_cast<std::uintptr_t>(entryAddress(*s, used)), page) -
+                   reinterpret_cast<std::uintptr_t>(firstPage(*s))) / page
+                : 0;
+  // A small drawing is copied: a snapshot pays off from a few pages on.
+  const int fd = pages >= 16 ? memfd_create("quorvik-snapshot", MFD_CLOEXEC) : -1;
+  bool written = fd >= 0 && ftruncate(fd, static_cast<off_t>(pages * page)) == 0;
+  for (std::size_t done = 0; written && done < pages * page;) {
+    const ssize_t w = pwrite(fd, firstPage(*s) + done, pages * page - done, static_cast<off_t>(done));
+    if (w <= 0) written = false;
+    else done += static_cast<std::size_t>(w);
+  }
+  for (int i = 0; i < n; ++i) {
+    Array* d = written ? find(dsts[i]) : nullptr;
+    const int32_t was = d ? extentOf(*d) : 0;
+    if (!d || mmap(firstPage(*d), pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+      copy(dsts[i], src, entrysize, count);
+      continue;
+    }
+    // Past the snapshot the entries read as the image again.
+    char* const snapshotend = firstPage(*d) + pages * page;
+    d->sharedpages = std::max(d->sharedpages, pages);
+    if ((entryAddress(*d, was) > snapshotend || d->sharedpages > pages) &&
+        !giveBackPages(*d, snapshotend, entryAddress(*d, d->count)))
+      fillInitial(*d, used, d->count);
+    d->extent = used;
+  }
+  if (fd >= 0) close(fd);
+}
+
+void prepareMemory(void* p, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const std::size_t page = pageSize();
+  const std::uintptr_t first = roundUp(reinterpret_cast<std::uintptr_t>(p), page);
+  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
+  if (last > first && last - first >= 16 * page) {
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+  }
+#else
+  (void)p, (void)bytes;
+#endif
 }
 
 bool isLazy(const void* array) {

@@ -10,7 +10,7 @@
 #include "platform/guarded.h"
 #include "platform/system.h"
 
-TForm_ConfigPanel* Form_ConfigPanel = nullptr;
+FormOnDemand<TForm_ConfigPanel> Form_ConfigPanel;
 
 namespace {
 constexpr int ROW = 22;  // height of one line of controls

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // The machine configuration dialog: nine sheets that show the main form's
 // machine, unit, feed, g-code and display settings. APPLY copies what it
@@ -101,7 +102,7 @@ class TForm_ConfigPanel : public TForm {
   bool dialogMetric() const;
   void apply();
 };
-extern TForm_ConfigPanel* Form_ConfigPanel;
+extern FormOnDemand<TForm_ConfigPanel> Form_ConfigPanel;
 
 // An edit in use (enabled, white) or greyed (disabled, inactive caption colour).
 void setEditActive(TEdit* e, bool active);

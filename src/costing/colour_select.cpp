@@ -10,7 +10,7 @@
 #include "platform/guarded.h"
 #include "platform/system.h"
 
-TForm_ColourSelect* Form_ColourSelect = nullptr;
+FormOnDemand<TForm_ColourSelect> Form_ColourSelect;
 
 const PlasticColour plasticColours[13] = {
     {"", "", 0, 0},

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // The twelve plastic colours, by ColourIndex 1 to 12: the button that picks
 // it and the swatch picture shown for it (the file names are as installed).
@@ -43,4 +44,4 @@ class TForm_ColourSelect : public TForm {
   void choose(int index);
   void backToMaterial();
 };
-extern TForm_ColourSelect* Form_ColourSelect;
+extern FormOnDemand<TForm_ColourSelect> Form_ColourSelect;

@@ -15,7 +15,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 
-TForm_DesignSelect* Form_DesignSelect = nullptr;
+FormOnDemand<TForm_DesignSelect> Form_DesignSelect;
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // "Select Material": the kind, grade, thickness and (for plastic) colour of
 // the blank. Done keeps the choice; the close box puts back what was there
@@ -46,7 +47,7 @@ class TForm_DesignSelect : public TForm {
   void fillThickness(int kind);
   void showNotes(int kind);
 };
-extern TForm_DesignSelect* Form_DesignSelect;
+extern FormOnDemand<TForm_DesignSelect> Form_DesignSelect;
 
 // The deepest custom cut a material allows (cm), by kind, thickness and tool.
 double materialMaxDepth(int32_t kind, double thickness, double drilldiameter);

@@ -11,7 +11,7 @@
 #include "display/drawobject.h"
 #include "platform/guarded.h"
 
-TForm_CircleParameters* Form_CircleParameters = nullptr;
+FormOnDemand<TForm_CircleParameters> Form_CircleParameters;
 CircleParametersAttributeClass circleparametersattribute;
 
 namespace {
@@ -204,28 +204,28 @@ void TForm_CircleParameters::Butn_Continue_clickEventfunc() {
 
 void CircleParametersAttributeClass::ThreePointsEntryActive() {
   TRACE("CircleParametersAttributeClass::ThreePointsEntryActive");
-  auto* d = Form_CircleParameters;
+  auto* d = Form_CircleParameters.get();
   setEditGroup({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3}, true);
 }
 void CircleParametersAttributeClass::ThreePointsEntryInactive() {
   TRACE("CircleParametersAttributeClass::ThreePointsEntryInactive");
-  auto* d = Form_CircleParameters;
+  auto* d = Form_CircleParameters.get();
   setEditGroup({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3}, false);
 }
 void CircleParametersAttributeClass::CenterPointPlusRadiusEntryActive() {
   TRACE("CircleParametersAttributeClass::CenterPointPlusRadiusEntryActive");
-  auto* d = Form_CircleParameters;
+  auto* d = Form_CircleParameters.get();
   setEditGroup({d->Edit_XCenter, d->Edit_YCenter, d->Edit_Radius, d->Edit_BeginAngle, d->Edit_EndAngle}, true);
 }
 void CircleParametersAttributeClass::CenterPointPlusRadiusEntryInactive() {
   TRACE("CircleParametersAttributeClass::CenterPointPlusRadiusEntryInactive");
-  auto* d = Form_CircleParameters;
+  auto* d = Form_CircleParameters.get();
   setEditGroup({d->Edit_XCenter, d->Edit_YCenter, d->Edit_Radius, d->Edit_BeginAngle, d->Edit_EndAngle}, false);
 }
 
 bool CircleParametersAttributeClass::GetCenterPointPlusRadiusData(DoubleObject& rec) {
   TRACE("CircleParametersAttributeClass::GetCenterPointPlusRadiusData");
-  auto* d = Form_CircleParameters;
+  auto* d = Form_CircleParameters.get();
   bool invalid = false;
   readParamEdit(d->Edit_XCenter, text_, rec.x3, invalid);
   readParamEdit(d->Edit_YCenter, text_, rec.y3, invalid);
@@ -240,7 +240,7 @@ bool CircleParametersAttributeClass::GetCenterPointPlusRadiusData(DoubleObject& 
 
 void CircleParametersAttributeClass::GetThreePointsData() {
   TRACE("CircleParametersAttributeClass::GetThreePointsData");
-  auto* d = Form_CircleParameters;
+  auto* d = Form_CircleParameters.get();
   TForm_Quorvik& f = *Form_Quorvik;
   double x[3] = {}, y[3] = {};
   if (!readThreeWorkPoints({d->Edit_X1, d->Edit_X2, d->Edit_X3}, {d->Edit_Y1, d->Edit_Y2, d->Edit_Y3}, text_, x, y)) {

@@ -4,6 +4,7 @@
 #include "geometry/arc_result.h"
 #include "geometry/convcl.h"
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // A dialog window of the program; its controls are made by its constructor.
 class TForm_CircleParameters : public TForm {
@@ -34,7 +35,7 @@ class TForm_CircleParameters : public TForm {
   void CloseWindowClicked();
   void ClickEvent();
 };
-extern TForm_CircleParameters* Form_CircleParameters;
+extern FormOnDemand<TForm_CircleParameters> Form_CircleParameters;
 
 // Switches the circle dialog's edit groups and reads them.
 class CircleParametersAttributeClass {

@@ -28,13 +28,13 @@ void openParamDialog(TForm_Quorvik& f, TForm* dialog, TCheckBox* usemouse, TEdit
 
 void TForm_Quorvik::DrawLineClickEvent() {
   TRACE("TForm_Quorvik::DrawLineClickEvent");
-  auto* d = Form_LineParameters;
+  auto* d = Form_LineParameters.get();
   openParamDialog(*this, d, d->ChkBox_UseMouse, d->RadioButton1->Checked() ? d->Edit_X1 : d->Edit_X);
 }
 
 void TForm_Quorvik::DrawArcClickEvent() {
   TRACE("TForm_Quorvik::DrawArcClickEvent");
-  auto* d = Form_CircleParameters;
+  auto* d = Form_CircleParameters.get();
   openParamDialog(*this, d, d->ChkBox_UseMouse, d->RadBut_3Points->Checked() ? d->Edit_X1 : d->Edit_XCenter);
   // Erase the last rubber-band line.
   canvas->Pen.Color = pencolorfunc(clBtnFace, 1);
@@ -45,13 +45,13 @@ void TForm_Quorvik::DrawArcClickEvent() {
 
 void TForm_Quorvik::DrawSpineClickEvent() {
   TRACE("TForm_Quorvik::DrawSpineClickEvent");
-  auto* d = Form_ParabolicParameters;
+  auto* d = Form_ParabolicParameters.get();
   openParamDialog(*this, d, d->ChkBox_UseMouse, d->Edit_X1);
 }
 
 void TForm_Quorvik::DrawPointClickEvent() {
   TRACE("TForm_Quorvik::DrawPointClickEvent");
-  auto* d = Form_PointParameters;
+  auto* d = Form_PointParameters.get();
   openParamDialog(*this, d, d->ChkBox_UseMouse, d->Edit_X1);
 }
 

@@ -11,7 +11,7 @@
 #include "platform/guarded.h"
 #include "platform/ui.h"
 
-TForm_ElecSymb* Form_ElecSymb = nullptr;
+FormOnDemand<TForm_ElecSymb> Form_ElecSymb;
 
 namespace {
 // A small schematic of the symbol, drawn on the picture's canvas.

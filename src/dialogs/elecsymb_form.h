@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // The electrical-symbol wizard: inserts one of its library symbols at a
 // scale through the append, then arms merge placement.
@@ -32,4 +33,4 @@ class TForm_ElecSymb : public TForm {
   bool raised_[5] = {};
   void raise(int bevel);
 };
-extern TForm_ElecSymb* Form_ElecSymb;
+extern FormOnDemand<TForm_ElecSymb> Form_ElecSymb;

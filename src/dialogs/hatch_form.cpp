@@ -8,7 +8,7 @@
 #include "dialogs/param_frame.h"
 #include "platform/guarded.h"
 
-TForm_Hatch* Form_Hatch = nullptr;
+FormOnDemand<TForm_Hatch> Form_Hatch;
 
 TForm_Hatch::TForm_Hatch() : TForm("Form_Hatch", false) {
   TRACE("TForm_Hatch::TForm_Hatch");

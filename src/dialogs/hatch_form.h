@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // The hatch wizard: hatch patterns and their sizes to look at; it inserts
 // nothing.
@@ -17,4 +18,4 @@ class TForm_Hatch : public TForm {
   void OnClickEvent();  // Exit
   void HatchOnCloseEvent();
 };
-extern TForm_Hatch* Form_Hatch;
+extern FormOnDemand<TForm_Hatch> Form_Hatch;

@@ -18,7 +18,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 
-TForm_InputParameter* Form_InputParameter = nullptr;
+FormOnDemand<TForm_InputParameter> Form_InputParameter;
 
 namespace {
 constexpr double INCHPERCM = 0.3937007874015748;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // The value prompt: one small dialog through which many commands ask for one
 // to five numbers. The command that opens it sets its mode flag on the main
@@ -50,7 +51,7 @@ class TForm_InputParameter : public TForm {
   void fixedAngleMode();
   void trackMode(bool trackx);
 };
-extern TForm_InputParameter* Form_InputParameter;
+extern FormOnDemand<TForm_InputParameter> Form_InputParameter;
 
 // The deepest total cut a typed depth may have for the material and tool (cm).
 double depthEntryLimit(int32_t materialkind, double drilldiameter);

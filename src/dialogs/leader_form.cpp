@@ -16,7 +16,7 @@
 #include "platform/ui.h"
 #include "toolpath/pocket_form.h"
 
-TForm_Leader* Form_Leader = nullptr;
+FormOnDemand<TForm_Leader> Form_Leader;
 
 namespace {
 bool metricUnit() { return conv.imperial == 0; }

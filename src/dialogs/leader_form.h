@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 #include "platform/graphics.h"
 
 // The leader wizard: the sizes of a measurement or reference leader, handed
@@ -50,4 +51,4 @@ class TForm_Leader : public TForm {
   void rectangularLabels();
   void showReference(int picture);
 };
-extern TForm_Leader* Form_Leader;
+extern FormOnDemand<TForm_Leader> Form_Leader;

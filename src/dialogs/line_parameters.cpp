@@ -10,7 +10,7 @@
 #include "display/drawobject.h"
 #include "platform/guarded.h"
 
-TForm_LineParameters* Form_LineParameters = nullptr;
+FormOnDemand<TForm_LineParameters> Form_LineParameters;
 LineParametersAttributeClass lineparametersattribute;
 
 TForm_LineParameters::TForm_LineParameters() : TForm("Form_LineParameters", false) {
@@ -192,28 +192,28 @@ void TForm_LineParameters::Butn_Continue_clickEventfunc() {
 
 void LineParametersAttributeClass::TwoPointsEntryActive() {
   TRACE("LineParametersAttributeClass::TwoPointsEntryActive");
-  auto* d = Form_LineParameters;
+  auto* d = Form_LineParameters.get();
   setEditGroup({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2}, true);
 }
 void LineParametersAttributeClass::TwoPointsEntryInactive() {
   TRACE("LineParametersAttributeClass::TwoPointsEntryInactive");
-  auto* d = Form_LineParameters;
+  auto* d = Form_LineParameters.get();
   setEditGroup({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2}, false);
 }
 void LineParametersAttributeClass::OnePointEntryActive() {
   TRACE("LineParametersAttributeClass::OnePointEntryActive");
-  auto* d = Form_LineParameters;
+  auto* d = Form_LineParameters.get();
   setEditGroup({d->Edit_X, d->Edit_Y, d->Edit_Angle, d->Edit_Length}, true);
 }
 void LineParametersAttributeClass::OnePointEntryInactive() {
   TRACE("LineParametersAttributeClass::OnePointEntryInactive");
-  auto* d = Form_LineParameters;
+  auto* d = Form_LineParameters.get();
   setEditGroup({d->Edit_X, d->Edit_Y, d->Edit_Angle, d->Edit_Length}, false);
 }
 
 bool LineParametersAttributeClass::GetTwoPointsData(DoubleObject& rec) {
   TRACE("LineParametersAttributeClass::GetTwoPointsData");
-  auto* d = Form_LineParameters;
+  auto* d = Form_LineParameters.get();
   bool invalid = false;
   readParamEdit(d->Edit_X1, text_, rec.x1, invalid);
   readParamEdit(d->Edit_Y1, text_, rec.y1, invalid);
@@ -225,7 +225,7 @@ bool LineParametersAttributeClass::GetTwoPointsData(DoubleObject& rec) {
 
 bool LineParametersAttributeClass::GetOnePointData(DoubleObject& rec) {
   TRACE("LineParametersAttributeClass::GetOnePointData");
-  auto* d = Form_LineParameters;
+  auto* d = Form_LineParameters.get();
   bool invalid = false;
   readParamEdit(d->Edit_X, text_, rec.x1, invalid);
   readParamEdit(d->Edit_Y, text_, rec.y1, invalid);

@@ -3,6 +3,7 @@
 
 #include "geometry/convcl.h"
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // A dialog window of the program; its controls are made by its constructor.
 class TForm_LineParameters : public TForm {
@@ -25,7 +26,7 @@ class TForm_LineParameters : public TForm {
   void CloseWindowClicked();
   void ClickEvent();
 };
-extern TForm_LineParameters* Form_LineParameters;
+extern FormOnDemand<TForm_LineParameters> Form_LineParameters;
 
 // Switches the line dialog's edit groups and reads them into a record.
 class LineParametersAttributeClass {

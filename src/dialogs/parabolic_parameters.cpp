@@ -8,7 +8,7 @@
 #include "display/drawobject.h"
 #include "platform/guarded.h"
 
-TForm_ParabolicParameters* Form_ParabolicParameters = nullptr;
+FormOnDemand<TForm_ParabolicParameters> Form_ParabolicParameters;
 ParabolicParametersAttributeClass parabolicparametersattribute;
 
 TForm_ParabolicParameters::TForm_ParabolicParameters() : TForm("Form_ParabolicParameters", false) {
@@ -102,18 +102,18 @@ void TForm_ParabolicParameters::Butn_ContinueClickEventfunc() {
 
 void ParabolicParametersAttributeClass::ThreePointsEntryActive() {
   TRACE("ParabolicParametersAttributeClass::ThreePointsEntryActive");
-  auto* d = Form_ParabolicParameters;
+  auto* d = Form_ParabolicParameters.get();
   setEditGroup({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3}, true);
 }
 void ParabolicParametersAttributeClass::ThreePointsEntryInactive() {
   TRACE("ParabolicParametersAttributeClass::ThreePointsEntryInactive");
-  auto* d = Form_ParabolicParameters;
+  auto* d = Form_ParabolicParameters.get();
   setEditGroup({d->Edit_X1, d->Edit_Y1, d->Edit_X2, d->Edit_Y2, d->Edit_X3, d->Edit_Y3}, false);
 }
 
 void ParabolicParametersAttributeClass::GetThreePointsData() {
   TRACE("ParabolicParametersAttributeClass::GetThreePointsData");
-  auto* d = Form_ParabolicParameters;
+  auto* d = Form_ParabolicParameters.get();
   TForm_Quorvik& f = *Form_Quorvik;
   double x[3] = {}, y[3] = {};
   if (!readThreeWorkPoints({d->Edit_X1, d->Edit_X2, d->Edit_X3}, {d->Edit_Y1, d->Edit_Y2, d->Edit_Y3}, text_, x, y)) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // A dialog window of the program; its controls are made by its constructor.
 class TForm_ParabolicParameters : public TForm {
@@ -22,7 +23,7 @@ class TForm_ParabolicParameters : public TForm {
   void CloseWindowClicked();
   void ClickEvent();
 };
-extern TForm_ParabolicParameters* Form_ParabolicParameters;
+extern FormOnDemand<TForm_ParabolicParameters> Form_ParabolicParameters;
 
 // Switches the parabola dialog's edit group and carries out a typed entry.
 class ParabolicParametersAttributeClass {

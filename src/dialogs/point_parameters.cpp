@@ -9,7 +9,7 @@
 #include "geometry/convcl.h"
 #include "platform/guarded.h"
 
-TForm_PointParameters* Form_PointParameters = nullptr;
+FormOnDemand<TForm_PointParameters> Form_PointParameters;
 PointParametersAttributeClass pointparametersattribute;
 
 TForm_PointParameters::TForm_PointParameters() : TForm("Form_PointParameters", false) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // A dialog window of the program; its controls are made by its constructor.
 class TForm_PointParameters : public TForm {
@@ -25,7 +26,7 @@ class TForm_PointParameters : public TForm {
   std::string text_;  // the edit being read
   void giveBack();
 };
-extern TForm_PointParameters* Form_PointParameters;
+extern FormOnDemand<TForm_PointParameters> Form_PointParameters;
 
 // Switches the point dialog's edit group.
 class PointParametersAttributeClass {

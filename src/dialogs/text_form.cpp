@@ -16,7 +16,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 
-TForm_Text* Form_Text = nullptr;
+FormOnDemand<TForm_Text> Form_Text;
 
 namespace {
 constexpr double MUPERCM = 5669.29133858;

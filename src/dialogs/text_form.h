@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 #include "platform/graphics.h"
 
 // The text wizard: one line of text becomes glyph drawings appended side by
@@ -58,7 +59,7 @@ class TForm_Text : public TForm {
   void typing(TEdit* edit);
   void showLength(TEdit* edit, double cm);
 };
-extern TForm_Text* Form_Text;
+extern FormOnDemand<TForm_Text> Form_Text;
 
 // A length in cm as the wizards show it: in the user unit, 4 significant
 // digits and 3 decimals.

@@ -9,7 +9,7 @@
 #include "platform/guarded.h"
 #include "platform/ui.h"
 
-TForm_ManualPageSetup* Form_ManualPageSetup = nullptr;
+FormOnDemand<TForm_ManualPageSetup> Form_ManualPageSetup;
 uint8_t printersetupdone = 0;
 
 namespace {

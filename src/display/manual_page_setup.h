@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // Set once the page set-up was confirmed with a paper size; printing needs
 // it. Cleared by a confirmation with an incomplete custom size.
@@ -37,4 +38,4 @@ class TForm_ManualPageSetup : public TForm {
   void checkDigits(const TEdit* edit);
   void giveBack();  // hides the dialog and hands control back to the main form
 };
-extern TForm_ManualPageSetup* Form_ManualPageSetup;
+extern FormOnDemand<TForm_ManualPageSetup> Form_ManualPageSetup;

@@ -7,12 +7,14 @@
 // order takes the layer back to that place and draws on from there.
 #include "display/object_layer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <typeinfo>
 #include <vector>
 
 #include "app/calltrace.h"
+#include "app/store_memory.h"
 #include "app/form.h"
 #include "display/drawobject.h"
 #include "display/screen_view.h"
@@ -88,6 +90,14 @@ Layer& layer() {
 
 const TPoint NOWHERE{INT32_MIN, INT32_MIN};
 
+// Room for a pass of `count` calls, its pages taken in one go: a large
+// drawing's first paint would otherwise fault them in one by one.
+void reserveCalls(std::vector<Call>& calls, size_t count) {
+  if (calls.capacity() >= count) return;
+  calls.reserve(count);
+  storememory::prepareMemory(calls.data(), calls.capacity() * sizeof(Call));
+}
+
 void drawCall(const CadObject& o) {
   switch (o.kind) {
     case KindPoint: drawobject.Point(o); break;
@@ -127,6 +137,8 @@ void redraw(Layer& L, const Call& call) {
 // lies at or before them, else from an empty layer; the mark moves there.
 void rewind(Layer& L, size_t count) {
   L.following = false;
+  // Back to no calls at all is a cleared layer: no mark needed for it.
+  if (count == 0 && L.calls.empty()) return;
   if (count == L.calls.size()) {
     if (!L.markvalid || L.markcount != count) {
       L.mark.CopyPixels(L.image);
@@ -180,6 +192,8 @@ ObjectLayerPass::ObjectLayerPass() {
   TRACE("display::ObjectLayerPass::ObjectLayerPass");
   TForm_Quorvik* f = Form_Quorvik;
   if (passOpen || plainRepaint() || drawpass != 1 || erasePassDue()) return;
+  // No objects, nothing to keep: an empty drawing needs no layer image.
+  if (f->objnum <= 0) return;
   // An image canvas exactly: a canvas built on it may do more with the calls.
   if (!f->canvas || typeid(*f->canvas) != typeid(TImageCanvas) || f->canvas->Pen.Mode != pmCopy) return;
   auto* screen = static_cast<TImageCanvas*>(f->canvas);
@@ -193,14 +207,17 @@ ObjectLayerPass::ObjectLayerPass() {
                     f->showrout,
                     screen->Width(),
                     screen->Height()};
-  if (!L.keyvalid || !L.key.same(key)) {
+  const bool fresh = !L.keyvalid || !L.key.same(key);
+  if (fresh) {
     if (L.image.Width() != key.w || L.image.Height() != key.h) L.image.Resize(key.w, key.h);
     L.image.ClearToUnpainted();
     L.calls.clear();
+    reserveCalls(L.calls, static_cast<size_t>(std::max(f->objnum, 0)));
     L.markvalid = false;
     L.key = key;
     L.keyvalid = true;
   }
+  keepWalks(!fresh);
   L.image.Pen = screen->Pen;
   L.image.Brush = screen->Brush;
   L.image.PenPos = screen->PenPos;
@@ -223,6 +240,7 @@ void ObjectLayerPass::finish() {
   Form_Quorvik->canvas = &screen;
   screen.Overlay(L.image);
   passOpen = open_ = false;
+  keepWalks(true);
   if (L.next > 0) showCanvas();
 }
 
@@ -233,6 +251,7 @@ ObjectLayerPass::~ObjectLayerPass() {
   Form_Quorvik->canvas = L.screen;
   L.keyvalid = false;
   passOpen = false;
+  keepWalks(true);
 }
 
 void layerObject(const CadObject& o) {

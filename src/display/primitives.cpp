@@ -34,6 +34,12 @@ bool plain = false;
 bool plainRepaint() { return plain; }
 void setPlainRepaint(bool on) { plain = on; }
 
+namespace {
+bool keepwalks = true;
+}
+bool keepingWalks() { return keepwalks; }
+void keepWalks(bool on) { keepwalks = on; }
+
 Area drawingArea() {
   TForm_Quorvik* f = Form_Quorvik;
   int32_t w = f->ScrollBar2->Left();
@@ -119,6 +125,18 @@ struct DegreeTable {
 };
 const DegreeTable degrees;
 
+// toCanvas(c + r * t[j], scroll) for n table entries, for values well inside
+// the 32-bit range: truncation toward zero, then a step by one when the
+// dropped fraction is a half or more, as roundhalffast does.
+void roundVertices(double c, double r, const double* t, int n, int32_t scroll, int32_t* out) {
+  for (int j = 0; j < n; ++j) {
+    const double f = c + r * t[j];
+    const int32_t i = static_cast<int32_t>(f);
+    const double d = f - static_cast<double>(i);
+    out[j] = i + static_cast<int32_t>(d >= 0.5) - static_cast<int32_t>(d <= -0.5) - scroll;
+  }
+}
+
 Vertex arcVertex(double cx, double cy, double r, double a, const View& v) {
   double ca, sa;
   if (a >= DegreeTable::LOW && a <= DegreeTable::HIGH && a == static_cast<double>(static_cast<int>(a))) {
@@ -149,6 +167,27 @@ class Walk {
   void finish() {
     if (plainRepaint()) c_.TCanvas::PolyLineTo(pts_.data(), draw_.data(), static_cast<int>(pts_.size()));
     else c_.PolyLineTo(pts_.data(), draw_.data(), static_cast<int>(pts_.size()));
+  }
+  // add() for n vertices at once.
+  void addAll(const int32_t* xs, const int32_t* ys, int n, bool clip, const Area& a) {
+    if (plainRepaint()) {
+      for (int j = 0; j < n; ++j) add(xs[j], ys[j], !clip || a.visible(xs[j], ys[j]));
+      return;
+    }
+    size_t m = pts_.size();
+    pts_.resize(m + static_cast<size_t>(n));
+    draw_.resize(m + static_cast<size_t>(n));
+    TPoint* p = pts_.data();
+    uint8_t* d = draw_.data();
+    for (int j = 0; j < n; ++j) {
+      const int32_t x = xs[j], y = ys[j];
+      if (m > 0 && p[m - 1].x == x && p[m - 1].y == y) continue;
+      p[m] = TPoint{x, y};
+      d[m] = !clip || a.visible(x, y) ? 1 : 0;
+      ++m;
+    }
+    pts_.resize(m);
+    draw_.resize(m);
   }
   const std::vector<TPoint>& points() const { return pts_; }
   const std::vector<uint8_t>& flags() const { return draw_; }
@@ -265,12 +304,33 @@ void circleInView(TCanvas& c, const View& v, const Area& a, bool clip) {
     const bool whole = a0 >= DegreeTable::LOW && a1 <= DegreeTable::HIGH &&
                        a0 == static_cast<double>(static_cast<int>(a0));
     int k = whole ? static_cast<int>(a0) - DegreeTable::LOW + 1 : 0;
-    for (double ang = a0 + 1.0; ang < a1; ang += 1.0, ++k) {
-      Vertex p = whole ? Vertex{toCanvas(cx + r * degrees.c[k], v.sx), toCanvas(cy + r * degrees.s[k], v.sy)}
-                       : arcVertex(cx, cy, r, ang, v);
-      walk.add(p.x, p.y, !clip || a.visible(p.x, p.y));
+    // Far from the ends of the coordinate range (the usual case) the vertices
+    // need no saturation: they are rounded a whole walk at a time, in a loop
+    // the compiler turns into vector code, with the rounding of toCanvas.
+    const double reach = std::fabs(r) + 2.0;
+    const bool near = std::fabs(cx) + reach + std::abs(static_cast<double>(v.sx)) < 1.0e9 &&
+                      std::fabs(cy) + reach + std::abs(static_cast<double>(v.sy)) < 1.0e9;
+    if (whole && near) {
+      // The steps a0 + j (j >= 1) below a1, each exact as a0 is whole: the
+      // difference gives the count, the steps themselves settle its last one.
+      const double span = a1 - a0;
+      int n = span > 1.0 ? static_cast<int>(std::ceil(span)) - 1 : 0;
+      while (a0 + (n + 1) < a1) ++n;
+      while (n > 0 && !(a0 + n < a1)) --n;
+      static std::vector<int32_t> xs, ys;
+      xs.resize(static_cast<size_t>(n));
+      ys.resize(static_cast<size_t>(n));
+      roundVertices(cx, r, degrees.c + k, n, v.sx, xs.data());
+      roundVertices(cy, r, degrees.s + k, n, v.sy, ys.data());
+      walk.addAll(xs.data(), ys.data(), n, clip, a);
+    } else {
+      for (double ang = a0 + 1.0; ang < a1; ang += 1.0, ++k) {
+        Vertex p = whole ? Vertex{toCanvas(cx + r * degrees.c[k], v.sx), toCanvas(cy + r * degrees.s[k], v.sy)}
+                         : arcVertex(cx, cy, r, ang, v);
+        walk.add(p.x, p.y, !clip || a.visible(p.x, p.y));
+      }
     }
-    if (!fast) {
+    if (!fast || !keepingWalks()) {
       walk.start(s.x, s.y);
       walk.finish();
       if (!clip || a.visible(e.x, e.y)) {
@@ -288,6 +348,42 @@ void circleInView(TCanvas& c, const View& v, const Area& a, bool clip) {
   }
 }
 
+}  // namespace
+
+namespace {
+// The walk of an upright parabola over the whole columns strictly between
+// x1i and x2i that lie within [lo, hi], a column at a time, when every
+// vertex stays far from the ends of the coordinate range (false, with
+// nothing added, otherwise): the columns and rows are rounded in loops the
+// compiler turns into vector code, exactly as the vertex-by-vertex walk.
+bool uprightWalk(Walk& walk, double A, double B, double C, int32_t x1i, int32_t x2i, double lo, double hi,
+                 const View& v, const Area& a, bool clip) {
+  constexpr double FAR = 1.0e9;
+  if (!(lo > -FAR && hi < FAR)) return false;
+  const int64_t first = std::max<int64_t>(int64_t{x1i} + 1, static_cast<int64_t>(std::ceil(lo)));
+  const int64_t last = std::min<int64_t>(int64_t{x2i} - 1, static_cast<int64_t>(std::floor(hi)));
+  if (last < first) return true;
+  if (last - first > 4000000) return false;
+  const double bound = FAR - std::abs(static_cast<double>(v.sx)) - std::abs(static_cast<double>(v.sy)) - 2.0;
+  if (std::abs(static_cast<double>(first)) >= bound || std::abs(static_cast<double>(last)) >= bound) return false;
+  const int n = static_cast<int>(last - first + 1);
+  static std::vector<int32_t> xs, ys;
+  xs.resize(static_cast<size_t>(n));
+  ys.resize(static_cast<size_t>(n));
+  bool near = true;
+  for (int j = 0; j < n; ++j) {
+    const double xd = static_cast<double>(first + j);
+    const double f = A * xd * xd + B * xd + C;
+    near &= f > -bound && f < bound;
+    const int32_t i = near ? static_cast<int32_t>(f) : 0;
+    const double d = f - static_cast<double>(i);
+    ys[j] = i + static_cast<int32_t>(d >= 0.5) - static_cast<int32_t>(d <= -0.5) - v.sy;
+    xs[j] = static_cast<int32_t>(first + j) - v.sx;
+  }
+  if (!near) return false;
+  walk.addAll(xs.data(), ys.data(), n, clip, a);
+  return true;
+}
 }  // namespace
 
 // Geometry of a parabola for one pass: the refit through the three points
@@ -369,15 +465,18 @@ void splineInView(TCanvas& c, const CadObject& obj, const View& v, const Area& a
   const WalkCache::Entry* known = fast ? parabolawalks.find(key) : nullptr;
   if (!known) {
     Walk walk(c);
-    for (int64_t x = static_cast<int64_t>(x1i) + 1; x < x2i; ++x) {
-      if (x < lo || x > hi) continue;
-      const double xd = static_cast<double>(x);
-      Vertex p = vertexAt(xd, y(xd));
-      int32_t px = clampCoord(static_cast<int64_t>(p.x) - v.sx), py = clampCoord(static_cast<int64_t>(p.y) - v.sy);
-      walk.add(px, py, !clip || a.visible(px, py));
+    if (!rotated && uprightWalk(walk, A, B, C, x1i, x2i, lo, hi, v, a, clip)) {
+    } else {
+      for (int64_t x = static_cast<int64_t>(x1i) + 1; x < x2i; ++x) {
+        if (x < lo || x > hi) continue;
+        const double xd = static_cast<double>(x);
+        Vertex p = vertexAt(xd, y(xd));
+        int32_t px = clampCoord(static_cast<int64_t>(p.x) - v.sx), py = clampCoord(static_cast<int64_t>(p.y) - v.sy);
+        walk.add(px, py, !clip || a.visible(px, py));
+      }
     }
     const Vertex start{clampCoord(static_cast<int64_t>(s.x) - v.sx), clampCoord(static_cast<int64_t>(s.y) - v.sy)};
-    if (fast) {
+    if (fast && keepingWalks()) {
       known = &parabolawalks.add(key, start, Vertex{ex, ey}, walk);
     } else {
       walk.start(start.x, start.y);

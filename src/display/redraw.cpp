@@ -201,7 +201,7 @@ void QuorvikAttributeClass::UpdateFillExtArea() {
       c.FillRect(Rect(0, 0, static_cast<int>(cx), static_cast<int>(cy)));
     }
     cleared = true;
-    if (Form_3DRendering && Form_3DRendering->bgbitmapshown && bmpbackground)
+    if (Form_3DRendering.built() && Form_3DRendering->bgbitmapshown && bmpbackground)
       c.Draw(Form_3DRendering->bgbitmaporiginx - f->scrollx, Form_3DRendering->bgbitmaporiginy - f->scrolly,
              *bmpbackground);
   }

@@ -50,6 +50,13 @@ Area drawingArea();
 bool plainRepaint();
 void setPlainRepaint(bool on);
 
+// Whether the arc and parabola walks computed now are kept for the next
+// repaint. A pass that fills a fresh object layer keeps none: the layer
+// itself serves the repaints that follow, and the first paint of a large
+// drawing does not pay for tens of megabytes of walks.
+bool keepingWalks();
+void keepWalks(bool on);
+
 // The erase pass runs only when the view was scrolled since it was drawn.
 inline bool erasePassDue() {
   const TForm_Quorvik* f = Form_Quorvik;

@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -243,6 +246,13 @@ TImageCanvas::~TImageCanvas() = default;
 void TImageCanvas::Resize(int width, int height, TColor fill) {
   d_->endPainter();
   d_->img = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+#ifdef MADV_POPULATE_WRITE
+  // The pages of a screen-sized image in one call, not a fault per page.
+  const long page = sysconf(_SC_PAGESIZE);
+  const auto first = (reinterpret_cast<std::uintptr_t>(d_->img.bits()) + page - 1) / page * page;
+  const auto last = (reinterpret_cast<std::uintptr_t>(d_->img.bits()) + d_->img.sizeInBytes()) / page * page;
+  if (page > 0 && last > first + 16 * page) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
   d_->img.fill(toQRgb(fill));
 }
 

@@ -17,7 +17,7 @@
 #include "preview3d/drawplane.h"
 #include "preview3d/edge_list.h"
 
-TForm_3DRendering* Form_3DRendering = nullptr;
+FormOnDemand<TForm_3DRendering> Form_3DRendering;
 
 TForm_3DRendering::TForm_3DRendering() : TForm("Form_3DRendering", false) {
   TRACE("TForm_3DRendering::TForm_3DRendering");

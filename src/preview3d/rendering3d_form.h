@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 #include "preview3d/cube_grid.h"
 #include "preview3d/raster3d.h"
 #include "preview3d/scene.h"
@@ -73,4 +74,4 @@ class TForm_3DRendering : public TForm, public Preview3dModel {
   void paintpicture();
   bool picturechanged_ = false;
 };
-extern TForm_3DRendering* Form_3DRendering;
+extern FormOnDemand<TForm_3DRendering> Form_3DRendering;

@@ -2,6 +2,7 @@
 // including the end marker, kept in extended precision.
 #include <locale.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,23 @@ locale_t numericC() {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The number strtod_l reads at `p` in the C locale, with its end. from_chars
+// reads decimal numbers the same way (both round correctly) and far faster;
+// whatever it leaves to doubt (a plus sign, hexadecimal, "nan(...)", a value
+// out of range) goes to strtod_l itself.
+double numberAt(const char* p, const char* lineend, const char** end) {
+  double v = 0.0;
+  const auto r = std::from_chars(p, lineend, v);
+  if (r.ec == std::errc() && *r.ptr != 'x' && *r.ptr != 'X' && *r.ptr != '(') {
+    *end = r.ptr;
+    return v;
+  }
+  char* e = nullptr;
+  v = strtod_l(p, &e, numericC());
+  *end = e;
+  return v;
+}
 }  // namespace
 
 int32_t wrapChecksum(long double truncatedsum) {
@@ -46,12 +64,13 @@ void ProjectChecksumWalk::line(const char* text) {
     markerseen_ = true;
   }
   const char* p = text;
+  const char* const lineend = summing_ ? text + std::strlen(text) : text;
   while (summing_ && !bad_) {
     while (isBlank(*p)) ++p;
     if (*p == '\0') break;
-    char* end = nullptr;
+    const char* end = nullptr;
     // Each number is read as a double first, then added in extended precision.
-    const double v = strtod_l(p, &end, numericC());
+    const double v = numberAt(p, lineend, &end);
     if (end == p) {
       bad_ = true;
       break;

@@ -122,8 +122,7 @@ bool TForm_Quorvik::openProjectPath(const std::string& path) {
   const ProjectReadReport report = readProjectFile(f, header);
   std::fclose(f);
   applyProjectHeader(header);
-  takeSavedCopies();
-  fillUndoRingWithWorkspace();
+  takeSavedCopiesAndFillUndoRing();
   reportReadLimits(report);
   return true;
 }

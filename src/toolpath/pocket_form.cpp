@@ -17,7 +17,7 @@
 #include "platform/ui.h"
 #include "toolpath/cycles.h"
 
-TForm_Pocket* Form_Pocket = nullptr;
+FormOnDemand<TForm_Pocket> Form_Pocket;
 
 namespace {
 

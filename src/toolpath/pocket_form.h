@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/form_on_demand.h"
 
 // The pocket wizard: the parameters of the circular, contour and zig-zag
 // pockets, the lathe contour of revolution, the tab and the lathe drilling,
@@ -64,4 +65,4 @@ class TForm_Pocket : public TForm {
   void showLength(const char* editname, double cm);
   void giveBack();  // hides the wizard and hands control back to the main form
 };
-extern TForm_Pocket* Form_Pocket;
+extern FormOnDemand<TForm_Pocket> Form_Pocket;

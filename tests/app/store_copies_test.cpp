@@ -220,6 +220,41 @@ TEST(StoreCopies, SavedCopiesAndTheRingFilledAfterLoadingMatchTheWorkspace) {
   }
 }
 
+// After loading, the saved copies and the ten slots share one snapshot of
+// the drawing until each is written: a slot written later, or emptied, must
+// leave the others and the workspace as they were.
+TEST(StoreCopies, TheRingSharingTheLoadedDrawingKeepsEverySlotApart) {
+  for (int32_t n : SIZES) {
+    SCOPED_TRACE(n);
+    start(n);
+    const Kept loaded = keep(live());
+    takeSavedCopiesAndFillUndoRing();
+    EXPECT_EQ(difference(saved(), loaded, false), "");
+    EXPECT_FALSE(workspaceModified());
+    draw(n == MAXOBJECTS ? 10 : n + 3, 7);
+    const Kept later = keep(live());
+    pushUndoSnapshot();
+    const int written = Form_Quorvik->undoslot;
+    for (int s = 1; s <= UNDOSLOTS; ++s)
+      EXPECT_EQ(difference(slot(s), withoutLastOperation(s == written ? later : loaded)), "") << "slot " << s;
+    EXPECT_EQ(difference(saved(), loaded, false), "");
+    // Emptying one slot over a shared snapshot leaves empty records, not the snapshot's.
+    const int other = written % UNDOSLOTS + 1;
+    resetRecords(undoobjects[other]);
+    resetRecords(undorouts[other]);
+    const Kept none = empty();
+    EXPECT_EQ(difference(View{undoobjects[other], undorouts[other], nullptr, nullptr, nullptr, 0, 0}, none, false), "");
+    EXPECT_EQ(difference(slot(other % UNDOSLOTS + 1), withoutLastOperation(loaded)), "");
+    // A smaller drawing shared over the larger one leaves nothing of it behind.
+    draw(n == 0 ? 0 : 1, 4);
+    const Kept small = keep(live());
+    takeSavedCopiesAndFillUndoRing();
+    for (int s = 1; s <= UNDOSLOTS; ++s)
+      EXPECT_EQ(difference(slot(s), withoutLastOperation(small)), "") << "slot " << s;
+    EXPECT_EQ(difference(saved(), small, false), "");
+  }
+}
+
 TEST(StoreCopies, FileNewEmptiesEveryArrayOverItsWholeCapacity) {
   for (int32_t n : SIZES) {
     SCOPED_TRACE(n);
