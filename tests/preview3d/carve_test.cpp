@@ -158,7 +158,9 @@ TEST_F(Carve, HoleFloors) {
     const Obj3dCube rim = top(m, 3, 4, k.level);
     EXPECT_EQ(rim.state, CELL_FLOOR) << k.depth;
     EXPECT_EQ(rim.farpt[0].z, k.depthz);
-    if (k.level > 0) EXPECT_EQ(top(m, 3, 4).state, CELL_CUT);
+    if (k.level > 0) {
+      EXPECT_EQ(top(m, 3, 4).state, CELL_CUT);
+    }
   }
 }
 

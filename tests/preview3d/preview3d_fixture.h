@@ -7,8 +7,12 @@
 
 #include "app/cadobject.h"
 #include "app/form.h"
+#include "app/numbers.h"
+#include "costing/material_globals.h"
+#include "geometry/convcl.h"
 #include "preview3d/carve_tables.h"
 #include "preview3d/cube_grid.h"
+#include "preview3d/rendering3d_form.h"
 #include "support/fixtures.h"
 
 class Preview3dTest : public ::testing::Test {
@@ -20,6 +24,16 @@ class Preview3dTest : public ::testing::Test {
 
 inline CadObject hole(int x, int y, double diameter, double depth) {
   CadObject o = makePoint(x, y);
+  o.diameter = diameter;
+  o.depth = depth;
+  return o;
+}
+
+// A full circle of radius r about (cx, cy).
+inline CadObject disc(int cx, int cy, int r) { return makeArc(cx, cy, r, 0, 1296000); }
+
+// An object routed with a tool of this diameter to this depth.
+inline CadObject tooled(CadObject o, double diameter, double depth) {
   o.diameter = diameter;
   o.depth = depth;
   return o;
@@ -51,3 +65,18 @@ inline ::testing::AssertionResult sameGrid(const Preview3dModel& a, const Previe
       }
   return ::testing::AssertionSuccess();
 }
+
+// The main form in metric units at zoom 1 with no scroll, the shipped work
+// area, a 3 mm blank, and a fresh 3D window with its buffers.
+inline TForm_3DRendering& freshWindow() {
+  freshEnglishForm(true);
+  matthick = 0.3;
+  delete Form_3DRendering;
+  Form_3DRendering = new TForm_3DRendering();
+  Form_3DRendering->Surface->SetBounds(0, 0, 942, 638);
+  EXPECT_TRUE(Form_3DRendering->obtainbuffers());
+  return *Form_3DRendering;
+}
+
+// Centimetres in machine units.
+inline int32_t cm(double v) { return roundhalf(v * conv.cmtomach); }

@@ -18,38 +18,12 @@
 #include "geometry/convcl.h"
 #include "platform/ui.h"
 #include "preview3d/rendering3d_form.h"
+#include "preview3d_fixture.h"
 #include "support/events.h"
 #include "support/fixtures.h"
 #include "toolpath/pocket_passes.h"
 
 namespace {
-
-// The main form in metric units at zoom 1 with no scroll, a 3 mm blank, and
-// the 3D window with its buffers.
-TForm_3DRendering& freshWindow() {
-  freshEnglishForm(true);
-  matthick = 0.3;
-  delete Form_3DRendering;
-  Form_3DRendering = new TForm_3DRendering();
-  Form_3DRendering->Surface->SetBounds(0, 0, 942, 638);
-  EXPECT_TRUE(Form_3DRendering->obtainbuffers());
-  return *Form_3DRendering;
-}
-
-int32_t cm(double v) { return roundhalf(v * conv.cmtomach); }
-
-CadObject hole(int32_t x, int32_t y, double diameter, double depth) {
-  CadObject o = makePoint(x, y);
-  o.diameter = diameter;
-  o.depth = depth;
-  return o;
-}
-CadObject disc(int32_t x, int32_t y, int32_t r) { return makeArc(x, y, r, 0, 1296000); }
-CadObject tooled(CadObject o, double diameter, double depth) {
-  o.diameter = diameter;
-  o.depth = depth;
-  return o;
-}
 
 void draw(const CadObject& o) { objects[Form_Quorvik->objnum++] = o; }
 void route(const CadObject& o) {

@@ -16,30 +16,10 @@
 #include "preview3d/drawplane.h"
 #include "preview3d/edge_list.h"
 #include "preview3d/rendering3d_form.h"
+#include "preview3d_fixture.h"
 #include "support/fixtures.h"
 
 namespace {
-
-// The main form in metric units at zoom 1 with no scroll, a 3 mm blank, and
-// the 3D window with its buffers.
-TForm_3DRendering& freshWindow() {
-  freshEnglishForm(true);
-  matthick = 0.3;
-  delete Form_3DRendering;
-  Form_3DRendering = new TForm_3DRendering();
-  Form_3DRendering->Surface->SetBounds(0, 0, 942, 638);
-  EXPECT_TRUE(Form_3DRendering->obtainbuffers());
-  return *Form_3DRendering;
-}
-
-CadObject hole(int x, int y, double diameter, double depth) {
-  CadObject o = makePoint(x, y);
-  o.diameter = diameter;
-  o.depth = depth;
-  return o;
-}
-
-CadObject disc(int cx, int cy, int r) { return makeArc(cx, cy, r, 0, 1296000); }
 
 void addRout(const CadObject& o) {
   TForm_Quorvik& f = *Form_Quorvik;
@@ -426,8 +406,9 @@ TEST(Rendering, MatchesTheReferencePicture) {
     for (int x = 0; x < got.Width(); ++x) got.SetPixel(x, y, r.picture.pixel(x, y));
   const std::string path = fixturePath("preview3d/small_job_left.png");
   // Regenerated only on purpose: QUORVIK_REGENERATE=1 ctest -L preview3d.
-  if (const char* regen = std::getenv("QUORVIK_REGENERATE"); regen && std::string(regen) == "1")
+  if (const char* regen = std::getenv("QUORVIK_REGENERATE"); regen && std::string(regen) == "1") {
     ASSERT_TRUE(got.SavePng(path));
+  }
   TBitmap want;
   want.LoadFromFile(path);
   ASSERT_EQ(want.Width(), got.Width());

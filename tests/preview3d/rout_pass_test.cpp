@@ -16,31 +16,12 @@
 #include "costing/material_globals.h"
 #include "geometry/convcl.h"
 #include "preview3d/rendering3d_form.h"
+#include "preview3d_fixture.h"
 #include "support/fixtures.h"
 
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-
-// Metric units, the shipped 58.7 x 38.4 cm work area, a 3 mm blank, the 3D
-// window with its buffers.
-TForm_3DRendering& window() {
-  freshEnglishForm(true);
-  matthick = 0.3;
-  delete Form_3DRendering;
-  Form_3DRendering = new TForm_3DRendering();
-  Form_3DRendering->Surface->SetBounds(0, 0, 942, 638);
-  EXPECT_TRUE(Form_3DRendering->obtainbuffers());
-  return *Form_3DRendering;
-}
-
-int32_t mu(double cm) { return roundhalf(cm * conv.cmtomach); }
-
-CadObject tooled(CadObject o, double tool, double depth) {
-  o.diameter = tool;
-  o.depth = depth;
-  return o;
-}
 
 void rout(const CadObject& o) {
   TForm_Quorvik& f = *Form_Quorvik;
@@ -89,12 +70,12 @@ std::vector<CadObject> randomJob(std::mt19937& rng, int pieces, Place place) {
         job.push_back(tooled(makePoint(x, y), tool, depth));
         break;
       case 1:
-        job.push_back(tooled(makeArc(x, y, mu(0.2 + 2.5 * u(rng)), 0, 1296000), tool, depth));
+        job.push_back(tooled(makeArc(x, y, cm(0.2 + 2.5 * u(rng)), 0, 1296000), tool, depth));
         break;
       case 2: {  // a pocket: rings about its centre, then zig-zag passes
-        const int32_t r = mu(1.0 + 2.0 * u(rng)), stepover = mu(tool * 0.8);
+        const int32_t r = cm(1.0 + 2.0 * u(rng)), stepover = cm(tool * 0.8);
         for (int32_t rr = r; rr > 0; rr -= stepover) job.push_back(tooled(makeArc(x, y, rr, 0, 1296000), tool, depth));
-        const int32_t w = mu(2 + 3 * u(rng)), h = mu(1 + 2 * u(rng));
+        const int32_t w = cm(2 + 3 * u(rng)), h = cm(1 + 2 * u(rng));
         bool right = true;
         for (int32_t yy = y; yy <= y + h; yy += stepover, right = !right) {
           job.push_back(tooled(right ? makeLine(x, yy, x + w, yy) : makeLine(x + w, yy, x, yy), tool, depth));
@@ -107,8 +88,8 @@ std::vector<CadObject> randomJob(std::mt19937& rng, int pieces, Place place) {
         const double R = 1.0 + 4.0 * u(rng);
         for (int k = 0; k < n; ++k) {
           const double a0 = 2 * PI * k / n, a1 = 2 * PI * (k + 1) / n;
-          job.push_back(tooled(makeLine(x + mu(R * std::cos(a0)), y + mu(R * std::sin(a0)), x + mu(R * std::cos(a1)),
-                                        y + mu(R * std::sin(a1))),
+          job.push_back(tooled(makeLine(x + cm(R * std::cos(a0)), y + cm(R * std::sin(a0)), x + cm(R * std::cos(a1)),
+                                        y + cm(R * std::sin(a1))),
                                tool, depth));
         }
       }
@@ -119,7 +100,7 @@ std::vector<CadObject> randomJob(std::mt19937& rng, int pieces, Place place) {
 
 // Anywhere in the work area, on its edges one time in three.
 std::pair<int32_t, int32_t> anywhere(std::mt19937& rng) {
-  const int32_t W = mu(58.7), H = mu(38.4);
+  const int32_t W = cm(58.7), H = cm(38.4);
   std::uniform_int_distribution<int> edge(0, 5);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   auto coord = [&](int32_t span) {
@@ -141,7 +122,7 @@ int32_t stateAt(const TForm_3DRendering& r, double x, double y, int k = 0) {
 // Every element of a routed job leaves the columns under its tool's path
 // cut, however narrow the tool, wherever in the work area it lies.
 TEST(RoutPass, EveryColumnUnderEveryToolPathIsCut) {
-  TForm_3DRendering& r = window();
+  TForm_3DRendering& r = freshWindow();
   std::mt19937 rng(33);
   for (int round = 0; round < 8; ++round) {
     Form_Quorvik->objnum = Form_Quorvik->tracecnt = 0;
@@ -183,7 +164,7 @@ std::pair<int32_t, int32_t> inView(std::mt19937& rng) {
     const double i = px(rng) - 150 + f.scrollx, j = py(rng) - 100 + f.scrolly;
     const double vy = j * std::sqrt(2.0), vx = (i * std::sqrt(6.0) + vy) / 2;
     const double x = (vx / f.zoomfactor + f.originx) / conv.machtopix, y = (vy / f.zoomfactor + f.originy) / conv.machtopix;
-    if (x >= 0 && y >= 0 && x <= mu(58.7) && y <= mu(38.4)) return {int32_t(x), int32_t(y)};
+    if (x >= 0 && y >= 0 && x <= cm(58.7) && y <= cm(38.4)) return {int32_t(x), int32_t(y)};
   }
 }
 
@@ -192,7 +173,7 @@ std::pair<int32_t, int32_t> inView(std::mt19937& rng) {
 // The blank is the work area: at zoom 2 the four holes of a plate all lie
 // on it, and at zoom 1 a circle well inside the work area lies wholly on it.
 TEST(RoutPass, TheBlankIsTheWorkArea) {
-  TForm_3DRendering& r = window();
+  TForm_3DRendering& r = freshWindow();
   TForm_Quorvik& f = *Form_Quorvik;
   const uint32_t face = ColorToRGB(clBtnFace);
   struct Case {
@@ -204,13 +185,13 @@ TEST(RoutPass, TheBlankIsTheWorkArea) {
     f.objnum = f.tracecnt = 0;
     leftClick(r);
     const Raster3d blank = r.picture;
-    if (c.zoom == 1) rout(tooled(makeArc(mu(24), mu(14), mu(3), 0, 1296000), 0.6, 0.2));
+    if (c.zoom == 1) rout(tooled(makeArc(cm(24), cm(14), cm(3), 0, 1296000), 0.6, 0.2));
     else
-      for (const auto& [x, y] : c.cm) rout(tooled(makePoint(mu(x), mu(y)), 0.6, 0.5));
+      for (const auto& [x, y] : c.cm) rout(tooled(makePoint(cm(x), cm(y)), 0.6, 0.5));
     leftClick(r);
     for (const auto& [x, y] : c.cm) {
       int px, py;
-      pixelOf(mu(x), mu(y), px, py);
+      pixelOf(cm(x), cm(y), px, py);
       EXPECT_EQ(blank.pixel(px, py), face) << c.zoom << ": " << x << ", " << y << " cm lies off the blank";
       bool differs = false;
       for (int dy = -3; dy <= 3; ++dy)
@@ -224,15 +205,15 @@ TEST(RoutPass, TheBlankIsTheWorkArea) {
 // disc, a profile is a groove around a part that stays, a cut through the
 // blank shows the background, and holes narrower than a column all show.
 TEST(RoutPass, PocketsAreClearedProfilesAreGroovesAndSmallHolesShow) {
-  TForm_3DRendering& r = window();
+  TForm_3DRendering& r = freshWindow();
   TForm_Quorvik& f = *Form_Quorvik;
   // A circular pocket 3 cm across, 2 mm deep, cleared by rings 2.5 mm apart.
-  for (double rr = 1.35; rr > 0; rr -= 0.25) rout(tooled(makeArc(mu(10), mu(10), mu(rr), 0, 1296000), 0.3175, 0.2));
+  for (double rr = 1.35; rr > 0; rr -= 0.25) rout(tooled(makeArc(cm(10), cm(10), cm(rr), 0, 1296000), 0.3175, 0.2));
   // A square part 4 cm a side, profiled through the 3 mm blank.
   const double sq[5][2] = {{20, 5}, {24, 5}, {24, 9}, {20, 9}, {20, 5}};
-  for (int k = 0; k < 4; ++k) rout(tooled(makeLine(mu(sq[k][0]), mu(sq[k][1]), mu(sq[k + 1][0]), mu(sq[k + 1][1])), 0.3175, 0.35));
+  for (int k = 0; k < 4; ++k) rout(tooled(makeLine(cm(sq[k][0]), cm(sq[k][1]), cm(sq[k + 1][0]), cm(sq[k + 1][1])), 0.3175, 0.35));
   leftClick(r);
-  const int32_t cx = mu(10), cy = mu(10), inner = mu(1.4);
+  const int32_t cx = cm(10), cy = cm(10), inner = cm(1.4);
   int cleared = 0;
   for (int ix = 0; ix < 100; ++ix)
     for (int iy = 0; iy < 100; ++iy) {
@@ -248,10 +229,10 @@ TEST(RoutPass, PocketsAreClearedProfilesAreGroovesAndSmallHolesShow) {
       EXPECT_EQ(stateAt(r, ix * 2000 + 1000, iy * 2000 + 1000, 2), CELL_FULL) << "2 mm: one level";
     }
   EXPECT_GT(cleared, 30);
-  EXPECT_EQ(stateAt(r, mu(22), mu(7)), CELL_FULL);  // the part stays
+  EXPECT_EQ(stateAt(r, cm(22), cm(7)), CELL_FULL);  // the part stays
   for (double t = 0; t <= 4; t += 0.25) {
-    EXPECT_NE(stateAt(r, mu(20 + t), mu(5)), CELL_FULL) << t;
-    EXPECT_NE(stateAt(r, mu(24), mu(5 + t)), CELL_FULL) << t;
+    EXPECT_NE(stateAt(r, cm(20 + t), cm(5)), CELL_FULL) << t;
+    EXPECT_NE(stateAt(r, cm(24), cm(5 + t)), CELL_FULL) << t;
   }
   // Pocket, groove around the part (through: red), the part itself.
   EXPECT_EQ(countFaces(r, cl3DLight, false), 1);
@@ -260,17 +241,17 @@ TEST(RoutPass, PocketsAreClearedProfilesAreGroovesAndSmallHolesShow) {
 
   // 400 holes of a 3 mm drill, 1 mm deep, a face each.
   f.objnum = f.tracecnt = 0;
-  for (int k = 0; k < 400; ++k) rout(tooled(makePoint(mu(1 + (k % 25) * 2.2), mu(1 + (k / 25) * 2.2)), 0.3, 0.1));
+  for (int k = 0; k < 400; ++k) rout(tooled(makePoint(cm(1 + (k % 25) * 2.2), cm(1 + (k / 25) * 2.2)), 0.3, 0.1));
   leftClick(r);
   EXPECT_EQ(r.scene.facecount, 401);
-  for (int k = 0; k < 400; ++k) EXPECT_NE(stateAt(r, mu(1 + (k % 25) * 2.2), mu(1 + (k / 25) * 2.2)), CELL_FULL) << k;
+  for (int k = 0; k < 400; ++k) EXPECT_NE(stateAt(r, cm(1 + (k % 25) * 2.2), cm(1 + (k / 25) * 2.2)), CELL_FULL) << k;
 }
 
 // The rout rendering at several zooms, origins and scrolls: every cut the
 // picture can show lands on the blank, and the picture differs there from
 // the uncut blank's.
 TEST(RoutPass, EveryCutShowsOnTheBlankAtAnyZoomAndScroll) {
-  TForm_3DRendering& r = window();
+  TForm_3DRendering& r = freshWindow();
   TForm_Quorvik& f = *Form_Quorvik;
   std::mt19937 rng(34);
   struct View {
@@ -295,7 +276,7 @@ TEST(RoutPass, EveryCutShowsOnTheBlankAtAnyZoomAndScroll) {
       double x = -1, y = -1;
       for (size_t k = 0; k < path.size(); ++k) {
         const auto& p = path[(path.size() / 2 + k) % path.size()];
-        if (p.first >= 0 && p.second >= 0 && p.first <= mu(58.7) && p.second <= mu(38.4)) {
+        if (p.first >= 0 && p.second >= 0 && p.first <= cm(58.7) && p.second <= cm(38.4)) {
           x = p.first, y = p.second;
           break;
         }
