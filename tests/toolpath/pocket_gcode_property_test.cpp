@@ -6,7 +6,6 @@
 // corners and circles of many 0.05 mm lines, keyholes, dumbbells, notches.
 // The areas come from an independent polygon library.
 #include <gtest/gtest.h>
-#include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "app/numbers.h"
+#include "clipper_measure.h"
 #include "costing/material_globals.h"
 #include "engine/engine_fixture.h"
 #include "geometry/convcl.h"
@@ -26,12 +26,10 @@
 namespace {
 
 using namespace ClipperLib;
+using namespace clippermeasure;
 
 constexpr double PI = 3.14159265358979323846;
-constexpr double S = 8.0;            // polygon units per MachineUnit
 constexpr double MM = 566.929133858;  // MachineUnit per millimetre
-
-IntPoint ip(double x, double y) { return IntPoint(std::llround(x * S), std::llround(y * S)); }
 
 // ---- the G-code as a controller runs it (absolute mm, incremental arc
 // centres, G20/G21, G90/G91)
@@ -107,37 +105,6 @@ Path centrePath(const Move& m) {
     p.push_back(ip(m.cx * MM + r * std::cos(a), m.cy * MM + r * std::sin(a)));
   }
   return p;
-}
-
-Paths grownOpen(const Paths& paths, double by) {
-  ClipperOffset co(2.0, 0.05 * S);
-  for (const Path& p : paths) co.AddPath(p, jtRound, etOpenRound);
-  Paths out;
-  co.Execute(out, by * S);
-  return out;
-}
-
-Paths grownClosed(const Paths& paths, double by) {
-  ClipperOffset co(2.0, 0.05 * S);
-  co.AddPaths(paths, jtRound, etClosedPolygon);
-  Paths out;
-  co.Execute(out, by * S);
-  return out;
-}
-
-Paths clip(const Paths& a, const Paths& b, ClipType t) {
-  Clipper c;
-  c.AddPaths(a, ptSubject, true);
-  c.AddPaths(b, ptClip, true);
-  Paths out;
-  c.Execute(t, out, pftNonZero, pftNonZero);
-  return out;
-}
-
-double areaOf(const Paths& ps) {
-  double a = 0;
-  for (const Path& p : ps) a += Area(p);
-  return std::fabs(a) / (S * S);
 }
 
 // ---- shapes, drawn in the store's frame from points in millimetres

@@ -4,7 +4,6 @@
 // profile than what it must leave for the passes after it. The areas and
 // distances come from an independent polygon library.
 #include <gtest/gtest.h>
-#include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "app/numbers.h"
+#include "clipper_measure.h"
 #include "engine/engine_fixture.h"
 #include "geometry/convcl.h"
 #include "toolpath/pocket_form.h"
@@ -22,12 +22,10 @@
 namespace {
 
 using namespace ClipperLib;
+using namespace clippermeasure;
 
 constexpr double PI = 3.14159265358979323846;
-constexpr double S = 8.0;  // polygon units per MachineUnit
 constexpr int32_t TURN = 1296000;
-
-IntPoint ip(double x, double y) { return IntPoint(std::llround(x * S), std::llround(y * S)); }
 
 // Points of an arc from angle a0 turning by `sweep` (radians, signed), in
 // steps short enough that a chord lies within a twentieth of a unit of it.
@@ -51,37 +49,6 @@ Path elementPath(const CadObject& e) {
     p.push_back(ip(e.x2, e.y2));
   }
   return p;
-}
-
-Paths grownOpen(const Paths& paths, double by) {
-  ClipperOffset co(2.0, 0.05 * S);
-  for (const Path& p : paths) co.AddPath(p, jtRound, etOpenRound);
-  Paths out;
-  co.Execute(out, by * S);
-  return out;
-}
-
-Paths grownClosed(const Paths& paths, double by) {
-  ClipperOffset co(2.0, 0.05 * S);
-  co.AddPaths(paths, jtRound, etClosedPolygon);
-  Paths out;
-  co.Execute(out, by * S);
-  return out;
-}
-
-Paths clip(const Paths& a, const Paths& b, ClipType t) {
-  Clipper c;
-  c.AddPaths(a, ptSubject, true);
-  c.AddPaths(b, ptClip, true);
-  Paths out;
-  c.Execute(t, out, pftNonZero, pftNonZero);
-  return out;
-}
-
-double areaOf(const Paths& ps) {
-  double a = 0;
-  for (const Path& p : ps) a += Area(p);
-  return a / (S * S);
 }
 
 // Length (MachineUnit) of the open paths that run inside the region.
