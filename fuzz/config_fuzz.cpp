@@ -1,15 +1,15 @@
-// config.txt read by the first show of the main window, and a drawing of
-// every kind repainted with the settings it gave.
+// config.txt read as the first show of the main window reads it, the
+// settings put in force as that show does, and a drawing of every kind
+// repainted with them.
 #include "app/form.h"
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::startProgram();
-  fuzzing::freshMainForm();
+  fuzzing::formBeforeFirstShow();
   fuzzing::freshUi();
   fuzzing::writeInput(data, size, "install/config.txt");
   fuzzing::sampleDrawing();
-  Form_Quorvik->Show();
+  fuzzing::settingsInForce();
   fuzzing::repaint();
   return 0;
 }

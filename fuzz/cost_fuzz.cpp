@@ -1,12 +1,11 @@
-// cost.txt read by the first show of the main window.
+// cost.txt read as the first show of the main window reads it.
 #include "app/form.h"
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::startProgram();
-  fuzzing::freshMainForm();
+  fuzzing::formAfterFirstShow();
   fuzzing::freshUi();
   fuzzing::writeInput(data, size, "install/cost.txt");
-  Form_Quorvik->Show();
+  Form_Quorvik->readcostfunc();
   return 0;
 }

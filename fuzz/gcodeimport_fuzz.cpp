@@ -1,12 +1,14 @@
 // A G-code program imported through File > Import G-Code, and the
 // repaint that follows.
 #include "app/form.h"
+#include "app/objectstore.h"
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::shownMainForm();
-  // Every input meets the same, empty and saved drawing: no save prompt.
-  Form_Quorvik->varinitnewcadobjects();
+  // Every input meets a saved drawing (the last import's, or what a
+  // refused file left): no save prompt. The import empties it itself.
+  takeSavedCopies();
   const std::string path = fuzzing::writeInput(data, size, "input.nc");
   fuzzing::freshUi().files.push_back(path);
   Form_Quorvik->ImportGCode1Click(nullptr);

@@ -10,6 +10,9 @@
 #include "app/entry.h"
 #include "app/form.h"
 #include "app/globals.h"
+#include "app/numbers.h"
+#include "geometry/convcl.h"
+#include "toolpath/pocket_form.h"
 #include "app/objectstore.h"
 #include "platform/controls.h"
 #include "platform/system.h"
@@ -24,6 +27,39 @@ std::string& folder() {
   static std::string dir;
   return dir;
 }
+
+// The members of every subsystem's state, copied from the form and back.
+template <class... S>
+struct StateCopy : S... {
+  void take(const TForm_Quorvik& f) { ((static_cast<S&>(*this) = static_cast<const S&>(f)), ...); }
+  void restore(TForm_Quorvik& f) const { ((static_cast<S&>(f) = static_cast<const S&>(*this)), ...); }
+};
+using FormState = StateCopy<CoreState, GeometryState, DisplayState, CommandState, DialogState, EngineState,
+                            ProjectState, ToolpathState, ConfigState, GcodeState, InterchangeState, CostingState,
+                            Preview3dState, LocaleState>;
+// The state of the shown form before its first show, and right after it.
+FormState& beforeShow() {
+  static FormState* state = new FormState();
+  return *state;
+}
+FormState& afterShow() {
+  static FormState* state = new FormState();
+  return *state;
+}
+
+// The store emptied again where the last input used it, then the form's
+// state as it was kept.
+void resetForm(const FormState& state) {
+  fuzzing::shownMainForm();
+  TForm_Quorvik* f = Form_Quorvik;
+  // While the counts still say how far the last input wrote.
+  clearEntries(objects, 0);
+  clearEntries(routs, 0);
+  clearEntries(routedobj, 0);
+  clearEntries(routindex, 0);
+  state.restore(*f);
+  takeSavedCopies();
+}
 ScriptedUi& service() {
   static ScriptedUi ui;
   return ui;
@@ -34,11 +70,21 @@ void startProgram() {
   static bool started = false;
   if (started) return;
   started = true;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  char tmpl[] = "/tmp/quorvik-fuzz-XXXXXX";
-  const char* made = mkdtemp(tmpl);
+  // In memory where there is such a folder: every input is a file written,
+  // read and, through the settings, synced.
+  char shm[] = "/dev/shm/quorvik-fuzz-XXXXXX", tmp[] = "/tmp/quorvik-fuzz-XXXXXX";
+  const char* made = mkdtemp(shm);
+  if (!made) made = mkdtemp(tmp);
   if (!made) std::abort();
   folder() = made;
+  {
+    const std::string screens = folder() + "/screen.json";
+    std::FILE* f = std::fopen(screens.c_str(), "w");
+    if (!f) std::abort();
+    std::fputs("{\"screens\": [{\"name\": \"small\", \"x\": 0, \"y\": 0, \"width\": 200, \"height\": 150}]}\n", f);
+    std::fclose(f);
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 1);
+  }
   const std::string settings = folder() + "/settings.ini";
   setenv("QUORVIK_SETTINGS", settings.c_str(), 1);
   // The user's configuration and state folders too: a harness never reads
@@ -117,6 +163,27 @@ void sampleDrawing() {
 
 void repaint() { projectRepaintFull(); }
 
+void settingsInForce() {
+  TForm_Quorvik* f = Form_Quorvik;
+  f->readconfigfunc();
+  if (f->lasermode || f->torchmode) f->programversionsetfunc();
+  if (Form_Pocket) {
+    Form_Pocket->loadLatheValues();
+    Form_Pocket->applyMachineKind();
+  }
+  double w = f->workareawidth, h = f->workareaheight;
+  if (!conv.metric) {
+    w = f->workareawidth * 2.54;
+    h = f->workareaheight * 2.54;
+  }
+  f->workSizeTickfunc(w, h);
+  if (conv.metric) f->metricfunc();
+  else f->imperialfunc();
+  f->workwidthpixels = truncint(w * f->pixelspercm * f->zoomfactor);
+  f->workheightpixels = truncint(h * f->pixelspercm * f->zoomfactor);
+  f->savedpencolor = f->pencolorfunc(255, 0);
+}
+
 void loadBackgroundPicture(const uint8_t* data, size_t size, const std::string& name) {
   shownMainForm();
   const std::string path = writeInput(data, size, name);
@@ -136,9 +203,19 @@ void shownMainForm() {
   static bool shown = false;
   if (shown) return;
   freshMainForm();
+  beforeShow().take(*Form_Quorvik);
   freshUi();
   Form_Quorvik->Show();
+  // The first show takes the whole screen; the window stays that small.
+  Form_Quorvik->SetWindowState(wsNormal);
+  Form_Quorvik->SetBounds(0, 0, 200, 150);
+  Form_Quorvik->layoutEdges();
+  afterShow().take(*Form_Quorvik);
   shown = true;
 }
+
+void formBeforeFirstShow() { resetForm(beforeShow()); }
+
+void formAfterFirstShow() { resetForm(afterShow()); }
 
 }  // namespace fuzzing

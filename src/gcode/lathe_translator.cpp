@@ -13,10 +13,10 @@ namespace {
 
 constexpr double PI11 = 3.14159265359;
 constexpr int64_t ANGLEBIAS = 1000000000;
-// A lathe curve at one move per 100 units reaches this count only beyond
-// 1.7 m; a longer one gets longer steps, so one script line never turns
-// into a file the machine or the program would take minutes over.
-constexpr int64_t MAXLATHECURVESTEPS = 100000;
+// A lathe curve at one move per 100 units (0.18 mm) reaches this count
+// only beyond 1.76 m; a longer one gets longer steps, so one script line
+// never turns into a file the machine or the program would take minutes over.
+constexpr int64_t MAXLATHECURVESTEPS = 10000;
 
 // The parabola y = a x^2 + b x + c through three points, by Cramer's rule.
 // False when two of the x are equal (no such parabola).

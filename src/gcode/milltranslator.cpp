@@ -37,7 +37,10 @@ std::string dwellSeconds(int32_t ms) {
 namespace {
 constexpr double PI11 = 3.14159265359;
 constexpr double TINY = 1e-6;
-constexpr int64_t MAXCURVESTEPS = 1000000;
+// A curve at one move per 100 units (0.18 mm) reaches this count beyond
+// 1.76 m, past the travel of the machines the program drives; a longer one
+// gets longer moves, so that one script line never asks for millions.
+constexpr int64_t MAXCURVESTEPS = 10000;
 
 enum class Feed { None, Rapid, Down, Cut };
 
@@ -464,8 +467,7 @@ class Translator {
     if (curve) {
       const int64_t ix1 = r.a(), ix2 = f[2];
       // One move per 100 units; a curve longer than any machine's table
-      // (a million steps, 17 m) gets longer steps instead of a file
-      // without end.
+      // gets longer steps instead of a file without end.
       const int64_t extent = ix2 > ix1 ? ix2 - ix1 : ix1 - ix2;
       const int64_t step = std::max<int64_t>(100, (extent + MAXCURVESTEPS - 1) / MAXCURVESTEPS);
       if (x3 - x1 >= 0)

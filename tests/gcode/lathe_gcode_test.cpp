@@ -1,6 +1,7 @@
 // The lathe rout script and its translation into lathe G-code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,17 @@ TEST(LatheTranslator, AttributeCodesGiveDwellsOnRapidsAndSpindleAnglesOnCuts) {
     if (b.rfind("G91\n", 0) == 0) b = b.substr(4);
     EXPECT_EQ(b, c.expected) << c.line;
   }
+}
+
+// A parabola across the whole coordinate range: ten thousand cuts at most,
+// as on the mill, each a finite move.
+TEST(LatheTranslator, ParabolaAcrossTheCoordinateRangeHasBoundedCuts) {
+  const std::string g = translate({"0 0 m 0", "-2147483648 0 p 0 5 2147483647 0 0 0"}, LatheDialect());
+  const long lines = std::count(g.begin(), g.end(), '\n');
+  EXPECT_LE(lines, 10030);
+  EXPECT_GE(lines, 9990);
+  EXPECT_EQ(g.find("nan"), std::string::npos);
+  EXPECT_EQ(g.find("inf"), std::string::npos);
 }
 
 TEST(LatheTranslator, ArcsParabolasAndFeeds) {

@@ -335,8 +335,9 @@ TEST(MillTranslator, HostileLinesNeverGiveNanOrInfinity) {
     EXPECT_EQ(g.find("nan"), std::string::npos) << mode;
     EXPECT_EQ(g.find("inf"), std::string::npos) << mode;
   }
-  // A curve across the whole coordinate range: a million moves at most, not forty.
+  // A curve across the whole coordinate range: ten thousand moves at most, not forty.
   const std::string huge = run("0 0 m\n-2147483648 0 q 2147483647 5 0 0 2147483647 0 0 0\n", bare());
-  EXPECT_LE(lineCount(huge), 1000020);
+  EXPECT_LE(lineCount(huge), 10020);
+  EXPECT_GE(lineCount(huge), 9990);
   EXPECT_EQ(huge.find("nan"), std::string::npos);
 }
