@@ -1049,6 +1049,18 @@ void hatch(QPainter& p, const QPainterPath& region, const QColor& fill)
     p.restore();
 }
 
+// A part cut along its axis with a hole bored into it: the section hatched,
+// outlined, and the turning axis across the picture.
+void boredSection(QPainter& p, const QPainterPath& part, const QPainterPath& hole, double axisY, double w)
+{
+    const QPainterPath section = part.subtracted(hole);
+    hatch(p, section, kMaterial);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(kInk, 1.0));
+    p.drawPath(section);
+    centreLine(p, QPointF(4.0, axisY), QPointF(w - 4.0, axisY));
+}
+
 // Passes of a pocket: the region filled with the routed colour and the
 // outline of every pass drawn darker.
 void pocketPasses(QPainter& p, const QPainterPath& region, const std::vector<QPainterPath>& passes)
@@ -1322,11 +1334,7 @@ QImage drillingCycle(int w, int h)
     hole.lineTo(depth + r * 0.6, axisY);
     hole.lineTo(depth, axisY + r);
     hole.closeSubpath();
-    hatch(p, part.subtracted(hole), kMaterial);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(pen(kInk, 1.0));
-    p.drawPath(part.subtracted(hole));
-    centreLine(p, QPointF(4.0, axisY), QPointF(w - 4.0, axisY));
+    boredSection(p, part, hole, axisY, w);
 
     // The drill at its start position.
     p.setPen(pen(kInk, 1.0));
@@ -1387,11 +1395,7 @@ QImage tappingCycle(int w, int h)
     }
     hole.lineTo(face - 1.0, axisY + r);
     hole.closeSubpath();
-    hatch(p, part.subtracted(hole), kMaterial);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(pen(kInk, 1.0));
-    p.drawPath(part.subtracted(hole));
-    centreLine(p, QPointF(4.0, axisY), QPointF(w - 4.0, axisY));
+    boredSection(p, part, hole, axisY, w);
     // The tap at its start position.
     p.setBrush(QColor(175, 180, 190));
     p.setPen(pen(kInk, 1.0));
