@@ -275,18 +275,18 @@ TEST_F(PocketWizardTest, EverySheetShowsItsPictures) {
       EXPECT_EQ(image->Parent(), sheet) << name;
       ASSERT_FALSE(image->Empty()) << name;
       // The picture of the file, whole and at its own size.
-      const qvpictures::PictureSpec* spec = nullptr;
+      const qvpictures::PictureEntry* listed = nullptr;
       for (const auto& p : qvpictures::kPictures)
-        if (std::string(p.name) == file) spec = &p;
-      ASSERT_NE(spec, nullptr) << file;
+        if (std::string(p.name) == file) listed = &p;
+      ASSERT_NE(listed, nullptr) << file;
       TBitmap bmp;
       bmp.LoadFromFile(F().installfolder + "/" + file);
-      EXPECT_EQ(image->Canvas().Width(), spec->width) << name;
-      EXPECT_EQ(image->Canvas().Height(), spec->height) << name;
-      EXPECT_EQ(image->Width(), spec->width) << name;
-      EXPECT_EQ(image->Height(), spec->height) << name;
-      for (int y = 0; y < spec->height; y += 7) {
-        for (int x = 0; x < spec->width; x += 7) {
+      EXPECT_EQ(image->Canvas().Width(), listed->width) << name;
+      EXPECT_EQ(image->Canvas().Height(), listed->height) << name;
+      EXPECT_EQ(image->Width(), listed->width) << name;
+      EXPECT_EQ(image->Height(), listed->height) << name;
+      for (int y = 0; y < listed->height; y += 7) {
+        for (int x = 0; x < listed->width; x += 7) {
           ASSERT_EQ(image->Canvas().Pixels(x, y), bmp.Canvas().Pixels(x, y)) << name << " " << x << "," << y;
         }
       }

@@ -14,7 +14,7 @@
 
 namespace qvpictures {
 
-struct PictureSpec {
+struct PictureEntry {
     const char* name;        // exact file name, case kept
     int width;
     int height;
@@ -22,7 +22,7 @@ struct PictureSpec {
 };
 
 // clang-format off
-inline constexpr PictureSpec kPictures[] = {
+inline constexpr PictureEntry kPictures[] = {
     // Option panel: how moves and rotations are entered, selection kind,
     // duplicate setting and parabola mode.
     {"inp_num.bmp", 80, 40, "entry box with typed digits: moves and rotations are typed as numbers"},
