@@ -25,6 +25,7 @@
 #include "engine/point_resolution.h"
 #include "geometry/convcl.h"
 #include "support/files.h"
+#include "lathe_values.h"
 #include "toolpath/pocket_form.h"
 
 namespace {
@@ -184,10 +185,6 @@ class Stock {
   std::vector<double> h_;
 };
 
-struct LatheValues {
-  double rough, finish, passes, clearance;  // cm, as the wizard holds them
-};
-
 struct Axes {
   uint8_t coordinatesystem;
   int32_t origin;
@@ -222,12 +219,7 @@ Verdict turn(const std::vector<std::pair<double, double>>& points, double unit, 
   EngineFixture x;
   if (inches) x.f.imperialfunc();
   x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
-  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
-  Form_Pocket->PocketOp = 3;
-  Form_Pocket->depthroughcontrev = v.rough;
-  Form_Pocket->depthfinishcontrev = v.finish;
-  Form_Pocket->numfinishpass = v.passes;
-  Form_Pocket->outmatclearcontrev = v.clearance;
+  useLatheValues(v);
   x.set({&ModeFlags::offsetauto});
   std::vector<std::pair<int, int>> stored;
   std::vector<Pt> profile;

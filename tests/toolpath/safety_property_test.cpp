@@ -16,6 +16,7 @@
 #include "clipper_measure.h"
 #include "engine/engine_fixture.h"
 #include "geometry/convcl.h"
+#include "lathe_values.h"
 #include "toolpath/pocket_form.h"
 #include "toolpath/pocket_passes.h"
 
@@ -293,10 +294,6 @@ Profile polyline(const std::string& name, const std::vector<std::pair<int, int>>
   return p;
 }
 
-struct LatheValues {
-  double rough, finish, passes, clearance;
-};
-
 struct LatheOutcome {
   double worst = 1e18;  // the least margin: distance from the profile less what the pass must leave
   double intopart = 0;  // length of cut inside the finished part
@@ -310,12 +307,7 @@ struct LatheOutcome {
 // say otherwise.
 LatheOutcome revolution(const Profile& p, LatheValues v, int cx, int cy, int air = 1, bool righthanded = false) {
   EngineFixture x;
-  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
-  Form_Pocket->PocketOp = 3;
-  Form_Pocket->depthroughcontrev = v.rough;
-  Form_Pocket->depthfinishcontrev = v.finish;
-  Form_Pocket->numfinishpass = v.passes;
-  Form_Pocket->outmatclearcontrev = v.clearance;
+  useLatheValues(v);
   x.set({&ModeFlags::offsetauto});
   if (righthanded) x.f.coordinatesystem = 0, x.f.workspaceorigin = 1, x.f.workareaheight = 3;
   for (const CadObject& o : p.objects) x.add(o);
