@@ -52,7 +52,7 @@ void describe(TForm& form, const std::string& prefix, Described& out) {
   }
 }
 
-std::string material() {
+std::string materialState() {
   return std::to_string(matkind) + " " + matname + " " + std::to_string(matthick) + " " + matthickcmtext + " " +
          matthickintext + " " + std::to_string(matcolour) + " " + matcolourname + " " + std::to_string(designmetric);
 }
@@ -62,7 +62,7 @@ std::string material() {
 // material before and after.
 Described describeDialogs() {
   Described out;
-  out["material before"] = material();
+  out["material before"] = materialState();
   const std::vector<std::pair<const char*, std::function<TForm*()>>> dialogs = {
       {"Circle", [] { return Form_CircleParameters.get(); }},
       {"Line", [] { return Form_LineParameters.get(); }},
@@ -87,7 +87,7 @@ Described describeDialogs() {
   const TForm_Pocket& pocket = *Form_Pocket;
   out["Pocket lathe values"] = std::to_string(pocket.depthroughcontrev) + " " + std::to_string(pocket.outmatclearcontrev) +
                                " " + std::to_string(pocket.depthfinishcontrev) + " " + std::to_string(pocket.numfinishpass);
-  out["material after"] = material();
+  out["material after"] = materialState();
   return out;
 }
 
@@ -100,7 +100,7 @@ std::vector<FormOnDemandBase*> allDialogs() {
 
 // A start of the program (the forms in their order, the first show), with
 // every dialog built before the show when `buildFirst`.
-TForm_Quorvik& start(bool buildFirst) {
+TForm_Quorvik& startProgram(bool buildFirst) {
   delete Form_Quorvik;
   Form_Quorvik = nullptr;
   createForms();
@@ -119,7 +119,7 @@ void restoreUnits() {
 }  // namespace
 
 TEST(DialogsOnDemand, TheStartBuildsNoDialog) {
-  start(false);
+  startProgram(false);
   for (FormOnDemandBase* dialog : allDialogs()) EXPECT_FALSE(dialog->built());
   // What the start wrote for them waits, one write per setting.
   EXPECT_GT(Form_ConfigPanel.keptWrites(), 0u);
@@ -183,11 +183,11 @@ TEST(DialogsOnDemand, ADialogFirstOpenedLaterShowsWhatABuiltOneWouldShow) {
        }},
   };
   for (const Case& c : cases) {
-    TForm_Quorvik& built = start(true);
+    TForm_Quorvik& built = startProgram(true);
     c.steps(built);
     const Described expected = describeDialogs();
     restoreUnits();
-    TForm_Quorvik& later = start(false);
+    TForm_Quorvik& later = startProgram(false);
     c.steps(later);
     const Described got = describeDialogs();
     restoreUnits();
