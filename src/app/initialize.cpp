@@ -53,9 +53,9 @@ void TForm_Quorvik::Initialize() {
   readconfigfunc();
   if (lasermode || torchmode) programversionsetfunc();
 
-  if (Form_Pocket) {
-    Form_Pocket->loadLatheValues();
-    Form_Pocket->applyMachineKind();
+  if (Form_Pocket.present()) {
+    TForm_Pocket::loadLatheValuesOnBuild();
+    TForm_Pocket::applyMachineKind();
   }
 
   double w = workareawidth, h = workareaheight;

@@ -9,32 +9,38 @@
 
 namespace {
 // The configuration dialog's controls by name; a control its layout does
-// not have is left alone.
-TControl* configControl(const char* name) {
-  return Form_ConfigPanel ? Form_ConfigPanel->Find<TControl>(name) : nullptr;
-}
+// not have is left alone. A dialog not built yet takes the settings when it
+// is built.
 void showConfig(const char* name, bool v) {
   TRACE("TForm_Quorvik::showConfig");
-  TControl* c = configControl(name);
-  if (!c) return;
-  if (auto* sheet = dynamic_cast<TTabSheet*>(c)) {
-    if (auto* pages = dynamic_cast<TPageControl*>(sheet->Parent())) pages->SetTabVisible(sheet, v);
-    return;
-  }
-  c->SetVisible(v);
+  Form_ConfigPanel.write(std::string("visible ") + name, [name = std::string(name), v](TForm& form) {
+    TControl* c = form.Find<TControl>(name);
+    if (!c) return;
+    if (auto* sheet = dynamic_cast<TTabSheet*>(c)) {
+      if (auto* pages = dynamic_cast<TPageControl*>(sheet->Parent())) pages->SetTabVisible(sheet, v);
+      return;
+    }
+    c->SetVisible(v);
+  });
 }
 void captionConfig(const char* name, const char* caption) {
-  if (TControl* c = configControl(name)) c->SetCaption(caption);
+  Form_ConfigPanel.write(std::string("caption ") + name, [name = std::string(name), text = std::string(caption)](
+                                                              TForm& form) {
+    if (TControl* c = form.Find<TControl>(name)) c->SetCaption(text);
+  });
 }
 // The dwell-time box takes the place of the label it sits beside.
 void dwellBoxInPlaceOf(const char* box, const char* label) {
   TRACE("TForm_Quorvik::dwellBoxInPlaceOf");
-  TControl* b = configControl(box);
-  TControl* l = configControl(label);
-  if (l) l->Hide();
-  if (!b) return;
-  if (l) b->SetLeft(l->Left());
-  b->Show();
+  Form_ConfigPanel.write(std::string("dwell box ") + box, [box = std::string(box), label = std::string(label)](
+                                                               TForm& form) {
+    TControl* b = form.Find<TControl>(box);
+    TControl* l = form.Find<TControl>(label);
+    if (l) l->Hide();
+    if (!b) return;
+    if (l) b->SetLeft(l->Left());
+    b->Show();
+  });
 }
 const char* const powerItems[19] = {"none1", "Tap11",  "Tap21",  "Tap31",  "Tap41",  "Tap51",  "Tap61",
                                     "Tap71", "Tap81",  "Tap91",  "Tap101", "Tap111", "Tap121", "Tap131",

@@ -229,6 +229,14 @@ void resetWorkspaceArrays() {
   clearEntries(routindex);
   for (int s = 1; s <= UNDOSLOTS; ++s) clearEntries(undoroutindex[s]);
   for (int s = 1; s <= UNDOSLOTS; ++s) clearEntries(undolastop[s]);
-  // The emptied store is the saved state: nothing to ask about.
-  takeSavedCopies();
+  // The emptied store is the saved state: nothing to ask about. The saved
+  // arrays are emptied as their sources were, which leaves them equal
+  // without reading every entry of both (the marks and links count as in
+  // use throughout, so a copy of them would).
+  resetRecords(objectssaved);
+  resetRecords(routssaved);
+  clearEntries(routedobjsaved);
+  clearEntries(routindexsaved);
+  savedobjnum = Form_Quorvik->objnum;
+  savedtracecnt = Form_Quorvik->tracecnt;
 }

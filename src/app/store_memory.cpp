@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -57,14 +58,29 @@ void initialEntry(Initial initial, std::size_t entrysize, unsigned char* out) {
   else std::memset(out, initial == Initial::MinusOne ? 0xFF : 0, entrysize);
 }
 
+// An entry that already holds the initial value is not written again: a
+// page nothing wrote stays the shared image's, costing neither memory nor
+// the copy a first write makes (a fresh store is reset at the start).
 void fillInitial(const Array& a, int32_t from, int32_t to) {
   if (to <= from) return;
   if (a.initial == Initial::Record && a.entrysize == sizeof(CadObject)) {
-    std::fill(reinterpret_cast<CadObject*>(a.base) + from, reinterpret_cast<CadObject*>(a.base) + to, emptyobject);
+    // Every field, the doubles by their bits (0.0 and -0.0 differ); the
+    // padding after the last field is not compared.
+    constexpr std::size_t fields = offsetof(CadObject, attrnum) + sizeof(int32_t);
+    for (CadObject* o = reinterpret_cast<CadObject*>(a.base) + from; o < reinterpret_cast<CadObject*>(a.base) + to; ++o)
+      if (std::memcmp(o, &emptyobject, fields) != 0) *o = emptyobject;
     return;
   }
-  std::memset(a.base + static_cast<std::size_t>(from) * a.entrysize, a.initial == Initial::MinusOne ? 0xFF : 0,
-              static_cast<std::size_t>(to - from) * a.entrysize);
+  const unsigned char v = a.initial == Initial::MinusOne ? 0xFF : 0;
+  unsigned char* p = reinterpret_cast<unsigned char*>(a.base) + static_cast<std::size_t>(from) * a.entrysize;
+  unsigned char* const end = reinterpret_cast<unsigned char*>(a.base) + static_cast<std::size_t>(to) * a.entrysize;
+  // A page at a time: a page that holds the value throughout is left alone.
+  while (p < end) {
+    unsigned char* const next = std::min(end, reinterpret_cast<unsigned char*>(
+                                                  roundUp(reinterpret_cast<std::uintptr_t>(p) + 1, pageSize())));
+    if (std::find_if(p, next, [v](unsigned char c) { return c != v; }) != next) std::memset(p, v, static_cast<std::size_t>(next - p));
+    p = next;
+  }
 }
 
 // The read-only image of a freshly reset array, laid out so that its entries

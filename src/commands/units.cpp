@@ -71,9 +71,11 @@ struct UnitCaptions {
   }
 };
 
-void setText(TForm* form, const char* name, const std::string& text) {
-  if (!form) return;
-  if (TControl* c = form->Find<TControl>(name)) c->SetCaption(text);
+// A dialog not built yet takes the text when it is built.
+void setText(FormOnDemandBase& form, const char* name, const std::string& text) {
+  form.write(std::string("caption ") + name, [name = std::string(name), text](TForm& f) {
+    if (TControl* c = f.Find<TControl>(name)) c->SetCaption(text);
+  });
 }
 
 void recaptionMachineMenu(TForm_Quorvik* f, bool metric) {
@@ -92,10 +94,10 @@ void recaptionMachineMenu(TForm_Quorvik* f, bool metric) {
 // The unit labels of the dialogs that take lengths.
 void relabelDialogs(TForm_Quorvik* f, bool metric) {
   const std::string x = metric ? "X(cm):" : "X(in):", y = metric ? "Y(cm):" : "Y(in):";
-  for (TForm* form : std::initializer_list<TForm*>{Form_PointParameters, Form_LineParameters,
-                                                   Form_CircleParameters, Form_ParabolicParameters}) {
-    setText(form, "Lbl_X", x);
-    setText(form, "Lbl_Y", y);
+  for (FormOnDemandBase* form : std::initializer_list<FormOnDemandBase*>{
+           &Form_PointParameters, &Form_LineParameters, &Form_CircleParameters, &Form_ParabolicParameters}) {
+    setText(*form, "Lbl_X", x);
+    setText(*form, "Lbl_Y", y);
   }
   setText(Form_LineParameters, "Label1", x);
   setText(Form_LineParameters, "Label2", y);

@@ -103,6 +103,17 @@ double materialMaxDepth(int32_t kind, double thickness, double drilldiameter) {
   }
 }
 
+void setStartMaterial() {
+  matkind = 4;
+  matname = MessageTable[TxtOther];
+  matthick = 0.635;
+  matthickcmtext = "0.635cm";
+  matthickintext = inchText("0.25");
+  matcolour = -1;
+  matcolourname = MessageTable[TxtNone];
+  designmetric = conv.metric;
+}
+
 TForm_DesignSelect::TForm_DesignSelect() : TForm("Form_DesignSelect", false) {
   TRACE("TForm_DesignSelect::TForm_DesignSelect");
   SetCaption("Select Material");
@@ -161,14 +172,7 @@ TForm_DesignSelect::TForm_DesignSelect() : TForm("Form_DesignSelect", false) {
     Type->SetItemIndex(0);
   }
 
-  matkind = 4;
-  matname = MessageTable[TxtOther];
-  matthick = 0.635;
-  matthickcmtext = "0.635cm";
-  matthickintext = inchText("0.25");
-  matcolour = -1;
-  matcolourname = MessageTable[TxtNone];
-  designmetric = conv.metric;
+  setStartMaterial();
 
   Material->SetCaption(MessageTable[TxtMaterial]);
   Plastic->SetCaption(MessageTable[TxtPlastic]);

@@ -49,5 +49,10 @@ class TForm_DesignSelect : public TForm {
 };
 extern FormOnDemand<TForm_DesignSelect> Form_DesignSelect;
 
+// The material a new material dialog starts the program with (the other
+// material, no colour, 0.635 cm in the unit of the moment). The dialog's
+// constructor sets it; the start sets it for the dialog it builds later.
+void setStartMaterial();
+
 // The deepest custom cut a material allows (cm), by kind, thickness and tool.
 double materialMaxDepth(int32_t kind, double thickness, double drilldiameter);

@@ -128,17 +128,26 @@ void TForm_Quorvik::applyMenuCaptions(int lang) {
 
 namespace {
 
-TForm* formNamed(TForm_Quorvik* main, const std::string& name) {
-  if (name == "Form_Quorvik") return main;
-  if (name == "Form_InputParameter") return Form_InputParameter;
-  if (name == "Form_PointParameters") return Form_PointParameters;
-  if (name == "Form_LineParameters") return Form_LineParameters;
-  if (name == "Form_CircleParameters") return Form_CircleParameters;
-  if (name == "Form_ParabolicParameters") return Form_ParabolicParameters;
-  if (name == "Form_ManualPageSetup") return Form_ManualPageSetup;
-  if (name == "Form_DesignSelect") return Form_DesignSelect;
-  if (name == "Form_ColourSelect") return Form_ColourSelect;
+// The dialogs that take texts from the language routines; a dialog not
+// built yet takes them when it is built.
+FormOnDemandBase* dialogNamed(const std::string& name) {
+  if (name == "Form_InputParameter") return &Form_InputParameter;
+  if (name == "Form_PointParameters") return &Form_PointParameters;
+  if (name == "Form_LineParameters") return &Form_LineParameters;
+  if (name == "Form_CircleParameters") return &Form_CircleParameters;
+  if (name == "Form_ParabolicParameters") return &Form_ParabolicParameters;
+  if (name == "Form_ManualPageSetup") return &Form_ManualPageSetup;
+  if (name == "Form_DesignSelect") return &Form_DesignSelect;
+  if (name == "Form_ColourSelect") return &Form_ColourSelect;
   return nullptr;
+}
+
+void setControlText(TForm& form, const std::string& control, const std::string& text) {
+  if (control.empty()) {
+    form.SetCaption(text);
+    return;
+  }
+  if (auto* c = dynamic_cast<TControl*>(form.FindComponent(control))) c->SetCaption(text);
 }
 
 }  // namespace
@@ -152,26 +161,32 @@ void TForm_Quorvik::applyControlTexts(int lang, int phase) {
     const qvlocale::ControlTextDef& def = qvlocale::controlTexts[i];
     if (def.phase != phase) continue;
     if ((def.units == qvlocale::MetricOnly && !metric) || (def.units == qvlocale::ImperialOnly && metric)) continue;
-    TForm* form = formNamed(this, def.form);
-    if (!form) continue;
+    const bool main = std::string(def.form) == "Form_Quorvik";
+    FormOnDemandBase* dialog = main ? nullptr : dialogNamed(def.form);
+    if (!main && !dialog) continue;
     const std::string text = def.entry >= 0 ? MessageTable[def.entry]
                              : lang == qvlocale::French ? def.french
                              : lang == qvlocale::Spanish ? def.spanish
                                                          : def.english;
-    if (!*def.control) {
-      form->SetCaption(text);
+    if (main) {
+      setControlText(*this, def.control, text);
       continue;
     }
-    if (auto* control = dynamic_cast<TControl*>(form->FindComponent(def.control))) control->SetCaption(text);
+    dialog->write(std::string("caption ") + def.control,
+                  [control = std::string(def.control), text](TForm& form) { setControlText(form, control, text); });
   }
-  if (phase != qvlocale::CopyPhase || !Form_ManualPageSetup) return;
+  if (phase != qvlocale::CopyPhase) return;
   // The print-style list: its two items take the entries without their last
   // character (the colon); the list keeps its two items, nothing is added.
-  if (auto* style = Form_ManualPageSetup->Find<TComboBox>("Style")) {
-    const std::string* items[2] = {&MessageTable[365], &MessageTable[368]};
-    for (int k = 0; k < 2 && k < style->Count(); ++k)
-      style->SetItem(k, items[k]->empty() ? std::string() : items[k]->substr(0, items[k]->size() - 1));
+  std::string items[2];
+  for (int k = 0; k < 2; ++k) {
+    const std::string& entry = MessageTable[k == 0 ? 365 : 368];
+    items[k] = entry.empty() ? std::string() : entry.substr(0, entry.size() - 1);
   }
+  Form_ManualPageSetup.write("style items", [items](TForm_ManualPageSetup& form) {
+    if (auto* style = form.Find<TComboBox>("Style"))
+      for (int k = 0; k < 2 && k < style->Count(); ++k) style->SetItem(k, items[k]);
+  });
 }
 
 void TForm_Quorvik::applyUnitCaptions(int lang) {
@@ -185,25 +200,21 @@ void TForm_Quorvik::applyUnitCaptions(int lang) {
   s.customDepthRecorded = customdepthofcut > recordedThreshold;
   // The numbers are the current work area, tool and depth, kept as texts in
   // the input dialog, which reads them back when it builds these captions.
-  TForm_InputParameter* prompt = Form_InputParameter;
-  std::string w, h, d, p;
-  std::string& widthtext = prompt ? prompt->customwidthtext : w;
-  std::string& heighttext = prompt ? prompt->customheighttext : h;
-  std::string& drilltext = prompt ? prompt->customdrilltext : d;
-  std::string& depthtext = prompt ? prompt->customdepthtext : p;
   if (s.customWorkRecorded) {
-    widthtext = qvlocale::workSizeText(workareawidth, s.metric);
-    heighttext = qvlocale::workSizeText(workareaheight, s.metric);
-    s.W = widthtext;
-    s.H = heighttext;
+    s.W = qvlocale::workSizeText(workareawidth, s.metric);
+    s.H = qvlocale::workSizeText(workareaheight, s.metric);
+    Form_InputParameter.write("work size texts", [w = s.W, h = s.H](TForm_InputParameter& prompt) {
+      prompt.customwidthtext = w;
+      prompt.customheighttext = h;
+    });
   }
   if (s.customDrillRecorded) {
-    drilltext = qvlocale::toolSizeText(drilldiameter, s.metric);
-    s.D = drilltext;
+    s.D = qvlocale::toolSizeText(drilldiameter, s.metric);
+    Form_InputParameter.write("drill text", [d = s.D](TForm_InputParameter& prompt) { prompt.customdrilltext = d; });
   }
   if (s.customDepthRecorded) {
-    depthtext = qvlocale::toolSizeText(depthofcut, s.metric);
-    s.P = depthtext;
+    s.P = qvlocale::toolSizeText(depthofcut, s.metric);
+    Form_InputParameter.write("depth text", [p = s.P](TForm_InputParameter& prompt) { prompt.customdepthtext = p; });
   }
   for (const char* name : qvlocale::unitPhaseItems) {
     const std::string caption = qvlocale::unitPhaseCaption(name, Language(lang), s);

@@ -382,7 +382,7 @@ void TImage::SetStretch(bool v) {
   static_cast<QLabel*>(w_)->setScaledContents(v);
 }
 void TImage::Refresh() {
-  static_cast<QLabel*>(w_)->setPixmap(QPixmap::fromImage(canvas_->impl()->img));
+  static_cast<QLabel*>(w_)->setPixmap(QPixmap::fromImage(canvas_->impl()->image()));
 }
 
 PaintWidget::PaintWidget(TPaintBox* b, QWidget* parent) : QWidget(parent), box(b) {
@@ -395,7 +395,9 @@ void PaintWidget::paintEvent(QPaintEvent*) {
   if (box->OnPaint) box->OnPaint();
   inPaint = false;
   QPainter p(this);
-  p.drawImage(0, 0, box->Canvas().impl()->img);
+  TImageCanvas::Impl& canvas = *box->Canvas().impl();
+  if (canvas.blank) p.fillRect(0, 0, canvas.width(), canvas.height(), QColor::fromRgb(canvas.blankcolour));
+  else p.drawImage(0, 0, canvas.image());
 }
 void PaintWidget::resizeEvent(QResizeEvent*) {
   box->Canvas().Resize(width(), height(), clBtnFace);
@@ -699,7 +701,7 @@ void TForm::SetWindowState(TWindowState s) {
   }
 }
 void TForm::SetIcon(const TBitmap& icon) {
-  w_->setWindowIcon(QIcon(QPixmap::fromImage(icon.Canvas().impl()->img)));
+  w_->setWindowIcon(QIcon(QPixmap::fromImage(icon.Canvas().impl()->image())));
 }
 int TForm::ClientWidth() const { return static_cast<QMainWindow*>(w_)->centralWidget()->width(); }
 int TForm::ClientHeight() const { return static_cast<QMainWindow*>(w_)->centralWidget()->height(); }

@@ -244,27 +244,18 @@ TImageCanvas::TImageCanvas(int width, int height, TColor fill) : d_(std::make_un
 TImageCanvas::~TImageCanvas() = default;
 
 void TImageCanvas::Resize(int width, int height, TColor fill) {
-  d_->endPainter();
-  d_->img = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-#ifdef MADV_POPULATE_WRITE
-  // The pages of a screen-sized image in one call, not a fault per page.
-  const long page = sysconf(_SC_PAGESIZE);
-  const auto first = (reinterpret_cast<std::uintptr_t>(d_->img.bits()) + page - 1) / page * page;
-  const auto last = (reinterpret_cast<std::uintptr_t>(d_->img.bits()) + d_->img.sizeInBytes()) / page * page;
-  if (page > 0 && last > first + 16 * page) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#endif
-  d_->img.fill(toQRgb(fill));
+  d_->makeBlank(std::max(1, width), std::max(1, height), toQRgb(fill));
 }
 
-int TImageCanvas::Width() const { return d_->img.width(); }
-int TImageCanvas::Height() const { return d_->img.height(); }
+int TImageCanvas::Width() const { return d_->width(); }
+int TImageCanvas::Height() const { return d_->height(); }
 
 void TImageCanvas::LineTo(int x, int y) {
   int x0 = PenPos.x, y0 = PenPos.y;
   PenPos = TPoint{x, y};
   if (Pen.Style == psClear) return;
   if (Pen.Width <= 1) {
-    QImage& img = d_->img;
+    QImage& img = d_->image();
     const int w = img.width(), h = img.height();
     // A line whose box misses the image leaves no pixel on it.
     if (std::max(x0, x) < 0 || std::min(x0, x) >= w || std::max(y0, y) < 0 || std::min(y0, y) >= h) return;
@@ -325,7 +316,7 @@ void TImageCanvas::LineTo(int x, int y) {
                            d.strokecolour == colour;
     if (continues && x0 == x && y0 == y) return;
     d.endPainter();
-    thickSegment(d.img, x0, y0, x, y, Pen.Width, colour, continues);
+    thickSegment(d.image(), x0, y0, x, y, Pen.Width, colour, continues);
     d.strokevalid = true;
     d.strokex = x, d.strokey = y, d.strokewidth = Pen.Width, d.strokecolour = colour;
     return;
@@ -347,7 +338,7 @@ void TImageCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
     TCanvas::PolyLineTo(pts, draw, n);
     return;
   }
-  QImage& img = d_->img;
+  QImage& img = d_->image();
   const int w = img.width(), h = img.height();
   const QRgb src = 0xFF000000u | (toQRgb(Pen.Color) & 0xFFFFFF);
   uchar* bits = nullptr;
@@ -390,9 +381,10 @@ void TImageCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
 }
 
 TColor TImageCanvas::Pixels(int x, int y) const {
-  if (x < 0 || y < 0 || x >= d_->img.width() || y >= d_->img.height()) return -1;
+  if (x < 0 || y < 0 || x >= d_->width() || y >= d_->height()) return -1;
+  if (d_->blank) return fromQRgb(d_->blankcolour);
   d_->endPainter();
-  return fromQRgb(d_->img.pixel(x, y));
+  return fromQRgb(d_->image().pixel(x, y));
 }
 
 void TImageCanvas::SetPixel(int x, int y, TColor c) {
@@ -425,7 +417,7 @@ void TImageCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 
 void TImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   d_->endPainter();
-  QPainter p(&d_->img);
+  QPainter p(&d_->image());
   setupShapePainter(p, *this);
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
@@ -435,13 +427,18 @@ void TImageCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 void TImageCanvas::FillRect(const TRect& r) {
   if (Brush.Style == bsClear) return;
   d_->endPainter();
-  QPainter p(&d_->img);
+  if (r.Left <= 0 && r.Top <= 0 && r.Right >= d_->width() && r.Bottom >= d_->height()) {
+    // The whole image, one colour.
+    d_->makeBlank(d_->width(), d_->height(), toQRgb(Brush.Color));
+    return;
+  }
+  QPainter p(&d_->image());
   p.fillRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), QColor::fromRgb(toQRgb(Brush.Color)));
 }
 
 void TImageCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
   d_->endPainter();
-  QImage& img = d_->img;
+  QImage& img = d_->image();
   int w = img.width(), h = img.height();
   if (x < 0 || y < 0 || x >= w || y >= h) return;
   QRgb target = toQRgb(c) & 0xFFFFFF;
@@ -474,15 +471,15 @@ void TImageCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
 void TImageCanvas::Draw(int x, int y, const TBitmap& bmp) {
   if (bmp.Empty()) return;
   d_->endPainter();
-  QPainter p(&d_->img);
-  p.drawImage(x, y, bmp.Canvas().impl()->img);
+  QPainter p(&d_->image());
+  p.drawImage(x, y, bmp.Canvas().impl()->image());
 }
 
 void TImageCanvas::StretchDraw(const TRect& r, const TBitmap& bmp) {
   if (bmp.Empty()) return;
   d_->endPainter();
-  QPainter p(&d_->img);
-  p.drawImage(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), bmp.Canvas().impl()->img);
+  QPainter p(&d_->image());
+  p.drawImage(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), bmp.Canvas().impl()->image());
 }
 
 namespace {
@@ -497,7 +494,7 @@ QFont qfont(const TFont& f) {
 
 void TImageCanvas::TextOut(int x, int y, const std::string& text) {
   d_->endPainter();
-  QPainter p(&d_->img);
+  QPainter p(&d_->image());
   QFont f = qfont(Font);
   p.setFont(f);
   QFontMetrics fm(f);
@@ -516,13 +513,13 @@ int TImageCanvas::TextHeight(const std::string&) const { return QFontMetrics(qfo
 
 bool TImageCanvas::SavePng(const std::string& path) const {
   d_->endPainter();
-  return d_->img.save(QString::fromStdString(path), "PNG"); }
+  return d_->image().save(QString::fromStdString(path), "PNG"); }
 
 // Every drawing call paints with an opaque pixel (alpha 255): an unpainted
 // pixel is the one value no call writes.
 void TImageCanvas::ClearToUnpainted() {
   d_->endPainter();
-  QImage& img = d_->img;
+  QImage& img = d_->image();
   uchar* bits = img.bits();
   for (int y = 0; y < img.height(); ++y) std::memset(bits + y * img.bytesPerLine(), 0, size_t(img.width()) * 4);
 }
@@ -530,8 +527,8 @@ void TImageCanvas::ClearToUnpainted() {
 void TImageCanvas::Overlay(const TImageCanvas& layer) {
   d_->endPainter();
   layer.d_->endPainter();
-  QImage& img = d_->img;
-  const QImage& top = layer.d_->img;
+  QImage& img = d_->image();
+  const QImage& top = layer.d_->image();
   if (top.width() != img.width() || top.height() != img.height()) return;
   uchar* bits = img.bits();
   const uchar* topbits = top.constBits();
@@ -548,8 +545,12 @@ void TImageCanvas::Overlay(const TImageCanvas& layer) {
 void TImageCanvas::CopyPixels(const TImageCanvas& from) {
   d_->endPainter();
   from.d_->endPainter();
-  const QImage& src = from.d_->img;
-  QImage& img = d_->img;
+  if (from.d_->blank) {
+    d_->makeBlank(from.d_->width(), from.d_->height(), from.d_->blankcolour);
+    return;
+  }
+  const QImage& src = from.d_->image();
+  QImage& img = d_->image();
   if (img.width() != src.width() || img.height() != src.height() || img.format() != src.format()) {
     img = src.copy();
     return;
@@ -716,7 +717,7 @@ void TBitmap::LoadFromFile(const std::string& path) {
       std::vector<TColor> px;
       if (!DecodeJpegFile(path, w, h, px)) throw EFOpenError("JPEG error in file \"" + path + "\"");
       canvas_->Resize(w, h);
-      QImage& img = canvas_->impl()->img;
+      QImage& img = canvas_->impl()->image();
       if (img.isNull() || img.width() != w || img.height() != h)
         throw EFOpenError("Not enough memory for the picture \"" + path + "\"");
       for (int y = 0; y < h; ++y) {
@@ -732,8 +733,7 @@ void TBitmap::LoadFromFile(const std::string& path) {
       if (!reader.read(&img)) throw EFOpenError("Bitmap image is not valid: \"" + path + "\"");
       QImage rgb = img.convertToFormat(QImage::Format_RGB32);
       if (rgb.isNull()) throw EFOpenError("Not enough memory for the picture \"" + path + "\"");
-      canvas_->impl()->endPainter();
-      canvas_->impl()->img = std::move(rgb);
+      canvas_->impl()->setImage(std::move(rgb));
     }
   } catch (const std::bad_alloc&) {
     throw EFOpenError("Not enough memory for the picture \"" + path + "\"");

@@ -1,7 +1,11 @@
 #pragma once
 // The image behind an image canvas (private to the platform layer).
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <memory>
 
 #include "platform/graphics.h"
@@ -23,7 +27,53 @@ inline QRgb toQRgb(TColor c) {
 }
 
 struct TImageCanvas::Impl {
+ private:
   QImage img;
+
+ public:
+  // The pixels. An image of one colour all over (a new or resized canvas,
+  // or one a single rectangle covered) is kept as that colour and its size
+  // until something draws on it or needs its bits: a window's back buffer
+  // resized several times before its first drawing pays for the last size
+  // only, and a canvas nothing draws on costs no memory.
+  QImage& image() {
+    if (blank) {
+      blank = false;
+      if (img.width() == blankwidth && img.height() == blankheight) {
+        img.fill(blankcolour);
+        return img;
+      }
+      img = QImage(blankwidth, blankheight, QImage::Format_RGB32);
+#ifdef MADV_POPULATE_WRITE
+      // The pages of a screen-sized image in one call, not a fault per page.
+      const long page = sysconf(_SC_PAGESIZE);
+      const auto first = (reinterpret_cast<std::uintptr_t>(img.bits()) + page - 1) / page * page;
+      const auto last = (reinterpret_cast<std::uintptr_t>(img.bits()) + img.sizeInBytes()) / page * page;
+      if (page > 0 && last > first + 16 * page) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+      img.fill(blankcolour);
+    }
+    return img;
+  }
+  // The pixels of the same size are kept for the next drawing.
+  void makeBlank(int width, int height, QRgb colour) {
+    endPainter();
+    if (img.width() != width || img.height() != height) img = QImage();
+    blank = true;
+    blankwidth = width;
+    blankheight = height;
+    blankcolour = colour;
+  }
+  void setImage(QImage&& pixels) {
+    endPainter();
+    blank = false;
+    img = std::move(pixels);
+  }
+  int width() const { return blank ? blankwidth : img.width(); }
+  int height() const { return blank ? blankheight : img.height(); }
+  bool blank = false;
+  int blankwidth = 0, blankheight = 0;
+  QRgb blankcolour = 0;
   // The painter of the wide strokes, kept open between them: opening one
   // per stroke costs more than the stroke. Anything else that draws on or
   // reads the image ends it first.
@@ -35,7 +85,7 @@ struct TImageCanvas::Impl {
 
   QPainter& linePainter() {
     if (!painter) {
-      painter = std::make_unique<QPainter>(&img);
+      painter = std::make_unique<QPainter>(&image());
       painter->setRenderHint(QPainter::Antialiasing, false);
     }
     return *painter;
@@ -58,8 +108,8 @@ struct TImageCanvas::Impl {
     }
   }
   void plot(int x, int y, TColor c, TPenMode mode) {
-    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
-    QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return;
+    QRgb* line = reinterpret_cast<QRgb*>(image().scanLine(y));
     QRgb dst = line[x] & 0xFFFFFF;
     QRgb src = toQRgb(c) & 0xFFFFFF;
     line[x] = 0xFF000000u | (combine(dst, src, mode) & 0xFFFFFF);

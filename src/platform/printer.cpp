@@ -53,11 +53,11 @@ class PrinterCanvas : public TCanvas {
   }
   void FloodFill(int, int, TColor, TFillStyle) override {}  // not possible on paper
   void Draw(int x, int y, const TBitmap& bmp) override {
-    if (painter && !bmp.Empty()) painter->drawImage(x, y, bmp.Canvas().impl()->img);
+    if (painter && !bmp.Empty()) painter->drawImage(x, y, bmp.Canvas().impl()->image());
   }
   void StretchDraw(const TRect& r, const TBitmap& bmp) override {
     if (painter && !bmp.Empty())
-      painter->drawImage(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), bmp.Canvas().impl()->img);
+      painter->drawImage(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), bmp.Canvas().impl()->image());
   }
   void TextOut(int x, int y, const std::string& text) override {
     if (!painter) return;

@@ -34,50 +34,49 @@ std::string TRegistry::settingsPath() {
 }
 
 TRegistry::TRegistry() = default;
-TRegistry::~TRegistry() = default;
+TRegistry::~TRegistry() { CloseKey(); }
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
-  QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
+  CloseKey();
+  auto s = std::make_unique<QSettings>(QString::fromStdString(settingsPath()), QSettings::IniFormat);
   std::string g = groupOf(key);
   // A key exists when it was created (its marker value) or holds a value.
-  bool exists = s.contains(QString::fromStdString(g + "/.key"));
+  bool exists = s->contains(QString::fromStdString(g + "/.key"));
   if (!exists) {
-    s.beginGroup(QString::fromStdString(g));
-    exists = !s.childKeys().isEmpty();
-    s.endGroup();
+    s->beginGroup(QString::fromStdString(g));
+    exists = !s->childKeys().isEmpty();
+    s->endGroup();
   }
-  if (!exists && !canCreate) {
-    open_ = false;
-    return false;
-  }
+  if (!exists && !canCreate) return false;
   if (!exists) {
-    s.setValue(QString::fromStdString(g + "/.key"), 1);
-    s.sync();
+    s->setValue(QString::fromStdString(g + "/.key"), 1);
+    s->sync();
   }
   current_ = g;
   open_ = true;
+  settings_ = std::move(s);
   return true;
 }
 
-void TRegistry::CloseKey() { open_ = false; }
+void TRegistry::CloseKey() {
+  open_ = false;
+  if (settings_) settings_->sync();
+  settings_.reset();
+}
 
 bool TRegistry::ValueExists(const std::string& name) const {
   if (!open_) return false;
-  QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
-  return s.contains(QString::fromStdString(current_ + "/" + name));
+  return settings_->contains(QString::fromStdString(current_ + "/" + name));
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
   if (!open_) return "";
-  QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
-  return s.value(QString::fromStdString(current_ + "/" + name)).toString().toStdString();
+  return settings_->value(QString::fromStdString(current_ + "/" + name)).toString().toStdString();
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
   if (!open_) return;
-  QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
-  s.setValue(QString::fromStdString(current_ + "/" + name), QString::fromStdString(value));
-  s.sync();
+  settings_->setValue(QString::fromStdString(current_ + "/" + name), QString::fromStdString(value));
 }
 
 void TRegistry::DeleteKey(const std::string& key) {

@@ -2,8 +2,11 @@
 // What the operating system gave the original program and Linux does not:
 // the registry (an INI file), the install folder, the shell, process exit.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QSettings;
 
 // A registry stand-in. Keys are paths with "\" separators ("SOFTWARE\...\Quorvik\qvkey");
 // they live as groups of an INI file in the user's configuration folder
@@ -14,6 +17,9 @@ class TRegistry {
   ~TRegistry();
   // False when the key does not exist and canCreate is false.
   bool OpenKey(const std::string& key, bool canCreate);
+  // The values written since the key was opened reach the file together
+  // when it is closed (or the registry object goes), one write of the file
+  // for all of them: a program watching the file never sees half of them.
   void CloseKey();
   bool ValueExists(const std::string& name) const;
   // Empty when the value does not exist.
@@ -26,6 +32,7 @@ class TRegistry {
  private:
   std::string current_;
   bool open_ = false;
+  std::unique_ptr<QSettings> settings_;  // the store while a key is open
 };
 
 // The install folder laid out beside the program (<bin>/../share/quorvik),

@@ -429,10 +429,12 @@ void TForm_Pocket::showLength(const char* editname, double cm) {
 void TForm_Pocket::applyMachineKind() {
   TRACE("TForm_Pocket::applyMachineKind");
   const bool lathe = cnclathe != 0, milling = cncmilling != 0;
-  SetCaption(lathe && !milling ? "Contour of Revolution and Operations" : "Pocket Wizard and Tab");
-  for (int page : {0, 1, 2, 4}) PocketPageControl->SetTabVisible(PocketPageControl->Page(page), milling || !lathe);
-  for (int page : {3, 5, 6, 7}) PocketPageControl->SetTabVisible(PocketPageControl->Page(page), lathe);
-  if (TControl* note = Find<TControl>("Label5")) note->SetVisible(milling || !lathe);
+  Form_Pocket.write("machine kind", [lathe, milling](TForm_Pocket& p) {
+    p.SetCaption(lathe && !milling ? "Contour of Revolution and Operations" : "Pocket Wizard and Tab");
+    for (int page : {0, 1, 2, 4}) p.PocketPageControl->SetTabVisible(p.PocketPageControl->Page(page), milling || !lathe);
+    for (int page : {3, 5, 6, 7}) p.PocketPageControl->SetTabVisible(p.PocketPageControl->Page(page), lathe);
+    if (TControl* note = p.Find<TControl>("Label5")) note->SetVisible(milling || !lathe);
+  });
   if (Form_Quorvik)
     if (TMenuItem* item = Form_Quorvik->menuitem("Pocket1"))
       if (lathe && !milling) item->SetCaption("Contour of Revolution and Operations");
@@ -691,14 +693,33 @@ void TForm_Quorvik::bindToolpathCommands() {
   if (TMenuItem* item = menuitem("Pocket1")) item->OnClick = guarded([this] { Pocket1Click(); });
 }
 
+namespace {
+struct LatheValues {
+  double depthrough, clearance, depthfinish, passes;
+};
+LatheValues latheValuesOf(const TForm_Quorvik& m) {
+  // Linked to the material: the lathe's own finishing, as the configuration
+  // dialog shows it.
+  return {m.depthofsinglecut, m.depthofcut,
+          m.depthofsinglecutfinishlinked ? kLatheLinkedFinishDepthCm : m.depthofsinglecutfinish,
+          m.depthofcutfinishlinked ? kLatheLinkedFinishPasses : m.depthofcutfinish};
+}
+void setLatheValues(TForm_Pocket& p, const LatheValues& v) {
+  p.depthroughcontrev = v.depthrough;
+  p.outmatclearcontrev = v.clearance;
+  p.depthfinishcontrev = v.depthfinish;
+  p.numfinishpass = v.passes;
+}
+}  // namespace
+
 void TForm_Pocket::loadLatheValues() {
   TRACE("TForm_Pocket::loadLatheValues");
   if (!Form_Quorvik) return;
-  const TForm_Quorvik& m = *Form_Quorvik;
-  depthroughcontrev = m.depthofsinglecut;
-  outmatclearcontrev = m.depthofcut;
-  // Linked to the material: the lathe's own finishing, as the configuration
-  // dialog shows it.
-  depthfinishcontrev = m.depthofsinglecutfinishlinked ? kLatheLinkedFinishDepthCm : m.depthofsinglecutfinish;
-  numfinishpass = m.depthofcutfinishlinked ? kLatheLinkedFinishPasses : m.depthofcutfinish;
+  setLatheValues(*this, latheValuesOf(*Form_Quorvik));
+}
+
+void TForm_Pocket::loadLatheValuesOnBuild() {
+  TRACE("TForm_Pocket::loadLatheValues");
+  if (!Form_Quorvik) return;
+  Form_Pocket.write("lathe values", [v = latheValuesOf(*Form_Quorvik)](TForm_Pocket& p) { setLatheValues(p, v); });
 }

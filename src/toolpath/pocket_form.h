@@ -47,8 +47,9 @@ class TForm_Pocket : public TForm {
   void AutoDrillingCheckOnClickEvent();
   void TopBottomLeftRightOnClickEvent();
 
-  // The sheets and titles of the machine kinds the program serves.
-  void applyMachineKind();
+  // The sheets and titles of the machine kinds the program serves; a
+  // wizard not built yet takes them when it is built.
+  static void applyMachineKind();
   // The zig-zag variant of the checked radio button, 1 to 8.
   int zigzagVariant() const;
   // The edit of a field, by name.
@@ -60,6 +61,9 @@ class TForm_Pocket : public TForm {
   // to the material holds a milling depth, not a lathe value: the wizard
   // then opens with finishing passes that remove their whole allowance.
   void loadLatheValues();
+  // The same for the wizard however it stands: one not built yet takes the
+  // values of this moment when it is built.
+  static void loadLatheValuesOnBuild();
 
  private:
   void showLength(const char* editname, double cm);
