@@ -71,6 +71,11 @@ void TCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
   }
 }
 
+void TCanvas::PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) {
+  for (int i = 0; i < n; ++i)
+    if (i == 0 || xs[i] != xs[i - 1] || ys[i] != ys[i - 1]) LineTo(xs[i], ys[i]);
+}
+
 namespace {
 // The rows of a line with round ends of the given width, as a round-capped
 // pen draws it: every pixel whose centre lies within width / 2 of the
@@ -389,6 +394,52 @@ void TImageCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
   }
 }
 
+void TImageCanvas::PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) {
+  if (n <= 0) return;
+  QImage& img = d_->img;
+  const int w = img.width(), h = img.height();
+  int32_t xlo = PenPos.x, xhi = PenPos.x, ylo = PenPos.y, yhi = PenPos.y;
+  for (int i = 0; i < n; ++i) {
+    xlo = std::min(xlo, xs[i]), xhi = std::max(xhi, xs[i]);
+    ylo = std::min(ylo, ys[i]), yhi = std::max(yhi, ys[i]);
+  }
+  // Only the thin solid copying pen with the whole walk on the image has a
+  // shortcut: each chord walked here, its first pixel written whether or not
+  // the pen moves, as every point but those the pen rests on at the end is
+  // the first pixel of some chord that moves it.
+  if (Pen.Width > 1 || Pen.Style != psSolid || Pen.Mode != pmCopy || xlo < 0 || ylo < 0 || xhi >= w || yhi >= h) {
+    TCanvas::PolyLineThrough(xs, ys, n);
+    return;
+  }
+  // The chords from `moving` on end where they start: they draw nothing.
+  int moving = n;
+  while (moving > 1 && xs[moving - 1] == xs[moving - 2] && ys[moving - 1] == ys[moving - 2]) --moving;
+  if (moving == 1 && xs[0] == PenPos.x && ys[0] == PenPos.y) moving = 0;
+  d_->endPainter();
+  uchar* bits = img.bits();
+  const qsizetype bpl = img.bytesPerLine();
+  const QRgb src = 0xFF000000u | (toQRgb(Pen.Color) & 0xFFFFFF);
+  int x0 = PenPos.x, y0 = PenPos.y;
+  for (int i = 0; i < moving; ++i) {
+    const int x = xs[i], y = ys[i];
+    reinterpret_cast<QRgb*>(bits + y0 * bpl)[x0] = src;
+    const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+    if (dx > 1 || dy < -1) {
+      // The walk of LineTo from its first step.
+      const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+      int err = dx + dy, cx = x0, cy = y0;
+      for (int left = std::max(dx, -dy); left > 0; --left) {
+        reinterpret_cast<QRgb*>(bits + cy * bpl)[cx] = src;
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; cx += sx; }
+        if (e2 <= dx) { err += dx; cy += sy; }
+      }
+    }
+    x0 = x, y0 = y;
+  }
+  PenPos = TPoint{xs[n - 1], ys[n - 1]};
+}
+
 TColor TImageCanvas::Pixels(int x, int y) const {
   if (x < 0 || y < 0 || x >= d_->img.width() || y >= d_->img.height()) return -1;
   d_->endPainter();
@@ -593,6 +644,9 @@ void TRecordingCanvas::LineTo(int x, int y) {
 }
 void TRecordingCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
   TCanvas::PolyLineTo(pts, draw, n);
+}
+void TRecordingCanvas::PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) {
+  TCanvas::PolyLineThrough(xs, ys, n);
 }
 void TRecordingCanvas::SetPixel(int x, int y, TColor c) {
   log.push_back("Pixel " + std::to_string(x) + " " + std::to_string(y) + " " + hex(c));
