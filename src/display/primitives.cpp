@@ -17,6 +17,7 @@
 #include "display/drawobject.h"
 #include "display/screen_view.h"
 #include "geometry/convcl.h"
+#include "platform/vector_clones.h"
 
 uint8_t erasepass = 1;
 uint8_t drawpass = 1;
@@ -124,16 +125,6 @@ struct DegreeTable {
   }
 };
 const DegreeTable degrees;
-
-// The loops over whole walks of vertices are built twice, for plain x86-64
-// and for AVX2, and the processor picks one when the program starts: both
-// give the same bits (the same operations, in the same order, rounded the
-// same way), the second four vertices at a time.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define QUORVIK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define QUORVIK_VECTOR_CLONES
-#endif
 
 // toCanvas(c + r * t[j], scroll) for n table entries, for values well inside
 // the 32-bit range: truncation toward zero, then a step by one when the

@@ -4,8 +4,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -19,6 +17,8 @@
 
 #include "platform/errors.h"
 #include "platform/graphics_p.h"
+#include "platform/large_buffer.h"
+#include "platform/vector_clones.h"
 
 TColor ColorToRGB(TColor c) {
   if ((c & clSystemColor) == 0) return c & 0xFFFFFF;
@@ -248,16 +248,31 @@ TImageCanvas::TImageCanvas(int width, int height, TColor fill) : d_(std::make_un
 }
 TImageCanvas::~TImageCanvas() = default;
 
+namespace {
+struct ImageBuffer {
+  void* p;
+  std::size_t bytes;
+};
+void giveImageBuffer(void* info) {
+  auto* b = static_cast<ImageBuffer*>(info);
+  largebuffer::give(b->p, b->bytes);
+  delete b;
+}
+}  // namespace
+
 void TImageCanvas::Resize(int width, int height, TColor fill) {
   d_->endPainter();
-  d_->img = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-#ifdef MADV_POPULATE_WRITE
-  // The pages of a screen-sized image in one call, not a fault per page.
-  const long page = sysconf(_SC_PAGESIZE);
-  const auto first = (reinterpret_cast<std::uintptr_t>(d_->img.bits()) + page - 1) / page * page;
-  const auto last = (reinterpret_cast<std::uintptr_t>(d_->img.bits()) + d_->img.sizeInBytes()) / page * page;
-  if (page > 0 && last > first + 16 * page) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#endif
+  width = std::max(1, width), height = std::max(1, height);
+  // A screen-sized image in huge pages, taken at once: the first repaint
+  // of a large drawing writes every one of them.
+  const qsizetype bpl = qsizetype{width} * 4;
+  const std::size_t bytes = static_cast<std::size_t>(bpl) * static_cast<std::size_t>(height);
+  if (bytes >= largebuffer::LARGE) {
+    auto* b = new ImageBuffer{largebuffer::take(bytes), bytes};
+    d_->img = QImage(static_cast<uchar*>(b->p), width, height, bpl, QImage::Format_RGB32, giveImageBuffer, b);
+  } else {
+    d_->img = QImage(width, height, QImage::Format_RGB32);
+  }
   d_->img.fill(toQRgb(fill));
 }
 
@@ -394,20 +409,43 @@ void TImageCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
   }
 }
 
-void TImageCanvas::PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) {
-  if (n <= 0) return;
-  QImage& img = d_->img;
-  const int w = img.width(), h = img.height();
-  int32_t xlo = PenPos.x, xhi = PenPos.x, ylo = PenPos.y, yhi = PenPos.y;
+namespace {
+// The box of n points and (x0, y0).
+struct Box {
+  int32_t xlo, xhi, ylo, yhi;
+};
+QUORVIK_VECTOR_CLONES Box boxOf(int32_t x0, int32_t y0, const int32_t* xs, const int32_t* ys, int n) {
+  int32_t xlo = x0, xhi = x0, ylo = y0, yhi = y0;
   for (int i = 0; i < n; ++i) {
     xlo = std::min(xlo, xs[i]), xhi = std::max(xhi, xs[i]);
     ylo = std::min(ylo, ys[i]), yhi = std::max(yhi, ys[i]);
   }
+  return Box{xlo, xhi, ylo, yhi};
+}
+// Whether each step from (x0, y0) through n points of an image goes at
+// most to a neighbouring pixel (no difference of such points overflows).
+QUORVIK_VECTOR_CLONES bool nearSteps(int32_t x0, int32_t y0, const int32_t* xs, const int32_t* ys, int n) {
+  int32_t far = static_cast<int32_t>(std::abs(xs[0] - x0) > 1) | static_cast<int32_t>(std::abs(ys[0] - y0) > 1);
+  for (int i = 1; i < n; ++i) {
+    const int32_t dx = xs[i] - xs[i - 1], dy = ys[i] - ys[i - 1];
+    far |= static_cast<int32_t>(dx > 1) | static_cast<int32_t>(dx < -1) | static_cast<int32_t>(dy > 1) |
+           static_cast<int32_t>(dy < -1);
+  }
+  return far == 0;
+}
+}  // namespace
+
+void TImageCanvas::PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) {
+  if (n <= 0) return;
+  QImage& img = d_->img;
+  const int w = img.width(), h = img.height();
+  const Box b = boxOf(PenPos.x, PenPos.y, xs, ys, n);
   // Only the thin solid copying pen with the whole walk on the image has a
   // shortcut: each chord walked here, its first pixel written whether or not
   // the pen moves, as every point but those the pen rests on at the end is
   // the first pixel of some chord that moves it.
-  if (Pen.Width > 1 || Pen.Style != psSolid || Pen.Mode != pmCopy || xlo < 0 || ylo < 0 || xhi >= w || yhi >= h) {
+  if (Pen.Width > 1 || Pen.Style != psSolid || Pen.Mode != pmCopy || b.xlo < 0 || b.ylo < 0 || b.xhi >= w ||
+      b.yhi >= h) {
     TCanvas::PolyLineThrough(xs, ys, n);
     return;
   }
@@ -416,26 +454,32 @@ void TImageCanvas::PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) 
   while (moving > 1 && xs[moving - 1] == xs[moving - 2] && ys[moving - 1] == ys[moving - 2]) --moving;
   if (moving == 1 && xs[0] == PenPos.x && ys[0] == PenPos.y) moving = 0;
   d_->endPainter();
-  uchar* bits = img.bits();
-  const qsizetype bpl = img.bytesPerLine();
+  QRgb* const pixels = reinterpret_cast<QRgb*>(img.bits());
+  const qsizetype stride = img.bytesPerLine() / 4;
   const QRgb src = 0xFF000000u | (toQRgb(Pen.Color) & 0xFFFFFF);
-  int x0 = PenPos.x, y0 = PenPos.y;
-  for (int i = 0; i < moving; ++i) {
-    const int x = xs[i], y = ys[i];
-    reinterpret_cast<QRgb*>(bits + y0 * bpl)[x0] = src;
-    const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-    if (dx > 1 || dy < -1) {
-      // The walk of LineTo from its first step.
-      const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-      int err = dx + dy, cx = x0, cy = y0;
-      for (int left = std::max(dx, -dy); left > 0; --left) {
-        reinterpret_cast<QRgb*>(bits + cy * bpl)[cx] = src;
-        const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; cx += sx; }
-        if (e2 <= dx) { err += dx; cy += sy; }
+  if (moving > 0) pixels[PenPos.y * stride + PenPos.x] = src;
+  if (nearSteps(PenPos.x, PenPos.y, xs, ys, n)) {
+    // Every chord covers its first pixel alone.
+    for (int i = 0; i + 1 < moving; ++i) pixels[ys[i] * stride + xs[i]] = src;
+  } else {
+    int x0 = PenPos.x, y0 = PenPos.y;
+    for (int i = 0; i < moving; ++i) {
+      const int x = xs[i], y = ys[i];
+      pixels[y0 * stride + x0] = src;
+      const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+      if (dx > 1 || dy < -1) {
+        // The walk of LineTo from its first step.
+        const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+        int err = dx + dy, cx = x0, cy = y0;
+        for (int left = std::max(dx, -dy); left > 0; --left) {
+          pixels[cy * stride + cx] = src;
+          const int e2 = 2 * err;
+          if (e2 >= dy) { err += dy; cx += sx; }
+          if (e2 <= dx) { err += dx; cy += sy; }
+        }
       }
+      x0 = x, y0 = y;
     }
-    x0 = x, y0 = y;
   }
   PenPos = TPoint{xs[n - 1], ys[n - 1]};
 }
