@@ -60,8 +60,8 @@ struct TImageCanvas::Impl {
   void plot(int x, int y, TColor c, TPenMode mode) {
     if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    QRgb dst = line[x] & 0xFFFFFF;
     QRgb src = toQRgb(c) & 0xFFFFFF;
-    line[x] = 0xFF000000u | (combine(dst, src, mode) & 0xFFFFFF);
+    // A copying pen need not read what it covers.
+    line[x] = 0xFF000000u | (mode == pmCopy ? src : combine(line[x] & 0xFFFFFF, src, mode) & 0xFFFFFF);
   }
 };
