@@ -1,6 +1,7 @@
 #include "platform/large_buffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -32,7 +33,11 @@ void* take(std::size_t bytes) {
   madvise(p, len, MADV_HUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
-  madvise(p, len, MADV_POPULATE_WRITE);
+  // The pages the buffer covers; where huge pages are granted each of them
+  // is one whole, the rest of the mapping stays untouched until written.
+  const long page = sysconf(_SC_PAGESIZE);
+  const std::size_t step = page > 0 ? static_cast<std::size_t>(page) : 4096;
+  madvise(p, (bytes + step - 1) / step * step, MADV_POPULATE_WRITE);
 #endif
   return p;
 }
