@@ -322,20 +322,6 @@ void copyShared(void* const* dsts, int n, const void* src, std::size_t entrysize
   if (fd >= 0) close(fd);
 }
 
-void prepareMemory(void* p, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  const std::size_t page = pageSize();
-  const std::uintptr_t first = roundUp(reinterpret_cast<std::uintptr_t>(p), page);
-  const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
-  if (last > first && last - first >= 16 * page) {
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-  }
-#else
-  (void)p, (void)bytes;
-#endif
-}
-
 bool isLazy(const void* array) {
   const Array* a = find(array);
   return a && a->lazy;

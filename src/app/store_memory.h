@@ -47,9 +47,6 @@ void copy(void* dst, const void* src, std::size_t entrysize, int32_t count);
 // it, but all of them share one read-only snapshot of the entries in use:
 // a page costs memory for an array only once that array writes it.
 void copyShared(void* const* dsts, int n, const void* src, std::size_t entrysize, int32_t count);
-// Takes the pages of a large buffer about to be written in one call instead
-// of a fault per page; the contents stay as they are.
-void prepareMemory(void* p, std::size_t bytes);
 // True when the array is mapped lazily (false after a fall-back allocation).
 bool isLazy(const void* array);
 

@@ -2,9 +2,10 @@
 // paints with a copying solid pen and never reads the canvas, so the pixels
 // it leaves are those of the last call covering them: the same calls made
 // on a layer and laid over the canvas give the same image. The layer stands
-// for the calls it was drawn with, each one the object's record and its pen
-// under one view; a pass that makes a different call at some place in the
-// order takes the layer back to that place and draws on from there.
+// for the calls it was drawn with, each one what the call reads of the
+// object's record and its pen under one view; a pass that makes a different
+// call at some place in the order takes the layer back to that place and
+// draws on from there.
 #include "display/object_layer.h"
 
 #include <algorithm>
@@ -14,11 +15,11 @@
 #include <vector>
 
 #include "app/calltrace.h"
-#include "app/store_memory.h"
 #include "app/form.h"
 #include "display/drawobject.h"
 #include "display/screen_view.h"
 #include "geometry/convcl.h"
+#include "platform/large_buffer.h"
 
 namespace display {
 
@@ -26,28 +27,41 @@ namespace {
 
 bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
-// Field by field, the doubles by their bits: a record that only compares
-// equal (0.0 and -0.0) is drawn anew.
-bool sameObject(const CadObject& a, const CadObject& b) {
-  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.x3 == b.x3 && a.y3 == b.y3 &&
-         a.radius == b.radius && a.beginangle == b.beginangle && a.endangle == b.endangle && a.kind == b.kind &&
-         sameBits(a.coefa, b.coefa) && sameBits(a.coefb, b.coefb) && sameBits(a.coefc, b.coefc) &&
-         sameBits(a.diameter, b.diameter) && sameBits(a.depth, b.depth) && a.attrnum == b.attrnum;
-}
+// What an object call reads of the record: its kind and its whole-number
+// fields. The tool, depth and attribute only choose the pen, which the call
+// keeps beside them, and no object call reads the parabola coefficients (a
+// parabola is drawn through its three points). Kept in this form, a large
+// drawing's calls take about half the memory of whole records.
+struct Shape {
+  int32_t x1, y1, x2, y2, x3, y3, radius, beginangle, endangle, kind;
+  static Shape of(const CadObject& o) {
+    return Shape{o.x1, o.y1, o.x2, o.y2, o.x3, o.y3, o.radius, o.beginangle, o.endangle, o.kind};
+  }
+  bool same(const Shape& b) const {
+    return x1 == b.x1 && y1 == b.y1 && x2 == b.x2 && y2 == b.y2 && x3 == b.x3 && y3 == b.y3 && radius == b.radius &&
+           beginangle == b.beginangle && endangle == b.endangle && kind == b.kind;
+  }
+  // A record the object calls draw as they drew the one this was taken from.
+  CadObject record() const {
+    CadObject o = emptyobject;
+    o.x1 = x1, o.y1 = y1, o.x2 = x2, o.y2 = y2, o.x3 = x3, o.y3 = y3;
+    o.radius = radius, o.beginangle = beginangle, o.endangle = endangle, o.kind = kind;
+    return o;
+  }
+};
 
 // One object call: what it draws is a function of these and of the pass.
 struct Call {
-  CadObject o;
+  Shape o;
   TColor pen;
   int width;
   int32_t routpenwidth;
-  TBrushStyle brush;
+  uint8_t brush;
   // Where the call left the pen, when it moved it.
   bool moved;
   TPoint after;
   bool same(const Call& c) const {
-    return pen == c.pen && width == c.width && routpenwidth == c.routpenwidth && brush == c.brush &&
-           sameObject(o, c.o);
+    return pen == c.pen && width == c.width && routpenwidth == c.routpenwidth && brush == c.brush && o.same(c.o);
   }
 };
 
@@ -74,7 +88,8 @@ struct Layer {
   TImageCanvas mark;
   size_t markcount = 0;
   bool markvalid = false;
-  std::vector<Call> calls;
+  // Taken in huge pages: a large drawing's first paint writes megabytes of them.
+  std::vector<Call, largebuffer::Allocator<Call>> calls;
   PassKey key{};
   bool keyvalid = false;
   // The pass: the screen canvas, the next call in the order, and whether the
@@ -90,13 +105,6 @@ Layer& layer() {
 
 const TPoint NOWHERE{INT32_MIN, INT32_MIN};
 
-// Room for a pass of `count` calls, its pages taken in one go: a large
-// drawing's first paint would otherwise fault them in one by one.
-void reserveCalls(std::vector<Call>& calls, size_t count) {
-  if (calls.capacity() >= count) return;
-  calls.reserve(count);
-  storememory::prepareMemory(calls.data(), calls.capacity() * sizeof(Call));
-}
 
 void drawCall(const CadObject& o) {
   switch (o.kind) {
@@ -122,9 +130,9 @@ void redraw(Layer& L, const Call& call) {
   c.Pen.Color = call.pen;
   c.Pen.Width = call.width;
   c.Pen.Style = psSolid;
-  c.Brush.Style = call.brush;
+  c.Brush.Style = static_cast<TBrushStyle>(call.brush);
   f->routpenwidth = call.routpenwidth;
-  drawCall(call.o);
+  drawCall(call.o.record());
   c.Pen = pen;
   c.Brush = brush;
   c.PenPos = pos;
@@ -166,11 +174,12 @@ void rewind(Layer& L, size_t count) {
 }
 
 // What a kept call does besides its pixels: the shared records and the pen.
-void replayEffects(const Call& call) {
+// `o` is the record of the call now, the same shape as the kept one.
+void replayEffects(const Call& call, const CadObject& o) {
   TForm_Quorvik* f = Form_Quorvik;
   TCanvas& c = *f->canvas;
-  conv.MachineToPixelDouble(call.o);
-  if (call.o.kind != KindPoint) {
+  conv.MachineToPixelDouble(o);
+  if (o.kind != KindPoint) {
     f->savedpencolor = c.Pen.Color;
   } else if (c.Pen.Width >= f->routpenwidth && f->showrout == 1) {
     // The tool-width dot takes the pen colour as its brush when it is in view.
@@ -212,7 +221,7 @@ ObjectLayerPass::ObjectLayerPass() {
     if (L.image.Width() != key.w || L.image.Height() != key.h) L.image.Resize(key.w, key.h);
     L.image.ClearToUnpainted();
     L.calls.clear();
-    reserveCalls(L.calls, static_cast<size_t>(std::max(f->objnum, 0)));
+    L.calls.reserve(static_cast<size_t>(std::max(f->objnum, 0)));
     L.markvalid = false;
     L.key = key;
     L.keyvalid = true;
@@ -257,10 +266,11 @@ ObjectLayerPass::~ObjectLayerPass() {
 void layerObject(const CadObject& o) {
   Layer& L = layer();
   TCanvas& c = L.image;
-  Call call{o, c.Pen.Color, c.Pen.Width, Form_Quorvik->routpenwidth, c.Brush.Style, false, TPoint{}};
+  Call call{Shape::of(o), c.Pen.Color, c.Pen.Width, Form_Quorvik->routpenwidth, static_cast<uint8_t>(c.Brush.Style),
+            false, TPoint{}};
   if (L.following) {
     if (L.next < L.calls.size() && L.calls[L.next].same(call)) {
-      replayEffects(L.calls[L.next++]);
+      replayEffects(L.calls[L.next++], o);
       return;
     }
     rewind(L, L.next);

@@ -17,6 +17,7 @@
 #include "display/drawobject.h"
 #include "display/screen_view.h"
 #include "geometry/convcl.h"
+#include "platform/vector_clones.h"
 
 uint8_t erasepass = 1;
 uint8_t drawpass = 1;
@@ -128,13 +129,33 @@ const DegreeTable degrees;
 // toCanvas(c + r * t[j], scroll) for n table entries, for values well inside
 // the 32-bit range: truncation toward zero, then a step by one when the
 // dropped fraction is a half or more, as roundhalffast does.
-void roundVertices(double c, double r, const double* t, int n, int32_t scroll, int32_t* out) {
+QUORVIK_VECTOR_CLONES void roundVertices(double c, double r, const double* t, int n, int32_t scroll, int32_t* out) {
   for (int j = 0; j < n; ++j) {
     const double f = c + r * t[j];
     const int32_t i = static_cast<int32_t>(f);
     const double d = f - static_cast<double>(i);
     out[j] = i + static_cast<int32_t>(d >= 0.5) - static_cast<int32_t>(d <= -0.5) - scroll;
   }
+}
+
+// Whether every vertex of a walk is in the visible window.
+QUORVIK_VECTOR_CLONES bool allVisible(const int32_t* xs, const int32_t* ys, int n, const Area& a) {
+  int32_t xlo = INT32_MAX, xhi = INT32_MIN, yhi = INT32_MIN;
+  for (int j = 0; j < n; ++j) {
+    xlo = std::min(xlo, xs[j]), xhi = std::max(xhi, xs[j]);
+    yhi = std::max(yhi, ys[j]);
+  }
+  return n == 0 || (a.visible(xlo, yhi) && a.visible(xhi, yhi));
+}
+
+// A walk that is not kept, every vertex in view or no clipping asked for:
+// the canvas takes the rounded vertices as they are, dropping the repeated
+// ones itself.
+bool walkAtOnce(TCanvas& c, const Area& a, bool clip, Vertex s, const int32_t* xs, const int32_t* ys, int n) {
+  if (plainRepaint() || keepingWalks() || (clip && !allVisible(xs, ys, n, a))) return false;
+  c.MoveTo(s.x, s.y);
+  c.PolyLineThrough(xs, ys, n);
+  return true;
 }
 
 Vertex arcVertex(double cx, double cy, double r, double a, const View& v) {
@@ -322,6 +343,13 @@ void circleInView(TCanvas& c, const View& v, const Area& a, bool clip) {
       ys.resize(static_cast<size_t>(n));
       roundVertices(cx, r, degrees.c + k, n, v.sx, xs.data());
       roundVertices(cy, r, degrees.s + k, n, v.sy, ys.data());
+      if (walkAtOnce(c, a, clip, s, xs.data(), ys.data(), n)) {
+        if (!clip || a.visible(e.x, e.y)) {
+          c.LineTo(e.x, e.y);
+          c.SetPixel(e.x, e.y, c.Pen.Color);
+        }
+        return;
+      }
       walk.addAll(xs.data(), ys.data(), n, clip, a);
     } else {
       for (double ang = a0 + 1.0; ang < a1; ang += 1.0, ++k) {
@@ -351,38 +379,57 @@ void circleInView(TCanvas& c, const View& v, const Area& a, bool clip) {
 }  // namespace
 
 namespace {
-// The walk of an upright parabola over the whole columns strictly between
-// x1i and x2i that lie within [lo, hi], a column at a time, when every
-// vertex stays far from the ends of the coordinate range (false, with
-// nothing added, otherwise): the columns and rows are rounded in loops the
-// compiler turns into vector code, exactly as the vertex-by-vertex walk.
-bool uprightWalk(Walk& walk, double A, double B, double C, int32_t x1i, int32_t x2i, double lo, double hi,
-                 const View& v, const Area& a, bool clip) {
-  constexpr double FAR = 1.0e9;
-  if (!(lo > -FAR && hi < FAR)) return false;
-  const int64_t first = std::max<int64_t>(int64_t{x1i} + 1, static_cast<int64_t>(std::ceil(lo)));
-  const int64_t last = std::min<int64_t>(int64_t{x2i} - 1, static_cast<int64_t>(std::floor(hi)));
-  if (last < first) return true;
-  if (last - first > 4000000) return false;
-  const double bound = FAR - std::abs(static_cast<double>(v.sx)) - std::abs(static_cast<double>(v.sy)) - 2.0;
-  if (std::abs(static_cast<double>(first)) >= bound || std::abs(static_cast<double>(last)) >= bound) return false;
-  const int n = static_cast<int>(last - first + 1);
-  static std::vector<int32_t> xs, ys;
-  xs.resize(static_cast<size_t>(n));
-  ys.resize(static_cast<size_t>(n));
-  bool near = true;
+// The vertices of an upright parabola at the n whole columns from `first`,
+// the rows rounded as toCanvas rounds them, both less the scroll; false,
+// with no row converted, when a row lies beyond `bound`.
+QUORVIK_VECTOR_CLONES bool roundParabola(double A, double B, double C, int64_t first, int n, double bound, const View& v,
+                                          double* rows, int32_t* xs, int32_t* ys) {
+  // Every column is a whole number well inside 32 bits, and so exact as a
+  // double whichever way it is formed.
+  const int32_t x0 = static_cast<int32_t>(first);
+  const double xd0 = static_cast<double>(x0);
+  int near = 1;
   for (int j = 0; j < n; ++j) {
-    const double xd = static_cast<double>(first + j);
-    const double f = A * xd * xd + B * xd + C;
-    near &= f > -bound && f < bound;
-    const int32_t i = near ? static_cast<int32_t>(f) : 0;
+    const double xd = xd0 + static_cast<double>(j);
+    rows[j] = A * xd * xd + B * xd + C;
+    near &= static_cast<int>(rows[j] > -bound) & static_cast<int>(rows[j] < bound);
+  }
+  // A row out of reach fails the whole walk before any is converted.
+  if (!near) return false;
+  for (int j = 0; j < n; ++j) {
+    const double f = rows[j];
+    const int32_t i = static_cast<int32_t>(f);
     const double d = f - static_cast<double>(i);
     ys[j] = i + static_cast<int32_t>(d >= 0.5) - static_cast<int32_t>(d <= -0.5) - v.sy;
-    xs[j] = static_cast<int32_t>(first + j) - v.sx;
+    xs[j] = x0 + j - v.sx;
   }
-  if (!near) return false;
-  walk.addAll(xs.data(), ys.data(), n, clip, a);
   return true;
+}
+
+// The vertices of an upright parabola over the whole columns strictly
+// between x1i and x2i that lie within [lo, hi], a column at a time, when
+// every vertex stays far from the ends of the coordinate range (-1
+// otherwise): the columns and rows are rounded in loops the compiler turns
+// into vector code, exactly as the vertex-by-vertex walk. Returns the count.
+int uprightVertices(double A, double B, double C, int32_t x1i, int32_t x2i, double lo, double hi, const View& v,
+                    const int32_t*& xsout, const int32_t*& ysout) {
+  constexpr double FAR = 1.0e9;
+  if (!(lo > -FAR && hi < FAR)) return -1;
+  const int64_t first = std::max<int64_t>(int64_t{x1i} + 1, static_cast<int64_t>(std::ceil(lo)));
+  const int64_t last = std::min<int64_t>(int64_t{x2i} - 1, static_cast<int64_t>(std::floor(hi)));
+  if (last < first) return 0;
+  if (last - first > 4000000) return -1;
+  const double bound = FAR - std::abs(static_cast<double>(v.sx)) - std::abs(static_cast<double>(v.sy)) - 2.0;
+  if (std::abs(static_cast<double>(first)) >= bound || std::abs(static_cast<double>(last)) >= bound) return -1;
+  const int n = static_cast<int>(last - first + 1);
+  static std::vector<int32_t> xs, ys;
+  static std::vector<double> rows;
+  xs.resize(static_cast<size_t>(n));
+  ys.resize(static_cast<size_t>(n));
+  rows.resize(static_cast<size_t>(n));
+  if (!roundParabola(A, B, C, first, n, bound, v, rows.data(), xs.data(), ys.data())) return -1;
+  xsout = xs.data(), ysout = ys.data();
+  return n;
 }
 }  // namespace
 
@@ -464,8 +511,19 @@ void splineInView(TCanvas& c, const CadObject& obj, const View& v, const Area& a
                            double(a.W), double(a.H), double(clip), double(rotated), X1, Y1, 0};
   const WalkCache::Entry* known = fast ? parabolawalks.find(key) : nullptr;
   if (!known) {
+    const Vertex start{clampCoord(static_cast<int64_t>(s.x) - v.sx), clampCoord(static_cast<int64_t>(s.y) - v.sy)};
+    const int32_t *xs = nullptr, *ys = nullptr;
+    const int n = rotated ? -1 : uprightVertices(A, B, C, x1i, x2i, lo, hi, v, xs, ys);
+    if (n >= 0 && walkAtOnce(c, a, clip, start, xs, ys, n)) {
+      if (!clip || a.visible(ex, ey)) {
+        c.LineTo(ex, ey);
+        c.SetPixel(ex, ey, c.Pen.Color);
+      }
+      return;
+    }
     Walk walk(c);
-    if (!rotated && uprightWalk(walk, A, B, C, x1i, x2i, lo, hi, v, a, clip)) {
+    if (n >= 0) {
+      walk.addAll(xs, ys, n, clip, a);
     } else {
       for (int64_t x = static_cast<int64_t>(x1i) + 1; x < x2i; ++x) {
         if (x < lo || x > hi) continue;
@@ -475,7 +533,6 @@ void splineInView(TCanvas& c, const CadObject& obj, const View& v, const Area& a
         walk.add(px, py, !clip || a.visible(px, py));
       }
     }
-    const Vertex start{clampCoord(static_cast<int64_t>(s.x) - v.sx), clampCoord(static_cast<int64_t>(s.y) - v.sy)};
     if (fast && keepingWalks()) {
       known = &parabolawalks.add(key, start, Vertex{ex, ey}, walk);
     } else {

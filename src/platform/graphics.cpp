@@ -4,8 +4,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -19,6 +17,8 @@
 
 #include "platform/errors.h"
 #include "platform/graphics_p.h"
+#include "platform/large_buffer.h"
+#include "platform/vector_clones.h"
 
 TColor ColorToRGB(TColor c) {
   if ((c & clSystemColor) == 0) return c & 0xFFFFFF;
@@ -69,6 +69,11 @@ void TCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
     if (draw[i]) LineTo(pts[i].x, pts[i].y);
     else MoveTo(pts[i].x, pts[i].y);
   }
+}
+
+void TCanvas::PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) {
+  for (int i = 0; i < n; ++i)
+    if (i == 0 || xs[i] != xs[i - 1] || ys[i] != ys[i - 1]) LineTo(xs[i], ys[i]);
 }
 
 namespace {
@@ -243,6 +248,26 @@ TImageCanvas::TImageCanvas(int width, int height, TColor fill) : d_(std::make_un
 }
 TImageCanvas::~TImageCanvas() = default;
 
+namespace {
+struct ImageBuffer {
+  void* p;
+  std::size_t bytes;
+};
+void giveImageBuffer(void* info) {
+  auto* b = static_cast<ImageBuffer*>(info);
+  largebuffer::give(b->p, b->bytes);
+  delete b;
+}
+}  // namespace
+
+QImage TImageCanvas::Impl::newImage(int width, int height) {
+  const qsizetype bpl = qsizetype{width} * 4;
+  const std::size_t bytes = static_cast<std::size_t>(bpl) * static_cast<std::size_t>(height);
+  if (bytes < largebuffer::LARGE) return QImage(width, height, QImage::Format_RGB32);
+  auto* b = new ImageBuffer{largebuffer::take(bytes), bytes};
+  return QImage(static_cast<uchar*>(b->p), width, height, bpl, QImage::Format_RGB32, giveImageBuffer, b);
+}
+
 void TImageCanvas::Resize(int width, int height, TColor fill) {
   d_->makeBlank(std::max(1, width), std::max(1, height), toQRgb(fill));
 }
@@ -378,6 +403,81 @@ void TImageCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
       if (e2 <= dx) { err += dx; cy += sy; }
     }
   }
+}
+
+namespace {
+// The box of n points and (x0, y0).
+struct Box {
+  int32_t xlo, xhi, ylo, yhi;
+};
+QUORVIK_VECTOR_CLONES Box boxOf(int32_t x0, int32_t y0, const int32_t* xs, const int32_t* ys, int n) {
+  int32_t xlo = x0, xhi = x0, ylo = y0, yhi = y0;
+  for (int i = 0; i < n; ++i) {
+    xlo = std::min(xlo, xs[i]), xhi = std::max(xhi, xs[i]);
+    ylo = std::min(ylo, ys[i]), yhi = std::max(yhi, ys[i]);
+  }
+  return Box{xlo, xhi, ylo, yhi};
+}
+// Whether each step from (x0, y0) through n points of an image goes at
+// most to a neighbouring pixel (no difference of such points overflows).
+QUORVIK_VECTOR_CLONES bool nearSteps(int32_t x0, int32_t y0, const int32_t* xs, const int32_t* ys, int n) {
+  int32_t far = static_cast<int32_t>(std::abs(xs[0] - x0) > 1) | static_cast<int32_t>(std::abs(ys[0] - y0) > 1);
+  for (int i = 1; i < n; ++i) {
+    const int32_t dx = xs[i] - xs[i - 1], dy = ys[i] - ys[i - 1];
+    far |= static_cast<int32_t>(dx > 1) | static_cast<int32_t>(dx < -1) | static_cast<int32_t>(dy > 1) |
+           static_cast<int32_t>(dy < -1);
+  }
+  return far == 0;
+}
+}  // namespace
+
+void TImageCanvas::PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) {
+  if (n <= 0) return;
+  const int w = d_->width(), h = d_->height();
+  const Box b = boxOf(PenPos.x, PenPos.y, xs, ys, n);
+  // Only the thin solid copying pen with the whole walk on the image has a
+  // shortcut: each chord walked here, its first pixel written whether or not
+  // the pen moves, as every point but those the pen rests on at the end is
+  // the first pixel of some chord that moves it.
+  if (Pen.Width > 1 || Pen.Style != psSolid || Pen.Mode != pmCopy || b.xlo < 0 || b.ylo < 0 || b.xhi >= w ||
+      b.yhi >= h) {
+    TCanvas::PolyLineThrough(xs, ys, n);
+    return;
+  }
+  // The chords from `moving` on end where they start: they draw nothing.
+  int moving = n;
+  while (moving > 1 && xs[moving - 1] == xs[moving - 2] && ys[moving - 1] == ys[moving - 2]) --moving;
+  if (moving == 1 && xs[0] == PenPos.x && ys[0] == PenPos.y) moving = 0;
+  d_->endPainter();
+  QImage& img = d_->image();
+  QRgb* const pixels = reinterpret_cast<QRgb*>(img.bits());
+  const qsizetype stride = img.bytesPerLine() / 4;
+  const QRgb src = 0xFF000000u | (toQRgb(Pen.Color) & 0xFFFFFF);
+  if (moving > 0) pixels[PenPos.y * stride + PenPos.x] = src;
+  if (nearSteps(PenPos.x, PenPos.y, xs, ys, n)) {
+    // Every chord covers its first pixel alone.
+    for (int i = 0; i + 1 < moving; ++i) pixels[ys[i] * stride + xs[i]] = src;
+  } else {
+    int x0 = PenPos.x, y0 = PenPos.y;
+    for (int i = 0; i < moving; ++i) {
+      const int x = xs[i], y = ys[i];
+      pixels[y0 * stride + x0] = src;
+      const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+      if (dx > 1 || dy < -1) {
+        // The walk of LineTo from its first step.
+        const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+        int err = dx + dy, cx = x0, cy = y0;
+        for (int left = std::max(dx, -dy); left > 0; --left) {
+          pixels[cy * stride + cx] = src;
+          const int e2 = 2 * err;
+          if (e2 >= dy) { err += dy; cx += sx; }
+          if (e2 <= dx) { err += dx; cy += sy; }
+        }
+      }
+      x0 = x, y0 = y;
+    }
+  }
+  PenPos = TPoint{xs[n - 1], ys[n - 1]};
 }
 
 TColor TImageCanvas::Pixels(int x, int y) const {
@@ -594,6 +694,9 @@ void TRecordingCanvas::LineTo(int x, int y) {
 }
 void TRecordingCanvas::PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) {
   TCanvas::PolyLineTo(pts, draw, n);
+}
+void TRecordingCanvas::PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) {
+  TCanvas::PolyLineThrough(xs, ys, n);
 }
 void TRecordingCanvas::SetPixel(int x, int y, TColor c) {
   log.push_back("Pixel " + std::to_string(x) + " " + std::to_string(y) + " " + hex(c));

@@ -79,6 +79,11 @@ class TCanvas {
   // flag is set, a MoveTo to the others. The same as those calls made one
   // by one; a canvas may do it faster.
   virtual void PolyLineTo(const TPoint* pts, const uint8_t* draw, int n);
+  // A LineTo to each of n points given as columns xs and rows ys, passing
+  // over a point equal to the one before it (the first point is always
+  // drawn to). The same as those calls made one by one; a canvas may do it
+  // faster.
+  virtual void PolyLineThrough(const int32_t* xs, const int32_t* ys, int n);
   virtual TColor Pixels(int x, int y) const = 0;
   virtual void SetPixel(int x, int y, TColor c) = 0;
   // Bounding box (x1, y1) - (x2, y2), right and bottom exclusive; outlined
@@ -108,6 +113,7 @@ class TImageCanvas : public TCanvas {
   void Resize(int width, int height, TColor fill = clWhite);
   void LineTo(int x, int y) override;
   void PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) override;
+  void PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) override;
   TColor Pixels(int x, int y) const override;
   void SetPixel(int x, int y, TColor c) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
@@ -150,6 +156,7 @@ class TRecordingCanvas : public TImageCanvas {
   void LineTo(int x, int y) override;
   // Logged call by call, as the plain walk makes them.
   void PolyLineTo(const TPoint* pts, const uint8_t* draw, int n) override;
+  void PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) override;
   void SetPixel(int x, int y, TColor c) override;
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;

@@ -1,8 +1,5 @@
 #pragma once
 // The image behind an image canvas (private to the platform layer).
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
@@ -43,18 +40,14 @@ struct TImageCanvas::Impl {
         img.fill(blankcolour);
         return img;
       }
-      img = QImage(blankwidth, blankheight, QImage::Format_RGB32);
-#ifdef MADV_POPULATE_WRITE
-      // The pages of a screen-sized image in one call, not a fault per page.
-      const long page = sysconf(_SC_PAGESIZE);
-      const auto first = (reinterpret_cast<std::uintptr_t>(img.bits()) + page - 1) / page * page;
-      const auto last = (reinterpret_cast<std::uintptr_t>(img.bits()) + img.sizeInBytes()) / page * page;
-      if (page > 0 && last > first + 16 * page) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#endif
+      img = newImage(blankwidth, blankheight);
       img.fill(blankcolour);
     }
     return img;
   }
+  // An image of that size, its pages taken at once (in huge pages when it
+  // is screen-sized: the first repaint of a large drawing writes them all).
+  static QImage newImage(int width, int height);
   // The pixels of the same size are kept for the next drawing.
   void makeBlank(int width, int height, QRgb colour) {
     endPainter();
@@ -110,8 +103,8 @@ struct TImageCanvas::Impl {
   void plot(int x, int y, TColor c, TPenMode mode) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
     QRgb* line = reinterpret_cast<QRgb*>(image().scanLine(y));
-    QRgb dst = line[x] & 0xFFFFFF;
     QRgb src = toQRgb(c) & 0xFFFFFF;
-    line[x] = 0xFF000000u | (combine(dst, src, mode) & 0xFFFFFF);
+    // A copying pen need not read what it covers.
+    line[x] = 0xFF000000u | (mode == pmCopy ? src : combine(line[x] & 0xFFFFFF, src, mode) & 0xFFFFFF);
   }
 };

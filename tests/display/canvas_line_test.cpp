@@ -2,8 +2,11 @@
 // the image is walked, and it sets the very pixels the whole walk would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/graphics.h"
 
@@ -85,4 +88,49 @@ TEST(ImageCanvasLine, EndPointsFarOutsideAreDrawnAtOnce) {
   one.LineTo(10, 5);
   EXPECT_EQ(one.Pixels(9, 5), clBlack);
   EXPECT_EQ(one.Pixels(10, 5), clWhite);
+}
+
+// A walk handed over at once sets the pixels and leaves the pen where its
+// LineTo calls, made one by one with the repeated points passed over, do:
+// random walks of neighbouring steps, repeats (at the start, in the middle
+// and at the end) and long jumps, wholly on the image or reaching off it,
+// with thin and wide pens.
+TEST(ImageCanvasLine, WalkAtOnceSetsThePixelsOfItsLineTos) {
+  std::mt19937 rnd(11);
+  std::uniform_int_distribution<int> step(-1, 1), jump(-40, 40), pick(0, 9);
+  for (int n = 0; n < 300; ++n) {
+    const bool offimage = n % 3 == 2;
+    const int width = n % 5 == 4 ? 3 : 1;
+    const int count = 1 + n % 37;
+    std::vector<int32_t> xs, ys;
+    int x = 60, y = 45;
+    for (int k = 0; k < count; ++k) {
+      const int p = pick(rnd);
+      if (p < 3) {
+        // The same point again.
+      } else if (p < 9) {
+        x += step(rnd), y += step(rnd);
+      } else {
+        x += jump(rnd), y += jump(rnd);
+      }
+      if (!offimage) x = std::clamp(x, 0, 119), y = std::clamp(y, 0, 89);
+      xs.push_back(x), ys.push_back(y);
+    }
+    // A walk that rests at its end.
+    if (n % 4 == 1) xs.push_back(x), ys.push_back(y), xs.push_back(x), ys.push_back(y);
+    TImageCanvas once(120, 90, clWhite), one(120, 90, clWhite);
+    for (TImageCanvas* c : {&once, &one}) {
+      c->Pen.Color = clBlack;
+      c->Pen.Width = width;
+      // Starting on the first point or next to it.
+      if (n % 2) c->MoveTo(xs[0], ys[0]);
+      else c->MoveTo(60, 45);
+    }
+    once.PolyLineThrough(xs.data(), ys.data(), static_cast<int>(xs.size()));
+    for (size_t k = 0; k < xs.size(); ++k)
+      if (k == 0 || xs[k] != xs[k - 1] || ys[k] != ys[k - 1]) one.LineTo(xs[k], ys[k]);
+    expectSameWindow(once, one, 0, "walk " + std::to_string(n));
+    EXPECT_EQ(once.PenPos.x, one.PenPos.x);
+    EXPECT_EQ(once.PenPos.y, one.PenPos.y);
+  }
 }

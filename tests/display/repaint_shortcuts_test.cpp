@@ -256,6 +256,15 @@ TEST_F(RepaintShortcutsTest, KeptObjectsFollowEveryChangeOfTheDrawing) {
              break;
            }
        }},
+      // The tool and the attribute reach the picture through the pen alone.
+      {"routed tools changed", [] {
+         for (int32_t i = 0; i < Form_Quorvik->objnum; ++i)
+           if (routedobj[i]) objects[i].diameter += 0.2;
+       }},
+      {"point attributes changed", [] {
+         for (int32_t i = 0; i < Form_Quorvik->objnum; ++i)
+           if (objects[i].kind == KindPoint) objects[i].attrnum = (objects[i].attrnum + 5) % 19;
+       }},
       {"zoomed", [&] { view(2, 40, 30, 0, 0); }},
       {"points as plain pixels", [] { Form_Quorvik->displaypointascross = 1 - Form_Quorvik->displaypointascross; }},
       {"rout hidden", [] { Form_Quorvik->showrout = 0; }},
