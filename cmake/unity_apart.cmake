@@ -1,9 +1,11 @@
-# Sources compiled on their own, outside the unity batches: each gives a
-# file-local name (a helper, a constant, a fixture) that another source of its
-# target gives to something else. A new source that clashes so (a
-# "redefinition" or an "ambiguous" call in a Unity/unity_N_cxx.cxx object)
-# goes on this list, or gets a name of its own; -DQUORVIK_UNITY=OFF builds
-# every source alone.
+# Sources compiled on their own, outside the unity source of their target:
+# each gives a file-local name (a helper, a constant) that another source of
+# its target gives to the same or to something else. A new source that
+# clashes so (a "redefinition" or an "ambiguous" call in a
+# Unity/unity_0_cxx.cxx object) gets a name of its own, or goes on this list
+# where one name is right for both; a test source keeps its helpers and
+# fixtures in a namespace of its own. -DQUORVIK_UNITY=OFF builds every source
+# alone.
 set(QUORVIK_UNITY_APART
     src/commands/presets.cpp
     src/commands/scroll.cpp
@@ -22,15 +24,5 @@ set(QUORVIK_UNITY_APART
     src/platform/ui.cpp
     src/toolpath/offset.cpp
     src/toolpath/offset_click.cpp
-    tests/commands/machine_test.cpp
-    tests/commands/option_panel_test.cpp
-    tests/commands/options_test.cpp
-    tests/commands/previews_test.cpp
-    tests/commands/properties_test.cpp
-    tests/commands/view_test.cpp
-    tests/engine/entry_test.cpp
-    tests/interchange/gcode_import_test.cpp
-    tests/locale/menucaptions_test.cpp
-    tests/toolpath/zigzag_test.cpp
 )
 list(TRANSFORM QUORVIK_UNITY_APART PREPEND ${CMAKE_SOURCE_DIR}/)
