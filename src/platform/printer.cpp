@@ -10,9 +10,6 @@
 #include "platform/graphics_p.h"
 #include "platform/printer_p.h"
 
-namespace {
-
-
 // Draws through a painter on the printer while a document is open; without
 // one every call is a no-op, so a stray call cannot crash.
 class PrinterCanvas : public TCanvas {
@@ -99,8 +96,6 @@ class PrinterCanvas : public TCanvas {
     return q;
   }
 };
-
-}  // namespace
 
 struct TPrinter::Impl {
   std::unique_ptr<QPrinter> printer;

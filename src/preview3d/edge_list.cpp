@@ -37,7 +37,7 @@ bool onSide(const Obj3dCube& c, const Cube3dPoint& p, int slot) {
     default: return p.x == c.cx - 1000;
   }
 }
-bool samePoint(const Cube3dPoint& a, const Cube3dPoint& b) { return a.x == b.x && a.y == b.y; }
+bool samePlanPoint(const Cube3dPoint& a, const Cube3dPoint& b) { return a.x == b.x && a.y == b.y; }
 int plainCode(int32_t code) { return code >= 21 && code <= 24 ? code - 12 : code; }
 bool chordCode(int32_t code) { return code >= 1 && code <= 12; }
 
@@ -216,7 +216,7 @@ bool Tracer::alongEdge(int32_t ci, int32_t cj, int exit, const Cube3dPoint& from
     // Along this column's side on the edge, then to the next column along
     // the edge, or round the grid's corner within the same column.
     const Cube3dPoint end = farEnd(i, j, edge);
-    if (!samePoint(at, end)) segment(at, end);
+    if (!samePlanPoint(at, end)) segment(at, end);
     at = end;
     if (atCorner(i, j, edge)) {
       edge = kNextEdge[edge];
@@ -285,7 +285,7 @@ bool Tracer::follow(int32_t i, int32_t j) {
     if (n.startmark) t.cornerlast = m_.outlinecornercount, corner(n);
     t.toplast = m_.outlinetopcount, t.floorlast = m_.outlinefloorcount;
     records(st, false, ncol);
-    if (samePoint(st.e, start)) return close(t, cornerfrom, false);
+    if (samePlanPoint(st.e, start)) return close(t, cornerfrom, false);
   }
 }
 

@@ -13,6 +13,9 @@
 namespace fs = std::filesystem;
 
 TEST(Construction, StartsWithTheDefaultsAndAnEmptyStore) {
+  // The message table as at program start: the language routines other
+  // tests ran fill entries the constructor leaves empty.
+  for (std::string& entry : MessageTable) entry.clear();
   freshMainForm();
   TForm_Quorvik& f = *Form_Quorvik;
   EXPECT_EQ(f.StaticText4->Caption(), "TIP : 'select a MENU Command'");

@@ -115,7 +115,6 @@ class Installed : public ::testing::Test {
   std::optional<EnvVar> homeVar, configVar, stateVar;
   std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> before;
 };
-}  // namespace
 
 TEST_F(Installed, SaveKeepsTheSettingsInTheUsersFolderAndNothingInTheInstallFolder) {
   const std::string shipped = readFileText(install + "/config.txt");
@@ -197,3 +196,5 @@ TEST_F(Installed, TheLinkSettingsLiveBesideConfigTxtAndAnEarlierFolderIsTakenOve
   EXPECT_TRUE(fs::exists(folder + "/config.txt"));
   EXPECT_TRUE(fs::exists(folder + "/quorvik.ini"));
 }
+
+}  // namespace

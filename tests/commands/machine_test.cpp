@@ -12,7 +12,7 @@
 #include "platform/ui.h"
 #include "support/fixtures.h"
 
-namespace {
+namespace machine_tests {
 TForm_Quorvik& fresh(bool metric = true) {
   TForm_Quorvik& f = freshEnglishForm(metric);
   matkind = 1;
@@ -28,7 +28,6 @@ int count(const ScriptedUi& ui, const std::string& prefix) {
   for (const auto& e : ui.events) n += e.rfind(prefix, 0) == 0;
   return n;
 }
-}  // namespace
 
 TEST(Presets, WorkAreaPerUnit) {
   struct Case {
@@ -224,3 +223,5 @@ TEST(Taps, RefusalsByToolAndMaterial) {
   }
   matkind = 1;
 }
+
+}  // namespace machine_tests

@@ -12,7 +12,7 @@
 #include "platform/ui.h"
 #include "support/fixtures.h"
 
-namespace {
+namespace option_panel_tests {
 TForm_Quorvik& fresh() { return freshEnglishForm(); }
 
 // The picture an image shows: which of the panel's bitmaps has its pixels.
@@ -37,7 +37,6 @@ std::string shown(TImage* image) {
   }
   return c.Width() <= 1 ? "empty" : "?";
 }
-}  // namespace
 
 TEST(OptionPanel, RefreshShowsTheFlags) {
   struct Case {
@@ -206,3 +205,5 @@ TEST(OptionPanel, ControlsAreAsWideAsTheirTexts) {
     EXPECT_LT(f.Panel1->Top() + f.Panel1->Height(), f.StaticText2->Top()) << lang;
   }
 }
+
+}  // namespace option_panel_tests

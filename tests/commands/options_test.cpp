@@ -10,7 +10,7 @@
 #include "geometry/convcl.h"
 #include "support/fixtures.h"
 
-namespace {
+namespace options_tests {
 TForm_Quorvik& fresh() { return freshEnglishForm(); }
 
 // The nine snap flags in panel order, as a string of 0 and 1.
@@ -28,7 +28,6 @@ std::string marks(TForm_Quorvik& f) {
     s += f.menuitem(n)->Checked() ? '1' : '0';
   return s;
 }
-}  // namespace
 
 TEST(Grid, StepSequence) {
   struct Case {
@@ -204,3 +203,5 @@ TEST(Units, UncheckedCustomItemsKeepTheirCaption) {
   f.metricfunc();
   EXPECT_EQ(f.objpropshown, 0);
 }
+
+}  // namespace options_tests

@@ -10,7 +10,7 @@
 #include "platform/ui.h"
 #include "support/fixtures.h"
 
-namespace {
+namespace previews_tests {
 struct Fixture {
   TForm_Quorvik& f;
   TRecordingCanvas rec{400, 300, clWhite};
@@ -32,7 +32,6 @@ struct Fixture {
     f.linepointcount = 1;
   }
 };
-}  // namespace
 
 TEST(Continuous, EachMoveStoresASegmentStartingAtThePreviousEnd) {
   for (uint8_t keepout : {0, 1}) {
@@ -178,3 +177,5 @@ TEST(RotatePreview, TurnsAboutTheCentreToTheCursorAngle) {
   EXPECT_EQ(objects[0].y1, cy);
   EXPECT_EQ(objects[2].radius, 0);
 }
+
+}  // namespace previews_tests

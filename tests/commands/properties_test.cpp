@@ -13,7 +13,7 @@
 #include "platform/controls.h"
 #include "support/fixtures.h"
 
-namespace {
+namespace properties_tests {
 constexpr int INCH = 14400;  // MachineUnit per inch
 constexpr int DEG = 3600;    // stored angle units per degree
 
@@ -69,7 +69,6 @@ int slotHeight(TForm_Quorvik& f) { return f.Find<TPanel>("Shape4")->Height(); }
 
 const std::vector<std::string> materialMetric = padded({"Material Properties", "Type : Pine", "Thickness : 0.300 cm",
                                                         "Colour : Natural"});
-}  // namespace
 
 TEST(PropertiesPanel, PicksBelowTenPixelsAndOnlyDrawingKinds) {
   struct Case {
@@ -391,3 +390,5 @@ TEST(PropertiesPanel, CallersF1MenuAndUnitSwitch) {
   f.metricfunc();
   EXPECT_FALSE(f.Panel2->Visible());
 }
+
+}  // namespace properties_tests

@@ -11,7 +11,7 @@
 #include "geometry/convcl.h"
 #include "support/fixtures.h"
 
-namespace {
+namespace view_tests {
 TForm_Quorvik& fresh() {
   freshMainForm();
   tracepos = 0;
@@ -29,7 +29,6 @@ int repaintsDuringTick(TForm_Quorvik& f) {
     if (std::string(tracenames[i]) == "QuorvikAttributeClass::UpdateFillExtArea") ++n;
   return n;
 }
-}  // namespace
 
 TEST(Zoom, InCapsAt16384AndTheHistoryStopsAtTen) {
   TForm_Quorvik& f = fresh();
@@ -210,3 +209,5 @@ TEST(Scroll, TheWheelAndTheBarsOnlyNoteAPendingMove) {
   f.ScrollBar1->SetPosition(0);  // back where it was drawn
   EXPECT_EQ(f.scrollpending, 0);
 }
+
+}  // namespace view_tests

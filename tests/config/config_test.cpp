@@ -499,7 +499,6 @@ TEST_F(Config, ClosingUnappliedShowsTheFirstSheetNextTime) {
   d->CloseWindowClicked();
   EXPECT_EQ(d->PageControl1->ActivePageIndex(), 4);
 }
-}  // namespace
 
 // The lathe's finishing, linked to the material or typed, shows the same
 // values on the lathe sheet as in the Contour of Revolution wizard, and
@@ -540,3 +539,5 @@ TEST_F(Config, LatheFinishingShowsWhatTheContourOfRevolutionUses) {
   EXPECT_FALSE(d->C("CheckBox1")->Checked());
   EXPECT_EQ(d->E("Edit2")->Text(), "4");
 }
+
+}  // namespace

@@ -60,8 +60,6 @@ class Wizards : public ::testing::Test {
 
 std::string installFolder() { return Form_Quorvik->installfolder; }
 
-}  // namespace
-
 TEST_F(Wizards, GlyphPathsAndAdvanceWidths) {
   struct Row {
     int32_t character;
@@ -421,3 +419,5 @@ TEST_F(Wizards, SymbolWizardInsertsTheChosenSymbolAndTheHatchWizardOnlyCloses) {
   EXPECT_FALSE(Form_Hatch->Visible());
   EXPECT_TRUE(f->ContentEnabled());
 }
+
+}  // namespace

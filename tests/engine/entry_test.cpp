@@ -8,9 +8,8 @@
 #include "engine_fixture.h"
 #include "geometry/convcl.h"
 
-namespace {
+namespace entry_tests {
 int32_t mu(int px) { return static_cast<int32_t>(std::lround(px * conv.pixtomach)); }
-}  // namespace
 
 TEST(LineEntry, ThreeClicksMakeTwoLinesJoinedAtTheMiddleClick) {
   EngineFixture x;
@@ -237,3 +236,5 @@ TEST(LineEntry, ASnappedNextPointThatChoosesNothingIsIgnored) {
   EXPECT_EQ(objects[1].x2, objects[0].x1);
   EXPECT_EQ(objects[1].y2, objects[0].y1);
 }
+
+}  // namespace entry_tests

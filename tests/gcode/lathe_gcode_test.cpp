@@ -19,7 +19,7 @@ std::string translate(const std::vector<std::string>& lines, const LatheDialect&
 }
 
 // The body lines between the spindle start and the trailer.
-std::string body(const std::string& all) {
+std::string latheBody(const std::string& all) {
   const size_t from = all.find("G04 P2.0\n");
   const size_t to = all.rfind("G90\n");
   return all.substr(from + 9, to - from - 9);
@@ -60,7 +60,7 @@ TEST(LatheTranslator, AttributeCodesGiveDwellsOnRapidsAndSpindleAnglesOnCuts) {
   };
   for (const Case& c : cases) {
     const std::string out = translate({"0 0 m", c.line}, d);
-    std::string b = body(out);
+    std::string b = latheBody(out);
     b = b.substr(b.find('\n') + 1);  // after the first rapid
     if (b.rfind("G91\n", 0) == 0) b = b.substr(4);
     EXPECT_EQ(b, c.expected) << c.line;
@@ -84,14 +84,14 @@ TEST(LatheTranslator, ArcsParabolasAndFeeds) {
   // A half circle of radius 5669 over the top from angle 0 to 180:
   // counter-clockwise in the drawing. With the drawing's x on Z and y on X
   // that is a turn from +Z toward +X, a G03; with the axes swapped a G02.
-  EXPECT_EQ(body(translate({"0 0 m", "5669 0 c 5669 0 648000 0 0"}, d)),
+  EXPECT_EQ(latheBody(translate({"0 0 m", "5669 0 c 5669 0 648000 0 0"}, d)),
             "G00 X0.000000 Z0.000000\nG91\nG03 X-0.000000 Z-19.998972 I-0.000000 K-9.999486\n");
   d.invertxwithy = 1;
-  EXPECT_EQ(body(translate({"0 0 m", "5669 0 c 5669 0 648000 0 0"}, d)),
+  EXPECT_EQ(latheBody(translate({"0 0 m", "5669 0 c 5669 0 648000 0 0"}, d)),
             "G00 X0.000000 Z0.000000\nG91\nG02 X-19.998972 Z-0.000000 I-9.999486 K-0.000000\n");
   d.invertxwithy = 0;
   // A parabola from x 0 to 250: samples at 0, 100, 200 and the end.
-  const std::string p = body(translate({"0 0 m", "0 0 p 100 100 250 625 0 0"}, d));
+  const std::string p = latheBody(translate({"0 0 m", "0 0 p 100 100 250 625 0 0"}, d));
   EXPECT_EQ(p.rfind("G00 X0.000000 Z0.000000\nG91\nG64\nG01 X0.000000 Z0.000000\n", 0), 0u) << p;
   size_t g01 = 0;
   for (size_t at = p.find("G01"); at != std::string::npos; at = p.find("G01", at + 1)) ++g01;

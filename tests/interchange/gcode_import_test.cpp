@@ -22,7 +22,7 @@
 #include "platform/ui.h"
 #include "support/fixtures.h"
 
-namespace {
+namespace gcode_import_tests {
 struct MachineKind {
   uint8_t milling, lathe;
   MachineKind(uint8_t m, uint8_t l) : milling(cncmilling), lathe(cnclathe) {
@@ -59,7 +59,6 @@ std::vector<std::string> drawing() {
   for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) d.push_back(describe(objects[i]));
   return d;
 }
-}  // namespace
 
 TEST(GcodeImport, LinesOfTheDialectAndWhatTheyMake) {
   MachineKind milling(1, 0);
@@ -306,7 +305,6 @@ TEST(GcodeImport, LinesThatAskForAMoveTheReaderDoesNotMakeAreCountedByReason) {
             "rayon (R) : 1, lignes de sous-programme, de paramètre ou d'expression : 1.");
 }
 
-namespace {
 constexpr double MMPERMU = 10.0 / 5669.29133858;
 
 // One cut in the plane, in millimetres: a line, or an arc with its centre
@@ -389,7 +387,6 @@ double largestDeviation(const std::vector<Cut>& a, const std::vector<Cut>& b) {
   }
   return worst;
 }
-}  // namespace
 
 // Lines as they stand in the programs of CAM systems and controllers: each
 // word is read wherever it stands, in either case, with or without blanks.
@@ -500,3 +497,5 @@ TEST(GcodeImport, ProgramComesInThroughTheUsersFrame) {
   f->objectshiftfunc("0", "1");
   EXPECT_EQ(objects[1].y2, y2 + 5669);
 }
+
+}  // namespace gcode_import_tests

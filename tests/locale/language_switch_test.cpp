@@ -42,7 +42,6 @@ std::vector<ItemState> menuSnapshot(TForm_Quorvik& f) {
 
 std::vector<std::string> tableSnapshot() { return std::vector<std::string>(MessageTable, MessageTable + MESSAGECOUNT); }
 
-
 int checkedLanguages(TForm_Quorvik& f) {
   return f.menuitem("English1")->Checked() + f.menuitem("French1")->Checked() + f.menuitem("Spanish1")->Checked();
 }
@@ -77,8 +76,6 @@ class LanguageSwitch : public ::testing::Test {
   }
   TForm_Quorvik* f = nullptr;
 };
-
-}  // namespace
 
 TEST_F(LanguageSwitch, MenuRoundTripChangesNothingButCaptionsAndLanguageMarks) {
   // A state with every variant in play: inches, laser, custom values recorded.
@@ -253,7 +250,6 @@ TEST_F(LanguageSwitch, CommandsNotYetBuiltSayTheyAreNotAvailable) {
   EXPECT_EQ(tracedepth, -1);
 }
 
-namespace {
 // A control of a dialog as the dialog's layout names it, made here when the
 // dialog has not made it yet.
 template <class T>
@@ -261,7 +257,6 @@ T* control(TForm* form, const std::string& name) {
   if (T* c = form->Find<T>(name)) return c;
   return new T(form, name);
 }
-}  // namespace
 
 TEST_F(LanguageSwitch, DialogAndStatusTextsFollowTheLanguage) {
   if (!Form_LineParameters) Form_LineParameters = new TForm_LineParameters();
@@ -297,3 +292,5 @@ TEST_F(LanguageSwitch, DialogAndStatusTextsFollowTheLanguage) {
   EXPECT_EQ(style->Item(1), "Fit to Page");
   EXPECT_EQ(keys->Caption(), "F1:INFO  F3:SNAP  F5:TIP  F7:OPTIONS  F9:REDO  ESC:CANCEL");
 }
+
+}  // namespace

@@ -10,7 +10,7 @@
 
 using namespace qvlocale;
 
-namespace {
+namespace menucaptions_tests {
 const std::string IN = "\"";
 
 // A caption as the user reads it: no accelerator marks, no trailing blanks.
@@ -37,7 +37,6 @@ std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
-}  // namespace
 
 // A message that sends the user to a menu item names the item as that
 // language's menu shows it, with the item's own key.
@@ -174,3 +173,5 @@ TEST(MenuCaptions, TreeIsWellFormed) {
   }
   EXPECT_EQ(findMainMenuItem("Tap181")->laser, std::string("0 %"));
 }
+
+}  // namespace menucaptions_tests

@@ -28,7 +28,7 @@
 #include "lathe_values.h"
 #include "toolpath/pocket_form.h"
 
-namespace {
+namespace lathe_gcode_properties {
 
 constexpr double CM = 5669.29133858;  // MachineUnits per cm
 constexpr double MM = 10 / CM;        // mm per MachineUnit
@@ -494,4 +494,4 @@ TEST(LatheGcodeProperties, ACutOffRoutedFromItsOuterEndFeedsDownToTheAxis) {
   }
 }
 
-}  // namespace
+}  // namespace lathe_gcode_properties

@@ -23,7 +23,7 @@
 #include "support/files.h"
 #include "toolpath/pocket_passes.h"
 
-namespace {
+namespace pocket_gcode_properties {
 
 using namespace ClipperLib;
 using namespace clippermeasure;
@@ -389,4 +389,4 @@ TEST(PocketGcodeProperties, KeyholesDumbbellsAndNotches) {
   expectSafeAndCleared(notched(20, 20, 30, 0.05, true), false, 0.99);
 }
 
-}  // namespace
+}  // namespace pocket_gcode_properties

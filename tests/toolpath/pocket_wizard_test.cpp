@@ -211,8 +211,6 @@ TEST_F(PocketWizardTest, HeaderTextsFitTheirControlsInEveryLanguage) {
   F().englishfunc();
 }
 
-}  // namespace
-
 // The zig-zag sheet shows the picture of the first option, and its radio
 // button loads it again from the install folder.
 TEST_F(PocketWizardTest, ZigZagOptionPictureFromTheInstallFolder) {
@@ -304,3 +302,5 @@ TEST_F(PocketWizardTest, EverySheetShowsItsPictures) {
   }
   P().Hide();
 }
+
+}  // namespace

@@ -20,7 +20,7 @@
 #include "toolpath/pocket_form.h"
 #include "toolpath/pocket_passes.h"
 
-namespace {
+namespace pocket_safety_properties {
 
 using namespace ClipperLib;
 using namespace clippermeasure;
@@ -484,4 +484,4 @@ TEST(LatheProperties, RightHandedAxesCutOutsideTheProfile) {
     expectSafe(revolution(p, v, pts[0].first - 2000, pts[0].second, -1, true), p.name);
 }
 
-}  // namespace
+}  // namespace pocket_safety_properties

@@ -5,7 +5,7 @@
 #include "toolpath/zigzag.h"
 #include "toolpath_fixture.h"
 
-namespace {
+namespace zigzag_tests {
 
 using ZigzagTest = ToolpathTest;
 
@@ -65,4 +65,4 @@ TEST_F(ZigzagTest, NarrowZonesAndAFullStore) {
   EXPECT_EQ(ui->boxes().size(), 1u);
 }
 
-}  // namespace
+}  // namespace zigzag_tests
