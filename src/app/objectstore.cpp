@@ -77,7 +77,7 @@ void allocateObjectStore() {
   for (int s = 1; s <= UNDOSLOTS; ++s) allocateOnce(undoobjects[s], records);
   for (int s = 1; s <= UNDOSLOTS; ++s) allocateOnce(undorouts[s], records);
   // The marks and links of objects a command dropped again may stay past
-  // the count: these small arrays are copied and reset whole.
+  // the count: these arrays are copied and reset up to their last entry set.
   allocateOnce(selectedobj, flags, Follows::Anywhere);
   allocateOnce(revolutionobj, flags, Follows::Anywhere);
   allocateOnce(copyselobj, flags, Follows::Anywhere);

@@ -144,8 +144,40 @@ int32_t liveFloor(const Array& a) {
   return std::min(used, a.count - PENDINGRECORDS) + PENDINGRECORDS;
 }
 
+// The number of leading entries of an array of marks or links that differ
+// from the initial value, found from the end: such arrays are written
+// anywhere, so no count bounds them, but a drawing uses only their first
+// entries and the rest is compared a block at a time.
+int32_t entriesSet(const Array& a) {
+  if (a.initial == Initial::Record) return a.count;
+  constexpr std::size_t BLOCK = 4096;
+  static const struct Blocks {
+    unsigned char zero[BLOCK], ones[BLOCK];
+    Blocks() : zero{} { std::memset(ones, 0xFF, BLOCK); }
+  } blocks;
+  const unsigned char* const initial = a.initial == Initial::MinusOne ? blocks.ones : blocks.zero;
+  const unsigned char* const base = reinterpret_cast<const unsigned char*>(a.base);
+  std::size_t end = a.entrysize * static_cast<std::size_t>(a.count);
+  while (end > 0) {
+    std::size_t begin = end - std::min(end, BLOCK);
+    if (std::memcmp(base + begin, initial, end - begin) == 0) {
+      end = begin;
+      continue;
+    }
+    // Halved down to a few bytes, the last of them set.
+    while (end - begin > 16) {
+      const std::size_t mid = begin + (end - begin) / 2;
+      if (std::memcmp(base + mid, initial, end - mid) != 0) begin = mid;
+      else end = mid;
+    }
+    while (base[end - 1] == initial[0]) --end;
+    return static_cast<int32_t>((end + a.entrysize - 1) / a.entrysize);
+  }
+  return 0;
+}
+
 int32_t extentOf(Array& a) {
-  a.extent = a.follows == Follows::Anywhere ? a.count : std::max(a.extent, liveFloor(a));
+  a.extent = a.follows == Follows::Anywhere ? entriesSet(a) : std::max(a.extent, liveFloor(a));
   return a.extent;
 }
 
@@ -173,6 +205,26 @@ bool giveBackPages(Array& a, char* whole, char* end) {
   return rest >= end || madvise(rest, static_cast<std::size_t>(end - rest), MADV_DONTNEED) == 0;
 }
 
+char* pageAfter(const Array& a, int32_t i) {
+  return reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(entryAddress(a, i)), pageSize()));
+}
+
+// Entries `from` on get the initial value up to the page boundary `whole`.
+// An entry reaching past it gets only its bytes before it: the page behind
+// is handed back and reads as the image, and writing it would first take it.
+void fillInitialBefore(const Array& a, int32_t from, char* whole) {
+  const int32_t before = static_cast<int32_t>(
+      std::min<std::size_t>(static_cast<std::size_t>(whole - a.base) / a.entrysize, static_cast<std::size_t>(a.count)));
+  fillInitial(a, from, before);
+  if (before < from || before == a.count) return;
+  char* const at = entryAddress(a, before);
+  if (at >= whole) return;
+  unsigned char entry[sizeof(CadObject)];
+  if (a.entrysize > sizeof entry) return fillInitial(a, before, before + 1);
+  initialEntry(a.initial, a.entrysize, entry);
+  std::memcpy(at, entry, static_cast<std::size_t>(whole - at));
+}
+
 void clearArrayFrom(Array& a, int32_t from) {
   from = std::clamp(from, 0, a.count);
   if (!a.lazy) {
@@ -180,20 +232,32 @@ void clearArrayFrom(Array& a, int32_t from) {
     a.extent = std::min(a.extent, from);
     return;
   }
+  const int32_t used = std::max(from, extentOf(a));
+  char* const end = entryAddress(a, a.count);
+  if (a.follows == Follows::Anywhere) {
+    // The marks and links keep no pages (they are small, and a reset array
+    // would otherwise hold all of its pages for ever): those that held
+    // entries in use go back. Past them every entry already reads as reset,
+    // and pages nobody wrote are left alone.
+    if (used == from) return;
+    char* const whole = pageAfter(a, from);
+    char* const usedend = std::min(pageAfter(a, used), end);
+    fillInitialBefore(a, from, std::min(whole, entryAddress(a, used)));
+    if (whole < usedend && !giveBackPages(a, whole, usedend)) fillInitial(a, from, used);
+    a.extent = from;
+    return;
+  }
   // The entries that were in use, and those sharing a page with the last of
   // them, are written back: their pages stay with the program, so the next
   // drawing of that size needs no new memory. Every whole page past them
   // goes back to the system and reads as the image again, whatever a stray
   // write may have left there.
-  // The marks and links (written anywhere) keep no pages: they are small,
-  // and a reset array would otherwise hold all of its pages for ever.
-  const int32_t used = a.follows == Follows::Anywhere ? from : std::max(from, extentOf(a));
-  char* const whole = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(entryAddress(a, used)), pageSize()));
-  char* const end = entryAddress(a, a.count);
-  const std::size_t wholeentry = (static_cast<std::size_t>(whole - a.base) + a.entrysize - 1) / a.entrysize;
-  const int32_t written = static_cast<int32_t>(std::min<std::size_t>(wholeentry, static_cast<std::size_t>(a.count)));
-  fillInitial(a, from, written);
-  if (whole < end && !giveBackPages(a, whole, end)) fillInitial(a, written, a.count);
+  char* whole = pageAfter(a, used);
+  // Pages of a shared snapshot are not the program's own: writing them back
+  // would copy each one first, mapping them from the image anew does not.
+  if (pageAfter(a, from) < firstPage(a) + a.sharedpages * pageSize()) whole = std::min(whole, pageAfter(a, from));
+  fillInitialBefore(a, from, std::min(whole, end));
+  if (whole < end && !giveBackPages(a, whole, end)) fillInitial(a, from, a.count);
   a.extent = std::min(a.extent, from);
 }
 
