@@ -70,7 +70,8 @@ void allocateObjectStore() {
   allocateOnce(objects, records, Follows::Objects);
   allocateOnce(objectssaved, records);
   allocateOnce(objectsscratch, records);
-  allocateOnce(objectstemp, records);
+  // Routing copies the drawing into it directly.
+  allocateOnce(objectstemp, records, Follows::Objects);
   allocateOnce(routs, records, Follows::Routs);
   allocateOnce(routssaved, records);
   allocateOnce(routsscratch, records);

@@ -26,6 +26,10 @@ struct Array {
   bool lazy = false;
   // The leading pages mapped from a shared snapshot instead of the image.
   std::size_t sharedpages = 0;
+  // The leading pages that may hold anything but the image: written, or
+  // mapped from a snapshot. Only known for the arrays nothing but this file
+  // writes (Follows::Nothing); past them such an array needs no hand-back.
+  std::size_t writtenpages = 0;
   int imagefd = -1;
 };
 
@@ -185,6 +189,19 @@ char* entryAddress(const Array& a, int32_t i) { return a.base + static_cast<std:
 
 char* firstPage(const Array& a) { return a.reservation + pageSize(); }
 
+// Where the pages that may differ from the image end.
+char* writtenEnd(const Array& a) {
+  char* const end = entryAddress(a, a.count);
+  if (a.follows != Follows::Nothing) return end;
+  return std::min(end, firstPage(a) + a.writtenpages * pageSize());
+}
+
+void noteWritten(Array& a, const char* upto) {
+  const std::size_t pages = (roundUp(reinterpret_cast<std::uintptr_t>(upto), pageSize()) -
+                             reinterpret_cast<std::uintptr_t>(firstPage(a))) / pageSize();
+  a.writtenpages = std::max(a.writtenpages, pages);
+}
+
 // The whole pages from `whole` to `end` read as the image again and cost no
 // memory. Pages of a shared snapshot are mapped from the image anew (giving
 // them back would only bring the snapshot back); the others are handed back.
@@ -202,7 +219,9 @@ bool giveBackPages(Array& a, char* whole, char* end) {
     a.sharedpages = offset / page;
   }
   char* const rest = std::max(whole, sharedend);
-  return rest >= end || madvise(rest, static_cast<std::size_t>(end - rest), MADV_DONTNEED) == 0;
+  if (rest < end && madvise(rest, static_cast<std::size_t>(end - rest), MADV_DONTNEED) != 0) return false;
+  if (end >= writtenEnd(a)) a.writtenpages = std::min(a.writtenpages, static_cast<std::size_t>(whole - firstPage(a)) / page);
+  return true;
 }
 
 char* pageAfter(const Array& a, int32_t i) {
@@ -253,11 +272,28 @@ void clearArrayFrom(Array& a, int32_t from) {
   // goes back to the system and reads as the image again, whatever a stray
   // write may have left there.
   char* whole = pageAfter(a, used);
+  const bool pastused = whole < end;
   // Pages of a shared snapshot are not the program's own: writing them back
   // would copy each one first, mapping them from the image anew does not.
   if (pageAfter(a, from) < firstPage(a) + a.sharedpages * pageSize()) whole = std::min(whole, pageAfter(a, from));
   fillInitialBefore(a, from, std::min(whole, end));
-  if (whole < end && !giveBackPages(a, whole, end)) fillInitial(a, from, a.count);
+  noteWritten(a, std::min(whole, end));
+  // An array only this file writes holds the initial value past its
+  // extent: a few pages it wrote past the entries in use (an earlier, larger
+  // drawing) stay with it as they are. Handing back pages in use makes the
+  // system flush every processor's address cache, which costs more than the
+  // memory; past them, handing back touches nothing unless a stray write
+  // took a page.
+  char* giveback = whole;
+  if (a.follows == Follows::Nothing && pastused && whole == pageAfter(a, used)) {
+    constexpr std::size_t KEPTPAGES = 16;
+    char* const written = std::min(writtenEnd(a), end);
+    if (written > whole && static_cast<std::size_t>(written - whole) <= KEPTPAGES * pageSize()) giveback = written;
+  }
+  if (giveback < end && !giveBackPages(a, giveback, end)) {
+    fillInitial(a, from, a.count);
+    noteWritten(a, end);
+  }
   a.extent = std::min(a.extent, from);
 }
 
@@ -273,6 +309,17 @@ void prepareForWriting(const Array& a, int32_t from, int32_t to) {
 #else
   (void)a, (void)from, (void)to;
 #endif
+}
+
+// `d` becomes a copy of `s`, whose entries from `used` on hold the initial value.
+void copyEntriesInUse(Array& d, const Array& s, int32_t used) {
+  // Beyond both extents the two arrays already agree.
+  const int32_t was = extentOf(d);
+  prepareForWriting(d, was, used);
+  std::memcpy(d.base, s.base, d.entrysize * static_cast<std::size_t>(used));
+  if (d.lazy) noteWritten(d, entryAddress(d, used));
+  if (was > used) clearArrayFrom(d, used);
+  d.extent = used;
 }
 
 }  // namespace
@@ -320,15 +367,10 @@ void copy(void* dst, const void* src, std::size_t entrysize, int32_t count) {
       s->count != count) {
     std::memmove(dst, src, entrysize * static_cast<std::size_t>(count));
     if (d) d->extent = d->count;
+    if (d && d->lazy) noteWritten(*d, entryAddress(*d, d->count));
     return;
   }
-  // Beyond both extents the two arrays already agree.
-  const int32_t used = extentOf(*s);
-  const int32_t was = extentOf(*d);
-  prepareForWriting(*d, was, used);
-  std::memcpy(d->base, s->base, entrysize * static_cast<std::size_t>(used));
-  if (was > used) clearArrayFrom(*d, used);
-  d->extent = used;
+  copyEntriesInUse(*d, *s, extentOf(*s));
 }
 
 void copyShared(void* const* dsts, int n, const void* src, std::size_t entrysize, int32_t count) {
@@ -356,15 +398,21 @@ void copyShared(void* const* dsts, int n, const void* src, std::size_t entrysize
     Array* d = written ? find(dsts[i]) : nullptr;
     const int32_t was = d ? extentOf(*d) : 0;
     if (!d || mmap(firstPage(*d), pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
-      copy(dsts[i], src, entrysize, count);
+      // The entries in use were found once for all of them.
+      Array* c = shareable ? find(dsts[i]) : nullptr;
+      if (c) copyEntriesInUse(*c, *s, used);
+      else copy(dsts[i], src, entrysize, count);
       continue;
     }
     // Past the snapshot the entries read as the image again.
     char* const snapshotend = firstPage(*d) + pages * page;
     d->sharedpages = std::max(d->sharedpages, pages);
+    noteWritten(*d, snapshotend);
     if ((entryAddress(*d, was) > snapshotend || d->sharedpages > pages) &&
-        !giveBackPages(*d, snapshotend, entryAddress(*d, d->count)))
+        !giveBackPages(*d, snapshotend, entryAddress(*d, d->count))) {
       fillInitial(*d, used, d->count);
+      noteWritten(*d, entryAddress(*d, d->count));
+    }
     d->extent = used;
   }
   if (fd >= 0) close(fd);
