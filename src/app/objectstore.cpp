@@ -70,14 +70,15 @@ void allocateObjectStore() {
   allocateOnce(objects, records, Follows::Objects);
   allocateOnce(objectssaved, records);
   allocateOnce(objectsscratch, records);
-  allocateOnce(objectstemp, records);
+  // Routing copies the drawing into it directly.
+  allocateOnce(objectstemp, records, Follows::Objects);
   allocateOnce(routs, records, Follows::Routs);
   allocateOnce(routssaved, records);
   allocateOnce(routsscratch, records);
   for (int s = 1; s <= UNDOSLOTS; ++s) allocateOnce(undoobjects[s], records);
   for (int s = 1; s <= UNDOSLOTS; ++s) allocateOnce(undorouts[s], records);
   // The marks and links of objects a command dropped again may stay past
-  // the count: these small arrays are copied and reset whole.
+  // the count: these arrays are copied and reset up to their last entry set.
   allocateOnce(selectedobj, flags, Follows::Anywhere);
   allocateOnce(revolutionobj, flags, Follows::Anywhere);
   allocateOnce(copyselobj, flags, Follows::Anywhere);

@@ -43,9 +43,9 @@ void releaseObjectStore();
 // never written already holds its initial value (the empty record, 0, or -1
 // for a rout link) without anyone writing it, so the resets and copies of
 // record arrays stop at the records in use (for `objects` and `routs` the
-// count plus the pending records past it) instead of the capacity. The
-// small per-object arrays of marks and links are copied and reset whole.
-// Code reads and writes the arrays directly as before.
+// count plus the pending records past it, for the marks and links of
+// objects the last entry set) instead of the capacity. Code reads and writes
+// the arrays directly as before.
 
 // Every record of the array becomes the template record.
 void resetRecords(CadObject* a);

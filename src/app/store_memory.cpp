@@ -27,6 +27,10 @@ struct Array {
   bool lazy = false;
   // The leading pages mapped from a shared snapshot instead of the image.
   std::size_t sharedpages = 0;
+  // The leading pages that may hold anything but the image: written, or
+  // mapped from a snapshot. Only known for the arrays nothing but this file
+  // writes (Follows::Nothing); past them such an array needs no hand-back.
+  std::size_t writtenpages = 0;
   int imagefd = -1;
 };
 
@@ -160,14 +164,59 @@ int32_t liveFloor(const Array& a) {
   return std::min(used, a.count - PENDINGRECORDS) + PENDINGRECORDS;
 }
 
+// The number of leading entries of an array of marks or links that differ
+// from the initial value, found from the end: such arrays are written
+// anywhere, so no count bounds them, but a drawing uses only their first
+// entries and the rest is compared a block at a time.
+int32_t entriesSet(const Array& a) {
+  if (a.initial == Initial::Record) return a.count;
+  constexpr std::size_t BLOCK = 4096;
+  static const struct Blocks {
+    unsigned char zero[BLOCK], ones[BLOCK];
+    Blocks() : zero{} { std::memset(ones, 0xFF, BLOCK); }
+  } blocks;
+  const unsigned char* const initial = a.initial == Initial::MinusOne ? blocks.ones : blocks.zero;
+  const unsigned char* const base = reinterpret_cast<const unsigned char*>(a.base);
+  std::size_t end = a.entrysize * static_cast<std::size_t>(a.count);
+  while (end > 0) {
+    std::size_t begin = end - std::min(end, BLOCK);
+    if (std::memcmp(base + begin, initial, end - begin) == 0) {
+      end = begin;
+      continue;
+    }
+    // Halved down to a few bytes, the last of them set.
+    while (end - begin > 16) {
+      const std::size_t mid = begin + (end - begin) / 2;
+      if (std::memcmp(base + mid, initial, end - mid) != 0) begin = mid;
+      else end = mid;
+    }
+    while (base[end - 1] == initial[0]) --end;
+    return static_cast<int32_t>((end + a.entrysize - 1) / a.entrysize);
+  }
+  return 0;
+}
+
 int32_t extentOf(Array& a) {
-  a.extent = a.follows == Follows::Anywhere ? a.count : std::max(a.extent, liveFloor(a));
+  a.extent = a.follows == Follows::Anywhere ? entriesSet(a) : std::max(a.extent, liveFloor(a));
   return a.extent;
 }
 
 char* entryAddress(const Array& a, int32_t i) { return a.base + static_cast<std::size_t>(i) * a.entrysize; }
 
 char* firstPage(const Array& a) { return a.reservation + pageSize(); }
+
+// Where the pages that may differ from the image end.
+char* writtenEnd(const Array& a) {
+  char* const end = entryAddress(a, a.count);
+  if (a.follows != Follows::Nothing) return end;
+  return std::min(end, firstPage(a) + a.writtenpages * pageSize());
+}
+
+void noteWritten(Array& a, const char* upto) {
+  const std::size_t pages = (roundUp(reinterpret_cast<std::uintptr_t>(upto), pageSize()) -
+                             reinterpret_cast<std::uintptr_t>(firstPage(a))) / pageSize();
+  a.writtenpages = std::max(a.writtenpages, pages);
+}
 
 // The whole pages from `whole` to `end` read as the image again and cost no
 // memory. Pages of a shared snapshot are mapped from the image anew (giving
@@ -186,7 +235,29 @@ bool giveBackPages(Array& a, char* whole, char* end) {
     a.sharedpages = offset / page;
   }
   char* const rest = std::max(whole, sharedend);
-  return rest >= end || madvise(rest, static_cast<std::size_t>(end - rest), MADV_DONTNEED) == 0;
+  if (rest < end && madvise(rest, static_cast<std::size_t>(end - rest), MADV_DONTNEED) != 0) return false;
+  if (end >= writtenEnd(a)) a.writtenpages = std::min(a.writtenpages, static_cast<std::size_t>(whole - firstPage(a)) / page);
+  return true;
+}
+
+char* pageAfter(const Array& a, int32_t i) {
+  return reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(entryAddress(a, i)), pageSize()));
+}
+
+// Entries `from` on get the initial value up to the page boundary `whole`.
+// An entry reaching past it gets only its bytes before it: the page behind
+// is handed back and reads as the image, and writing it would first take it.
+void fillInitialBefore(const Array& a, int32_t from, char* whole) {
+  const int32_t before = static_cast<int32_t>(
+      std::min<std::size_t>(static_cast<std::size_t>(whole - a.base) / a.entrysize, static_cast<std::size_t>(a.count)));
+  fillInitial(a, from, before);
+  if (before < from || before == a.count) return;
+  char* const at = entryAddress(a, before);
+  if (at >= whole) return;
+  unsigned char entry[sizeof(CadObject)];
+  if (a.entrysize > sizeof entry) return fillInitial(a, before, before + 1);
+  initialEntry(a.initial, a.entrysize, entry);
+  std::memcpy(at, entry, static_cast<std::size_t>(whole - at));
 }
 
 void clearArrayFrom(Array& a, int32_t from) {
@@ -196,20 +267,49 @@ void clearArrayFrom(Array& a, int32_t from) {
     a.extent = std::min(a.extent, from);
     return;
   }
+  const int32_t used = std::max(from, extentOf(a));
+  char* const end = entryAddress(a, a.count);
+  if (a.follows == Follows::Anywhere) {
+    // The marks and links keep no pages (they are small, and a reset array
+    // would otherwise hold all of its pages for ever): those that held
+    // entries in use go back. Past them every entry already reads as reset,
+    // and pages nobody wrote are left alone.
+    if (used == from) return;
+    char* const whole = pageAfter(a, from);
+    char* const usedend = std::min(pageAfter(a, used), end);
+    fillInitialBefore(a, from, std::min(whole, entryAddress(a, used)));
+    if (whole < usedend && !giveBackPages(a, whole, usedend)) fillInitial(a, from, used);
+    a.extent = from;
+    return;
+  }
   // The entries that were in use, and those sharing a page with the last of
   // them, are written back: their pages stay with the program, so the next
   // drawing of that size needs no new memory. Every whole page past them
   // goes back to the system and reads as the image again, whatever a stray
   // write may have left there.
-  // The marks and links (written anywhere) keep no pages: they are small,
-  // and a reset array would otherwise hold all of its pages for ever.
-  const int32_t used = a.follows == Follows::Anywhere ? from : std::max(from, extentOf(a));
-  char* const whole = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(entryAddress(a, used)), pageSize()));
-  char* const end = entryAddress(a, a.count);
-  const std::size_t wholeentry = (static_cast<std::size_t>(whole - a.base) + a.entrysize - 1) / a.entrysize;
-  const int32_t written = static_cast<int32_t>(std::min<std::size_t>(wholeentry, static_cast<std::size_t>(a.count)));
-  fillInitial(a, from, written);
-  if (whole < end && !giveBackPages(a, whole, end)) fillInitial(a, written, a.count);
+  char* whole = pageAfter(a, used);
+  const bool pastused = whole < end;
+  // Pages of a shared snapshot are not the program's own: writing them back
+  // would copy each one first, mapping them from the image anew does not.
+  if (pageAfter(a, from) < firstPage(a) + a.sharedpages * pageSize()) whole = std::min(whole, pageAfter(a, from));
+  fillInitialBefore(a, from, std::min(whole, end));
+  noteWritten(a, std::min(whole, end));
+  // An array only this file writes holds the initial value past its
+  // extent: a few pages it wrote past the entries in use (an earlier, larger
+  // drawing) stay with it as they are. Handing back pages in use makes the
+  // system flush every processor's address cache, which costs more than the
+  // memory; past them, handing back touches nothing unless a stray write
+  // took a page.
+  char* giveback = whole;
+  if (a.follows == Follows::Nothing && pastused && whole == pageAfter(a, used)) {
+    constexpr std::size_t KEPTPAGES = 16;
+    char* const written = std::min(writtenEnd(a), end);
+    if (written > whole && static_cast<std::size_t>(written - whole) <= KEPTPAGES * pageSize()) giveback = written;
+  }
+  if (giveback < end && !giveBackPages(a, giveback, end)) {
+    fillInitial(a, from, a.count);
+    noteWritten(a, end);
+  }
   a.extent = std::min(a.extent, from);
 }
 
@@ -225,6 +325,17 @@ void prepareForWriting(const Array& a, int32_t from, int32_t to) {
 #else
   (void)a, (void)from, (void)to;
 #endif
+}
+
+// `d` becomes a copy of `s`, whose entries from `used` on hold the initial value.
+void copyEntriesInUse(Array& d, const Array& s, int32_t used) {
+  // Beyond both extents the two arrays already agree.
+  const int32_t was = extentOf(d);
+  prepareForWriting(d, was, used);
+  std::memcpy(d.base, s.base, d.entrysize * static_cast<std::size_t>(used));
+  if (d.lazy) noteWritten(d, entryAddress(d, used));
+  if (was > used) clearArrayFrom(d, used);
+  d.extent = used;
 }
 
 }  // namespace
@@ -272,15 +383,10 @@ void copy(void* dst, const void* src, std::size_t entrysize, int32_t count) {
       s->count != count) {
     std::memmove(dst, src, entrysize * static_cast<std::size_t>(count));
     if (d) d->extent = d->count;
+    if (d && d->lazy) noteWritten(*d, entryAddress(*d, d->count));
     return;
   }
-  // Beyond both extents the two arrays already agree.
-  const int32_t used = extentOf(*s);
-  const int32_t was = extentOf(*d);
-  prepareForWriting(*d, was, used);
-  std::memcpy(d->base, s->base, entrysize * static_cast<std::size_t>(used));
-  if (was > used) clearArrayFrom(*d, used);
-  d->extent = used;
+  copyEntriesInUse(*d, *s, extentOf(*s));
 }
 
 void copyShared(void* const* dsts, int n, const void* src, std::size_t entrysize, int32_t count) {
@@ -308,15 +414,21 @@ void copyShared(void* const* dsts, int n, const void* src, std::size_t entrysize
     Array* d = written ? find(dsts[i]) : nullptr;
     const int32_t was = d ? extentOf(*d) : 0;
     if (!d || mmap(firstPage(*d), pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
-      copy(dsts[i], src, entrysize, count);
+      // The entries in use were found once for all of them.
+      Array* c = shareable ? find(dsts[i]) : nullptr;
+      if (c) copyEntriesInUse(*c, *s, used);
+      else copy(dsts[i], src, entrysize, count);
       continue;
     }
     // Past the snapshot the entries read as the image again.
     char* const snapshotend = firstPage(*d) + pages * page;
     d->sharedpages = std::max(d->sharedpages, pages);
+    noteWritten(*d, snapshotend);
     if ((entryAddress(*d, was) > snapshotend || d->sharedpages > pages) &&
-        !giveBackPages(*d, snapshotend, entryAddress(*d, d->count)))
+        !giveBackPages(*d, snapshotend, entryAddress(*d, d->count))) {
       fillInitial(*d, used, d->count);
+      noteWritten(*d, entryAddress(*d, d->count));
+    }
     d->extent = used;
   }
   if (fd >= 0) close(fd);

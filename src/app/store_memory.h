@@ -10,9 +10,9 @@
 // memory) and hands every whole page past them back to the system, which
 // then reads as the image again.
 //
-// Each array of records also keeps its extent: the number of leading entries
-// that may differ from the initial value. Copies and resets stop there instead
-// of at the capacity.
+// Each array also has its extent: the number of leading entries that may
+// differ from the initial value. Copies and resets stop there instead of at
+// the capacity.
 #include <cstddef>
 #include <cstdint>
 
@@ -24,7 +24,8 @@ enum class Initial { Record, Zero, MinusOne };
 // write the array. Objects, Routs: code writes the array directly, below that
 // count of the main form and in a command's pending records just past it.
 // Anywhere: code may leave entries set past any count (the marks and links
-// of objects a command dropped again), so the whole array counts as in use.
+// of objects a command dropped again), so the entries in use are found by
+// comparing the array with its initial value from the end.
 enum class Follows { Nothing, Objects, Routs, Anywhere };
 
 // Reserves an array of `count` entries of `entrysize` bytes. Falls back to an

@@ -1,11 +1,13 @@
 #include "gcode/lathe_translator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
 #include "app/numbers.h"
+#include "gcode/line_text.h"
 #include "gcode/milltranslator.h"
 #include "gcode/routscript.h"
 
@@ -71,14 +73,18 @@ class Translator {
 
   void line(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
     char buf[512];
-    int n = 0;
-    if (d_.linenumbers) n = std::snprintf(buf, sizeof buf, "N%lld ", static_cast<long long>(counter_));
+    std::size_t n = 0;
+    if (d_.linenumbers) {
+      buf[n++] = 'N';
+      n = static_cast<std::size_t>(std::to_chars(buf + n, buf + sizeof buf, static_cast<long long>(counter_)).ptr - buf);
+      buf[n++] = ' ';
+    }
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf + n, sizeof buf - n, fmt, ap);
+    n = gcodetext::formatLine(buf, sizeof buf, n, fmt, ap);
     va_end(ap);
-    out_ += buf;
-    out_ += '\n';
+    buf[n++] = '\n';
+    out_.append(buf, n);
     counter_ += 10;
   }
 

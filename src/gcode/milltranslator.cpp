@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/numbers.h"
+#include "gcode/line_text.h"
 #include "gcode/routscript.h"
 
 std::string feedTail(double rate) {
@@ -100,41 +101,22 @@ class Translator {
   // One output line: the line number, then the words. The format knows
   // only %s, %d, %lld and %f (fixed, six decimals, as printf writes it).
   void line(const char* fmt, ...) {
+    // Five numbers of the widest a double prints and the words around them
+    // fit with room to spare.
+    char buf[4096];
+    std::size_t n = 0;
     if (d_.linenumbers) {
-      out_ += 'N';
-      appendNumber(linenumber_);
-      out_ += ' ';
+      buf[n++] = 'N';
+      n = static_cast<std::size_t>(std::to_chars(buf + n, buf + sizeof buf, linenumber_).ptr - buf);
+      buf[n++] = ' ';
     }
     va_list ap;
     va_start(ap, fmt);
-    for (const char* p = fmt; *p; ++p) {
-      if (*p != '%') {
-        out_ += *p;
-        continue;
-      }
-      ++p;
-      if (*p == 's') {
-        out_ += va_arg(ap, const char*);
-      } else if (*p == 'd') {
-        appendNumber(va_arg(ap, int));
-      } else if (*p == 'l') {
-        p += 2;  // "lld"
-        appendNumber(va_arg(ap, long long));
-      } else if (*p == 'f') {
-        char buf[400];
-        const auto r = std::to_chars(buf, buf + sizeof buf, va_arg(ap, double), std::chars_format::fixed, 6);
-        out_.append(buf, r.ptr);
-      }
-    }
+    n = gcodetext::formatLine(buf, sizeof buf, n, fmt, ap);
     va_end(ap);
-    out_ += '\n';
+    buf[n++] = '\n';
+    out_.append(buf, n);
     linenumber_ += 10;
-  }
-
-  void appendNumber(long long v) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, r.ptr);
   }
 
   double out(double v) const { return v * d_.machtocm * unit_; }

@@ -164,6 +164,8 @@ TEST(StoreCopies, UndoPushCopiesTheWholeWorkspaceIntoTheNextSlot) {
   for (int32_t n : SIZES) {
     SCOPED_TRACE(n);
     start(n);
+    // Marks and links a command left far past the count go along too.
+    routindex[MAXOBJECTS - 1] = 4, lastopobj[MAXOBJECTS / 2] = 1;
     const Kept before = keep(live());
     const int s = Form_Quorvik->undoslot % UNDOSLOTS + 1;
     pushUndoSnapshot();

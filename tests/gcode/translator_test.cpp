@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "gcode/line_text.h"
 #include "gcode/milltranslator.h"
 #include "gcode_support.h"
 
@@ -340,4 +345,34 @@ TEST(MillTranslator, HostileLinesNeverGiveNanOrInfinity) {
   EXPECT_LE(lineCount(huge), 10020);
   EXPECT_GE(lineCount(huge), 9990);
   EXPECT_EQ(huge.find("nan"), std::string::npos);
+}
+
+namespace {
+// Both translators put their lines together themselves: every number must
+// read as printf writes it, and a line longer than the lathe's buffer is cut
+// where snprintf cuts it.
+std::string formatted(std::size_t cap, const char* fmt, ...) {
+  std::vector<char> buf(cap);
+  va_list ap;
+  va_start(ap, fmt);
+  const std::size_t n = gcodetext::formatLine(buf.data(), cap, 0, fmt, ap);
+  va_end(ap);
+  return std::string(buf.data(), n);
+}
+}  // namespace
+
+TEST(GcodeLineText, NumbersReadAsPrintfWritesThem) {
+  const double values[] = {0.0, -0.0, 0.0000005, -0.0000005, 0.0000015, 1.0 / 3, -2.5, 123456789.1234565,
+                           1e22, -1e300, std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                           std::nan("")};
+  std::vector<char> want(4096);
+  for (double v : values) {
+    std::snprintf(want.data(), want.size(), "G01 X%f Y%f F%lld N%d%s", v, -v, -9000000000LL, -7, " end");
+    EXPECT_EQ(formatted(4096, "%s X%f Y%f F%lld N%d%s", "G01", v, -v, -9000000000LL, -7, " end"), want.data()) << v;
+  }
+  const double big = 1e300;
+  want.resize(512);
+  std::snprintf(want.data(), want.size(), "%s X%f Z%f%s", "G01", big, -big, " F5");
+  EXPECT_EQ(formatted(512, "%s X%f Z%f%s", "G01", big, -big, " F5"), want.data());
+  EXPECT_EQ(formatted(512, "%s X%f Z%f%s", "G01", big, -big, " F5").size(), 511u);
 }
