@@ -55,8 +55,12 @@ void resetForm(const FormState& state) {
   // While the counts still say how far the last input wrote.
   clearEntries(objects, 0);
   clearEntries(routs, 0);
-  clearEntries(routedobj, 0);
-  clearEntries(routindex, 0);
+  // The links may be written anywhere, so a reset of these arrays gives all
+  // of their pages back to the system, and the next copy takes them again:
+  // page faults that would cost more than the reader. Written over instead,
+  // they read the same and keep their pages.
+  std::fill_n(routedobj, MAXOBJECTS, uint8_t{0});
+  std::fill_n(routindex, MAXOBJECTS, -1);
   state.restore(*f);
   takeSavedCopies();
 }
