@@ -94,7 +94,8 @@ void drawOne(int32_t i, bool printer) {
 void drawLayers(uint8_t* todraw, bool printer) {
   TForm_Quorvik* f = Form_Quorvik;
   const int32_t n = f->objnum;
-  std::fill_n(todraw, MAXOBJECTS, 1);
+  // Only the marks of the objects in the drawing are read.
+  std::fill_n(todraw, n, 1);
   std::optional<ObjectLayerPass> kept;
   if (!printer) kept.emplace();
   auto layer = [&](auto match) {
