@@ -327,12 +327,26 @@ void prepareForWriting(const Array& a, int32_t from, int32_t to) {
 #endif
 }
 
+// `bytes` of `src` into `dst`, writing only the pages of `dst` that differ:
+// a page still shared with a snapshot or the image costs no memory for an
+// unchanged copy (saving a drawing just opened copies all of it).
+void copyChangedPages(char* dst, const char* src, std::size_t bytes) {
+  const std::size_t page = pageSize();
+  std::size_t at = 0;
+  while (at < bytes) {
+    const std::size_t toboundary = page - reinterpret_cast<std::uintptr_t>(dst + at) % page;
+    const std::size_t n = std::min(toboundary, bytes - at);
+    if (std::memcmp(dst + at, src + at, n) != 0) std::memcpy(dst + at, src + at, n);
+    at += n;
+  }
+}
+
 // `d` becomes a copy of `s`, whose entries from `used` on hold the initial value.
 void copyEntriesInUse(Array& d, const Array& s, int32_t used) {
   // Beyond both extents the two arrays already agree.
   const int32_t was = extentOf(d);
   prepareForWriting(d, was, used);
-  std::memcpy(d.base, s.base, d.entrysize * static_cast<std::size_t>(used));
+  copyChangedPages(d.base, s.base, d.entrysize * static_cast<std::size_t>(used));
   if (d.lazy) noteWritten(d, entryAddress(d, used));
   if (was > used) clearArrayFrom(d, used);
   d.extent = used;

@@ -27,6 +27,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 
 #include "platform/graphics.h"
 #include "platform/ui.h"
@@ -571,7 +572,16 @@ TMainMenu::TMainMenu(TForm* form, const std::string& name)
   form->SetMenu(this);
   form->Register(this);
 }
-TMainMenu::~TMainMenu() = default;
+namespace {
+// The items each menu bar has found by name so far: the language and unit
+// routines look up hundreds of items at a time, each once a walk of the
+// whole tree.
+std::unordered_map<const TMainMenu*, std::unordered_map<std::string, TMenuItem*>>& foundItems() {
+  static auto* found = new std::unordered_map<const TMainMenu*, std::unordered_map<std::string, TMenuItem*>>();
+  return *found;
+}
+}  // namespace
+TMainMenu::~TMainMenu() { foundItems().erase(this); }
 
 namespace {
 TMenuItem* findItem(TMenuItem* item, const std::string& name) {
@@ -582,8 +592,15 @@ TMenuItem* findItem(TMenuItem* item, const std::string& name) {
 }
 }  // namespace
 TMenuItem* TMainMenu::Find(const std::string& name) const {
+  // Items are added to the menu but never taken out before it goes: an item
+  // found once is the answer for good, as long as it keeps its name.
+  auto& found = foundItems()[this];
+  if (const auto it = found.find(name); it != found.end() && it->second->Name == name) return it->second;
   for (int i = 0; i < root_->Count(); ++i)
-    if (TMenuItem* f = findItem(root_->Item(i), name)) return f;
+    if (TMenuItem* f = findItem(root_->Item(i), name)) {
+      found[name] = f;
+      return f;
+    }
   return nullptr;
 }
 void TMainMenu::SetEnabled(bool v) { root_->d_->bar->setEnabled(v); }

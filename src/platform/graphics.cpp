@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 
 #include <QImageReader>
+#include <QSysInfo>
 
 #include "platform/errors.h"
 #include "platform/graphics_p.h"
@@ -750,9 +751,14 @@ struct JpegError {
   jmp_buf jump;
 };
 void jpegErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
-}  // namespace
 
-bool DecodeJpegFile(const std::string& path, int& width, int& height, std::vector<TColor>& pixels) {
+// Decodes a JPEG file a row at a time in the colour space `space`:
+// `begin(width, height)` gets the size once it is known to be within bounds
+// and says whether to go on; each row is decoded into the place `into(y)`
+// gives, then `done(y)` is called. False when the file is not a readable
+// JPEG, declares more than MAXPICTUREPIXELS pixels, or `begin` refused it.
+template <class Begin, class Into, class Done>
+bool decodeJpegRows(const std::string& path, J_COLOR_SPACE space, Begin&& begin, Into&& into, Done&& done) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   jpeg_decompress_struct cinfo;
@@ -777,30 +783,76 @@ bool DecodeJpegFile(const std::string& path, int& width, int& height, std::vecto
     std::fclose(f);
     return false;
   }
-  cinfo.out_color_space = JCS_RGB;
+  cinfo.out_color_space = space;
   jpeg_start_decompress(&cinfo);
-  width = static_cast<int>(cinfo.output_width);
-  height = static_cast<int>(cinfo.output_height);
-  std::vector<unsigned char> row;
+  bool go = false;
   try {
-    pixels.assign(static_cast<size_t>(width) * height, 0);
-    row.resize(static_cast<size_t>(width) * 3);
+    go = begin(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
   } catch (const std::bad_alloc&) {
+  }
+  if (!go) {
     jpeg_destroy_decompress(&cinfo);
     std::fclose(f);
     return false;
   }
   while (cinfo.output_scanline < cinfo.output_height) {
-    int y = static_cast<int>(cinfo.output_scanline);
-    JSAMPROW rp = row.data();
-    jpeg_read_scanlines(&cinfo, &rp, 1);
-    for (int x = 0; x < width; ++x)
-      pixels[static_cast<size_t>(y) * width + x] = RGB(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
+    const int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW row = into(y);
+    jpeg_read_scanlines(&cinfo, &row, 1);
+    done(y);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   std::fclose(f);
   return true;
+}
+
+// Decodes a JPEG file into `img` (RGB32), each row straight into the
+// picture's own row where the decoder can write that layout.
+bool decodeJpegPicture(const std::string& path, QImage& img, bool& nomemory) {
+  auto begin = [&](int w, int h) {
+    nomemory = true;
+    img = TImageCanvas::Impl::newImage(w, h);
+    nomemory = img.isNull() || img.width() != w || img.height() != h;
+    return !nomemory;
+  };
+#ifdef JCS_ALPHA_EXTENSIONS
+  // Opaque 0xAARRGGBB words, in the byte order of the machine.
+  const J_COLOR_SPACE words = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+  return decodeJpegRows(
+      path, words, begin, [&](int y) { return static_cast<JSAMPROW>(img.scanLine(y)); }, [](int) {});
+#else
+  std::vector<unsigned char> rgb;
+  return decodeJpegRows(
+      path, JCS_RGB,
+      [&](int w, int h) {
+        rgb.resize(static_cast<size_t>(w) * 3);
+        return begin(w, h);
+      },
+      [&](int) { return rgb.data(); },
+      [&](int y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) line[x] = qRgb(rgb[x * 3], rgb[x * 3 + 1], rgb[x * 3 + 2]);
+      });
+#endif
+}
+}  // namespace
+
+bool DecodeJpegFile(const std::string& path, int& width, int& height, std::vector<TColor>& pixels) {
+  std::vector<unsigned char> rgb;
+  return decodeJpegRows(
+      path, JCS_RGB,
+      [&](int w, int h) {
+        width = w, height = h;
+        pixels.assign(static_cast<size_t>(w) * h, 0);
+        rgb.resize(static_cast<size_t>(w) * 3);
+        return true;
+      },
+      [&](int) { return rgb.data(); },
+      [&](int y) {
+        TColor* out = pixels.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) out[x] = RGB(rgb[x * 3], rgb[x * 3 + 1], rgb[x * 3 + 2]);
+      });
 }
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TImageCanvas>(1, 1)) {}
@@ -816,17 +868,15 @@ void TBitmap::LoadFromFile(const std::string& path) {
   // A picture too large for memory is a picture that cannot be loaded.
   try {
     if (jpeg) {
-      int w = 0, h = 0;
-      std::vector<TColor> px;
-      if (!DecodeJpegFile(path, w, h, px)) throw EFOpenError("JPEG error in file \"" + path + "\"");
-      canvas_->Resize(w, h);
-      QImage& img = canvas_->impl()->image();
-      if (img.isNull() || img.width() != w || img.height() != h)
-        throw EFOpenError("Not enough memory for the picture \"" + path + "\"");
-      for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x) line[x] = 0xFF000000u | toQRgb(px[static_cast<size_t>(y) * w + x]);
-      }
+      // Decoded straight into the picture: a large photo is held once, not
+      // also as a list of colours. The canvas keeps what it showed until the
+      // whole file has been read.
+      QImage img;
+      bool nomemory = false;
+      const bool decoded = decodeJpegPicture(path, img, nomemory);
+      if (nomemory) throw EFOpenError("Not enough memory for the picture \"" + path + "\"");
+      if (!decoded) throw EFOpenError("JPEG error in file \"" + path + "\"");
+      canvas_->impl()->setImage(std::move(img));
     } else {
       QImageReader reader(QString::fromStdString(path));
       const QSize size = reader.size();

@@ -1,6 +1,7 @@
 // The background picture read from outside files: a header that declares
 // more pixels than any screen shows is refused before anything is
-// allocated for it, with the usual message.
+// allocated for it, with the usual message; one that loads holds the
+// colours its decoder gives.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +22,7 @@ TEST(BackgroundPictureImport, PicturesDeclaringTooManyPixelsAreRefused) {
     int width, height;
   } rows[] = {
       {"interchange/gradient.jpg", true, 24, 16},
+      {"interchange/colour-bands.jpg", true, 24, 16},
       {"interchange/declares-65500-square.jpg", false, 0, 0},
       {"interchange/declares-60000-square.bmp", false, 0, 0},
   };
@@ -42,6 +44,14 @@ TEST(BackgroundPictureImport, PicturesDeclaringTooManyPixelsAreRefused) {
       EXPECT_TRUE(shown.empty());
       EXPECT_EQ(bmpbackground->Width(), r.width);
       EXPECT_EQ(bmpbackground->Height(), r.height);
+      // Pixel for pixel the colours the decoder gives.
+      int w = 0, h = 0;
+      std::vector<TColor> pixels;
+      ASSERT_TRUE(DecodeJpegFile(fixturePath(r.fixture), w, h, pixels));
+      int differing = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) differing += bmpbackground->Canvas().Pixels(x, y) != pixels[y * w + x];
+      EXPECT_EQ(differing, 0);
     } else {
       EXPECT_EQ(shown, std::vector<std::string>{"message|Could not load bitmap picture !"});
     }
