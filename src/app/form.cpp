@@ -189,19 +189,22 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
     StaticText4->SetCaption("TIP : 'select a MENU Command'");
     showPropertiesPanel(false);
 
-    // The store: empty records, empty links, nothing selected.
-    resetRecords(objectstemp);
-    resetWorkspaceArrays();
+    // The store: empty records, empty links, nothing selected. A store just
+    // made is so already.
+    if (!takeFreshStore()) {
+      resetRecords(objectstemp);
+      resetWorkspaceArrays();
+      clearEntries(selectedobj);
+      clearEntries(copyselobj);
+      clearEntries(lastopobj);
+      clearEntries(redonewobj);
+      clearEntries(offsetdoneobj);
+      std::fill_n(todrawscreen, MAXOBJECTS, 1);
+      std::fill_n(todrawprinter, MAXOBJECTS, 1);
+    }
     std::fill_n(zoomhist, 10, 1.0);
     std::fill_n(zoomhistx, 10, 0.0);
     std::fill_n(zoomhisty, 10, 0.0);
-    clearEntries(selectedobj);
-    clearEntries(copyselobj);
-    clearEntries(lastopobj);
-    clearEntries(redonewobj);
-    clearEntries(offsetdoneobj);
-    std::fill_n(todrawscreen, MAXOBJECTS, 1);
-    std::fill_n(todrawprinter, MAXOBJECTS, 1);
 
     // Snap and option check marks.
     for (const char* n : {"Center1", "MidPoint1", "EndPoint1", "Segment1", "Duplicate1", "InputRotation1"})

@@ -39,6 +39,11 @@ int32_t* routindexsaved = nullptr;
 }  // namespace
 
 namespace {
+// Set when the last allocateObjectStore made every array: see takeFreshStore.
+bool freshstore = false;
+}  // namespace
+
+namespace {
 using storememory::Follows;
 using storememory::Initial;
 
@@ -64,6 +69,8 @@ void releaseArray(T*& array) {
 }  // namespace
 
 void allocateObjectStore() {
+  // The marks are never handed back: without them nothing was made yet.
+  freshstore = selectedobj == nullptr;
   // The arrays in their fixed order; nothing is ever allocated per object.
   // The memory behind them is reserved here but used only as the drawing
   // grows: a fresh array already reads as reset.
@@ -102,6 +109,12 @@ void allocateObjectStore() {
   }
   allocateOnce(routedobjsaved, flags);
   allocateOnce(routindexsaved, links);
+}
+
+bool takeFreshStore() {
+  const bool fresh = freshstore;
+  freshstore = false;
+  return fresh;
 }
 
 void releaseObjectStore() {

@@ -36,6 +36,10 @@ extern uint8_t* undolastop[UNDOSLOTS + 1];
 
 // Allocates every array once (idempotent). Runs before the first form.
 void allocateObjectStore();
+// True once after an allocateObjectStore that made every array, which then
+// reads as reset throughout: the start need not reset it (a reset would
+// write the pages it compares, and hand back pages nobody took).
+bool takeFreshStore();
 // Hands the arrays back (the exit clean-up).
 void releaseObjectStore();
 

@@ -149,3 +149,27 @@ TEST(Exit, HandsTheLinkBackAndEndsWithZero) {
     }
   }
 }
+
+// The start leaves a store it has just made as it is (it reads as reset
+// throughout); a form made after the exit clean-up, which hands back only the
+// record arrays and makes them anew, must still empty the marks, links and
+// scratch records the session left behind.
+TEST(ObjectStore, AFormMadeOnAStoreMadeAgainEmptiesWhatTheSessionLeft) {
+  freshMainForm();
+  objectstemp[4] = makeLine(0, 0, 5, 5);
+  selectedobj[7] = copyselobj[8] = lastopobj[9] = redonewobj[10] = offsetdoneobj[11] = 1;
+  routedobj[12] = 1;
+  routindex[13] = 2;
+  undolastop[3][14] = undorouted[4][15] = 1;
+  undoroutindex[5][16] = 3;
+  todrawscreen[17] = todrawprinter[18] = 0;
+  ASSERT_EQ(runExit(), 0);
+  freshMainForm();
+  EXPECT_TRUE(sameRecord(objectstemp[4], emptyobject));
+  EXPECT_EQ(selectedobj[7] + copyselobj[8] + lastopobj[9] + redonewobj[10] + offsetdoneobj[11], 0);
+  EXPECT_EQ(routedobj[12], 0);
+  EXPECT_EQ(routindex[13], -1);
+  EXPECT_EQ(undolastop[3][14] + undorouted[4][15], 0);
+  EXPECT_EQ(undoroutindex[5][16], -1);
+  EXPECT_EQ(todrawscreen[17] + todrawprinter[18], 2);
+}
