@@ -487,8 +487,15 @@ struct TMenuItem::Impl {
   QAction* action = nullptr;
   QMenu* menu = nullptr;
   QMenuBar* bar = nullptr;  // the root item's bar
+  // The menu holds an action for each item, in the items' order.
+  bool filled = false;
 };
 
+// The actions of a menu's items are made when the menu is first shown: the
+// start builds some two hundred items and shows none. The menus of the bar
+// are made at once, and so is every item with a shortcut (in its menu, out
+// of order until the menu is filled), so that its key works from the start
+// wherever the menu's would.
 TMenuItem::TMenuItem(TMenuItem* parent, const std::string& name, const std::string& caption)
     : TComponent(name), parent_(parent), caption_(caption), d_(std::make_unique<Impl>()) {
   if (parent_) {
@@ -503,10 +510,26 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::attach() {
+  if (parent_->d_->bar) {
+    makeAction();
+  } else if (parent_->d_->action) {
+    // A menu already filled takes each new item as it comes.
+    parent_->makeMenu();
+    if (parent_->d_->filled) makeAction();
+  }
+}
+
+void TMenuItem::makeAction() {
+  if (d_->action) return;
   // A separator carries no text: some styles draw the text of a separator.
   d_->action = new QAction(caption_ == "-" ? QString() : qs(caption_));
   d_->action->setObjectName(qs(Name));
   if (caption_ == "-") d_->action->setSeparator(true);
+  if (checkable_) d_->action->setCheckable(true);
+  if (checked_) d_->action->setChecked(true);
+  if (!enabled_) d_->action->setEnabled(false);
+  if (!visible_) d_->action->setVisible(false);
+  if (!shortcut_.empty()) d_->action->setShortcut(QKeySequence::fromString(qs(shortcut_)));
   QObject::connect(d_->action, &QAction::triggered, [this](bool) {
     // The check mark is the program's business, not the toolkit's.
     d_->action->setChecked(checked_);
@@ -515,13 +538,31 @@ void TMenuItem::attach() {
   if (parent_->d_->bar) {
     parent_->d_->bar->addAction(d_->action);
   } else {
-    if (!parent_->d_->menu) {
-      parent_->d_->menu = new QMenu();
-      parent_->d_->menu->setObjectName(qs(parent_->Name));
-      parent_->d_->action->setMenu(parent_->d_->menu);
-    }
+    parent_->makeAction();
+    parent_->makeMenu();
     parent_->d_->menu->addAction(d_->action);
   }
+  if (!items_.empty()) makeMenu();
+}
+
+void TMenuItem::makeMenu() {
+  if (d_->menu) return;
+  d_->menu = new QMenu();
+  d_->menu->setObjectName(qs(Name));
+  d_->action->setMenu(d_->menu);
+  QObject::connect(d_->menu, &QMenu::aboutToShow, [this] { fillMenu(); });
+}
+
+void TMenuItem::fillMenu() {
+  if (d_->filled) return;
+  d_->filled = true;
+  for (TMenuItem* c : items_) c->makeAction();
+  // Items made before the menu (those with shortcuts) go to their places.
+  QList<QAction*> order;
+  for (TMenuItem* c : items_) order.append(c->d_->action);
+  if (d_->menu->actions() == order) return;
+  for (QAction* a : order) d_->menu->removeAction(a);
+  d_->menu->addActions(order);
 }
 
 QObject* TMenuItem::qobject() const {
@@ -541,8 +582,9 @@ void TMenuItem::SetChecked(bool v) {
       if (sib != this && sib->RadioItem && sib->GroupIndex == GroupIndex) sib->SetChecked(false);
   }
   checked_ = v;
+  checkable_ = v || RadioItem;
   if (d_->action) {
-    d_->action->setCheckable(v || RadioItem);
+    d_->action->setCheckable(checkable_);
     d_->action->setChecked(v);
   }
 }
@@ -556,6 +598,7 @@ void TMenuItem::SetVisible(bool v) {
 }
 void TMenuItem::SetShortCut(const std::string& s) {
   shortcut_ = s;
+  if (!d_->action && !s.empty() && parent_) makeAction();
   if (d_->action) d_->action->setShortcut(QKeySequence::fromString(qs(s)));
 }
 void TMenuItem::Click() {

@@ -306,14 +306,19 @@ class TMenuItem : public TComponent {
   void Click();  // runs OnClick as a menu choice would
   std::function<void()> OnClick;
 
-  QObject* qobject() const;  // the toolkit's menu or action
+  // The toolkit's menu or action; null until the item's menu is first shown
+  // (or the item has a shortcut).
+  QObject* qobject() const;
 
  private:
   friend class TMainMenu;
   void attach();
+  void makeAction();
+  void makeMenu();
+  void fillMenu();
   TMenuItem* parent_;
   std::string caption_, shortcut_;
-  bool checked_ = false, enabled_ = true, visible_ = true;
+  bool checked_ = false, checkable_ = false, enabled_ = true, visible_ = true;
   std::vector<TMenuItem*> items_;
   struct Impl;
   std::unique_ptr<Impl> d_;
