@@ -1,6 +1,7 @@
 #include "app/store_memory.h"
 
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,22 +112,34 @@ int imageFor(Initial initial, std::size_t entrysize, int32_t count) {
     close(fd);
     return -1;
   }
-  // Written a block of entries at a time; the head of the first page stays 0.
-  constexpr int32_t BLOCK = 4096;
-  std::vector<unsigned char> block(entrysize * BLOCK);
-  for (int32_t i = 0; i < BLOCK; ++i) initialEntry(initial, entrysize, block.data() + entrysize * i);
-  for (int32_t at = 0; at < count; at += BLOCK) {
-    const std::size_t n = entrysize * static_cast<std::size_t>(std::min(BLOCK, count - at));
-    const off_t offset = static_cast<off_t>(mapped - bytes + entrysize * static_cast<std::size_t>(at));
-    std::size_t done = 0;
-    while (done < n) {
-      const ssize_t w = pwrite(fd, block.data() + done, n - done, offset + static_cast<off_t>(done));
-      if (w <= 0) {
-        close(fd);
-        return -1;
-      }
-      done += static_cast<std::size_t>(w);
+  // One small block of entries written over and over, many times a call:
+  // the image is made at every start. The head of the first page stays 0.
+  constexpr int32_t BLOCK = 512;
+  unsigned char block[sizeof(CadObject) * BLOCK];
+  if (entrysize > sizeof(CadObject)) {
+    close(fd);
+    return -1;
+  }
+  for (int32_t i = 0; i < BLOCK; ++i) initialEntry(initial, entrysize, block + entrysize * i);
+  const std::size_t blockbytes = entrysize * BLOCK;
+  std::size_t done = 0;
+  while (done < bytes) {
+    iovec parts[256];
+    int n = 0;
+    std::size_t batch = 0;
+    // Each part starts at an entry boundary, so the block reads right.
+    for (; n < 256 && done + batch < bytes; ++n) {
+      const std::size_t len = std::min(blockbytes, bytes - done - batch);
+      parts[n] = {block, len};
+      batch += len;
     }
+    const ssize_t w = pwritev(fd, parts, n, static_cast<off_t>(mapped - bytes + done));
+    if (w <= 0) {
+      close(fd);
+      return -1;
+    }
+    // A short write ends on any byte: the rest starts again at an entry.
+    done += static_cast<std::size_t>(w) / entrysize * entrysize;
   }
   images[imagecount++] = {initial, entrysize, count, fd};
   return fd;
