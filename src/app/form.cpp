@@ -214,11 +214,12 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
       menuitem(n)->SetChecked(false);
 
     // Install folder and pictures: a missing picture ends the start with
-    // the error that names it.
+    // the error that names it. Most of them belong to dialogs and wizards:
+    // their pixels are read when first shown.
     installfolder = resolveInstallFolder(readregistrystringfunc(productUninstallKey(), "InstallLocation"));
     for (const PictureFile& p : startPictures) {
       if (!*p.bmp) *p.bmp = new TBitmap();
-      (*p.bmp)->LoadFromFile(joinPath(installfolder, p.file));
+      (*p.bmp)->LoadFromFileOnUse(joinPath(installfolder, p.file));
     }
     TBitmap icon;
     icon.LoadFromFile(joinPath(installfolder, "qvlogo.ico"));

@@ -397,8 +397,12 @@ void PaintWidget::paintEvent(QPaintEvent*) {
   inPaint = false;
   QPainter p(this);
   TImageCanvas::Impl& canvas = *box->Canvas().impl();
-  if (canvas.blank) p.fillRect(0, 0, canvas.width(), canvas.height(), QColor::fromRgb(canvas.blankcolour));
-  else p.drawImage(0, 0, canvas.image());
+  if (canvas.blank) {
+    p.fillRect(0, 0, canvas.width(), canvas.height(), QColor::fromRgb(canvas.blankcolour));
+    for (const TImageCanvas::Impl::Patch& r : canvas.patches) p.fillRect(r.area, QColor::fromRgb(r.colour));
+  } else {
+    p.drawImage(0, 0, canvas.image());
+  }
 }
 void PaintWidget::resizeEvent(QResizeEvent*) {
   box->Canvas().Resize(width(), height(), clBtnFace);

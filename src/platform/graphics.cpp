@@ -280,6 +280,14 @@ void TImageCanvas::LineTo(int x, int y) {
   int x0 = PenPos.x, y0 = PenPos.y;
   PenPos = TPoint{x, y};
   if (Pen.Style == psClear) return;
+  if (Pen.Width <= 1 && Pen.Style == psSolid && Pen.Mode == pmCopy && (x0 == x) != (y0 == y)) {
+    // A line along a row or a column, its end pixel left out.
+    const int64_t x1 = x0 == x ? x : x > x0 ? int64_t{x} - 1 : int64_t{x} + 1;
+    const int64_t y1 = y0 == y ? y : y > y0 ? int64_t{y} - 1 : int64_t{y} + 1;
+    if (d_->addPatch(std::min<int64_t>(x0, x1), std::min<int64_t>(y0, y1), std::max<int64_t>(x0, x1),
+                     std::max<int64_t>(y0, y1), toQRgb(Pen.Color)))
+      return;
+  }
   if (Pen.Width <= 1) {
     QImage& img = d_->image();
     const int w = img.width(), h = img.height();
@@ -483,7 +491,7 @@ void TImageCanvas::PolyLineThrough(const int32_t* xs, const int32_t* ys, int n) 
 
 TColor TImageCanvas::Pixels(int x, int y) const {
   if (x < 0 || y < 0 || x >= d_->width() || y >= d_->height()) return -1;
-  if (d_->blank) return fromQRgb(d_->blankcolour);
+  if (d_->blank && d_->patches.empty()) return fromQRgb(d_->blankcolour);
   d_->endPainter();
   return fromQRgb(d_->image().pixel(x, y));
 }
@@ -533,6 +541,11 @@ void TImageCanvas::FillRect(const TRect& r) {
     d_->makeBlank(d_->width(), d_->height(), toQRgb(Brush.Color));
     return;
   }
+  // A rectangle whose size fits the toolkit's own.
+  const int64_t right = int64_t{r.Right} - 1, bottom = int64_t{r.Bottom} - 1;
+  if (right - r.Left < INT32_MAX && bottom - r.Top < INT32_MAX &&
+      d_->addPatch(r.Left, r.Top, right, bottom, toQRgb(Brush.Color)))
+    return;
   QPainter p(&d_->image());
   p.fillRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), QColor::fromRgb(toQRgb(Brush.Color)));
 }
@@ -648,6 +661,7 @@ void TImageCanvas::CopyPixels(const TImageCanvas& from) {
   from.d_->endPainter();
   if (from.d_->blank) {
     d_->makeBlank(from.d_->width(), from.d_->height(), from.d_->blankcolour);
+    d_->patches = from.d_->patches;
     return;
   }
   const QImage& src = from.d_->image();
@@ -858,7 +872,23 @@ bool DecodeJpegFile(const std::string& path, int& width, int& height, std::vecto
 TBitmap::TBitmap() : canvas_(std::make_unique<TImageCanvas>(1, 1)) {}
 TBitmap::~TBitmap() = default;
 
+void TBitmap::LoadFromFileOnUse(const std::string& path) {
+  pending_.clear();
+  FILE* probe = std::fopen(path.c_str(), "rb");
+  if (!probe) throw EFOpenError("Cannot open file \"" + path + "\". No such file or directory");
+  std::fclose(probe);
+  pending_ = path;
+}
+
+void TBitmap::loadPending() const {
+  if (pending_.empty()) return;
+  const std::string path = std::move(pending_);
+  pending_.clear();
+  const_cast<TBitmap*>(this)->LoadFromFile(path);
+}
+
 void TBitmap::LoadFromFile(const std::string& path) {
+  pending_.clear();
   std::string lower = path;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   FILE* probe = std::fopen(path.c_str(), "rb");
@@ -894,12 +924,22 @@ void TBitmap::LoadFromFile(const std::string& path) {
   empty_ = false;
 }
 
-bool TBitmap::Empty() const { return empty_; }
-int TBitmap::Width() const { return empty_ ? 0 : canvas_->Width(); }
-int TBitmap::Height() const { return empty_ ? 0 : canvas_->Height(); }
+bool TBitmap::Empty() const {
+  loadPending();
+  return empty_;
+}
+int TBitmap::Width() const { return Empty() ? 0 : canvas_->Width(); }
+int TBitmap::Height() const { return Empty() ? 0 : canvas_->Height(); }
 void TBitmap::SetSize(int w, int h) {
+  pending_.clear();
   canvas_->Resize(w, h);
   empty_ = w <= 0 || h <= 0;
 }
-TImageCanvas& TBitmap::Canvas() { return *canvas_; }
-const TImageCanvas& TBitmap::Canvas() const { return *canvas_; }
+TImageCanvas& TBitmap::Canvas() {
+  loadPending();
+  return *canvas_;
+}
+const TImageCanvas& TBitmap::Canvas() const {
+  loadPending();
+  return *canvas_;
+}

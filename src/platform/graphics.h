@@ -184,6 +184,10 @@ class TBitmap {
 
   // Throws EFOpenError when the file cannot be opened or decoded.
   void LoadFromFile(const std::string& path);
+  // The same for a picture a start loads and may never show: a file that
+  // cannot be opened is refused at once, the pixels are read at the first
+  // use of the picture (and a file that cannot be decoded refused then).
+  void LoadFromFileOnUse(const std::string& path);
   bool Empty() const;
   int Width() const;
   int Height() const;
@@ -192,8 +196,10 @@ class TBitmap {
   const TImageCanvas& Canvas() const;
 
  private:
+  void loadPending() const;
   std::unique_ptr<TImageCanvas> canvas_;
   bool empty_ = true;
+  mutable std::string pending_;  // the file LoadFromFileOnUse has yet to read
 };
 
 // The most pixels a picture loaded from a file may have: far more than any

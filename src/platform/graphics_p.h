@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/graphics.h"
 
@@ -36,15 +38,41 @@ struct TImageCanvas::Impl {
   QImage& image() {
     if (blank) {
       blank = false;
-      if (img.width() == blankwidth && img.height() == blankheight) {
-        img.fill(blankcolour);
-        return img;
-      }
-      img = newImage(blankwidth, blankheight);
+      if (img.width() != blankwidth || img.height() != blankheight) img = newImage(blankwidth, blankheight);
       img.fill(blankcolour);
+      for (const Patch& r : patches) {
+        for (int y = r.area.top(); y <= r.area.bottom(); ++y) {
+          QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+          std::fill(line + r.area.left(), line + r.area.right() + 1, r.colour);
+        }
+      }
+      patches.clear();
     }
     return img;
   }
+  // Rectangles of one colour drawn on a blank image, in their order (the
+  // fills and the frame of an empty drawing): until anything else is drawn
+  // the window shows them without the pixels. False when the image must
+  // take its pixels for it.
+  // The bounds are inclusive, and may lie anywhere in the 32-bit range.
+  bool addPatch(int64_t left, int64_t top, int64_t right, int64_t bottom, QRgb colour) {
+    if (!blank || left > right || top > bottom) return false;
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, blankwidth - 1);
+    bottom = std::min<int64_t>(bottom, blankheight - 1);
+    if (left > right || top > bottom) return true;
+    if (patches.size() >= 64) return false;
+    patches.push_back({QRect(QPoint(static_cast<int>(left), static_cast<int>(top)),
+                             QPoint(static_cast<int>(right), static_cast<int>(bottom))),
+                       0xFF000000u | colour});
+    return true;
+  }
+  struct Patch {
+    QRect area;
+    QRgb colour;
+  };
+  std::vector<Patch> patches;
   // An image of that size, its pages taken at once (in huge pages when it
   // is screen-sized: the first repaint of a large drawing writes them all).
   static QImage newImage(int width, int height);
@@ -52,6 +80,7 @@ struct TImageCanvas::Impl {
   void makeBlank(int width, int height, QRgb colour) {
     endPainter();
     if (img.width() != width || img.height() != height) img = QImage();
+    patches.clear();
     blank = true;
     blankwidth = width;
     blankheight = height;
@@ -60,6 +89,7 @@ struct TImageCanvas::Impl {
   void setImage(QImage&& pixels) {
     endPainter();
     blank = false;
+    patches.clear();
     img = std::move(pixels);
   }
   int width() const { return blank ? blankwidth : img.width(); }

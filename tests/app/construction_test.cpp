@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
 #include "platform/errors.h"
+#include "platform/graphics.h"
 #include "platform/system.h"
 #include "support/fixtures.h"
 
@@ -131,6 +133,40 @@ TEST_F(MissingPicture, EndsTheStartWithTheErrorThatNamesIt) {
   freshMainForm();
   EXPECT_EQ(Form_Quorvik->installfolder, dir.string());
   EXPECT_FALSE(bmpselwin->Empty());
+}
+
+// The start reads most of its pictures when they are first shown: the same
+// pixels as read at once, a missing file still refused at once, a file that
+// cannot be decoded refused at its first use.
+TEST(Construction, PicturesReadOnFirstUseAreThoseReadAtOnce) {
+  const std::string lead = joinPath(defaultInstallFolder(), "leadrefpic1.bmp");
+  TBitmap now, later;
+  now.LoadFromFile(lead);
+  later.LoadFromFileOnUse(lead);
+  ASSERT_EQ(later.Width(), now.Width());
+  ASSERT_EQ(later.Height(), now.Height());
+  int differ = 0;
+  for (int y = 0; y < now.Height(); ++y)
+    for (int x = 0; x < now.Width(); ++x) differ += later.Canvas().Pixels(x, y) != now.Canvas().Pixels(x, y);
+  EXPECT_EQ(differ, 0);
+
+  TBitmap missing;
+  EXPECT_THROW(missing.LoadFromFileOnUse(joinPath(defaultInstallFolder(), "no_such_picture.bmp")), EFOpenError);
+  EXPECT_TRUE(missing.Empty());
+
+  const fs::path broken = fs::temp_directory_path() / "broken-picture.bmp";
+  { std::ofstream(broken) << "BM not a picture"; }
+  TBitmap bad;
+  bad.LoadFromFileOnUse(broken.string());
+  EXPECT_THROW(bad.Canvas(), EFOpenError);
+  EXPECT_TRUE(bad.Empty());
+
+  // A picture read at once before the pending one was used replaces it.
+  TBitmap replaced;
+  replaced.LoadFromFileOnUse(broken.string());
+  replaced.LoadFromFile(lead);
+  EXPECT_EQ(replaced.Width(), now.Width());
+  fs::remove(broken);
 }
 
 TEST(Construction, InstallFolderIsAlwaysAbsolute) {
