@@ -1,7 +1,7 @@
 // Connects the properties panel, background picture, Help and tutorial-panel
 // commands, and makes the controls they use that the form does not lay out:
 // the depth gauge on the option panel, the picture's open dialog and the
-// how-to page of the tutorial panel (at construction).
+// how-to page of the tutorial panel (on first use).
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "platform/controls.h"
@@ -46,33 +46,35 @@ void TForm_Quorvik::bindInfoCommands() {
     Register(d);
   }
 
-  // The how-to page of the tutorial panel, hidden until a How To item shows it.
-  if (!FindComponent("PanelMediaPlayer")) {
-    TPanel* media = new TPanel(this, "PanelMediaPlayer");
-    media->SetBounds(200, 60, 520, 300);
-    TButton* prev = new TButton(this, "eBookPrevPageButton");
-    prev->SetBounds(200, 30, 120, 25);
-    TEdit* heading = new TEdit(this, "eBookTopPageMainHeadingEdit");
-    heading->SetBounds(330, 30, 390, 25);
-    heading->SetReadOnly(true);
-    TMemo* memo = new TMemo(this, "eBookTopPageMainDescriptionMemo");
-    memo->SetBounds(200, 360, 520, 80);
-    TPanel* player = new TPanel(media, "MediaPlayer");
-    player->SetBounds(0, 270, 520, 30);
-    for (TControl* c : {static_cast<TControl*>(media), static_cast<TControl*>(prev), static_cast<TControl*>(heading),
-                        static_cast<TControl*>(memo), static_cast<TControl*>(player)})
-      c->SetVisible(false);
-    prev->OnClick = guarded([media, prev, heading, memo] {
-      for (TControl* c : {static_cast<TControl*>(media), static_cast<TControl*>(prev),
-                          static_cast<TControl*>(heading), static_cast<TControl*>(memo)})
-        c->SetVisible(false);
-    });
-  }
-
   menuitem("InfoF11")->OnClick = guarded([this] { InfoF11Click(); });
   menuitem("ImportBMP1")->OnClick = guarded([this] { ImportBMP1Click(); });
   menuitem("About1")->OnClick = guarded([this] { About1Click(); });
   menuitem("HelpTopics1")->OnClick = guarded([this] { HelpTopics1Click(); });
   menuitem("Tip1")->OnClick = guarded([this] { Tip1Click(); });
   menuitem("MoveanObject1")->OnClick = guarded([this] { MoveanObjectOnClickEvent(); });
+}
+
+// The how-to page of the tutorial panel, hidden until a How To item shows
+// it: made by the first How To item, not by the start.
+void TForm_Quorvik::makeHowToPage() {
+  if (FindComponent("PanelMediaPlayer")) return;
+  TPanel* media = new TPanel(this, "PanelMediaPlayer");
+  media->SetBounds(200, 60, 520, 300);
+  TButton* prev = new TButton(this, "eBookPrevPageButton");
+  prev->SetBounds(200, 30, 120, 25);
+  TEdit* heading = new TEdit(this, "eBookTopPageMainHeadingEdit");
+  heading->SetBounds(330, 30, 390, 25);
+  heading->SetReadOnly(true);
+  TMemo* memo = new TMemo(this, "eBookTopPageMainDescriptionMemo");
+  memo->SetBounds(200, 360, 520, 80);
+  TPanel* player = new TPanel(media, "MediaPlayer");
+  player->SetBounds(0, 270, 520, 30);
+  for (TControl* c : {static_cast<TControl*>(media), static_cast<TControl*>(prev), static_cast<TControl*>(heading),
+                      static_cast<TControl*>(memo), static_cast<TControl*>(player)})
+    c->SetVisible(false);
+  prev->OnClick = guarded([media, prev, heading, memo] {
+    for (TControl* c : {static_cast<TControl*>(media), static_cast<TControl*>(prev),
+                        static_cast<TControl*>(heading), static_cast<TControl*>(memo)})
+      c->SetVisible(false);
+  });
 }

@@ -37,6 +37,7 @@ void TForm_Quorvik::Tip1Click() {
 
 void TForm_Quorvik::MoveanObjectOnClickEvent() {
   TRACE("TForm_Quorvik::MoveanObjectOnClickEvent");
+  makeHowToPage();
   if (TButton* b = Find<TButton>("eBookPrevPageButton")) b->SetCaption("Close How To");
   if (TEdit* e = Find<TEdit>("eBookTopPageMainHeadingEdit")) e->SetText("How to move an object.");
   if (TMemo* m = Find<TMemo>("eBookTopPageMainDescriptionMemo")) {

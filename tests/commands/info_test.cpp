@@ -205,7 +205,8 @@ TEST(HelpCommands, TipTogglesTheStatusAreaAndRepaints) {
 
 TEST(HelpCommands, MoveAnObjectShowsItsHowToPage) {
   TForm_Quorvik& f = fresh();
-  EXPECT_FALSE(f.Find<TPanel>("PanelMediaPlayer")->Visible());
+  const TPanel* page = f.Find<TPanel>("PanelMediaPlayer");
+  EXPECT_FALSE(page && page->Visible());
   f.menuitem("MoveanObject1")->Click();
   EXPECT_EQ(f.Find<TButton>("eBookPrevPageButton")->Caption(), "Close How To");
   EXPECT_EQ(f.Find<TEdit>("eBookTopPageMainHeadingEdit")->Text(), "How to move an object.");
