@@ -3,6 +3,7 @@
 // phases; running the routine of the current language is how captions that
 // depend on the state (units, machine kind, custom sizes) are refreshed.
 #include <string>
+#include <string_view>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -68,8 +69,17 @@ void TForm_Quorvik::fillMessageEntries(int lang, int first, int last) {
   ctx.lasermode = lasermode != 0;
   ctx.version = version;
   ctx.productname = productname;
-  for (int i = first; i <= last; ++i)
-    if (qvlocale::entryWrittenByRoutine(i)) MessageTable[i] = qvlocale::messageText(Language(lang), i, ctx);
+  for (int i = first; i <= last; ++i) {
+    if (!qvlocale::entryWrittenByRoutine(i)) continue;
+    // A plain text is copied into the entry's own storage, without a
+    // string made in between; a composed one is built.
+    if (qvlocale::entryIsComposed(Language(lang), i)) {
+      MessageTable[i] = qvlocale::messageText(Language(lang), i, ctx);
+    } else {
+      const char* text = qvlocale::messageLiteral(Language(lang), i);
+      MessageTable[i].assign(text ? text : "");
+    }
+  }
 }
 
 // The steps of a language routine, in their fixed order.
@@ -130,15 +140,16 @@ namespace {
 
 // The dialogs that take texts from the language routines; a dialog not
 // built yet takes them when it is built.
-FormOnDemandBase* dialogNamed(const std::string& name) {
-  if (name == "Form_InputParameter") return &Form_InputParameter;
-  if (name == "Form_PointParameters") return &Form_PointParameters;
-  if (name == "Form_LineParameters") return &Form_LineParameters;
-  if (name == "Form_CircleParameters") return &Form_CircleParameters;
-  if (name == "Form_ParabolicParameters") return &Form_ParabolicParameters;
-  if (name == "Form_ManualPageSetup") return &Form_ManualPageSetup;
-  if (name == "Form_DesignSelect") return &Form_DesignSelect;
-  if (name == "Form_ColourSelect") return &Form_ColourSelect;
+FormOnDemandBase* dialogNamed(const char* name) {
+  const std::string_view n(name);
+  if (n == "Form_InputParameter") return &Form_InputParameter;
+  if (n == "Form_PointParameters") return &Form_PointParameters;
+  if (n == "Form_LineParameters") return &Form_LineParameters;
+  if (n == "Form_CircleParameters") return &Form_CircleParameters;
+  if (n == "Form_ParabolicParameters") return &Form_ParabolicParameters;
+  if (n == "Form_ManualPageSetup") return &Form_ManualPageSetup;
+  if (n == "Form_DesignSelect") return &Form_DesignSelect;
+  if (n == "Form_ColourSelect") return &Form_ColourSelect;
   return nullptr;
 }
 
@@ -161,7 +172,7 @@ void TForm_Quorvik::applyControlTexts(int lang, int phase) {
     const qvlocale::ControlTextDef& def = qvlocale::controlTexts[i];
     if (def.phase != phase) continue;
     if ((def.units == qvlocale::MetricOnly && !metric) || (def.units == qvlocale::ImperialOnly && metric)) continue;
-    const bool main = std::string(def.form) == "Form_Quorvik";
+    const bool main = std::string_view(def.form) == "Form_Quorvik";
     FormOnDemandBase* dialog = main ? nullptr : dialogNamed(def.form);
     if (!main && !dialog) continue;
     const std::string text = def.entry >= 0 ? MessageTable[def.entry]

@@ -368,10 +368,20 @@ TImage::TImage(TControl* parent, const std::string& name)
 TImage::~TImage() = default;
 TImageCanvas& TImage::Canvas() { return *canvas_; }
 void TImage::Assign(const TBitmap& bmp) {
+  // The same pixels assigned again onto a picture nobody drew on since:
+  // it shows them already (the settings assign the axis picture each time
+  // they are read).
+  TImageCanvas::Impl& from = *bmp.Canvas().impl();
+  TImageCanvas::Impl& to = *canvas_->impl();
+  const bool same = !empty_ && !bmp.Empty() && assignedFrom_ != 0 && !from.blank && !to.blank &&
+                    from.image().cacheKey() == assignedFrom_ && to.image().cacheKey() == assignedTo_;
+  if (same) return;
   canvas_->Resize(bmp.Width(), bmp.Height());
   canvas_->Draw(0, 0, bmp);
   empty_ = false;
   Refresh();
+  assignedFrom_ = bmp.Empty() || from.blank ? 0 : from.image().cacheKey();
+  assignedTo_ = to.blank ? 0 : to.image().cacheKey();
 }
 void TImage::Clear() {
   empty_ = true;
@@ -574,6 +584,9 @@ QObject* TMenuItem::qobject() const {
 }
 
 void TMenuItem::SetCaption(const std::string& s) {
+  // The action already shows the caption it has: a language or unit switch
+  // sets hundreds of captions, most of them to what they are.
+  if (s == caption_) return;
   caption_ = s;
   if (d_->action) {
     d_->action->setText(s == "-" ? QString() : qs(s));

@@ -226,6 +226,9 @@ class TImage : public TControl {
   std::unique_ptr<TImageCanvas> canvas_;
   bool stretch_ = false;
   bool empty_ = true;
+  // The key of the bitmap's pixels last assigned, and of the canvas's
+  // pixels right after, while both stay as they were (0: none).
+  int64_t assignedFrom_ = 0, assignedTo_ = 0;
 };
 
 // A drawing surface whose back buffer is an image canvas: drawing outside a

@@ -16,6 +16,7 @@
 // changes.
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,15 +41,19 @@ class FormOnDemandBase {
     // No build pending (none was asked for, or the form's constructor is
     // running): there is no form to write to, as with a null global.
     if (!pending_) return;
-    for (auto it = writes_.begin(); it != writes_.end(); ++it)
-      if (it->first == key) {
-        writes_.erase(it);
-        break;
-      }
-    writes_.emplace_back(key, std::move(w));
+    // The replaced write leaves an empty place behind, and the new one goes
+    // last: the kept writes stay in the order of their last write, as if the
+    // old one had been taken out of the list.
+    auto [at, added] = where_.try_emplace(key, writes_.size());
+    if (!added) {
+      writes_[at->second] = nullptr;
+      at->second = writes_.size();
+    }
+    writes_.push_back(std::move(w));
+    if (writes_.size() > 64 && writes_.size() > 2 * where_.size()) closeGaps();
   }
   // The number of writes kept for the build.
-  size_t keptWrites() const { return writes_.size(); }
+  size_t keptWrites() const { return where_.size(); }
 
   // Runs a dialog's constructor. The program sets it so that a dialog built
   // late reads what its constructor would have read at the start.
@@ -59,24 +64,43 @@ class FormOnDemandBase {
     built_ = form;
     pending_ = false;
     writes_.clear();
+    where_.clear();
   }
   void expect() {
     built_ = nullptr;
     pending_ = true;
     writes_.clear();
+    where_.clear();
   }
   // Called with the new form once its constructor has returned.
   void finishBuild(TForm* form) {
     built_ = form;
-    std::vector<std::pair<std::string, std::function<void(TForm&)>>> writes;
+    std::vector<std::function<void(TForm&)>> writes;
     writes.swap(writes_);
-    for (auto& [key, w] : writes) w(*form);
+    where_.clear();
+    for (auto& w : writes)
+      if (w) w(*form);
   }
   bool pending_ = false;
 
  private:
+  // The kept writes moved together, in their order, their places renumbered.
+  void closeGaps() {
+    std::vector<size_t> moved(writes_.size());
+    size_t n = 0;
+    for (size_t i = 0; i < writes_.size(); ++i) {
+      moved[i] = n;
+      if (writes_[i]) writes_[n++] = std::move(writes_[i]);
+    }
+    writes_.resize(n);
+    for (auto& entry : where_) entry.second = moved[entry.second];
+  }
+
   TForm* built_ = nullptr;
-  std::vector<std::pair<std::string, std::function<void(TForm&)>>> writes_;
+  // The kept writes in the order they are to run, an empty place where a
+  // later write under the same key replaced one; where each key's write is.
+  std::vector<std::function<void(TForm&)>> writes_;
+  std::unordered_map<std::string, size_t> where_;
 };
 
 template <class F>

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <jpeglib.h>
+#include <jerror.h>
+#include <sys/stat.h>
 
 #include <QImageReader>
 #include <QSysInfo>
@@ -766,6 +768,51 @@ struct JpegError {
 };
 void jpegErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 
+// The file handed to the decoder as libjpeg's own stdio source hands it,
+// except that a file is not read again once it has ended. Past the end the
+// decoder gets the same two bytes each time (an end-of-image marker); a
+// damaged segment length that asks to skip 64 KB beyond a short file then
+// costs no system call for every two bytes skipped.
+struct FileSource {
+  jpeg_source_mgr pub;
+  FILE* file;
+  bool startOfFile;
+  bool ended;
+  JOCTET buffer[4096];
+};
+void fileSourceInit(j_decompress_ptr cinfo) {
+  auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+  src->startOfFile = true;
+  src->ended = false;
+}
+boolean fileSourceFill(j_decompress_ptr cinfo) {
+  auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+  size_t n = src->ended ? 0 : std::fread(src->buffer, 1, sizeof src->buffer, src->file);
+  if (n == 0) {
+    if (src->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->ended = true;
+    src->buffer[0] = 0xFF;
+    src->buffer[1] = JPEG_EOI;
+    n = 2;
+  }
+  src->pub.next_input_byte = src->buffer;
+  src->pub.bytes_in_buffer = n;
+  src->startOfFile = false;
+  return TRUE;
+}
+void fileSourceSkip(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (count <= 0) return;
+  while (count > static_cast<long>(src->bytes_in_buffer)) {
+    count -= static_cast<long>(src->bytes_in_buffer);
+    fileSourceFill(cinfo);
+  }
+  src->next_input_byte += count;
+  src->bytes_in_buffer -= static_cast<size_t>(count);
+}
+void fileSourceTerm(j_decompress_ptr) {}
+
 // Decodes a JPEG file a row at a time in the colour space `space`:
 // `begin(width, height)` gets the size once it is known to be within bounds
 // and says whether to go on; each row is decoded into the place `into(y)`
@@ -788,7 +835,16 @@ bool decodeJpegRows(const std::string& path, J_COLOR_SPACE space, Begin&& begin,
   // The decoder's own buffers (a progressive picture keeps all its
   // coefficients) stay bounded too.
   cinfo.mem->max_memory_to_use = 1024L * 1024L * 1024L;
-  jpeg_stdio_src(&cinfo, f);
+  FileSource source;
+  source.pub.init_source = fileSourceInit;
+  source.pub.fill_input_buffer = fileSourceFill;
+  source.pub.skip_input_data = fileSourceSkip;
+  source.pub.resync_to_restart = jpeg_resync_to_restart;
+  source.pub.term_source = fileSourceTerm;
+  source.pub.bytes_in_buffer = 0;
+  source.pub.next_input_byte = nullptr;
+  source.file = f;
+  cinfo.src = &source.pub;
   jpeg_read_header(&cinfo, TRUE);
   // The header may declare any size: refuse what no screen shows before a
   // single pixel is allocated.
@@ -887,13 +943,63 @@ void TBitmap::loadPending() const {
   const_cast<TBitmap*>(this)->LoadFromFile(path);
 }
 
+namespace {
+// The size of an open regular file, or -1.
+long long regularFileSize(FILE* f) {
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+// Whether the rest of `f` is exactly `bytes`.
+bool restIs(FILE* f, const std::vector<unsigned char>& bytes) {
+  unsigned char block[4096];
+  size_t at = 0;
+  for (;;) {
+    const size_t n = std::fread(block, 1, sizeof block, f);
+    if (n == 0) return at == bytes.size() && !std::ferror(f);
+    if (n > bytes.size() - at || std::memcmp(block, bytes.data() + at, n) != 0) return false;
+    at += n;
+  }
+}
+// The rest of `f`, when it holds `size` bytes.
+bool readRest(FILE* f, long long size, std::vector<unsigned char>& bytes) {
+  // One byte more than the size says, to see the end.
+  bytes.resize(static_cast<size_t>(size) + 1);
+  const size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+  if (n != static_cast<size_t>(size) || std::ferror(f)) {
+    bytes.clear();
+    return false;
+  }
+  bytes.resize(n);
+  return true;
+}
+}  // namespace
+
 void TBitmap::LoadFromFile(const std::string& path) {
   pending_.clear();
   std::string lower = path;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   FILE* probe = std::fopen(path.c_str(), "rb");
   if (!probe) throw EFOpenError("Cannot open file \"" + path + "\". No such file or directory");
+  // A small picture loaded again from the same unchanged file, with nothing
+  // drawn on it since, is already what decoding would make of it: the
+  // settings read on every configuration change load the same axis picture.
+  constexpr long long KEPT = 1 << 20;
+  const long long fileSize = regularFileSize(probe);
+  if (!empty_ && !loadedPath_.empty() && path == loadedPath_ && fileSize == static_cast<long long>(loadedBytes_.size()) &&
+      !canvas_->impl()->blank && canvas_->impl()->image().cacheKey() == loadedKey_ && restIs(probe, loadedBytes_)) {
+    std::fclose(probe);
+    return;
+  }
+  std::vector<unsigned char> bytes;
+  bool small = false;
+  if (fileSize >= 0 && fileSize <= KEPT) {
+    std::rewind(probe);
+    small = readRest(probe, fileSize, bytes);
+  }
   std::fclose(probe);
+  loadedPath_.clear();
+  loadedBytes_.clear();
   bool jpeg = lower.size() > 4 && (lower.rfind(".jpg") == lower.size() - 4 || lower.rfind(".jpeg") == lower.size() - 5);
   // A picture too large for memory is a picture that cannot be loaded.
   try {
@@ -922,6 +1028,12 @@ void TBitmap::LoadFromFile(const std::string& path) {
     throw EFOpenError("Not enough memory for the picture \"" + path + "\"");
   }
   empty_ = false;
+  if (small) {
+    // Drawing on the pixels changes their key (every write detaches them).
+    loadedPath_ = path;
+    loadedBytes_ = std::move(bytes);
+    loadedKey_ = canvas_->impl()->image().cacheKey();
+  }
 }
 
 bool TBitmap::Empty() const {

@@ -200,6 +200,11 @@ class TBitmap {
   std::unique_ptr<TImageCanvas> canvas_;
   bool empty_ = true;
   mutable std::string pending_;  // the file LoadFromFileOnUse has yet to read
+  // What the pixels were last loaded from, while no drawing has changed
+  // them since: the file's name and bytes, and the pixels' key then.
+  std::string loadedPath_;
+  std::vector<unsigned char> loadedBytes_;
+  int64_t loadedKey_ = 0;
 };
 
 // The most pixels a picture loaded from a file may have: far more than any

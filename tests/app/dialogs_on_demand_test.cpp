@@ -26,6 +26,8 @@
 #include "dialogs/text_form.h"
 #include "display/manual_page_setup.h"
 #include "geometry/convcl.h"
+#include "platform/controls.h"
+#include "platform/form_on_demand.h"
 #include "preview3d/rendering3d_form.h"
 #include "toolpath/pocket_form.h"
 
@@ -117,6 +119,33 @@ void restoreUnits() {
 }
 
 }  // namespace
+
+// A later write under a key replaces the earlier one and runs last, however
+// many replacements came between, and a built form takes writes at once.
+TEST(DialogsOnDemand, KeptWritesRunInTheOrderOfTheirLastWrite) {
+  struct Probe : TForm {
+    Probe() : TForm("Probe", false) {}
+  };
+  FormOnDemand<Probe> probe;
+  probe.makeOnFirstUse();
+  std::string order;
+  auto note = [&order](char c) { return [&order, c](Probe&) { order += c; }; };
+  probe.write("a", note('a'));
+  probe.write("b", note('b'));
+  probe.write("a", note('A'));
+  for (int i = 0; i < 300; ++i) probe.write(i % 2 ? "c" : "b", note(i % 2 ? 'c' : 'B'));
+  probe.write("d", note('d'));
+  probe.write("c", note('C'));
+  EXPECT_EQ(probe.keptWrites(), 4u);
+  EXPECT_EQ(order, "");
+  Probe* built = probe.get();
+  EXPECT_EQ(order, "ABdC");
+  EXPECT_EQ(probe.keptWrites(), 0u);
+  probe.write("e", note('e'));
+  EXPECT_EQ(order, "ABdCe");
+  delete built;
+  probe = nullptr;
+}
 
 TEST(DialogsOnDemand, TheStartBuildsNoDialog) {
   startProgram(false);

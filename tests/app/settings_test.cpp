@@ -5,10 +5,14 @@
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <string>
+#include <utility>
 
 #include "app/form.h"
 #include "app/globals.h"
 #include "geometry/convcl.h"
+#include "platform/controls.h"
+#include "platform/graphics.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "startup_support.h"
@@ -265,6 +269,52 @@ TEST(Settings, LanguageLineAndShortFile) {
   TForm_Quorvik& g = readWith(dir, {{1, "4"}});
   EXPECT_EQ(g.languageselection, 0);
   g.englishfunc();
+}
+
+// The same axis picture read again shows its file as the file is now: after
+// drawing on the loaded bitmap or on the panel's picture, and after the file
+// was rewritten in place with other bytes of the same size.
+TEST(Settings, AxisPictureReadAgainShowsItsFileAsItIsNow) {
+  StartFolder dir;
+  dir.useIt();
+  dir.writeConfig({{40, "0"}, {41, "0"}});
+  TForm_Quorvik& f = *Form_Quorvik;
+  const std::string file = dir.path() + "/axis_righthand_topleft.bmp";
+  auto shows = [&](const std::string& source) {
+    TBitmap want;
+    want.LoadFromFile(source);
+    int differing = 0;
+    const TImageCanvas* loaded = &std::as_const(*bmpaxis).Canvas();
+    const TImageCanvas* panel = &f.ImageAxis->Canvas();
+    for (const TImageCanvas* c : {loaded, panel}) {
+      if (c->Width() != want.Width() || c->Height() != want.Height()) return false;
+      for (int y = 0; y < want.Height(); ++y)
+        for (int x = 0; x < want.Width(); ++x) differing += c->Pixels(x, y) != want.Canvas().Pixels(x, y);
+    }
+    return differing == 0;
+  };
+  ASSERT_TRUE(f.readconfigfunc());
+  EXPECT_TRUE(shows(file));
+  for (const bool onPanel : {true, false}) {
+    TImageCanvas& c = onPanel ? f.ImageAxis->Canvas() : bmpaxis->Canvas();
+    c.Brush.Color = clRed;
+    c.FillRect(Rect(0, 0, c.Width() / 2, c.Height() / 2));
+    if (onPanel) f.ImageAxis->Refresh();
+    ASSERT_TRUE(f.readconfigfunc());
+    EXPECT_TRUE(shows(file)) << (onPanel ? "after drawing on the panel's picture" : "after drawing on the bitmap");
+  }
+  // Another axis picture's bytes (all of them have the same size) written
+  // over the file, which keeps its name.
+  const std::string other = dir.path() + "/axis_lefthand_bottomright.bmp";
+  {
+    std::ifstream in(other, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(bytes.size(), std::filesystem::file_size(file));
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  ASSERT_TRUE(f.readconfigfunc());
+  EXPECT_TRUE(shows(other)) << "after the file was rewritten";
 }
 
 TEST(Settings, AxisPictureFollowsHandednessAndOrigin) {
