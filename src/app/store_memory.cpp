@@ -62,6 +62,17 @@ void initialEntry(Initial initial, std::size_t entrysize, unsigned char* out) {
   else std::memset(out, initial == Initial::MinusOne ? 0xFF : 0, entrysize);
 }
 
+// A block of bytes of each initial value of the marks and links, to compare
+// an array with.
+constexpr std::size_t BLOCK = 4096;
+const unsigned char* initialBlock(unsigned char value) {
+  static const struct Blocks {
+    unsigned char zero[BLOCK], ones[BLOCK];
+    Blocks() : zero{} { std::memset(ones, 0xFF, BLOCK); }
+  } blocks;
+  return value == 0xFF ? blocks.ones : blocks.zero;
+}
+
 // An entry that already holds the initial value is not written again: a
 // page nothing wrote stays the shared image's, costing neither memory nor
 // the copy a first write makes (a fresh store is reset at the start).
@@ -78,12 +89,13 @@ void fillInitial(const Array& a, int32_t from, int32_t to) {
   const unsigned char v = a.initial == Initial::MinusOne ? 0xFF : 0;
   unsigned char* p = reinterpret_cast<unsigned char*>(a.base) + static_cast<std::size_t>(from) * a.entrysize;
   unsigned char* const end = reinterpret_cast<unsigned char*>(a.base) + static_cast<std::size_t>(to) * a.entrysize;
-  // A page at a time: a page that holds the value throughout is left alone.
+  // A block at a time, never across a page: a page that holds the value
+  // throughout is left alone.
   while (p < end) {
-    unsigned char* const next = std::min(end, reinterpret_cast<unsigned char*>(
-                                                  roundUp(reinterpret_cast<std::uintptr_t>(p) + 1, pageSize())));
-    if (std::find_if(p, next, [v](unsigned char c) { return c != v; }) != next) std::memset(p, v, static_cast<std::size_t>(next - p));
-    p = next;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+    const std::size_t n = std::min({static_cast<std::size_t>(end - p), BLOCK, roundUp(at + 1, pageSize()) - at});
+    if (std::memcmp(p, initialBlock(v), n) != 0) std::memset(p, v, n);
+    p += n;
   }
 }
 
@@ -170,12 +182,7 @@ int32_t liveFloor(const Array& a) {
 // entries and the rest is compared a block at a time.
 int32_t entriesSet(const Array& a) {
   if (a.initial == Initial::Record) return a.count;
-  constexpr std::size_t BLOCK = 4096;
-  static const struct Blocks {
-    unsigned char zero[BLOCK], ones[BLOCK];
-    Blocks() : zero{} { std::memset(ones, 0xFF, BLOCK); }
-  } blocks;
-  const unsigned char* const initial = a.initial == Initial::MinusOne ? blocks.ones : blocks.zero;
+  const unsigned char* const initial = initialBlock(a.initial == Initial::MinusOne ? 0xFF : 0);
   const unsigned char* const base = reinterpret_cast<const unsigned char*>(a.base);
   std::size_t end = a.entrysize * static_cast<std::size_t>(a.count);
   while (end > 0) {
