@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "app/entry.h"
@@ -48,21 +47,6 @@ FormState& afterShow() {
   return *state;
 }
 
-// Every byte of the array becomes `value`, written only in the blocks that
-// differ: a page still shared with a copy or the array's image stays so.
-void initialiseWhereChanged(void* array, size_t bytes, unsigned char value) {
-  constexpr size_t BLOCK = 4096;
-  static unsigned char blocks[2][BLOCK];
-  static const bool made = (std::memset(blocks[1], 0xFF, BLOCK), true);
-  (void)made;
-  const unsigned char* same = blocks[value == 0xFF];
-  auto* p = static_cast<unsigned char*>(array);
-  for (size_t at = 0; at < bytes; at += BLOCK) {
-    const size_t n = std::min(BLOCK, bytes - at);
-    if (std::memcmp(p + at, same, n) != 0) std::memset(p + at, value, n);
-  }
-}
-
 // The store emptied again where the last input used it, then the form's
 // state as it was kept.
 void resetForm(const FormState& state) {
@@ -71,12 +55,8 @@ void resetForm(const FormState& state) {
   // While the counts still say how far the last input wrote.
   clearEntries(objects, 0);
   clearEntries(routs, 0);
-  // The links may be written anywhere, so a reset of these arrays gives all
-  // of their pages back to the system, and the next copy takes them again:
-  // page faults that would cost more than the reader. Written over where
-  // they differ instead, they read the same and keep their pages.
-  initialiseWhereChanged(routedobj, MAXOBJECTS * sizeof(*routedobj), 0);
-  initialiseWhereChanged(routindex, MAXOBJECTS * sizeof(*routindex), 0xFF);
+  clearEntries(routedobj, 0);
+  clearEntries(routindex, 0);
   state.restore(*f);
   takeSavedCopies();
 }

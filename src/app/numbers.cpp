@@ -234,10 +234,20 @@ double leadingDouble(const char* s) {
 
 int32_t leadingInt(const char* s) {
   if (!s) return 0;
-  char* end = nullptr;
-  long long v = std::strtoll(s, &end, 10);
-  if (end == s) return 0;
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(v);
+  // Read as strtoll reads a decimal number (white space, a sign, digits;
+  // no byte above 127 is white space in any locale), and held to the int32
+  // range. Read here, it costs a fraction of the library call, which a large
+  // drawing makes a million times.
+  const char* p = s;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  if (*p < '0' || *p > '9') return 0;
+  // Past the range the value only has to stay there.
+  constexpr int64_t beyond = int64_t{INT32_MAX} + 2;
+  int64_t v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (v < beyond) v = v * 10 + (*p - '0');
+  if (negative) v = -v;
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }

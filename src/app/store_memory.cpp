@@ -63,6 +63,17 @@ void initialEntry(Initial initial, std::size_t entrysize, unsigned char* out) {
   else std::memset(out, initial == Initial::MinusOne ? 0xFF : 0, entrysize);
 }
 
+// A block of bytes of each initial value of the marks and links, to compare
+// an array with.
+constexpr std::size_t BLOCK = 4096;
+const unsigned char* initialBlock(unsigned char value) {
+  static const struct Blocks {
+    unsigned char zero[BLOCK], ones[BLOCK];
+    Blocks() : zero{} { std::memset(ones, 0xFF, BLOCK); }
+  } blocks;
+  return value == 0xFF ? blocks.ones : blocks.zero;
+}
+
 // An entry that already holds the initial value is not written again: a
 // page nothing wrote stays the shared image's, costing neither memory nor
 // the copy a first write makes (a fresh store is reset at the start).
@@ -79,12 +90,13 @@ void fillInitial(const Array& a, int32_t from, int32_t to) {
   const unsigned char v = a.initial == Initial::MinusOne ? 0xFF : 0;
   unsigned char* p = reinterpret_cast<unsigned char*>(a.base) + static_cast<std::size_t>(from) * a.entrysize;
   unsigned char* const end = reinterpret_cast<unsigned char*>(a.base) + static_cast<std::size_t>(to) * a.entrysize;
-  // A page at a time: a page that holds the value throughout is left alone.
+  // A block at a time, never across a page: a page that holds the value
+  // throughout is left alone.
   while (p < end) {
-    unsigned char* const next = std::min(end, reinterpret_cast<unsigned char*>(
-                                                  roundUp(reinterpret_cast<std::uintptr_t>(p) + 1, pageSize())));
-    if (std::find_if(p, next, [v](unsigned char c) { return c != v; }) != next) std::memset(p, v, static_cast<std::size_t>(next - p));
-    p = next;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+    const std::size_t n = std::min({static_cast<std::size_t>(end - p), BLOCK, roundUp(at + 1, pageSize()) - at});
+    if (std::memcmp(p, initialBlock(v), n) != 0) std::memset(p, v, n);
+    p += n;
   }
 }
 
@@ -183,12 +195,7 @@ int32_t liveFloor(const Array& a) {
 // entries and the rest is compared a block at a time.
 int32_t entriesSet(const Array& a) {
   if (a.initial == Initial::Record) return a.count;
-  constexpr std::size_t BLOCK = 4096;
-  static const struct Blocks {
-    unsigned char zero[BLOCK], ones[BLOCK];
-    Blocks() : zero{} { std::memset(ones, 0xFF, BLOCK); }
-  } blocks;
-  const unsigned char* const initial = a.initial == Initial::MinusOne ? blocks.ones : blocks.zero;
+  const unsigned char* const initial = initialBlock(a.initial == Initial::MinusOne ? 0xFF : 0);
   const unsigned char* const base = reinterpret_cast<const unsigned char*>(a.base);
   std::size_t end = a.entrysize * static_cast<std::size_t>(a.count);
   while (end > 0) {
@@ -253,6 +260,10 @@ bool giveBackPages(Array& a, char* whole, char* end) {
   return true;
 }
 
+// The pages an emptied array may keep past the entries it still uses
+// instead of handing them back: at most 64 KB per array.
+constexpr std::size_t KEPTPAGES = 16;
+
 char* pageAfter(const Array& a, int32_t i) {
   return reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(entryAddress(a, i)), pageSize()));
 }
@@ -273,7 +284,11 @@ void fillInitialBefore(const Array& a, int32_t from, char* whole) {
   std::memcpy(at, entry, static_cast<std::size_t>(whole - at));
 }
 
-void clearArrayFrom(Array& a, int32_t from) {
+// `onlywritten`: an array only this file writes is emptied only as far as
+// this file wrote it (the copies, which leave whatever lies past both
+// extents alone too); a reset asked for from outside empties its whole
+// capacity, whatever a stray write may have left there.
+void clearArrayFrom(Array& a, int32_t from, bool onlywritten = false) {
   from = std::clamp(from, 0, a.count);
   if (!a.lazy) {
     fillInitial(a, from, a.count);
@@ -283,23 +298,28 @@ void clearArrayFrom(Array& a, int32_t from) {
   const int32_t used = std::max(from, extentOf(a));
   char* const end = entryAddress(a, a.count);
   if (a.follows == Follows::Anywhere) {
-    // The marks and links keep no pages (they are small, and a reset array
-    // would otherwise hold all of its pages for ever): those that held
-    // entries in use go back. Past them every entry already reads as reset,
-    // and pages nobody wrote are left alone.
+    // Past the entries in use every entry already reads as reset, and pages
+    // nobody wrote are left alone. The few pages of a small drawing's marks
+    // and links are written back and stay with the array: handing them back
+    // makes the system flush every processor's address cache, and the next
+    // drawing takes them again page by page. More than that go back (a
+    // reset array would otherwise hold all of its pages for ever).
     if (used == from) return;
     char* const whole = pageAfter(a, from);
     char* const usedend = std::min(pageAfter(a, used), end);
-    fillInitialBefore(a, from, std::min(whole, entryAddress(a, used)));
-    if (whole < usedend && !giveBackPages(a, whole, usedend)) fillInitial(a, from, used);
+    if (usedend <= whole || static_cast<std::size_t>(usedend - whole) <= KEPTPAGES * pageSize()) {
+      fillInitial(a, from, used);
+    } else {
+      fillInitialBefore(a, from, std::min(whole, entryAddress(a, used)));
+      if (!giveBackPages(a, whole, usedend)) fillInitial(a, from, used);
+    }
     a.extent = from;
     return;
   }
   // The entries that were in use, and those sharing a page with the last of
   // them, are written back: their pages stay with the program, so the next
   // drawing of that size needs no new memory. Every whole page past them
-  // goes back to the system and reads as the image again, whatever a stray
-  // write may have left there.
+  // goes back to the system and reads as the image again.
   char* whole = pageAfter(a, used);
   const bool pastused = whole < end;
   // Pages of a shared snapshot are not the program's own: writing them back
@@ -311,15 +331,15 @@ void clearArrayFrom(Array& a, int32_t from) {
   // extent: a few pages it wrote past the entries in use (an earlier, larger
   // drawing) stay with it as they are. Handing back pages in use makes the
   // system flush every processor's address cache, which costs more than the
-  // memory; past them, handing back touches nothing unless a stray write
-  // took a page.
+  // memory. Past the pages it wrote such an array reads as the image: a copy
+  // hands back nothing there, and does not call the system for it.
   char* giveback = whole;
+  char* const written = std::min(writtenEnd(a), end);
   if (a.follows == Follows::Nothing && pastused && whole == pageAfter(a, used)) {
-    constexpr std::size_t KEPTPAGES = 16;
-    char* const written = std::min(writtenEnd(a), end);
     if (written > whole && static_cast<std::size_t>(written - whole) <= KEPTPAGES * pageSize()) giveback = written;
   }
-  if (giveback < end && !giveBackPages(a, giveback, end)) {
+  char* const givebackend = onlywritten && a.follows == Follows::Nothing ? written : end;
+  if (giveback < givebackend && !giveBackPages(a, giveback, givebackend)) {
     fillInitial(a, from, a.count);
     noteWritten(a, end);
   }
@@ -361,7 +381,7 @@ void copyEntriesInUse(Array& d, const Array& s, int32_t used) {
   prepareForWriting(d, was, used);
   copyChangedPages(d.base, s.base, d.entrysize * static_cast<std::size_t>(used));
   if (d.lazy) noteWritten(d, entryAddress(d, used));
-  if (was > used) clearArrayFrom(d, used);
+  if (was > used) clearArrayFrom(d, used, true);
   d.extent = used;
 }
 

@@ -31,8 +31,11 @@ long long openFileSize(std::FILE* f) {
 }
 
 bool readTextLine(std::FILE* f, std::string& line, bool* toolong) {
-  line.clear();
   if (toolong) *toolong = false;
+  // Gathered here and handed to the string once: a string grown a character
+  // at a time took most of the time of reading a large drawing.
+  char text[MAXTEXTLINE];
+  size_t n = 0;
   int c;
   bool any = false;
   while ((c = getc_unlocked(f)) != EOF) {
@@ -43,14 +46,15 @@ bool readTextLine(std::FILE* f, std::string& line, bool* toolong) {
       if (next != '\n' && next != EOF) ungetc(next, f);
       break;
     }
-    if (line.size() >= MAXTEXTLINE) {
+    if (n >= MAXTEXTLINE) {
       // Nothing more of this file is read: the rest is left where it is.
       if (toolong) *toolong = true;
       line.clear();
       return false;
     }
-    line.push_back(static_cast<char>(c));
+    text[n++] = static_cast<char>(c);
   }
+  line.assign(text, n);
   return any;
 }
 

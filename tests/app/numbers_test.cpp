@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -80,8 +82,18 @@ TEST(Parsing, ConversionsIgnoreTheLocaleAndReportErrors) {
   } leading[] = {{"0.3 //comment", 0.3}, {"  -1.5e-3x", -0.0015}, {".5", 0.5}, {"7.", 7.0}, {"1e", 1.0},
                  {"2e+", 2.0}, {"0x10", 0.0}, {"inf", 0.0}, {"nan", 0.0}, {"-", 0.0}, {".", 0.0}, {"", 0.0}};
   for (const auto& c : leading) EXPECT_EQ(leadingDouble(c.text), c.value) << c.text;
-  EXPECT_EQ(leadingInt("abc"), 0);
+  // The leading whole number as strtoll reads it, held to the int32 range.
+  for (const char* text :
+       {"abc", "  42 rest", "", "-", "+", "+-1", "--1", "+7", "-0", "007", "0x1A", "12.9", "-12abc", " \t\n\v\f\r9",
+        "\xa0" "5", "2147483647", "2147483648", "-2147483648", "-2147483649", "21474836470", "99999999999999999999999",
+        "-99999999999999999999999", "9223372036854775807", "9223372036854775808", "- 5", "1 2"}) {
+    char* end = nullptr;
+    const long long wide = std::strtoll(text, &end, 10);
+    const int32_t want = end == text ? 0 : static_cast<int32_t>(std::clamp<long long>(wide, INT32_MIN, INT32_MAX));
+    EXPECT_EQ(leadingInt(text), want) << text;
+  }
   EXPECT_EQ(leadingInt("  42 rest"), 42);
+  EXPECT_EQ(leadingInt("-99999999999"), INT32_MIN);
 }
 
 namespace {
