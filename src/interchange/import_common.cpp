@@ -47,8 +47,9 @@ std::FILE* importOpenFile(TForm_Quorvik* f, TFileDialog* dialog, const char* tit
     importMessage(MessageTable[212], MessageTable[213], MB_OK);
     return nullptr;
   }
-  // The file is read at once and the import repaints after it: a repaint of
-  // the emptied workspace now would never be seen.
+  // The file is read at once and the import repaints after it (a window
+  // uncovered in between, by the summary box, repaints what the store holds
+  // itself): a repaint of the emptied workspace now would never be seen.
   f->varinitnewcadobjects(false);
   f->SetCaption("Quorvik : " + path);
   return file;
