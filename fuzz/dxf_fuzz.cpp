@@ -1,5 +1,5 @@
-// A DXF drawing imported through File > Import .DXF, and the
-// repaint that follows.
+// A DXF drawing imported through File > Import .DXF, which ends with the
+// full repaint that shows it.
 #include "app/form.h"
 #include "app/objectstore.h"
 #include "harness.h"
@@ -12,6 +12,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzing::writeInput(data, size, "input.dxf");
   fuzzing::freshUi().files.push_back(path);
   Form_Quorvik->ImportDXFClickEvent(nullptr);
-  fuzzing::repaint();
   return 0;
 }

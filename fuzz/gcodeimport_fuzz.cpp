@@ -1,5 +1,5 @@
-// A G-code program imported through File > Import G-Code, and the
-// repaint that follows.
+// A G-code program imported through File > Import G-Code, which ends with
+// the full repaint that shows it.
 #include "app/form.h"
 #include "app/objectstore.h"
 #include "harness.h"
@@ -12,6 +12,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzing::writeInput(data, size, "input.nc");
   fuzzing::freshUi().files.push_back(path);
   Form_Quorvik->ImportGCode1Click(nullptr);
-  fuzzing::repaint();
   return 0;
 }

@@ -12,7 +12,7 @@
 #include "geometry/convcl.h"
 #include "platform/controls.h"
 
-void TForm_Quorvik::varinitnewcadobjects() {
+void TForm_Quorvik::varinitnewcadobjects(bool repaint) {
   TRACE("TForm_Quorvik::varinitnewcadobjects");
   drawobject.NotInDrawingMode();
   attribute.PenStyleForDrawing();
@@ -103,6 +103,7 @@ void TForm_Quorvik::varinitnewcadobjects() {
   workwidthpixels = truncint(w * pixelspercm * zoomfactor);
   workheightpixels = truncint(h * pixelspercm * zoomfactor);
 
+  if (!repaint) return;
   fullredraw = 1;
   attribute.UpdateFillExtArea();
   fullredraw = 0;

@@ -82,6 +82,7 @@ void TForm_Quorvik::ImportDXFClickEvent(TComponent*) {
     out = readDxfFile(file);
   } catch (...) {
     std::fclose(file);
+    importRepaint(this);  // the emptied workspace
     throw;
   }
   std::fclose(file);

@@ -9,7 +9,6 @@
 #include "app/numbers.h"
 #include "app/objectstore.h"
 #include "dialogs/input_parameter.h"
-#include "display/attribute.h"
 #include "interchange/linereader.h"
 #include "geometry/convcl.h"
 #include "interchange/gcode_import.h"
@@ -87,12 +86,17 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   std::string path;
   std::FILE* file = importOpenFile(this, OpenDialog4, "Open nc Format File", "\"nc Files\"|*.nc", path);
   if (!file) return;
-  const GcodeImportOutcome out = readGcodeFile(file);
+  GcodeImportOutcome out;
+  try {
+    out = readGcodeFile(file);
+  } catch (...) {
+    std::fclose(file);
+    importRepaint(this);  // the emptied workspace
+    throw;
+  }
   std::fclose(file);
   importTakeSavedState();
-  fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  fullredraw = 0;
+  importRepaint(this);
   importMessage(gcodeImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
   if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
   if (out.truncated)

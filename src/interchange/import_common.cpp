@@ -9,13 +9,18 @@
 #include "display/drawobject.h"
 #include "platform/ui.h"
 
+void importRepaint(TForm_Quorvik* f) {
+  TRACE("interchange::importRepaint");
+  f->fullredraw = 1;
+  attribute.UpdateFillExtArea();
+  f->fullredraw = 0;
+}
+
 bool importMayReplaceWorkspace(TForm_Quorvik* f) {
   TRACE("interchange::importMayReplaceWorkspace");
   f->EscKeyPressfunc(27);
   drawobject.NotInDrawingMode();
-  f->fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  f->fullredraw = 0;
+  importRepaint(f);
   // The shared prompt keeps the work when the user asked for a save that
   // did not happen (dialog cancelled, file not written): the import stops
   // then instead of discarding an unsaved drawing.
@@ -42,7 +47,10 @@ std::FILE* importOpenFile(TForm_Quorvik* f, TFileDialog* dialog, const char* tit
     importMessage(MessageTable[212], MessageTable[213], MB_OK);
     return nullptr;
   }
-  f->varinitnewcadobjects();
+  // The file is read at once and the import repaints after it (a window
+  // uncovered in between, by the summary box, repaints what the store holds
+  // itself): a repaint of the emptied workspace now would never be seen.
+  f->varinitnewcadobjects(false);
   f->SetCaption("Quorvik : " + path);
   return file;
 }

@@ -8,6 +8,8 @@
 class TForm_Quorvik;
 class TFileDialog;
 
+// The full repaint of the workspace.
+void importRepaint(TForm_Quorvik* f);
 // Cancels the running command, repaints, and offers to save a modified
 // workspace. False when the import must not go on.
 bool importMayReplaceWorkspace(TForm_Quorvik* f);
@@ -15,7 +17,9 @@ bool importMayReplaceWorkspace(TForm_Quorvik* f);
 bool importChooseFile(TFileDialog* dialog, const char* title, const char* filter, std::string& path);
 // Asks for the file to import and opens it for reading; once it is open the
 // workspace is emptied and the caption names the file (kept in `path`). nullptr when the user
-// cancelled or the file cannot be opened (after the message).
+// cancelled or the file cannot be opened (after the message). The emptied
+// workspace is not repainted: the caller reads the file and repaints (also
+// when the reader throws).
 std::FILE* importOpenFile(TForm_Quorvik* f, TFileDialog* dialog, const char* title, const char* filter,
                           std::string& path);
 // The imported drawing counts as saved, and Undo cannot go back past it.
