@@ -77,15 +77,7 @@ void TForm_Quorvik::ImportDXFClickEvent(TComponent*) {
   std::string path;
   std::FILE* file = importOpenFile(this, OpenDialog3, "Open dxf Format File", "\"dxf Files\"|*.dxf", path);
   if (!file) return;
-  DxfImportOutcome out;
-  try {
-    out = readDxfFile(file);
-  } catch (...) {
-    std::fclose(file);
-    importRepaint(this);  // the emptied workspace
-    throw;
-  }
-  std::fclose(file);
+  const DxfImportOutcome out = importReadFile(this, file, readDxfFile);
   importTakeSavedState();
 
   // One message: how the unit was found, then what was read and what the

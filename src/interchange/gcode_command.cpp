@@ -86,15 +86,7 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   std::string path;
   std::FILE* file = importOpenFile(this, OpenDialog4, "Open nc Format File", "\"nc Files\"|*.nc", path);
   if (!file) return;
-  GcodeImportOutcome out;
-  try {
-    out = readGcodeFile(file);
-  } catch (...) {
-    std::fclose(file);
-    importRepaint(this);  // the emptied workspace
-    throw;
-  }
-  std::fclose(file);
+  const GcodeImportOutcome out = importReadFile(this, file, readGcodeFile);
   importTakeSavedState();
   importRepaint(this);
   importMessage(gcodeImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);

@@ -22,6 +22,20 @@ bool importChooseFile(TFileDialog* dialog, const char* title, const char* filter
 // when the reader throws).
 std::FILE* importOpenFile(TForm_Quorvik* f, TFileDialog* dialog, const char* title, const char* filter,
                           std::string& path);
+// The reader's outcome for the opened `file`, which is closed either way; a
+// reader that throws leaves the emptied workspace repainted.
+template <class Read>
+auto importReadFile(TForm_Quorvik* f, std::FILE* file, Read read) {
+  try {
+    auto out = read(file);
+    std::fclose(file);
+    return out;
+  } catch (...) {
+    std::fclose(file);
+    importRepaint(f);  // the emptied workspace
+    throw;
+  }
+}
 // The imported drawing counts as saved, and Undo cannot go back past it.
 void importTakeSavedState();
 // A message box with a fixed or table text; refocus is set after it.
