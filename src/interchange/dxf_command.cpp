@@ -8,7 +8,6 @@
 #include "app/objectstore.h"
 #include "app/textfile.h"
 #include "dialogs/input_parameter.h"
-#include "display/attribute.h"
 #include "gcode/cnclink_flag.h"
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
@@ -37,9 +36,7 @@ void enlargeWorkArea(TForm_Quorvik* f, int64_t widthmu, int64_t heightmu) {
   if (!(w > curw || h > curh)) {
     // The objects were drawn as they were read and moved; one full repaint
     // shows the placed drawing alone.
-    f->fullredraw = 1;
-    attribute.UpdateFillExtArea();
-    f->fullredraw = 0;
+    engine::repaintFull(*f);
     return;
   }
   const double tounit = metric ? 1.0 : 1 / 2.54;

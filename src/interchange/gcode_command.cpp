@@ -88,7 +88,7 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   if (!file) return;
   const GcodeImportOutcome out = importReadFile(this, file, readGcodeFile);
   importTakeSavedState();
-  importRepaint(this);
+  engine::repaintFull(*this);
   importMessage(gcodeImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
   if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
   if (out.truncated)

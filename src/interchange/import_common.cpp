@@ -5,22 +5,15 @@
 #include "app/globals.h"
 #include "app/objectstore.h"
 #include "app/textfile.h"
-#include "display/attribute.h"
 #include "display/drawobject.h"
+#include "engine/edit_helpers.h"
 #include "platform/ui.h"
-
-void importRepaint(TForm_Quorvik* f) {
-  TRACE("interchange::importRepaint");
-  f->fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  f->fullredraw = 0;
-}
 
 bool importMayReplaceWorkspace(TForm_Quorvik* f) {
   TRACE("interchange::importMayReplaceWorkspace");
   f->EscKeyPressfunc(27);
   drawobject.NotInDrawingMode();
-  importRepaint(f);
+  engine::repaintFull(*f);
   // The shared prompt keeps the work when the user asked for a save that
   // did not happen (dialog cancelled, file not written): the import stops
   // then instead of discarding an unsaved drawing.

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/edit_helpers.h"
+
 class TForm_Quorvik;
 class TFileDialog;
 
-// The full repaint of the workspace.
-void importRepaint(TForm_Quorvik* f);
 // Cancels the running command, repaints, and offers to save a modified
 // workspace. False when the import must not go on.
 bool importMayReplaceWorkspace(TForm_Quorvik* f);
@@ -32,7 +32,7 @@ auto importReadFile(TForm_Quorvik* f, std::FILE* file, Read read) {
     return out;
   } catch (...) {
     std::fclose(file);
-    importRepaint(f);  // the emptied workspace
+    engine::repaintFull(*f);  // the emptied workspace
     throw;
   }
 }
