@@ -25,8 +25,10 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWheelEvent>
+#include <fontconfig/fontconfig.h>
 #include <algorithm>
 #include <exception>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/graphics.h"
@@ -822,7 +824,13 @@ void TApplication::Initialize(int argc, char** argv) {
   if (QApplication::instance()) return;
   static int s_argc = argc;
   static char** s_argv = argv;
+  // The font configuration (a few dozen XML files) is read once per process
+  // by the first text laid out, and the main form lays out text at once. It
+  // is read beside the connection to the display, which waits on the display
+  // most of its time; the first text then finds it read.
+  std::thread fonts([] { FcInit(); });
   new QuorvikApplication(s_argc, s_argv);
+  fonts.join();
 }
 void TApplication::SetTitle(const std::string& t) {
   title_ = t;
