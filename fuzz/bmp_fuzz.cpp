@@ -38,12 +38,6 @@ unsigned long long declaredPixels(const uint8_t* data, size_t size) {
 }
 }  // namespace
 
-// The program starts before the first input, outside its time limit.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzing::shownMainForm();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned long long pixels = declaredPixels(data, size);
   // Kept out of the corpus too, so that no mutation starts from it.

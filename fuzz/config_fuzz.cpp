@@ -4,12 +4,6 @@
 #include "app/form.h"
 #include "harness.h"
 
-// The program starts before the first input, outside its time limit.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzing::shownMainForm();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::formBeforeFirstShow();
   fuzzing::freshUi();

@@ -219,3 +219,11 @@ void formBeforeFirstShow() { resetForm(beforeShow()); }
 void formAfterFirstShow() { resetForm(afterShow()); }
 
 }  // namespace fuzzing
+
+// Every harness runs on the shown main form: the program starts before the
+// first input, outside its time limit (the replay main does without, since
+// each harness asks for the form itself).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::shownMainForm();
+  return 0;
+}

@@ -2,7 +2,8 @@
 // What every fuzz harness shares: the program started headless the way its
 // entry function starts it, message boxes answered with their default, and
 // the input written to a file of a private folder, since the readers take
-// paths. A harness defines LLVMFuzzerTestOneInput and calls these.
+// paths. A harness defines LLVMFuzzerTestOneInput and calls these; the
+// program starts before the first input (LLVMFuzzerInitialize, here).
 #include <cstddef>
 #include <cstdint>
 #include <string>
