@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
-#include <unordered_map>
 
 #include "platform/graphics.h"
 #include "platform/ui.h"
@@ -634,16 +633,7 @@ TMainMenu::TMainMenu(TForm* form, const std::string& name)
   form->SetMenu(this);
   form->Register(this);
 }
-namespace {
-// The items each menu bar has found by name so far: the language and unit
-// routines look up hundreds of items at a time, each once a walk of the
-// whole tree.
-std::unordered_map<const TMainMenu*, std::unordered_map<std::string, TMenuItem*>>& foundItems() {
-  static auto* found = new std::unordered_map<const TMainMenu*, std::unordered_map<std::string, TMenuItem*>>();
-  return *found;
-}
-}  // namespace
-TMainMenu::~TMainMenu() { foundItems().erase(this); }
+TMainMenu::~TMainMenu() = default;
 
 namespace {
 TMenuItem* findItem(TMenuItem* item, const std::string& name) {
@@ -656,11 +646,10 @@ TMenuItem* findItem(TMenuItem* item, const std::string& name) {
 TMenuItem* TMainMenu::Find(const std::string& name) const {
   // Items are added to the menu but never taken out before it goes: an item
   // found once is the answer for good, as long as it keeps its name.
-  auto& found = foundItems()[this];
-  if (const auto it = found.find(name); it != found.end() && it->second->Name == name) return it->second;
+  if (const auto it = found_.find(name); it != found_.end() && it->second->Name == name) return it->second;
   for (int i = 0; i < root_->Count(); ++i)
     if (TMenuItem* f = findItem(root_->Item(i), name)) {
-      found[name] = f;
+      found_[name] = f;
       return f;
     }
   return nullptr;

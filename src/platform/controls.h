@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -340,6 +341,9 @@ class TMainMenu : public TComponent {
  private:
   TForm* form_;
   std::unique_ptr<TMenuItem> root_;
+  // The items found by name so far: the language and unit routines look up
+  // hundreds of items at a time, each once a walk of the whole tree.
+  mutable std::unordered_map<std::string, TMenuItem*> found_;
 };
 
 class TTimer : public TComponent {

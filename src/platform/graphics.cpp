@@ -928,11 +928,18 @@ bool DecodeJpegFile(const std::string& path, int& width, int& height, std::vecto
 TBitmap::TBitmap() : canvas_(std::make_unique<TImageCanvas>(1, 1)) {}
 TBitmap::~TBitmap() = default;
 
+namespace {
+// The picture file opened for reading, or the error that names it.
+FILE* openPictureFile(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) throw EFOpenError("Cannot open file \"" + path + "\". No such file or directory");
+  return f;
+}
+}  // namespace
+
 void TBitmap::LoadFromFileOnUse(const std::string& path) {
   pending_.clear();
-  FILE* probe = std::fopen(path.c_str(), "rb");
-  if (!probe) throw EFOpenError("Cannot open file \"" + path + "\". No such file or directory");
-  std::fclose(probe);
+  std::fclose(openPictureFile(path));
   pending_ = path;
 }
 
@@ -979,8 +986,7 @@ void TBitmap::LoadFromFile(const std::string& path) {
   pending_.clear();
   std::string lower = path;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  FILE* probe = std::fopen(path.c_str(), "rb");
-  if (!probe) throw EFOpenError("Cannot open file \"" + path + "\". No such file or directory");
+  FILE* probe = openPictureFile(path);
   // A small picture loaded again from the same unchanged file, with nothing
   // drawn on it since, is already what decoding would make of it: the
   // settings read on every configuration change load the same axis picture.
