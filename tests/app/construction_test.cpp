@@ -145,10 +145,7 @@ TEST(Construction, PicturesReadOnFirstUseAreThoseReadAtOnce) {
   later.LoadFromFileOnUse(lead);
   ASSERT_EQ(later.Width(), now.Width());
   ASSERT_EQ(later.Height(), now.Height());
-  int differ = 0;
-  for (int y = 0; y < now.Height(); ++y)
-    for (int x = 0; x < now.Width(); ++x) differ += later.Canvas().Pixels(x, y) != now.Canvas().Pixels(x, y);
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(differingPixels(later.Canvas(), now.Canvas()), 0);
 
   TBitmap missing;
   EXPECT_THROW(missing.LoadFromFileOnUse(joinPath(defaultInstallFolder(), "no_such_picture.bmp")), EFOpenError);

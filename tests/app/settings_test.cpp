@@ -283,15 +283,13 @@ TEST(Settings, AxisPictureReadAgainShowsItsFileAsItIsNow) {
   auto shows = [&](const std::string& source) {
     TBitmap want;
     want.LoadFromFile(source);
-    int differing = 0;
     const TImageCanvas* loaded = &std::as_const(*bmpaxis).Canvas();
     const TImageCanvas* panel = &f.ImageAxis->Canvas();
     for (const TImageCanvas* c : {loaded, panel}) {
       if (c->Width() != want.Width() || c->Height() != want.Height()) return false;
-      for (int y = 0; y < want.Height(); ++y)
-        for (int x = 0; x < want.Width(); ++x) differing += c->Pixels(x, y) != want.Canvas().Pixels(x, y);
+      if (differingPixels(*c, want.Canvas()) != 0) return false;
     }
-    return differing == 0;
+    return true;
   };
   ASSERT_TRUE(f.readconfigfunc());
   EXPECT_TRUE(shows(file));

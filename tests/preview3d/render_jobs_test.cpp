@@ -83,10 +83,7 @@ void matchesReference(const TForm_3DRendering& r, const std::string& name) {
   want.LoadFromFile(path);
   ASSERT_EQ(want.Width(), got.Width()) << name;
   ASSERT_EQ(want.Height(), got.Height()) << name;
-  int differ = 0;
-  for (int y = 0; y < got.Height(); ++y)
-    for (int x = 0; x < got.Width(); ++x) differ += want.Canvas().Pixels(x, y) != got.Pixels(x, y);
-  EXPECT_EQ(differ, 0) << name;
+  EXPECT_EQ(differingPixels(got, want.Canvas()), 0) << name;
 }
 
 // A point of a cut: the middle of a hole, brought onto the blank, or a

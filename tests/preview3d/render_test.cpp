@@ -413,10 +413,7 @@ TEST(Rendering, MatchesTheReferencePicture) {
   want.LoadFromFile(path);
   ASSERT_EQ(want.Width(), got.Width());
   ASSERT_EQ(want.Height(), got.Height());
-  int differ = 0;
-  for (int y = 0; y < got.Height(); ++y)
-    for (int x = 0; x < got.Width(); ++x) differ += want.Canvas().Pixels(x, y) != got.Pixels(x, y);
-  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(differingPixels(got, want.Canvas()), 0);
 }
 
 TEST(Rendering, MenuItemObtainsTheBuffersAndShowsTheWindow) {

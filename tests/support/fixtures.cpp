@@ -7,6 +7,7 @@
 #include "app/form.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "platform/graphics.h"
 
 CadObject makeLine(int x1, int y1, int x2, int y2) {
   CadObject o = emptyobject;
@@ -61,4 +62,11 @@ TForm_Quorvik& freshEnglishForm(bool metric) {
 std::string fixturePath(const std::string& name) {
   const char* dir = std::getenv("QUORVIK_FIXTURES");
   return std::string(dir ? dir : "tests/fixtures") + "/" + name;
+}
+
+int differingPixels(const TImageCanvas& a, const TImageCanvas& b) {
+  int differ = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differ += a.Pixels(x, y) != b.Pixels(x, y);
+  return differ;
 }

@@ -5,6 +5,7 @@
 #include "app/cadobject.h"
 
 class TForm_Quorvik;
+class TImageCanvas;
 
 CadObject makeLine(int x1, int y1, int x2, int y2);
 CadObject makeArc(int cx, int cy, int r, int begin, int end);  // end points computed
@@ -15,3 +16,6 @@ void freshMainForm();
 TForm_Quorvik& freshEnglishForm(bool metric = true);
 // Path of a fixture file in tests/fixtures.
 std::string fixturePath(const std::string& name);
+// The pixels of `a` whose colour differs in `b` at the same place (b at
+// least as large as a).
+int differingPixels(const TImageCanvas& a, const TImageCanvas& b);
