@@ -89,9 +89,7 @@ void TForm_Quorvik::opencommandlineprojectfunc() {
     if (conv.metric) metricfunc();
     else imperialfunc();
   }
-  if (report.objectsfull) warn(capacityMessage("objects"));
-  if (report.routsfull) warn(capacityMessage("rout elements"));
-  if (report.linksfull) warn(capacityMessage("rout links"));
+  reportProjectRead(report);
 
   // The loaded drawing is the saved state, and Undo cannot go back past it.
   takeSavedCopiesAndFillUndoRing();

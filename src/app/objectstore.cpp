@@ -157,6 +157,13 @@ std::string capacityMessage(const char* what) {
   return std::string("The drawing cannot hold more ") + what + ": 100000 is the most. Nothing more was added.";
 }
 
+std::string withCapacityText(const char* text) {
+  std::string s = text;
+  const std::string most = std::to_string(MAXOBJECTS);
+  for (size_t p; (p = s.find("%1")) != std::string::npos;) s.replace(p, 2, most);
+  return s;
+}
+
 bool roomFor(int32_t used, int32_t count, const char* what, bool quiet) {
   if (count >= 0 && used >= 0 && used <= MAXOBJECTS - count) return true;
   if (!quiet) ui().MessageBox(capacityMessage(what), "      Warning !", MB_OK);

@@ -74,6 +74,8 @@ bool appendRout(const CadObject& rec, bool quiet = false);
 bool roomFor(int32_t used, int32_t count, const char* what, bool quiet = false);
 // The message shown at capacity.
 std::string capacityMessage(const char* what);
+// The text with the capacity (100000) in place of every "%1".
+std::string withCapacityText(const char* text);
 
 // The workspace differs from its last saved copy: the counts, every used
 // record field by field, and the rout links.

@@ -40,6 +40,7 @@ void readMergeFile(std::FILE* f, MergeFile& m, bool objectsonly) {
     }
     if (drawable) {
       std::vector<CadObject>& to = section == 0 ? m.objects : m.routs;
+      ++(section == 0 ? m.objectsinfile : m.routsinfile);
       // One record more than the store holds is enough for the merge to be
       // refused; a huge file costs no more memory than that.
       if (static_cast<int32_t>(to.size()) > MAXOBJECTS) continue;
@@ -127,14 +128,14 @@ void openObjectSlots(int32_t count, int32_t n) {
 }
 }  // namespace
 
-bool insertMergeFile(TForm_Quorvik& form, const MergeFile& m, bool infront, int32_t& routsinserted) {
+bool insertMergeFile(TForm_Quorvik& form, const MergeFile& m, bool infront, int32_t& routsinserted, bool quiet) {
   TRACE("projectfile::insertMergeFile");
   const int32_t n = static_cast<int32_t>(m.objects.size());
   const int32_t r = static_cast<int32_t>(m.routs.size());
   routsinserted = 0;
   // The whole file or nothing: a half-merged drawing would leave links
   // naming rout elements that never came.
-  if (!roomFor(form.objnum, n, "objects") || !roomFor(form.tracecnt, r, "rout elements")) return false;
+  if (!roomFor(form.objnum, n, "objects", quiet) || !roomFor(form.tracecnt, r, "rout elements", quiet)) return false;
 
   const int32_t obase = infront ? 0 : form.objnum;
   const int32_t rbase = infront ? 0 : form.tracecnt;
@@ -217,7 +218,15 @@ void TForm_Quorvik::Merge1Click(TComponent*) {
   std::fclose(f);
   refocus = 1;
   int32_t inserted = 0;
-  if (!insertMergeFile(*this, m, answer == IDYES, inserted)) return;
+  if (!insertMergeFile(*this, m, answer == IDYES, inserted, true)) {
+    // Nothing was merged: the box says how much the file holds against the
+    // room left, and the drawing is still the one it was.
+    ui().MessageBox(mergeRefusedText(m.objectsinfile, MAXOBJECTS - objnum, m.routsinfile, MAXOBJECTS - tracecnt),
+                    MessageTable[213], MB_OK);
+    refocus = 1;
+    projectRepaintFull();
+    return;
+  }
   if (answer == IDYES && inserted > 0) appendroutnext = inserted;
   cnclinkpathsent = 0;
   mergefunc();

@@ -13,6 +13,8 @@ class TForm_Quorvik;
 struct MergeFile {
   std::vector<CadObject> objects, routs;  // as the file gives them
   std::vector<int32_t> links;             // one entry per object, file numbering
+  // The records the file holds, those past the store's capacity included.
+  int32_t objectsinfile = 0, routsinfile = 0;
 };
 
 // Reads a project file from its start: objects, then (unless objectsonly)
@@ -25,5 +27,7 @@ void transformMergeRecord(CadObject& o, double f, int32_t dx, int32_t dy);
 // Adds the file at the end of the workspace or in front of it, the links
 // renumbered onto the rout elements they named; the new objects are the
 // only ones marked selected among those inserted. Refused whole, with the
-// capacity message, when the objects or the rout elements would not fit.
-bool insertMergeFile(TForm_Quorvik& form, const MergeFile& m, bool infront, int32_t& routsinserted);
+// capacity message unless quiet, when the objects or the rout elements would
+// not fit.
+bool insertMergeFile(TForm_Quorvik& form, const MergeFile& m, bool infront, int32_t& routsinserted,
+                     bool quiet = false);

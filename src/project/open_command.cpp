@@ -24,21 +24,26 @@ void showCorrupted(const std::string& path) {
   refocus = 1;
 }
 
-// What a read had to leave out, said once per kind of loss.
-void reportReadLimits(const ProjectReadReport& r) {
-  TRACE("projectfile::reportReadLimits");
+}  // namespace
+
+void TForm_Quorvik::reportProjectRead(const ProjectReadReport& r) {
+  TRACE("TForm_Quorvik::reportProjectRead");
   auto tell = [](const std::string& text) {
     ui().MessageBox(text, MessageTable[213], MB_OK);
     refocus = 1;
   };
-  if (r.objectsfull) tell(capacityMessage("objects"));
-  if (r.routsfull) tell(capacityMessage("rout elements"));
-  if (r.linksfull) tell(capacityMessage("rout links"));
+  if (!r.whole()) {
+    // The drawing holds only part of the file, as after an import it holds
+    // what was made of another file: it is no project file of its own, so
+    // that Save asks for a name instead of writing the part over the whole.
+    projectpath.clear();
+    tell(partlyReadText(r.objectsleftout, r.objectsinfile, r.routsleftout, r.routsinfile, r.linksleftout,
+                        r.linksinfile));
+  }
   if (r.linksrejected > 0)
     tell("Some objects of this project file were linked to rout elements the file does not hold; "
          "they were opened without routing.");
 }
-}  // namespace
 
 void TForm_Quorvik::applyProjectHeader(const ProjectHeader& h) {
   TRACE("TForm_Quorvik::applyProjectHeader");
@@ -123,7 +128,7 @@ bool TForm_Quorvik::openProjectPath(const std::string& path) {
   std::fclose(f);
   applyProjectHeader(header);
   takeSavedCopiesAndFillUndoRing();
-  reportReadLimits(report);
+  reportProjectRead(report);
   return true;
 }
 

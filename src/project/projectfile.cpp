@@ -300,24 +300,27 @@ ProjectReadReport TForm_Quorvik::readProjectFile(std::FILE* f, ProjectHeader& he
     const int32_t value = leadingInt(text);
     switch (sections.classify(value)) {
       case ProjectSections::Line::ObjectRecord:
+        ++report.objectsinfile;
         if (objectindex >= MAXOBJECTS) {
-          report.objectsfull = true;
+          ++report.objectsleftout;
           break;
         }
         parseProjectRecordLine(text, value, objects[objectindex]);
         objnum = ++objectindex;
         break;
       case ProjectSections::Line::RoutRecord:
+        ++report.routsinfile;
         if (routindexnext >= MAXOBJECTS) {
-          report.routsfull = true;
+          ++report.routsleftout;
           break;
         }
         parseProjectRecordLine(text, value, routs[routindexnext]);
         tracecnt = ++routindexnext;
         break;
       case ProjectSections::Line::Link:
+        ++report.linksinfile;
         if (link >= MAXOBJECTS) {
-          report.linksfull = true;
+          ++report.linksleftout;
           break;
         }
         if (value >= 0 && value < MAXOBJECTS && value < tracecnt) {

@@ -31,10 +31,13 @@ struct ProjectHeader {
 // What a read had to leave out; the caller tells the user.
 struct ProjectReadReport {
   bool header = false;            // the file had a header line
-  bool objectsfull = false;       // more object lines than the store holds
-  bool routsfull = false;         // more rout lines than the rout list holds
-  bool linksfull = false;         // more link lines than there are objects slots
+  // Lines of each section the file holds, and how many of them found no
+  // room (the store holds MAXOBJECTS of each).
+  int32_t objectsinfile = 0, routsinfile = 0, linksinfile = 0;
+  int32_t objectsleftout = 0, routsleftout = 0, linksleftout = 0;
   int32_t linksrejected = 0;      // links to rout elements the file does not have
+  // The drawing holds all of the file: saving it gives the file back.
+  bool whole() const { return objectsleftout == 0 && routsleftout == 0 && linksleftout == 0; }
 };
 
 // One object or rout line, with its line break, appended to `out`; nothing

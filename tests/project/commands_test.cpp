@@ -25,6 +25,8 @@ namespace {
 const std::string WARNING = "      Warning !";
 const std::string DISCARDPROMPT =
     "Would you like to Save the Current Workspace? Yes to Save, No to Discard, Cancel to Return.";
+const std::string NOTTHEFILE =
+    "The drawing is not the whole file: File > Save asks for a name, and writes over the file only if you choose it.";
 const std::string EXITPROMPT =
     "Would you like to Save the Current Workspace? Yes to Save, No to Exit without Save, Cancel to Return.";
 
@@ -560,10 +562,99 @@ TEST(OpenCommand, SectionsStopAtCapacityWithAMessage) {
   EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
   EXPECT_EQ(Form_Quorvik->tracecnt, MAXOBJECTS);
   EXPECT_EQ(routindex[MAXOBJECTS - 1], MAXOBJECTS - 1);
-  const std::vector<std::string> want = {box(WARNING, capacityMessage("objects"), "OK"),
-                                         box(WARNING, capacityMessage("rout elements"), "OK"),
-                                         box(WARNING, capacityMessage("rout links"), "OK")};
+  const std::vector<std::string> want = {box(WARNING,
+                                             "The drawing holds at most 100000 objects and 100000 rout elements. "
+                                             "Left out of this project file: 1 of its 100001 objects and 1 of its "
+                                             "100001 rout elements.\n\n" +
+                                                 NOTTHEFILE,
+                                             "OK")};
   EXPECT_EQ(ui->boxes(), want);
+  EXPECT_EQ(Form_Quorvik->projectpath, "");
+  freshMainForm();
+}
+
+TEST(OpenCommand, AFileTheDrawingCannotHoldWholeIsNeverSavedOverUnasked) {
+  // 150000 lines, no routing: File > Open and the command line take the
+  // first 100000, and a merge into a named drawing takes none.
+  freshMainForm();
+  std::string text = "4 0.300000 -1 58.700000 38.400000 1 1110451 -1\n1111111 \n";
+  text.reserve(8000000);
+  for (int i = 0; i < 150000; ++i) text += "3 " + std::to_string(i) + " 0 " + std::to_string(i) + " 900 0.3 0.4 0\n";
+  text += "7777777 \n8888888 \n";
+  for (int i = 0; i < 150000; ++i) text += "-1 \n";
+  text += "9999999 \n";
+  const std::string big = scratchPath("big.cad"), named = scratchPath("named.cad"), other = scratchPath("other.cad");
+  writeAll(big, text);
+  ASSERT_TRUE(Form_Quorvik->writeCheckSumDouble(big));
+  const std::string bigbytes = readAll(big);
+  const std::string leftout =
+      "The drawing holds at most 100000 objects and 100000 rout elements. Left out of this project file: 50000 of "
+      "its 150000 objects.\n\n" +
+      NOTTHEFILE;
+  enum Way { Open, CommandLine, Merge };
+  for (Way way : {Open, CommandLine, Merge}) {
+    SCOPED_TRACE(way);
+    freshMainForm();
+    ScopedScriptedUi ui;
+    std::string namedbytes;
+    if (way == Open) {
+      ui->files.push_back(big);
+      Form_Quorvik->Open1Click();
+    } else if (way == CommandLine) {
+      commandline = big;
+      Form_Quorvik->opencommandlineprojectfunc();
+      commandline.clear();
+    } else {
+      appendObject(makeLine(0, 0, 14400, 7200));
+      appendObject(makeLine(0, 0, 7200, 7200));
+      ASSERT_TRUE(saveWorkspaceTo(named));
+      Form_Quorvik->projectpath = named;
+      namedbytes = readAll(named);
+      takeSavedCopies();
+      ui->files.push_back(big);
+      ui->answers.push_back(IDNO);  // after the last rout element
+      Form_Quorvik->Merge1Click();
+    }
+    if (way == Merge) {
+      // Nothing merged: the drawing is still its file.
+      EXPECT_EQ(ui->boxes().back(),
+                box(WARNING,
+                    "Nothing of this file was merged: it holds 150000 objects and 0 rout elements, and the drawing "
+                    "has room left for 99998 objects and 100000 rout elements. The drawing holds at most 100000 "
+                    "objects and 100000 rout elements.",
+                    "OK"));
+      EXPECT_EQ(Form_Quorvik->objnum, 2);
+      EXPECT_EQ(Form_Quorvik->projectpath, named);
+      Form_Quorvik->FileSaveClickEvent();
+      EXPECT_EQ(ui->fileRequests.size(), 1u);  // only the merge's own dialog
+      EXPECT_EQ(readAll(named), namedbytes);
+      continue;
+    }
+    EXPECT_EQ(ui->boxes(), std::vector<std::string>{box(WARNING, leftout, "OK")});
+    EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
+    EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + big);
+    EXPECT_EQ(Form_Quorvik->projectpath, "");
+    // Save asks for a name; cancelled, it writes nothing.
+    const size_t requests = ui->fileRequests.size();
+    Form_Quorvik->FileSaveClickEvent();
+    ASSERT_EQ(ui->fileRequests.size(), requests + 1);
+    EXPECT_EQ(ui->fileRequests.back().title, "Save File to cad Format");
+    if (way == Open) {
+      // The same file chosen in the dialog is written over only after Yes.
+      ui->files.push_back(big);
+      ui->answers.push_back(IDNO);
+      Form_Quorvik->FileSaveClickEvent();
+      EXPECT_EQ(ui->boxes().back(),
+                box(WARNING, "File already exist. Yes to Overwrite, No to Exit without save.", "YesNo"));
+      // A new name gets the drawing and becomes the project.
+      std::remove(other.c_str());
+      ui->files.push_back(other);
+      Form_Quorvik->FileSaveClickEvent();
+      EXPECT_EQ(Form_Quorvik->projectpath, other);
+      EXPECT_TRUE(Form_Quorvik->verifyCheckSum(other));
+    }
+    EXPECT_EQ(readAll(big), bigbytes);
+  }
   freshMainForm();
 }
 

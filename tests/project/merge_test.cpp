@@ -154,8 +154,11 @@ TEST(Merge, AFileThatWouldPassTheCapacityIsRefusedWhole) {
     form().Merge1Click();
     EXPECT_EQ(form().objnum, objnum);
     EXPECT_EQ(form().tracecnt, tracecnt);
-    EXPECT_EQ(ui->boxes().back(),
-              "box|      Warning !|" + capacityMessage(routsfull ? "rout elements" : "objects") + "|OK");
+    // The box says what the file holds against the room left.
+    const std::string room = routsfull ? "99997 objects and 2 rout elements" : "2 objects and 99998 rout elements";
+    EXPECT_EQ(ui->boxes().back(), "box|      Warning !|Nothing of this file was merged: it holds 3 objects and 3 rout "
+                                  "elements, and the drawing has room left for " +
+                                      room + ". The drawing holds at most 100000 objects and 100000 rout elements.|OK");
     EXPECT_FALSE(form().mergesel);
   }
 }
