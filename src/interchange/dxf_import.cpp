@@ -185,6 +185,7 @@ class DxfReader {
   int32_t measurement_ = -1, insunits_ = -1;
   // An open POLYLINE: its vertices, until SEQEND or the next entity.
   bool polylineopen_ = false, polylineclosed_ = false, polylinemesh_ = false;
+  std::string_view polylinename_;
   std::vector<Vertex> chain_;
   int64_t minx_ = 100000000, maxx_ = -100000000;
   Entity e_;
@@ -200,6 +201,7 @@ class DxfReader {
   int32_t convert(double v) const { return clampToInt32(scaled(v)); }
 
   bool append(CadObject o);
+  void countMade(std::string_view name, int32_t objnumbefore, int64_t leftbefore);
   void appendLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (x1 == x2 && y1 == y2) return;
     CadObject o = emptyobject;
@@ -228,7 +230,10 @@ class DxfReader {
 bool DxfReader::append(CadObject o) {
   TForm_Quorvik* f = Form_Quorvik;
   if (full_ || f->objnum >= MAXOBJECTS) {
+    // The rest of the file is still converted, only to count what it would
+    // have made.
     full_ = true;
+    ++out_.objectsleftout;
     return false;
   }
   o.diameter = f->drilldiameter;
@@ -444,7 +449,7 @@ bool DxfReader::ellipse() {
   // turns of steps are walked, whatever the file says.
   const int64_t maxsteps = static_cast<int64_t>(4 * 2 * PIDXF / step) + 2;
   int64_t k = 1;
-  for (double t = t0 + step; t < t1 && k <= maxsteps && !full_; t = t0 + static_cast<double>(++k) * step) {
+  for (double t = t0 + step; t < t1 && k <= maxsteps; t = t0 + static_cast<double>(++k) * step) {
     at(t, nx, ny);
     if (nx != x || ny != y) {
       appendLine(x, y, nx, ny);
@@ -467,7 +472,7 @@ bool DxfReader::lwpolyline() {
     else if (!chain_.empty() && p.first == 42) chain_.back().bulge = realValue(p.second);
   }
   if (chain_.empty()) return false;
-  for (size_t i = 1; i < chain_.size() && !full_; ++i) appendSegment(chain_[i - 1], chain_[i]);
+  for (size_t i = 1; i < chain_.size(); ++i) appendSegment(chain_[i - 1], chain_[i]);
   if ((flags & 1) && chain_.size() > 1) appendSegment(chain_.back(), chain_.front());
   return true;
 }
@@ -490,9 +495,12 @@ void DxfReader::closePolyline() {
   if (!polylineopen_) return;
   polylineopen_ = false;
   if (polylinemesh_) return;
-  for (size_t i = 1; i < chain_.size() && !full_; ++i) appendSegment(chain_[i - 1], chain_[i]);
+  const int32_t before = Form_Quorvik->objnum;
+  const int64_t leftbefore = out_.objectsleftout;
+  for (size_t i = 1; i < chain_.size(); ++i) appendSegment(chain_[i - 1], chain_[i]);
   if (polylineclosed_ && chain_.size() > 1) appendSegment(chain_.back(), chain_.front());
   chain_.clear();
+  countMade(polylinename_, before, leftbefore);
 }
 
 bool DxfReader::spline() {
@@ -528,6 +536,13 @@ bool DxfReader::convertEntity(Kind k) {
   }
 }
 
+// An entity that made at least one object counts as read; one whose every
+// object found the drawing full counts as left out for that.
+void DxfReader::countMade(std::string_view name, int32_t objnumbefore, int64_t leftbefore) {
+  const bool refused = Form_Quorvik->objnum == objnumbefore && out_.objectsleftout > leftbefore;
+  countKind(refused ? out_.fullleftout : out_.read, name);
+}
+
 void DxfReader::entities() {
   int code;
   std::string_view v;
@@ -553,14 +568,19 @@ void DxfReader::entities() {
       polylineclosed_ = (flags & 1) != 0;
       polylinemesh_ = (flags & (16 | 64)) != 0;
       chain_.clear();
-      countKind(polylinemesh_ ? out_.leftout : out_.read, name);
+      // A polyline is counted once its vertices have made their objects.
+      polylinename_ = name;
+      if (polylinemesh_) countKind(out_.leftout, name);
       continue;
     }
     if (k == Kind::Other) {
       countKind(out_.leftout, name);
       continue;
     }
-    countKind(convertEntity(k) ? out_.read : out_.leftout, name);
+    const int32_t before = Form_Quorvik->objnum;
+    const int64_t leftbefore = out_.objectsleftout;
+    if (convertEntity(k)) countMade(name, before, leftbefore);
+    else countKind(out_.leftout, name);
   }
   closePolyline();
 }

@@ -38,6 +38,11 @@ struct DxfImportOutcome {
   int64_t width = 0, height = 0; // drawing size with its margins, MachineUnit
   std::vector<DxfKindCount> read;      // entities turned into objects, by kind
   std::vector<DxfKindCount> leftout;   // entities this program does not read, by kind
+  // Entities that found the drawing full before their first object, by
+  // kind, and the objects that found no room (those of entities cut short
+  // included).
+  std::vector<DxfKindCount> fullleftout;
+  int64_t objectsleftout = 0;
 };
 
 // Reads the open file to its end into the emptied store, then places the

@@ -136,6 +136,9 @@ class GcodeReader {
   int32_t x_ = 0, y_ = 0, z_ = 0, rapidz_ = 0;
   bool reftaken_ = false;
   double refheight_ = 0.0;
+  // A G90 or G91 was seen; a move was read (in the distance mode of then).
+  bool distanceset_ = false, moves_ = false;
+  bool fullrefused_ = false;  // the line's element found the drawing full
   FirstIndex firstindex_;
 
   // Per line: first and second coordinate, depth, centre offsets (mapped).
@@ -305,6 +308,8 @@ int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32
   }
   if (f->objnum >= MAXOBJECTS || f->tracecnt >= MAXOBJECTS) {
     out_.storefull = true;
+    ++out_.fullleft[obj.kind == KindLine ? 0 : obj.kind == KindPoint ? 1 : 2];
+    fullrefused_ = true;
     return MarkNothing;
   }
   const int32_t i = f->objnum;
@@ -336,6 +341,7 @@ int32_t GcodeReader::linearMove(bool rapid) {
   move(hx, cx, x_);
   move(hy, cy, y_);
   move(hz, cz, z_);
+  moves_ = true;
   CadObject o = emptyobject;
   auto pointHere = [&]() {
     o.x1 = o.x2 = x_;
@@ -418,6 +424,7 @@ int32_t GcodeReader::arcMove(bool ccw) {
   const int32_t ey = roundhalf(o.y3 + static_cast<double>(r) * std::sin(phi));
   const int32_t sx = x_, sy = y_;
   x_ = ex, y_ = ey;
+  moves_ = true;
   o.kind = KindArc;
   if (ccw) {
     o.x1 = sx, o.y1 = sy, o.x2 = ex, o.y2 = ey;
@@ -465,15 +472,17 @@ void GcodeReader::run() {
     scan(out_.lines[i]);
     mapSlots();
     // Modes apply to the whole line, its motion included.
-    if (w_.setabs >= 0) absolute_ = w_.setabs == 1;
+    if (w_.setabs >= 0) absolute_ = w_.setabs == 1, distanceset_ = true;
     if (w_.setmetric >= 0) metric_ = w_.setmetric == 1;
     if (w_.setarcabs >= 0) arcabsolute_ = w_.setarcabs == 1;
+    fullrefused_ = false;
     out_.marks[i] = motion();
-    if (out_.marks[i] == MarkNothing) {
+    if (out_.marks[i] == MarkNothing && !fullrefused_) {
       const int why = leftOutReason();
       if (why >= 0) ++out_.leftout[why];
     }
   }
+  out_.nodistancemode = moves_ && !distanceset_;
   toStoreFrame();
 }
 

@@ -43,6 +43,11 @@ struct GcodeImportOutcome {
   // an earlier element; and the lines left out, by reason.
   int32_t madelines = 0, madepoints = 0, madearcs = 0, repeats = 0;
   int32_t leftout[LeftKinds] = {};
+  // Lines, points and arcs left out because the drawing was full.
+  int32_t fullleft[3] = {};
+  // The program moves without ever saying G90 or G91: its moves were read
+  // as incremental.
+  bool nodistancemode = false;
 };
 
 // Reads the open file and appends its elements to the (emptied) store.

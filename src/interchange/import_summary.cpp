@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/objectstore.h"
 #include "interchange/dxf_import.h"
 #include "interchange/gcode_import.h"
 
@@ -13,6 +14,9 @@ struct Texts {
   const char* entitiesleft;
   const char* linesread;
   const char* linesleft;
+  const char* entitiesfull;  // entities left out because the drawing is full (%1: its capacity)
+  const char* linesfull;     // lines left out likewise
+  const char* nodistancemode;
   const char* objects[2];  // " object", " objects"
   const char* unit;
   const char* colon;  // between a kind and its count
@@ -27,6 +31,9 @@ const Texts TEXTS[3] = {
      "Entities left out: ",
      "Lines read — ",
      "Lines left out — ",
+     "Entities left out because the drawing is full (%1 objects at most): ",
+     "Lines left out because the drawing is full (%1 objects at most) — ",
+     "The file sets no distance mode (no G90 or G91): its moves were read as incremental (G91).",
      {" object", " objects"},
      "Unit: ",
      ": ",
@@ -39,6 +46,10 @@ const Texts TEXTS[3] = {
      "Entités laissées de côté : ",
      "Lignes lues — ",
      "Lignes laissées de côté — ",
+     "Entités laissées de côté car le dessin est plein (%1 objets au plus) : ",
+     "Lignes laissées de côté car le dessin est plein (%1 objets au plus) — ",
+     "Le fichier ne fixe aucun mode de distance (ni G90 ni G91) : ses déplacements ont été lus comme incrémentaux "
+     "(G91).",
      {" objet", " objets"},
      "Unité : ",
      " : ",
@@ -52,6 +63,10 @@ const Texts TEXTS[3] = {
      "Entidades omitidas: ",
      "Líneas leídas — ",
      "Líneas omitidas — ",
+     "Entidades omitidas porque el dibujo está lleno (%1 objetos como máximo): ",
+     "Líneas omitidas porque el dibujo está lleno (%1 objetos como máximo) — ",
+     "El archivo no fija ningún modo de distancia (ni G90 ni G91): sus movimientos se leyeron como incrementales "
+     "(G91).",
      {" objeto", " objetos"},
      "Unidad: ",
      ": ",
@@ -78,6 +93,9 @@ std::string kindList(std::vector<DxfKindCount> kinds) {
   return s;
 }
 
+// "12 objects"
+std::string objectCount(const Texts& t, int64_t n) { return std::to_string(n) + t.objects[n == 1 ? 0 : 1]; }
+
 // "linear moves: 30, arcs: 8"
 std::string countList(const int32_t* counts, const char* const* words, int n, const char* colon) {
   std::string s;
@@ -96,10 +114,17 @@ std::string dxfImportSummary(const DxfImportOutcome& out, int objects, int langu
   if (out.read.empty() || objects <= 0) {
     s = t.nothing;
   } else {
-    s = t.entitiesread + kindList(out.read) + " (" + std::to_string(objects) + t.objects[objects == 1 ? 0 : 1] + ").";
+    s = t.entitiesread + kindList(out.read) + " (" + objectCount(t, objects) + ").";
     s += std::string("\n") + t.unit + t.units[static_cast<int>(out.unit)] + ".";
   }
   if (!out.leftout.empty()) s += std::string("\n") + t.entitiesleft + kindList(out.leftout) + ".";
+  // What the file would have made past the capacity: the entities that made
+  // nothing, and the objects of those and of an entity cut short.
+  if (out.objectsleftout > 0) {
+    s += "\n" + withCapacityText(t.entitiesfull);
+    if (out.fullleftout.empty()) s += objectCount(t, out.objectsleftout) + ".";
+    else s += kindList(out.fullleftout) + " (" + objectCount(t, out.objectsleftout) + ").";
+  }
   return s;
 }
 
@@ -108,8 +133,11 @@ std::string gcodeImportSummary(const GcodeImportOutcome& out, int objects, int l
   std::string s;
   const int32_t made[4] = {out.madelines, out.madepoints, out.madearcs, out.repeats};
   if (objects <= 0) s = t.nothing;
-  else s = t.linesread + countList(made, t.made, 4, t.colon) + " (" + std::to_string(objects) + t.objects[objects == 1 ? 0 : 1] + ").";
+  else s = t.linesread + countList(made, t.made, 4, t.colon) + " (" + objectCount(t, objects) + ").";
   const std::string left = countList(out.leftout, t.left, LeftKinds, t.colon);
   if (!left.empty()) s += std::string("\n") + t.linesleft + left + ".";
+  const std::string full = countList(out.fullleft, t.made, 3, t.colon);
+  if (!full.empty()) s += "\n" + withCapacityText(t.linesfull) + full + ".";
+  if (out.nodistancemode) s += std::string("\n") + t.nodistancemode;
   return s;
 }

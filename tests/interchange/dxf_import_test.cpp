@@ -275,6 +275,25 @@ TEST(DxfImport, DrawingBeyondTheStoreIsCutShortWithOneMessage) {
   EXPECT_NE(boxes[1].find(capacityMessage("objects")), std::string::npos);
 }
 
+TEST(DxfImport, SummaryAtCapacityCountsWhatBecameObjectsAndWhatFoundNoRoom) {
+  // A circle, then 21000 pairs of a line and a closed square polyline (five
+  // objects a pair), then a three-vertex POLYLINE: the 20000th square makes
+  // three of its four lines, and what follows finds the drawing full.
+  const std::string square =
+      "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n";
+  std::string body = "0\nCIRCLE\n10\n0\n20\n0\n40\n5\n";
+  body.reserve(3000000);
+  for (int i = 0; i < 21000; ++i) body += "0\nLINE\n10\n0\n20\n0\n11\n" + std::to_string(1 + i % 50) + "\n21\n3\n" + square;
+  body += "0\nPOLYLINE\n70\n0\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n5\n20\n0\n0\nVERTEX\n10\n5\n20\n5\n0\nSEQEND\n";
+  const auto boxes = importText(entities(body));
+  EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes[0], "box|" + WARNING + "|" + DECLARED +
+                          "\n\nEntities read: 20000 LINE, 20000 LWPOLYLINE, 1 CIRCLE (100000 objects).\nUnit: "
+                          "millimetres.\nEntities left out because the drawing is full (100000 objects at most): 1000 "
+                          "LINE, 1000 LWPOLYLINE, 1 POLYLINE (5003 objects).|OK");
+}
+
 TEST(DxfImport, WorkAreaGrowsOnlyInTheDirectionThatDoesNotFit) {
   freshMainForm();
   TForm_Quorvik* f = Form_Quorvik;

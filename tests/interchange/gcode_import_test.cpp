@@ -166,6 +166,41 @@ TEST(GcodeImport, ProgramBeyondTheStoreIsCutShort) {
   EXPECT_EQ(out.marks.back(), MarkNothing);
 }
 
+TEST(GcodeImport, SummaryNamesTheMovesTheFullDrawingLeftOutAndAMissingDistanceMode) {
+  MachineKind milling(1, 0);
+  std::string full = "G91 G21\n";
+  full.reserve(1300000);
+  for (int i = 0; i < MAXOBJECTS + 3; ++i) full += "G01 X1 Y0\n";
+  full += "G01 Z-1\nG03 X0 Y0 I5 J0\nG02 X0 Y0 I-5 J0\n";
+  const std::string comp = "G20\nG0 X1 Y1 Z0.1\nG1 Z-0.1\nG1 X2\n";  // no G90, no G91
+  struct {
+    std::string program;
+    int32_t objects;
+    int language;
+    std::string summary;
+  } rows[] = {
+      {full, MAXOBJECTS, 0,
+       "Lines read — linear moves: 100000 (100000 objects).\nLines left out because the drawing is full (100000 "
+       "objects at most) — linear moves: 3, plunges: 1, arcs: 2."},
+      {comp, 2, 0,
+       "Lines read — linear moves: 1, plunges: 1 (2 objects).\nThe file sets no distance mode (no G90 or G91): its "
+       "moves were read as incremental (G91)."},
+      {comp, 2, 1,
+       "Lignes lues — déplacements linéaires : 1, plongées : 1 (2 objets).\nLe fichier ne fixe aucun mode de "
+       "distance (ni G90 ni G91) : ses déplacements ont été lus comme incrémentaux (G91)."},
+      {comp, 2, 2,
+       "Líneas leídas — movimientos lineales: 1, penetraciones: 1 (2 objetos).\nEl archivo no fija ningún modo de "
+       "distancia (ni G90 ni G91): sus movimientos se leyeron como incrementales (G91)."},
+      {"G90\n" + comp, 2, 0, "Lines read — linear moves: 1, plunges: 1 (2 objects)."},
+      {"(no moves)\nM3 S1000\n", 0, 0, "The file holds nothing this program can read."},
+  };
+  for (const auto& r : rows) {
+    const GcodeImportOutcome out = interpret(r.program);
+    EXPECT_EQ(Form_Quorvik->objnum, r.objects);
+    EXPECT_EQ(gcodeImportSummary(out, Form_Quorvik->objnum, r.language), r.summary);
+  }
+}
+
 TEST(GcodeImportReport, HeadingLegendAndOneMarkedLinePerPiece) {
   MachineKind milling(1, 0);
   const std::string longline = "G01 X1 Y0 (" + std::string(300, 'c') + ")\n";
