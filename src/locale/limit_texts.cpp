@@ -61,7 +61,6 @@ std::string counted(const LimitTexts& t, int kind, int32_t n) {
   const bool one = n == 1 || (n == 0 && t.zerosingular);
   return std::to_string(n) + " " + t.kinds[kind][one ? 0 : 1];
 }
-
 }  // namespace
 
 std::string TForm_Quorvik::partlyReadText(int32_t objectsleft, int32_t objects, int32_t routsleft, int32_t routs,

@@ -283,7 +283,8 @@ TEST(DxfImport, SummaryAtCapacityCountsWhatBecameObjectsAndWhatFoundNoRoom) {
       "0\nLWPOLYLINE\n70\n1\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n";
   std::string body = "0\nCIRCLE\n10\n0\n20\n0\n40\n5\n";
   body.reserve(3000000);
-  for (int i = 0; i < 21000; ++i) body += "0\nLINE\n10\n0\n20\n0\n11\n" + std::to_string(1 + i % 50) + "\n21\n3\n" + square;
+  for (int i = 0; i < 21000; ++i)
+    body += "0\nLINE\n10\n0\n20\n0\n11\n" + std::to_string(1 + i % 50) + "\n21\n3\n" + square;
   body += "0\nPOLYLINE\n70\n0\n0\nVERTEX\n10\n0\n20\n0\n0\nVERTEX\n10\n5\n20\n0\n0\nVERTEX\n10\n5\n20\n5\n0\nSEQEND\n";
   const auto boxes = importText(entities(body));
   EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);

@@ -143,9 +143,29 @@ TEST(Merge, LinksOutsideTheFilesRoutListLeaveTheirObjectUnrouted) {
 
 TEST(Merge, AFileThatWouldPassTheCapacityIsRefusedWhole) {
   const std::string path = mergedFile();
-  for (bool routsfull : {false, true}) {
+  // The box says, in the user's language, what the file holds against the
+  // room left.
+  const struct {
+    bool routsfull;
+    int language;
+    const char* box;
+  } rows[] = {
+      {false, 0,
+       "Nothing of this file was merged: it holds 3 objects and 3 rout elements, and the drawing has room left for "
+       "2 objects and 99998 rout elements. The drawing holds at most 100000 objects and 100000 rout elements."},
+      {true, 1,
+       "Rien de ce fichier n'a été fusionné : il contient 3 objets et 3 éléments de machinage, et il reste dans le "
+       "dessin de la place pour 99997 objets et 2 éléments de machinage. Le dessin contient au plus 100000 objets et "
+       "100000 éléments de machinage."},
+      {true, 2,
+       "No se juntó nada de este archivo: contiene 3 objetos y 3 elementos de tallado, y en el dibujo queda lugar "
+       "para 99997 objetos y 2 elementos de tallado. El dibujo contiene como máximo 100000 objetos y 100000 "
+       "elementos de tallado."},
+  };
+  for (const auto& r : rows) {
     existingWorkspace();
-    int32_t& count = routsfull ? form().tracecnt : form().objnum;
+    form().languageselection = r.language;
+    int32_t& count = r.routsfull ? form().tracecnt : form().objnum;
     count = MAXOBJECTS - 2;  // the file brings three of each
     const int32_t objnum = form().objnum, tracecnt = form().tracecnt;
     ScopedScriptedUi ui;
@@ -154,13 +174,10 @@ TEST(Merge, AFileThatWouldPassTheCapacityIsRefusedWhole) {
     form().Merge1Click();
     EXPECT_EQ(form().objnum, objnum);
     EXPECT_EQ(form().tracecnt, tracecnt);
-    // The box says what the file holds against the room left.
-    const std::string room = routsfull ? "99997 objects and 2 rout elements" : "2 objects and 99998 rout elements";
-    EXPECT_EQ(ui->boxes().back(), "box|      Warning !|Nothing of this file was merged: it holds 3 objects and 3 rout "
-                                  "elements, and the drawing has room left for " +
-                                      room + ". The drawing holds at most 100000 objects and 100000 rout elements.|OK");
+    EXPECT_EQ(ui->boxes().back(), std::string("box|      Warning !|") + r.box + "|OK");
     EXPECT_FALSE(form().mergesel);
   }
+  form().languageselection = 0;
 }
 
 TEST(Merge, ACancelledDialogOrAWrongChecksumLeavesTheWorkspace) {
