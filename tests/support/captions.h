@@ -14,9 +14,8 @@ class TPageControl;
 std::vector<std::string> captionsCutShort(TForm& form);
 
 // One line per pair of controls of one parent that overlap, among the
-// controls shown (or shown once their form is) that show a caption or take
-// an entry; containers and pictures are left out, as are the controls of
-// hidden sheets' neighbours.
+// controls not hidden (on any sheet) that show a caption or take an entry;
+// containers and pictures are left out.
 std::vector<std::string> overlappingControls(TForm& form);
 
 // The page controls of a form, so that each of their sheets can be shown.
