@@ -45,7 +45,9 @@ TForm_ColourSelect::TForm_ColourSelect() : TForm("Form_ColourSelect", false) {
       image->Clear();
     }
     buttons_[i] = new TButton(this, c.button, MessageTable[MsgFirstColour + i - 1]);
-    buttons_[i]->SetBounds(x, picture + (hidden ? 24 : 32), 73, 25);
+    // Wider than the swatch, centred under it: the longest colour names
+    // show whole in every language.
+    buttons_[i]->SetBounds(x - 8, picture + (hidden ? 24 : 32), 89, 25);
     if (hidden) {
       image->Hide();
       buttons_[i]->Hide();

@@ -1,5 +1,6 @@
 #include "dialogs/hatch_form.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/calltrace.h"
@@ -19,6 +20,9 @@ TForm_Hatch::TForm_Hatch() : TForm("Form_Hatch", false) {
   TTabSheet* solid = PageControl1->AddPage("TabSheet1", "Solid Line");
   for (const char* page : {"Double Solid Line", "Dashed + Line", "Point + Line", "+ Sign Pattern", "~ Sign Pattern"})
     PageControl1->AddPage("TabSheet" + std::to_string(PageControl1->PageCount() + 1), page);
+  // Every tab whole, side by side.
+  PageControl1->SetWidth(std::max(PageControl1->Width(), PageControl1->TabsWidth()));
+  SetWidth(std::max(Width(), PageControl1->Left() + PageControl1->Width() + 12));
   for (int i = 0; i < 5; ++i) {
     auto* bevel = new TPanel(solid, "Bevel" + std::to_string(i + 1));
     bevel->SetBounds(6 + 96 * i, 6, 90, 90);

@@ -19,9 +19,10 @@ TForm_ParabolicParameters::TForm_ParabolicParameters() : TForm("Form_ParabolicPa
   ChkBox_UseMouse->SetBounds(8, 8, 120, 17);
   CheckBox1HoriPara = new TCheckBox(this, "CheckBox1HoriPara", "Horizontal Parabola");
   CheckBox1HoriPara->SetBounds(140, 8, 170, 17);
-  auto label = [this](const char* name, const char* caption, int x, int y) {
+  // The point labels end before the edits of their row.
+  auto label = [this](const char* name, const char* caption, int x, int y, int width = 80) {
     TLabel* l = new TLabel(this, name, caption);
-    l->SetBounds(x, y, 80, 13);
+    l->SetBounds(x, y, width, 13);
     return l;
   };
   auto edit = [this](const char* name, int x, int y) {
@@ -31,13 +32,13 @@ TForm_ParabolicParameters::TForm_ParabolicParameters() : TForm("Form_ParabolicPa
   };
   Lbl_X = label("Lbl_X", "X (cm):", 90, 34);
   Lbl_Y = label("Lbl_Y", "Y (cm):", 200, 34);
-  Lbl_Point1 = label("Lbl_Point1", "Point 1", 16, 52);
+  Lbl_Point1 = label("Lbl_Point1", "Point 1", 16, 52, 70);
   Edit_X1 = edit("Edit_X1", 90, 50);
   Edit_Y1 = edit("Edit_Y1", 200, 50);
-  Lbl_Point2 = label("Lbl_Point2", "Point 2", 16, 78);
+  Lbl_Point2 = label("Lbl_Point2", "Point 2", 16, 78, 70);
   Edit_X2 = edit("Edit_X2", 90, 76);
   Edit_Y2 = edit("Edit_Y2", 200, 76);
-  Lbl_Point3 = label("Lbl_Point3", "Point 3", 16, 104);
+  Lbl_Point3 = label("Lbl_Point3", "Point 3", 16, 104, 70);
   Edit_X3 = edit("Edit_X3", 90, 102);
   Edit_Y3 = edit("Edit_Y3", 200, 102);
   Butn_Continue = new TButton(this, "Butn_Continue", "Continue");

@@ -58,7 +58,7 @@ TForm_ManualPageSetup::TForm_ManualPageSetup() : TForm("Form_ManualPageSetup", f
   RadioButton1->SetChecked(true);
   RadioButton2 = new TRadioButton(this, "RadioButton2",
                                   entry(355, "Input Custom Paper Size.                          Units"));
-  RadioButton2->SetBounds(16, 76, 320, 17);
+  RadioButton2->SetBounds(16, 76, 400, 17);
   SizeSelect = new TComboBox(this, "SizeSelect");
   SizeSelect->SetBounds(32, 48, 200, 21);
   SizeSelect->SetEditable(true);
@@ -93,7 +93,7 @@ TForm_ManualPageSetup::TForm_ManualPageSetup() : TForm("Form_ManualPageSetup", f
 
   // What the user sees: the print style, its description and "Done".
   Label4 = new TLabel(this, "Label4", entry(359, "Print Style"));
-  Label4->SetBounds(16, 16, 100, 16);
+  Label4->SetBounds(16, 16, 200, 16);
   Style = new TComboBox(this, "Style");
   Style->SetBounds(16, 36, 200, 21);
   Style->AddItem(withoutLast(entry(365, "Real Dimensions:")));

@@ -46,6 +46,14 @@ ClickPoint clickedAt(const TForm_Quorvik& f, const ClickContext& c) {
   return {v.x * conv.pixtomach, v.y * conv.pixtomach, static_cast<double>(m.x), static_cast<double>(m.y)};
 }
 
+// A pocket that made nothing because the tool does not fit in it says so:
+// otherwise only the export would tell, much later, that nothing is routed.
+void sayToolWiderThanPocket(TForm_Quorvik& f) {
+  ui().Beep();
+  ui().MessageBox(f.addedMessage(563), MessageTable[554], MB_OK);
+  refocus = 1;
+}
+
 }  // namespace
 
 BlockOutcome TForm_Quorvik::clickOffsetAutoFocusPoint(ClickContext& c) {
@@ -102,7 +110,8 @@ BlockOutcome TForm_Quorvik::clickCircularPocket(ClickContext& c) {
   // second end; on a full circle, when the click lies below its start.
   bool reverse = std::hypot(cp.x - a.x2, cp.y - a.y2) < std::hypot(cp.x - a.x1, cp.y - a.y1);
   if (a.x1 == a.x2 && a.y1 == a.y2) reverse = cp.y < a.y1;
-  circularPocket(p, cp.rx, cp.ry, reverse, Form_Pocket ? Form_Pocket->circpockrngval : 0.0);
+  const PocketResult r = circularPocket(p, cp.rx, cp.ry, reverse, Form_Pocket ? Form_Pocket->circpockrngval : 0.0);
+  if (r.toolwider) sayToolWiderThanPocket(*this);
   pushUndo();
   return BlockOutcome::Done;
 }
@@ -134,7 +143,9 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
   const ClickPoint cp = clickedAt(*this, c);
   const PocketResult r = contourPocket(contour, cp.rx, cp.ry, Form_Pocket ? Form_Pocket->contpockrngval : 0.0);
   drawobject.NotInDrawingMode();
-  if (r.uncut) {
+  if (r.toolwider) {
+    sayToolWiderThanPocket(*this);
+  } else if (r.uncut) {
     ui().Beep();
     ui().MessageBox(uncutPocketMessage(r, conv.metric != 0), "Warning !", MB_OK);
     refocus = 1;
@@ -186,7 +197,8 @@ BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) {
   int variant = 0;
   for (int i = 1; i <= 8 && Form_Pocket && variant == 0; ++i)
     if (Form_Pocket->RadioButton[i] && Form_Pocket->RadioButton[i]->Checked()) variant = i;
-  if (variant > 0) zigzagPocket(variant, w.xmin, w.ymin, w.xmax, w.ymax, rz);
+  // A window narrower than the tool in either direction holds no pass.
+  if (variant > 0 && zigzagPocket(variant, w.xmin, w.ymin, w.xmax, w.ymax, rz) == 0) sayToolWiderThanPocket(*this);
   winoriset = 0;
   StaticText4->SetCaption("TIP : 'click to place FIRST point of ZIG-ZAG POCKET WINDOW'");
   repaintFull(*this);

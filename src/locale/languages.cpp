@@ -241,6 +241,11 @@ void TForm_Quorvik::fillinitialtexts() {
   StaticText4->SetCaption(MessageTable[qvlocale::DefaultTipEntry]);
 }
 
+std::string TForm_Quorvik::addedMessage(int entry) const {
+  const int lang = languageselection >= 0 && languageselection <= 2 ? languageselection : qvlocale::English;
+  return qvlocale::messageText(Language(lang), entry, {});
+}
+
 bool TForm_Quorvik::unitsmetric() {
   TRACE("TForm_Quorvik::unitsmetric");
   // The unit of the conversions decides, not the Units menu's check mark:

@@ -570,7 +570,7 @@ const char* const frenchMessages[MessageTableSize] = {
     /* 560 */ "Automatic routing can take a long time if you have a large number of objects.\nPlease wait until the command is completed.",
     /* 561 */ "Would you like to generate a report for the imported g-code file ? Yes to Generate Report, No to Discard Report.",
     /* 562 */ "      Warning !",
-    /* 563 */ nullptr,
+    /* 563 */ "L'outil est plus large que la poche : rien n'a été fait.\nChoisissez un outil plus petit ou une poche plus large.",
     /* 564 */ nullptr,
     /* 565 */ nullptr,
     /* 566 */ nullptr,

@@ -31,6 +31,10 @@ const char* messageLiteral(Language lang, int index);
 // 378..562. The others stay as the program made them (empty).
 bool entryWrittenByRoutine(int index);
 
+// Entries from 563 on are messages the program adds after the routines'
+// entries (563: a pocket narrower than the tool). No routine writes them
+// into the table: they are taken in the current language when shown.
+
 // What the composed entries are built from when the table is filled.
 struct ComposeContext {
   std::string drilllabel = "Drill Diameter";     // tool-size word of the machine kind

@@ -466,6 +466,10 @@ void TPageControl::SetTabFontSize(int points) {
   f.setPointSize(points);
   bar->setFont(f);
 }
+int TPageControl::TabsWidth() const {
+  // The tab bar's own wish, and room for the frame the tabs stand on.
+  return static_cast<QTabWidget*>(w_)->tabBar()->sizeHint().width() + 4;
+}
 TTabSheet* TPageControl::AddPage(const std::string& name, const std::string& caption) {
   auto* page = new TTabSheet(this, name, caption);
   pages_.push_back(page);

@@ -263,6 +263,9 @@ class TPageControl : public TControl {
   void SetTabVisible(TTabSheet* page, bool visible);
   // Tabs in a type of the given size, for a control with many sheets.
   void SetTabFontSize(int points);
+  // The width the shown tabs need to stand side by side, each whole (in
+  // pixels): a narrower control scrolls some of them out of sight.
+  int TabsWidth() const;
   std::function<void()> OnChange;
 
  private:

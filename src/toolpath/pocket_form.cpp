@@ -254,6 +254,9 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
   PocketPageControl->SetBounds(8, 40, 722, 365);
   std::vector<TTabSheet*> sheet;
   for (const auto& s : SHEETS) sheet.push_back(PocketPageControl->AddPage(s[0], s[1]));
+  // Every tab whole, side by side, when the mill's and the lathe's sheets all show.
+  PocketPageControl->SetWidth(std::max(PocketPageControl->Width(), PocketPageControl->TabsWidth()));
+  SetWidth(std::max(Width(), PocketPageControl->Left() + PocketPageControl->Width() + 8));
 
   const auto label = [this](TControl* parent, const char* name, const std::string& caption, int x, int y, int w = 300) {
     TLabel* l = new TLabel(parent, name, caption);
@@ -370,9 +373,9 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
   label(sheet[2], "LabelZone5", "Zig-Zag Option Shown", 300, 104, 400);
   memo(sheet[2], "MemoZone", 300, 128, 260, 50,
        {"note : The \"Display Rout Arrow\"", "is checked to show the routing", "direction of the Zig-Zag Pocket."});
-  label(sheet[3], "LabelRev1", "1. Draw Contour of Revolution", 16, 128);
-  label(sheet[3], "LabelRev2", "2. Select 1st Object on Contour", 250, 128);
-  label(sheet[3], "LabelRev3", "3. Export G-Code for CNC Lathe", 484, 128);
+  label(sheet[3], "LabelRev1", "1. Draw Contour of Revolution", 16, 128, 225);
+  label(sheet[3], "LabelRev2", "2. Select 1st Object on Contour", 250, 128, 225);
+  label(sheet[3], "LabelRev3", "3. Export G-Code for CNC Lathe", 484, 128, 225);
   memo(sheet[3], "MemoRev1", 16, 222, 225, 106,
        {"Using Line, Circle and Parabola  ", "objects, draw a continuous ", "contour  of revolution along the ",
         "horizontal x-axis. Note : Quorvik ", "x-axis is your cnc z-axis and ", "Quorvik y-axis is your cnc x-axis."});

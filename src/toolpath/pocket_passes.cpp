@@ -48,10 +48,11 @@ void closeChain(TForm_Quorvik& f) {
 
 }  // namespace
 
-int32_t circularPocket(int32_t arc, double refx, double refy, bool reverse, double W) {
+PocketResult circularPocket(int32_t arc, double refx, double refy, bool reverse, double W) {
   TRACE("TForm_Quorvik::circularpocketfunc");
   TForm_Quorvik& f = *Form_Quorvik;
-  if (arc < 0 || arc >= f.objnum || objects[arc].kind != KindArc) return 0;
+  PocketResult res;
+  if (arc < 0 || arc >= f.objnum || objects[arc].kind != KindArc) return res;
   const double d = f.drilldiameter;
   const double r = d * 0.5 * conv.cmtomach;
   const int32_t rt = truncint(r);
@@ -61,7 +62,10 @@ int32_t circularPocket(int32_t arc, double refx, double refy, bool reverse, doub
   const SizePlan plan = planFor(W, d);
   const int32_t clickedradius = objects[arc].radius;
 
-  int32_t source = arc, rings = 0;
+  // A click inside the circle: the rings go inwards.
+  const CadObject& clicked = objects[arc];
+  const bool inner = std::hypot(refx - clicked.x3, refy - clicked.y3) < clicked.radius;
+  int32_t source = arc;
   double w = 0.0, h = 0.0;
   for (int32_t k = 0; k < 1000; ++k) {
     if (W > 0) {
@@ -69,14 +73,21 @@ int32_t circularPocket(int32_t arc, double refx, double refy, bool reverse, doub
       if (k == plan.N) f.drilldiameter = plan.dL;
     }
     // Room for the ring's rout element first: a ring is never left unrouted.
-    if (!roomFor(f.tracecnt, 1, "rout elements")) break;
+    if (!roomFor(f.tracecnt, 1, "rout elements")) {
+      res.complete = false;
+      break;
+    }
     const int32_t before = f.objnum;
     closeChain(f);
     // The source stays: every ring is made from the previous one, and the
     // clicked arc is kept whatever Duplicate says.
     const OffsetOutcome o = f.offsetautosegmentfunc(refx, refy, source, 1, 0);
     f.drilldiameter = d;
-    if (o != OffsetOutcome::Made || f.objnum <= before) break;
+    if (o == OffsetOutcome::Full) res.complete = false;
+    // Not even the first ring inside a circle: the tool does not fit in it.
+    const bool none = o != OffsetOutcome::Made || f.objnum <= before;
+    if (none && k == 0 && inner && res.complete) res.toolwider = true;
+    if (none) break;
     const int32_t ring = f.objnum - 1;
     // A ring that collapses (nothing of the circle is left inside the last
     // ring, so the offset gives a chord) ends the pocket: the chord of a
@@ -87,11 +98,12 @@ int32_t circularPocket(int32_t arc, double refx, double refy, bool reverse, doub
       std::vector<uint8_t> remove(f.objnum, 0);
       remove[ring] = 1;
       removeKeepingContour(remove);
+      if (k == 0) res.toolwider = true;
       break;
     }
     objects[ring].depth = f.depthofcut;
     appendRoutElement(ring, reverse);
-    ++rings;
+    ++res.passes;
     w += k == 0 ? d : d * 0.5;
     const CadObject& g = objects[ring];
     if (k == 0) h = (g.radius - clickedradius) * 0.5;
@@ -102,7 +114,7 @@ int32_t circularPocket(int32_t arc, double refx, double refy, bool reverse, doub
     if (g.x1 < 0 || g.x1 > Wx || g.x3 < 0 || g.x3 > Wx || g.y1 < 0 || g.y1 > Wy || g.y3 < 0 || g.y3 > Wy) break;
   }
   closeChain(f);
-  return rings;
+  return res;
 }
 
 namespace {
@@ -459,13 +471,16 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, Poc
     const double step = tool * 0.5 * conv.cmtomach;
     pocketloop::Pass pass = pocketloop::offsetInward(loop, delta + step);
     if (pass.failed) {
-      if (res.passes > 0) {
-        res.uncut = true;
-        res.cleared = (delta + r_) / conv.cmtomach;
-      }
+      // Nothing made at all is said too: the first pass would not close.
+      res.uncut = true;
+      res.cleared = res.passes > 0 ? (delta + r_) / conv.cmtomach : 0.0;
       return;
     }
-    if (pass.loops.empty()) return;
+    if (pass.loops.empty()) {
+      // Nothing of the inside lies a tool radius from the contour.
+      if (k == 0) res.toolwider = true;
+      return;
+    }
     delta += step;
     while (!pass.loops.empty()) {
       size_t best = 0;
@@ -586,6 +601,9 @@ PocketResult contourPocket(const PocketContour& contour, double refx, double ref
 }
 
 std::string uncutPocketMessage(const PocketResult& r, bool metric) {
+  if (r.passes == 0)
+    return "The contour pocket made no pass: its first pass could not be closed without cutting into the "
+           "contour.\nNothing was made.";
   char text[400];
   std::snprintf(text, sizeof text,
                 "The contour pocket ended after %d passes, before its inside was cleared: the next pass could not "

@@ -8,12 +8,26 @@
 #include <string>
 #include <vector>
 
+// What a pocket made: its rings or passes; false `complete` when the store
+// ran out (the capacity message has been shown).
+struct PocketResult {
+  int32_t passes = 0;
+  bool complete = true;
+  // The passes ended before the inside was cleared (the next pass would
+  // not close): `cleared` is the width cut from the contour, in cm.
+  bool uncut = false;
+  double cleared = 0.0;
+  // Nothing was made because the tool is wider than the pocket: no pass of
+  // its width fits inside.
+  bool toolwider = false;
+};
+
 // Concentric rings from arc `arc` toward the side of (refx, refy)
 // (MachineUnit). `reverse` runs every rout element against the arc's
 // direction. W is the donut size in cm (0 or less: none): the last ring is
 // cut with the tool that ends the cut exactly at W. The clicked arc always
-// stays. Returns the number of rings made.
-int32_t circularPocket(int32_t arc, double refx, double refy, bool reverse, double W);
+// stays. `passes` counts the rings made.
+PocketResult circularPocket(int32_t arc, double refx, double refy, bool reverse, double W);
 
 // The contour around a clicked object: the objects that touch it one after
 // the other, marked in `selectedobj`. `excluded` when a keep-out object
@@ -28,15 +42,7 @@ PocketContour selectPocketContour(int32_t clicked);
 // replaced by temporary lines for the passes and the lines go again),
 // toward the side of the click (refx, refy). W is the pocket size in cm (0
 // or less: until the contour stops shrinking or becomes too small). Returns
-// the number of passes made; false `complete` when the store ran out.
-struct PocketResult {
-  int32_t passes = 0;
-  bool complete = true;
-  // The passes ended before the inside was cleared (the next pass would
-  // not close): `cleared` is the width cut from the contour, in cm.
-  bool uncut = false;
-  double cleared = 0.0;
-};
+// the passes made.
+PocketResult contourPocket(const PocketContour& contour, double refx, double refy, double W);
 // The text the click shows for an uncut pocket.
 std::string uncutPocketMessage(const PocketResult& r, bool metric);
-PocketResult contourPocket(const PocketContour& contour, double refx, double refy, double W);

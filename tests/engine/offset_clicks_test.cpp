@@ -386,3 +386,77 @@ TEST(OffsetClickBlocks, ZigZagWindowFillsTheWindow) {
     EXPECT_EQ(x.f.objnum, 2 * first);
   }
 }
+
+// A pocket the tool does not fit in makes nothing and says so at the click,
+// in the language of the menus; a wider one makes its passes without a word.
+TEST(OffsetClickBlocks, PocketNarrowerThanTheToolSaysNothingWasMade) {
+  // The 1/8" tool (900 units of radius); slots 30 mm long (17008 units).
+  const double d = 0.3175;
+  const int32_t length = 17008, x0 = 10000, y0 = 10000;
+  enum Shape { Stadium, SquareEnded, Circle, ZigZagWindow };
+  const struct {
+    Shape shape;
+    int32_t width;  // the slot's width, the circle's diameter, the window's height
+    int lang;
+    bool nothing;
+  } rows[] = {
+      {Stadium, 1710, 0, true},  // 0.95 tool diameters
+      {SquareEnded, 1710, 0, true},
+      {Circle, 1710, 0, true},
+      {ZigZagWindow, 1710, 0, true},
+      {Stadium, 1710, 1, true},
+      {SquareEnded, 1710, 2, true},
+      {Stadium, 4500, 0, false},  // 2.5 tool diameters: passes, no message
+      {SquareEnded, 4500, 0, false},
+      {Circle, 4500, 0, false},
+      {ZigZagWindow, 4500, 0, false},
+  };
+  const char* expected[] = {
+      "The tool is wider than the pocket: nothing was made.\nChoose a smaller tool or a wider pocket.",
+      "L'outil est plus large que la poche : rien n'a été fait.\nChoisissez un outil plus petit ou une poche plus "
+      "large.",
+      "La herramienta es más ancha que la cajera: no se hizo nada.\nElija una herramienta más pequeña o una cajera "
+      "más ancha."};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.shape) + " " + std::to_string(r.width) + " " + std::to_string(r.lang));
+    OffsetClicks x(r.shape == Circle ? 0 : r.shape == ZigZagWindow ? 2 : 1, r.shape == ZigZagWindow);
+    if (r.lang == 1) x.f.frenchfunc();
+    if (r.lang == 2) x.f.spanishfunc();
+    x.f.drilldiameter = d;
+    x.f.duplicate = 1;
+    const int32_t w = r.width, half = w / 2, ym = y0 + half;
+    switch (r.shape) {
+      case Stadium:
+        x.add(makeLine(x0 + half, y0, x0 + length - half, y0));
+        x.add(makeArc(x0 + length - half, ym, half, -324000, 324000));
+        x.add(makeLine(x0 + length - half, y0 + w, x0 + half, y0 + w));
+        x.add(makeArc(x0 + half, ym, half, 324000, 972000));
+        break;
+      case SquareEnded: x.rectangle(x0, y0, x0 + length, y0 + w); break;
+      case Circle: x.add(makeArc(x0, y0, half, 0, 1296000)); break;
+      case ZigZagWindow: break;
+    }
+    const int32_t before = x.f.objnum;
+    if (r.shape == ZigZagWindow) {
+      for (int i = 1; i <= 8; ++i) Form_Pocket->RadioButton[i]->SetChecked(i == 1);
+      x.clickAt(x0, y0 + w);
+      x.clickAt(x0 + length, y0);
+    } else if (r.shape == Circle) {
+      x.clickOff(x0 + half, y0, -1, 0, 2);  // inside, by the circle's right side
+    } else {
+      x.clickOff(x0 + length / 2, y0, 0, 1, 2);  // inside, by the bottom side
+    }
+    const std::vector<std::string> boxes = x.user->boxes();
+    if (!r.nothing) {
+      EXPECT_GT(x.f.tracecnt, 0);
+      EXPECT_TRUE(boxes.empty()) << boxes.front();
+      continue;
+    }
+    EXPECT_EQ(x.f.objnum, before);
+    EXPECT_EQ(x.f.tracecnt, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "box|" + MessageTable[554] + "|" + expected[r.lang] + "|OK");
+    EXPECT_EQ(x.user->beeps(), 1);
+    EXPECT_TRUE(linksConsistent());
+  }
+}

@@ -58,7 +58,7 @@ TEST(SafetyGoldenJobs, QuarterInchHolePocket) {
   ShippedJob j;
   const auto [cx, cy] = j.at(5, 5);
   j.x.add(makeArc(cx, cy, 1800, 0, 1296000));
-  ASSERT_EQ(circularPocket(0, cx + 1500, cy, false, 0.0), 1);
+  ASSERT_EQ(circularPocket(0, cx + 1500, cy, false, 0.0).passes, 1);
   j.check("hole_pocket", false);
 }
 
