@@ -127,8 +127,10 @@ void TForm_ConfigPanel::apply() {
     }
   }
 
-  // Depths, tool diameter and first rout location.
+  // Depths, tool diameter and first rout location. The lathe takes its
+  // values from here again, as its fields show them.
   double v = 0.0;
+  f->lathedepthskept = 0;
   if (C("CheckBox3")->Checked()) {
     f->depthofsinglecutlinked = 1;
     f->depthofsinglecut = 0.4;
