@@ -5,11 +5,15 @@
 // turning axis, Z the position along it.
 // - Contour of revolution: no move, rapid or feed, enters the finished part
 //   grown by what its pass must leave, and no rapid comes nearer the stock
-//   than the clearance, unless it is leaving the material it has just cut.
+//   than the clearance, unless it is leaving the material it has just cut;
+//   with every axis setting and work origin, the part drawn on the side of
+//   the turning axis where the work area lies (either side for the middle
+//   origin), and the same moves measured from the first rapid's target
+//   when the first rout location is there.
 // - Cycles, with either axis setting and every work origin: a thread is cut
 //   toward the axis from outside the stock and left away from it; drilling
-//   and tapping stay on their line and never rapid deeper than drilled; a
-//   cut-off line feeds from outside down to the axis.
+//   and tapping stay on their line, on the axis or off it, and never rapid
+//   deeper than drilled; a cut-off line feeds from outside down to the axis.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -217,6 +221,7 @@ struct Verdict {
   int intopart = 0;          // points of moves inside the finished part
   std::string where;         // the first move found wrong
   std::vector<std::string> boxes;
+  std::vector<Move> moves;  // as followed, the side's X made positive
 };
 
 // A point of a profile, in user millimetres (or `unit`s): z along the axis,
@@ -233,10 +238,12 @@ struct Node {
 // turned by the contour of revolution clicked next to its first point,
 // exported and followed. The moves are read with the side's X made
 // positive, Z along the axis as the G-code has it.
-Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a, bool inches = false, int side = 1) {
+Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a, bool inches = false, int side = 1,
+             int32_t firstroutlocation = 3) {
   EngineFixture x;
   if (inches) x.f.imperialfunc();
   x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
+  x.f.firstroutlocation = firstroutlocation;
   useLatheValues(v);
   x.set({&ModeFlags::offsetauto});
   std::vector<std::pair<int, int>> stored;
@@ -287,6 +294,7 @@ Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a,
   out.boxes = x.user->boxes();
   std::vector<Move> moves = follow(exportLathe(x));
   for (Move& m : moves) m.from.x *= side, m.to.x *= side;
+  out.moves = moves;
 
   // What each pass must leave: the allowance while roughing, then what each
   // finishing pass leaves by the schedule.
@@ -423,7 +431,23 @@ TEST(LatheGcodeProperties, EveryAxisSettingTurnsThePartOnTheSideItIsDrawn) {
       for (const Job& j : jobs) {
         const std::string what =
             std::string(j.name) + ", " + a.name + (side > 0 ? ", part above the axis" : ", part below the axis");
-        expectSafe(turn(j.nodes, MMUNIT, {0.4, 0.05, 2, 0.5}, a, false, side), what);
+        const Verdict r = turn(j.nodes, MMUNIT, {0.4, 0.05, 2, 0.5}, a, false, side);
+        expectSafe(r, what);
+        if (&j != &jobs[0]) continue;
+        // The first rout location at the first rapid's target: the same
+        // moves, measured from there.
+        const Verdict home = turn(j.nodes, MMUNIT, {0.4, 0.05, 2, 0.5}, a, false, side, 1);
+        SCOPED_TRACE(what + ", from the first rapid");
+        ASSERT_EQ(home.moves.size(), r.moves.size());
+        ASSERT_FALSE(r.moves.empty());
+        const Pt o = r.moves[0].to;
+        EXPECT_NEAR(home.moves[0].to.z, 0, SLACK);
+        EXPECT_NEAR(home.moves[0].to.x, 0, SLACK);
+        for (size_t i = 0; i < r.moves.size(); ++i) {
+          EXPECT_EQ(home.moves[i].rapid, r.moves[i].rapid) << "move " << i;
+          EXPECT_NEAR(home.moves[i].to.z + o.z, r.moves[i].to.z, SLACK) << "move " << i;
+          EXPECT_NEAR(home.moves[i].to.x + o.x, r.moves[i].to.x, SLACK) << "move " << i;
+        }
       }
 }
 
@@ -448,9 +472,11 @@ struct CycleJob {
 
 // One cycle (11 drilling, 12 tapping, 13 threading) clicked at the pixel
 // with the given direction answer, exported and followed.
+// A negative py clicks on the turning axis.
 CycleJob cycleJob(int op, Axes a, int px, int py, int answer) {
   EngineFixture x;
   x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
+  if (py < 0) py = static_cast<int>(std::lround(x.f.usertoaxisyfunc(0) / conv.pixtomach));
   if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
   TForm_Pocket& w = *Form_Pocket;
   w.drilldepth = 2.0, w.drillabove = 0.5, w.drillpeck1 = 0.9, w.drillpeck2 = 0.6, w.drillpeck3 = 0.3;
@@ -533,25 +559,29 @@ TEST(LatheGcodeProperties, ThreadsAreCutTowardTheAxisFromOutsideTheStock) {
 }
 
 TEST(LatheGcodeProperties, DrillingAndTappingStayOnTheirLineAndNeverRapidDeeperThanDrilled) {
+  // Clicked off the axis, and on it, where a lathe drills and taps.
   for (const Axes& a : EVERYAXES) {
     for (const int op : {11, 12}) {
-      const int answer = op == 11 ? IDYES : IDNO;
-      const CycleJob j = cycleJob(op, a, 400, 200, answer);
-      SCOPED_TRACE(std::string(a.name) + (op == 11 ? ", drilling" : ", tapping"));
-      ASSERT_FALSE(j.moves.empty());
-      const double s = answer == IDYES ? -1 : 1;  // the drilling direction along Z
-      double drilled = 0;
-      for (size_t i = 0; i < j.moves.size(); ++i) {
-        const Move& m = j.moves[i];
-        EXPECT_NEAR(m.to.x, j.contact.x, SLACK) << "move " << i;
-        const double depth = s * (m.to.z - j.contact.z);
-        if (m.rapid) {
-          EXPECT_LE(depth, drilled + SLACK) << "move " << i << " rapids below the hole";
-        } else {
-          drilled = std::max(drilled, depth);
+      for (const int py : {200, -1}) {
+        const int answer = op == 11 ? IDYES : IDNO;
+        const CycleJob j = cycleJob(op, a, 400, py, answer);
+        SCOPED_TRACE(std::string(a.name) + (op == 11 ? ", drilling" : ", tapping") + (py < 0 ? " on the axis" : ""));
+        if (py < 0) EXPECT_NEAR(j.contact.x, 0, 0.5) << "clicked within a pixel of the axis";
+        ASSERT_FALSE(j.moves.empty());
+        const double s = answer == IDYES ? -1 : 1;  // the drilling direction along Z
+        double drilled = 0;
+        for (size_t i = 0; i < j.moves.size(); ++i) {
+          const Move& m = j.moves[i];
+          EXPECT_NEAR(m.to.x, j.contact.x, SLACK) << "move " << i;
+          const double depth = s * (m.to.z - j.contact.z);
+          if (m.rapid) {
+            EXPECT_LE(depth, drilled + SLACK) << "move " << i << " rapids below the hole";
+          } else {
+            drilled = std::max(drilled, depth);
+          }
         }
+        EXPECT_NEAR(drilled, (op == 11 ? roundhalf(2.0 * CM) : roundhalf(1.5 * CM)) * MM, SLACK);
       }
-      EXPECT_NEAR(drilled, (op == 11 ? roundhalf(2.0 * CM) : roundhalf(1.5 * CM)) * MM, SLACK);
     }
   }
 }
