@@ -72,6 +72,14 @@ void beeps(int n) {
   for (int i = 0; i < n; ++i) ui().Beep();
 }
 
+// Three beeps and the reason the operation is not made.
+BlockOutcome refused(const char* text) {
+  beeps(3);
+  ui().ShowMessage(text);
+  refocus = 1;
+  return BlockOutcome::Done;
+}
+
 // The records this operation appends, made and undone as one.
 class RevolutionSetup {
  public:
@@ -198,23 +206,15 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   const int32_t pick = nearestobj;
   if (pick < 0 || pick >= objnum || pick >= MAXOBJECTS || !profileKind(objects[pick].kind))
     return BlockOutcome::NotHandled;
-  if (keepout) {
-    beeps(3);
-    ui().ShowMessage(
+  if (keepout)
+    return refused(
         "Before executing the contour of revolution,\nyou must un-select 'Keep Out of Routing'.\nGo to the menu "
         "|Option|->|Keep out of Routing|\nthen click to un-select.");
-    refocus = 1;
-    return BlockOutcome::Done;
-  }
-  if (objects[pick].depth <= -1) {
-    beeps(3);
-    ui().ShowMessage(
+  if (objects[pick].depth <= -1)
+    return refused(
         "You have selected a 'Keep Out of Routing' object.\nTo create the contour of revolution select an "
         "other\nobject that is not a 'Keep Out of Routing' object\nor change the attribute of the current "
         "object.\nGo to |Edit|->|Attributes|.");
-    refocus = 1;
-    return BlockOutcome::Done;
-  }
   const int32_t N = objnum;
   UpsideDown upsidedown(*this);
   RevolutionSetup setup(*this);
@@ -298,12 +298,9 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   const int32_t toaxis = engine::towardTurningAxis(*this, lo, hi);
   if (toaxis == 0) {
     setup.undo();
-    beeps(3);
-    ui().ShowMessage(
+    return refused(
         "The contour of revolution crosses the turning axis (Y = 0).\nThe part lies between its profile and the "
         "axis:\ndraw the profile on one side of the axis only.");
-    refocus = 1;
-    return BlockOutcome::Done;
   }
   if (toaxis > 0) upsidedown.turn();
 
