@@ -538,11 +538,15 @@ void TForm_Pocket::PocketOnCloseEvent() {
   TRACE("TForm_Pocket::PocketOnCloseEvent");
   if (Form_Quorvik && cnclathe) {
     TForm_Quorvik& m = *Form_Quorvik;
-    m.depthofsinglecut = depthroughcontrev;
-    m.depthofsinglecutfinish = depthfinishcontrev;
-    m.depthofcut = outmatclearcontrev;
-    m.depthofcutfinish = numfinishpass;
-    m.lathedepthskept = 0;
+    if (m.lathedepthskept) {
+      // Milling has its own depths in the shared settings now: they stay.
+      m.lathedepths = {depthroughcontrev, outmatclearcontrev, depthfinishcontrev, numfinishpass};
+    } else {
+      m.depthofsinglecut = depthroughcontrev;
+      m.depthofsinglecutfinish = depthfinishcontrev;
+      m.depthofcut = outmatclearcontrev;
+      m.depthofcutfinish = numfinishpass;
+    }
   }
   if (Form_Quorvik) Form_Quorvik->SetContentEnabled(true);
   refocus = 1;

@@ -271,13 +271,21 @@ TEST_F(PocketWizardTest, LatheValuesChangeOnlyWhenTheUserChangesThemForTheLathe)
       } before{P().depthroughcontrev, P().outmatclearcontrev, P().depthfinishcontrev,
                                P().numfinishpass};
       c.run();
-      F().Pocket1Click();
-      EXPECT_DOUBLE_EQ(P().depthroughcontrev, before.rough);
-      EXPECT_DOUBLE_EQ(P().outmatclearcontrev, before.clearance);
-      EXPECT_DOUBLE_EQ(P().depthfinishcontrev, before.finish);
-      EXPECT_DOUBLE_EQ(P().numfinishpass, before.passes);
-      EXPECT_EQ(P().edit("EditDepthRoughContRev")->Caption(), sh.rough ? "0.250" : "0.400");
-      P().ExitPocketClicked();
+      const double millsinglecut = F().depthofsinglecut, millcut = F().depthofcut;
+      // Opened, closed by its window (which hands the sheet's values on)
+      // and opened again.
+      for (int round = 0; round < 2; ++round) {
+        F().Pocket1Click();
+        EXPECT_DOUBLE_EQ(P().depthroughcontrev, before.rough);
+        EXPECT_DOUBLE_EQ(P().outmatclearcontrev, before.clearance);
+        EXPECT_DOUBLE_EQ(P().depthfinishcontrev, before.finish);
+        EXPECT_DOUBLE_EQ(P().numfinishpass, before.passes);
+        EXPECT_EQ(P().edit("EditDepthRoughContRev")->Caption(), sh.rough ? "0.250" : "0.400");
+        P().PocketOnCloseEvent();
+        // Nor does the lathe sheet take milling's depths back.
+        EXPECT_DOUBLE_EQ(F().depthofsinglecut, millsinglecut);
+        EXPECT_DOUBLE_EQ(F().depthofcut, millcut);
+      }
     }
   matkind = 0;
 }
