@@ -9,6 +9,7 @@
 
 #include "../../tools/pictures/picture_list.h"
 #include "app/globals.h"
+#include "config/config_panel.h"
 #include "costing/material_globals.h"
 #include "dialogs/input_parameter.h"
 #include "geometry/convcl.h"
@@ -232,6 +233,18 @@ TEST_F(PocketWizardTest, LatheValuesChangeOnlyWhenTheUserChangesThemForTheLathe)
          Form_InputParameter->Edit_X2->SetText("0.3");
          Form_InputParameter->Butn_ContinueClickEvent();
        }},
+      {"depth of cut 0.4 cm, then the Configuration panel applied as it shows",
+       [&] {
+         ScopedScriptedUi u;
+         F().DepthofCut500cm1Click();
+         if (!Form_ConfigPanel.get()) Form_ConfigPanel = new TForm_ConfigPanel();
+         F().Configuration1Click();
+         TForm_ConfigPanel* d = Form_ConfigPanel;
+         d->Find<TButton>("Button2")->Click();
+         d->Hide();
+         EXPECT_DOUBLE_EQ(F().depthofcut, 0.4);
+       },
+       1.0},
       {"tool size limiting the depth of cut",
        [&] {
          ScopedScriptedUi u;
