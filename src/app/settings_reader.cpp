@@ -62,6 +62,8 @@ bool TForm_Quorvik::readconfigfunc() {
     refocus = 1;
   };
   bool complete = true;
+  // The lathe's values are the file's from now on.
+  lathedepthskept = 0;
   if (!f) {
     notfound();
     // A user's copy that cannot be read leaves the shipped settings in force

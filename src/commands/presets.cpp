@@ -65,6 +65,7 @@ void toolPreset(TForm_Quorvik* f, const char* item, double diameter) {
   if (f->menuitem("DepthofCut1")->Checked()) {
     const double limit = depthLimit(f->drilldiameter);
     if (f->depthofcut > limit) {
+      f->keepLatheDepths();
       f->depthofcut = limit;
       const std::string depth = conv.metric ? FloatToStrF(f->depthofcut, 4, 2) + "cm"
                                             : FloatToStrF(f->depthofcut * INCHPERCM, 5, 3) + "\"";
@@ -179,6 +180,7 @@ void TForm_Quorvik::DepthofCut500cm1Click() {
   menuitem("DepthofCut500cm1")->SetChecked(true);
   menuitem("DepthofCut1")->SetChecked(false);
   menuitem("DepthofCut1")->SetCaption(MessageTable[465]);
+  keepLatheDepths();
   depthofcut = 0.4;
   depthofsinglecut = 0.4;
   singleCutOfMaterial(this) = 0.4;

@@ -2,7 +2,9 @@
 // the main form's settings. A rejected input turns red and is never applied;
 // the others of the same click are. A text that is no number at all ends
 // APPLY at that edit with the conversion error.
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "app/calltrace.h"
 #include "app/config_format.h"
@@ -54,6 +56,13 @@ bool toolReadsBack(double cm) {
 }
 bool holdReadsBack(double cm) {
   return cm < kConfigHoldMaxCm && readBack(cm, true) < kConfigHoldMaxCm && readBack(cm, false) < kConfigHoldMaxCm;
+}
+// The four depth settings milling and the lathe share, each with its link
+// to the material: roughing per pass, depth of cut (the lathe's clearance),
+// finishing per pass, finishing depth (the lathe's finishing passes).
+std::array<double, 8> sharedDepthSettings(const TForm_Quorvik& f) {
+  return {f.depthofsinglecut,       double(f.depthofsinglecutlinked),       f.depthofcut,       double(f.depthofcutlinked),
+          f.depthofsinglecutfinish, double(f.depthofsinglecutfinishlinked), f.depthofcutfinish, double(f.depthofcutfinishlinked)};
 }
 }  // namespace
 
@@ -127,8 +136,15 @@ void TForm_ConfigPanel::apply() {
     }
   }
 
-  // Depths, tool diameter and first rout location.
+  // Depths, tool diameter and first rout location. While the lathe keeps
+  // values of its own apart from milling's, only a depth setting this Apply
+  // changes (typed in either twin, or linked or unlinked) becomes the
+  // lathe's; the others stay as the lathe had them, whatever the fields
+  // showed of milling's.
   double v = 0.0;
+  const bool lathekept = f->lathedepthskept;
+  const LatheDepths lathebefore = f->latheDepths();
+  const std::array<double, 8> sharedbefore = sharedDepthSettings(*f);
   if (C("CheckBox3")->Checked()) {
     f->depthofsinglecutlinked = 1;
     f->depthofsinglecut = 0.4;
@@ -196,6 +212,19 @@ void TForm_ConfigPanel::apply() {
       }
     }
     mark(E("Edit2"), ok, error);
+  }
+  if (lathekept) {
+    const std::array<double, 8> sharedafter = sharedDepthSettings(*f);
+    f->lathedepthskept = 0;
+    LatheDepths lathe = f->latheDepths();
+    // Each lathe value with the shared setting (value and link) it comes from.
+    const std::pair<double LatheDepths::*, int> parts[] = {
+        {&LatheDepths::rough, 0}, {&LatheDepths::clearance, 2}, {&LatheDepths::finish, 4}, {&LatheDepths::passes, 6}};
+    for (const auto& [part, i] : parts)
+      if (sharedafter[i] == sharedbefore[i] && sharedafter[i + 1] == sharedbefore[i + 1])
+        lathe.*part = lathebefore.*part;
+    f->lathedepths = lathe;
+    f->lathedepthskept = 1;
   }
   if (R("RadioButton7")->Checked() || R("RadioButton9")->Checked()) {
     const bool first = R("RadioButton7")->Checked();

@@ -103,6 +103,14 @@ void startFreeFirstPoint(TForm_Quorvik& f, const ClickContext& c, ViewPoint v) {
   f.oriset = 1;
 }
 
+int32_t towardTurningAxis(TForm_Quorvik& f, int32_t lo, int32_t hi) {
+  const int32_t axisy = f.usertoaxisyfunc(0);
+  if (lo >= axisy && hi > axisy) return -1;
+  if (hi <= axisy && lo < axisy) return 1;
+  if (lo == axisy && hi == axisy) return f.coordinatesystem == 1 ? -1 : 1;
+  return 0;
+}
+
 bool validObject(const TForm_Quorvik& f, int32_t k) { return k >= 0 && k < f.objnum && k < MAXOBJECTS; }
 
 }  // namespace engine

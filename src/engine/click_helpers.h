@@ -55,6 +55,15 @@ void startWindow(TForm_Quorvik& f, const ClickContext& c);
 // runs on the GUI thread.
 extern const char* const WAITTEXT;
 
+// The lathe's side of things: the turning axis is where the user's Y (the
+// lathe's X) is 0, which lies anywhere in the drawing's y depending on the
+// axes and the origin of the settings. Which way the axis lies from a part
+// spanning the drawing's y from lo to hi: -1 toward smaller y, +1 toward
+// greater y, 0 when the span reaches across the axis. A part touching the
+// axis lies on the side it reaches into; one lying on the axis itself takes
+// the side in which the user's Y grows.
+int32_t towardTurningAxis(TForm_Quorvik& f, int32_t lo, int32_t hi);
+
 // Whether k indexes a stored object.
 bool validObject(const TForm_Quorvik& f, int32_t k);
 

@@ -51,21 +51,11 @@ void appendRun(TForm_Quorvik& f, const cycles::CycleRun& run) {
   engine::pushUndo();
 }
 
-// The turning axis is where the user's Y (the lathe's X) is 0, on one side
-// or the other of the contact point depending on the axes and the origin of
-// the settings. A contact point on the axis itself takes the side in which
-// the user's Y grows.
-int32_t towardAxis(TForm_Quorvik& f, int32_t py) {
-  const int32_t axisy = f.usertoaxisyfunc(0);
-  if (axisy != py) return axisy < py ? -1 : 1;
-  return f.coordinatesystem == 1 ? -1 : 1;
-}
-
 cycles::CycleFrame frame(TForm_Quorvik& f, const ClickContext& c) {
   const engine::MachinePoint p = engine::wizardPoint(f, c);
   cycles::CycleFrame fr;
   fr.px = p.x, fr.py = p.y;
-  fr.toaxis = towardAxis(f, p.y);
+  fr.toaxis = engine::towardTurningAxis(f, p.y, p.y);
   fr.drilldiameter = f.drilldiameter;
   fr.depthofcut = f.depthofcut;
   return fr;

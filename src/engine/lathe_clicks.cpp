@@ -16,6 +16,7 @@
 #include "display/attribute.h"
 #include "display/drawobject.h"
 #include "engine/click.h"
+#include "engine/click_helpers.h"
 #include "engine/edit_helpers.h"
 #include "geometry/convcl.h"
 #include "platform/ui.h"
@@ -45,8 +46,38 @@ bool profileKind(int32_t k) {
   return k == KindLine || k == KindArc || k == KindSpline || k == KindRotatedSpline;
 }
 
+// The drawing's y that a profile record reaches, added to lo and hi: an
+// arc over the whole of its sweep, a parabola along its points.
+void spanOfY(const CadObject& o, int32_t step, int32_t& lo, int32_t& hi) {
+  auto take = [&](int64_t y) {
+    const auto v = static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
+    lo = std::min(lo, v), hi = std::max(hi, v);
+  };
+  if (o.kind == KindArc) {
+    take(o.y1), take(o.y2);
+    // The arc's lowest and highest points, at 270 and 90 degrees, where its sweep passes them.
+    for (const int64_t a : {int64_t{90} * 3600, int64_t{270} * 3600}) {
+      int64_t t = a;
+      while (t > o.beginangle) t -= 1296000;
+      while (t < o.beginangle) t += 1296000;
+      const int64_t r = std::llabs(int64_t{o.radius});
+      if (t <= o.endangle) take(a == 90 * 3600 ? int64_t{o.y3} + r : int64_t{o.y3} - r);
+    }
+    return;
+  }
+  for (const LathePt& p : latheRecordPoints(o, step)) take(p.y);
+}
+
 void beeps(int n) {
   for (int i = 0; i < n; ++i) ui().Beep();
+}
+
+// Three beeps and the reason the operation is not made.
+BlockOutcome refused(const char* text) {
+  beeps(3);
+  ui().ShowMessage(text);
+  refocus = 1;
+  return BlockOutcome::Done;
 }
 
 // The records this operation appends, made and undone as one.
@@ -81,13 +112,17 @@ class RevolutionSetup {
 };
 
 // The contour of revolution works with the air above the profile (greater
-// y away from the axis). With right-handed axes the drawing's y grows
-// toward the axis instead: the drawing is turned upside down for the
+// y away from the axis). When the part lies on the other side of the
+// turning axis, toward smaller y, the drawing is turned upside down for the
 // operation and back again before the undo step, new elements included.
 class UpsideDown {
  public:
-  UpsideDown(TForm_Quorvik& f, bool on) : f_(f), on_(on), N_(f.objnum), T_(f.tracecnt) {
-    if (!on_) return;
+  explicit UpsideDown(TForm_Quorvik& f) : f_(f), T_(f.tracecnt) {}
+  // Turns everything stored so far; whatever is appended later is made in
+  // the turned drawing.
+  void turn() {
+    on_ = true;
+    N_ = f_.objnum;
     bool any = false;
     int64_t lo = 0, hi = 0;
     for (int32_t i = 0; i < N_ && i < MAXOBJECTS; ++i) {
@@ -159,8 +194,8 @@ class UpsideDown {
   }
 
   TForm_Quorvik& f_;
-  bool on_;
-  int32_t N_, T_;
+  bool on_ = false;
+  int32_t N_ = 0, T_;
   int64_t M_ = 0;
 };
 
@@ -171,25 +206,17 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   const int32_t pick = nearestobj;
   if (pick < 0 || pick >= objnum || pick >= MAXOBJECTS || !profileKind(objects[pick].kind))
     return BlockOutcome::NotHandled;
-  if (keepout) {
-    beeps(3);
-    ui().ShowMessage(
+  if (keepout)
+    return refused(
         "Before executing the contour of revolution,\nyou must un-select 'Keep Out of Routing'.\nGo to the menu "
         "|Option|->|Keep out of Routing|\nthen click to un-select.");
-    refocus = 1;
-    return BlockOutcome::Done;
-  }
-  if (objects[pick].depth <= -1) {
-    beeps(3);
-    ui().ShowMessage(
+  if (objects[pick].depth <= -1)
+    return refused(
         "You have selected a 'Keep Out of Routing' object.\nTo create the contour of revolution select an "
         "other\nobject that is not a 'Keep Out of Routing' object\nor change the attribute of the current "
         "object.\nGo to |Edit|->|Attributes|.");
-    refocus = 1;
-    return BlockOutcome::Done;
-  }
   const int32_t N = objnum;
-  UpsideDown upsidedown(*this, coordinatesystem == 0);
+  UpsideDown upsidedown(*this);
   RevolutionSetup setup(*this);
   std::fill_n(selectedobj, MAXOBJECTS, 0);
   std::fill_n(revolutionobj, MAXOBJECTS, 0);
@@ -262,6 +289,20 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
         "excluded\nwhen creating the contour of revolution.");
     refocus = 1;
   }
+
+  // The part lies between the profile and the turning axis: the profile
+  // keeps to one side of the axis, and the passes work on that side.
+  int32_t lo = INT32_MAX, hi = INT32_MIN;
+  for (int32_t i = 0; i < objnum && i < MAXOBJECTS; ++i)
+    if (revolutionobj[i]) spanOfY(objects[i], parabolaexportdeltax, lo, hi);
+  const int32_t toaxis = engine::towardTurningAxis(*this, lo, hi);
+  if (toaxis == 0) {
+    setup.undo();
+    return refused(
+        "The contour of revolution crosses the turning axis (Y = 0).\nThe part lies between its profile and the "
+        "axis:\ndraw the profile on one side of the axis only.");
+  }
+  if (toaxis > 0) upsidedown.turn();
 
   // The copy made of lines only: lines in their order, then the chords of
   // each curve in turn.

@@ -88,7 +88,12 @@ void TForm_Quorvik::Export1Click(TComponent*) {
           },
           scriptpath))
     return;
-  depthofsinglecut = singlecut;
+  // Milling's setting follows its material while linked to it; a value of
+  // the user's own stays. The lathe goes on with its own values either way.
+  if (depthofsinglecutlinked && depthofsinglecut != singlecut) {
+    keepLatheDepths();
+    depthofsinglecut = singlecut;
+  }
 
   // Read back: the G-code is made from the file the user keeps.
   std::vector<std::string> lines;

@@ -6,6 +6,13 @@
 
 #include "app/cadobject.h"
 
+// The lathe's roughing and finishing values as the Contour of Revolution
+// sheet shows them: depths and clearance in cm, the finishing passes a
+// count.
+struct LatheDepths {
+  double rough = 0.4, clearance = 0.4, finish = 0.05, passes = 2.0;
+};
+
 // How a lathe pass (or the finishing schedule) ended.
 enum class LatheEnd {
   Done,    // the pass ran to its end, or stopped where the contour stops

@@ -541,10 +541,15 @@ void TForm_Pocket::PocketOnCloseEvent() {
   TRACE("TForm_Pocket::PocketOnCloseEvent");
   if (Form_Quorvik && cnclathe) {
     TForm_Quorvik& m = *Form_Quorvik;
-    m.depthofsinglecut = depthroughcontrev;
-    m.depthofsinglecutfinish = depthfinishcontrev;
-    m.depthofcut = outmatclearcontrev;
-    m.depthofcutfinish = numfinishpass;
+    if (m.lathedepthskept) {
+      // Milling has its own depths in the shared settings now: they stay.
+      m.lathedepths = {depthroughcontrev, outmatclearcontrev, depthfinishcontrev, numfinishpass};
+    } else {
+      m.depthofsinglecut = depthroughcontrev;
+      m.depthofsinglecutfinish = depthfinishcontrev;
+      m.depthofcut = outmatclearcontrev;
+      m.depthofcutfinish = numfinishpass;
+    }
   }
   if (Form_Quorvik) Form_Quorvik->SetContentEnabled(true);
   refocus = 1;
@@ -611,6 +616,7 @@ void TForm_Pocket::CreatePocketClicked() {
     m.depthofcut = outmatclearcontrev;
     m.depthofcutfinish = numfinishpass;
     m.depthofsinglecutlinked = m.depthofcutlinked = m.depthofsinglecutfinishlinked = m.depthofcutfinishlinked = 0;
+    m.lathedepthskept = 0;
     // The configuration dialog now shows values that are not in config.txt.
     if (Form_ConfigPanel) Form_ConfigPanel->savesettingtext(0);
   }
@@ -696,21 +702,25 @@ void TForm_Quorvik::bindToolpathCommands() {
   if (TMenuItem* item = menuitem("Pocket1")) item->OnClick = guarded([this] { Pocket1Click(); });
 }
 
-namespace {
-struct LatheValues {
-  double depthrough, clearance, depthfinish, passes;
-};
-LatheValues latheValuesOf(const TForm_Quorvik& m) {
+LatheDepths TForm_Quorvik::latheDepths() const {
+  if (lathedepthskept) return lathedepths;
   // Linked to the material: the lathe's own finishing, as the configuration
   // dialog shows it.
-  return {m.depthofsinglecut, m.depthofcut,
-          m.depthofsinglecutfinishlinked ? kLatheLinkedFinishDepthCm : m.depthofsinglecutfinish,
-          m.depthofcutfinishlinked ? kLatheLinkedFinishPasses : m.depthofcutfinish};
+  return {depthofsinglecut, depthofcut, depthofsinglecutfinishlinked ? kLatheLinkedFinishDepthCm : depthofsinglecutfinish,
+          depthofcutfinishlinked ? kLatheLinkedFinishPasses : depthofcutfinish};
 }
-void setLatheValues(TForm_Pocket& p, const LatheValues& v) {
-  p.depthroughcontrev = v.depthrough;
+
+void TForm_Quorvik::keepLatheDepths() {
+  TRACE("TForm_Quorvik::keepLatheDepths");
+  lathedepths = latheDepths();
+  lathedepthskept = 1;
+}
+
+namespace {
+void setLatheValues(TForm_Pocket& p, const LatheDepths& v) {
+  p.depthroughcontrev = v.rough;
   p.outmatclearcontrev = v.clearance;
-  p.depthfinishcontrev = v.depthfinish;
+  p.depthfinishcontrev = v.finish;
   p.numfinishpass = v.passes;
 }
 }  // namespace
@@ -718,11 +728,11 @@ void setLatheValues(TForm_Pocket& p, const LatheValues& v) {
 void TForm_Pocket::loadLatheValues() {
   TRACE("TForm_Pocket::loadLatheValues");
   if (!Form_Quorvik) return;
-  setLatheValues(*this, latheValuesOf(*Form_Quorvik));
+  setLatheValues(*this, Form_Quorvik->latheDepths());
 }
 
 void TForm_Pocket::loadLatheValuesOnBuild() {
   TRACE("TForm_Pocket::loadLatheValues");
   if (!Form_Quorvik) return;
-  Form_Pocket.write("lathe values", [v = latheValuesOf(*Form_Quorvik)](TForm_Pocket& p) { setLatheValues(p, v); });
+  Form_Pocket.write("lathe values", [v = Form_Quorvik->latheDepths()](TForm_Pocket& p) { setLatheValues(p, v); });
 }

@@ -34,4 +34,11 @@ struct ToolpathState {
   uint8_t routwindowwarned = 0, routautowarned = 0;
   // The object picked for the last contour of revolution.
   int32_t revolutionpickobj = 0;
+  // The lathe keeps its roughing and finishing values in the depth settings
+  // it shares with milling. A milling command about to change those keeps
+  // the lathe's values here first (see keepLatheDepths); the user's own
+  // settings for the lathe (config.txt, the configuration dialog, the lathe
+  // sheets) let go of them again.
+  uint8_t lathedepthskept = 0;
+  LatheDepths lathedepths;
 };

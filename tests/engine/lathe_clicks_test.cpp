@@ -100,4 +100,37 @@ TEST(LatheClicks, KeepOutRefusesWithThreeBeepsAndChangesNothing) {
   }
 }
 
+TEST(LatheClicks, AProfileAcrossTheTurningAxisIsRefusedAndChangesNothing) {
+  // The middle origin puts the axis across the work area; each profile
+  // starts above it and reaches below it, by a step or by an arc whose
+  // ends both lie above it.
+  for (const bool arc : {false, true}) {
+    SCOPED_TRACE(arc ? "arc" : "step");
+    Revolution r(0.05, 2.0);
+    r.x.f.workspaceorigin = 2;
+    r.x.f.objnum = 0;
+    const int axis = r.x.f.usertoaxisyfunc(0);
+    r.x.add(makeLine(30000, axis + 500, 21000, axis + 500));
+    if (arc) {
+      r.x.add(makeArc(20000, axis + 500, 1000, 180 * 3600, 360 * 3600));
+      r.x.add(makeLine(19000, axis + 500, 10000, axis + 500));
+    } else {
+      r.x.add(makeLine(21000, axis + 500, 21000, axis - 500));
+      r.x.add(makeLine(21000, axis - 500, 10000, axis - 500));
+    }
+    const std::vector<CadObject> profile(objects, objects + 3);
+    r.x.click(static_cast<int>(25000 / conv.pixtomach), static_cast<int>((axis + 500) / conv.pixtomach));
+    EXPECT_EQ(r.x.user->beeps(), 3);
+    ASSERT_EQ(r.x.user->events.size(), 4u);
+    EXPECT_NE(r.x.user->events[3].find("The contour of revolution crosses the turning axis"), std::string::npos)
+        << r.x.user->events[3];
+    EXPECT_EQ(r.x.f.objnum, 3);
+    EXPECT_EQ(r.x.f.tracecnt, 0);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(sameRecord(objects[i], profile[i]));
+      EXPECT_EQ(revolutionobj[i], 0);
+    }
+  }
+}
+
 }  // namespace

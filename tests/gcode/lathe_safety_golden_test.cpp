@@ -1,8 +1,10 @@
-// Two lathe jobs made with the shipped configuration (right-handed axes,
+// Lathe jobs made with the shipped configuration (right-handed axes,
 // origin at the bottom left) the way a user makes them, and exported byte
 // for byte against golden files: a dovetail groove turned by the contour of
-// revolution with finishing passes, and a thread. scripts/check-gcode runs
-// them through LinuxCNC's interpreter and checks where the tool goes.
+// revolution with finishing passes, a thread, and a shaft drawn below the
+// turning axis with the origin at the top left after a milling export.
+// scripts/check-gcode runs them through LinuxCNC's interpreter and checks
+// where the tool goes.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -83,6 +85,33 @@ TEST(LatheSafetyGoldenJobs, ThreadWithTheShippedAxes) {
   w.PocketOp = -1;
   ASSERT_EQ(j.x.user->boxes().size(), 1u);
   j.check("thread_lathe");
+}
+
+TEST(LatheSafetyGoldenJobs, ShaftBelowTheAxisAfterAMillingExport) {
+  // Right-handed axes with the origin at the top left: the work area lies
+  // below the turning axis, and so does the shaft (60, -6) - (40, -6) -
+  // (40, -10) - (10, -10) mm. A milling export with the material "Other"
+  // (6 cm a pass) comes first; the wizard then opens with the lathe's own
+  // 0.4 cm a roughing pass, 0.4 cm clearance and two 0.05 cm finishing
+  // passes. The r 6 mm line is clicked 3.5 mm from its right end.
+  ShippedLatheJob j;
+  j.x.f.workspaceorigin = 0;
+  const std::vector<std::pair<int, int>> pts{j.at(60, -6), j.at(40, -6), j.at(40, -10), j.at(10, -10)};
+  for (size_t i = 1; i < pts.size(); ++i)
+    j.x.add(makeLine(pts[i - 1].first, pts[i - 1].second, pts[i].first, pts[i].second));
+  matkind = 4;
+  j.x.user->files = {gcodeScratch("shaft_mill.rs"), gcodeScratch("shaft_mill.nc")};
+  j.x.f.Export1Click();
+  EXPECT_DOUBLE_EQ(j.x.f.depthofsinglecut, 6.0);
+  matkind = 0;
+  TForm_Pocket& w = *Form_Pocket;
+  w.loadLatheValues();  // as the wizard opens
+  EXPECT_DOUBLE_EQ(w.depthroughcontrev, 0.4);
+  w.PocketOp = 3;
+  j.x.user->events.clear();
+  j.click(j.at(56.5, -6));
+  EXPECT_TRUE(j.x.user->boxes().empty());
+  j.check("shaft_below_lathe");
 }
 
 }  // namespace

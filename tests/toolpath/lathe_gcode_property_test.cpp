@@ -5,11 +5,15 @@
 // turning axis, Z the position along it.
 // - Contour of revolution: no move, rapid or feed, enters the finished part
 //   grown by what its pass must leave, and no rapid comes nearer the stock
-//   than the clearance, unless it is leaving the material it has just cut.
+//   than the clearance, unless it is leaving the material it has just cut;
+//   with every axis setting and work origin, the part drawn on the side of
+//   the turning axis where the work area lies (either side for the middle
+//   origin), and the same moves measured from the first rapid's target
+//   when the first rout location is there.
 // - Cycles, with either axis setting and every work origin: a thread is cut
 //   toward the axis from outside the stock and left away from it; drilling
-//   and tapping stay on their line and never rapid deeper than drilled; a
-//   cut-off line feeds from outside down to the axis.
+//   and tapping stay on their line, on the axis or off it, and never rapid
+//   deeper than drilled; a cut-off line feeds from outside down to the axis.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,7 +161,9 @@ class Stock {
  public:
   Stock(double zmin, double zmax, double radius, const Part& part)
       : zmin_(zmin), zmax_(zmax), part_(part),
-        h_(std::max<size_t>(1, static_cast<size_t>(std::ceil((zmax - zmin) / W - 1e-9))), radius) {}
+        // A length a rounding over a whole number of columns gets no sliver
+        // of a column at its end that no cut would ever reach.
+        h_(std::max<size_t>(1, static_cast<size_t>(std::ceil((zmax - zmin) / W - 0.05))), radius) {}
   void cut(Pt p) {
     if (p.z < zmin_ - 1e-9 || p.z > zmax_ + 1e-9) return;
     double& h = h_[column(p.z)];
@@ -193,6 +199,12 @@ struct Axes {
 const Axes SHIPPED{0, 1, "right-handed, origin bottom left"};
 const Axes DEFAULTS{1, 0, "left-handed, origin top left"};
 
+const Axes EVERYAXES[] = {{0, 0, "right-handed, top left"},   {0, 1, "right-handed, bottom left"},
+                          {0, 2, "right-handed, middle"},     {0, 3, "right-handed, top right"},
+                          {0, 4, "right-handed, bottom right"}, {1, 0, "left-handed, top left"},
+                          {1, 1, "left-handed, bottom left"}, {1, 2, "left-handed, middle"},
+                          {1, 3, "left-handed, top right"},   {1, 4, "left-handed, bottom right"}};
+
 // The G-code file the lathe export writes for what the fixture holds.
 std::string exportLathe(EngineFixture& x) {
   const std::string dir = makeScratchDir("lathe-gcode");
@@ -209,34 +221,80 @@ struct Verdict {
   int intopart = 0;          // points of moves inside the finished part
   std::string where;         // the first move found wrong
   std::vector<std::string> boxes;
+  std::vector<Move> moves;  // as followed, the side's X made positive
 };
 
-// A profile drawn in user coordinates (x along the axis, y the radius, in
-// `unit` MachineUnits), turned by the contour of revolution clicked next to
-// its first point, exported and followed.
-Verdict turn(const std::vector<std::pair<double, double>>& points, double unit, LatheValues v, Axes a,
-             bool inches = false) {
+// A point of a profile, in user millimetres (or `unit`s): z along the axis,
+// x the distance from it. `arc`: reached from the point before by the
+// shorter arc about (cz, cx).
+struct Node {
+  double z, x;
+  bool arc = false;
+  double cz = 0, cx = 0;
+};
+
+// A profile drawn at the drawing's x (`unit` MachineUnits each), y on the
+// given side of the turning axis (+1 where the user's Y is positive),
+// turned by the contour of revolution clicked next to its first point,
+// exported and followed. The moves are read with the side's X made
+// positive, Z along the axis as the G-code has it.
+Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a, bool inches = false, int side = 1,
+             int32_t firstroutlocation = 3) {
   EngineFixture x;
   if (inches) x.f.imperialfunc();
   x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
+  x.f.firstroutlocation = firstroutlocation;
   useLatheValues(v);
   x.set({&ModeFlags::offsetauto});
   std::vector<std::pair<int, int>> stored;
+  std::vector<std::pair<size_t, CadObject>> arcs;
   std::vector<Pt> profile;
-  for (const auto& [ux, uy] : points) {
-    const int sx = roundhalf(ux * unit), sy = roundhalf(uy * unit);
-    stored.push_back({sx, x.f.usertoaxisyfunc(sy)});
-    profile.push_back({sx * MM, sy * MM});
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const Node& n = nodes[i];
+    const int sx = roundhalf(n.z * unit), sy = roundhalf(n.x * unit);
+    stored.push_back({sx, x.f.usertoaxisyfunc(side * sy)});
+    // Where the G-code puts the point: the export's own conversion.
+    const Pt at{x.f.axistouserxmdfunc(sx) * MM, side * x.f.axistouserymdfunc(stored.back().second) * MM};
+    if (!n.arc) {
+      profile.push_back(at);
+      continue;
+    }
+    // The arc as drawn: its record, and its points every half degree.
+    const int cx = roundhalf(n.cz * unit), cy = x.f.usertoaxisyfunc(side * roundhalf(n.cx * unit));
+    const auto [px, py] = stored[i - 1];
+    const double a0 = std::atan2(py - cy, px - cx), a1 = std::atan2(stored[i].second - cy, sx - cx);
+    const double d = std::remainder(a1 - a0, 2 * PI);
+    const double b = d > 0 ? a0 : a1, deg = 180 / PI * 3600;
+    const int begin = static_cast<int>(std::lround(std::fmod(b + 2 * PI, 2 * PI) * deg));
+    CadObject arc = makeArc(cx, cy, roundhalf(std::hypot(px - cx, py - cy)), begin,
+                            begin + static_cast<int>(std::lround(std::fabs(d) * deg)));
+    const std::pair<int, int> from = d > 0 ? stored[i - 1] : stored[i], to = d > 0 ? stored[i] : stored[i - 1];
+    arc.x1 = from.first, arc.y1 = from.second, arc.x2 = to.first, arc.y2 = to.second;
+    arcs.push_back({i, arc});
+    const Pt c{x.f.axistouserxmdfunc(cx) * MM, side * x.f.axistouserymdfunc(cy) * MM}, p0 = profile.back();
+    const double r = std::hypot(p0.z - c.z, p0.x - c.x), e0 = std::atan2(p0.x - c.x, p0.z - c.z);
+    const double sweep = std::remainder(std::atan2(at.x - c.x, at.z - c.z) - e0, 2 * PI);
+    for (int k = 1; k < 180; ++k)
+      profile.push_back({c.z + r * std::cos(e0 + sweep * k / 180), c.x + r * std::sin(e0 + sweep * k / 180)});
+    profile.push_back(at);
   }
-  for (size_t i = 1; i < stored.size(); ++i)
+  for (size_t i = 1; i < stored.size(); ++i) {
+    if (nodes[i].arc) {
+      for (const auto& [k, arc] : arcs)
+        if (k == i) x.add(arc);
+      continue;
+    }
     x.add(makeLine(stored[i - 1].first, stored[i - 1].second, stored[i].first, stored[i].second));
+  }
   const double kx = stored[0].first + (stored[1].first - stored[0].first) * 0.05;
   const double ky = stored[0].second + (stored[1].second - stored[0].second) * 0.05;
   x.click(static_cast<int>(std::lround(kx / conv.pixtomach)), static_cast<int>(std::lround(ky / conv.pixtomach)));
 
   Verdict out;
   out.boxes = x.user->boxes();
-  const std::vector<Move> moves = follow(exportLathe(x));
+  std::vector<Move> moves = follow(exportLathe(x));
+  for (Move& m : moves) m.from.x *= side, m.to.x *= side;
+  out.moves = moves;
 
   // What each pass must leave: the allowance while roughing, then what each
   // finishing pass leaves by the schedule.
@@ -298,6 +356,13 @@ Verdict turn(const std::vector<std::pair<double, double>>& points, double unit, 
   return out;
 }
 
+Verdict turn(const std::vector<std::pair<double, double>>& points, double unit, LatheValues v, Axes a,
+             bool inches = false, int side = 1) {
+  std::vector<Node> nodes;
+  for (const auto& [z, x] : points) nodes.push_back({z, x});
+  return turn(nodes, unit, v, a, inches, side);
+}
+
 void expectSafe(const Verdict& r, const std::string& what) {
   SCOPED_TRACE(what);
   EXPECT_GT(r.passes, 1);
@@ -336,6 +401,56 @@ TEST(LatheGcodeProperties, NoMoveEntersThePartAndRapidsKeepTheClearance) {
   }
 }
 
+// The side of the turning axis a setting's work area lies on: where the
+// user's Y is at most 0 (origin at the top with the Y up, at the bottom
+// with the Y down) the part is drawn below the axis; the middle origin
+// leaves both sides.
+std::vector<int> partSides(const Axes& a) {
+  if (a.origin == 2) return {1, -1};
+  const bool top = a.origin == 0 || a.origin == 3;
+  return {top == (a.coordinatesystem == 0) ? -1 : 1};
+}
+
+TEST(LatheGcodeProperties, EveryAxisSettingTurnsThePartOnTheSideItIsDrawn) {
+  struct Job {
+    const char* name;
+    std::vector<Node> nodes;
+  };
+  const Job jobs[] = {
+      // The shaft of two diameters, stepping up toward the chuck.
+      {"stepped shaft", {{60, 6}, {40, 6}, {40, 10}, {10, 10}}},
+      // A taper between two diameters.
+      {"taper", {{60, 4}, {48, 4}, {36, 9}, {10, 9}}},
+      // A relief groove cut in beside a shoulder.
+      {"undercut", {{60, 8}, {44, 8}, {44, 6}, {40, 6}, {40, 10}, {10, 10}}},
+      // A ball end from the axis, then two diameters.
+      {"ball end", {{60, 0}, {54, 6, true, 54, 0}, {30, 6}, {30, 9}, {10, 9}}},
+  };
+  for (const Axes& a : EVERYAXES)
+    for (const int side : partSides(a))
+      for (const Job& j : jobs) {
+        const std::string what =
+            std::string(j.name) + ", " + a.name + (side > 0 ? ", part above the axis" : ", part below the axis");
+        const Verdict r = turn(j.nodes, MMUNIT, {0.4, 0.05, 2, 0.5}, a, false, side);
+        expectSafe(r, what);
+        if (&j != &jobs[0]) continue;
+        // The first rout location at the first rapid's target: the same
+        // moves, measured from there.
+        const Verdict home = turn(j.nodes, MMUNIT, {0.4, 0.05, 2, 0.5}, a, false, side, 1);
+        SCOPED_TRACE(what + ", from the first rapid");
+        ASSERT_EQ(home.moves.size(), r.moves.size());
+        ASSERT_FALSE(r.moves.empty());
+        const Pt o = r.moves[0].to;
+        EXPECT_NEAR(home.moves[0].to.z, 0, SLACK);
+        EXPECT_NEAR(home.moves[0].to.x, 0, SLACK);
+        for (size_t i = 0; i < r.moves.size(); ++i) {
+          EXPECT_EQ(home.moves[i].rapid, r.moves[i].rapid) << "move " << i;
+          EXPECT_NEAR(home.moves[i].to.z + o.z, r.moves[i].to.z, SLACK) << "move " << i;
+          EXPECT_NEAR(home.moves[i].to.x + o.x, r.moves[i].to.x, SLACK) << "move " << i;
+        }
+      }
+}
+
 // ---- cycles ----
 
 // The user's coordinates of a stored point, mm: the work origin at a corner
@@ -357,9 +472,11 @@ struct CycleJob {
 
 // One cycle (11 drilling, 12 tapping, 13 threading) clicked at the pixel
 // with the given direction answer, exported and followed.
+// A negative py clicks on the turning axis.
 CycleJob cycleJob(int op, Axes a, int px, int py, int answer) {
   EngineFixture x;
   x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
+  if (py < 0) py = static_cast<int>(std::lround(x.f.usertoaxisyfunc(0) / conv.pixtomach));
   if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
   TForm_Pocket& w = *Form_Pocket;
   w.drilldepth = 2.0, w.drillabove = 0.5, w.drillpeck1 = 0.9, w.drillpeck2 = 0.6, w.drillpeck3 = 0.3;
@@ -380,12 +497,6 @@ CycleJob cycleJob(int op, Axes a, int px, int py, int answer) {
   j.moves = follow(exportLathe(x));
   return j;
 }
-
-const Axes EVERYAXES[] = {{0, 0, "right-handed, top left"},   {0, 1, "right-handed, bottom left"},
-                          {0, 2, "right-handed, middle"},     {0, 3, "right-handed, top right"},
-                          {0, 4, "right-handed, bottom right"}, {1, 0, "left-handed, top left"},
-                          {1, 1, "left-handed, bottom left"}, {1, 2, "left-handed, middle"},
-                          {1, 3, "left-handed, top right"},   {1, 4, "left-handed, bottom right"}};
 
 TEST(LatheGcodeProperties, ThreadsAreCutTowardTheAxisFromOutsideTheStock) {
   const double I = roundhalf(0.5 * CM) * MM, K = roundhalf(0.1 * CM) * MM, length = roundhalf(2.0 * CM) * MM;
@@ -448,25 +559,29 @@ TEST(LatheGcodeProperties, ThreadsAreCutTowardTheAxisFromOutsideTheStock) {
 }
 
 TEST(LatheGcodeProperties, DrillingAndTappingStayOnTheirLineAndNeverRapidDeeperThanDrilled) {
+  // Clicked off the axis, and on it, where a lathe drills and taps.
   for (const Axes& a : EVERYAXES) {
     for (const int op : {11, 12}) {
-      const int answer = op == 11 ? IDYES : IDNO;
-      const CycleJob j = cycleJob(op, a, 400, 200, answer);
-      SCOPED_TRACE(std::string(a.name) + (op == 11 ? ", drilling" : ", tapping"));
-      ASSERT_FALSE(j.moves.empty());
-      const double s = answer == IDYES ? -1 : 1;  // the drilling direction along Z
-      double drilled = 0;
-      for (size_t i = 0; i < j.moves.size(); ++i) {
-        const Move& m = j.moves[i];
-        EXPECT_NEAR(m.to.x, j.contact.x, SLACK) << "move " << i;
-        const double depth = s * (m.to.z - j.contact.z);
-        if (m.rapid) {
-          EXPECT_LE(depth, drilled + SLACK) << "move " << i << " rapids below the hole";
-        } else {
-          drilled = std::max(drilled, depth);
+      for (const int py : {200, -1}) {
+        const int answer = op == 11 ? IDYES : IDNO;
+        const CycleJob j = cycleJob(op, a, 400, py, answer);
+        SCOPED_TRACE(std::string(a.name) + (op == 11 ? ", drilling" : ", tapping") + (py < 0 ? " on the axis" : ""));
+        if (py < 0) EXPECT_NEAR(j.contact.x, 0, 0.5) << "clicked within a pixel of the axis";
+        ASSERT_FALSE(j.moves.empty());
+        const double s = answer == IDYES ? -1 : 1;  // the drilling direction along Z
+        double drilled = 0;
+        for (size_t i = 0; i < j.moves.size(); ++i) {
+          const Move& m = j.moves[i];
+          EXPECT_NEAR(m.to.x, j.contact.x, SLACK) << "move " << i;
+          const double depth = s * (m.to.z - j.contact.z);
+          if (m.rapid) {
+            EXPECT_LE(depth, drilled + SLACK) << "move " << i << " rapids below the hole";
+          } else {
+            drilled = std::max(drilled, depth);
+          }
         }
+        EXPECT_NEAR(drilled, (op == 11 ? roundhalf(2.0 * CM) : roundhalf(1.5 * CM)) * MM, SLACK);
       }
-      EXPECT_NEAR(drilled, (op == 11 ? roundhalf(2.0 * CM) : roundhalf(1.5 * CM)) * MM, SLACK);
     }
   }
 }

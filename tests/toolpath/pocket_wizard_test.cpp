@@ -1,5 +1,6 @@
 // The pocket wizard: opening, validation and storage of each sheet, the
 // selection mode and the arming of the main form.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,9 @@
 
 #include "../../tools/pictures/picture_list.h"
 #include "app/globals.h"
+#include "config/config_panel.h"
+#include "costing/material_globals.h"
+#include "dialogs/input_parameter.h"
 #include "geometry/convcl.h"
 #include "platform/errors.h"
 #include "platform/ui.h"
@@ -188,6 +192,115 @@ TEST_F(PocketWizardTest, LatheFinishingOpensWithPassesThatCutTheWholeAllowance) 
     // The allowance is a whole number of passes deep.
     EXPECT_GE(P().numfinishpass, 1.0);
   }
+}
+
+TEST_F(PocketWizardTest, LatheValuesChangeOnlyWhenTheUserChangesThemForTheLathe) {
+  // The lathe's roughing, clearance and finishing share their settings with
+  // milling's depths. Commands that are not lathe commands (a milling
+  // export with the material "Other", whose depth per pass is 6 cm, the
+  // cost estimate, the depth and tool menus) leave the Contour of
+  // Revolution sheet as it was: with the shipped, linked settings and with
+  // values the user typed on the sheet.
+  struct Command {
+    const char* name;
+    std::function<void()> run;
+    double depthofcut = 0.4;  // milling's depth of cut beforehand
+  };
+  const std::string dir = makeScratchDir("lathe-values");
+  const Command commands[] = {
+      {"milling export",
+       [&] {
+         ScopedScriptedUi u;
+         u->files = {dir + "/job.rs", dir + "/job.nc"};
+         F().Export1Click();
+         EXPECT_EQ(u->fileRequests.size(), 2u);
+         // Milling's own depth follows the material while linked to it.
+         EXPECT_DOUBLE_EQ(F().depthofsinglecut, F().depthofsinglecutlinked ? 6.0 : 0.25);
+       }},
+      {"cost estimate", [&] { F().ComputeCostfunc(routs, F().tracecnt, 0); }},
+      {"depth of cut 0.4 cm",
+       [&] {
+         ScopedScriptedUi u;
+         F().DepthofCut500cm1Click();
+       },
+       1.0},
+      {"custom depth of cut",
+       [&] {
+         ScopedScriptedUi u;
+         if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
+         F().DepthofCut1Click();
+         Form_InputParameter->Edit_X1->SetText("1.2");
+         Form_InputParameter->Edit_X2->SetText("0.3");
+         Form_InputParameter->Butn_ContinueClickEvent();
+       }},
+      {"depth of cut 0.4 cm, then the Configuration panel applied as it shows",
+       [&] {
+         ScopedScriptedUi u;
+         F().DepthofCut500cm1Click();
+         if (!Form_ConfigPanel.get()) Form_ConfigPanel = new TForm_ConfigPanel();
+         F().Configuration1Click();
+         TForm_ConfigPanel* d = Form_ConfigPanel;
+         d->Find<TButton>("Button2")->Click();
+         d->Hide();
+         EXPECT_DOUBLE_EQ(F().depthofcut, 0.4);
+       },
+       1.0},
+      {"tool size limiting the depth of cut",
+       [&] {
+         ScopedScriptedUi u;
+         F().menuitem("DepthofCut1")->SetChecked(true);
+         const bool deeper = F().depthofcut > 6.0;
+         F().BiteDremel181Click();
+         if (deeper) EXPECT_DOUBLE_EQ(F().depthofcut, 6.0);  // the material's deepest
+       },
+       7.0},
+  };
+  struct Sheet {
+    const char *rough, *finish, *passes, *clearance;  // typed, or nullptr: the shipped settings
+  };
+  const Sheet sheets[] = {{nullptr, nullptr, nullptr, nullptr}, {"0.25", "0.03", "3", "0.3"}};
+  for (const Sheet& sh : sheets)
+    for (const Command& c : commands) {
+      SCOPED_TRACE(std::string(c.name) + (sh.rough ? ", values typed on the sheet" : ", shipped settings"));
+      SetUp();
+      matkind = 4;
+      F().depthofcut = c.depthofcut;
+      store({makeLine(0, 0, 5669, 0)});
+      routs[0] = objects[0];
+      routedobj[0] = 1, routindex[0] = 0, F().tracecnt = 1;
+      F().Pocket1Click();
+      if (sh.rough) {
+        page(3);
+        P().edit("EditDepthRoughContRev")->SetText(sh.rough);
+        P().edit("EditDepthFinishContRev")->SetText(sh.finish);
+        P().edit("EditNumFinishPass")->SetText(sh.passes);
+        P().edit("EditOutMatClearContRev")->SetText(sh.clearance);
+        P().CreatePocketClicked();
+      } else {
+        P().ExitPocketClicked();
+      }
+      const struct {
+        double rough, clearance, finish, passes;
+      } before{P().depthroughcontrev, P().outmatclearcontrev, P().depthfinishcontrev,
+                               P().numfinishpass};
+      c.run();
+      const double millsinglecut = F().depthofsinglecut, millcut = F().depthofcut;
+      // Opened, closed by its window (which hands the sheet's values on)
+      // and opened again.
+      for (int round = 0; round < 2; ++round) {
+        F().Pocket1Click();
+        EXPECT_DOUBLE_EQ(P().depthroughcontrev, before.rough);
+        EXPECT_DOUBLE_EQ(P().outmatclearcontrev, before.clearance);
+        EXPECT_DOUBLE_EQ(P().depthfinishcontrev, before.finish);
+        EXPECT_DOUBLE_EQ(P().numfinishpass, before.passes);
+        EXPECT_EQ(P().edit("EditDepthRoughContRev")->Caption(), sh.rough ? "0.250" : "0.400");
+        P().PocketOnCloseEvent();
+        // Nor does the lathe sheet take milling's depths back.
+        EXPECT_DOUBLE_EQ(F().depthofsinglecut, millsinglecut);
+        EXPECT_DOUBLE_EQ(F().depthofcut, millcut);
+      }
+    }
+  matkind = 0;
 }
 
 TEST_F(PocketWizardTest, HeaderTextsFitTheirControlsInEveryLanguage) {
