@@ -566,7 +566,9 @@ TEST(LatheGcodeProperties, DrillingAndTappingStayOnTheirLineAndNeverRapidDeeperT
         const int answer = op == 11 ? IDYES : IDNO;
         const CycleJob j = cycleJob(op, a, 400, py, answer);
         SCOPED_TRACE(std::string(a.name) + (op == 11 ? ", drilling" : ", tapping") + (py < 0 ? " on the axis" : ""));
-        if (py < 0) EXPECT_NEAR(j.contact.x, 0, 0.5) << "clicked within a pixel of the axis";
+        if (py < 0) {
+          EXPECT_NEAR(j.contact.x, 0, 0.5) << "clicked within a pixel of the axis";
+        }
         ASSERT_FALSE(j.moves.empty());
         const double s = answer == IDYES ? -1 : 1;  // the drilling direction along Z
         double drilled = 0;

@@ -251,7 +251,9 @@ TEST_F(PocketWizardTest, LatheValuesChangeOnlyWhenTheUserChangesThemForTheLathe)
          F().menuitem("DepthofCut1")->SetChecked(true);
          const bool deeper = F().depthofcut > 6.0;
          F().BiteDremel181Click();
-         if (deeper) EXPECT_DOUBLE_EQ(F().depthofcut, 6.0);  // the material's deepest
+         if (deeper) {
+           EXPECT_DOUBLE_EQ(F().depthofcut, 6.0);  // the material's deepest
+         }
        },
        7.0},
   };
