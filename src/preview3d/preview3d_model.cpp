@@ -64,6 +64,7 @@ void Preview3dModel::carveRouts(const CadObject* list, int32_t count) {
   // Each element takes what its tool sweeps, to its depth: holes, slots
   // along lines, arcs and parabolas; the boundary of all of it is walked.
   preparesweep();
+  nestedcuts.clear();
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
     carveRoutElement(list[i]);
@@ -71,55 +72,98 @@ void Preview3dModel::carveRouts(const CadObject* list, int32_t count) {
   finishsweep();
 }
 
-bool Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {
+Preview3dModel::RegionOutcome Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {
   TRACE("TForm_3DRendering::carveDrawing");
-  // The region of the drawing's lines is carved first, so that the cuts of
-  // the objects merge with its outline where they cross it, as they merge
-  // with one another: a hole on the region's edge joins the region's
-  // outline instead of breaking it. Its vertices are the lines' second end
-  // points in store order, its edges the lines themselves. Other kinds of
-  // object take no part in it.
-  regionlines.clear();
-  for (int32_t i = 0; i < count; ++i)
-    if (list[i].kind == KindLine) regionlines.push_back(list[i]);
-  const int32_t n = static_cast<int32_t>(regionlines.size());
-  const bool fits = n <= REGIONVERTICES;
-  if (fits) carveRegion();
-  // The objects' merges work in the first region vertices: the region that
-  // continuous drawing keeps to is given back afterwards.
-  const RegionPolygons region = regionpolygons;
+  // Every cut takes its depth into the grid's corners and the boundary of
+  // all of it is walked as in the rout pass, so that cuts which touch, or
+  // lie in the region, join it instead of breaking one another's outline.
+  preparesweep();
+  int32_t lines = 0;
+  for (int32_t i = 0; i < count; ++i) lines += list[i].kind == KindLine;
+  RegionOutcome outcome = RegionOutcome::Carved;
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (lines > REGIONVERTICES) {
+    outcome = RegionOutcome::TooManyLines;
+  } else {
+    closedoutlines(list, count);
+    if (ringcount() == 0) outcome = lines > 0 ? RegionOutcome::NoClosedOutline : RegionOutcome::NoLines;
+    if (regioncorners(x0, y0, x1, y1)) walkswept(emptyobject, x0, y0, x1, y1);
+  }
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
-    obj3dempty(list[i], 1, 0, 0, 0);
+    if (drawingcorners(list[i], x0, y0, x1, y1)) walkswept(list[i], x0, y0, x1, y1);
   }
-  if (fits) regionpolygons = region;
-  return fits;
+  finishsweep();
+  findnestedcuts(list, count);
+  if (outcome != RegionOutcome::TooManyLines) loadRegionTables(list, count);
+  return outcome;
 }
 
-void Preview3dModel::carveRegion() {
-  const int32_t n = static_cast<int32_t>(regionlines.size());
-  regionstart[0] = 0;
+void Preview3dModel::findnestedcuts(const CadObject* list, int32_t count) {
+  nestedcuts.clear();
+  std::vector<const CadObject*> discs;
+  for (int32_t i = 0; i < count; ++i)
+    if (list[i].kind == KindArc && list[i].radius > 0) discs.push_back(&list[i]);
+  const auto shallow = [&](double x, double y) {
+    if (inregion(x, y)) return true;
+    for (const CadObject* d : discs) {
+      const double dx = x - d->x3, dy = y - d->y3, r = d->radius;
+      if (r * r - (dx * dx + dy * dy) > 0.0) return true;
+    }
+    return false;
+  };
+  std::vector<SweepShape> shapes;
+  for (int32_t i = 0; i < count; ++i) {
+    if (list[i].kind != KindPoint) continue;
+    shapes.clear();
+    sweepshapes(list[i], shapes);
+    if (shapes.empty() || shapes[0].depth <= TOPLEVELDEPTH) continue;
+    // A hole deeper than the region or the discs that take every corner it cuts.
+    const SweepShape& h = shapes[0];
+    const int32_t i0 = std::max(static_cast<int32_t>(std::floor((h.ax - h.r) / 2000)), 1);
+    const int32_t i1 = std::min(static_cast<int32_t>(std::floor((h.ax + h.r) / 2000)) + 1, cubecountx - 1);
+    const int32_t j0 = std::max(static_cast<int32_t>(std::floor((h.ay - h.r) / 2000)), 1);
+    const int32_t j1 = std::min(static_cast<int32_t>(std::floor((h.ay + h.r) / 2000)) + 1, cubecounty - 1);
+    int32_t inside = 0, covered = 0;
+    for (int32_t ci = i0; ci <= i1; ++ci)
+      for (int32_t cj = j0; cj <= j1; ++cj) {
+        const double x = ci * 2000.0, y = cj * 2000.0;
+        if (!h.contains(x, y)) continue;
+        ++inside;
+        covered += shallow(x, y);
+      }
+    if (inside > 0 && covered == inside) nestedcuts.push_back(list[i]);
+  }
+}
+
+void Preview3dModel::carveNested(const std::vector<CadObject>& cuts) {
+  TRACE("TForm_3DRendering::carveNested");
+  preparesweep();
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (const CadObject& c : cuts)
+    if (drawingcorners(c, x0, y0, x1, y1)) walkswept(c, x0, y0, x1, y1);
+  finishsweep();
+}
+
+void Preview3dModel::loadRegionTables(const CadObject* list, int32_t count) {
+  // The box over the drawing's lines.
   rectxmin = rectymin = 1000000;
   rectxmax = rectymax = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    objrectlimit(regionlines[i], 1);
-    regionx[i] = regionlines[i].x2;
-    regiony[i] = regionlines[i].y2;
+  for (int32_t i = 0; i < count; ++i)
+    if (list[i].kind == KindLine) objrectlimit(list[i], 1);
+  // The outlines in drawing order, as many whole ones as the tables hold.
+  int32_t loaded = 0, used = 0;
+  regionstart[0] = regionend[0] = 0;
+  for (int32_t k = 0; k < ringcount() && loaded < REGIONPOLYGONS; ++k) {
+    const int32_t s = ringstart[static_cast<size_t>(k)], n = ringstart[static_cast<size_t>(k) + 1] - s;
+    if (used + n > REGIONVERTICES) break;
+    std::copy(ringx.begin() + s, ringx.begin() + s + n, regionx + used);
+    std::copy(ringy.begin() + s, ringy.begin() + s + n, regiony + used);
+    regionstart[loaded] = used;
+    regionend[loaded] = used + n;
+    used += n;
+    ++loaded;
   }
-  regionend[0] = n;
-  // Every rendering reuses polygon 0, so one polygon is in use however
-  // many renderings there were: the count never runs past the tables.
-  regioncount = 1;
+  regioncount = loaded;
   regiontest = 1;
-  // Lines that enclose no area have no centroid to seed from.
-  if (n < 3) return;
-  const double area = areaofpolygone(n, regionx, regiony);
-  if (!std::isfinite(area) || area == 0.0) return;
-  const double sx = cxofpolygone(n, regionx, regiony), sy = cyofpolygone(n, regionx, regiony);
-  if (!std::isfinite(sx) || !std::isfinite(sy)) return;
-  regionobjects = regionlines.data();
-  regionobjectcount = n;
-  obj3dempty(emptyobject, 1, 1, roundhalf(sx), roundhalf(sy));
-  regionobjects = nullptr;
-  regionobjectcount = 0;
 }
