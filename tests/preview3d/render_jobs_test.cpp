@@ -529,8 +529,8 @@ void carvesExactly(const TForm_3DRendering& r, const DrawingCuts& d, const std::
         least = std::min(least, depth[at]);
       }
       if (in) {
-        const int32_t level = std::min(least / 2000, 9);
-        for (int k = 0; k <= level; ++k) {
+        // Every level whose top lies above the cut's floor.
+        for (int k = 0; k < 10 && k * 2000 < least; ++k) {
           const int32_t s = top(r, ix, iy, k).state;
           EXPECT_TRUE(s == CELL_EMPTY || s == CELL_FLOOREMPTY) << what << ": column " << ix << "," << iy << " level " << k;
         }
