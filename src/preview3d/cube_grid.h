@@ -259,6 +259,11 @@ class Preview3dModel {
   std::vector<double> ringx, ringy;
   std::vector<int32_t> ringstart;
   std::vector<double> ringbox;  // per ring: x0, y0, x1, y1
+  // Per row of columns (and one below and above the grid), the rings
+  // whose box reaches it: bandfirst[b] up to bandfirst[b + 1] of bandrings.
+  std::vector<int32_t> bandfirst, bandrings;
+  // The rows of the band index that y lies in.
+  int32_t bandof(double y) const;
   int32_t ringcount() const { return ringstart.empty() ? 0 : static_cast<int32_t>(ringstart.size()) - 1; }
   void closedoutlines(const CadObject* list, int32_t count);
   // Whether (px, py) lies in the region of the closed outlines.
@@ -282,7 +287,7 @@ class Preview3dModel {
   // (the region, a disc): their outline is not on the top level, so the
   // rendering traces them on a grid of their own.
   std::vector<CadObject> nestedcuts;
-  void findnestedcuts(const CadObject* list, int32_t count);
+  void findnestedcuts(const CadObject* list, const std::vector<std::pair<int32_t, size_t>>& holes);
   // The drawing rendering's carving of those holes alone.
   void carveNested(const std::vector<CadObject>& cuts);
   // The closed outlines into the region tables, as many as they hold, for

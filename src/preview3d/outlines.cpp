@@ -68,7 +68,7 @@ bool outlinePart(const CadObject& o) {
 
 void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
   TRACE("TForm_3DRendering::closedoutlines");
-  ringx.clear(), ringy.clear(), ringbox.clear();
+  ringx.clear(), ringy.clear(), ringbox.clear(), bandfirst.clear(), bandrings.clear();
   ringstart.assign(1, 0);
   Joints joints;
   std::vector<OutlineEdge> edges;
@@ -193,11 +193,36 @@ void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
       x0 = std::min(x0, ringx[v]), x1 = std::max(x1, ringx[v]), y0 = std::min(y0, ringy[v]), y1 = std::max(y1, ringy[v]);
     ringbox.insert(ringbox.end(), {x0, y0, x1, y1});
   }
+  // The band index: rows -1 .. cubecounty as bands 0 .. cubecounty + 1.
+  const int32_t bands = cubecounty + 2;
+  bandfirst.assign(size_t(bands) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<int32_t> fill(bandfirst.begin(), bandfirst.end() - 1);
+    for (int32_t k = 0; k < ringcount(); ++k) {
+      const double* b = &ringbox[size_t(k) * 4];
+      for (int32_t band = bandof(b[1]), last = bandof(b[3]); band <= last; ++band) {
+        if (pass == 0) ++bandfirst[size_t(band) + 1];
+        else bandrings[size_t(fill[size_t(band)]++)] = k;
+      }
+    }
+    if (pass == 0) {
+      for (int32_t band = 0; band < bands; ++band) bandfirst[size_t(band) + 1] += bandfirst[size_t(band)];
+      bandrings.assign(size_t(bandfirst[size_t(bands)]), 0);
+    }
+  }
+}
+
+int32_t Preview3dModel::bandof(double y) const {
+  const double row = std::floor(y / 2000.0);
+  return static_cast<int32_t>(std::clamp(row, -1.0, static_cast<double>(cubecounty))) + 1;
 }
 
 bool Preview3dModel::inregion(double px, double py) const {
   bool in = false;
-  for (int32_t k = 0; k < ringcount(); ++k) {
+  if (bandfirst.empty()) return false;
+  const int32_t band = bandof(py);
+  for (int32_t at = bandfirst[size_t(band)]; at < bandfirst[size_t(band) + 1]; ++at) {
+    const int32_t k = bandrings[size_t(at)];
     const double* b = &ringbox[size_t(k) * 4];
     if (px < b[0] || px > b[2] || py < b[1] || py > b[3]) continue;
     const int32_t s = ringstart[size_t(k)];

@@ -89,37 +89,36 @@ Preview3dModel::RegionOutcome Preview3dModel::carveDrawing(const CadObject* list
     if (ringcount() == 0) outcome = lines > 0 ? RegionOutcome::NoClosedOutline : RegionOutcome::NoLines;
     if (regioncorners(x0, y0, x1, y1)) walkswept(emptyobject, x0, y0, x1, y1);
   }
+  std::vector<std::pair<int32_t, size_t>> holes;  // drilled points and their shapes
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
+    const size_t shape = sweeps.size();
     if (drawingcorners(list[i], x0, y0, x1, y1)) walkswept(list[i], x0, y0, x1, y1);
+    if (list[i].kind == KindPoint && sweeps.size() > shape) holes.emplace_back(i, shape);
   }
   finishsweep();
-  findnestedcuts(list, count);
+  findnestedcuts(list, holes);
   if (outcome != RegionOutcome::TooManyLines) loadRegionTables(list, count);
   return outcome;
 }
 
-void Preview3dModel::findnestedcuts(const CadObject* list, int32_t count) {
+void Preview3dModel::findnestedcuts(const CadObject* list, const std::vector<std::pair<int32_t, size_t>>& holes) {
   nestedcuts.clear();
-  std::vector<const CadObject*> discs;
-  for (int32_t i = 0; i < count; ++i)
-    if (list[i].kind == KindArc && list[i].radius > 0) discs.push_back(&list[i]);
-  const auto shallow = [&](double x, double y) {
-    if (inregion(x, y)) return true;
-    for (const CadObject* d : discs) {
-      const double dx = x - d->x3, dy = y - d->y3, r = d->radius;
-      if (r * r - (dx * dx + dy * dy) > 0.0) return true;
-    }
-    return false;
-  };
-  std::vector<SweepShape> shapes;
-  for (int32_t i = 0; i < count; ++i) {
-    if (list[i].kind != KindPoint) continue;
-    shapes.clear();
-    sweepshapes(list[i], shapes);
-    if (shapes.empty() || shapes[0].depth <= TOPLEVELDEPTH) continue;
-    // A hole deeper than the region or the discs that take every corner it cuts.
-    const SweepShape& h = shapes[0];
+  for (const auto& [object, shape] : holes) {
+    const SweepShape& h = sweeps[shape];
+    // A hole whose every corner lies in the region or in another cut
+    // shallower than the hole.
+    const auto shallower = [&](int32_t ci, int32_t cj) {
+      const double x = ci * 2000.0, y = cj * 2000.0;
+      if (h.depth > TOPLEVELDEPTH && inregion(x, y)) return true;
+      // The shapes that reach column (ci, cj) hold every shape over its low corner.
+      const size_t col = static_cast<size_t>(ci) * static_cast<size_t>(cubecounty) + static_cast<size_t>(cj);
+      for (int32_t l = sweephead[col]; l >= 0; l = sweeplinks[static_cast<size_t>(l)].next) {
+        const SweepShape& s = sweeps[static_cast<size_t>(sweeplinks[static_cast<size_t>(l)].shape)];
+        if (&s != &h && s.depth < h.depth && s.contains(x, y)) return true;
+      }
+      return false;
+    };
     const int32_t i0 = std::max(static_cast<int32_t>(std::floor((h.ax - h.r) / 2000)), 1);
     const int32_t i1 = std::min(static_cast<int32_t>(std::floor((h.ax + h.r) / 2000)) + 1, cubecountx - 1);
     const int32_t j0 = std::max(static_cast<int32_t>(std::floor((h.ay - h.r) / 2000)), 1);
@@ -127,12 +126,11 @@ void Preview3dModel::findnestedcuts(const CadObject* list, int32_t count) {
     int32_t inside = 0, covered = 0;
     for (int32_t ci = i0; ci <= i1; ++ci)
       for (int32_t cj = j0; cj <= j1; ++cj) {
-        const double x = ci * 2000.0, y = cj * 2000.0;
-        if (!h.contains(x, y)) continue;
+        if (!h.contains(ci * 2000.0, cj * 2000.0)) continue;
         ++inside;
-        covered += shallow(x, y);
+        covered += shallower(ci, cj);
       }
-    if (inside > 0 && covered == inside) nestedcuts.push_back(list[i]);
+    if (inside > 0 && covered == inside) nestedcuts.push_back(list[object]);
   }
 }
 

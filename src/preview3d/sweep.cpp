@@ -90,7 +90,7 @@ void Preview3dModel::preparesweep() {
   sweeplinks.clear();
   sweptcolumns.clear();
   sweptlisted.assign(columns, 0);
-  ringx.clear(), ringy.clear(), ringbox.clear(), ringstart.clear();
+  ringx.clear(), ringy.clear(), ringbox.clear(), ringstart.clear(), bandfirst.clear(), bandrings.clear();
 }
 
 void Preview3dModel::finishsweep() {
@@ -314,7 +314,10 @@ bool Preview3dModel::regioncorners(int32_t& bx0, int32_t& by0, int32_t& bx1, int
   for (int32_t j = 1; j < H; ++j) {
     const double Y = static_cast<double>(j) * CELL;
     xs.clear();
-    for (int32_t k = 0; k < ringcount(); ++k) {
+    if (bandfirst.empty()) break;
+    const int32_t band = bandof(Y);
+    for (int32_t at = bandfirst[static_cast<size_t>(band)]; at < bandfirst[static_cast<size_t>(band) + 1]; ++at) {
+      const int32_t k = bandrings[static_cast<size_t>(at)];
       const double* b = &ringbox[static_cast<size_t>(k) * 4];
       if (Y < b[1] || Y > b[3]) continue;
       const int32_t s = ringstart[static_cast<size_t>(k)], n = ringstart[static_cast<size_t>(k) + 1] - s;
