@@ -239,9 +239,9 @@ class Preview3dModel {
   static void sweepshapes(const CadObject& e, std::vector<SweepShape>& out);
   // The same for the shapes from index `first` of `sweeps` on.
   bool takeshapes(size_t first, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
-  // The drawing rendering's cut of one drawing object: what its tool
-  // sweeps, as in the rout pass, and for an arc its whole disc through the
-  // top level.
+  // The drawing rendering's cut of one drawing object: what the tool of a
+  // point or line sweeps, as in the rout pass, and for an arc its whole
+  // disc through the top level.
   bool drawingcorners(const CadObject& e, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
   // The region inside the closed outlines, through the top level.
   bool regioncorners(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
@@ -268,6 +268,9 @@ class Preview3dModel {
   void closedoutlines(const CadObject* list, int32_t count);
   // Whether (px, py) lies in the region of the closed outlines.
   bool inregion(double px, double py) const;
+  // The corner nearest to (px, py) of the column it lies in that lies in
+  // that region, into (i, j); (i, j) kept when none does.
+  void regioncorner(double px, double py, int32_t& i, int32_t& j) const;
   // Where the cut region's boundary crosses the side from corner (x0, y0)
   // to corner (x1, y1) of column (ix, iy), one of them cut: the free
   // coordinate of the crossing.
@@ -283,12 +286,12 @@ class Preview3dModel {
   enum class RegionOutcome { Carved, NoLines, NoClosedOutline, TooManyLines };
   void carveRouts(const CadObject* list, int32_t count);
   RegionOutcome carveDrawing(const CadObject* list, int32_t count);
-  // The drawing's holes that go deeper than a shallower cut they lie in
-  // (the region, a disc): their outline is not on the top level, so the
-  // rendering traces them on a grid of their own.
+  // The drawing's holes and grooves that go deeper than a shallower cut
+  // they lie in (the region, a disc): their outline is not on the top
+  // level, so the rendering traces them on a grid of their own.
   std::vector<CadObject> nestedcuts;
   void findnestedcuts(const CadObject* list, const std::vector<std::pair<int32_t, size_t>>& holes);
-  // The drawing rendering's carving of those holes alone.
+  // The drawing rendering's carving of those cuts alone.
   void carveNested(const std::vector<CadObject>& cuts);
   // The closed outlines into the region tables, as many as they hold, for
   // the main window's region test; the box over the drawing's lines.

@@ -277,8 +277,14 @@ bool Preview3dModel::takeshapes(size_t first, int32_t& bx0, int32_t& by0, int32_
       s.along(steps > 0 ? static_cast<double>(t) / static_cast<double>(steps) : 0.0, px, py);
       // A path beyond the grid marks nothing.
       if (!(px >= 0 && py >= 0 && px <= static_cast<double>(W) * CELL && py <= static_cast<double>(H) * CELL)) continue;
-      const int32_t i = std::clamp(static_cast<int32_t>(std::floor(px / CELL + 0.5)), 1, W - 1);
-      const int32_t j = std::clamp(static_cast<int32_t>(std::floor(py / CELL + 0.5)), 1, H - 1);
+      int32_t i = std::clamp(static_cast<int32_t>(std::floor(px / CELL + 0.5)), 1, W - 1);
+      int32_t j = std::clamp(static_cast<int32_t>(std::floor(py / CELL + 0.5)), 1, H - 1);
+      // Beside the region of the drawing's outlines (a line along one), a
+      // corner of the path's column in the region is cut already: it marks
+      // the column, and the cut does not reach past its own edge on the
+      // other side.
+      if (!bandfirst.empty() && !s.contains(static_cast<double>(i) * CELL, static_cast<double>(j) * CELL))
+        regioncorner(px, py, i, j);
       if (i == lasti && j == lastj) continue;
       lasti = i, lastj = j;
       take(i, j, s.depth);
@@ -287,11 +293,24 @@ bool Preview3dModel::takeshapes(size_t first, int32_t& bx0, int32_t& by0, int32_
   return corners.finish(bx0, by0, bx1, by1);
 }
 
+void Preview3dModel::regioncorner(double px, double py, int32_t& i, int32_t& j) const {
+  const int32_t i0 = floordiv(px), j0 = floordiv(py);
+  double best = -1;
+  for (int32_t ci = i0; ci <= i0 + 1; ++ci)
+    for (int32_t cj = j0; cj <= j0 + 1; ++cj) {
+      if (ci < 1 || cj < 1 || ci >= cubecountx || cj >= cubecounty) continue;
+      const double x = static_cast<double>(ci) * CELL, y = static_cast<double>(cj) * CELL;
+      const double d = dist2(px, py, x, y);
+      if ((best < 0 || d < best) && inregion(x, y)) best = d, i = ci, j = cj;
+    }
+}
+
 bool Preview3dModel::drawingcorners(const CadObject& e, int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
   const size_t first = sweeps.size();
-  // A drilled point is the hole its tool makes; an arc, whatever its
-  // angles, clears its whole disc; the other kinds cut nothing of their own.
-  if (e.kind == KindPoint) {
+  // A drilled point is the hole its tool makes and a line the groove its
+  // tool sweeps, as rout elements; an arc, whatever its angles, clears its
+  // whole disc; the other kinds cut nothing of their own.
+  if (e.kind == KindPoint || e.kind == KindLine) {
     sweepshapes(e, sweeps);
   } else if (e.kind == KindArc && e.radius > 0) {
     SweepShape disc;

@@ -99,7 +99,12 @@ TEST_F(Carve, RegionNeedsAnEnclosedAreaWithinTheTables) {
   EXPECT_EQ(m.carveDrawing(open, 2), Outcome::NoClosedOutline);  // nothing to carve, nothing refused
   std::vector<CadObject> many(REGIONVERTICES + 1, makeLine(2500, 2500, 9500, 2500));
   EXPECT_EQ(m.carveDrawing(many.data(), static_cast<int32_t>(many.size())), Outcome::TooManyLines);
-  EXPECT_EQ(m.cubegrid.storedColumns(), 0u);
+  // Nothing but the lines' own groove is cut.
+  Preview3dModel one(8, 8, 1);
+  one.initializeobj3dcube();
+  one.carveDrawing(many.data(), 1);
+  EXPECT_GT(one.cubegrid.storedColumns(), 0u);
+  EXPECT_EQ(m.cubegrid.storedColumns(), one.cubegrid.storedColumns());
   for (int i = 0; i < 2 * REGIONPOLYGONS; ++i) m.carveDrawing(open, 2);
   EXPECT_EQ(m.regioncount, 0);
   // A closed square: one polygon, however many renderings.

@@ -400,7 +400,8 @@ TEST(RenderJobs, RegionOfTooManyLinesIsNamed) {
   render(r, mbRight);
   ASSERT_EQ(ui->boxes().size(), 1u);
   EXPECT_NE(ui->boxes()[0].find("more than 1000 lines"), std::string::npos) << ui->boxes()[0];
-  EXPECT_EQ(r.facesdrawn, 1);
+  // The hole, and the one groove the lines cut end to end.
+  EXPECT_EQ(r.facesdrawn, 2);
   // As many lines as the tables hold: the region is taken from them, and
   // as they close no outline, the window says so instead.
   Form_Quorvik->objnum = 1000;
@@ -411,21 +412,42 @@ TEST(RenderJobs, RegionOfTooManyLinesIsNamed) {
 
 namespace {
 
+// The depth a cut of this depth (cm) takes, MachineUnit, to the blank's
+// floor.
+int32_t cutDepth(double depth) { return std::min(int32_t(std::trunc(depth * conv.cmtomach)) + 1, 20000); }
+
 // A drawing for the drawing rendering, and the cuts it must show: drilled
-// holes, circles' discs and the region inside its closed outlines
-// (even-odd), each outline a polygon of its lines and arcs.
+// holes, lines' grooves, circles' discs and the region inside its closed
+// outlines (even-odd), each outline a polygon of its lines and arcs.
 struct DrawingCuts {
   struct Round {
     double x, y, r;
     int32_t depth = TOPLEVELDEPTH;  // MachineUnit
   };
+  struct Groove {
+    double ax, ay, bx, by, r;
+    int32_t depth;
+  };
   std::vector<Round> holes, discs;
+  std::vector<Groove> grooves;
   std::vector<std::vector<std::pair<double, double>>> outlines;
 
   void hole(double xcm, double ycm, double diameter, double depth) {
     ::draw(::hole(cm(xcm), cm(ycm), diameter, depth));
-    holes.push_back({double(cm(xcm)), double(cm(ycm)), diameter * conv.cmtomach / 2,
-                     std::min(int32_t(std::trunc(depth * conv.cmtomach)) + 1, 20000)});
+    holes.push_back({double(cm(xcm)), double(cm(ycm)), diameter * conv.cmtomach / 2, cutDepth(depth)});
+  }
+  // A line, MachineUnit, and the groove its tool cuts (to `depth` cm, else
+  // the store's own depth).
+  void line(int32_t ax, int32_t ay, int32_t bx, int32_t by, double depth = 0) {
+    CadObject l = makeLine(ax, ay, bx, by);
+    if (depth > 0) l.depth = depth;
+    ::draw(l);
+    grooves.push_back({double(ax), double(ay), double(bx), double(by), l.diameter * conv.cmtomach / 2, cutDepth(l.depth)});
+  }
+  static double segmentDistance(const Groove& g, double x, double y) {
+    const double dx = g.bx - g.ax, dy = g.by - g.ay, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((x - g.ax) * dx + (y - g.ay) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - g.ax - t * dx, y - g.ay - t * dy);
   }
   void circle(double xcm, double ycm, double rcm) {
     ::draw(disc(cm(xcm), cm(ycm), cm(rcm)));
@@ -440,21 +462,21 @@ struct DrawingCuts {
       const size_t a = (first + k) % p.size(), b = (a + 1) % p.size();
       const auto [ax, ay] = o[a];
       const auto [bx, by] = o[b];
-      if (alternate && k % 2) ::draw(makeLine(bx, by, ax, ay));
-      else ::draw(makeLine(ax, ay, bx, by));
+      if (alternate && k % 2) line(int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay));
+      else line(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by));
     }
     outlines.push_back(o);
   }
   // A rectangle with rounded corners of four lines and four quarter arcs.
   void rounded(double x0, double y0, double x1, double y1, double rcm) {
     const double r = rcm;
-    ::draw(makeLine(cm(x0 + r), cm(y0), cm(x1 - r), cm(y0)));
+    line(cm(x0 + r), cm(y0), cm(x1 - r), cm(y0));
     ::draw(makeArc(cm(x1 - r), cm(y0 + r), cm(r), 270 * 3600, 360 * 3600));
-    ::draw(makeLine(cm(x1), cm(y0 + r), cm(x1), cm(y1 - r)));
+    line(cm(x1), cm(y0 + r), cm(x1), cm(y1 - r));
     ::draw(makeArc(cm(x1 - r), cm(y1 - r), cm(r), 0, 90 * 3600));
-    ::draw(makeLine(cm(x1 - r), cm(y1), cm(x0 + r), cm(y1)));
+    line(cm(x1 - r), cm(y1), cm(x0 + r), cm(y1));
     ::draw(makeArc(cm(x0 + r), cm(y1 - r), cm(r), 90 * 3600, 180 * 3600));
-    ::draw(makeLine(cm(x0), cm(y1 - r), cm(x0), cm(y0 + r)));
+    line(cm(x0), cm(y1 - r), cm(x0), cm(y0 + r));
     ::draw(makeArc(cm(x0 + r), cm(y0 + r), cm(r), 180 * 3600, 270 * 3600));
     std::vector<std::pair<double, double>> o;
     const double cx[4] = {x1 - r, x1 - r, x0 + r, x0 + r}, cy[4] = {y0 + r, y1 - r, y1 - r, y0 + r};
@@ -484,6 +506,8 @@ struct DrawingCuts {
       if (std::hypot(x - c.x, y - c.y) < c.r) d = std::max(d, c.depth);
     for (const auto& c : discs)
       if (std::hypot(x - c.x, y - c.y) < c.r) d = std::max(d, c.depth);
+    for (const auto& g : grooves)
+      if (segmentDistance(g, x, y) < g.r) d = std::max(d, g.depth);
     return d;
   }
   // The distance from (x, y) to the nearest edge of a cut.
@@ -491,6 +515,7 @@ struct DrawingCuts {
     double d = 1e18;
     for (const auto* list : {&holes, &discs})
       for (const auto& c : *list) d = std::min(d, std::fabs(std::hypot(x - c.x, y - c.y) - c.r));
+    for (const auto& g : grooves) d = std::min(d, std::fabs(segmentDistance(g, x, y) - g.r));
     for (const auto& o : outlines)
       for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
         const double ax = o[j].first, ay = o[j].second, bx = o[i].first, by = o[i].second;
@@ -540,6 +565,18 @@ void carvesExactly(const TForm_3DRendering& r, const DrawingCuts& d, const std::
       }
     }
   EXPECT_GT(whole, 0) << what;
+  // Every column a line crosses is cut through every level above its
+  // groove's floor.
+  for (const auto& g : d.grooves) {
+    const double len = std::hypot(g.bx - g.ax, g.by - g.ay);
+    for (double t = 0; t <= len; t += 500) {
+      const double x = g.ax + (len > 0 ? t / len : 0) * (g.bx - g.ax), y = g.ay + (len > 0 ? t / len : 0) * (g.by - g.ay);
+      const int ix = int(std::floor(x / 2000)), iy = int(std::floor(y / 2000));
+      if (ix < 1 || iy < 1 || ix >= nx || iy >= ny) continue;
+      for (int k = 0; k < 10 && k * 2000 < g.depth; ++k)
+        EXPECT_NE(top(r, ix, iy, k).state, CELL_FULL) << what << ": groove column " << ix << "," << iy << " level " << k;
+    }
+  }
 }
 
 }  // namespace
@@ -577,6 +614,14 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
        },
        5},
       {"rounded rectangle", 0.3, [](DrawingCuts& d) { d.rounded(4, 4, 16, 12, 1.5); }, 1},
+      // A groove in the region, deeper than it, askew and along the grid.
+      {"grooves in the region", 1.0,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {16, 4}, {16, 12}, {4, 12}});
+         d.line(cm(6), cm(6), cm(13), cm(10.3), 0.8);
+         d.line(cm(6), cm(11), cm(14), cm(11), 0.8);
+       },
+       3},
   };
   for (const Case& c : cases) {
     TForm_Quorvik& f = *Form_Quorvik;
@@ -593,18 +638,21 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
   matthick = 0.3;
 }
 
-// Lines that close no outline: no region, no face, and the window says so.
+// Lines that close no outline: each cuts its own groove and nothing else,
+// no region and no phantom, and the window says so.
 TEST(RenderJobs, LooseLinesTakeNoRegion) {
   TForm_3DRendering& r = freshWindow();
   const int32_t a = cm(4), b = cm(12), g = cm(1);
-  draw(makeLine(a + g, a, b - g, a));
-  draw(makeLine(b, a + g, b, b - g));
-  draw(makeLine(b - g, b, a + g, b));
-  draw(makeLine(a, b - g, a, a + g));
+  DrawingCuts d;
+  d.line(a + g, a, b - g, a);
+  d.line(b, a + g, b, b - g);
+  d.line(b - g, b, a + g, b);
+  // Off the grid's corners and askew.
+  d.line(a - cm(0.13), b - g, a + cm(0.07), a + g);
   ScopedScriptedUi ui;
   render(r, mbRight);
-  EXPECT_EQ(r.cubegrid.storedColumns(), 0u);
-  EXPECT_EQ(r.scene.facecount, 1);
+  carvesExactly(r, d, "loose lines");
+  EXPECT_EQ(r.facesdrawn, 4);
   ASSERT_EQ(ui->boxes().size(), 1u);
   EXPECT_NE(ui->boxes()[0].find("No closed outline was found"), std::string::npos) << ui->boxes()[0];
   // The same in French and Spanish.
