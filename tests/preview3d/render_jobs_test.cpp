@@ -622,6 +622,15 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
          d.line(cm(6), cm(11), cm(14), cm(11), 0.8);
        },
        3},
+      // In a region through the blank a deeper hole or groove draws nothing
+      // of its own.
+      {"cuts in a region through the blank", 0.3,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {16, 4}, {16, 12}, {4, 12}});
+         d.hole(8, 8, 1.0, 1.0);
+         d.line(cm(6), cm(6), cm(13), cm(10.3), 0.8);
+       },
+       1},
   };
   for (const Case& c : cases) {
     TForm_Quorvik& f = *Form_Quorvik;
@@ -633,6 +642,11 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
     render(r, mbRight);
     EXPECT_TRUE(ui->boxes().empty()) << c.name;
     carvesExactly(r, d, c.name);
+    // The outline runs on the cuts' edges: a groove along an outline does
+    // not reach past its own edge into the material it leaves.
+    for (int32_t k = 0; k < r.outlinetopcount; ++k)
+      EXPECT_LT(d.edgeDistance(r.outlinetop[k].x1, r.outlinetop[k].y1), 100)
+          << c.name << ": outline point " << r.outlinetop[k].x1 << "," << r.outlinetop[k].y1;
     EXPECT_EQ(r.facesdrawn, c.faces) << c.name;
   }
   matthick = 0.3;
