@@ -663,6 +663,13 @@ TEST(RenderJobs, LooseLinesTakeNoRegion) {
   d.line(b - g, b, a + g, b);
   // Off the grid's corners and askew.
   d.line(a - cm(0.13), b - g, a + cm(0.07), a + g);
+  // A line not cut and one kept out cut nothing.
+  const double notcut[2] = {0.000001, -1000000.0};
+  for (int k = 0; k < 2; ++k) {
+    CadObject l = makeLine(cm(20), cm(6 + 4 * k), cm(28), cm(9 + 4 * k));
+    l.depth = notcut[k];
+    draw(l);
+  }
   ScopedScriptedUi ui;
   render(r, mbRight);
   carvesExactly(r, d, "loose lines");
