@@ -14,16 +14,18 @@
 
 namespace {
 
-// Whether a point in MachineUnit lies in one of the region polygons that a
-// right-click rendering of the 3D window loaded.
+// Whether a point in MachineUnit lies in the region of the polygons that a
+// right-click rendering of the 3D window loaded: inside an odd number of
+// them, so that a polygon inside another is a hole in its region.
 bool inRegion(const TForm_3DRendering& r, int32_t mx, int32_t my) {
   const int32_t count = std::min(r.regioncount, REGIONPOLYGONS);
+  bool in = false;
   for (int32_t p = 0; p < count; ++p) {
     const int32_t start = r.regionstart[p], end = std::min(r.regionend[p], REGIONVERTICES);
     if (start < 0 || end - start < 3) continue;
-    if (r.pointwithinpolygone(end - start, start, r.regionx, r.regiony, mx, my)) return true;
+    in ^= r.pointwithinpolygone(end - start, start, r.regionx, r.regiony, mx, my) != 0;
   }
-  return false;
+  return in;
 }
 
 }  // namespace

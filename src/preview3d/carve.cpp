@@ -368,7 +368,10 @@ class Walk {
 void Preview3dModel::carveRoutElement(const CadObject& e) {
   TRACE("TForm_3DRendering::carveRoutElement");
   int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (!sweepcorners(e, x0, y0, x1, y1)) return;
+  if (sweepcorners(e, x0, y0, x1, y1)) walkswept(e, x0, y0, x1, y1);
+}
+
+void Preview3dModel::walkswept(const CadObject& e, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   // The walk covers the columns whose corners changed.
   cellxmin = x0, cellymin = y0, cellxend = x1, cellyend = y1;
   Walk w(*this, e);

@@ -114,6 +114,10 @@ int32_t pointInPolygon(int32_t count, int32_t start, const double* xs, const dou
 constexpr int32_t REGIONVERTICES = 1000;
 constexpr int32_t REGIONPOLYGONS = 10;
 constexpr int32_t OUTLINECAPACITY = 100000;
+// Ends of lines and arcs this near (MachineUnit, each axis) join an outline.
+constexpr int32_t OUTLINEGAP = 100;
+// The drawing rendering cuts discs and regions through the top level.
+constexpr int32_t TOPLEVELDEPTH = 2000;
 
 // Polygons of double vertices: polygon k spans vertices regionstart[k] up to,
 // not including, regionend[k]. Shared scratch of the preview and of the main
@@ -230,6 +234,43 @@ class Preview3dModel {
   // Takes the element's swept region into the corner depths; false when no
   // corner changed. [x0, x1) x [y0, y1): the columns whose corners changed.
   bool sweepcorners(const CadObject& e, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
+  // What the tool of a rout element sweeps (nothing for an element that
+  // cuts nothing).
+  static void sweepshapes(const CadObject& e, std::vector<SweepShape>& out);
+  // The same for the shapes from index `first` of `sweeps` on.
+  bool takeshapes(size_t first, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
+  // The drawing rendering's cut of one drawing object: what the tool of a
+  // point or line sweeps, as in the rout pass, and for an arc its whole
+  // disc through the top level.
+  bool drawingcorners(const CadObject& e, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
+  // The region inside the closed outlines, through the top level.
+  bool regioncorners(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
+  // The walk of the rout pass over the columns [x0, x1) x [y0, y1) whose
+  // corners a cut changed.
+  void walkswept(const CadObject& e, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+  // The closed outlines that the drawing's lines and arcs form end to end
+  // (their ends within OUTLINEGAP of each other), each followed along its
+  // elements, arcs along their curve: ring k spans the vertices ringstart[k]
+  // up to ringstart[k + 1] of ringx, ringy. The drawing rendering takes out
+  // their inside by the crossing-number rule of pointInPolygon over all of
+  // them (even-odd), so an outline inside another bounds a hole in its
+  // region. Lines and arcs that close no outline take no part.
+  std::vector<double> ringx, ringy;
+  std::vector<int32_t> ringstart;
+  std::vector<double> ringbox;  // per ring: x0, y0, x1, y1
+  // Per row of columns (and one below and above the grid), the rings
+  // whose box reaches it: bandfirst[b] up to bandfirst[b + 1] of bandrings.
+  std::vector<int32_t> bandfirst, bandrings;
+  // The rows of the band index that y lies in.
+  int32_t bandof(double y) const;
+  int32_t ringcount() const { return ringstart.empty() ? 0 : static_cast<int32_t>(ringstart.size()) - 1; }
+  void closedoutlines(const CadObject* list, int32_t count);
+  // Whether (px, py) lies in the region of the closed outlines.
+  bool inregion(double px, double py) const;
+  // The corner nearest to (px, py) of the column it lies in that lies in
+  // that region, into (i, j); (i, j) kept when none does.
+  void regioncorner(double px, double py, int32_t& i, int32_t& j) const;
   // Where the cut region's boundary crosses the side from corner (x0, y0)
   // to corner (x1, y1) of column (ix, iy), one of them cut: the free
   // coordinate of the crossing.
@@ -238,22 +279,27 @@ class Preview3dModel {
   int32_t columnDepth(int32_t ix, int32_t iy) const;
 
   // The carving of one rendering, as the window's mouse handler runs it
-  // after the refill: every rout element (left button), or the seeded
-  // region of the drawing's lines followed by every drawing object (right
-  // button). carveDrawing returns false, carving nothing of the region,
-  // when the drawing has more lines than the region tables hold
-  // (REGIONVERTICES); lines that enclose no area carve no region either,
-  // which is no failure.
+  // after the refill: every rout element (left button), or the region of
+  // the drawing's closed outlines and every drawing object's own cut (right
+  // button). The region is left out when the drawing has more lines than
+  // the region tables hold (REGIONVERTICES).
+  enum class RegionOutcome { Carved, NoLines, NoClosedOutline, TooManyLines };
   void carveRouts(const CadObject* list, int32_t count);
-  bool carveDrawing(const CadObject* list, int32_t count);
-  // The seeded region of `regionlines`, as polygon 0.
-  void carveRegion();
+  RegionOutcome carveDrawing(const CadObject* list, int32_t count);
+  // The drawing's holes and grooves that go deeper than a shallower cut
+  // they lie in (the region, a disc): their outline is not on the top
+  // level, so the rendering traces them on a grid of their own.
+  std::vector<CadObject> nestedcuts;
+  void findnestedcuts(const CadObject* list, const std::vector<std::pair<int32_t, size_t>>& holes);
+  // The drawing rendering's carving of those cuts alone.
+  void carveNested(const std::vector<CadObject>& cuts);
+  // The closed outlines into the region tables, as many as they hold, for
+  // the main window's region test; the box over the drawing's lines.
+  void loadRegionTables(const CadObject* list, int32_t count);
 
   // Columns whose level-0 `visited` the current carving set, so that the
   // next carving clears exactly those (the rest of the grid holds 0).
   std::vector<int32_t> visitedcolumns;
-  // The drawing's lines, the outline of the region being carved.
-  std::vector<CadObject> regionlines;
   // Marks the level-0 cell visited and remembers it.
   void markvisited(Obj3dCube& c, int32_t ix, int32_t iy);
   // Every level-0 `visited` of the grid back to 0.

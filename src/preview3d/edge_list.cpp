@@ -294,6 +294,10 @@ bool Tracer::follow(int32_t i, int32_t j) {
 void makedrawobject3d(Preview3dModel& model, Preview3dScene& scene, const View3d& view) {
   TRACE("TForm_3DRendering::makedrawobject3d");
   scene.workpiecebox(view);
+  tracecontours(model, scene, view);
+}
+
+void tracecontours(Preview3dModel& model, Preview3dScene& scene, const View3d& view) {
   if (!model.cubegrid.allocated()) return;
   Tracer tracer(model, scene, view);
   for (int32_t i = 0; i < tracer.columnsx(); ++i)

@@ -6,3 +6,6 @@
 #include "preview3d/scene.h"
 
 void makedrawobject3d(Preview3dModel& model, Preview3dScene& scene, const View3d& view);
+// The faces of the closed contours of the model's grid, after those the
+// scene holds.
+void tracecontours(Preview3dModel& model, Preview3dScene& scene, const View3d& view);

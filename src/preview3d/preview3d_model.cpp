@@ -3,6 +3,7 @@
 
 #include "app/calltrace.h"
 #include "app/numbers.h"
+#include "costing/material_globals.h"
 #include "geometry/convcl.h"
 #include "preview3d/cube_grid.h"
 
@@ -64,6 +65,7 @@ void Preview3dModel::carveRouts(const CadObject* list, int32_t count) {
   // Each element takes what its tool sweeps, to its depth: holes, slots
   // along lines, arcs and parabolas; the boundary of all of it is walked.
   preparesweep();
+  nestedcuts.clear();
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
     carveRoutElement(list[i]);
@@ -71,55 +73,118 @@ void Preview3dModel::carveRouts(const CadObject* list, int32_t count) {
   finishsweep();
 }
 
-bool Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {
+Preview3dModel::RegionOutcome Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {
   TRACE("TForm_3DRendering::carveDrawing");
-  // The region of the drawing's lines is carved first, so that the cuts of
-  // the objects merge with its outline where they cross it, as they merge
-  // with one another: a hole on the region's edge joins the region's
-  // outline instead of breaking it. Its vertices are the lines' second end
-  // points in store order, its edges the lines themselves. Other kinds of
-  // object take no part in it.
-  regionlines.clear();
-  for (int32_t i = 0; i < count; ++i)
-    if (list[i].kind == KindLine) regionlines.push_back(list[i]);
-  const int32_t n = static_cast<int32_t>(regionlines.size());
-  const bool fits = n <= REGIONVERTICES;
-  if (fits) carveRegion();
-  // The objects' merges work in the first region vertices: the region that
-  // continuous drawing keeps to is given back afterwards.
-  const RegionPolygons region = regionpolygons;
+  // Every cut takes its depth into the grid's corners and the boundary of
+  // all of it is walked as in the rout pass, so that cuts which touch, or
+  // lie in the region, join it instead of breaking one another's outline.
+  preparesweep();
+  int32_t lines = 0;
+  for (int32_t i = 0; i < count; ++i) lines += list[i].kind == KindLine;
+  RegionOutcome outcome = RegionOutcome::Carved;
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (lines > REGIONVERTICES) {
+    outcome = RegionOutcome::TooManyLines;
+  } else {
+    closedoutlines(list, count);
+    if (ringcount() == 0) outcome = lines > 0 ? RegionOutcome::NoClosedOutline : RegionOutcome::NoLines;
+    if (regioncorners(x0, y0, x1, y1)) walkswept(emptyobject, x0, y0, x1, y1);
+  }
+  std::vector<std::pair<int32_t, size_t>> holes;  // drilled points and grooves, and their shapes
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
-    obj3dempty(list[i], 1, 0, 0, 0);
+    const size_t shape = sweeps.size();
+    if (drawingcorners(list[i], x0, y0, x1, y1)) walkswept(list[i], x0, y0, x1, y1);
+    if (list[i].kind != KindArc && sweeps.size() > shape) holes.emplace_back(i, shape);
   }
-  if (fits) regionpolygons = region;
-  return fits;
+  finishsweep();
+  findnestedcuts(list, holes);
+  if (outcome != RegionOutcome::TooManyLines) loadRegionTables(list, count);
+  return outcome;
 }
 
-void Preview3dModel::carveRegion() {
-  const int32_t n = static_cast<int32_t>(regionlines.size());
-  regionstart[0] = 0;
+void Preview3dModel::findnestedcuts(const CadObject* list, const std::vector<std::pair<int32_t, size_t>>& holes) {
+  nestedcuts.clear();
+  // In a cut through the blank nothing deeper shows.
+  const double through = matthick * conv.cmtomach;
+  for (const auto& [object, shape] : holes) {
+    const SweepShape& h = sweeps[shape];
+    // A hole or groove whose every corner lies in the region or in another
+    // cut shallower than it, and for a groove every point of its edge too:
+    // one along an outline keeps half its width outside the region.
+    const auto covered = [&](double x, double y) {
+      if (h.depth > TOPLEVELDEPTH && TOPLEVELDEPTH < through && inregion(x, y)) return true;
+      // The shapes that reach the column hold every shape over the point.
+      const int32_t ci = std::clamp(static_cast<int32_t>(std::floor(x / 2000)), 0, cubecountx - 1);
+      const int32_t cj = std::clamp(static_cast<int32_t>(std::floor(y / 2000)), 0, cubecounty - 1);
+      const size_t col = static_cast<size_t>(ci) * static_cast<size_t>(cubecounty) + static_cast<size_t>(cj);
+      for (int32_t l = sweephead[col]; l >= 0; l = sweeplinks[static_cast<size_t>(l)].next) {
+        const SweepShape& s = sweeps[static_cast<size_t>(sweeplinks[static_cast<size_t>(l)].shape)];
+        if (&s != &h && s.depth < h.depth && s.depth < through && s.contains(x, y)) return true;
+      }
+      return false;
+    };
+    double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    h.bounds(bx0, by0, bx1, by1);
+    const auto corner = [](double v, int32_t lo, int32_t hi) {
+      return static_cast<int32_t>(std::clamp(std::floor(v / 2000), double(lo), double(hi)));
+    };
+    const int32_t i0 = corner(bx0, 1, cubecountx - 1), i1 = corner(bx1 + 2000, 1, cubecountx - 1);
+    const int32_t j0 = corner(by0, 1, cubecounty - 1), j1 = corner(by1 + 2000, 1, cubecounty - 1);
+    // The first corner of the cut in the open ends the search.
+    bool inside = false, nested = true;
+    for (int32_t ci = i0; ci <= i1 && nested; ++ci)
+      for (int32_t cj = j0; cj <= j1 && nested; ++cj) {
+        if (!h.contains(ci * 2000.0, cj * 2000.0)) continue;
+        inside = true;
+        nested = covered(ci * 2000.0, cj * 2000.0);
+      }
+    if (nested && list[object].kind == KindLine) {
+      const double len = std::hypot(h.bx - h.ax, h.by - h.ay), e = h.r * 0.98;
+      const double ux = len > 0 ? (h.bx - h.ax) / len : 1.0, uy = len > 0 ? (h.by - h.ay) / len : 0.0;
+      const int32_t steps = static_cast<int32_t>(std::min(std::ceil(len / 500), 4000000.0));
+      for (int32_t k = 0; k <= steps && nested; ++k) {
+        const double t = steps > 0 ? len * k / steps : 0.0;
+        for (const double side : {-e, e}) nested = nested && covered(h.ax + t * ux - side * uy, h.ay + t * uy + side * ux);
+      }
+      // The round ends.
+      for (int32_t k = 0; k < 16 && nested; ++k) {
+        const double a = k * 3.14159265358979323846 / 8;
+        nested = covered(h.ax + e * std::cos(a), h.ay + e * std::sin(a)) && covered(h.bx + e * std::cos(a), h.by + e * std::sin(a));
+      }
+    }
+    if (inside && nested) nestedcuts.push_back(list[object]);
+  }
+}
+
+void Preview3dModel::carveNested(const std::vector<CadObject>& cuts) {
+  TRACE("TForm_3DRendering::carveNested");
+  preparesweep();
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (const CadObject& c : cuts)
+    if (drawingcorners(c, x0, y0, x1, y1)) walkswept(c, x0, y0, x1, y1);
+  finishsweep();
+}
+
+void Preview3dModel::loadRegionTables(const CadObject* list, int32_t count) {
+  // The box over the drawing's lines.
   rectxmin = rectymin = 1000000;
   rectxmax = rectymax = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    objrectlimit(regionlines[i], 1);
-    regionx[i] = regionlines[i].x2;
-    regiony[i] = regionlines[i].y2;
+  for (int32_t i = 0; i < count; ++i)
+    if (list[i].kind == KindLine) objrectlimit(list[i], 1);
+  // The outlines in drawing order, as many whole ones as the tables hold.
+  int32_t loaded = 0, used = 0;
+  regionstart[0] = regionend[0] = 0;
+  for (int32_t k = 0; k < ringcount() && loaded < REGIONPOLYGONS; ++k) {
+    const int32_t s = ringstart[static_cast<size_t>(k)], n = ringstart[static_cast<size_t>(k) + 1] - s;
+    if (used + n > REGIONVERTICES) break;
+    std::copy(ringx.begin() + s, ringx.begin() + s + n, regionx + used);
+    std::copy(ringy.begin() + s, ringy.begin() + s + n, regiony + used);
+    regionstart[loaded] = used;
+    regionend[loaded] = used + n;
+    used += n;
+    ++loaded;
   }
-  regionend[0] = n;
-  // Every rendering reuses polygon 0, so one polygon is in use however
-  // many renderings there were: the count never runs past the tables.
-  regioncount = 1;
+  regioncount = loaded;
   regiontest = 1;
-  // Lines that enclose no area have no centroid to seed from.
-  if (n < 3) return;
-  const double area = areaofpolygone(n, regionx, regiony);
-  if (!std::isfinite(area) || area == 0.0) return;
-  const double sx = cxofpolygone(n, regionx, regiony), sy = cyofpolygone(n, regionx, regiony);
-  if (!std::isfinite(sx) || !std::isfinite(sy)) return;
-  regionobjects = regionlines.data();
-  regionobjectcount = n;
-  obj3dempty(emptyobject, 1, 1, roundhalf(sx), roundhalf(sy));
-  regionobjects = nullptr;
-  regionobjectcount = 0;
 }

@@ -78,6 +78,7 @@ void TForm_3DRendering::releasebuffers() {
   std::vector<CadObject>().swap(outlinecorner);
   outlinetopcount = outlinefloorcount = outlinecornercount = 0;
   picture = Raster3d();
+  nested_.reset();
   render3dready = 0;
 }
 
@@ -120,7 +121,8 @@ void TForm_3DRendering::render(bool routs) {
                       static_cast<TControl*>(Button3), static_cast<TControl*>(Button4), static_cast<TControl*>(Button5)})
     c->SetVisible(false);
   const TForm_Quorvik& f = *Form_Quorvik;
-  bool regionleftout = false;
+  using RegionOutcome = Preview3dModel::RegionOutcome;
+  RegionOutcome region = RegionOutcome::Carved;
   try {
     initializeobj3dcube();
     initializeclsobj();
@@ -129,8 +131,8 @@ void TForm_3DRendering::render(bool routs) {
     // carves a region of its own leaves a new one there.
     const RegionPolygons kept = regionpolygons;
     if (routs) carveRouts(::routs, f.tracecnt);
-    else regionleftout = !carveDrawing(objects, f.objnum);
-    if (routs || regionleftout) regionpolygons = kept;
+    else region = carveDrawing(objects, f.objnum);
+    if (routs || region == RegionOutcome::TooManyLines) regionpolygons = kept;
   } catch (const std::bad_alloc&) {
     // The grid stores the columns a rendering cuts: without memory for them
     // the picture shows the blank as far as it was carved.
@@ -150,17 +152,43 @@ void TForm_3DRendering::render(bool routs) {
   for (int32_t k = 1; k < drawn && k < MAXFACES; ++k) facesdrawn += scene.faceisland[k] == 0;
   picturechanged_ = true;
   Surface->Invalidate();
-  if (regionleftout)
+  if (region == RegionOutcome::TooManyLines)
     ui().MessageBox("The region inside the drawing's lines is not shown: the drawing has more than " +
                         std::to_string(REGIONVERTICES) +
                         " lines, and the 3D Rendering takes the region from at most that many. The cuts of the "
                         "objects are shown.",
                     MessageTable[MsgWarningCaption], MB_OK);
+  if (region == RegionOutcome::NoClosedOutline) {
+    static const char* const noOutline[3] = {
+        "No closed outline was found: the drawing's lines do not join end to end around an area, so no region "
+        "is taken out. The cuts of the objects are shown.",
+        "Aucun contour fermé n'a été trouvé : les lignes du dessin ne se rejoignent pas bout à bout autour "
+        "d'une surface, aucune région n'est donc enlevée. Les coupes des objets sont affichées.",
+        "No se encontró ningún contorno cerrado: las líneas del dibujo no se unen extremo con extremo alrededor "
+        "de un área, así que no se quita ninguna región. Se muestran los cortes de los objetos."};
+    const int lang = f.languageselection >= 0 && f.languageselection <= 2 ? f.languageselection : 0;
+    ui().MessageBox(noOutline[lang], MessageTable[MsgWarningCaption], MB_OK);
+  }
 }
 
 void TForm_3DRendering::makedrawobject3d() {
   TRACE("TForm_3DRendering::makedrawobject3d");
-  ::makedrawobject3d(*this, scene, currentview());
+  const View3d view = currentview();
+  ::makedrawobject3d(*this, scene, view);
+  if (!nestedcuts.empty()) {
+    // Holes that go deeper than the region or disc they lie in have no
+    // outline on the top level: they are carved alone on a grid of their
+    // own, and their faces are drawn inside the cut around them.
+    try {
+      if (!nested_) nested_ = std::make_unique<Preview3dModel>(cubecountx, cubecounty, cubecountz);
+      nested_->initializeobj3dcube();
+      nested_->initializeclsobj();
+      nested_->carveNested(nestedcuts);
+      tracecontours(*nested_, scene, view);
+    } catch (const std::bad_alloc&) {
+      nested_.reset();
+    }
+  }
   scene.nestedorder();
 }
 

@@ -73,5 +73,7 @@ class TForm_3DRendering : public TForm, public Preview3dModel {
   void render(bool routs);
   void paintpicture();
   bool picturechanged_ = false;
+  // The grid of the holes nested in shallower cuts (see nestedcuts).
+  std::unique_ptr<Preview3dModel> nested_;
 };
 extern FormOnDemand<TForm_3DRendering> Form_3DRendering;

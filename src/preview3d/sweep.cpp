@@ -90,6 +90,7 @@ void Preview3dModel::preparesweep() {
   sweeplinks.clear();
   sweptcolumns.clear();
   sweptlisted.assign(columns, 0);
+  ringx.clear(), ringy.clear(), ringbox.clear(), ringstart.clear(), bandfirst.clear(), bandrings.clear();
 }
 
 void Preview3dModel::finishsweep() {
@@ -199,20 +200,46 @@ bool shapesOf(const CadObject& e, std::vector<Preview3dModel::SweepShape>& out) 
 
 }  // namespace
 
-bool Preview3dModel::sweepcorners(const CadObject& e, int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
-  const size_t first = sweeps.size();
-  if (!shapesOf(e, sweeps)) return false;
-  const int32_t W = cubecountx, H = cubecounty;
-  const size_t stride = static_cast<size_t>(H + 1);
-  bool changed = false;
-  int32_t dx0 = W, dy0 = H, dx1 = 0, dy1 = 0;  // corners changed, inclusive
-  auto take = [&](int32_t i, int32_t j, int32_t depth) {
-    int32_t& d = cornerdepth[static_cast<size_t>(i) * stride + static_cast<size_t>(j)];
+namespace {
+
+// The corners a carving cuts deeper, and the box of those it changed.
+class CornerTaker {
+ public:
+  explicit CornerTaker(Preview3dModel& m) : m_(m), W(m.cubecountx), H(m.cubecounty), dx0(W), dy0(H) {}
+  void take(int32_t i, int32_t j, int32_t depth) {
+    int32_t& d = m_.cornerdepth[static_cast<size_t>(i) * static_cast<size_t>(H + 1) + static_cast<size_t>(j)];
     if (depth <= d) return;
     d = depth;
     changed = true;
     dx0 = std::min(dx0, i), dy0 = std::min(dy0, j), dx1 = std::max(dx1, i), dy1 = std::max(dy1, j);
-  };
+  }
+  // False when no corner changed; else the saddles are joined and
+  // [x0, x1) x [y0, y1) are the columns whose corners changed.
+  bool finish(int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1);
+
+ private:
+  Preview3dModel& m_;
+
+ public:
+  const int32_t W, H;
+  bool changed = false;
+  int32_t dx0, dy0, dx1 = 0, dy1 = 0;  // corners changed, inclusive
+};
+
+}  // namespace
+
+void Preview3dModel::sweepshapes(const CadObject& e, std::vector<SweepShape>& out) { shapesOf(e, out); }
+
+bool Preview3dModel::sweepcorners(const CadObject& e, int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
+  const size_t first = sweeps.size();
+  if (!shapesOf(e, sweeps)) return false;
+  return takeshapes(first, bx0, by0, bx1, by1);
+}
+
+bool Preview3dModel::takeshapes(size_t first, int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
+  CornerTaker corners(*this);
+  const int32_t W = corners.W, H = corners.H;
+  const auto take = [&corners](int32_t i, int32_t j, int32_t depth) { corners.take(i, j, depth); };
   for (size_t k = first; k < sweeps.size(); ++k) {
     const int32_t id = static_cast<int32_t>(k);
     const SweepShape& s = sweeps[k];
@@ -250,14 +277,91 @@ bool Preview3dModel::sweepcorners(const CadObject& e, int32_t& bx0, int32_t& by0
       s.along(steps > 0 ? static_cast<double>(t) / static_cast<double>(steps) : 0.0, px, py);
       // A path beyond the grid marks nothing.
       if (!(px >= 0 && py >= 0 && px <= static_cast<double>(W) * CELL && py <= static_cast<double>(H) * CELL)) continue;
-      const int32_t i = std::clamp(static_cast<int32_t>(std::floor(px / CELL + 0.5)), 1, W - 1);
-      const int32_t j = std::clamp(static_cast<int32_t>(std::floor(py / CELL + 0.5)), 1, H - 1);
+      int32_t i = std::clamp(static_cast<int32_t>(std::floor(px / CELL + 0.5)), 1, W - 1);
+      int32_t j = std::clamp(static_cast<int32_t>(std::floor(py / CELL + 0.5)), 1, H - 1);
+      // Beside the region of the drawing's outlines (a line along one), a
+      // corner of the path's column in the region is cut already: it marks
+      // the column, and the cut does not reach past its own edge on the
+      // other side.
+      if (!bandfirst.empty() && !s.contains(static_cast<double>(i) * CELL, static_cast<double>(j) * CELL))
+        regioncorner(px, py, i, j);
       if (i == lasti && j == lastj) continue;
       lasti = i, lastj = j;
       take(i, j, s.depth);
     }
   }
+  return corners.finish(bx0, by0, bx1, by1);
+}
+
+void Preview3dModel::regioncorner(double px, double py, int32_t& i, int32_t& j) const {
+  const int32_t i0 = floordiv(px), j0 = floordiv(py);
+  double best = -1;
+  for (int32_t ci = i0; ci <= i0 + 1; ++ci)
+    for (int32_t cj = j0; cj <= j0 + 1; ++cj) {
+      if (ci < 1 || cj < 1 || ci >= cubecountx || cj >= cubecounty) continue;
+      const double x = static_cast<double>(ci) * CELL, y = static_cast<double>(cj) * CELL;
+      const double d = dist2(px, py, x, y);
+      if ((best < 0 || d < best) && inregion(x, y)) best = d, i = ci, j = cj;
+    }
+}
+
+bool Preview3dModel::drawingcorners(const CadObject& e, int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
+  const size_t first = sweeps.size();
+  // A drilled point is the hole its tool makes and a line the groove its
+  // tool sweeps, as rout elements; an arc, whatever its angles, clears its
+  // whole disc; the other kinds cut nothing of their own.
+  if (e.kind == KindPoint || e.kind == KindLine) {
+    sweepshapes(e, sweeps);
+  } else if (e.kind == KindArc && e.radius > 0) {
+    SweepShape disc;
+    disc.ax = disc.bx = e.x3, disc.ay = disc.by = e.y3;
+    disc.r = e.radius;
+    disc.depth = TOPLEVELDEPTH;
+    sweeps.push_back(disc);
+  }
+  if (sweeps.size() == first) return false;
+  return takeshapes(first, bx0, by0, bx1, by1);
+}
+
+bool Preview3dModel::regioncorners(int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
+  CornerTaker corners(*this);
+  const int32_t W = corners.W, H = corners.H;
+  // Row by row of corners, the crossings of every ring with the row, by
+  // the test of pointInPolygon: a corner is in the region when an odd
+  // number of them lie beyond it.
+  std::vector<double> xs;
+  for (int32_t j = 1; j < H; ++j) {
+    const double Y = static_cast<double>(j) * CELL;
+    xs.clear();
+    if (bandfirst.empty()) break;
+    const int32_t band = bandof(Y);
+    for (int32_t at = bandfirst[static_cast<size_t>(band)]; at < bandfirst[static_cast<size_t>(band) + 1]; ++at) {
+      const int32_t k = bandrings[static_cast<size_t>(at)];
+      const double* b = &ringbox[static_cast<size_t>(k) * 4];
+      if (Y < b[1] || Y > b[3]) continue;
+      const int32_t s = ringstart[static_cast<size_t>(k)], n = ringstart[static_cast<size_t>(k) + 1] - s;
+      for (int32_t i = 0, p = n - 1; i < n; p = i++) {
+        const double xi = ringx[size_t(s + i)], yi = ringy[size_t(s + i)], xj = ringx[size_t(s + p)], yj = ringy[size_t(s + p)];
+        if ((yi > Y) != (yj > Y)) xs.push_back((Y - yi) * (xj - xi) / (yj - yi) + xi);
+      }
+    }
+    if (xs.empty()) continue;
+    std::sort(xs.begin(), xs.end());
+    // Corner i is in when an odd number of crossings lie strictly beyond it.
+    size_t past = 0;
+    const int32_t i0 = std::max(floordiv(xs.front()), 1), i1 = std::min(floordiv(xs.back()) + 1, W - 1);
+    for (int32_t i = i0; i <= i1; ++i) {
+      const double X = static_cast<double>(i) * CELL;
+      while (past < xs.size() && xs[past] <= X) ++past;
+      if ((xs.size() - past) % 2 == 1) corners.take(i, j, TOPLEVELDEPTH);
+    }
+  }
+  return corners.finish(bx0, by0, bx1, by1);
+}
+
+bool CornerTaker::finish(int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
   if (!changed) return false;
+  const auto cornercut = [this](int32_t i, int32_t j) { return m_.cornercut(i, j); };
   // Two opposite corners cut and the two others not: the cut is taken to
   // join them, through the first uncut corner that may be cut, so that
   // every boundary runs one way through each column.
@@ -305,7 +409,7 @@ int32_t Preview3dModel::sweptCrossing(int32_t ix, int32_t iy, int32_t x0, int32_
     const double px = ax + t * (bx - ax), py = ay + t * (by - ay);
     for (int32_t l = head; l >= 0; l = sweeplinks[static_cast<size_t>(l)].next)
       if (sweeps[static_cast<size_t>(sweeplinks[static_cast<size_t>(l)].shape)].contains(px, py)) return true;
-    return false;
+    return inregion(px, py);
   };
   double t = NARROWREACH;
   if (cut(0.0)) {

@@ -19,14 +19,13 @@ TEST_F(CarveLimits, HolesAndDiscsOnEveryEdgeAndCornerOfTheGrid) {
       job.push_back(makeArc(x, y, 3000, 0, 3600 * 360));
     }
   m.carveDrawing(job.data(), static_cast<int32_t>(job.size()));
-  // The corner columns lie wholly inside the discs about the grid's corners.
-  EXPECT_EQ(top(m, 0, 0).state, CELL_EMPTY);
-  EXPECT_EQ(top(m, 499, 499).state, CELL_EMPTY);
-  EXPECT_EQ(top(m, 0, 499).state, CELL_EMPTY);
-  EXPECT_EQ(top(m, 499, 0).state, CELL_EMPTY);
-  // ... and the columns around them carry the discs' boundaries.
-  EXPECT_EQ(top(m, 1, 1).state, CELL_CUT);
-  EXPECT_EQ(top(m, 498, 498).state, CELL_CUT);
+  // The cuts about the grid's corners close within the grid: the corner
+  // columns carry their boundaries, along the grid's edges too.
+  for (int ix : {0, 499})
+    for (int iy : {0, 1, 250, 498, 499}) {
+      EXPECT_EQ(top(m, ix, iy).state, CELL_CUT) << ix << "," << iy;
+      EXPECT_EQ(top(m, iy, ix).state, CELL_CUT) << iy << "," << ix;
+    }
   EXPECT_EQ(top(m, 250, 250).state, CELL_EMPTY);
   EXPECT_EQ(top(m, 249, 249).state, CELL_EMPTY);
   EXPECT_EQ(top(m, 248, 249).state, CELL_CUT);

@@ -35,7 +35,7 @@ TEST_F(Carve, SeededRegionOfARectangle) {
   m.initializeobj3dcube();
   const CadObject lines[] = {makeLine(2500, 2500, 9500, 2500), makeLine(9500, 2500, 9500, 9500),
                              makeLine(9500, 9500, 2500, 9500), makeLine(2500, 9500, 2500, 2500)};
-  ASSERT_TRUE(m.carveDrawing(lines, 4));
+  seedRegion(m, lines, 4);
   // Rows from the top (iy 5) down to iy 0; columns 0..5.
   const int codes[6][6] = {{0, 0, 0, 0, 0, 0},   {0, 22, 5, 5, 21, 0}, {0, 6, -1, -1, 8, 0},
                            {0, 6, -1, -1, 8, 0}, {0, 23, 7, 7, 24, 0}, {0, 0, 0, 0, 0, 0}};
@@ -59,8 +59,6 @@ TEST_F(Carve, SeededRegionOfARectangle) {
   EXPECT_EQ(v.nearpt[2].x, 2500);
   EXPECT_EQ(v.nearpt[2].y, 4000);
   EXPECT_EQ(top(m, 1, 1, 1).state, CELL_FULL);  // the region cuts the top level only
-  EXPECT_EQ(m.regiontest, 1);
-  EXPECT_EQ(m.regioncount, 1);
 }
 
 TEST_F(Carve, SeededRegionStartMarksWithinTheRays) {
@@ -68,7 +66,7 @@ TEST_F(Carve, SeededRegionStartMarksWithinTheRays) {
   m.initializeobj3dcube();
   const CadObject lines[] = {makeLine(10500, 10500, 19500, 10500), makeLine(19500, 10500, 19500, 15500),
                              makeLine(19500, 15500, 10500, 15500), makeLine(10500, 15500, 10500, 10500)};
-  ASSERT_TRUE(m.carveDrawing(lines, 4));
+  seedRegion(m, lines, 4);
   EXPECT_EQ(m.cellxmin, 4);
   EXPECT_EQ(m.cellxend, 10);
   for (int ix : {6, 7, 8}) EXPECT_EQ(top(m, ix, 6).state, CELL_EMPTY);
@@ -96,13 +94,25 @@ TEST_F(Carve, SeededRegionStartMarksWithinTheRays) {
 TEST_F(Carve, RegionNeedsAnEnclosedAreaWithinTheTables) {
   Preview3dModel m(8, 8, 1);
   m.initializeobj3dcube();
+  using Outcome = Preview3dModel::RegionOutcome;
   const CadObject open[] = {makeLine(2500, 2500, 9500, 2500), makeLine(9500, 2500, 2500, 2500)};
-  EXPECT_TRUE(m.carveDrawing(open, 2));  // nothing to carve, nothing refused
+  EXPECT_EQ(m.carveDrawing(open, 2), Outcome::NoClosedOutline);  // nothing to carve, nothing refused
   std::vector<CadObject> many(REGIONVERTICES + 1, makeLine(2500, 2500, 9500, 2500));
-  EXPECT_FALSE(m.carveDrawing(many.data(), static_cast<int32_t>(many.size())));
-  EXPECT_EQ(m.cubegrid.storedColumns(), 0u);
+  EXPECT_EQ(m.carveDrawing(many.data(), static_cast<int32_t>(many.size())), Outcome::TooManyLines);
+  // Nothing but the lines' own groove is cut.
+  Preview3dModel one(8, 8, 1);
+  one.initializeobj3dcube();
+  one.carveDrawing(many.data(), 1);
+  EXPECT_GT(one.cubegrid.storedColumns(), 0u);
+  EXPECT_EQ(m.cubegrid.storedColumns(), one.cubegrid.storedColumns());
   for (int i = 0; i < 2 * REGIONPOLYGONS; ++i) m.carveDrawing(open, 2);
+  EXPECT_EQ(m.regioncount, 0);
+  // A closed square: one polygon, however many renderings.
+  const CadObject square[] = {makeLine(2500, 2500, 9500, 2500), makeLine(9500, 2500, 9500, 9500),
+                              makeLine(9500, 9500, 2500, 9500), makeLine(2500, 9500, 2500, 2500)};
+  for (int i = 0; i < 2 * REGIONPOLYGONS; ++i) EXPECT_EQ(m.carveDrawing(square, 4), Outcome::Carved);
   EXPECT_EQ(m.regioncount, 1);
+  EXPECT_EQ(m.regiontest, 1);
 }
 
 TEST_F(Carve, HoleAroundOneCornerCutsItsFourColumnsDownToTheFloor) {

@@ -52,6 +52,26 @@ inline void carve(Preview3dModel& m, const CadObject& o, bool drawing) {
   m.obj3dempty(o, drawing ? 1 : 0, 0, 0, 0);
 }
 
+// The seed-mode carving of a chain of lines: region polygon 0 of their
+// second end points, the box over them, the seed at the polygon's centroid.
+inline void seedRegion(Preview3dModel& m, const CadObject* lines, int n) {
+  m.regionstart[0] = 0;
+  m.rectxmin = m.rectymin = 1000000;
+  m.rectxmax = m.rectymax = 0;
+  for (int i = 0; i < n; ++i) {
+    m.objrectlimit(lines[i], 1);
+    m.regionx[i] = lines[i].x2;
+    m.regiony[i] = lines[i].y2;
+  }
+  m.regionend[0] = n;
+  m.regionobjects = lines;
+  m.regionobjectcount = n;
+  m.obj3dempty(emptyobject, 1, 1, roundhalf(m.cxofpolygone(n, m.regionx, m.regiony)),
+               roundhalf(m.cyofpolygone(n, m.regionx, m.regiony)));
+  m.regionobjects = nullptr;
+  m.regionobjectcount = 0;
+}
+
 // Every cell of two grids of the same size, compared.
 inline ::testing::AssertionResult sameGrid(const Preview3dModel& a, const Preview3dModel& b) {
   for (int ix = 0; ix < a.cubecountx; ++ix)

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -398,9 +400,337 @@ TEST(RenderJobs, RegionOfTooManyLinesIsNamed) {
   render(r, mbRight);
   ASSERT_EQ(ui->boxes().size(), 1u);
   EXPECT_NE(ui->boxes()[0].find("more than 1000 lines"), std::string::npos) << ui->boxes()[0];
-  EXPECT_EQ(r.facesdrawn, 1);
-  // As many lines as the tables hold: the region is carved, no message.
+  // The hole, and the one groove the lines cut end to end.
+  EXPECT_EQ(r.facesdrawn, 2);
+  // As many lines as the tables hold: the region is taken from them, and
+  // as they close no outline, the window says so instead.
   Form_Quorvik->objnum = 1000;
   render(r, mbRight);
-  EXPECT_EQ(ui->boxes().size(), 1u);
+  ASSERT_EQ(ui->boxes().size(), 2u);
+  EXPECT_NE(ui->boxes()[1].find("No closed outline"), std::string::npos) << ui->boxes()[1];
+}
+
+namespace {
+
+// The depth a cut of this depth (cm) takes, MachineUnit, to the blank's
+// floor.
+int32_t cutDepth(double depth) { return std::min(int32_t(std::trunc(depth * conv.cmtomach)) + 1, 20000); }
+
+// A drawing for the drawing rendering, and the cuts it must show: drilled
+// holes, lines' grooves, circles' discs and the region inside its closed
+// outlines (even-odd), each outline a polygon of its lines and arcs.
+struct DrawingCuts {
+  struct Round {
+    double x, y, r;
+    int32_t depth = TOPLEVELDEPTH;  // MachineUnit
+  };
+  struct Groove {
+    double ax, ay, bx, by, r;
+    int32_t depth;
+  };
+  std::vector<Round> holes, discs;
+  std::vector<Groove> grooves;
+  std::vector<std::vector<std::pair<double, double>>> outlines;
+
+  void hole(double xcm, double ycm, double diameter, double depth) {
+    ::draw(::hole(cm(xcm), cm(ycm), diameter, depth));
+    holes.push_back({double(cm(xcm)), double(cm(ycm)), diameter * conv.cmtomach / 2, cutDepth(depth)});
+  }
+  // A line, MachineUnit, and the groove its tool cuts (to `depth` cm, else
+  // the store's own depth).
+  void line(int32_t ax, int32_t ay, int32_t bx, int32_t by, double depth = 0) {
+    CadObject l = makeLine(ax, ay, bx, by);
+    if (depth > 0) l.depth = depth;
+    ::draw(l);
+    grooves.push_back({double(ax), double(ay), double(bx), double(by), l.diameter * conv.cmtomach / 2, cutDepth(l.depth)});
+  }
+  static double segmentDistance(const Groove& g, double x, double y) {
+    const double dx = g.bx - g.ax, dy = g.by - g.ay, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((x - g.ax) * dx + (y - g.ay) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - g.ax - t * dx, y - g.ay - t * dy);
+  }
+  void circle(double xcm, double ycm, double rcm) {
+    ::draw(disc(cm(xcm), cm(ycm), cm(rcm)));
+    discs.push_back({double(cm(xcm)), double(cm(ycm)), double(cm(rcm))});
+  }
+  // A closed outline of lines through the points (cm), drawn from `first`
+  // on, every other line the other way round.
+  void polygon(const std::vector<std::pair<double, double>>& p, size_t first = 0, bool alternate = false) {
+    std::vector<std::pair<double, double>> o;
+    for (const auto& v : p) o.emplace_back(cm(v.first), cm(v.second));
+    for (size_t k = 0; k < p.size(); ++k) {
+      const size_t a = (first + k) % p.size(), b = (a + 1) % p.size();
+      const auto [ax, ay] = o[a];
+      const auto [bx, by] = o[b];
+      if (alternate && k % 2) line(int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay));
+      else line(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by));
+    }
+    outlines.push_back(o);
+  }
+  // A rectangle with rounded corners of four lines and four quarter arcs.
+  void rounded(double x0, double y0, double x1, double y1, double rcm) {
+    const double r = rcm;
+    line(cm(x0 + r), cm(y0), cm(x1 - r), cm(y0));
+    ::draw(makeArc(cm(x1 - r), cm(y0 + r), cm(r), 270 * 3600, 360 * 3600));
+    line(cm(x1), cm(y0 + r), cm(x1), cm(y1 - r));
+    ::draw(makeArc(cm(x1 - r), cm(y1 - r), cm(r), 0, 90 * 3600));
+    line(cm(x1 - r), cm(y1), cm(x0 + r), cm(y1));
+    ::draw(makeArc(cm(x0 + r), cm(y1 - r), cm(r), 90 * 3600, 180 * 3600));
+    line(cm(x0), cm(y1 - r), cm(x0), cm(y0 + r));
+    ::draw(makeArc(cm(x0 + r), cm(y0 + r), cm(r), 180 * 3600, 270 * 3600));
+    std::vector<std::pair<double, double>> o;
+    const double cx[4] = {x1 - r, x1 - r, x0 + r, x0 + r}, cy[4] = {y0 + r, y1 - r, y1 - r, y0 + r};
+    // Every arc clears its whole disc.
+    for (int q = 0; q < 4; ++q) discs.push_back({double(cm(cx[q])), double(cm(cy[q])), double(cm(r))});
+    for (int q = 0; q < 4; ++q)
+      for (int k = 0; k <= 90; k += 3) {
+        const double a = (q * 90 - 90 + k) * M_PI / 180;
+        o.emplace_back(cm(cx[q]) + cm(r) * std::cos(a), cm(cy[q]) + cm(r) * std::sin(a));
+      }
+    outlines.push_back(o);
+  }
+
+  bool inRegion(double x, double y) const {
+    bool in = false;
+    for (const auto& o : outlines)
+      for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+        if ((o[i].second > y) != (o[j].second > y) &&
+            x < o[i].first + (y - o[i].second) * (o[j].first - o[i].first) / (o[j].second - o[i].second))
+          in = !in;
+    return in;
+  }
+  // The depth of cut at (x, y), 0 where nothing cuts.
+  int32_t depthAt(double x, double y) const {
+    int32_t d = inRegion(x, y) ? TOPLEVELDEPTH : 0;
+    for (const auto& c : holes)
+      if (std::hypot(x - c.x, y - c.y) < c.r) d = std::max(d, c.depth);
+    for (const auto& c : discs)
+      if (std::hypot(x - c.x, y - c.y) < c.r) d = std::max(d, c.depth);
+    for (const auto& g : grooves)
+      if (segmentDistance(g, x, y) < g.r) d = std::max(d, g.depth);
+    return d;
+  }
+  // The distance from (x, y) to the nearest edge of a cut.
+  double edgeDistance(double x, double y) const {
+    double d = 1e18;
+    for (const auto* list : {&holes, &discs})
+      for (const auto& c : *list) d = std::min(d, std::fabs(std::hypot(x - c.x, y - c.y) - c.r));
+    for (const auto& g : grooves) d = std::min(d, std::fabs(segmentDistance(g, x, y) - g.r));
+    for (const auto& o : outlines)
+      for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+        const double ax = o[j].first, ay = o[j].second, bx = o[i].first, by = o[i].second;
+        const double l2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+        const double t = l2 > 0 ? std::clamp(((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / l2, 0.0, 1.0) : 0.0;
+        d = std::min(d, std::hypot(x - ax - t * (bx - ax), y - ay - t * (by - ay)));
+      }
+    return d;
+  }
+};
+
+// Every column of the blank whose corners all lie in the cuts, clear of
+// their edges, is cut through the top level and down to the deepest of
+// them; every column whose corners all lie a column or more from every
+// cut is whole.
+void carvesExactly(const TForm_3DRendering& r, const DrawingCuts& d, const std::string& what) {
+  const auto [wide, high] = blankExtent();
+  // The drawings lie within 34 x 24 cm.
+  const int nx = std::min(wide, cm(34)) / 2000, ny = std::min(high, cm(24)) / 2000;
+  std::vector<int32_t> depth(size_t(nx + 1) * (ny + 1));
+  std::vector<double> edge(depth.size());
+  for (int i = 0; i <= nx; ++i)
+    for (int j = 0; j <= ny; ++j) {
+      depth[size_t(i) * (ny + 1) + j] = d.depthAt(i * 2000.0, j * 2000.0);
+      edge[size_t(i) * (ny + 1) + j] = d.edgeDistance(i * 2000.0, j * 2000.0);
+    }
+  int whole = 0;
+  for (int ix = 1; ix < nx; ++ix)
+    for (int iy = 1; iy < ny; ++iy) {
+      int32_t least = INT32_MAX;
+      bool in = true, out = true;
+      for (int k = 0; k < 4; ++k) {
+        const size_t at = size_t(ix + k % 2) * (ny + 1) + (iy + k / 2);
+        in = in && depth[at] > 0 && edge[at] > 60;
+        out = out && depth[at] == 0 && edge[at] > 2100;
+        least = std::min(least, depth[at]);
+      }
+      if (in) {
+        // Every level whose top lies above the cut's floor.
+        for (int k = 0; k < 10 && k * 2000 < least; ++k) {
+          const int32_t s = top(r, ix, iy, k).state;
+          EXPECT_TRUE(s == CELL_EMPTY || s == CELL_FLOOREMPTY) << what << ": column " << ix << "," << iy << " level " << k;
+        }
+      } else if (out) {
+        ++whole;
+        EXPECT_EQ(top(r, ix, iy).state, CELL_FULL) << what << ": column " << ix << "," << iy;
+      }
+    }
+  EXPECT_GT(whole, 0) << what;
+  // Every column a line crosses is cut through every level above its
+  // groove's floor.
+  for (const auto& g : d.grooves) {
+    const double len = std::hypot(g.bx - g.ax, g.by - g.ay);
+    for (double t = 0; t <= len; t += 500) {
+      const double x = g.ax + (len > 0 ? t / len : 0) * (g.bx - g.ax), y = g.ay + (len > 0 ? t / len : 0) * (g.by - g.ay);
+      const int ix = int(std::floor(x / 2000)), iy = int(std::floor(y / 2000));
+      if (ix < 1 || iy < 1 || ix >= nx || iy >= ny) continue;
+      for (int k = 0; k < 10 && k * 2000 < g.depth; ++k)
+        EXPECT_NE(top(r, ix, iy, k).state, CELL_FULL) << what << ": groove column " << ix << "," << iy << " level " << k;
+    }
+  }
+}
+
+}  // namespace
+
+// Drawings whose region and cuts the drawing rendering lost: each object's
+// cut shows wherever it lies, the region is the inside of the closed
+// outlines the lines and arcs form end to end, whatever their order.
+TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
+  TForm_3DRendering& r = freshWindow();
+  struct Case {
+    const char* name;
+    double thickness;
+    std::function<void(DrawingCuts&)> drawing;
+    int faces;
+  };
+  const auto pentagon = [](double cx, double cy, double rad) {
+    std::vector<std::pair<double, double>> p;
+    for (int k = 0; k < 5; ++k) p.emplace_back(cx + rad * std::cos(M_PI / 2 + k * 2 * M_PI / 5), cy + rad * std::sin(M_PI / 2 + k * 2 * M_PI / 5));
+    return p;
+  };
+  const std::vector<Case> cases = {
+      {"touching points", 0.3, [](DrawingCuts& d) { d.hole(10, 8, 2.0, 0.2), d.hole(12, 8, 2.0, 0.2); }, 1},
+      {"touching circles", 0.3, [](DrawingCuts& d) { d.circle(10, 8, 2), d.circle(14, 8, 2); }, 1},
+      {"rectangle with holes", 1.0,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {16, 4}, {16, 12}, {4, 12}});
+         d.hole(6, 6, 1.0, 1.5), d.hole(14, 6, 1.0, 1.5), d.hole(6, 10, 1.0, 0.5), d.hole(14, 10, 1.0, 0.5);
+       },
+       5},
+      {"plate", 1.0,
+       [&](DrawingCuts& d) {
+         d.polygon({{3, 3}, {21, 3}, {21, 15}, {3, 15}}, 2, true);
+         d.polygon(pentagon(12, 9, 4), 3);
+         d.hole(5, 5, 0.8, 1.2), d.hole(19, 5, 0.8, 1.2), d.hole(5, 13, 0.8, 1.2), d.hole(19, 13, 0.8, 1.2);
+       },
+       5},
+      {"rounded rectangle", 0.3, [](DrawingCuts& d) { d.rounded(4, 4, 16, 12, 1.5); }, 1},
+      // A groove in the region, deeper than it, askew and along the grid.
+      {"grooves in the region", 1.0,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {16, 4}, {16, 12}, {4, 12}});
+         d.line(cm(6), cm(6), cm(13), cm(10.3), 0.8);
+         d.line(cm(6), cm(11), cm(14), cm(11), 0.8);
+       },
+       3},
+      // In a region through the blank a deeper hole or groove draws nothing
+      // of its own.
+      {"cuts in a region through the blank", 0.3,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {16, 4}, {16, 12}, {4, 12}});
+         d.hole(8, 8, 1.0, 1.0);
+         d.line(cm(6), cm(6), cm(13), cm(10.3), 0.8);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    TForm_Quorvik& f = *Form_Quorvik;
+    f.objnum = f.tracecnt = 0;
+    matthick = c.thickness;
+    DrawingCuts d;
+    c.drawing(d);
+    ScopedScriptedUi ui;
+    render(r, mbRight);
+    EXPECT_TRUE(ui->boxes().empty()) << c.name;
+    carvesExactly(r, d, c.name);
+    // The outline runs on the cuts' edges: a groove along an outline does
+    // not reach past its own edge into the material it leaves.
+    for (int32_t k = 0; k < r.outlinetopcount; ++k)
+      EXPECT_LT(d.edgeDistance(r.outlinetop[k].x1, r.outlinetop[k].y1), 100)
+          << c.name << ": outline point " << r.outlinetop[k].x1 << "," << r.outlinetop[k].y1;
+    EXPECT_EQ(r.facesdrawn, c.faces) << c.name;
+  }
+  matthick = 0.3;
+}
+
+// Lines that close no outline: each cuts its own groove and nothing else,
+// no region and no phantom, and the window says so.
+TEST(RenderJobs, LooseLinesTakeNoRegion) {
+  TForm_3DRendering& r = freshWindow();
+  const int32_t a = cm(4), b = cm(12), g = cm(1);
+  DrawingCuts d;
+  d.line(a + g, a, b - g, a);
+  d.line(b, a + g, b, b - g);
+  d.line(b - g, b, a + g, b);
+  // Off the grid's corners and askew.
+  d.line(a - cm(0.13), b - g, a + cm(0.07), a + g);
+  // A line not cut and one kept out cut nothing.
+  const double notcut[2] = {0.000001, -1000000.0};
+  for (int k = 0; k < 2; ++k) {
+    CadObject l = makeLine(cm(20), cm(6 + 4 * k), cm(28), cm(9 + 4 * k));
+    l.depth = notcut[k];
+    draw(l);
+  }
+  ScopedScriptedUi ui;
+  render(r, mbRight);
+  carvesExactly(r, d, "loose lines");
+  EXPECT_EQ(r.facesdrawn, 4);
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_NE(ui->boxes()[0].find("No closed outline was found"), std::string::npos) << ui->boxes()[0];
+  // The same in French and Spanish.
+  for (int lang : {1, 2}) {
+    Form_Quorvik->languageselection = lang;
+    render(r, mbRight);
+    EXPECT_NE(ui->boxes().back(), ui->boxes()[0]) << lang;
+  }
+  Form_Quorvik->languageselection = 0;
+}
+
+// Seeded random drawings of closed outlines, some with an outline inside,
+// drawn in any order and either way round, with holes and circles in and
+// around them.
+TEST(RenderJobs, RandomClosedOutlinesWithHolesAndCircles) {
+  TForm_3DRendering& r = freshWindow();
+  std::mt19937 rng(44);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int job = 0; job < 30; ++job) {
+    TForm_Quorvik& f = *Form_Quorvik;
+    f.objnum = f.tracecnt = 0;
+    matthick = job % 2 ? 1.0 : 0.3;
+    DrawingCuts d;
+    std::vector<std::array<double, 3>> placed;  // centre and reach, cm
+    const int shapes = 1 + static_cast<int>(u(rng) * 3);
+    for (int s = 0, tries = 0; s < shapes && tries < 50; ++tries) {
+      const double rad = 2 + 3 * u(rng), cx = 2 + rad + u(rng) * (28 - 2 * rad), cy = 2 + rad + u(rng) * (20 - 2 * rad);
+      bool apart = true;
+      for (const auto& p : placed) apart = apart && std::hypot(p[0] - cx, p[1] - cy) > p[2] + rad + 1;
+      if (!apart) continue;
+      placed.push_back({cx, cy, rad});
+      ++s;
+      if (u(rng) < 0.3) {
+        d.rounded(cx - rad, cy - rad * 0.7, cx + rad, cy + rad * 0.7, 0.3 + u(rng) * rad * 0.5);
+      } else {
+        const int n = 3 + static_cast<int>(u(rng) * 6);
+        const double turn = u(rng) * 2 * M_PI;
+        std::vector<std::pair<double, double>> p;
+        for (int k = 0; k < n; ++k) p.emplace_back(cx + rad * std::cos(turn + k * 2 * M_PI / n), cy + rad * std::sin(turn + k * 2 * M_PI / n));
+        d.polygon(p, static_cast<size_t>(u(rng) * n), u(rng) < 0.5);
+      }
+      if (u(rng) < 0.5) {
+        // An outline inside: a hole in the region.
+        const double inner = rad * 0.35;
+        d.polygon({{cx - inner, cy - inner}, {cx + inner, cy - inner}, {cx + inner, cy + inner}, {cx - inner, cy + inner}},
+                  static_cast<size_t>(u(rng) * 4), u(rng) < 0.5);
+      }
+    }
+    for (int k = 0, n = static_cast<int>(u(rng) * 6); k < n; ++k) {
+      const double x = 1 + u(rng) * 30, y = 1 + u(rng) * 20;
+      if (u(rng) < 0.5) d.hole(x, y, 1.0 + u(rng), 0.1 + u(rng) * 1.4);
+      else d.circle(x, y, 0.6 + u(rng) * 1.5);
+    }
+    // The objects in a shuffled order.
+    std::shuffle(objects, objects + f.objnum, rng);
+    render(r, mbRight);
+    carvesExactly(r, d, "job " + std::to_string(job));
+  }
+  matthick = 0.3;
 }

@@ -454,7 +454,7 @@ TEST(Rendering, LargeAndDegenerateJobs) {
   for (int k = 0; k < 1100; ++k) addRout(hole(8000 + (k % 41) * 8000, 8000 + (k / 41) * 8000, 0.8, 0.2));
   r.Rendering3DOnMseDwnClkEvent(mbLeft, 0, 0, 0);
   EXPECT_EQ(r.scene.facecount, MAXFACES);
-  // An empty drawing, and a region of no area.
+  // An empty drawing, and a region of no area: only the lines' groove.
   f.objnum = f.tracecnt = 0;
   r.Rendering3DOnMseDwnClkEvent(mbRight, 0, 0, 0);
   EXPECT_EQ(r.scene.facecount, 1);
@@ -462,5 +462,6 @@ TEST(Rendering, LargeAndDegenerateJobs) {
   objects[f.objnum++] = makeLine(30000, 10000, 10000, 10000);
   objects[f.objnum++] = makeLine(10000, 10000, 30000, 10000);
   r.Rendering3DOnMseDwnClkEvent(mbRight, 0, 0, 0);
-  EXPECT_EQ(r.scene.facecount, 1);
+  EXPECT_EQ(r.scene.facecount, 2);
+  EXPECT_EQ(r.facesdrawn, 1);
 }
