@@ -165,7 +165,8 @@ TEST_F(PrintTest, TheScreenScaleComesBackOnEveryPath) {
       {"not set up", false, true, Paper, true, "message|Setup printer in File->Print Setup first"},
       {"dialog cancelled", true, false, Paper, true, "print|cancel"},
       {"printer fails to start", true, true, NoPrinter, false,
-       "box|      Warning !|The printer could not start the printout; nothing was printed.|OK"},
+       "box|      Warning !|The printer could not start the printout; nothing was printed.\n\nNo such file or "
+       "directory.\n\nNo file was written.|OK"},
       {"printer fails midway", true, true, FailsMidway, false, "print|ok"},
   };
   FailingPaper failing(10, 10);
@@ -275,6 +276,37 @@ TEST_F(PrintTest, PrintToPdfFile) {
   EXPECT_STREQ(head, "%PDF");
   std::remove(path.c_str());
   EXPECT_EQ(f()->pixelspercm, 20.0);
+}
+
+TEST_F(PrintTest, APdfFileReplacesTheOldOneOnlyWhenWhole) {
+  const std::string dir = makeScratchDir("print-full");
+  const std::string path = dir + "/old.pdf";
+  const std::string old = "%PDF-1.4 an old printout\n";
+  writeFileText(path, old);
+  add(makeLine(cm(1), cm(1), cm(6), cm(1)));
+  Printer()->SetTestCanvas(nullptr, 0, 0);
+  Printer()->SetOutputFile(path);
+  {
+    // Writes beyond 600 bytes fail, as on a full disk.
+    FileSizeLimit full(600);
+    print();
+  }
+  EXPECT_EQ(ui->events.back(),
+            "box|      Warning !|The printout could not be completed.\n\nFile too large.\n\nThe file on disk is "
+            "unchanged.|OK");
+  EXPECT_EQ(readFileText(path), old);
+  EXPECT_EQ(countFilesStartingWith(dir, "old.pdf."), 0);
+  EXPECT_FALSE(Printer()->Printing());
+  EXPECT_EQ(f()->pixelspercm, 20.0);
+
+  // With room, the whole document takes the old file's place.
+  print();
+  EXPECT_EQ(ui->events.back(), "print|ok");
+  const std::string pdf = readFileText(path);
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  EXPECT_GT(pdf.size(), 600u);
+  EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+  EXPECT_EQ(countFilesStartingWith(dir, "old.pdf."), 0);
 }
 
 // ---------------- the page set-up dialog ----------------
