@@ -19,6 +19,9 @@ class PrinterCanvas : public TCanvas {
  public:
   QPainter* painter = nullptr;
   int width = 0, height = 0;
+  // Shades of grey for every colour: the grayscale mode the user chose for
+  // a PDF file, which the PDF writer does not apply itself.
+  bool grayscale = false;
 
   void LineTo(int x, int y) override {
     int x0 = PenPos.x, y0 = PenPos.y;
@@ -31,7 +34,7 @@ class PrinterCanvas : public TCanvas {
   TColor Pixels(int, int) const override { return -1; }  // a page cannot be read back
   void SetPixel(int x, int y, TColor c) override {
     if (!painter) return;
-    painter->setPen(QPen(QColor::fromRgb(toQRgb(c)), 1));
+    painter->setPen(QPen(colour(c), 1));
     painter->drawPoint(x, y);
   }
   void Ellipse(int x1, int y1, int x2, int y2) override {
@@ -49,15 +52,15 @@ class PrinterCanvas : public TCanvas {
   void FillRect(const TRect& r) override {
     if (!painter || Brush.Style == bsClear) return;
     painter->fillRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)),
-                      QColor::fromRgb(toQRgb(Brush.Color)));
+                      colour(Brush.Color));
   }
   void FloodFill(int, int, TColor, TFillStyle) override {}  // not possible on paper
   void Draw(int x, int y, const TBitmap& bmp) override {
-    if (painter && !bmp.Empty()) painter->drawImage(x, y, bmp.Canvas().impl()->image());
+    if (painter && !bmp.Empty()) painter->drawImage(x, y, picture(bmp));
   }
   void StretchDraw(const TRect& r, const TBitmap& bmp) override {
     if (painter && !bmp.Empty())
-      painter->drawImage(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), bmp.Canvas().impl()->image());
+      painter->drawImage(QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)), picture(bmp));
   }
   void TextOut(int x, int y, const std::string& text) override {
     if (!painter) return;
@@ -65,7 +68,7 @@ class PrinterCanvas : public TCanvas {
     painter->setFont(f);
     QFontMetrics fm(f, painter->device());
     QString s = QString::fromUtf8(text.c_str());
-    painter->setPen(QColor::fromRgb(toQRgb(Font.Color)));
+    painter->setPen(colour(Font.Color));
     painter->drawText(x, y + fm.ascent(), s);
     PenPos = TPoint{x + fm.horizontalAdvance(s), y};
   }
@@ -82,15 +85,25 @@ class PrinterCanvas : public TCanvas {
 
  private:
   void setPen() {
-    QPen pen(QColor::fromRgb(toQRgb(Pen.Color)), std::max(1, Pen.Width), qtPenStyle(Pen.Style), Qt::RoundCap,
+    QPen pen(colour(Pen.Color), std::max(1, Pen.Width), qtPenStyle(Pen.Style), Qt::RoundCap,
              Qt::RoundJoin);
     painter->setPen(pen);
   }
   void shape() {
     if (Pen.Style == psClear) painter->setPen(Qt::NoPen);
-    else painter->setPen(QPen(QColor::fromRgb(toQRgb(Pen.Color)), std::max(1, Pen.Width), qtPenStyle(Pen.Style)));
+    else painter->setPen(QPen(colour(Pen.Color), std::max(1, Pen.Width), qtPenStyle(Pen.Style)));
     if (Brush.Style == bsClear) painter->setBrush(Qt::NoBrush);
-    else painter->setBrush(QColor::fromRgb(toQRgb(Brush.Color)));
+    else painter->setBrush(colour(Brush.Color));
+  }
+  QColor colour(TColor c) const {
+    const QRgb rgb = toQRgb(c);
+    if (!grayscale) return QColor::fromRgb(rgb);
+    const int g = qGray(rgb);
+    return QColor(g, g, g);
+  }
+  QImage picture(const TBitmap& bmp) const {
+    const QImage& image = bmp.Canvas().impl()->image();
+    return grayscale ? image.convertToFormat(QImage::Format_Grayscale8) : image;
   }
   QFont font() const {
     QFont q(QString::fromStdString(Font.Name));
@@ -211,6 +224,7 @@ bool TPrinter::BeginDoc() {
   d_->canvas.painter = &d_->painter;
   d_->canvas.width = target.width();
   d_->canvas.height = target.height();
+  d_->canvas.grayscale = d_->pdf && p.colorMode() == QPrinter::GrayScale;
   d_->printing = true;
   return true;
 }
