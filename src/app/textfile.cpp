@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cstdarg>
-#include <cstdlib>
-#include <utility>
 #include <vector>
 
 std::FILE* openTextFileForReading(const std::string& path) {
@@ -58,23 +56,20 @@ bool readTextLine(std::FILE* f, std::string& line, bool* toolong) {
   return any;
 }
 
-TextWriter::~TextWriter() {
-  if (f_) std::fclose(f_);
-}
-
 bool TextWriter::open(const std::string& path) {
-  if (f_) std::fclose(f_);
-  f_ = std::fopen(path.c_str(), "wb");
-  failed_ = f_ == nullptr;
-  return f_ != nullptr;
+  file_ = std::make_unique<SafeFileWriter>(path);
+  failed_ = !file_->open();
+  if (failed_) file_.reset();
+  return !failed_;
 }
 
 void TextWriter::write(const std::string& s) {
-  if (!f_) {
+  if (!file_) {
     failed_ = true;
     return;
   }
-  if (!s.empty() && std::fwrite(s.data(), 1, s.size(), f_) != s.size()) failed_ = true;
+  file_->write(s);
+  failed_ = file_->failed();
 }
 
 void TextWriter::printf(const char* fmt, ...) {
@@ -96,82 +91,9 @@ void TextWriter::printf(const char* fmt, ...) {
 }
 
 bool TextWriter::close() {
-  if (!f_) return false;
-  if (std::fflush(f_) != 0 || std::ferror(f_)) failed_ = true;
-  if (std::fclose(f_) != 0) failed_ = true;
-  f_ = nullptr;
+  if (!file_) return false;
+  if (failed_) file_->discard();
+  else failed_ = !file_->commit();
+  file_.reset();
   return !failed_;
-}
-
-SafeFileWriter::SafeFileWriter(std::string target) : target_(std::move(target)) {}
-
-SafeFileWriter::~SafeFileWriter() { discard(); }
-
-bool SafeFileWriter::open() {
-  discard();
-  failed_ = false;
-  std::string pattern = target_ + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    failed_ = true;
-    return false;
-  }
-  temp_ = name.data();
-  // The finished file gets the permissions a plain create would give it
-  // (the temporary file is private while it is written).
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  struct stat st;
-  if (::stat(target_.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  else ::fchmod(fd, 0666 & ~mask);
-  f_ = ::fdopen(fd, "wb");
-  if (!f_) {
-    ::close(fd);
-    ::unlink(temp_.c_str());
-    temp_.clear();
-    failed_ = true;
-    return false;
-  }
-  return true;
-}
-
-void SafeFileWriter::write(const char* data, size_t n) {
-  if (!f_) {
-    failed_ = true;
-    return;
-  }
-  if (failed_ || n == 0) return;
-  if (std::fwrite(data, 1, n, f_) != n) failed_ = true;
-}
-
-bool SafeFileWriter::commit() {
-  if (!f_) return false;
-  if (std::fflush(f_) != 0 || std::ferror(f_)) failed_ = true;
-  if (!failed_ && ::fsync(::fileno(f_)) != 0) failed_ = true;
-  if (std::fclose(f_) != 0) failed_ = true;
-  f_ = nullptr;
-  if (!failed_ && std::rename(temp_.c_str(), target_.c_str()) != 0) failed_ = true;
-  if (failed_) ::unlink(temp_.c_str());
-  temp_.clear();
-  return !failed_;
-}
-
-void SafeFileWriter::discard() {
-  if (f_) {
-    std::fclose(f_);
-    f_ = nullptr;
-  }
-  if (!temp_.empty()) {
-    ::unlink(temp_.c_str());
-    temp_.clear();
-  }
-}
-
-bool saveTextFile(const std::string& path, const std::string& text) {
-  SafeFileWriter w(path);
-  if (!w.open()) return false;
-  w.write(text);
-  return w.commit();
 }

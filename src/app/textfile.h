@@ -3,7 +3,10 @@
 // reading; every write is checked, so that a full disk or a vanished folder
 // is reported instead of leaving a short file that looks saved.
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include "platform/safe_file.h"
 
 // The longest line any file of the program holds is about a thousand
 // characters; a longer one is no file of ours.
@@ -20,52 +23,25 @@ long long openFileSize(std::FILE* f);
 // sets `toolong` and ends the reading: callers stop there with their message.
 bool readTextLine(std::FILE* f, std::string& line, bool* toolong = nullptr);
 
+// A text written line by line for the user, through SafeFileWriter: open()
+// makes the temporary file beside the target, close() puts the whole text in
+// place, and a writer dropped unclosed leaves the target as it was.
 class TextWriter {
  public:
   TextWriter() = default;
-  ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  bool open(const std::string& path);  // truncates; false when it cannot be opened
-  bool isOpen() const { return f_ != nullptr; }
+  bool open(const std::string& path);  // false when it cannot be written
+  bool isOpen() const { return file_ != nullptr; }
   void write(const std::string& s);
   // printf-style, with the C numeric locale in force for the whole program.
   void printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-  // Flushes and closes; true only when every byte reached the file.
+  // Puts the text in place; true only when every byte reached the file.
   bool close();
   bool failed() const { return failed_; }
 
  private:
-  std::FILE* f_ = nullptr;
+  std::unique_ptr<SafeFileWriter> file_;
   bool failed_ = false;
 };
-
-// A file written for the user (G-code, rout script, settings, drawings): the
-// text goes to a temporary file in the target's folder; commit() checks every
-// write, the flush and the close, then renames the temporary file over the
-// target. Until a commit succeeds the target is left as it was, and a failed
-// or abandoned write removes the temporary file, so a full disk never leaves
-// a short file under the user's name.
-class SafeFileWriter {
- public:
-  explicit SafeFileWriter(std::string target);
-  ~SafeFileWriter();  // an uncommitted temporary file is removed
-  SafeFileWriter(const SafeFileWriter&) = delete;
-  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
-
-  bool open();  // false when no temporary file can be made beside the target
-  void write(const char* data, size_t n);
-  void write(const std::string& s) { write(s.data(), s.size()); }
-  bool commit();  // true only when the whole text is in the target
-  void discard();
-  bool failed() const { return failed_; }
-
- private:
-  std::string target_, temp_;
-  std::FILE* f_ = nullptr;
-  bool failed_ = false;
-};
-
-// Writes a whole text to a file through SafeFileWriter; true when it is saved.
-bool saveTextFile(const std::string& path, const std::string& text);

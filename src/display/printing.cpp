@@ -34,9 +34,9 @@ class ScreenScaleKeeper {
   ScreenScaleKeeper(TForm_Quorvik& f, TPrinter& p)
       : f_(f), p_(p), kept_{f.originx, f.originy, f.drawnoriginx, f.drawnoriginy, f.pixelspercm} {}
   ~ScreenScaleKeeper() {
-    // A printout left open by a failure is closed, so that the next one
-    // can begin.
-    if (p_.Printing()) p_.EndDoc();
+    // A printout left open by a failure is abandoned (a PDF file is not put
+    // in place), so that the next one can begin.
+    if (p_.Printing()) p_.AbandonDoc();
     const bool metric = conv.metric != 0;
     f_.pixelspercm = metric ? 20.0 : 19.68503937007874;
     f_.gridresolution = metric ? 0.05 : 0.0508;
@@ -57,8 +57,9 @@ class ScreenScaleKeeper {
   ViewOrigin kept_;
 };
 
-void printFailed(const char* text) {
-  ui().MessageBox(text, MessageTable[213], MB_OK);
+// A printout to a file also says why it failed and what became of the file.
+void printFailed(TForm_Quorvik& f, const TPrinter& p, const std::string& text) {
+  ui().MessageBox(text + f.writeFailureText(p.Error(), p.OutputFile()), MessageTable[213], MB_OK);
   refocus = 1;
 }
 
@@ -111,7 +112,7 @@ bool TForm_Quorvik::printDrawing() {
   TPrinter& p = *Printer();
   p.Title = "Quorvik";
   if (!p.BeginDoc()) {
-    printFailed("The printer could not start the printout; nothing was printed.");
+    printFailed(*this, p, "The printer could not start the printout; nothing was printed.");
     return false;
   }
   bool completed = false;
@@ -141,7 +142,7 @@ bool TForm_Quorvik::printDrawing() {
     if (printfilename) printCaptionLine(*this, p, pageheight, ppi);
     completed = p.EndDoc();
   }
-  if (!completed) printFailed("The printout could not be completed.");
+  if (!completed) printFailed(*this, p, "The printout could not be completed.");
   return completed;
 }
 

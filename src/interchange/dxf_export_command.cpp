@@ -45,9 +45,9 @@ void TForm_Quorvik::FileExportDXFClickEvent(TComponent*) {
   st.userx = [this](int32_t x) { return axistouserxfunc(x); };
   st.usery = [this](int32_t y) { return axistouseryfunc(y); };
   st.mirrored = axistousertdfunc(1.0) < 0;
-  // Written beside the target and renamed over it only when complete.
-  if (!saveTextFile(path, dxfExportText(objects, objnum, st))) {
-    importMessage(MessageTable[206], MessageTable[207], MB_OK);
-    importMessage(MessageTable[206], MessageTable[207], MB_OK);
-  }
+  // Written beside the target and renamed over it only when complete; a
+  // failure is told once, with the system's reason.
+  int error = 0;
+  if (!saveTextFile(path, dxfExportText(objects, objnum, st), &error))
+    importMessage(MessageTable[206] + writeFailureText(error, path), MessageTable[207], MB_OK);
 }

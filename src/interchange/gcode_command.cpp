@@ -37,8 +37,9 @@ bool offerReport(TForm_Quorvik* f, const std::string& source, const GcodeImportO
     std::fclose(old);
     if (importMessage(MessageTable[403], MessageTable[404], MB_YESNO) != IDYES) return false;
   }
-  if (!saveTextFile(path, gcodeImportReport(source, out))) {
-    importMessage(MessageTable[210], MessageTable[211], MB_OK);
+  int error = 0;
+  if (!saveTextFile(path, gcodeImportReport(source, out), &error)) {
+    importMessage(MessageTable[210] + f->writeFailureText(error, path), MessageTable[211], MB_OK);
     return true;
   }
   shellOpen(path);

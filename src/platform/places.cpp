@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/controls.h"
+#include "platform/safe_file.h"
 #include "platform/system.h"
 
 namespace {
@@ -54,12 +55,7 @@ std::string settingsStoreFile() {
     std::ifstream in(old, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string part = own + ".part";
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text.str();
-    out.close();
-    if (in && out && std::rename(part.c_str(), own.c_str()) == 0) return own;
-    std::remove(part.c_str());
+    if (in && saveTextFile(own, text.str())) return own;
   }
   return own;
 }

@@ -22,11 +22,20 @@ class TPrinter {
   bool Landscape() const;
 
   // Opens the document; false when the printer or file cannot be started.
+  // A PDF file is written beside its target and takes its place only when
+  // the document is complete (EndDoc).
   bool BeginDoc();
   void NewPage();
-  // Closes the document; false when it could not be completed.
+  // Closes the document; false when it could not be completed. A PDF file
+  // that could not be written whole leaves the file of that name as it was.
   bool EndDoc();
+  // Closes a document that failed midway: a PDF file is not written (the
+  // file of that name stays as it was); a printer gets what was drawn.
+  void AbandonDoc();
   bool Printing() const;
+  // The system's error number of the last BeginDoc or EndDoc that failed to
+  // write a PDF file, 0 otherwise.
+  int Error() const;
 
   // The printable page in device pixels, and the device's dots per inch.
   int PageWidth() const;

@@ -13,6 +13,7 @@
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/numbers.h"
+#include "app/textfile.h"
 #include "project/projectfile.h"
 
 // The sum of decimals such as 0.4 and 0.3175 lands on either side of a whole
@@ -121,13 +122,20 @@ bool TForm_Quorvik::writeCheckSumDouble(const std::string& path) {
   TRACE("TForm_Quorvik::writeCheckSumDouble");
   int32_t sum = 0;
   if (!projectChecksum(path, sum)) return false;
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) return false;
-  char text[16];
-  int n = std::snprintf(text, sizeof text, "%d", sum);
-  bool ok = n > 0 && std::fwrite(text, 1, static_cast<size_t>(n), f) == static_cast<size_t>(n);
-  if (std::fclose(f) != 0) ok = false;
-  return ok;
+  // The file with its trailer replaces the file without it in one step, so
+  // a failed write leaves the file as it was.
+  std::FILE* in = openTextFileForReading(path);
+  if (!in) return false;
+  SafeFileWriter out(path);
+  bool ok = out.open();
+  char block[1 << 16];
+  size_t n;
+  while (ok && (n = std::fread(block, 1, sizeof block, in)) > 0) out.write(block, n);
+  if (std::ferror(in)) ok = false;
+  std::fclose(in);
+  if (!ok) return false;
+  out.write(std::to_string(sum));
+  return out.commit();
 }
 
 bool TForm_Quorvik::verifyCheckSum(const std::string& path) {

@@ -14,11 +14,18 @@ bool chooseProjectKeepingWorkspace(TForm_Quorvik& f, TFileDialog* dialog, std::s
 
 enum class ProjectWriteOutcome { NotOpened, WriteFailed, TrailerFailed, Saved };
 
-// Opens the path for writing (emptying an existing file), runs `opened`,
-// writes the project and appends the checksum trailer. Every write is
-// checked; only Saved means the file is complete.
-ProjectWriteOutcome writeProjectTo(const std::string& path, const std::function<void()>& opened,
-                                   bool clearcnclink);
+// Writes the project, checksum trailer included, through the one file
+// writer (a temporary file beside the path, renamed over it when complete),
+// then runs `saved`. Only Saved means the file is complete; on any other
+// outcome the file at the path is as it was and `saved` does not run. A
+// failed write gives the system's error number in `error`, when given.
+ProjectWriteOutcome writeProjectTo(const std::string& path, const std::function<void()>& saved, bool clearcnclink,
+                                   int* error = nullptr);
+// Tells the user how a save ended: nothing when the file is saved (true),
+// else the caller's "File not saved." message with the system's reason and
+// what became of the file, or the checksum failure.
+bool reportProjectWrite(ProjectWriteOutcome outcome, int error, const std::string& path, int failtext,
+                        int failcaption);
 // The message after a trailer that could not be appended: a beep and
 // "File Corrupted !" in the plain message window.
 void reportTrailerFailure();

@@ -166,6 +166,12 @@ bool projectHeaderSizesValid(const ProjectHeader& h) {
 
 void TForm_Quorvik::writeProjectFile(TextWriter& out) {
   TRACE("TForm_Quorvik::writeProjectFile");
+  out.write(projectFileText(*this));
+}
+
+std::string projectFileText(const TForm_Quorvik& f) {
+  TRACE("projectfile::projectFileText");
+  const int32_t objnum = f.objnum, tracecnt = f.tracecnt;
   std::string s;
   s.reserve(static_cast<size_t>(objnum + tracecnt) * 48 + 256);
   // The file stores the work area in centimetres whatever the user unit.
@@ -173,11 +179,11 @@ void TForm_Quorvik::writeProjectFile(TextWriter& out) {
   putInt(s, matkind), s += ' ';
   putFixed(s, matthick, 6), s += ' ';
   putInt(s, matcolour), s += ' ';
-  putFixed(s, workareawidth * unit, 6), s += ' ';
-  putFixed(s, workareaheight * unit, 6), s += ' ';
-  putInt(s, smoothedges ? 1 : 0), s += ' ';
+  putFixed(s, f.workareawidth * unit, 6), s += ' ';
+  putFixed(s, f.workareaheight * unit, 6), s += ' ';
+  putInt(s, f.smoothedges ? 1 : 0), s += ' ';
   putInt(s, projectstamp), s += ' ';
-  putInt(s, costindex), s += '\n';
+  putInt(s, f.costindex), s += '\n';
   putMarker(s, OBJECTSECTIONMARKER);
   const int32_t n = std::clamp(objnum, 0, MAXOBJECTS), t = std::clamp(tracecnt, 0, MAXOBJECTS);
   for (int32_t i = 0; i < n; ++i) appendProjectRecordLine(s, objects[i]);
@@ -186,7 +192,7 @@ void TForm_Quorvik::writeProjectFile(TextWriter& out) {
   putMarker(s, ROUTLINKMARKER);
   for (int32_t i = 0; i < n; ++i) putMarker(s, routedobj[i] ? routindex[i] : -1);
   putMarker(s, ENDMARKER);
-  out.write(s);
+  return s;
 }
 
 ProjectSections::Line ProjectSections::classify(int32_t value) {

@@ -40,6 +40,11 @@ struct ProjectReadReport {
   bool whole() const { return objectsleftout == 0 && routsleftout == 0 && linksleftout == 0; }
 };
 
+class TForm_Quorvik;
+
+// The file's text from the header to the end marker line, of the drawing
+// and rout list of the form; the checksum trailer is not part of it.
+std::string projectFileText(const TForm_Quorvik& f);
 // One object or rout line, with its line break, appended to `out`; nothing
 // for a record that is no drawable kind.
 void appendProjectRecordLine(std::string& out, const CadObject& rec);

@@ -6,31 +6,14 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
-#include "app/textfile.h"
 #include "gcode/cnclink_flag.h"
+#include "platform/safe_file.h"
 #include "platform/ui.h"
 #include "project/neighbours.h"
 #include "project/project_commands.h"
 #include "project/projectfile.h"
 
 namespace {
-// Tells the user how a write ended; only a complete file makes the
-// workspace count as saved.
-void finishProjectWrite(ProjectWriteOutcome outcome, int failtext, int failcaption) {
-  switch (outcome) {
-    case ProjectWriteOutcome::NotOpened:
-    case ProjectWriteOutcome::WriteFailed:
-      projectMessage(failtext, failcaption, MB_OK);
-      break;
-    case ProjectWriteOutcome::TrailerFailed:
-      reportTrailerFailure();
-      break;
-    case ProjectWriteOutcome::Saved:
-      takeSavedCopies();
-      break;
-  }
-}
-
 const char* const CADFILTER = "\"cad Files\"|*.cad";
 }
 
@@ -48,16 +31,48 @@ void reportTrailerFailure() {
   refocus = 1;
 }
 
-ProjectWriteOutcome writeProjectTo(const std::string& path, const std::function<void()>& opened,
-                                   bool clearcnclink) {
+bool reportProjectWrite(ProjectWriteOutcome outcome, int error, const std::string& path, int failtext,
+                        int failcaption) {
+  TRACE("projectfile::reportProjectWrite");
+  switch (outcome) {
+    case ProjectWriteOutcome::NotOpened:
+    case ProjectWriteOutcome::WriteFailed:
+      ui().MessageBox(MessageTable[failtext] + Form_Quorvik->writeFailureText(error, path), MessageTable[failcaption],
+                      MB_OK);
+      refocus = 1;
+      return false;
+    case ProjectWriteOutcome::TrailerFailed:
+      reportTrailerFailure();
+      return false;
+    case ProjectWriteOutcome::Saved:
+      break;
+  }
+  return true;
+}
+
+ProjectWriteOutcome writeProjectTo(const std::string& path, const std::function<void()>& saved, bool clearcnclink,
+                                   int* error) {
   TRACE("projectfile::writeProjectTo");
-  TextWriter out;
-  if (!out.open(path)) return ProjectWriteOutcome::NotOpened;
-  if (opened) opened();
-  Form_Quorvik->writeProjectFile(out);
-  if (!out.close()) return ProjectWriteOutcome::WriteFailed;
+  if (error) *error = 0;
+  // The whole file, trailer included, is made before the target is touched
+  // and reaches it in one piece: a failure anywhere leaves the old file.
+  std::string text = projectFileText(*Form_Quorvik);
+  int32_t sum = 0;
+  if (!projectChecksumOfText(text.c_str(), sum)) return ProjectWriteOutcome::TrailerFailed;
+  text += std::to_string(sum);
+  SafeFileWriter out(path);
+  if (!out.open()) {
+    if (error) *error = out.error();
+    return ProjectWriteOutcome::NotOpened;
+  }
+  out.write(text);
+  text = std::string();
+  if (!out.commit()) {
+    if (error) *error = out.error();
+    return ProjectWriteOutcome::WriteFailed;
+  }
   if (clearcnclink) cnclinkpathsent = 0;
-  if (!Form_Quorvik->writeCheckSumDouble(path)) return ProjectWriteOutcome::TrailerFailed;
+  if (saved) saved();
   return ProjectWriteOutcome::Saved;
 }
 
@@ -94,14 +109,17 @@ void TForm_Quorvik::FileSaveAsClickEvent(TComponent*) {
     return;
   }
   if (!confirmOverwrite(path)) return;
+  // The title and the project's path name the new file only once it is
+  // there whole; a failed save leaves them as they were.
+  int error = 0;
   auto outcome = writeProjectTo(
       path,
       [&] {
         SetCaption("Quorvik : " + path);
         projectpath = path;
       },
-      true);
-  finishProjectWrite(outcome, 206, 207);
+      true, &error);
+  if (reportProjectWrite(outcome, error, path, 206, 207)) takeSavedCopies();
 }
 
 void TForm_Quorvik::FileSaveClickEvent(TComponent*) {
@@ -122,6 +140,7 @@ void TForm_Quorvik::FileSaveClickEvent(TComponent*) {
     projectpath = path;
   }
   const std::string path = projectpath;
-  auto outcome = writeProjectTo(path, [&] { SetCaption("Quorvik : " + path); }, true);
-  finishProjectWrite(outcome, 218, 219);
+  int error = 0;
+  auto outcome = writeProjectTo(path, [&] { SetCaption("Quorvik : " + path); }, true, &error);
+  if (reportProjectWrite(outcome, error, path, 218, 219)) takeSavedCopies();
 }

@@ -51,6 +51,7 @@ bool TForm_Quorvik::savepromptfunc(SavePromptVariant variant) {
   std::string path;
   if (!chooseProjectFileName(path)) return false;
   if (!confirmOverwrite(path)) return t.refusedoverwritegoeson;
+  int error = 0;
   auto outcome = writeProjectTo(
       path,
       [&] {
@@ -58,19 +59,8 @@ bool TForm_Quorvik::savepromptfunc(SavePromptVariant variant) {
         SetCaption("Quorvik : " + path);
         projectpath = path;
       },
-      false);
-  switch (outcome) {
-    case ProjectWriteOutcome::NotOpened:
-    case ProjectWriteOutcome::WriteFailed:
-      projectMessage(t.notsaved, t.notsavedcaption, MB_OK);
-      return false;
-    case ProjectWriteOutcome::TrailerFailed:
-      reportTrailerFailure();
-      return false;
-    case ProjectWriteOutcome::Saved:
-      break;
-  }
-  return true;
+      false, &error);
+  return reportProjectWrite(outcome, error, path, t.notsaved, t.notsavedcaption);
 }
 
 void TForm_Quorvik::Exit1Click(TComponent*) {

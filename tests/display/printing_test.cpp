@@ -1,8 +1,14 @@
 // File > Print Setup, the "Page Setup" dialog and File > Print: the drawing
 // on a recorded page at the printer's scale, fitted pages, the caption line,
 // and the screen scale put back however the printout ends.
+#include <QByteArray>
+#include <QPrinter>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/numbers.h"
 #include "display/display_fixture.h"
@@ -10,6 +16,7 @@
 #include "display/printing.h"
 #include "platform/errors.h"
 #include "platform/printer.h"
+#include "platform/printer_p.h"
 #include "support/files.h"
 
 namespace {
@@ -165,7 +172,8 @@ TEST_F(PrintTest, TheScreenScaleComesBackOnEveryPath) {
       {"not set up", false, true, Paper, true, "message|Setup printer in File->Print Setup first"},
       {"dialog cancelled", true, false, Paper, true, "print|cancel"},
       {"printer fails to start", true, true, NoPrinter, false,
-       "box|      Warning !|The printer could not start the printout; nothing was printed.|OK"},
+       "box|      Warning !|The printer could not start the printout; nothing was printed.\n\nNo such file or "
+       "directory.\n\nNo file was written.|OK"},
       {"printer fails midway", true, true, FailsMidway, false, "print|ok"},
   };
   FailingPaper failing(10, 10);
@@ -275,6 +283,77 @@ TEST_F(PrintTest, PrintToPdfFile) {
   EXPECT_STREQ(head, "%PDF");
   std::remove(path.c_str());
   EXPECT_EQ(f()->pixelspercm, 20.0);
+}
+
+TEST_F(PrintTest, APdfFileReplacesTheOldOneOnlyWhenWhole) {
+  const std::string dir = makeScratchDir("print-full");
+  const std::string path = dir + "/old.pdf";
+  const std::string old = "%PDF-1.4 an old printout\n";
+  writeFileText(path, old);
+  add(makeLine(cm(1), cm(1), cm(6), cm(1)));
+  Printer()->SetTestCanvas(nullptr, 0, 0);
+  Printer()->SetOutputFile(path);
+  {
+    // Writes beyond 600 bytes fail, as on a full disk.
+    FileSizeLimit full(600);
+    print();
+  }
+  EXPECT_EQ(ui->events.back(),
+            "box|      Warning !|The printout could not be completed.\n\nFile too large.\n\nThe file on disk is "
+            "unchanged.|OK");
+  EXPECT_EQ(readFileText(path), old);
+  EXPECT_EQ(countFilesStartingWith(dir, "old.pdf."), 0);
+  EXPECT_FALSE(Printer()->Printing());
+  EXPECT_EQ(f()->pixelspercm, 20.0);
+
+  // With room, the whole document takes the old file's place.
+  print();
+  EXPECT_EQ(ui->events.back(), "print|ok");
+  const std::string pdf = readFileText(path);
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  EXPECT_GT(pdf.size(), 600u);
+  EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+  EXPECT_EQ(countFilesStartingWith(dir, "old.pdf."), 0);
+}
+
+namespace {
+// The stroke colours of a one-page PDF the toolkit wrote, from its one
+// content stream ("r g b SCN").
+std::vector<std::array<double, 3>> pdfStrokeColours(const std::string& pdf) {
+  std::vector<std::array<double, 3>> colours;
+  const size_t from = pdf.find("stream\n"), to = pdf.find("\nendstream");
+  if (from == std::string::npos || to == std::string::npos || to < from) return colours;
+  // qUncompress wants the inflated size first: an upper bound serves.
+  QByteArray packed("\x01\x00\x00\x00", 4);
+  packed.append(pdf.data() + from + 7, static_cast<qsizetype>(to - from - 7));
+  std::istringstream content(qUncompress(packed).toStdString());
+  std::string line;
+  while (std::getline(content, line)) {
+    std::array<double, 3> c{};
+    char op[8] = {};
+    if (std::sscanf(line.c_str(), "%lf %lf %lf %7s", &c[0], &c[1], &c[2], op) == 4 && std::string(op) == "SCN")
+      colours.push_back(c);
+  }
+  return colours;
+}
+}  // namespace
+
+TEST_F(PrintTest, AGrayscalePdfFileHasOnlyShadesOfGrey) {
+  const std::string path = makeScratchDir("print-grey") + "/grey.pdf";
+  add(makeLine(cm(1), cm(1), cm(6), cm(1)));
+  Printer()->SetTestCanvas(nullptr, 0, 0);
+  Printer()->SetOutputFile(path);
+  for (QPrinter::ColorMode mode : {QPrinter::Color, QPrinter::GrayScale}) {
+    SCOPED_TRACE(mode == QPrinter::Color ? "colour" : "grayscale");
+    printerDevice(*Printer()).setColorMode(mode);
+    print();
+    const auto colours = pdfStrokeColours(readFileText(path));
+    ASSERT_FALSE(colours.empty());
+    bool grey = true;
+    for (const auto& c : colours) grey = grey && c[0] == c[1] && c[1] == c[2];
+    EXPECT_EQ(grey, mode == QPrinter::GrayScale);
+  }
+  printerDevice(*Printer()).setColorMode(QPrinter::Color);
 }
 
 // ---------------- the page set-up dialog ----------------

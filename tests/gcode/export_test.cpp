@@ -7,7 +7,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "gcode/continuity.h"
 #include "gcode_support.h"
 #include "platform/ui.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -44,15 +44,7 @@ bool exists(const std::string& p) {
 }
 
 // Files in the scratch folder whose names start with `prefix`.
-int filesStartingWith(const std::string& prefix) {
-  const std::string dir = gcodeScratch("");
-  int n = 0;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) n += std::string(e->d_name).rfind(prefix, 0) == 0;
-    closedir(d);
-  }
-  return n;
-}
+int filesStartingWith(const std::string& prefix) { return countFilesStartingWith(gcodeScratch(""), prefix); }
 
 int boxesLike(const ScriptedUi& u, const std::string& box) {
   int n = 0;

@@ -120,13 +120,14 @@ TEST(DxfExport, CommandWritesTheFileAndAsksBeforeOverwriting) {
     EXPECT_EQ(readWhole(path), first);
   }
   {
-    ScopedScriptedUi ui;  // cancelled dialog, then a folder that does not exist
+    ScopedScriptedUi ui;  // cancelled dialog, then a folder that does not exist: one message each
     Form_Quorvik->FileExportDXFClickEvent();
     ui->files.push_back(scratchFile("missing/x.dxf"));
     Form_Quorvik->FileExportDXFClickEvent();
-    const auto boxes = ui->boxes();
-    ASSERT_EQ(boxes.size(), 3u);
-    for (const auto& b : boxes) EXPECT_NE(b.find("File not saved."), std::string::npos);
+    EXPECT_EQ(ui->boxes(),
+              (std::vector<std::string>{
+                  "box|      Warning !|File not saved.|OK",
+                  "box|      Warning !|File not saved.\n\nNo such file or directory.\n\nNo file was written.|OK"}));
   }
 }
 

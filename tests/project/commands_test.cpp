@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 #include "project/projectfile.h"
 #include "project_support.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -101,7 +102,8 @@ TEST(SavePrompt, CallerAnswerDialogAndOverwriteDecideWhetherTheCallerGoesOn) {
                   box(WARNING, "File already exist. Yes to Overwrite, No to Exit without save.", "YesNo"));
       }
       if (r.dialog == Unwritable) {
-        EXPECT_EQ(ui->boxes().back(), box(WARNING, "File not saved.", "OK"));
+        EXPECT_EQ(ui->boxes().back(),
+                  box(WARNING, "File not saved.\n\nNo such file or directory.\n\nNo file was written.", "OK"));
       }
       const bool named = r.written && c.namesproject;
       EXPECT_EQ(Form_Quorvik->projectpath, named ? path : "");
@@ -249,6 +251,7 @@ TEST(SaveCommands, SaveNamesOnceThenRewritesAndSaveAsAsksBeforeOverwriting) {
 }
 
 TEST(SaveCommands, FailuresSayFileNotSavedAndLeaveTheWorkspaceUnsaved) {
+  const std::string NOFOLDER = "File not saved.\n\nNo such file or directory.\n\nNo file was written.";
   struct Case {
     const char* what;
     bool saveas;
@@ -257,12 +260,12 @@ TEST(SaveCommands, FailuresSayFileNotSavedAndLeaveTheWorkspaceUnsaved) {
   } cases[] = {
       {"Save As cancelled", true, std::nullopt, {box(WARNING, "File not saved.", "OK")}},
       {"Save cancelled", false, std::nullopt, {box(WARNING, "File not saved.", "OK")}},
-      {"Save As to a missing folder", true, scratchPath("missing/x.cad"), {box(WARNING, "File not saved.", "OK")}},
-      {"Save to a missing folder", false, scratchPath("missing/x.cad"), {box(WARNING, "File not saved.", "OK")}},
-      // The device accepts the file and loses every byte: the checked write notices.
-      {"Save As to a full disk", true, std::string("/dev/full"),
+      {"Save As to a missing folder", true, scratchPath("missing/x.cad"), {box(WARNING, NOFOLDER, "OK")}},
+      {"Save to a missing folder", false, scratchPath("missing/x.cad"), {box(WARNING, NOFOLDER, "OK")}},
+      // A device is not replaced by a file: the save is refused.
+      {"Save As over a device", true, std::string("/dev/full"),
        {box(WARNING, "File already exist. Yes to Overwrite, No to Exit without save.", "YesNo"),
-        box(WARNING, "File not saved.", "OK")}},
+        box(WARNING, "File not saved.\n\nOperation not permitted.\n\nThe file on disk is unchanged.", "OK")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,7 +279,7 @@ TEST(SaveCommands, FailuresSayFileNotSavedAndLeaveTheWorkspaceUnsaved) {
     EXPECT_EQ(ui->boxes(), c.boxes);
     EXPECT_TRUE(workspaceModified());
     if (c.saveas) {
-      EXPECT_EQ(Form_Quorvik->projectpath, c.dialog && *c.dialog == "/dev/full" ? "/dev/full" : "");
+      EXPECT_EQ(Form_Quorvik->projectpath, "");
     }
   }
   // A number the checksum can't sum (a NaN coefficient) leaves the file
@@ -309,6 +312,82 @@ TEST(SaveCommands, FailuresSayFileNotSavedAndLeaveTheWorkspaceUnsaved) {
   Form_Quorvik->FileSaveClickEvent();
   EXPECT_EQ(ui->boxes(), std::vector<std::string>{box("Warning !", MessageTable[535], "OK")});
   EXPECT_FALSE(fileThere(scratchPath("never.cad")));
+}
+
+TEST(SaveCommands, AFailedWriteKeepsTheOldFileTheTitleAndThePath) {
+  // Writes beyond 2000 bytes fail, as on a full disk; the old file is a
+  // small project readable by its group, the new drawing far larger.
+  enum Command { SaveAsOver, SaveAsNew, SaveOver, PromptOver };
+  struct Row {
+    const char* what;
+    Command command;
+    const char* tail;
+  } rows[] = {
+      {"Save As over the old file", SaveAsOver, "The file on disk is unchanged."},
+      {"Save As to a new name", SaveAsNew, "No file was written."},
+      {"Save of the named project", SaveOver, "The file on disk is unchanged."},
+      {"the save prompt before New", PromptOver, "The file on disk is unchanged."},
+  };
+  const std::string dir = makeScratchDir("project-full");
+  const std::string old = dir + "/ok.cad", fresh = dir + "/new.cad";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    freshMainForm();
+    appendObject(makeLine(0, 0, 14400, 7200));
+    ASSERT_TRUE(saveWorkspaceTo(old));
+    ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
+    const std::string before = readAll(old);
+    for (int i = 0; i < 400; ++i) appendObject(makeLine(i, 0, i, 100));
+    const std::string named = r.command == SaveOver ? old : dir + "/first.cad";
+    Form_Quorvik->projectpath = named;
+    Form_Quorvik->SetCaption("Quorvik : " + named);
+
+    ScopedScriptedUi ui;
+    {
+      FileSizeLimit full(2000);
+      switch (r.command) {
+        case SaveAsOver:
+          ui->files = {old};
+          ui->answers = {IDYES};
+          Form_Quorvik->FileSaveAsClickEvent();
+          break;
+        case SaveAsNew:
+          ui->files = {fresh};
+          Form_Quorvik->FileSaveAsClickEvent();
+          break;
+        case SaveOver: Form_Quorvik->FileSaveClickEvent(); break;
+        case PromptOver:
+          ui->files = {old};
+          ui->answers = {IDYES, IDYES};
+          EXPECT_FALSE(Form_Quorvik->savepromptfunc(SavePromptVariant::New));
+          break;
+      }
+    }
+    EXPECT_EQ(ui->boxes().back(), box(WARNING, std::string("File not saved.\n\nFile too large.\n\n") + r.tail, "OK"));
+    EXPECT_TRUE(readAll(old) == before);
+    struct stat st {};
+    ASSERT_EQ(::stat(old.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_FALSE(fileThere(fresh));
+    EXPECT_EQ(countFilesStartingWith(dir, "ok.cad."), 0);
+    EXPECT_EQ(countFilesStartingWith(dir, "new.cad."), 0);
+    EXPECT_EQ(Form_Quorvik->projectpath, named);
+    EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + named);
+    EXPECT_TRUE(workspaceModified());
+  }
+  // With room on the disk the same Save As replaces the file, whose
+  // permissions stay.
+  ScopedScriptedUi ui;
+  ui->files = {old};
+  ui->answers = {IDYES};
+  Form_Quorvik->FileSaveAsClickEvent();
+  EXPECT_TRUE(Form_Quorvik->verifyCheckSum(old));
+  EXPECT_GT(readAll(old).size(), 2000u);
+  struct stat st {};
+  ASSERT_EQ(::stat(old.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + old);
+  EXPECT_FALSE(workspaceModified());
 }
 
 TEST(OpenCommand, OpensAppliesTheHeaderAndFillsTheUndoRing) {

@@ -1,5 +1,8 @@
 #include "support/files.h"
 
+#include <dirent.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -34,4 +37,27 @@ bool writeFileText(const std::string& path, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
   return true;
+}
+
+int countFilesStartingWith(const std::string& folder, const std::string& prefix) {
+  int n = 0;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (const dirent* e = readdir(d)) n += std::string(e->d_name).rfind(prefix, 0) == 0;
+    closedir(d);
+  }
+  return n;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  // The signal would end the process; ignored, the write fails instead.
+  handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  getrlimit(RLIMIT_FSIZE, &saved_);
+  rlimit small = saved_;
+  small.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &small);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  setrlimit(RLIMIT_FSIZE, &saved_);
+  std::signal(SIGXFSZ, handler_);
 }
