@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -43,6 +41,25 @@ void modifiedWorkspace() {
   freshMainForm();
   appendObject(makeLine(0, 0, 14400, 7200));
   ASSERT_TRUE(workspaceModified());
+}
+
+// A project file of `count` lines (line i from (i, 0) to (i, 900)) whose
+// rout elements are those of the objects `routed`, in that machining order;
+// without its checksum trailer.
+std::string projectOfLines(int count, const std::vector<int>& routed) {
+  auto line = [](int i) { return "3 " + std::to_string(i) + " 0 " + std::to_string(i) + " 900 0.3 0.4 0\n"; };
+  std::string text = "4 0.300000 -1 58.700000 38.400000 1 1110451 -1\n1111111 \n";
+  text.reserve(static_cast<size_t>(count + static_cast<int>(routed.size())) * 48);
+  for (int i = 0; i < count; ++i) text += line(i);
+  text += "7777777 \n";
+  std::vector<int> links(static_cast<size_t>(count), -1);
+  for (size_t k = 0; k < routed.size(); ++k) {
+    text += line(routed[k]);
+    links[static_cast<size_t>(routed[k])] = static_cast<int>(k);
+  }
+  text += "8888888 \n";
+  for (int link : links) text += std::to_string(link) + " \n";
+  return text + "9999999 \n";
 }
 
 bool sameAsStore(const std::vector<CadObject>& want) {
@@ -580,19 +597,7 @@ TEST(OpenCommand, RoutElementsOfObjectsLeftOutGoWithThem) {
   // objects beyond the store are left out, the others close up in their
   // order and their objects' links follow them.
   freshMainForm();
-  std::string text = "4 0.300000 -1 58.700000 38.400000 1 1110451 -1\n1111111 \n";
-  text.reserve(4000000);
-  auto line = [](int i) { return "3 " + std::to_string(i) + " 0 " + std::to_string(i) + " 900 0.3 0.4 0\n"; };
-  const int routed[4] = {MAXOBJECTS + 1, 5, MAXOBJECTS, 2};
-  for (int i = 0; i < MAXOBJECTS + 2; ++i) text += line(i);
-  text += "7777777 \n";
-  for (int i : routed) text += line(i);
-  text += "8888888 \n";
-  for (int i = 0; i < MAXOBJECTS + 2; ++i) {
-    const int* k = std::find(std::begin(routed), std::end(routed), i);
-    text += (k == std::end(routed) ? std::string("-1") : std::to_string(k - routed)) + " \n";
-  }
-  text += "9999999 \n";
+  const std::string text = projectOfLines(MAXOBJECTS + 2, {MAXOBJECTS + 1, 5, MAXOBJECTS, 2});
   const std::string path = scratchPath("leftout-routed.cad");
   writeAll(path, text);
   ASSERT_TRUE(Form_Quorvik->writeCheckSumDouble(path));
@@ -626,15 +631,9 @@ TEST(OpenCommand, AFileTheDrawingCannotHoldWholeIsReadAsFarAsItHoldsAndNeverSave
   // command line take the first 100000 objects and the rout elements of
   // those, and a merge into a named drawing takes none.
   freshMainForm();
-  std::string text = "4 0.300000 -1 58.700000 38.400000 1 1110451 -1\n1111111 \n";
-  text.reserve(12000000);
-  auto line = [](int i) { return "3 " + std::to_string(i) + " 0 " + std::to_string(i) + " 900 0.3 0.4 0\n"; };
-  for (int i = 0; i < 150000; ++i) text += line(i);
-  text += "7777777 \n";
-  for (int i = 0; i < 150000; i += 3) text += line(i);
-  text += "8888888 \n";
-  for (int i = 0; i < 150000; ++i) text += (i % 3 ? std::string("-1") : std::to_string(i / 3)) + " \n";
-  text += "9999999 \n";
+  std::vector<int> everythird;
+  for (int i = 0; i < 150000; i += 3) everythird.push_back(i);
+  const std::string text = projectOfLines(150000, everythird);
   const std::string big = scratchPath("big.cad"), named = scratchPath("named.cad"), other = scratchPath("other.cad");
   writeAll(big, text);
   ASSERT_TRUE(Form_Quorvik->writeCheckSumDouble(big));
