@@ -2,6 +2,7 @@
 // show, as File > Open would, without a dialog or a save prompt.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -12,21 +13,12 @@
 #include "display/attribute.h"
 #include "display/drawobject.h"
 #include "geometry/convcl.h"
-#include "platform/ui.h"
 #include "project/projectfile.h"
 
 std::string QuorvikAttributeClass::removeQuote(const std::string& s) {
   TRACE("QuorvikAttributeClass::removeQuote");
   return s.size() <= 2 ? std::string() : s.substr(1, s.size() - 2);
 }
-
-namespace {
-void warn(const std::string& text) {
-  TRACE("TForm_Quorvik::commandlinewarn");
-  ui().MessageBox(text, MessageTable[MsgWarningCaption], MB_OK);
-  refocus = 1;
-}
-}  // namespace
 
 void TForm_Quorvik::opencommandlineprojectfunc() {
   TRACE("TForm_Quorvik::opencommandlineprojectfunc");
@@ -35,17 +27,20 @@ void TForm_Quorvik::opencommandlineprojectfunc() {
   if (!path.empty() && path[0] == '"') path = attribute.removeQuote(path);
   if (path.empty()) return;
 
-  // A damaged file, or one whose work area, thickness or records no drawing
-  // can have, is refused before anything of it is read.
+  // A damaged file, one too large, or one whose work area, thickness or
+  // records no drawing can have, is refused before anything of it is read.
+  // The window is not on the screen yet: what the user is told waits for
+  // the timer to show it over the drawing.
   ProjectHeader header;
-  const ProjectFileCheck check = checkProjectFile(path, header);
+  long long bytes = 0;
+  const ProjectFileCheck check = checkProjectFile(path, header, &bytes);
   std::FILE* f = check == ProjectFileCheck::Usable ? openTextFileForReading(path) : nullptr;
   if (check == ProjectFileCheck::CannotOpen || (check == ProjectFileCheck::Usable && !f)) {
-    warn(MessageTable[MsgFileNotOpen]);
+    startupboxes.push_back(MessageTable[MsgFileNotOpen]);
     return;
   }
-  if (check == ProjectFileCheck::Damaged) {
-    warn(MessageTable[MsgFileCorrupted] + "  " + path);
+  if (!f) {
+    startupboxes.push_back(projectRefusedText(check, path, bytes));
     return;
   }
 
@@ -89,7 +84,7 @@ void TForm_Quorvik::opencommandlineprojectfunc() {
     if (conv.metric) metricfunc();
     else imperialfunc();
   }
-  reportProjectRead(report);
+  for (std::string& note : projectReadNotes(report, path)) startupboxes.push_back(std::move(note));
 
   // The loaded drawing is the saved state, and Undo cannot go back past it.
   takeSavedCopiesAndFillUndoRing();

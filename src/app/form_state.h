@@ -6,6 +6,7 @@
 // start at zero.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using byte = uint8_t;
 
@@ -229,6 +230,10 @@ struct FormTexts {
   std::string waitsavedtip;
   std::string projectpath;
   std::string installfolder;
+  // Boxes of the start-up opening of the command-line file, shown by the
+  // timer once the window shows the drawing (the opening runs before the
+  // window is on the screen).
+  std::vector<std::string> startupboxes;
 };
 
 // Values kept for the repeat-last command, the offsetting and one-time hints.

@@ -2,6 +2,8 @@
 // layout along the canvas edges, the depth caption, capacity warnings, the
 // trace wrap and the companion-program link poll.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -81,20 +83,7 @@ void TForm_Quorvik::TimerEvent() {
       for (int i = 0; i < 3; ++i) ui().Beep();
   }
 
-  // Capacity warnings, each once; the flag goes first because ticks run
-  // on while the box is open.
-  const struct {
-    uint8_t* flag;
-    int32_t above;
-    int entry;
-  } warnings[3] = {{&warned90, 90000, MsgCapacity90}, {&warned95, 95000, MsgCapacity95}, {&warned99, 99000, MsgCapacity99}};
-  for (const auto& w : warnings) {
-    if (!*w.flag && objnum > w.above) {
-      *w.flag = 1;
-      ui().ShowMessage(MessageTable[w.entry]);
-      refocus = 1;
-    }
-  }
+  showTickBoxes();
 
   // The two edge lines of the canvas.
   const int yb = ClientHeight() - ScrollBar1->Height() - 1;
@@ -155,6 +144,40 @@ void TForm_Quorvik::TimerEvent() {
   if (Tag > 0) --Tag;
 
   compute.endoftimer();
+}
+
+// The boxes of the tick: what the start-up opening of the command-line file
+// has to say, then the capacity warnings, each once. Ticks run on while a
+// box is open, so a box comes only while no other is open (one after
+// another, never over one another), and only once the start-up redraw has
+// shown the drawing behind it.
+void TForm_Quorvik::showTickBoxes() {
+  TRACE("TForm_Quorvik::showTickBoxes");
+  if (startredraw) return;
+  if (!startupboxes.empty() && !ui().ModalOpen()) {
+    fullRepaint(this);
+    // Taken off the list before it is shown, so that no tick during the box
+    // shows it again.
+    std::vector<std::string> boxes;
+    boxes.swap(startupboxes);
+    for (const std::string& text : boxes) {
+      ui().MessageBox(text, MessageTable[MsgWarningCaption], MB_OK);
+      refocus = 1;
+    }
+  }
+  // The flag goes first for the same reason.
+  const struct {
+    uint8_t* flag;
+    int32_t above;
+    int entry;
+  } warnings[3] = {{&warned90, 90000, MsgCapacity90}, {&warned95, 95000, MsgCapacity95}, {&warned99, 99000, MsgCapacity99}};
+  for (const auto& w : warnings) {
+    if (!*w.flag && objnum > w.above && !ui().ModalOpen()) {
+      *w.flag = 1;
+      ui().ShowMessage(MessageTable[w.entry]);
+      refocus = 1;
+    }
+  }
 }
 
 // The status line, the option panel and the properties panel follow the

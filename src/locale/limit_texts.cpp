@@ -1,11 +1,17 @@
 // What the drawing could not take of a project file, in the user's language:
-// a file read in part, and a merge refused because the file does not fit.
+// a file read in part, a merge refused because the file does not fit, and a
+// file too large to be read at all.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/calltrace.h"
 #include "app/form.h"
+#include "app/numbers.h"
 #include "app/objectstore.h"
+#include "project/projectfile.h"
 
 namespace {
 struct LimitTexts {
@@ -18,6 +24,10 @@ struct LimitTexts {
   const char* notfile;        // what that means for the drawing and its file
   const char* nothingmerged;  // before the counts of the file
   const char* mergeroom;      // before the room left in the drawing
+  const char* partof;         // the title of a drawing that is part of its file: "Quorvik : " + partof + path
+  // A file beyond the size limit: %p its path, %m and %b its size in
+  // megabytes and bytes, %l and %c the limit in megabytes and bytes.
+  const char* toolarge;
   bool zerosingular;          // 0 takes the singular
 };
 
@@ -31,6 +41,8 @@ const LimitTexts LIMITTEXTS[3] = {
      "choose it.",
      "Nothing of this file was merged: it holds ",
      ", and the drawing has room left for ",
+     "part of ",
+     "File too large to open: %p\n\nThe file holds %m MB (%b bytes); project files are read up to %l MB (%c bytes).",
      false},
     {{{"objet", "objets"}, {"élément de machinage", "éléments de machinage"}, {"lien de machinage", "liens de machinage"}},
      " de ses ",
@@ -41,6 +53,9 @@ const LimitTexts LIMITTEXTS[3] = {
      "vous le choisissez.",
      "Rien de ce fichier n'a été fusionné : il contient ",
      ", et il reste dans le dessin de la place pour ",
+     "partie de ",
+     "Fichier trop grand pour être ouvert : %p\n\nLe fichier contient %m Mo (%b octets) ; les fichiers de projet "
+     "sont lus jusqu'à %l Mo (%c octets).",
      true},
     {{{"objeto", "objetos"}, {"elemento de tallado", "elementos de tallado"}, {"enlace de tallado", "enlaces de tallado"}},
      " de sus ",
@@ -51,6 +66,9 @@ const LimitTexts LIMITTEXTS[3] = {
      "elige.",
      "No se juntó nada de este archivo: contiene ",
      ", y en el dibujo queda lugar para ",
+     "parte de ",
+     "Archivo demasiado grande para abrirlo: %p\n\nEl archivo contiene %m MB (%b bytes); los archivos de proyecto "
+     "se leen hasta %l MB (%c bytes).",
      false},
 };
 
@@ -84,4 +102,32 @@ std::string TForm_Quorvik::mergeRefusedText(int32_t objects, int32_t objectroom,
   const LimitTexts& t = limitTexts(languageselection);
   return std::string(t.nothingmerged) + counted(t, 0, objects) + t.also + counted(t, 1, routs) + t.mergeroom +
          counted(t, 0, objectroom) + t.also + counted(t, 1, routroom) + ". " + withCapacityText(t.holds);
+}
+
+std::string TForm_Quorvik::partlyReadCaption(const std::string& path) {
+  TRACE("TForm_Quorvik::partlyReadCaption");
+  return "Quorvik : " + std::string(limitTexts(languageselection).partof) + path;
+}
+
+std::string TForm_Quorvik::projectTooLargeText(const std::string& path, long long bytes) {
+  TRACE("TForm_Quorvik::projectTooLargeText");
+  auto megabytes = [](long long n) { return FloatToStrF(static_cast<double>(n) / 1048576.0, 15, 1); };
+  const std::pair<const char*, std::string> fields[] = {{"%p", path},
+                                                        {"%m", megabytes(bytes)},
+                                                        {"%b", std::to_string(bytes)},
+                                                        {"%l", megabytes(MAXPROJECTBYTES)},
+                                                        {"%c", std::to_string(MAXPROJECTBYTES)}};
+  // One pass over the text, so that a path holding "%" stays as it is.
+  std::string s;
+  for (const char* p = limitTexts(languageselection).toolarge; *p; ++p) {
+    const auto field = std::find_if(std::begin(fields), std::end(fields),
+                                    [p](const auto& f) { return p[0] == f.first[0] && p[1] == f.first[1]; });
+    if (field == std::end(fields)) {
+      s += *p;
+    } else {
+      s += field->second;
+      ++p;
+    }
+  }
+  return s;
 }

@@ -92,6 +92,7 @@ class RealUi : public Ui {
     takeDeviceChoice(printer);
     return true;
   }
+  bool ModalOpen() const override { return QApplication::activeModalWidget() != nullptr; }
 };
 
 Ui*& current() {
@@ -120,8 +121,18 @@ const char* buttonsName(int b) {
 }
 }  // namespace
 
+void ScriptedUi::boxOpen() {
+  if (!whileBoxOpen) return;
+  struct Depth {
+    int& n;
+    explicit Depth(int& count) : n(++count) {}
+    ~Depth() { --n; }
+  } depth(boxesopen_);
+  whileBoxOpen();
+}
 int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, int buttons) {
   events.push_back("box|" + caption + "|" + text + "|" + buttonsName(buttons));
+  boxOpen();
   if (answers.empty()) {
     switch (buttons & 0xF) {
       case MB_YESNOCANCEL:
@@ -135,7 +146,10 @@ int ScriptedUi::MessageBox(const std::string& text, const std::string& caption, 
   answers.pop_front();
   return a;
 }
-void ScriptedUi::ShowMessage(const std::string& text) { events.push_back("message|" + text); }
+void ScriptedUi::ShowMessage(const std::string& text) {
+  events.push_back("message|" + text);
+  boxOpen();
+}
 void ScriptedUi::Beep() { events.push_back("beep"); }
 std::optional<std::string> ScriptedUi::FileDialog(const FileDialogRequest& req) {
   fileRequests.push_back(req);

@@ -48,6 +48,9 @@ class Ui {
   // settings left in `printer`.
   virtual bool PrinterSetupDialog(TPrinter& printer) = 0;
   virtual bool PrintDialog(TPrinter& printer) = 0;
+  // Whether a message box or dialog of this service is open (its nested
+  // event loop runs the timer and the paints meanwhile).
+  virtual bool ModalOpen() const = 0;
 };
 
 // The service in use. Defaults to the real one.
@@ -71,6 +74,9 @@ class ScriptedUi : public Ui {
   std::deque<std::vector<std::string>> selections;
   std::vector<std::string> events;
   std::vector<FileDialogRequest> fileRequests;
+  // Runs while each message box is open, as the event loop of a real box
+  // runs the timer.
+  std::function<void()> whileBoxOpen;
 
   int MessageBox(const std::string& text, const std::string& caption, int buttons) override;
   void ShowMessage(const std::string& text) override;
@@ -79,10 +85,15 @@ class ScriptedUi : public Ui {
   void ShowException(const std::string& message) override;
   bool PrinterSetupDialog(TPrinter& printer) override;
   bool PrintDialog(TPrinter& printer) override;
+  bool ModalOpen() const override { return boxesopen_ > 0; }
 
   int beeps() const;
   // Events that are message boxes, in order.
   std::vector<std::string> boxes() const;
+
+ private:
+  void boxOpen();
+  int boxesopen_ = 0;
 };
 
 // Installs a ScriptedUi for the lifetime of the object, then puts back the

@@ -166,20 +166,19 @@ bool insertMergeFile(TForm_Quorvik& form, const MergeFile& m, bool infront, int3
 }
 
 namespace {
-void warnFile(int textentry, const std::string& tail) {
-  ui().MessageBox(MessageTable[textentry] + tail, MessageTable[textentry == 92 ? 213 : 217], MB_OK);
-  refocus = 1;
-}
-
 // The file to merge, open at its start, once it has passed the checks of
-// File > Open (checksum, bounded lines, values a drawing can have); nullptr
-// after the message when it cannot be opened or is damaged.
+// File > Open (checksum, bounded lines and size, values a drawing can have);
+// nullptr after the message when it cannot be opened, is damaged or too large.
 std::FILE* openCheckedMergeFile(const std::string& path) {
   ProjectHeader header;
-  const ProjectFileCheck check = checkProjectFile(path, header);
+  long long bytes = 0;
+  const ProjectFileCheck check = checkProjectFile(path, header, &bytes);
   std::FILE* f = check == ProjectFileCheck::Usable ? openTextFileForReading(path) : nullptr;
-  if (check == ProjectFileCheck::Damaged) warnFile(92, "  " + path);
-  else if (!f) warnFile(216, "");
+  if (check == ProjectFileCheck::Damaged || check == ProjectFileCheck::TooLarge)
+    ui().MessageBox(Form_Quorvik->projectRefusedText(check, path, bytes), MessageTable[213], MB_OK);
+  else if (!f)
+    ui().MessageBox(MessageTable[216], MessageTable[217], MB_OK);
+  if (!f) refocus = 1;
   return f;
 }
 }  // namespace

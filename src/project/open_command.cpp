@@ -18,31 +18,37 @@
 #include "project/projectfile.h"
 
 namespace {
-void showCorrupted(const std::string& path) {
-  TRACE("projectfile::showCorrupted");
-  ui().MessageBox(MessageTable[92] + "  " + path, MessageTable[213], MB_OK);
+void tell(const std::string& text) {
+  TRACE("projectfile::tell");
+  ui().MessageBox(text, MessageTable[213], MB_OK);
   refocus = 1;
 }
-
 }  // namespace
 
-void TForm_Quorvik::reportProjectRead(const ProjectReadReport& r) {
-  TRACE("TForm_Quorvik::reportProjectRead");
-  auto tell = [](const std::string& text) {
-    ui().MessageBox(text, MessageTable[213], MB_OK);
-    refocus = 1;
-  };
+std::string TForm_Quorvik::projectRefusedText(ProjectFileCheck check, const std::string& path, long long bytes) {
+  TRACE("TForm_Quorvik::projectRefusedText");
+  if (check == ProjectFileCheck::TooLarge) return projectTooLargeText(path, bytes);
+  return MessageTable[92] + "  " + path;
+}
+
+std::vector<std::string> TForm_Quorvik::projectReadNotes(const ProjectReadReport& r, const std::string& path) {
+  TRACE("TForm_Quorvik::projectReadNotes");
+  std::vector<std::string> notes;
   if (!r.whole()) {
     // The drawing holds only part of the file, as after an import it holds
     // what was made of another file: it is no project file of its own, so
     // that Save asks for a name instead of writing the part over the whole.
+    // The title says so.
     projectpath.clear();
-    tell(partlyReadText(r.objectsleftout, r.objectsinfile, r.routsleftout, r.routsinfile, r.linksleftout,
-                        r.linksinfile));
+    SetCaption(partlyReadCaption(path));
+    notes.push_back(partlyReadText(r.objectsleftout, r.objectsinfile, r.routsleftout, r.routsinfile, r.linksleftout,
+                                   r.linksinfile));
   }
   if (r.linksrejected > 0)
-    tell("Some objects of this project file were linked to rout elements the file does not hold; "
-         "they were opened without routing.");
+    notes.push_back(
+        "Some objects of this project file were linked to rout elements the file does not hold; "
+        "they were opened without routing.");
+  return notes;
 }
 
 void TForm_Quorvik::applyProjectHeader(const ProjectHeader& h) {
@@ -110,14 +116,15 @@ bool TForm_Quorvik::openProjectPath(const std::string& path) {
   // A work area, thickness or record no drawing can have counts as damage
   // too, found before anything of the workspace is given up.
   ProjectHeader header;
-  const ProjectFileCheck check = checkProjectFile(path, header);
+  long long bytes = 0;
+  const ProjectFileCheck check = checkProjectFile(path, header, &bytes);
   std::FILE* f = check == ProjectFileCheck::Usable ? openTextFileForReading(path) : nullptr;
   if (check == ProjectFileCheck::CannotOpen || (check == ProjectFileCheck::Usable && !f)) {
     projectMessage(212, 213, MB_OK);
     return false;
   }
-  if (check == ProjectFileCheck::Damaged) {
-    showCorrupted(path);
+  if (!f) {
+    tell(projectRefusedText(check, path, bytes));
     return false;
   }
   varinitnewcadproject();
@@ -128,7 +135,7 @@ bool TForm_Quorvik::openProjectPath(const std::string& path) {
   std::fclose(f);
   applyProjectHeader(header);
   takeSavedCopiesAndFillUndoRing();
-  reportProjectRead(report);
+  for (const std::string& note : projectReadNotes(report, path)) tell(note);
   return true;
 }
 

@@ -17,10 +17,11 @@ void previewProjectFile(TForm_Quorvik& f, const std::string& path) {
   // The same check as Open: a file that is no project, is damaged or holds
   // values no drawing has is never loaded.
   ProjectHeader header;
-  const ProjectFileCheck check = checkProjectFile(path, header);
+  long long bytes = 0;
+  const ProjectFileCheck check = checkProjectFile(path, header, &bytes);
   if (check == ProjectFileCheck::CannotOpen) return;  // a folder, no file: nothing to show
-  if (check == ProjectFileCheck::Damaged) {
-    ui().MessageBox(MessageTable[92] + "  " + path, MessageTable[213], MB_OK);
+  if (check != ProjectFileCheck::Usable) {
+    ui().MessageBox(f.projectRefusedText(check, path, bytes), MessageTable[213], MB_OK);
     refocus = 1;
     return;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/close_action.h"
 
@@ -11,6 +12,7 @@ class TComponent;
 class TextWriter;
 struct ProjectHeader;
 struct ProjectReadReport;
+enum class ProjectFileCheck;
 
 // Who asks to save the workspace before it is replaced or the program ends;
 // each asks with its own texts.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -228,34 +229,39 @@ bool projectRecordUsable(const CadObject& o, const ProjectHeader& h) {
   return o.depth >= KEEPOUTDEPTH && o.depth <= MAXDRAWINGCM;
 }
 
-ProjectLines readProjectLines(const std::string& path, const std::function<bool(const std::string&)>& each) {
+ProjectLines readProjectLines(const std::string& path, const std::function<bool(const std::string&)>& each,
+                              long long* bytes) {
   TRACE("projectfile::readProjectLines");
   std::FILE* f = openTextFileForReading(path);
   if (!f) return ProjectLines::CannotOpen;
   ProjectLines result = ProjectLines::Read;
   const long long size = openFileSize(f);
-  if (size < 0 || size > MAXPROJECTBYTES) {
+  if (bytes) *bytes = size;
+  if (size < 0) {
     result = ProjectLines::Damaged;
+  } else if (size > MAXPROJECTBYTES) {
+    result = ProjectLines::TooLarge;
   } else {
     std::string line;
     bool toolong = false;
-    long long total = 0, lines = 0;
+    long long total = 0;
     while (readTextLine(f, line, &toolong)) {
-      // A file that grows while it is read stops at the same bounds.
+      // A file that grows while it is read stops at the same bound.
       total += static_cast<long long>(line.size()) + 1;
-      if (total > MAXPROJECTBYTES || ++lines > MAXPROJECTLINES) {
-        result = ProjectLines::Damaged;
+      if (total > MAXPROJECTBYTES) {
+        if (bytes) *bytes = total;
+        result = ProjectLines::TooLarge;
         break;
       }
       if (!each(line)) break;
     }
-    if (toolong || std::ferror(f)) result = ProjectLines::Damaged;
+    if (result == ProjectLines::Read && (toolong || std::ferror(f))) result = ProjectLines::Damaged;
   }
   std::fclose(f);
   return result;
 }
 
-ProjectFileCheck checkProjectFile(const std::string& path, ProjectHeader& header) {
+ProjectFileCheck checkProjectFile(const std::string& path, ProjectHeader& header, long long* bytes) {
   TRACE("projectfile::checkProjectFile");
   ProjectChecksumWalk checksum;
   ProjectSections sections;
@@ -280,14 +286,38 @@ ProjectFileCheck checkProjectFile(const std::string& path, ProjectHeader& header
       case ProjectSections::Line::Other: break;
     }
     return recordsok;
-  });
+  }, bytes);
   if (read == ProjectLines::CannotOpen) return ProjectFileCheck::CannotOpen;
+  if (read == ProjectLines::TooLarge) return ProjectFileCheck::TooLarge;
   int32_t sum = 0;
   if (read == ProjectLines::Damaged || lineno == 0 || !recordsok || !checksum.sum(sum) || sum != checksum.stored() ||
       !projectHeaderSizesValid(header))
     return ProjectFileCheck::Damaged;
   return ProjectFileCheck::Usable;
 }
+
+namespace {
+// Drops from the rout list the elements that only objects left out of the
+// drawing link to (`leftoutlinks` marks them), closes the gaps and renumbers
+// the links of the `linked` objects read, so that every element kept belongs
+// to an object of the drawing.
+int32_t dropRoutsOfObjectsLeftOut(std::vector<uint8_t>& leftoutlinks, int32_t routcount, int32_t linked) {
+  TRACE("projectfile::dropRoutsOfObjectsLeftOut");
+  for (int32_t i = 0; i < linked; ++i)
+    if (routedobj[i]) leftoutlinks[routindex[i]] = 0;
+  std::vector<int32_t> renumbered(static_cast<size_t>(routcount), -1);
+  int32_t kept = 0;
+  for (int32_t k = 0; k < routcount; ++k) {
+    if (leftoutlinks[k]) continue;
+    renumbered[k] = kept;
+    routs[kept++] = routs[k];
+  }
+  std::fill(routs + kept, routs + routcount, emptyobject);
+  for (int32_t i = 0; i < linked; ++i)
+    if (routedobj[i]) routindex[i] = renumbered[routindex[i]];
+  return kept;
+}
+}  // namespace
 
 ProjectReadReport TForm_Quorvik::readProjectFile(std::FILE* f, ProjectHeader& header) {
   TRACE("TForm_Quorvik::readProjectFile");
@@ -301,7 +331,10 @@ ProjectReadReport TForm_Quorvik::readProjectFile(std::FILE* f, ProjectHeader& he
 
   ProjectSections sections;
   int32_t objectindex = 0, routindexnext = 0, link = 0;
-  while (readTextLine(f, line)) {
+  // The rout elements linked from beyond the objects the drawing took.
+  std::vector<uint8_t> leftoutlinks;
+  bool reading = true;
+  while (reading && readTextLine(f, line)) {
     const char* text = line.c_str();
     const int32_t value = leadingInt(text);
     switch (sections.classify(value)) {
@@ -316,10 +349,7 @@ ProjectReadReport TForm_Quorvik::readProjectFile(std::FILE* f, ProjectHeader& he
         break;
       case ProjectSections::Line::RoutRecord:
         ++report.routsinfile;
-        if (routindexnext >= MAXOBJECTS) {
-          ++report.routsleftout;
-          break;
-        }
+        if (routindexnext >= MAXOBJECTS) break;
         parseProjectRecordLine(text, value, routs[routindexnext]);
         tracecnt = ++routindexnext;
         break;
@@ -327,6 +357,10 @@ ProjectReadReport TForm_Quorvik::readProjectFile(std::FILE* f, ProjectHeader& he
         ++report.linksinfile;
         if (link >= MAXOBJECTS) {
           ++report.linksleftout;
+          if (value >= 0 && value < routindexnext) {
+            if (leftoutlinks.empty()) leftoutlinks.assign(static_cast<size_t>(routindexnext), 0);
+            leftoutlinks[value] = 1;
+          }
           break;
         }
         if (value >= 0 && value < MAXOBJECTS && value < tracecnt) {
@@ -340,9 +374,11 @@ ProjectReadReport TForm_Quorvik::readProjectFile(std::FILE* f, ProjectHeader& he
         }
         ++link;
         break;
-      case ProjectSections::Line::End: return report;
+      case ProjectSections::Line::End: reading = false; break;
       case ProjectSections::Line::Other: break;
     }
   }
+  if (!leftoutlinks.empty()) tracecnt = routindexnext = dropRoutsOfObjectsLeftOut(leftoutlinks, routindexnext, link);
+  report.routsleftout = report.routsinfile - routindexnext;
   return report;
 }

@@ -32,7 +32,8 @@ struct ProjectHeader {
 struct ProjectReadReport {
   bool header = false;            // the file had a header line
   // Lines of each section the file holds, and how many of them found no
-  // room (the store holds MAXOBJECTS of each).
+  // room (the store holds MAXOBJECTS of each). The rout elements left out
+  // include those of objects left out: the drawing has nothing to link them to.
   int32_t objectsinfile = 0, routsinfile = 0, linksinfile = 0;
   int32_t objectsleftout = 0, routsleftout = 0, linksleftout = 0;
   int32_t linksrejected = 0;      // links to rout elements the file does not have
@@ -53,12 +54,11 @@ void appendProjectRecordLine(std::string& out, const CadObject& rec);
 void parseProjectRecordLine(const char* line, int32_t kind, CadObject& rec);
 // The first six fields of a header line; missing fields read as 0.
 void parseProjectHeaderLine(const char* line, ProjectHeader& header);
-// The largest file the store can fill: 300000 lines of at most about a
-// thousand characters stay well below it.
+// A guard against endless input, not a test of the file: a file that fills
+// every section of the store with the longest lines (parabolas with
+// twenty-decimal coefficients) stays well below it, and a larger file that is
+// well formed is read as far as the store holds it.
 constexpr long long MAXPROJECTBYTES = 256LL << 20;
-// Three full sections and their markers, with room for a file that holds
-// more records than the store (those are refused one by one with a message).
-constexpr long long MAXPROJECTLINES = 3LL * (MAXOBJECTS + 1000);
 
 // Sizes a drawing can have: finite, the work area above 0 and the thickness
 // not negative, all within 100000 cm.
@@ -83,16 +83,19 @@ class ProjectSections {
 
 // Feeds the lines of a project file to `each` until it returns false. The
 // file must be a regular file (CannotOpen otherwise) of at most
-// MAXPROJECTBYTES and MAXPROJECTLINES with no line beyond MAXTEXTLINE
+// MAXPROJECTBYTES (TooLarge otherwise, with its size, or the bytes read once
+// it grew past the limit, in `bytes`) with no line beyond MAXTEXTLINE
 // (Damaged otherwise).
-enum class ProjectLines { Read, CannotOpen, Damaged };
-ProjectLines readProjectLines(const std::string& path, const std::function<bool(const std::string&)>& each);
+enum class ProjectLines { Read, CannotOpen, Damaged, TooLarge };
+ProjectLines readProjectLines(const std::string& path, const std::function<bool(const std::string&)>& each,
+                              long long* bytes = nullptr);
 
 // Whether a file can be opened as a project: before anything of the
 // workspace is given up, the file is read once with bounded lines for its
-// checksum, its header and the values of its records.
-enum class ProjectFileCheck { Usable, CannotOpen, Damaged };
-ProjectFileCheck checkProjectFile(const std::string& path, ProjectHeader& header);
+// checksum, its header and the values of its records. A file beyond the
+// size limit is TooLarge, with its size in `bytes`.
+enum class ProjectFileCheck { Usable, CannotOpen, Damaged, TooLarge };
+ProjectFileCheck checkProjectFile(const std::string& path, ProjectHeader& header, long long* bytes = nullptr);
 
 // The checksum fed line by line (lines as the readers split them).
 class ProjectChecksumWalk {

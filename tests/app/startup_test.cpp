@@ -235,7 +235,9 @@ TEST(CommandLineOpen, RefusesWhatItCannotOpenOrTrust) {
   const Case cases[] = {
       {path, "box|      Warning !|File Corrupted !  " + path + "|OK"},
       {folder, "box|      Warning !|File not open.|OK"},
-      {huge, "box|      Warning !|File Corrupted !  " + huge + "|OK"},
+      {huge, "box|      Warning !|File too large to open: " + huge +
+                 "\n\nThe file holds 2048.0 MB (2147483648 bytes); project files are read up to 256.0 MB "
+                 "(268435456 bytes).|OK"},
       {tool, "box|      Warning !|File Corrupted !  " + tool + "|OK"},
       {"\"" + path + "\" --other", "box|      Warning !|File not open.|OK"},
       {dir.path() + "/missing.cad", "box|      Warning !|File not open.|OK"},
@@ -245,6 +247,12 @@ TEST(CommandLineOpen, RefusesWhatItCannotOpenOrTrust) {
     ScopedScriptedUi ui;
     commandline = c.arg;
     Form_Quorvik->opencommandlineprojectfunc();
+    // The window is not on the screen yet: the box waits for the timer,
+    // until the start-up redraw has been done.
+    EXPECT_TRUE(ui->events.empty());
+    Form_Quorvik->TimerEvent();
+    EXPECT_TRUE(ui->events.empty());
+    Form_Quorvik->TimerEvent();
     EXPECT_EQ(ui->events, std::vector<std::string>{c.message}) << c.arg;
     EXPECT_EQ(Form_Quorvik->objnum, 0);
     EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik");

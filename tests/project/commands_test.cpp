@@ -14,7 +14,9 @@
 #include "app/objectstore.h"
 #include "costing/material_globals.h"
 #include "gcode/cnclink_flag.h"
+#include "geometry/compute.h"
 #include "geometry/convcl.h"
+#include "platform/graphics.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "project/projectfile.h"
@@ -40,6 +42,25 @@ void modifiedWorkspace() {
   freshMainForm();
   appendObject(makeLine(0, 0, 14400, 7200));
   ASSERT_TRUE(workspaceModified());
+}
+
+// A project file of `count` lines (line i from (i, 0) to (i, 900)) whose
+// rout elements are those of the objects `routed`, in that machining order;
+// without its checksum trailer.
+std::string projectOfLines(int count, const std::vector<int>& routed) {
+  auto line = [](int i) { return "3 " + std::to_string(i) + " 0 " + std::to_string(i) + " 900 0.3 0.4 0\n"; };
+  std::string text = "4 0.300000 -1 58.700000 38.400000 1 1110451 -1\n1111111 \n";
+  text.reserve(static_cast<size_t>(count + static_cast<int>(routed.size())) * 48);
+  for (int i = 0; i < count; ++i) text += line(i);
+  text += "7777777 \n";
+  std::vector<int> links(static_cast<size_t>(count), -1);
+  for (size_t k = 0; k < routed.size(); ++k) {
+    text += line(routed[k]);
+    links[static_cast<size_t>(routed[k])] = static_cast<int>(k);
+  }
+  text += "8888888 \n";
+  for (int link : links) text += std::to_string(link) + " \n";
+  return text + "9999999 \n";
 }
 
 bool sameAsStore(const std::vector<CadObject>& want) {
@@ -486,11 +507,6 @@ TEST(OpenCommand, FailuresKeepTheWorkspace) {
   const std::string folder = scratchPath("folder.cad"), huge = scratchPath("huge.cad"), pipe = scratchPath("pipe.cad");
   std::filesystem::create_directories(folder);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  // More lines than three full sections: the reading stops there.
-  const std::string endless = scratchPath("endless.cad");
-  std::string lines = "4 0.300000 -1 58.700000 38.400000 1 1110451 -1\n1111111 \n";
-  for (int i = 0; i < 3 * MAXOBJECTS + 3000; ++i) lines += "0\n";
-  writeAll(endless, lines + "9999999 \n12221661");  // a matching trailer
   writeAll(huge, "");
   std::filesystem::resize_file(huge, 2ull << 30);
 
@@ -509,10 +525,13 @@ TEST(OpenCommand, FailuresKeepTheWorkspace) {
        {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + edited, "OK")}},
       {"folder", {IDNO}, folder, {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
       {"pipe", {IDNO}, pipe, {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File not open.", "OK")}},
-      {"endless lines", {IDNO}, endless,
-       {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + endless, "OK")}},
       {"2 GB file", {IDNO}, huge,
-       {box(WARNING, DISCARDPROMPT, "YesNoCancel"), box(WARNING, "File Corrupted !  " + huge, "OK")}},
+       {box(WARNING, DISCARDPROMPT, "YesNoCancel"),
+        box(WARNING,
+            "File too large to open: " + huge +
+                "\n\nThe file holds 2048.0 MB (2147483648 bytes); project files are read up to 256.0 MB "
+                "(268435456 bytes).",
+            "OK")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -652,24 +671,67 @@ TEST(OpenCommand, SectionsStopAtCapacityWithAMessage) {
   freshMainForm();
 }
 
-TEST(OpenCommand, AFileTheDrawingCannotHoldWholeIsNeverSavedOverUnasked) {
-  // 150000 lines, no routing: File > Open and the command line take the
-  // first 100000, and a merge into a named drawing takes none.
+TEST(OpenCommand, RoutElementsOfObjectsLeftOutGoWithThem) {
+  // Four rout elements, in a machining order of their own: those of the two
+  // objects beyond the store are left out, the others close up in their
+  // order and their objects' links follow them.
   freshMainForm();
-  std::string text = "4 0.300000 -1 58.700000 38.400000 1 1110451 -1\n1111111 \n";
-  text.reserve(8000000);
-  for (int i = 0; i < 150000; ++i) text += "3 " + std::to_string(i) + " 0 " + std::to_string(i) + " 900 0.3 0.4 0\n";
-  text += "7777777 \n8888888 \n";
-  for (int i = 0; i < 150000; ++i) text += "-1 \n";
-  text += "9999999 \n";
+  const std::string text = projectOfLines(MAXOBJECTS + 2, {MAXOBJECTS + 1, 5, MAXOBJECTS, 2});
+  const std::string path = scratchPath("leftout-routed.cad");
+  writeAll(path, text);
+  ASSERT_TRUE(Form_Quorvik->writeCheckSumDouble(path));
+  ScopedScriptedUi ui;
+  ASSERT_TRUE(Form_Quorvik->openProjectPath(path));
+  EXPECT_EQ(ui->boxes(), std::vector<std::string>{box(WARNING,
+                                                      "The drawing holds at most 100000 objects and 100000 rout "
+                                                      "elements. Left out of this project file: 2 of its 100002 "
+                                                      "objects and 2 of its 4 rout elements.\n\n" +
+                                                          NOTTHEFILE,
+                                                      "OK")});
+  EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
+  EXPECT_EQ(Form_Quorvik->tracecnt, 2);
+  EXPECT_EQ(routs[0].x1, 5);
+  EXPECT_EQ(routs[1].x1, 2);
+  EXPECT_EQ(routs[2].kind, 0);
+  EXPECT_EQ(routs[3].kind, 0);
+  EXPECT_EQ(routindex[5], 0);
+  EXPECT_EQ(routindex[2], 1);
+  int32_t linked = 0;
+  for (int32_t i = 0; i < MAXOBJECTS; ++i) linked += routedobj[i];
+  EXPECT_EQ(linked, 2);
+  // The routing is whole: a save keeps it.
+  EXPECT_FALSE(compute.integritycheck());
+  EXPECT_EQ(ui->beeps(), 0);
+  freshMainForm();
+}
+
+TEST(OpenCommand, AFileTheDrawingCannotHoldWholeIsReadAsFarAsItHoldsAndNeverSavedOverUnasked) {
+  // 150000 objects, every third routed: 350006 lines. File > Open and the
+  // command line take the first 100000 objects and the rout elements of
+  // those, and a merge into a named drawing takes none.
+  freshMainForm();
+  std::vector<int> everythird;
+  for (int i = 0; i < 150000; i += 3) everythird.push_back(i);
+  const std::string text = projectOfLines(150000, everythird);
   const std::string big = scratchPath("big.cad"), named = scratchPath("named.cad"), other = scratchPath("other.cad");
   writeAll(big, text);
   ASSERT_TRUE(Form_Quorvik->writeCheckSumDouble(big));
   const std::string bigbytes = readAll(big);
   const std::string leftout =
       "The drawing holds at most 100000 objects and 100000 rout elements. Left out of this project file: 50000 of "
-      "its 150000 objects.\n\n" +
+      "its 150000 objects and 16666 of its 50000 rout elements.\n\n" +
       NOTTHEFILE;
+  // The drawing holds the objects that fit with their own rout elements,
+  // in their order and linked as in the file.
+  auto holdsTheFirstObjects = [] {
+    EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
+    EXPECT_EQ(Form_Quorvik->tracecnt, 33334);
+    EXPECT_EQ(objects[MAXOBJECTS - 1].x1, MAXOBJECTS - 1);
+    EXPECT_EQ(routedobj[99998], 0);
+    EXPECT_EQ(routindex[99999], 33333);
+    EXPECT_EQ(routs[33333].x1, 99999);
+    EXPECT_EQ(routs[33334].kind, 0);
+  };
   enum Way { Open, CommandLine, Merge };
   for (Way way : {Open, CommandLine, Merge}) {
     SCOPED_TRACE(way);
@@ -680,9 +742,42 @@ TEST(OpenCommand, AFileTheDrawingCannotHoldWholeIsNeverSavedOverUnasked) {
       ui->files.push_back(big);
       Form_Quorvik->Open1Click();
     } else if (way == CommandLine) {
+      // Its boxes come from the timer once the start-up redraw has drawn
+      // the drawing, one after the other: a tick that runs while one is
+      // open shows none.
       commandline = big;
       Form_Quorvik->opencommandlineprojectfunc();
       commandline.clear();
+      EXPECT_TRUE(ui->events.empty());
+      // A canvas the size of a small window (the form is not shown here).
+      TBitmap window;
+      window.SetSize(500, 200);
+      Form_Quorvik->canvas = &window.Canvas();
+      auto pixels = [&window] {
+        std::vector<TColor> p;
+        for (int y = 0; y < window.Height(); ++y)
+          for (int x = 0; x < window.Width(); ++x) p.push_back(window.Canvas().Pixels(x, y));
+        return p;
+      };
+      const std::vector<TColor> unpainted = pixels();
+      size_t nested = 0, opened = 0;
+      bool painted = false;
+      ui->whileBoxOpen = [&] {
+        if (opened++ == 0) painted = pixels() != unpainted;
+        const size_t before = ui->events.size();
+        Form_Quorvik->TimerEvent();
+        nested += ui->events.size() - before;
+      };
+      Form_Quorvik->TimerEvent();  // the start-up redraw
+      EXPECT_TRUE(ui->events.empty());
+      Form_Quorvik->TimerEvent();
+      EXPECT_EQ(ui->events, (std::vector<std::string>{box(WARNING, leftout, "OK"), "message|" + MessageTable[413],
+                                                      "message|" + MessageTable[414], "message|" + MessageTable[415]}));
+      EXPECT_EQ(nested, 0u);
+      EXPECT_TRUE(painted);
+      ui->whileBoxOpen = nullptr;
+      ui->events.clear();
+      Form_Quorvik->canvas = &Form_Quorvik->PaintBox1->Canvas();
     } else {
       appendObject(makeLine(0, 0, 14400, 7200));
       appendObject(makeLine(0, 0, 7200, 7200));
@@ -698,9 +793,9 @@ TEST(OpenCommand, AFileTheDrawingCannotHoldWholeIsNeverSavedOverUnasked) {
       // Nothing merged: the drawing is still its file.
       EXPECT_EQ(ui->boxes().back(),
                 box(WARNING,
-                    "Nothing of this file was merged: it holds 150000 objects and 0 rout elements, and the drawing "
-                    "has room left for 99998 objects and 100000 rout elements. The drawing holds at most 100000 "
-                    "objects and 100000 rout elements.",
+                    "Nothing of this file was merged: it holds 150000 objects and 50000 rout elements, and the "
+                    "drawing has room left for 99998 objects and 100000 rout elements. The drawing holds at most "
+                    "100000 objects and 100000 rout elements.",
                     "OK"));
       EXPECT_EQ(Form_Quorvik->objnum, 2);
       EXPECT_EQ(Form_Quorvik->projectpath, named);
@@ -709,30 +804,41 @@ TEST(OpenCommand, AFileTheDrawingCannotHoldWholeIsNeverSavedOverUnasked) {
       EXPECT_EQ(readAll(named), namedbytes);
       continue;
     }
-    EXPECT_EQ(ui->boxes(), std::vector<std::string>{box(WARNING, leftout, "OK")});
-    EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
-    EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + big);
+    if (way == Open) {
+      EXPECT_EQ(ui->boxes(), std::vector<std::string>{box(WARNING, leftout, "OK")});
+    }
+    holdsTheFirstObjects();
+    EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : part of " + big);
     EXPECT_EQ(Form_Quorvik->projectpath, "");
     // Save asks for a name; cancelled, it writes nothing.
     const size_t requests = ui->fileRequests.size();
     Form_Quorvik->FileSaveClickEvent();
     ASSERT_EQ(ui->fileRequests.size(), requests + 1);
     EXPECT_EQ(ui->fileRequests.back().title, "Save File to cad Format");
-    if (way == Open) {
-      // The same file chosen in the dialog is written over only after Yes.
-      ui->files.push_back(big);
-      ui->answers.push_back(IDNO);
-      Form_Quorvik->FileSaveClickEvent();
-      EXPECT_EQ(ui->boxes().back(),
-                box(WARNING, "File already exist. Yes to Overwrite, No to Exit without save.", "YesNo"));
-      // A new name gets the drawing and becomes the project.
-      std::remove(other.c_str());
-      ui->files.push_back(other);
-      Form_Quorvik->FileSaveClickEvent();
-      EXPECT_EQ(Form_Quorvik->projectpath, other);
-      EXPECT_TRUE(Form_Quorvik->verifyCheckSum(other));
-    }
+    // The same file chosen in the dialog is written over only after Yes.
+    ui->files.push_back(big);
+    ui->answers.push_back(IDNO);
+    if (way == Open) Form_Quorvik->FileSaveClickEvent();
+    else Form_Quorvik->FileSaveAsClickEvent();
+    EXPECT_EQ(ui->boxes().back(),
+              box(WARNING, "File already exist. Yes to Overwrite, No to Exit without save.", "YesNo"));
+    // A new name gets what the drawing holds, routing included, and
+    // becomes the project.
+    std::remove(other.c_str());
+    ui->files.push_back(other);
+    const size_t boxes = ui->boxes().size();
+    if (way == Open) Form_Quorvik->FileSaveClickEvent();
+    else Form_Quorvik->FileSaveAsClickEvent();
+    EXPECT_EQ(ui->boxes().size(), boxes);
+    EXPECT_EQ(Form_Quorvik->projectpath, other);
+    EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + other);
     EXPECT_EQ(readAll(big), bigbytes);
+    if (way == Open) continue;
+    // Opened again, the new file is whole.
+    freshMainForm();
+    ASSERT_TRUE(Form_Quorvik->openProjectPath(other));
+    EXPECT_EQ(ui->boxes().size(), boxes);
+    holdsTheFirstObjects();
   }
   freshMainForm();
 }

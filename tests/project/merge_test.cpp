@@ -186,9 +186,12 @@ TEST(Merge, ACancelledDialogOrAWrongChecksumLeavesTheWorkspace) {
   text.replace(text.find("100 100"), 7, "101 100");
   const std::string bad = scratchPath("bad.cad");
   writeAll(bad, text);
-  // A folder of that name, and a file whose tool no machine has.
-  const std::string folder = scratchPath("folder-merge.cad");
+  // A folder of that name, a file whose tool no machine has, and a 300 MB
+  // file (sparse: no disk used).
+  const std::string folder = scratchPath("folder-merge.cad"), huge = scratchPath("huge-merge.cad");
   std::filesystem::create_directories(folder);
+  writeAll(huge, "");
+  std::filesystem::resize_file(huge, 300ull << 20);
   const std::string tool = fixturePath("../../fuzz/regressions/project/negative-tool-diameter.cad");
   const struct {
     std::optional<std::string> file;
@@ -198,6 +201,9 @@ TEST(Merge, ACancelledDialogOrAWrongChecksumLeavesTheWorkspace) {
       {bad, {"box|      Warning !|File Corrupted !  " + bad + "|OK"}},
       {folder, {"box|      Warning !|File not open.|OK"}},
       {tool, {"box|      Warning !|File Corrupted !  " + tool + "|OK"}},
+      {huge,
+       {"box|      Warning !|File too large to open: " + huge +
+        "\n\nThe file holds 300.0 MB (314572800 bytes); project files are read up to 256.0 MB (268435456 bytes).|OK"}},
   };
   for (const auto& c : cases) {
     existingWorkspace();
