@@ -42,7 +42,7 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
   auto size = [&](double v) {
     if (appMetric && !metric) v *= INCHPERCM;
     else if (!appMetric && metric) v *= 2.54;
-    return FloatToStrF(v, 5, 1);
+    return configNumberText(v, 1, 3);
   };
   auto show = [&](const char* box, const char* edit, bool greyed, const std::string& text) {
     if (box) d->C(box)->SetChecked(greyed);
@@ -56,14 +56,18 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
   show("CheckBox3", "Edit5", depthofsinglecutlinked,
        depthofsinglecutlinked ? linked : configLengthText(depthofsinglecut, metric));
   show("CheckBox2", "Edit4", depthofcutlinked, depthofcutlinked ? linked : configLengthText(depthofcut, metric));
-  // On a lathe the finishing slots hold the depth of a finishing pass and
-  // the number of passes: linked, they show what the lathe then uses.
-  const std::string linkedfinish = cnclathe ? configLengthText(kLatheLinkedFinishDepthCm, metric) : linked;
   show("CheckBox8", "Edit6", depthofsinglecutfinishlinked,
-       depthofsinglecutfinishlinked ? linkedfinish : configLengthText(depthofsinglecutfinish, metric));
-  const std::string finish = cnclathe ? passCountText(depthofcutfinishlinked ? kLatheLinkedFinishPasses : depthofcutfinish)
-                                      : depthofcutfinishlinked ? linked : configLengthText(depthofcutfinish, metric);
-  show("CheckBox1", "Edit2", depthofcutfinishlinked, finish);
+       depthofsinglecutfinishlinked ? linked : configLengthText(depthofsinglecutfinish, metric));
+  show("CheckBox1", "Edit2", depthofcutfinishlinked,
+       depthofcutfinishlinked ? linked : configLengthText(depthofcutfinish, metric));
+  // The lathe sheet shows the lathe's own values, whatever milling's are.
+  if (cnclathe) {
+    const LatheDepths lathe = latheDepths();
+    show("CheckBox20", "Edit21", lathe.roughlinked, d->latheDepthText(true, lathe.roughlinked, lathe.rough));
+    show("CheckBox21", "Edit22", lathe.finishlinked, d->latheDepthText(false, lathe.finishlinked, lathe.finish));
+    show(nullptr, "Edit27", false, configLengthText(lathe.clearance, metric));
+    show(nullptr, "Edit28", false, passCountText(lathe.passes));
+  }
   if (std::fabs(drilldiameter - 0.3175) < 0.0001 || std::fabs(drilldiameter - 0.47625) < 0.0001) {
     const bool first = std::fabs(drilldiameter - 0.3175) < 0.0001;
     d->R("RadioButton8")->SetChecked(false);
@@ -91,7 +95,9 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
     show(r.box, r.edit, controller, controller ? "" : FloatToStrF(metric ? r.rate : r.rate * INCHPERCM, 5, 3));
   }
   const double stepcm = parabolaexportdeltax / conv.cmtomach;
-  show(nullptr, "Edit17", false, FloatToStrF(metric ? stepcm : stepcm * INCHPERCM, 2, 4));
+  // Six decimals tell every step of a machine unit apart: the step shows as
+  // typed (0.0125 in, 0.03175 cm).
+  show(nullptr, "Edit17", false, configNumberText(metric ? stepcm : stepcm * INCHPERCM, 4, 6));
 }
 
 void TForm_Quorvik::Configuration1Click() {
@@ -120,9 +126,9 @@ void TForm_Quorvik::Configuration1Click() {
   d->C("CheckBox9")->SetChecked(issuelinenumber != 0);
   d->C("CheckBox10")->SetChecked(feedrateonsameline != 0);
   d->C("CheckBox11")->SetChecked(peckdrilling != 0);
-  d->E("Edit12")->SetText(FloatToStr(ellipsedeltadegree));
-  d->E("Edit14")->SetText(FloatToStr(tracewidthcanvas));
-  d->E("Edit15")->SetText(FloatToStr(tracewidthprint));
+  d->E("Edit12")->SetText(configNumberText(ellipsedeltadegree, 0, 6));
+  d->E("Edit14")->SetText(configNumberText(tracewidthcanvas, 0, 6));
+  d->E("Edit15")->SetText(configNumberText(tracewidthprint, 0, 6));
   d->E("Edit16")->SetText(IntToStr(arrowlength));
   d->E("Edit13")->SetText(IntToStr(scrollincrement));
   for (const char* n : {"Edit12", "Edit14", "Edit15", "Edit16", "Edit13"}) setEditActive(d->E(n), true);
