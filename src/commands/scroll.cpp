@@ -59,7 +59,11 @@ void TForm_Quorvik::originviewfunc() {
   zoomfactor = 1.0;
   recomputeWorkPixels(this);
   const display::Area area = display::drawingArea();
-  const int32_t sx = shift(across[origin], workwidthpixels, area.W);
+  // The option panel stands over the right of the canvas: the view is
+  // placed in what it leaves free.
+  int32_t shownw = area.W;
+  if (Panel1->Visible() && Panel1->Left() > 0) shownw = std::min(shownw, Panel1->Left());
+  const int32_t sx = shift(across[origin], workwidthpixels, shownw);
   const int32_t sy = shift(down[origin], workheightpixels, area.H);
   // The scroll bars move the view as far as they reach; the view origin
   // takes the rest, so a work area larger than their reach shows it too.

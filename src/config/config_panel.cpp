@@ -577,7 +577,7 @@ std::string configNumberText(double v, int mindigits, int maxdigits) {
 }
 
 std::string configLengthText(double cm, bool metric) {
-  return metric ? configNumberText(cm, 4, 6) : configNumberText(cm * 0.3937007874015748, 5, 6);
+  return metric ? configNumberText(cm, 4, 5) : configNumberText(cm * 0.3937007874015748, 5, 6);
 }
 
 std::string passCountText(double passes) { return IntToStr(roundhalf(latheWholePasses(passes))); }

@@ -127,8 +127,9 @@ std::string configFilePath();
 // as it was typed, without the noise of its binary form.
 std::string configNumberText(double v, int mindigits, int maxdigits);
 // The text an edit of the dialog shows for a length held in cm, in the
-// dialog's unit: at least 4 decimals in cm, 5 in inches; up to 6, the
-// precision of config.txt.
+// dialog's unit: 4 or 5 decimals in cm, 5 or 6 in inches. config.txt keeps
+// six decimals of its unit, so a length read from a file in inches is good
+// to five decimals of a centimetre.
 std::string configLengthText(double cm, bool metric);
 // A number of passes: a whole number without decimals.
 std::string passCountText(double passes);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -314,10 +315,12 @@ TEST(FirstShow, TheViewShowsTheOriginOnEveryAxisSetting) {
     return std::pair{display::toCanvas((x * conv.machtopix - f.originx) * f.zoomfactor, f.scrollx),
                      display::toCanvas((y * conv.machtopix - f.originy) * f.zoomfactor, f.scrolly)};
   };
+  // On the canvas, and left of the option panel that stands over its right.
   const auto onCanvas = [&](const TForm_Quorvik& f, double x, double y) {
     const display::Area a = display::drawingArea();
+    const int32_t right = f.Panel1->Visible() ? std::min(a.W - 2, f.Panel1->Left() - 1) : a.W - 2;
     const auto [cx, cy] = canvasPoint(f, x, y);
-    return cx >= 0 && cx <= a.W - 2 && cy >= 0 && cy <= a.H - 2;
+    return cx >= 0 && cx <= right && cy >= 0 && cy <= a.H - 2;
   };
   const auto originShown = [&](TForm_Quorvik& f) {
     const double ox = f.usertoaxisxfunc(0), oy = f.usertoaxisyfunc(0);
@@ -341,6 +344,7 @@ TEST(FirstShow, TheViewShowsTheOriginOnEveryAxisSetting) {
       // The canvas is smaller than the work area, so where the view stands matters.
       ASSERT_LT(display::drawingArea().H, f.workheightpixels);
       ASSERT_LT(display::drawingArea().W, f.workwidthpixels);
+      ASSERT_TRUE(f.Panel1->Visible());
       originShown(f);
       // The scroll bars say where the view is.
       EXPECT_EQ(f.ScrollBar1->Position(), f.scrollx);
