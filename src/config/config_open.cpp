@@ -1,6 +1,7 @@
 // Configuration > Configuration Panel: the dialog is filled from the main
 // form's settings while it is hidden (so its handlers stay quiet), put in
 // the applied state and shown.
+#include <algorithm>
 #include <cmath>
 
 #include "app/calltrace.h"
@@ -16,6 +17,25 @@ namespace {
 constexpr double INCHPERCM = 0.3937007874015748;
 
 void tick(TForm_ConfigPanel* d, const char* name, bool on) { d->R(name)->SetChecked(on); }
+
+// The parabola step, a whole number of machine units that a typed step was
+// rounded to, as the dialog shows it (at least four decimals): the step
+// itself where a few decimals hold it exactly (0.0125 in, 0.03175 cm), else
+// the shortest number that gives the same step back (0.05 cm typed, 283
+// units, shows 0.0500).
+std::string parabolaStepText(int32_t mu, bool metric) {
+  const double perunit = metric ? conv.cmtomach : conv.cmtomach * 2.54;
+  const double v = mu / perunit;
+  for (int digits = 4; digits <= 6; ++digits) {
+    const std::string t = configNumberText(v, 4, digits);
+    if (std::fabs(StrToFloat(t) - v) <= 1e-9 * std::fabs(v)) return t;
+  }
+  for (int digits = 1; digits <= 6; ++digits) {
+    const double shorter = StrToFloat(FloatToStrF(v, 7, digits));
+    if (roundhalf(shorter * perunit) == mu) return configNumberText(shorter, 4, std::max(4, digits));
+  }
+  return configNumberText(v, 4, 6);
+}
 
 // One radio of a group ticked by value, the others cleared.
 void chooseRadio(TForm_ConfigPanel* d, std::initializer_list<const char*> group, int index) {
@@ -94,10 +114,7 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
     const bool controller = r.rate < 0.0;
     show(r.box, r.edit, controller, controller ? "" : FloatToStrF(metric ? r.rate : r.rate * INCHPERCM, 5, 3));
   }
-  const double stepcm = parabolaexportdeltax / conv.cmtomach;
-  // Six decimals tell every step of a machine unit apart: the step shows as
-  // typed (0.0125 in, 0.03175 cm).
-  show(nullptr, "Edit17", false, configNumberText(metric ? stepcm : stepcm * INCHPERCM, 4, 6));
+  show(nullptr, "Edit17", false, parabolaStepText(parabolaexportdeltax, metric));
 }
 
 void TForm_Quorvik::Configuration1Click() {

@@ -650,6 +650,29 @@ TEST_F(Config, MillingsAndTheLathesValuesSurviveASaveEachAsSet) {
   }
 }
 
+// The parabola step is kept in machine units: it shows again as typed, not
+// rounded to two digits nor with the noise of its conversion.
+TEST_F(Config, TheParabolaStepShowsAsTyped) {
+  struct Case {
+    bool metric;
+    const char *typed, *shown;
+    int32_t units;
+  } cases[] = {{true, "0.03175", "0.03175", 180}, {false, "0.0125", "0.0125", 180}, {true, "0.1", "0.1000", 567},
+               {true, "0.05", "0.0500", 283},      {false, "0.004", "0.0040", 58}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    setMetric(c.metric);
+    open();
+    type("Edit17", c.typed);
+    apply();
+    EXPECT_EQ(f->parabolaexportdeltax, c.units);
+    d->CloseWindowClicked();
+    open();
+    EXPECT_EQ(d->E("Edit17")->Text(), c.shown);
+    d->CloseWindowClicked();
+  }
+}
+
 // The sequence a lathe user follows: values set on the Contour of
 // Revolution sheet, a milling depth preset, the panel saved: the lathe's
 // values come back after a restart, and its passes stay a whole number.
