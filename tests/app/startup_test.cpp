@@ -371,6 +371,11 @@ TEST(FirstShow, TheViewShowsTheOriginOnEveryAxisSetting) {
       EXPECT_EQ((std::tuple{f.scrollx, f.scrolly, f.originx, f.originy}), start);
       EXPECT_EQ(f.zoomfactor, 1.0);
       originShown(f);
+      // File > Open puts the view back at the top-left: the scroll bars go
+      // with it, so that moving one later does not jump the view.
+      f.varinitnewcadproject();
+      EXPECT_EQ(f.ScrollBar1->Position(), f.scrollx);
+      EXPECT_EQ(f.ScrollBar2->Position(), f.scrolly);
       TRegistry().DeleteKey(productLinkKey());
       cnclinkactive = 0;
       refocus = 0;
