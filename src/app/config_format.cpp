@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/numbers.h"
+
 // clang-format off
 const ConfigLineFormat kConfigFormat[kConfigLines] = {
     {ConfigValue::Integer, 9, "language selection : 0=english     , 1=french        , 2=spanish"},
@@ -57,6 +59,10 @@ const ConfigLineFormat kConfigFormat[kConfigLines] = {
     {ConfigValue::Decimal, 9, "4th Axis final tracking output angle (degree)"},
     {ConfigValue::Decimal, 9, "4th Axis reference diameter (cm)"},
     {ConfigValue::Integer, 9, "4th Axis angular or linear  : 0=linear , 1=angular"},
+    {ConfigValue::Depth, 7, "lathe depth of single cut roughing, -1 to use depth of single cut linked to material"},
+    {ConfigValue::Decimal, 6, "lathe out of material clearance in selected unit"},
+    {ConfigValue::Depth, 7, "lathe depth of single cut finish, -1 to use depth of single cut finish linked to material"},
+    {ConfigValue::Integer, 9, "lathe number of finish cut passes (0 to 100)"},
 };
 // clang-format on
 
@@ -75,3 +81,8 @@ std::string configDecimal(double v) {
 }
 
 std::string configInteger(long long v) { return std::to_string(v); }
+
+double latheWholePasses(double v) {
+  const int32_t n = roundhalf(v);
+  return n < 0 ? 0.0 : n > kLatheMostFinishPasses ? kLatheMostFinishPasses : n;
+}

@@ -74,6 +74,8 @@ void TForm_Quorvik::Initialize() {
   layoutEdges();
   ScrollBar1->SetRange(0, std::max(0, ClientWidth() - 48));
   ScrollBar2->SetRange(0, std::max(0, ClientHeight() - 64));
+  // The first view shows where X = 0, Y = 0 is.
+  originviewfunc();
 
   savedpencolor = pencolorfunc(255, 0);
   fullredraw = 1;
@@ -82,6 +84,13 @@ void TForm_Quorvik::Initialize() {
 
   readcostfunc();
   opencommandlineprojectfunc();
+  if (!commandline.empty()) {
+    // A project brings its own work area, and opening it resets the view.
+    originviewfunc();
+    fullredraw = 1;
+    attribute.UpdateFillExtArea();
+    fullredraw = 0;
+  }
 
   Panel1->SetEnabled(false);
   BitBtn1->SetEnabled(false);

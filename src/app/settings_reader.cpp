@@ -1,4 +1,4 @@
-// config.txt: 52 positional lines, each a number followed by a comment.
+// config.txt: 56 positional lines, each a number followed by a comment.
 // Decimal values are kept in single precision as read; lengths of an inch
 // file are converted to centimetres.
 #include <cmath>
@@ -35,7 +35,8 @@ bool withinMachineReach(int k, int32_t n, float v, bool inch) {
   const double cm = inch ? static_cast<double>(v) * 2.54 : static_cast<double>(v);
   switch (k) {
     case 3: case 47: case 48: case 51: return std::fabs(v) <= MAXDRAWINGCM;
-    case 4: case 6: case 7: case 8: case 30: case 31: case 35: case 36: return std::fabs(cm) <= MAXDRAWINGCM;
+    case 4: case 6: case 7: case 8: case 30: case 31: case 35: case 36: case 53: case 54: case 55:
+      return std::fabs(cm) <= MAXDRAWINGCM;
     case 10: case 11: case 12: return std::fabs(cm) <= 1000000.0;
     case 19: return n >= -1000000 && n <= 1000000;
     case 23: return v <= 360.0f;
@@ -62,7 +63,8 @@ bool TForm_Quorvik::readconfigfunc() {
     refocus = 1;
   };
   bool complete = true;
-  // The lathe's values are the file's from now on.
+  // The lathe's values are the file's from now on: its own lines, or
+  // milling's depth settings in a file without them.
   lathedepthskept = 0;
   if (!f) {
     notfound();
@@ -83,6 +85,8 @@ bool TForm_Quorvik::readconfigfunc() {
     if (!withinMachineReach(k, n, v, inch)) n = 0, v = 0.0f;
     // A length of the file in centimetres, kept in double precision.
     const double cm = inch ? static_cast<double>(v) * 2.54 : static_cast<double>(v);
+    // The lathe's own lines start from what the lathe had before them.
+    if (k == kConfigFirstLatheLine) keepLatheDepths();
     switch (k) {
       case 1:
         if (n == 0) englishfunc();
@@ -213,6 +217,20 @@ bool TForm_Quorvik::readconfigfunc() {
       case 50: axis4finaloutput = v >= 0.0f ? v : 0.0; break;
       case 51: axis4referencediameter = v >= 0.0f ? v : 0.0; break;
       case 52: axis4angular = n == 0 ? 0 : 1; break;
+      case 53:
+        lathedepths.roughlinked = v < 0.0f ? 1 : 0;
+        lathedepths.rough = v < 0.0f ? kLatheLinkedRoughDepthCm : cm;
+        break;
+      case 54:
+        if (v >= 0.0f) lathedepths.clearance = cm;
+        break;
+      case 55:
+        lathedepths.finishlinked = v < 0.0f ? 1 : 0;
+        lathedepths.finish = v < 0.0f ? kLatheLinkedFinishDepthCm : cm;
+        break;
+      case 56:
+        if (n >= 0 && n <= kLatheMostFinishPasses) lathedepths.passes = n;
+        break;
     }
   }
   std::fclose(f);

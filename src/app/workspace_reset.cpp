@@ -12,6 +12,15 @@
 #include "geometry/convcl.h"
 #include "platform/controls.h"
 
+namespace {
+// The scroll bars show where the view is: back at their start with it (the
+// view has taken their positions first, so their change events move nothing).
+void keepScrollBarsWithTheView(TForm_Quorvik& f) {
+  f.ScrollBar1->SetPosition(f.scrollx);
+  f.ScrollBar2->SetPosition(f.scrolly);
+}
+}  // namespace
+
 void TForm_Quorvik::varinitnewcadobjects(bool repaint) {
   TRACE("TForm_Quorvik::varinitnewcadobjects");
   drawobject.NotInDrawingMode();
@@ -93,6 +102,7 @@ void TForm_Quorvik::varinitnewcadobjects(bool repaint) {
   drawnzoomfactor = 1.0;
   scrollx = scrolly = drawnscrollx = drawnscrolly = bandscrollx = bandscrolly = 0;
   scrollpending = 0;
+  keepScrollBarsWithTheView(*this);
 
   // The work area in pixels; an imperial size is in inches.
   double w = workareawidth, h = workareaheight;
@@ -132,6 +142,7 @@ void TForm_Quorvik::varinitnewcadproject() {
   zoomfactor = drawnzoomfactor = 1.0;
   scrollx = scrolly = drawnscrollx = drawnscrolly = bandscrollx = bandscrolly = 0;
   scrollpending = 0;
+  keepScrollBarsWithTheView(*this);
   oriset = pt2set = 0;
 
   for (TControl* c : std::initializer_list<TControl*>{StaticText2, StaticText3, StaticText4, StaticText5, Shape1, Shape2})

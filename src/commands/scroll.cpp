@@ -1,10 +1,15 @@
 // The scroll bars and the wheel move the view. Their events only note that
 // a move is pending; the timer applies it at most every third tick, so a
 // burst of events costs one repaint.
+#include <algorithm>
+
 #include "app/calltrace.h"
 #include "app/form.h"
+#include "app/globals.h"
+#include "commands/zoom.h"
 #include "display/attribute.h"
 #include "display/drawobject.h"
+#include "display/screen_view.h"
 
 namespace {
 // The click markers are erased at the place they were drawn with the old
@@ -35,6 +40,48 @@ void wheel(TForm_Quorvik* f, int step) {
   f->scrollpending = bar->Position() != f->drawnscrolly ? 1 : f->scrollpending;
 }
 }  // namespace
+
+void TForm_Quorvik::originviewfunc() {
+  TRACE("TForm_Quorvik::originviewfunc");
+  // Where the origin lies along one direction of the work area: at its near
+  // edge (left or top), in its middle, or at its far edge.
+  enum Place { Near, Middle, Far };
+  static const Place across[5] = {Near, Near, Middle, Far, Far};  // by workspaceorigin
+  static const Place down[5] = {Near, Far, Middle, Near, Far};
+  const int origin = workspaceorigin >= 0 && workspaceorigin <= 4 ? workspaceorigin : 0;
+  // The far edge comes into view with a strip of the outside beside it, so
+  // that the corner reads as a corner.
+  constexpr int32_t EDGE = 16;
+  const auto shift = [](Place p, int32_t work, int32_t shown) {
+    const int32_t s = p == Near ? 0 : p == Middle ? work / 2 - shown / 2 : work + EDGE - shown;
+    return std::max(0, s);
+  };
+  zoomfactor = 1.0;
+  recomputeWorkPixels(this);
+  const display::Area area = display::drawingArea();
+  // The option panel stands over the right of the canvas: the view is
+  // placed in what it leaves free.
+  int32_t shownw = area.W;
+  if (Panel1->Visible() && Panel1->Left() > 0) shownw = std::min(shownw, Panel1->Left());
+  const int32_t sx = shift(across[origin], workwidthpixels, shownw);
+  const int32_t sy = shift(down[origin], workheightpixels, area.H);
+  // The scroll bars move the view as far as they reach; the view origin
+  // takes the rest, so a work area larger than their reach shows it too.
+  const int32_t barx = std::min(sx, std::max(0, ScrollBar1->Max()));
+  const int32_t bary = std::min(sy, std::max(0, ScrollBar2->Max()));
+  originx = drawnoriginx = sx - barx;
+  originy = drawnoriginy = sy - bary;
+  zoomhistx[9] = originx;  // the home view that the last Zoom Out returns to
+  zoomhisty[9] = originy;
+  zoomhist[9] = 1.0;
+  // The view takes the positions first, so that the bars' change events
+  // find nothing left to scroll.
+  scrollx = drawnscrollx = bandscrollx = barx;
+  scrolly = drawnscrolly = bandscrolly = bary;
+  scrollpending = 0;
+  ScrollBar1->SetPosition(barx);
+  ScrollBar2->SetPosition(bary);
+}
 
 void TForm_Quorvik::VertScrollfunc() {
   TRACE("TForm_Quorvik::VertScrollfunc");

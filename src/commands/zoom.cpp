@@ -146,8 +146,10 @@ void TForm_Quorvik::zoomextentfunc() {
   const double rx = availw / (workareawidth * unit * pixelspercm);
   const double ry = availh / (workareaheight * unit * pixelspercm);
   zoomfactor = rx < ry ? rx : ry;
-  originx = 0;
-  originy = 0;
+  // The work area's top-left corner at the canvas's top-left, wherever the
+  // scroll bars stand (as a zoom window places its corner).
+  originx = -scrollx / zoomfactor;
+  originy = -scrolly / zoomfactor;
   closeZoom(this, Closing::Push);
 }
 

@@ -2,7 +2,6 @@
 // the main form's settings. A rejected input turns red and is never applied;
 // the others of the same click are. A text that is no number at all ends
 // APPLY at that edit with the conversion error.
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -57,14 +56,53 @@ bool toolReadsBack(double cm) {
 bool holdReadsBack(double cm) {
   return cm < kConfigHoldMaxCm && readBack(cm, true) < kConfigHoldMaxCm && readBack(cm, false) < kConfigHoldMaxCm;
 }
-// The four depth settings milling and the lathe share, each with its link
-// to the material: roughing per pass, depth of cut (the lathe's clearance),
-// finishing per pass, finishing depth (the lathe's finishing passes).
-std::array<double, 8> sharedDepthSettings(const TForm_Quorvik& f) {
-  return {f.depthofsinglecut,       double(f.depthofsinglecutlinked),       f.depthofcut,       double(f.depthofcutlinked),
-          f.depthofsinglecutfinish, double(f.depthofsinglecutfinishlinked), f.depthofcutfinish, double(f.depthofcutfinishlinked)};
-}
 }  // namespace
+
+// The lathe sheet's depths into the lathe's values (kept apart from
+// milling's by the caller): roughing and finishing per pass with their links
+// to the material, the clearance, and a whole number of finishing passes.
+void TForm_ConfigPanel::applyLatheDepths(bool& error) {
+  TForm_Quorvik* f = Form_Quorvik;
+  const double toCm = conv.metric == 1 ? 1.0 : 2.54;
+  LatheDepths lathe = f->latheDepths();
+  double v = 0.0;
+  struct Depth {
+    const char *box, *edit;
+    double LatheDepths::*value;
+    uint8_t LatheDepths::*linked;
+    double linkedcm;
+  };
+  static const Depth depths[2] = {
+      {"CheckBox20", "Edit21", &LatheDepths::rough, &LatheDepths::roughlinked, kLatheLinkedRoughDepthCm},
+      {"CheckBox21", "Edit22", &LatheDepths::finish, &LatheDepths::finishlinked, kLatheLinkedFinishDepthCm}};
+  for (const Depth& d : depths) {
+    if (C(d.box)->Checked()) {
+      lathe.*d.linked = 1;
+      lathe.*d.value = d.linkedcm;
+      continue;
+    }
+    const bool ok = readNumber(E(d.edit), depthtext_, v) && v >= 0.0 && v <= APPLYLIMIT;
+    if (ok) {
+      lathe.*d.linked = 0;
+      if (!untouched(d.edit)) lathe.*d.value = v * toCm;
+    }
+    mark(E(d.edit), ok, error);
+  }
+  {
+    const bool ok = readNumber(E("Edit27"), valuetext_, v) && v >= 0.0 && v <= APPLYLIMIT;
+    if (ok && !untouched("Edit27")) lathe.clearance = v * toCm;
+    mark(E("Edit27"), ok, error);
+  }
+  {
+    // A count: a fraction is refused, not rounded.
+    const bool ok = readNumber(E("Edit28"), finishtext_, v) && v >= 0.0 && v <= kLatheMostFinishPasses &&
+                    v == std::floor(v);
+    if (ok) lathe.passes = v;
+    mark(E("Edit28"), ok, error);
+  }
+  f->lathedepths = lathe;
+  f->lathedepthskept = 1;
+}
 
 void TForm_ConfigPanel::ApplyClickEvent() {
   TRACE("TForm_ConfigPanel::ApplyClickEvent");
@@ -136,15 +174,11 @@ void TForm_ConfigPanel::apply() {
     }
   }
 
-  // Depths, tool diameter and first rout location. While the lathe keeps
-  // values of its own apart from milling's, only a depth setting this Apply
-  // changes (typed in either twin, or linked or unlinked) becomes the
-  // lathe's; the others stay as the lathe had them, whatever the fields
-  // showed of milling's.
+  // Depths, tool diameter and first rout location. Milling's depths come
+  // from the milling sheet, the lathe's from the lathe sheet: a value
+  // changes only where the user changed it.
   double v = 0.0;
-  const bool lathekept = f->lathedepthskept;
-  const LatheDepths lathebefore = f->latheDepths();
-  const std::array<double, 8> sharedbefore = sharedDepthSettings(*f);
+  f->keepLatheDepths();
   if (C("CheckBox3")->Checked()) {
     f->depthofsinglecutlinked = 1;
     f->depthofsinglecut = 0.4;
@@ -199,8 +233,7 @@ void TForm_ConfigPanel::apply() {
     bool ok = readNumber(E("Edit2"), finishtext_, v) && v >= 0.0 && v <= APPLYLIMIT;
     if (ok) {
       f->customdepthofcut = v;
-      // On a lathe the edit holds the number of finishing passes.
-      const double finish = untouched("Edit2") ? f->depthofcutfinish : cnclathe ? v : v * toCm;
+      const double finish = untouched("Edit2") ? f->depthofcutfinish : v * toCm;
       if (cncmilling && finish + 0.001 < f->depthofsinglecut) {
         ok = false;
         ui().MessageBox(
@@ -213,19 +246,7 @@ void TForm_ConfigPanel::apply() {
     }
     mark(E("Edit2"), ok, error);
   }
-  if (lathekept) {
-    const std::array<double, 8> sharedafter = sharedDepthSettings(*f);
-    f->lathedepthskept = 0;
-    LatheDepths lathe = f->latheDepths();
-    // Each lathe value with the shared setting (value and link) it comes from.
-    const std::pair<double LatheDepths::*, int> parts[] = {
-        {&LatheDepths::rough, 0}, {&LatheDepths::clearance, 2}, {&LatheDepths::finish, 4}, {&LatheDepths::passes, 6}};
-    for (const auto& [part, i] : parts)
-      if (sharedafter[i] == sharedbefore[i] && sharedafter[i + 1] == sharedbefore[i + 1])
-        lathe.*part = lathebefore.*part;
-    f->lathedepths = lathe;
-    f->lathedepthskept = 1;
-  }
+  if (cnclathe) applyLatheDepths(error);
   if (R("RadioButton7")->Checked() || R("RadioButton9")->Checked()) {
     const bool first = R("RadioButton7")->Checked();
     f->drilldiameter = first ? 0.3175 : 0.47625;
@@ -401,8 +422,7 @@ void TForm_ConfigPanel::apply() {
   f->loadaxispicturefunc();
 
   if (cnclathe) {
-    static const char* const pairs[4][2] = {
-        {"EditWidth", "Edit1"}, {"EditHeight", "Edit18"}, {"Edit5", "Edit21"}, {"Edit6", "Edit22"}};
+    static const char* const pairs[2][2] = {{"EditWidth", "Edit1"}, {"EditHeight", "Edit18"}};
     for (const auto& p : pairs) {
       E(p[1])->SetText(E(p[0])->Text());
       E(p[1])->SetColor(E(p[0])->Color());

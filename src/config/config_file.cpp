@@ -54,6 +54,7 @@ std::string composeConfigText(const TForm_Quorvik& f) {
   auto depth = [&len](byte linked, double cm) { return linked ? std::string("-1") : len(cm); };
   auto i = [](long long v) { return configInteger(v); };
   auto d = [](double v) { return stable(v, single); };
+  const LatheDepths lathe = f.latheDepths();
   const std::string values[kConfigLines] = {
       i(f.languageselection),
       metric ? "0" : "1",
@@ -108,6 +109,10 @@ std::string composeConfigText(const TForm_Quorvik& f) {
       d(f.axis4finaloutput),
       d(f.axis4referencediameter),
       i(f.axis4angular),
+      depth(lathe.roughlinked, lathe.rough),
+      len(lathe.clearance),
+      depth(lathe.finishlinked, lathe.finish),
+      i(roundhalf(latheWholePasses(lathe.passes))),
   };
   std::string text;
   for (int k = 1; k <= kConfigLines; ++k) text += configLine(k, values[k - 1]);

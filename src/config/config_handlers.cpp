@@ -47,14 +47,11 @@ void TForm_ConfigPanel::bindHandlers() {
   struct TwinEdit {
     const char *milling, *lathe;
     bool units;
-    const char* linkbox;  // the milling link box a lathe entry switches off
   };
-  static const TwinEdit twins[] = {{"EditWidth", "Edit1", true, nullptr},  {"EditHeight", "Edit18", true, nullptr},
-                                   {"Edit2", "Edit28", true, "CheckBox1"}, {"Edit4", "Edit27", true, "CheckBox2"},
-                                   {"Edit5", "Edit21", true, nullptr},     {"Edit6", "Edit22", true, nullptr},
-                                   {"Edit7", "Edit19", true, nullptr},     {"Edit11", "Edit20", false, nullptr},
-                                   {"Edit8", "Edit24", true, nullptr},     {"Edit9", "Edit25", true, nullptr},
-                                   {"Edit10", "Edit26", true, nullptr}};
+  static const TwinEdit twins[] = {{"EditWidth", "Edit1", true}, {"EditHeight", "Edit18", true},
+                                   {"Edit7", "Edit19", true},    {"Edit11", "Edit20", false},
+                                   {"Edit8", "Edit24", true},    {"Edit9", "Edit25", true},
+                                   {"Edit10", "Edit26", true}};
   for (const TwinEdit& t : twins) {
     TEdit* m = E(t.milling);
     TEdit* l = E(t.lathe);
@@ -65,19 +62,16 @@ void TForm_ConfigPanel::bindHandlers() {
     });
     l->OnChange = guarded([this, t, m, l] {
       if (!Visible() || (t.units && convertingunits)) return;
-      // The copy its twin just made: the twin's own handler did the rest, and
-      // a value shown for a linked box must not unlink it.
+      // The copy its twin just made: the twin's own handler did the rest.
       if (cnclathe && l->Text() == m->Text()) return;
-      if (cnclathe) {
-        const std::string text = l->Text();
-        if (t.linkbox && C(t.linkbox)->Checked()) C(t.linkbox)->SetChecked(false);
-        m->SetText(text);
-        if (t.linkbox) setEditActive(m, true);
-        l->SetText(text);
-      }
+      if (cnclathe) m->SetText(l->Text());
       changed(t.units, nullptr, l);
     });
   }
+  // The depths are each machine's own: milling's on the milling sheet, the
+  // lathe's on the lathe sheet.
+  for (const char* n : {"Edit2", "Edit4", "Edit5", "Edit6", "Edit21", "Edit22", "Edit27", "Edit28"})
+    E(n)->OnChange = guarded([this] { changed(true, nullptr, nullptr); });
   // The custom tool edits follow each other while their pages show a custom tool.
   E("Edit3")->OnChange = guarded([this] {
     if (!Visible() || convertingunits) return;
@@ -214,18 +208,44 @@ void TForm_ConfigPanel::defaultSize(const char* box, const char* edit, double me
   if (appMetric && !dialogMetric()) v *= INCHPERCM;
   else if (!appMetric && dialogMetric()) v *= 2.54;
   setEditActive(e, true);
-  showValue(e, FloatToStrF(v, 5, 1));
+  showValue(e, configNumberText(v, 1, 3));
 }
 
-void TForm_ConfigPanel::linkDepth(const char* box, const char* edit, double member, bool unconverted) {
+void TForm_ConfigPanel::linkDepth(const char* box, const char* edit, double member, const std::string& linked) {
   TEdit* e = E(edit);
   if (C(box)->Checked()) {
-    e->SetText(dialogMetric() ? "0.4" : "0.157");
+    e->SetText(linked);
     setEditActive(e, false);
     return;
   }
   setEditActive(e, true);
-  showValue(e, configLengthText(member, dialogMetric() || unconverted));
+  showValue(e, configLengthText(member, dialogMetric()));
+}
+
+std::string TForm_ConfigPanel::linkedDepthText() const { return dialogMetric() ? "0.4" : "0.157"; }
+
+std::string TForm_ConfigPanel::latheDepthText(bool rough, bool linked, double cm) const {
+  // Linked, a lathe finishes with passes of its own depth.
+  if (linked) return rough ? linkedDepthText() : configLengthText(kLatheLinkedFinishDepthCm, dialogMetric());
+  return configLengthText(cm, dialogMetric());
+}
+
+// A "Link to Material" box of a depth per pass: milling's box shows
+// milling's depth, the lathe's box the lathe's.
+void TForm_ConfigPanel::perPassLink(TControl* sender, const char* box, const char* edit, const char* lathebox,
+                                    const char* latheedit, bool rough) {
+  if (cnclathe && sender == C(lathebox)) {
+    const LatheDepths lathe = Form_Quorvik->latheDepths();
+    const double cm = rough ? lathe.rough : lathe.finish;
+    // Cleared, the box shows the lathe's depth as the lathe has it; a lathe
+    // still linked has the linked depth.
+    linkDepth(lathebox, latheedit, cm, latheDepthText(rough, true, cm));
+  } else {
+    const TForm_Quorvik* f = Form_Quorvik;
+    linkDepth(box, edit, rough ? f->depthofsinglecut : f->depthofsinglecutfinish, linkedDepthText());
+  }
+  clearquicksetting();
+  applysettingtext(0);
 }
 
 #define OPTION_FRAME(name)        \
@@ -263,35 +283,25 @@ void TForm_ConfigPanel::HeightClickEvent(TControl* sender) {
 
 void TForm_ConfigPanel::RoughCutPerPassClickEvent(TControl* sender) {
   OPTION_FRAME("RoughCutPerPassClickEvent");
-  boxFamily("CheckBox3", "Edit5", "CheckBox20", "Edit21", sender, [this](const char* b, const char* e) {
-    linkDepth(b, e, Form_Quorvik->depthofsinglecut, false);
-  });
+  perPassLink(sender, "CheckBox3", "Edit5", "CheckBox20", "Edit21", true);
 }
 
 void TForm_ConfigPanel::FinishCutPerPassClickEvent(TControl* sender) {
   OPTION_FRAME("FinishCutPerPassClickEvent");
-  boxFamily("CheckBox8", "Edit6", "CheckBox21", "Edit22", sender, [this](const char* b, const char* e) {
-    linkDepth(b, e, Form_Quorvik->depthofsinglecutfinish, false);
-    // Linked, a lathe finishes with passes of its own depth.
-    if (cnclathe && C(b)->Checked()) E(e)->SetText(configLengthText(kLatheLinkedFinishDepthCm, dialogMetric()));
-  });
+  perPassLink(sender, "CheckBox8", "Edit6", "CheckBox21", "Edit22", false);
 }
 
 void TForm_ConfigPanel::RoughCutClickEvent() {
   OPTION_FRAME("RoughCutClickEvent");
-  linkDepth("CheckBox2", "Edit4", Form_Quorvik->depthofcut, false);
+  linkDepth("CheckBox2", "Edit4", Form_Quorvik->depthofcut, linkedDepthText());
   clearquicksetting();
   applysettingtext(0);
 }
 
 void TForm_ConfigPanel::FinishCutClickEvent() {
   OPTION_FRAME("FinishCutClickEvent");
-  // On a lathe the edit holds the number of finishing passes: no unit.
-  linkDepth("CheckBox1", "Edit2", Form_Quorvik->depthofcutfinish, cnclathe != 0);
-  if (cnclathe) {
-    const bool linked = C("CheckBox1")->Checked();
-    showValue(E("Edit2"), passCountText(linked ? kLatheLinkedFinishPasses : Form_Quorvik->depthofcutfinish));
-  }
+  // Milling's finishing depth: a length, whatever other machine is present.
+  linkDepth("CheckBox1", "Edit2", Form_Quorvik->depthofcutfinish, linkedDepthText());
   clearquicksetting();
   applysettingtext(0);
 }
@@ -390,8 +400,7 @@ void TForm_ConfigPanel::unitSwitch(bool toMetric) {
   try {
     Form_Quorvik->configdispvalunitchangefunc();
     if (cnclathe) {
-      static const char* const pairs[5][2] = {
-          {"EditWidth", "Edit1"}, {"EditHeight", "Edit18"}, {"Edit5", "Edit21"}, {"Edit6", "Edit22"}, {"Edit3", "Edit23"}};
+      static const char* const pairs[3][2] = {{"EditWidth", "Edit1"}, {"EditHeight", "Edit18"}, {"Edit3", "Edit23"}};
       for (const auto& p : pairs) {
         E(p[1])->SetText(E(p[0])->Text());
         E(p[1])->SetColor(E(p[0])->Color());

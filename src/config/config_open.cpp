@@ -1,6 +1,7 @@
 // Configuration > Configuration Panel: the dialog is filled from the main
 // form's settings while it is hidden (so its handlers stay quiet), put in
 // the applied state and shown.
+#include <algorithm>
 #include <cmath>
 
 #include "app/calltrace.h"
@@ -16,6 +17,25 @@ namespace {
 constexpr double INCHPERCM = 0.3937007874015748;
 
 void tick(TForm_ConfigPanel* d, const char* name, bool on) { d->R(name)->SetChecked(on); }
+
+// The parabola step, a whole number of machine units that a typed step was
+// rounded to, as the dialog shows it (at least four decimals): the step
+// itself where a few decimals hold it exactly (0.0125 in, 0.03175 cm), else
+// the shortest number that gives the same step back (0.05 cm typed, 283
+// units, shows 0.0500).
+std::string parabolaStepText(int32_t mu, bool metric) {
+  const double perunit = metric ? conv.cmtomach : conv.cmtomach * 2.54;
+  const double v = mu / perunit;
+  for (int digits = 4; digits <= 6; ++digits) {
+    const std::string t = configNumberText(v, 4, digits);
+    if (std::fabs(StrToFloat(t) - v) <= 1e-9 * std::fabs(v)) return t;
+  }
+  for (int digits = 1; digits <= 6; ++digits) {
+    const double shorter = StrToFloat(FloatToStrF(v, 7, digits));
+    if (roundhalf(shorter * perunit) == mu) return configNumberText(shorter, 4, std::max(4, digits));
+  }
+  return configNumberText(v, 4, 6);
+}
 
 // One radio of a group ticked by value, the others cleared.
 void chooseRadio(TForm_ConfigPanel* d, std::initializer_list<const char*> group, int index) {
@@ -42,7 +62,7 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
   auto size = [&](double v) {
     if (appMetric && !metric) v *= INCHPERCM;
     else if (!appMetric && metric) v *= 2.54;
-    return FloatToStrF(v, 5, 1);
+    return configNumberText(v, 1, 3);
   };
   auto show = [&](const char* box, const char* edit, bool greyed, const std::string& text) {
     if (box) d->C(box)->SetChecked(greyed);
@@ -56,14 +76,18 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
   show("CheckBox3", "Edit5", depthofsinglecutlinked,
        depthofsinglecutlinked ? linked : configLengthText(depthofsinglecut, metric));
   show("CheckBox2", "Edit4", depthofcutlinked, depthofcutlinked ? linked : configLengthText(depthofcut, metric));
-  // On a lathe the finishing slots hold the depth of a finishing pass and
-  // the number of passes: linked, they show what the lathe then uses.
-  const std::string linkedfinish = cnclathe ? configLengthText(kLatheLinkedFinishDepthCm, metric) : linked;
   show("CheckBox8", "Edit6", depthofsinglecutfinishlinked,
-       depthofsinglecutfinishlinked ? linkedfinish : configLengthText(depthofsinglecutfinish, metric));
-  const std::string finish = cnclathe ? passCountText(depthofcutfinishlinked ? kLatheLinkedFinishPasses : depthofcutfinish)
-                                      : depthofcutfinishlinked ? linked : configLengthText(depthofcutfinish, metric);
-  show("CheckBox1", "Edit2", depthofcutfinishlinked, finish);
+       depthofsinglecutfinishlinked ? linked : configLengthText(depthofsinglecutfinish, metric));
+  show("CheckBox1", "Edit2", depthofcutfinishlinked,
+       depthofcutfinishlinked ? linked : configLengthText(depthofcutfinish, metric));
+  // The lathe sheet shows the lathe's own values, whatever milling's are.
+  if (cnclathe) {
+    const LatheDepths lathe = latheDepths();
+    show("CheckBox20", "Edit21", lathe.roughlinked, d->latheDepthText(true, lathe.roughlinked, lathe.rough));
+    show("CheckBox21", "Edit22", lathe.finishlinked, d->latheDepthText(false, lathe.finishlinked, lathe.finish));
+    show(nullptr, "Edit27", false, configLengthText(lathe.clearance, metric));
+    show(nullptr, "Edit28", false, passCountText(lathe.passes));
+  }
   if (std::fabs(drilldiameter - 0.3175) < 0.0001 || std::fabs(drilldiameter - 0.47625) < 0.0001) {
     const bool first = std::fabs(drilldiameter - 0.3175) < 0.0001;
     d->R("RadioButton8")->SetChecked(false);
@@ -90,8 +114,7 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
     const bool controller = r.rate < 0.0;
     show(r.box, r.edit, controller, controller ? "" : FloatToStrF(metric ? r.rate : r.rate * INCHPERCM, 5, 3));
   }
-  const double stepcm = parabolaexportdeltax / conv.cmtomach;
-  show(nullptr, "Edit17", false, FloatToStrF(metric ? stepcm : stepcm * INCHPERCM, 2, 4));
+  show(nullptr, "Edit17", false, parabolaStepText(parabolaexportdeltax, metric));
 }
 
 void TForm_Quorvik::Configuration1Click() {
@@ -120,9 +143,9 @@ void TForm_Quorvik::Configuration1Click() {
   d->C("CheckBox9")->SetChecked(issuelinenumber != 0);
   d->C("CheckBox10")->SetChecked(feedrateonsameline != 0);
   d->C("CheckBox11")->SetChecked(peckdrilling != 0);
-  d->E("Edit12")->SetText(FloatToStr(ellipsedeltadegree));
-  d->E("Edit14")->SetText(FloatToStr(tracewidthcanvas));
-  d->E("Edit15")->SetText(FloatToStr(tracewidthprint));
+  d->E("Edit12")->SetText(configNumberText(ellipsedeltadegree, 0, 6));
+  d->E("Edit14")->SetText(configNumberText(tracewidthcanvas, 0, 6));
+  d->E("Edit15")->SetText(configNumberText(tracewidthprint, 0, 6));
   d->E("Edit16")->SetText(IntToStr(arrowlength));
   d->E("Edit13")->SetText(IntToStr(scrollincrement));
   for (const char* n : {"Edit12", "Edit14", "Edit15", "Edit16", "Edit13"}) setEditActive(d->E(n), true);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/calltrace.h"
+#include "app/config_format.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/numbers.h"
@@ -502,12 +503,7 @@ void TForm_ConfigPanel::setcncmilltolathemillfunc() {
   copyEdit(E("Edit1"), E("EditWidth"));
   C("CheckBox17")->SetChecked(C("CheckBox7")->Checked());
   copyEdit(E("Edit18"), E("EditHeight"));
-  C("CheckBox20")->SetChecked(C("CheckBox3")->Checked());
-  copyEdit(E("Edit21"), E("Edit5"));
-  C("CheckBox21")->SetChecked(C("CheckBox8")->Checked());
-  copyEdit(E("Edit22"), E("Edit6"));
-  E("Edit28")->SetText(E("Edit2")->Text());
-  E("Edit27")->SetText(E("Edit4")->Text());
+  // The depths are not copied: the lathe sheet shows the lathe's own.
   R("RadioButton60")->SetChecked(R("RadioButton6")->Checked());
   R("RadioButton61")->SetChecked(R("RadioButton10")->Checked());
   copyEdit(E("Edit19"), E("Edit7"));
@@ -569,8 +565,19 @@ bool TForm_ConfigPanel::untouched(const char* edit) const {
 
 bool TForm_ConfigPanel::dialogMetric() const { return R("RadioButton5")->Checked(); }
 
-std::string configLengthText(double cm, bool metric) {
-  return metric ? FloatToStrF(cm, 6, 4) : FloatToStrF(cm * 0.3937007874015748, 7, 5);
+std::string configNumberText(double v, int mindigits, int maxdigits) {
+  std::string t = FloatToStrF(v, 7, maxdigits);
+  const size_t point = t.find('.');
+  if (point == std::string::npos || t.find('E') != std::string::npos) return t;
+  size_t end = t.size();
+  while (end > point + 1 + static_cast<size_t>(mindigits) && t[end - 1] == '0') --end;
+  if (end == point + 1) --end;  // no decimals left: no point either
+  t.resize(end);
+  return t;
 }
 
-std::string passCountText(double passes) { return FloatToStr(passes); }
+std::string configLengthText(double cm, bool metric) {
+  return metric ? configNumberText(cm, 4, 5) : configNumberText(cm * 0.3937007874015748, 5, 6);
+}
+
+std::string passCountText(double passes) { return IntToStr(roundhalf(latheWholePasses(passes))); }

@@ -11,7 +11,8 @@
 // machine, unit, feed, g-code and display settings. APPLY copies what it
 // shows into the main form, SAVE writes the main form's settings to
 // config.txt. With lathe functions present the lathe sheets are the master
-// of their milling twins, and the page copies keep the twins equal.
+// of their milling twins, and the page copies keep the twins equal; the
+// depths are the exception: milling and the lathe each have their own.
 class TForm_ConfigPanel : public TForm {
  public:
   TForm_ConfigPanel();
@@ -27,6 +28,11 @@ class TForm_ConfigPanel : public TForm {
   // a value nobody touched is not changed by the rounding of its display.
   void showValue(TEdit* e, const std::string& text);
   bool untouched(const char* edit) const;
+
+  // What a depth edit shows while linked to the material, in the dialog's
+  // unit; and a lathe depth per pass (roughing or finishing), linked or not.
+  std::string linkedDepthText() const;
+  std::string latheDepthText(bool rough, bool linked, double cm) const;
 
   // Controls by design name.
   TEdit* E(const char* name) const;
@@ -95,12 +101,15 @@ class TForm_ConfigPanel : public TForm {
   void boxFamily(const char* box, const char* edit, const char* latheBox, const char* latheEdit, TControl* sender,
                  const std::function<void(const char*, const char*)>& show);
   void defaultSize(const char* box, const char* edit, double member, double cmDefault, double inDefault);
-  void linkDepth(const char* box, const char* edit, double member, bool unconverted);
+  void linkDepth(const char* box, const char* edit, double member, const std::string& linked);
+  void perPassLink(TControl* sender, const char* box, const char* edit, const char* lathebox, const char* latheedit,
+                   bool rough);
   void rateBox(const char* box, const char* edit, double member);
   void presetRate(const char* box, const char* edit, double cmPerMin);
   bool loadPresetPicture(const char* name, bool latheVariant, TBitmap*& buffer, const char* image);
   bool dialogMetric() const;
   void apply();
+  void applyLatheDepths(bool& error);
 };
 extern FormOnDemand<TForm_ConfigPanel> Form_ConfigPanel;
 
@@ -112,8 +121,15 @@ class TForm_Quorvik;
 std::string composeConfigText(const TForm_Quorvik& f);
 std::string configFilePath();
 
+// A number as the dialog shows it: seven significant digits at most, and
+// from `mindigits` up to `maxdigits` decimals, as many as the value needs.
+// A value read back from config.txt (single precision, six decimals) shows
+// as it was typed, without the noise of its binary form.
+std::string configNumberText(double v, int mindigits, int maxdigits);
 // The text an edit of the dialog shows for a length held in cm, in the
-// dialog's unit: fixed 6/4 in cm, 7/5 in inches.
+// dialog's unit: 4 or 5 decimals in cm, 5 or 6 in inches. config.txt keeps
+// six decimals of its unit, so a length read from a file in inches is good
+// to five decimals of a centimetre.
 std::string configLengthText(double cm, bool metric);
 // A number of passes: a whole number without decimals.
 std::string passCountText(double passes);

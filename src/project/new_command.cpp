@@ -36,7 +36,6 @@ void TForm_Quorvik::FileNewClickEvent(TComponent*) {
   if (Form_ParabolicParameters)
     if (auto* box = Form_ParabolicParameters->Find<TCheckBox>("CheckBox1HoriPara")) box->SetChecked(false);
   horizontalparabola = 0;
-  ScrollBar1->SetPosition(0);
-  ScrollBar2->SetPosition(0);
+  originviewfunc();  // the view shows where X = 0, Y = 0 is, as at start
   projectRepaintFull();
 }

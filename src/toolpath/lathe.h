@@ -8,9 +8,11 @@
 
 // The lathe's roughing and finishing values as the Contour of Revolution
 // sheet shows them: depths and clearance in cm, the finishing passes a
-// count.
+// whole number; and whether the two depths per pass follow the material
+// (the configuration dialog's lathe "Link to Material" boxes).
 struct LatheDepths {
   double rough = 0.4, clearance = 0.4, finish = 0.05, passes = 2.0;
+  uint8_t roughlinked = 0, finishlinked = 0;
 };
 
 // How a lathe pass (or the finishing schedule) ended.

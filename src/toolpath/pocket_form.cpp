@@ -1,6 +1,7 @@
 #include "toolpath/pocket_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/calltrace.h"
@@ -93,7 +94,8 @@ bool accepted(Range r, double& v) {
   switch (r) {
     case Range::Positive: return v > 0 && v <= 1000000;
     case Range::NonNegative: return v >= 0 && v <= 1000000;
-    case Range::Count: return v >= 0 && v <= 100;
+    // A number of passes: a whole number.
+    case Range::Count: return v >= 0 && v <= kLatheMostFinishPasses && v == std::floor(v);
     case Range::Tab: return v >= 0 && v <= 10000;
     case Range::Dwell:
       if (v < 0.000001) {
@@ -539,18 +541,7 @@ void TForm_Pocket::ExitPocketClicked() {
 
 void TForm_Pocket::PocketOnCloseEvent() {
   TRACE("TForm_Pocket::PocketOnCloseEvent");
-  if (Form_Quorvik && cnclathe) {
-    TForm_Quorvik& m = *Form_Quorvik;
-    if (m.lathedepthskept) {
-      // Milling has its own depths in the shared settings now: they stay.
-      m.lathedepths = {depthroughcontrev, outmatclearcontrev, depthfinishcontrev, numfinishpass};
-    } else {
-      m.depthofsinglecut = depthroughcontrev;
-      m.depthofsinglecutfinish = depthfinishcontrev;
-      m.depthofcut = outmatclearcontrev;
-      m.depthofcutfinish = numfinishpass;
-    }
-  }
+  if (Form_Quorvik && cnclathe) storeLatheValues();
   if (Form_Quorvik) Form_Quorvik->SetContentEnabled(true);
   refocus = 1;
   Hide();
@@ -611,12 +602,7 @@ void TForm_Pocket::CreatePocketClicked() {
     return refuse("The \"Pocket Size\" is Invalid because it is smaller than the tool size.\n"
                   "Please enter a value equal or greater than the tool size.");
   if (page == 3 && cnclathe) {
-    m.depthofsinglecut = depthroughcontrev;
-    m.depthofsinglecutfinish = depthfinishcontrev;
-    m.depthofcut = outmatclearcontrev;
-    m.depthofcutfinish = numfinishpass;
-    m.depthofsinglecutlinked = m.depthofcutlinked = m.depthofsinglecutfinishlinked = m.depthofcutfinishlinked = 0;
-    m.lathedepthskept = 0;
+    storeLatheValues();
     // The configuration dialog now shows values that are not in config.txt.
     if (Form_ConfigPanel) Form_ConfigPanel->savesettingtext(0);
   }
@@ -705,9 +691,16 @@ void TForm_Quorvik::bindToolpathCommands() {
 LatheDepths TForm_Quorvik::latheDepths() const {
   if (lathedepthskept) return lathedepths;
   // Linked to the material: the lathe's own finishing, as the configuration
-  // dialog shows it.
-  return {depthofsinglecut, depthofcut, depthofsinglecutfinishlinked ? kLatheLinkedFinishDepthCm : depthofsinglecutfinish,
-          depthofcutfinishlinked ? kLatheLinkedFinishPasses : depthofcutfinish};
+  // dialog shows it. Milling's finishing depth read as a number of passes
+  // is a whole number of them.
+  LatheDepths v;
+  v.rough = depthofsinglecutlinked ? kLatheLinkedRoughDepthCm : depthofsinglecut;
+  v.clearance = depthofcut;
+  v.finish = depthofsinglecutfinishlinked ? kLatheLinkedFinishDepthCm : depthofsinglecutfinish;
+  v.passes = depthofcutfinishlinked ? kLatheLinkedFinishPasses : latheWholePasses(depthofcutfinish);
+  v.roughlinked = depthofsinglecutlinked;
+  v.finishlinked = depthofsinglecutfinishlinked;
+  return v;
 }
 
 void TForm_Quorvik::keepLatheDepths() {
@@ -724,6 +717,20 @@ void setLatheValues(TForm_Pocket& p, const LatheDepths& v) {
   p.numfinishpass = v.passes;
 }
 }  // namespace
+
+void TForm_Pocket::storeLatheValues() {
+  TRACE("TForm_Pocket::storeLatheValues");
+  TForm_Quorvik& m = *Form_Quorvik;
+  // The lathe's values only: milling's depth settings stay as the user set
+  // them. A depth per pass still at its value keeps its link to the material.
+  LatheDepths v = m.latheDepths();
+  if (v.rough != depthroughcontrev) v.rough = depthroughcontrev, v.roughlinked = 0;
+  if (v.finish != depthfinishcontrev) v.finish = depthfinishcontrev, v.finishlinked = 0;
+  v.clearance = outmatclearcontrev;
+  v.passes = numfinishpass;
+  m.lathedepths = v;
+  m.lathedepthskept = 1;
+}
 
 void TForm_Pocket::loadLatheValues() {
   TRACE("TForm_Pocket::loadLatheValues");

@@ -56,11 +56,10 @@ class TForm_Pocket : public TForm {
   TEdit* edit(const std::string& name) const { return Find<TEdit>(name); }
   // The edits of the lathe sheets show their members.
   void fillLatheEdits();
-  // The contour-of-revolution values from the main form's depth settings,
-  // which the lathe keeps in the same slots. A finishing slot still linked
-  // to the material holds a milling depth, not a lathe value: the wizard
-  // then opens with finishing passes that remove their whole allowance.
+  // The contour-of-revolution values from the lathe's values of the main
+  // form (TForm_Quorvik::latheDepths), and back.
   void loadLatheValues();
+  void storeLatheValues();
   // The same for the wizard however it stands: one not built yet takes the
   // values of this moment when it is built.
   static void loadLatheValuesOnBuild();

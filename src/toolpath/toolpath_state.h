@@ -34,11 +34,11 @@ struct ToolpathState {
   uint8_t routwindowwarned = 0, routautowarned = 0;
   // The object picked for the last contour of revolution.
   int32_t revolutionpickobj = 0;
-  // The lathe keeps its roughing and finishing values in the depth settings
-  // it shares with milling. A milling command about to change those keeps
-  // the lathe's values here first (see keepLatheDepths); the user's own
-  // settings for the lathe (config.txt, the configuration dialog, the lathe
-  // sheets) let go of them again.
+  // The lathe's roughing and finishing values. A config.txt written before
+  // they had lines of their own gives the lathe the depth settings milling
+  // has; then the lathe goes on with those until a command of either
+  // machine changes one of them (see keepLatheDepths). From then on, and
+  // whenever config.txt holds them, the lathe's values are kept here.
   uint8_t lathedepthskept = 0;
   LatheDepths lathedepths;
 };

@@ -52,9 +52,10 @@ TEST(Settings, ShippedFileStartsSilentlyWithTheDefaults) {
 TEST(Settings, ShippedFileHasTheWritersLayout) {
   // Per line: the blanks between the value and "//", and how the value is
   // written: 'd' an integer, 'f' six decimals, 'b' either (a linked depth is -1).
-  const int blanks[52] = {9, 9, 7, 6, 6, 7, 7, 6, 9, 6, 6, 6, 9, 9, 9, 9, 9, 9, 6, 9, 9, 9, 7, 8, 9, 7,
-                          7, 7, 9, 8, 8, 9, 9, 9, 7, 7, 7, 7, 7, 7, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
-  const char* kinds = "ddfffbbfdfffddddddddddfdddffdffdddbbdddddddddffffffd";
+  // Lines 53 to 56 are the lathe's own depths.
+  const int blanks[56] = {9, 9, 7, 6, 6, 7, 7, 6, 9, 6, 6, 6, 9, 9, 9, 9, 9, 9, 6, 9, 9, 9, 7, 8, 9, 7, 7, 7,
+                          9, 8, 8, 9, 9, 9, 7, 7, 7, 7, 7, 7, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 7, 6, 7, 9};
+  const char* kinds = "ddfffbbfdfffddddddddddfdddffdffdddbbdddddddddffffffdbfbd";
   std::ifstream in(defaultInstallFolder() + "/config.txt", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(text.empty());
@@ -62,7 +63,7 @@ TEST(Settings, ShippedFileHasTheWritersLayout) {
   EXPECT_EQ(text.find('\r'), std::string::npos);
   const std::regex integer("-?[0-9]+"), decimal("-?[0-9]+\\.[0-9]{6}");
   size_t from = 0;
-  for (int k = 1; k <= 52; ++k) {
+  for (int k = 1; k <= 56; ++k) {
     const size_t end = text.find('\n', from);
     ASSERT_NE(end, std::string::npos) << "line " << k;
     const std::string line = text.substr(from, end - from);

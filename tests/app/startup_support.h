@@ -11,7 +11,7 @@ class StartFolder {
   const std::string& path() const { return dir_; }
   // The shipped config.txt with some lines replaced (line number -> value);
   // `lines` cuts the file after that many lines.
-  void writeConfig(const std::map<int, std::string>& values, int lines = 52);
+  void writeConfig(const std::map<int, std::string>& values, int lines = 56);
   void writeCost(const std::string& text);
   void remove(const std::string& name);
   // A fresh main form reading from this folder.

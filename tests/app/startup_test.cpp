@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
+#include <utility>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -12,6 +15,7 @@
 #include "costing/material_globals.h"
 #include "display/attribute.h"
 #include "display/drawobject.h"
+#include "display/screen_view.h"
 #include "geometry/convcl.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -308,4 +312,80 @@ TEST(FirstShow, LaserSettingsWordTheMachineAfterReading) {
   f.lasermode = 0;
   f.programversionsetfunc();
   f.englishfunc();
+}
+
+// The first view, and the view after File > New, show the corner of the work
+// area that holds the origin (its middle for a middle origin), on every axis
+// setting: the origin and the points 2 cm from it inside the work area are
+// on the canvas. Zoom > Extent still shows the whole work area from there.
+TEST(FirstShow, TheViewShowsTheOriginOnEveryAxisSetting) {
+  const auto canvasPoint = [](const TForm_Quorvik& f, double x, double y) {
+    return std::pair{display::toCanvas((x * conv.machtopix - f.originx) * f.zoomfactor, f.scrollx),
+                     display::toCanvas((y * conv.machtopix - f.originy) * f.zoomfactor, f.scrolly)};
+  };
+  // On the canvas, and left of the option panel that stands over its right.
+  const auto onCanvas = [&](const TForm_Quorvik& f, double x, double y) {
+    const display::Area a = display::drawingArea();
+    const int32_t right = f.Panel1->Visible() ? std::min(a.W - 2, f.Panel1->Left() - 1) : a.W - 2;
+    const auto [cx, cy] = canvasPoint(f, x, y);
+    return cx >= 0 && cx <= right && cy >= 0 && cy <= a.H - 2;
+  };
+  const auto originShown = [&](TForm_Quorvik& f) {
+    const double ox = f.usertoaxisxfunc(0), oy = f.usertoaxisyfunc(0);
+    const double W = f.workareawidth * conv.cmtomach, H = f.workareaheight * conv.cmtomach, d = 2 * conv.cmtomach;
+    EXPECT_TRUE(onCanvas(f, ox, oy));
+    for (double dx : {-d, d})
+      for (double dy : {-d, d}) {
+        const bool inside = ox + dx >= 0 && ox + dx <= W && oy + dy >= 0 && oy + dy <= H;
+        EXPECT_TRUE(!inside || onCanvas(f, ox + dx, oy + dy)) << dx << " " << dy;
+      }
+  };
+  for (int handed : {0, 1})
+    for (int origin = 0; origin <= 4; ++origin) {
+      SCOPED_TRACE("coordinate system " + std::to_string(handed) + ", origin " + std::to_string(origin));
+      StartFolder dir;
+      dir.writeConfig({{40, std::to_string(handed)}, {41, std::to_string(origin)}});
+      dir.useIt();
+      ScopedScriptedUi ui;
+      TForm_Quorvik& f = *Form_Quorvik;
+      f.Show();
+      // The canvas is smaller than the work area, so where the view stands matters.
+      ASSERT_LT(display::drawingArea().H, f.workheightpixels);
+      ASSERT_LT(display::drawingArea().W, f.workwidthpixels);
+      ASSERT_TRUE(f.Panel1->Visible());
+      originShown(f);
+      // The scroll bars say where the view is.
+      EXPECT_EQ(f.ScrollBar1->Position(), f.scrollx);
+      EXPECT_EQ(f.ScrollBar2->Position(), f.scrolly);
+      if (origin == 0) {
+        // A top-left origin keeps the view it always had.
+        EXPECT_EQ(f.scrollx + f.scrolly, 0);
+        EXPECT_EQ(f.originx + f.originy, 0.0);
+      }
+      const auto start = std::tuple{f.scrollx, f.scrolly, f.originx, f.originy};
+      // Zoom > Extent from there: the whole work area fitted from the
+      // canvas's top-left corner, as from an unscrolled view.
+      f.zoomextentfunc();
+      EXPECT_EQ(canvasPoint(f, 0, 0), (std::pair{0, 0}));
+      const auto [fx, fy] = canvasPoint(f, f.workareawidth * conv.cmtomach, f.workareaheight * conv.cmtomach);
+      EXPECT_LE(fx, f.ClientWidth() - f.ScrollBar2->Width());
+      EXPECT_LE(fy, f.ClientHeight() - f.ScrollBar1->Height());
+      // File > New comes back to the first view, wherever the view was.
+      f.ScrollBar1->SetPosition(0);
+      f.ScrollBar2->SetPosition(0);
+      f.HoriScrollfunc();
+      f.VertScrollfunc();
+      f.FileNewClickEvent();
+      EXPECT_EQ((std::tuple{f.scrollx, f.scrolly, f.originx, f.originy}), start);
+      EXPECT_EQ(f.zoomfactor, 1.0);
+      originShown(f);
+      // File > Open puts the view back at the top-left: the scroll bars go
+      // with it, so that moving one later does not jump the view.
+      f.varinitnewcadproject();
+      EXPECT_EQ(f.ScrollBar1->Position(), f.scrollx);
+      EXPECT_EQ(f.ScrollBar2->Position(), f.scrolly);
+      TRegistry().DeleteKey(productLinkKey());
+      cnclinkactive = 0;
+      refocus = 0;
+    }
 }

@@ -29,6 +29,17 @@ std::string slurp(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Line k (from 1) of a file's text, without its line end.
+std::string lineOf(const std::string& text, int k) {
+  size_t from = 0;
+  for (int i = 1; i < k && from != std::string::npos; ++i) {
+    from = text.find('\n', from);
+    if (from != std::string::npos) ++from;
+  }
+  if (from == std::string::npos) return "";
+  return text.substr(from, text.find('\n', from) - from);
+}
+
 class Config : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,6 +201,9 @@ TEST_F(Config, ApplyCaseTable) {
       {true, "Edit15", "3", false, [](const TForm_Quorvik& g) { return g.tracewidthprint == 1.0; }, "1.0"},
       {true, "Edit11", "-1200.7", false, [](const TForm_Quorvik& g) { return g.spindlerpm == -1200; }, nullptr},
       {true, "Edit12", "0.05", false, [](const TForm_Quorvik& g) { return g.ellipsedeltadegree == 0.1; }, "0.1"},
+      // The lathe's finishing passes: a whole number, a fraction refused.
+      {true, "Edit28", "2.5", true, [](const TForm_Quorvik& g) { return g.latheDepths().passes == 2.0; }, nullptr},
+      {false, "Edit28", "7", false, [](const TForm_Quorvik& g) { return g.latheDepths().passes == 7.0; }, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " " + c.text);
@@ -531,13 +545,188 @@ TEST_F(Config, LatheFinishingShowsWhatTheContourOfRevolutionUses) {
   d->PageControl1->SetActivePageIndex(7);
   d->C("CheckBox21")->SetChecked(true);
   EXPECT_EQ(d->E("Edit22")->Text(), "0.0500");
+  // Milling's finishing depth is milling's own: linking it leaves the
+  // lathe's passes alone, and passes typed on the lathe sheet leave it alone.
   d->C("CheckBox1")->SetChecked(true);
   EXPECT_TRUE(d->C("CheckBox1")->Checked());
-  EXPECT_EQ(d->E("Edit28")->Text(), "2");
-  // Typed on the lathe sheet, the number unlinks the setting.
+  EXPECT_EQ(d->E("Edit28")->Text(), "3");
   d->E("Edit28")->SetText("4");
-  EXPECT_FALSE(d->C("CheckBox1")->Checked());
-  EXPECT_EQ(d->E("Edit2")->Text(), "4");
+  EXPECT_TRUE(d->C("CheckBox1")->Checked());
+  EXPECT_EQ(d->E("Edit2")->Text(), "0.4");
+}
+
+// Milling's depths and the lathe's are each the user's own: the panel shows
+// and applies each machine's on its own sheet, SAVE writes both, and a fresh
+// start reads each back as set, in either unit; what the panel shows then
+// reads as typed.
+TEST_F(Config, MillingsAndTheLathesValuesSurviveASaveEachAsSet) {
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  struct Case {
+    bool metric;
+    const char *millfinish, *rough, *clearance, *finish, *step;  // typed, in the unit
+    double millfinishcm, roughcm, clearancecm, finishcm;
+    const char *line36, *line53, *line54, *line55;
+    const char* sheetrough;  // the Contour of Revolution sheet
+  };
+  const Case cases[] = {
+      {true, "1.2", "0.25", "0.3", "0.03175", "0.03175", 1.2, 0.25, 0.3, 0.03175, "1.200000", "0.250000", "0.300000",
+       "0.031750", "0.250"},
+      // In inches milling's finishing depth is a length like any other.
+      {false, "0.25", "0.1", "0.125", "0.0125", "0.0125", 0.635, 0.254, 0.3175, 0.03175, "0.250000", "0.100000",
+       "0.125000", "0.012500", "0.100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metric ? "cm" : "inches");
+    readShipped();
+    setMetric(c.metric);
+    open();
+    d->C("CheckBox1")->SetChecked(false);
+    type("Edit2", c.millfinish);
+    d->C("CheckBox20")->SetChecked(false);
+    type("Edit21", c.rough);
+    type("Edit27", c.clearance);
+    d->C("CheckBox21")->SetChecked(false);
+    type("Edit22", c.finish);
+    type("Edit28", "3");
+    type("Edit17", c.step);
+    apply();
+    ASSERT_TRUE(d->applied()) << (boxes().empty() ? "" : boxes()[0]);
+    // Each machine's values where the user typed them, and nothing else moved.
+    EXPECT_NEAR(f->depthofcutfinish, c.millfinishcm, 1e-12);
+    EXPECT_EQ(f->depthofsinglecutlinked, 1);
+    EXPECT_EQ(f->depthofcut, 0.4);
+    EXPECT_EQ(f->depthofsinglecutfinishlinked, 1);
+    LatheDepths lathe = f->latheDepths();
+    EXPECT_NEAR(lathe.rough, c.roughcm, 1e-12);
+    EXPECT_NEAR(lathe.clearance, c.clearancecm, 1e-12);
+    EXPECT_NEAR(lathe.finish, c.finishcm, 1e-12);
+    EXPECT_EQ(lathe.passes, 3.0);
+    EXPECT_EQ(lathe.roughlinked + lathe.finishlinked, 0);
+    EXPECT_EQ(f->parabolaexportdeltax, 180);
+
+    const std::string saved = saveAndRestart();
+    EXPECT_EQ(lineOf(saved, 36).substr(0, 9), std::string(c.line36) + " ");
+    EXPECT_EQ(lineOf(saved, 53).substr(0, 9), std::string(c.line53) + " ");
+    EXPECT_EQ(lineOf(saved, 54).substr(0, 9), std::string(c.line54) + " ");
+    EXPECT_EQ(lineOf(saved, 55).substr(0, 9), std::string(c.line55) + " ");
+    EXPECT_EQ(lineOf(saved, 56), "3         //lathe number of finish cut passes (0 to 100)");
+    lathe = f->latheDepths();
+    EXPECT_NEAR(f->depthofcutfinish, c.millfinishcm, 1e-6);
+    EXPECT_EQ(f->depthofsinglecutlinked, 1);
+    EXPECT_NEAR(lathe.rough, c.roughcm, 1e-6);
+    EXPECT_NEAR(lathe.clearance, c.clearancecm, 1e-6);
+    EXPECT_NEAR(lathe.finish, c.finishcm, 1e-6);
+    EXPECT_EQ(lathe.passes, 3.0);
+    EXPECT_EQ(f->parabolaexportdeltax, 180);
+
+    // The panel shows each value as typed, without noise or lost digits.
+    open();
+    const auto typed = [](const char* text, int decimals) {
+      std::string t = text;
+      const size_t point = t.find('.');
+      while (static_cast<int>(t.size() - point - 1) < decimals) t += '0';
+      return t;
+    };
+    const int least = c.metric ? 4 : 5;
+    EXPECT_EQ(d->E("Edit2")->Text(), typed(c.millfinish, least));
+    EXPECT_EQ(d->E("Edit21")->Text(), typed(c.rough, least));
+    EXPECT_EQ(d->E("Edit27")->Text(), typed(c.clearance, least));
+    EXPECT_EQ(d->E("Edit22")->Text(), typed(c.finish, least));
+    EXPECT_EQ(d->E("Edit28")->Text(), "3");
+    EXPECT_EQ(d->E("Edit17")->Text(), c.step);
+    EXPECT_EQ(d->E("Edit5")->Text(), c.metric ? "0.4" : "0.157");  // milling's, still linked
+    // Applied untouched, nothing changes, and the file is written again alike.
+    apply();
+    d->CloseWindowClicked();
+    EXPECT_EQ(composeConfigText(*f), saved);
+    // The Contour of Revolution sheet opens with the lathe's values.
+    f->Pocket1Click();
+    EXPECT_EQ(Form_Pocket->edit("EditDepthRoughContRev")->Caption(), c.sheetrough);
+    EXPECT_EQ(Form_Pocket->edit("EditNumFinishPass")->Caption(), "3");
+    Form_Pocket->ExitPocketClicked();
+    fs::remove(dir + "/config.txt");  // the next case starts from the shipped file
+    delete Form_ConfigPanel;
+    Form_ConfigPanel = d = new TForm_ConfigPanel();
+  }
+}
+
+// The parabola step is kept in machine units: it shows again as typed, not
+// rounded to two digits nor with the noise of its conversion.
+TEST_F(Config, TheParabolaStepShowsAsTyped) {
+  struct Case {
+    bool metric;
+    const char *typed, *shown;
+    int32_t units;
+  } cases[] = {{true, "0.03175", "0.03175", 180}, {false, "0.0125", "0.0125", 180}, {true, "0.1", "0.1000", 567},
+               {true, "0.05", "0.0500", 283},      {false, "0.004", "0.0040", 58}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    setMetric(c.metric);
+    open();
+    type("Edit17", c.typed);
+    apply();
+    EXPECT_EQ(f->parabolaexportdeltax, c.units);
+    d->CloseWindowClicked();
+    open();
+    EXPECT_EQ(d->E("Edit17")->Text(), c.shown);
+    d->CloseWindowClicked();
+  }
+}
+
+// The sequence a lathe user follows: values set on the Contour of
+// Revolution sheet, a milling depth preset, the panel saved: the lathe's
+// values come back after a restart, and its passes stay a whole number.
+TEST_F(Config, TheLathesSheetValuesComeBackAfterAMillingPresetAndASave) {
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  readShipped();
+  f->Pocket1Click();
+  Form_Pocket->PocketPageControl->SetActivePageIndex(3);
+  Form_Pocket->edit("EditDepthRoughContRev")->SetCaption("0.250");
+  Form_Pocket->edit("EditNumFinishPass")->SetCaption("3");
+  Form_Pocket->CreatePocketClicked();
+  f->EscKeyPressfunc(27);
+  f->DepthofCut500cm1Click();  // Machine > Depth of Cut : 0.40cm
+  open();
+  EXPECT_TRUE(d->applied());
+  EXPECT_EQ(d->E("Edit21")->Text(), "0.2500");
+  EXPECT_EQ(d->E("Edit22")->Text(), "0.0500");
+  EXPECT_EQ(d->E("Edit28")->Text(), "3");
+  EXPECT_EQ(d->E("Edit27")->Text(), "0.4000");
+  EXPECT_EQ(d->E("Edit2")->Text(), "0.4000");  // milling's own
+  saveAndRestart();
+  f->Pocket1Click();
+  EXPECT_EQ(Form_Pocket->edit("EditDepthRoughContRev")->Caption(), "0.250");
+  EXPECT_EQ(Form_Pocket->edit("EditNumFinishPass")->Caption(), "3");
+  Form_Pocket->ExitPocketClicked();
+}
+
+// A config.txt written before the lathe had lines of its own reads as it
+// did: the lathe takes milling's depth settings, its passes a whole number,
+// and the next SAVE writes them as the lathe's.
+TEST_F(Config, AFileWithoutTheLathesLinesGivesTheLatheMillingsValues) {
+  std::string text = slurp(defaultInstallFolder() + "/config.txt");
+  std::string old;
+  for (int k = 1; k <= 52; ++k) {
+    std::string line = lineOf(text, k);
+    if (k == 6) line = "0.300000" + line.substr(line.find(' '));
+    if (k == 36) line = "1.500000" + line.substr(line.find(' '));
+    old += line + "\n";
+  }
+  std::ofstream(dir + "/config.txt", std::ios::binary) << old;
+  f->installfolder = dir;
+  ASSERT_TRUE(f->readconfigfunc());
+  EXPECT_EQ(f->lathedepthskept, 0);
+  EXPECT_EQ(f->depthofsinglecut, static_cast<double>(0.3f));
+  EXPECT_EQ(f->depthofcutfinish, 1.5);
+  const LatheDepths lathe = f->latheDepths();
+  EXPECT_EQ(lathe.rough, static_cast<double>(0.3f));
+  EXPECT_EQ(lathe.clearance, 0.4);
+  EXPECT_EQ(lathe.finish, kLatheLinkedFinishDepthCm);
+  EXPECT_EQ(lathe.passes, 2.0);  // 1.5 read as a number of passes
+  const std::string saved = composeConfigText(*f);
+  EXPECT_EQ(saved.substr(0, old.size()), old);
+  EXPECT_EQ(lineOf(saved, 53).substr(0, 9), "0.300000 ");
+  EXPECT_EQ(lineOf(saved, 56).substr(0, 2), "2 ");
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST_F(PocketWizardTest, ValidationTable) {
       {6, "Edit12", "0.000001", true, &TForm_Pocket::tapdepth, 0.000001, "The thread could not be made:\nthe length is too short"},
       {5, "Edit8", "0.00001", true, &TForm_Pocket::drillpeckn, 0.00001, "The value entered for the \"Depth of nth Peck\""},
       {7, "Edit18", "0", false, &TForm_Pocket::threadpitch, 5.08, "The value entered for the \"TPI\""},
-      {3, "EditNumFinishPass", "2.5", true, &TForm_Pocket::numfinishpass, 2.5, ""},
+      {3, "EditNumFinishPass", "2.5", true, &TForm_Pocket::numfinishpass, 2.0, "The value entered for the \"Number"},
+      {3, "EditNumFinishPass", "3", true, &TForm_Pocket::numfinishpass, 3.0, ""},
       {3, "EditNumFinishPass", "101", true, &TForm_Pocket::numfinishpass, 2.0, "The value entered for the \"Number"},
       {3, "EditDepthRoughContRev", "0", true, &TForm_Pocket::depthroughcontrev, 0.4, "The value entered for the \"In Material Depth Per Pass Roughing"},
       {5, "Edit11", "-3", false, &TForm_Pocket::drillretract, -7.62, ""},
@@ -139,14 +140,20 @@ TEST_F(PocketWizardTest, CreateArmsTheOperationOrRefusesTheSelectionMode) {
     int page, op;
   } ops[] = {{0, 0}, {1, 1}, {3, 3}, {4, 9}, {5, 11}, {6, 12}, {7, 13}};
   bySegment(true);
+  const uint8_t millinglink = F().depthofsinglecutlinked;
+  const double millingfinish = F().depthofcutfinish;
   for (const auto& o : ops) {
     F().Pocket1Click();
     page(o.page);
     P().CreatePocketClicked();
     EXPECT_EQ(P().PocketOp, o.op) << o.page;
   }
-  // The revolution sheet hands its values to the lathe settings.
-  EXPECT_EQ(F().depthofsinglecutlinked, 0);
+  // The revolution sheet hands its values to the lathe's settings, and
+  // milling's stay as they were.
+  EXPECT_EQ(F().lathedepthskept, 1);
+  EXPECT_EQ(F().latheDepths().passes, P().numfinishpass);
+  EXPECT_EQ(F().depthofsinglecutlinked, millinglink);
+  EXPECT_EQ(F().depthofcutfinish, millingfinish);
 
   // The tab sheet with Select > Window: the circular-or-contour message.
   bySegment(false);
