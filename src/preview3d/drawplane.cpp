@@ -229,6 +229,12 @@ bool PlaneDrawer::topcrossing(double x0, double y0, double x1, double y1, double
 }
 
 int32_t PlaneDrawer::run() {
+  // The parts of the picture are kept when a terrace must keep to them.
+  for (int32_t k = 1; k < s_.facecount && k < MAXFACES; ++k)
+    if (s_.faceterrace[k].terrace > 0) {
+      r_.trackparts();
+      break;
+    }
   // The background.
   r_.penColor = clBtnShadow;
   r_.brushColor = clRed;

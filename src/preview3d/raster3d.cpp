@@ -7,7 +7,7 @@ void Raster3d::resize(int w, int h, TColor fill) {
   w_ = std::max(0, w);
   h_ = std::max(0, h);
   px_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), static_cast<uint32_t>(ColorToRGB(fill)));
-  parts_.assign(px_.size(), NOPART);
+  parts_.clear();
   clipped = false;
   clipa = clipb = penpart = NOPART;
 }
@@ -24,7 +24,10 @@ void Raster3d::lineTo(int x, int y) {
   for (int64_t left = std::max(dx, -dy); left > 0; --left) {
     if (cx >= 0 && cy >= 0 && cx < w_ && cy < h_) {
       const size_t at = static_cast<size_t>(cy) * w_ + cx;
-      if (pen(at)) px_[at] = c, parts_[at] = penpart;
+      if (pen(at)) {
+        px_[at] = c;
+        if (!parts_.empty()) parts_[at] = penpart;
+      }
     }
     const int64_t e2 = 2 * err;
     if (e2 >= dy) err += dy, cx += sx;
@@ -45,16 +48,20 @@ void Raster3d::setPixel(int x, int y, TColor c) {
 void Raster3d::plot(int x, int y) {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
   const size_t at = static_cast<size_t>(y) * w_ + x;
-  if (pen(at)) px_[at] = static_cast<uint32_t>(ColorToRGB(penColor)), parts_[at] = penpart;
+  if (!pen(at)) return;
+  px_[at] = static_cast<uint32_t>(ColorToRGB(penColor));
+  if (!parts_.empty()) parts_[at] = penpart;
 }
 
+void Raster3d::trackparts() { parts_.assign(px_.size(), NOPART); }
+
 int32_t Raster3d::part(int x, int y) const {
-  if (x < 0 || y < 0 || x >= w_ || y >= h_) return NOPART;
+  if (x < 0 || y < 0 || x >= w_ || y >= h_ || parts_.empty()) return NOPART;
   return parts_[static_cast<size_t>(y) * w_ + x];
 }
 
 void Raster3d::setPart(int x, int y, int32_t v) {
-  if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+  if (x < 0 || y < 0 || x >= w_ || y >= h_ || parts_.empty()) return;
   parts_[static_cast<size_t>(y) * w_ + x] = v;
 }
 
@@ -66,7 +73,8 @@ void Raster3d::keep() {
 void Raster3d::restore(int x, int y) {
   if (x < 0 || y < 0 || x >= w_ || y >= h_ || keptpx_.size() != px_.size()) return;
   const size_t at = static_cast<size_t>(y) * w_ + x;
-  px_[at] = keptpx_[at], parts_[at] = keptparts_[at];
+  px_[at] = keptpx_[at];
+  if (keptparts_.size() == parts_.size() && !parts_.empty()) parts_[at] = keptparts_[at];
 }
 
 void Raster3d::fillRect(int left, int top, int right, int bottom) {

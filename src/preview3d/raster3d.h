@@ -38,7 +38,9 @@ class Raster3d {
   // What each pixel shows of the cuts: the number of the cut whose floor
   // is seen there, or a mark of the drawing's own (NOPART for none). A
   // cut into the floor of another is drawn only where that floor is seen.
+  // Kept only after `trackparts`, until the next resize.
   static constexpr int32_t NOPART = -1;
+  void trackparts();
   int32_t part(int x, int y) const;
   void setPart(int x, int y, int32_t v);
   // While `clipped`, the pen draws only over pixels of part `clipa` or
@@ -59,7 +61,7 @@ class Raster3d {
   std::vector<int32_t> parts_;
   std::vector<uint32_t> keptpx_;
   std::vector<int32_t> keptparts_;
-  bool pen(size_t at) const { return !clipped || parts_[at] == clipa || parts_[at] == clipb; }
+  bool pen(size_t at) const { return !clipped || parts_.empty() || parts_[at] == clipa || parts_[at] == clipb; }
   struct Span {
     int x, y;
   };
