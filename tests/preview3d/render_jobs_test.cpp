@@ -876,8 +876,8 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
        },
        1},
   };
-  // The plate in the blank's thicknesses the issue names: its outline
-  // through the blank, and in the thickest one deeper than the region.
+  // The plate in blanks from 6.35 mm to 1 cm: its outline through the
+  // blank, and in the thickest one deeper than the region.
   for (const double t : {0.635, 0.70, 0.75, 0.80, 1.00}) cases.push_back({"plate in " + std::to_string(t), t, plate, 7});
   for (const Case& c : cases) {
     TForm_Quorvik& f = *Form_Quorvik;
