@@ -167,11 +167,12 @@ void PlaneDrawer::fillOpening(TColor face, bool through, const FaceTerrace& t, b
   const uint32_t shadow = static_cast<uint32_t>(ColorToRGB(clBtnShadow));
   const uint32_t seen = static_cast<uint32_t>(ColorToRGB(face));
   const uint32_t wall = through ? static_cast<uint32_t>(ColorToRGB(clBtnFace)) : seen;
-  const bool terraced = t.parent >= 0;
+  const bool terraced = t.parent >= 0, parts = r_.tracking();
   eachPixel(0, nA_ - 1, nA_, nB_ - 1, [&](int x, int y, bool infloor) {
     if (static_cast<uint32_t>(r_.pixel(x, y)) == shadow) return;
     if (terraced && r_.part(x, y) != t.parent) return;
     r_.setPixel(x, y, static_cast<TColor>(infloor ? seen : wall));
+    if (!parts) return;
     // Material standing on the surface holds no floor to cut into.
     if (island) r_.setPart(x, y, Raster3d::NOPART);
     else r_.setPart(x, y, infloor ? t.part : terraced ? wallpart(t.part) : Raster3d::NOPART);

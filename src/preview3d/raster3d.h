@@ -41,6 +41,7 @@ class Raster3d {
   // Kept only after `trackparts`, until the next resize.
   static constexpr int32_t NOPART = -1;
   void trackparts();
+  bool tracking() const { return !parts_.empty(); }
   int32_t part(int x, int y) const;
   void setPart(int x, int y, int32_t v);
   // While `clipped`, the pen draws only over pixels of part `clipa` or
