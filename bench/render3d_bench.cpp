@@ -1,5 +1,6 @@
 // A whole left-click rendering of the 3D window (refill, carving, tracing,
-// projection, drawing) over routed jobs of 10 to 100000 elements: drilled
+// projection, drawing) over routed jobs of 10 to 100000 elements, and a
+// right click over the same as a drawing of 1000 objects: drilled
 // holes of several sizes and depths, routed rings and the zig-zag passes of
 // pockets, every element carving what its tool sweeps. The counter `peakMB`
 // is the process's peak resident memory (VmHWM) after the renderings.
@@ -59,6 +60,37 @@ void BM_render3d(benchmark::State& state) {
   state.counters["peakMB"] = peakMegabytes();
 }
 BENCHMARK(BM_render3d)->Name("render3d")->Arg(10)->Arg(100)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same holes and circles as a drawing, right click, its lines closing
+// squares round them: the squares' regions, the holes, the circles' discs
+// and the grooves of lines and circles, each at its own depth, drawn as
+// terraces where they lie one inside another.
+void BM_render3d_drawing(benchmark::State& state) {
+  TForm_Quorvik& f = *Form_Quorvik;
+  const int32_t n = static_cast<int32_t>(state.range(0));
+  f.objnum = f.tracecnt = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    CadObject o = element(i);
+    if (o.kind == KindLine) {
+      // Side k % 4 of square k / 4, 8 mm across, about every fourth cell.
+      const int32_t k = i / 3, q = k / 4, side = k % 4, h = 2268;
+      const int32_t x = 3000 + (q * 4 % 25) * 5600, y = 3000 + (q * 4 / 25) % 40 * 5600;
+      const int32_t cx[5] = {x - h, x + h, x + h, x - h, x - h}, cy[5] = {y - h, y - h, y + h, y + h, y - h};
+      o.x1 = cx[side], o.y1 = cy[side], o.x2 = cx[side + 1], o.y2 = cy[side + 1];
+      o.depth = 0.4;
+    }
+    objects[f.objnum++] = o;
+  }
+  matthick = 0.635;
+  TForm_3DRendering& r = *Form_3DRendering;
+  for (auto _ : state) {
+    r.Rendering3DOnMseDwnClkEvent(mbRight, 0, 0, 0);
+    benchmark::DoNotOptimize(r.picture.pixels().data());
+  }
+  matthick = 0.3;
+  state.counters["faces"] = r.scene.facecount;
+}
+BENCHMARK(BM_render3d_drawing)->Name("render3d_drawing")->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

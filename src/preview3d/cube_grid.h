@@ -20,6 +20,7 @@
 //   cellxmin..cellymax, objrectcells                    -> cellxmin, cellymin, cellxend, cellyend
 //   gridcellsx/gridcellsy/gridlayers                    -> cubecountx/cubecounty/cubecountz
 //   firstlayer/lastlayer, cutdepthz                     -> levelmin/levelmax, rectzmax
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -116,8 +117,13 @@ constexpr int32_t REGIONPOLYGONS = 10;
 constexpr int32_t OUTLINECAPACITY = 100000;
 // Ends of lines and arcs this near (MachineUnit, each axis) join an outline.
 constexpr int32_t OUTLINEGAP = 100;
-// The drawing rendering cuts discs and regions through the top level.
+// The drawing rendering takes the region of its closed outlines and the
+// disc of its circles one level down.
 constexpr int32_t TOPLEVELDEPTH = 2000;
+// The drawing rendering draws a cut of several depths as terraces, each a
+// grid of its own below the one it lies in; a deeper terrace than this
+// many is drawn at the depth of the last.
+constexpr int32_t MAXTERRACES = 8;
 
 // Polygons of double vertices: polygon k spans vertices regionstart[k] up to,
 // not including, regionend[k]. Shared scratch of the preview and of the main
@@ -217,10 +223,14 @@ class Preview3dModel {
   std::vector<SweepShape> sweeps;
   std::vector<int32_t> sweephead;    // per column: first link of the shapes that reach it, -1 none
   std::vector<SweepLink> sweeplinks;
+  // Index of grid corner (i, j), 0 <= i <= cubecountx, 0 <= j <= cubecounty.
+  size_t cornerindex(int32_t i, int32_t j) const {
+    return static_cast<size_t>(i) * static_cast<size_t>(cubecounty + 1) + static_cast<size_t>(j);
+  }
   // Depth of cut at grid corner (i, j); 0 outside the grid.
   int32_t cornercut(int32_t i, int32_t j) const {
     if (i < 0 || j < 0 || i > cubecountx || j > cubecounty || cornerdepth.empty()) return 0;
-    return cornerdepth[static_cast<size_t>(i) * static_cast<size_t>(cubecounty + 1) + static_cast<size_t>(j)];
+    return cornerdepth[cornerindex(i, j)];
   }
   // The rout pass's carving of one element (after its box).
   void carveRoutElement(const CadObject& e);
@@ -239,10 +249,11 @@ class Preview3dModel {
   static void sweepshapes(const CadObject& e, std::vector<SweepShape>& out);
   // The same for the shapes from index `first` of `sweeps` on.
   bool takeshapes(size_t first, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
-  // The drawing rendering's cut of one drawing object: what the tool of a
-  // point or line sweeps, as in the rout pass, and for an arc its whole
-  // disc through the top level.
-  bool drawingcorners(const CadObject& e, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
+  // The drawing rendering's cut of one drawing object, into `sweeps`: what
+  // its tool sweeps, as in the rout pass, and for a whole circle also its
+  // disc one level down (the region of a closed outline). False when it
+  // cuts nothing.
+  bool drawingshapes(const CadObject& e);
   // The region inside the closed outlines, through the top level.
   bool regioncorners(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
   // The walk of the rout pass over the columns [x0, x1) x [y0, y1) whose
@@ -268,9 +279,12 @@ class Preview3dModel {
   void closedoutlines(const CadObject* list, int32_t count);
   // Whether (px, py) lies in the region of the closed outlines.
   bool inregion(double px, double py) const;
-  // The corner nearest to (px, py) of the column it lies in that lies in
-  // that region, into (i, j); (i, j) kept when none does.
-  void regioncorner(double px, double py, int32_t& i, int32_t& j) const;
+  // The drawing rendering's carving: a cut narrower than a column marks a
+  // corner that an earlier cut took where the column has one.
+  bool drawingcut = false;
+  // The corner nearest to (px, py) of the column it lies in that is cut
+  // already, into (i, j); (i, j) kept when none is.
+  void cutcorner(double px, double py, int32_t& i, int32_t& j) const;
   // Where the cut region's boundary crosses the side from corner (x0, y0)
   // to corner (x1, y1) of column (ix, iy), one of them cut: the free
   // coordinate of the crossing.
@@ -286,13 +300,33 @@ class Preview3dModel {
   enum class RegionOutcome { Carved, NoLines, NoClosedOutline, TooManyLines };
   void carveRouts(const CadObject* list, int32_t count);
   RegionOutcome carveDrawing(const CadObject* list, int32_t count);
-  // The drawing's holes and grooves that go deeper than a shallower cut
-  // they lie in (the region, a disc): their outline is not on the top
-  // level, so the rendering traces them on a grid of their own.
-  std::vector<CadObject> nestedcuts;
-  void findnestedcuts(const CadObject* list, const std::vector<std::pair<int32_t, size_t>>& holes);
-  // The drawing rendering's carving of those cuts alone.
-  void carveNested(const std::vector<CadObject>& cuts);
+  // The separate cuts of the grid: corners joined side by side where both
+  // are cut make one cut (no two opposite corners of a column stand alone,
+  // so a column's cut corners belong to one). Per corner its cut's number,
+  // -1 uncut; per cut its floor, the shallowest depth over its corners.
+  std::vector<int32_t> cornerlabel;
+  std::vector<int32_t> cutfloor;
+  // A terrace's cuts: the depth of the floor of the cut around each, the
+  // number of that cut in the scene (partbase + its number there), and the
+  // terrace below the surface (0: the surface's own cuts).
+  std::vector<int32_t> cuttop, cutparent;
+  int32_t partbase = 0, terrace = 0;
+  void labelcuts();
+  // The cut the column's cut corners belong to; -1 when none is cut.
+  int32_t columncut(int32_t ix, int32_t iy) const;
+  // The drawing rendering's terraces. A cut whose corners do not all lie
+  // at one depth is drawn at its floor, and whatever lies deeper within it
+  // is carved again on a grid of its own below it: the corners of `above`
+  // deeper than the floor of their cut (a depth of `through` or more
+  // counts as through the blank), their boundary crossing the columns'
+  // sides where the cuts of `source` deeper than that floor end. False
+  // when nothing of `above` lies deeper than its floors.
+  bool carveterrace(const Preview3dModel& above, const Preview3dModel& source, int32_t through);
+  // The terrace's links: the grid whose corners it was taken from, the
+  // drawing's carving whose shapes and region it ends where they end.
+  const Preview3dModel* terraceabove = nullptr;
+  const Preview3dModel* shapesource = nullptr;
+  int32_t throughdepth = INT32_MAX;
   // The closed outlines into the region tables, as many as they hold, for
   // the main window's region test; the box over the drawing's lines.
   void loadRegionTables(const CadObject* list, int32_t count);

@@ -1,6 +1,7 @@
 #include "preview3d/drawplane.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -43,7 +44,7 @@ class PlaneDrawer {
   void drawW(double i, double j) {
     const int x = wx(i), y = wy(j);
     r_.lineTo(x, y);
-    r_.setPixel(x, y, r_.penColor);
+    r_.plot(x, y);
   }
   void store(int32_t at, double x, double y) {
     if (at < 0 || at >= FACESTORE) return;
@@ -72,8 +73,21 @@ class PlaneDrawer {
   // where the floor outline shows through the top outline the face's own
   // colour (what is seen through a cut through the material, or the floor
   // of a blind one), elsewhere in the opening the wall, in button face for
-  // a cut through the material. The lines drawn so far stay.
-  void fillOpening(TColor face, bool through);
+  // a cut through the material. The lines drawn so far stay. A terrace
+  // keeps to where the floor it is cut into is seen; the pixels where its
+  // own floor is seen take its part, the others its wall's.
+  void fillOpening(TColor face, bool through, const FaceTerrace& t, bool island);
+  // An island of a terrace: what lay within its top outline before the
+  // terrace's cut was drawn there comes back, and the wall it stands on in
+  // the cut shows where its floor outline reaches past its top outline.
+  void islandOpening(TColor wall, const FaceTerrace& t);
+  // Pixels inside the loop of `count` stored vertices from `first`, row by
+  // row: f(x, y, whether the pixel is also inside the other loop).
+  template <class F>
+  void eachPixel(int32_t first, int32_t count, int32_t otherfirst, int32_t othercount, F f);
+  // How the pen and the fills of face f keep to the floor around them.
+  void penFor(int32_t f);
+  int32_t terracedrawn_ = 0;
   // The crossings of the polygon of `count` stored vertices from `first`
   // with the row of window pixels y, sorted.
   void rowCrossings(int32_t first, int32_t count, int y, std::vector<double>& xs) const;
@@ -118,34 +132,83 @@ void PlaneDrawer::rowCrossings(int32_t first, int32_t count, int y, std::vector<
   std::sort(xs.begin(), xs.end());
 }
 
-void PlaneDrawer::fillOpening(TColor face, bool through) {
-  const int32_t nt = nA_ - 1, nf = nB_ - 1;
-  if (nt < 3 || nA_ + nB_ > FACESTORE) return;
-  double lo = vy_[0], hi = vy_[0];
-  for (int32_t k = 1; k < nt; ++k) lo = std::min(lo, vy_[k]), hi = std::max(hi, vy_[k]);
+// Marks of the parts: a terrace's wall and lines, and an island's outline.
+int32_t wallpart(int32_t part) { return -2 - part; }
+constexpr int32_t ISLANDLINE = INT32_MIN;
+
+template <class F>
+void PlaneDrawer::eachPixel(int32_t first, int32_t count, int32_t otherfirst, int32_t othercount, F f) {
+  if (count < 3 || nA_ + nB_ > FACESTORE) return;
+  double lo = vy_[first], hi = vy_[first];
+  for (int32_t k = 1; k < count; ++k) lo = std::min(lo, vy_[first + k]), hi = std::max(hi, vy_[first + k]);
   const int y0 = std::max(0, static_cast<int>(std::floor(lo)) + SCREENOFFSETY - scrolly_);
   const int y1 = std::min(r_.height() - 1, static_cast<int>(std::ceil(hi)) + SCREENOFFSETY - scrolly_);
-  const uint32_t shadow = static_cast<uint32_t>(ColorToRGB(clBtnShadow));
-  const uint32_t seen = static_cast<uint32_t>(ColorToRGB(face));
-  const uint32_t wall = through ? static_cast<uint32_t>(ColorToRGB(clBtnFace)) : seen;
   for (int y = y0; y <= y1; ++y) {
-    rowCrossings(0, nt, y, topx_);
-    if (nf >= 3) rowCrossings(nA_, nf, y, floorx_);
+    rowCrossings(first, count, y, topx_);
+    if (othercount >= 3) rowCrossings(otherfirst, othercount, y, floorx_);
     else floorx_.clear();
     for (size_t t = 0; t + 1 < topx_.size(); t += 2) {
       const int xa = std::max(0, static_cast<int>(std::ceil(topx_[t])));
       const int xb = std::min(r_.width() - 1, static_cast<int>(std::floor(topx_[t + 1])));
       for (int x = xa; x <= xb; ++x) {
-        if (static_cast<uint32_t>(r_.pixel(x, y)) == shadow) continue;
-        // Even-odd over the floor's crossings left of the pixel.
-        bool infloor = false;
+        // Even-odd over the other loop's crossings left of the pixel.
+        bool inother = false;
         for (double fx : floorx_) {
           if (fx > x) break;
-          infloor = !infloor;
+          inother = !inother;
         }
-        r_.setPixel(x, y, static_cast<TColor>(infloor ? seen : wall));
+        f(x, y, inother);
       }
     }
+  }
+}
+
+void PlaneDrawer::fillOpening(TColor face, bool through, const FaceTerrace& t, bool island) {
+  const uint32_t shadow = static_cast<uint32_t>(ColorToRGB(clBtnShadow));
+  const uint32_t seen = static_cast<uint32_t>(ColorToRGB(face));
+  const uint32_t wall = through ? static_cast<uint32_t>(ColorToRGB(clBtnFace)) : seen;
+  const bool terraced = t.parent >= 0, parts = r_.tracking();
+  eachPixel(0, nA_ - 1, nA_, nB_ - 1, [&](int x, int y, bool infloor) {
+    if (static_cast<uint32_t>(r_.pixel(x, y)) == shadow) return;
+    if (terraced && r_.part(x, y) != t.parent) return;
+    r_.setPixel(x, y, static_cast<TColor>(infloor ? seen : wall));
+    if (!parts) return;
+    // Material standing on the surface holds no floor to cut into.
+    if (island) r_.setPart(x, y, Raster3d::NOPART);
+    else r_.setPart(x, y, infloor ? t.part : terraced ? wallpart(t.part) : Raster3d::NOPART);
+  });
+}
+
+void PlaneDrawer::islandOpening(TColor wall, const FaceTerrace& t) {
+  const uint32_t shadow = static_cast<uint32_t>(ColorToRGB(clBtnShadow));
+  const auto ofcut = [&](int x, int y) {
+    const int32_t p = r_.part(x, y);
+    return p == t.part || p == wallpart(t.part);
+  };
+  eachPixel(nA_, nB_ - 1, 0, nA_ - 1, [&](int x, int y, bool intop) {
+    if (intop || !ofcut(x, y) || static_cast<uint32_t>(r_.pixel(x, y)) == shadow) return;
+    r_.setPixel(x, y, wall);
+    r_.setPart(x, y, wallpart(t.part));
+  });
+  eachPixel(0, nA_ - 1, 0, 0, [&](int x, int y, bool) {
+    if (ofcut(x, y)) r_.restore(x, y);
+  });
+}
+
+void PlaneDrawer::penFor(int32_t f) {
+  const FaceTerrace t = f > 0 && f < s_.facecount && f < MAXFACES ? s_.faceterrace[f] : FaceTerrace{};
+  if (t.terrace > terracedrawn_) {
+    // What lies under a terrace, for its islands.
+    r_.keep();
+    terracedrawn_ = t.terrace;
+  }
+  r_.clipped = t.parent >= 0;
+  if (!r_.clipped) {
+    r_.penpart = Raster3d::NOPART;
+  } else if (s_.faceisland[f] == 2) {
+    r_.clipa = t.part, r_.clipb = wallpart(t.part), r_.penpart = ISLANDLINE;
+  } else {
+    r_.clipa = r_.clipb = t.parent, r_.penpart = wallpart(t.part);
   }
 }
 
@@ -167,6 +230,12 @@ bool PlaneDrawer::topcrossing(double x0, double y0, double x1, double y1, double
 }
 
 int32_t PlaneDrawer::run() {
+  // The parts of the picture are kept when a terrace must keep to them.
+  for (int32_t k = 1; k < s_.facecount && k < MAXFACES; ++k)
+    if (s_.faceterrace[k].terrace > 0) {
+      r_.trackparts();
+      break;
+    }
   // The background.
   r_.penColor = clBtnShadow;
   r_.brushColor = clRed;
@@ -195,6 +264,7 @@ int32_t PlaneDrawer::run() {
       // points share one pixel still ends where the face says.
       if (phase == Top) {
         if (f >= s_.facecount || f >= MAXFACES) break;
+        penFor(f);
         polyend = k + std::max(s_.faceparts[f].top, 2) - 1;
       } else if (phase == Bottom) {
         polyend = k + std::max(s_.faceparts[f].bottom, 2) - 1;
@@ -224,7 +294,12 @@ int32_t PlaneDrawer::run() {
       ++nA_;
     } else if (phase == Bottom) {
       const bool in0 = inside(previ, prevj), in1 = inside(i, j);
-      if (firstface) {
+      if (s_.faceisland[f] == 2) {
+        // An island of a terrace: the foot of its wall shows outside its
+        // top outline; what lies inside comes back with the island.
+        drawW(ri, rj);
+        peni = ri, penj = rj;
+      } else if (firstface) {
         if (in0 || in1) moveW(ri, rj);
         else drawW(ri, rj);
         peni = ri, penj = rj;
@@ -294,10 +369,12 @@ int32_t PlaneDrawer::run() {
         if (have && r_.pixel(wx(sx0), wy(sy0)) == clRed) fillAt(sx0, sy0, clRed, facecolour(f));
       }
       phase = Bottom;
+      if (s_.faceisland[f] == 2) r_.penpart = wallpart(s_.faceterrace[f].part);
     } else if (phase == Bottom) {
       if (!firstface) {
         const TColor face = facecolour(f);
-        fillOpening(face, (static_cast<uint32_t>(face) & 0xFF000000u) == 0);
+        if (s_.faceisland[f] == 2) islandOpening(face, s_.faceterrace[f]);
+        else fillOpening(face, (static_cast<uint32_t>(face) & 0xFF000000u) == 0, s_.faceterrace[f], s_.faceisland[f] != 0);
       }
       phase = Edges;
       firstvisibleawaited = true;
@@ -322,6 +399,8 @@ int32_t PlaneDrawer::run() {
       edgepending = true;
     }
   }
+  r_.clipped = false;
+  r_.penpart = Raster3d::NOPART;
   return drawn;
 }
 

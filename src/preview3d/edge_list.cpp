@@ -105,7 +105,8 @@ bool sideInCut(const Obj3dCube* col, int slot) {
 
 class Tracer {
  public:
-  Tracer(Preview3dModel& m, Preview3dScene& s, const View3d& v) : m_(m), s_(s), v_(v) {
+  // The contours of grid `m`, into the outline lists of `o`.
+  Tracer(Preview3dModel& m, Preview3dModel& o, Preview3dScene& s, const View3d& v) : m_(m), o_(o), s_(s), v_(v) {
     // The columns that stand for the blank: the grid's, within the work
     // area when the view gives one. A cut reaching past the blank's edge is
     // outlined along the edge of its last columns.
@@ -123,17 +124,22 @@ class Tracer {
 
  private:
   Preview3dModel& m_;
+  Preview3dModel& o_;
   Preview3dScene& s_;
   const View3d& v_;
   int32_t starti_ = 0, startj_ = 0;
+  // The cut the contour bounds, in a grid whose cuts are numbered: its
+  // floor and its place among the terraces.
+  int32_t cut_ = -1;
+  FaceTerrace terrace_;
   int32_t bx_ = 0, by_ = 0;
 
   bool inGrid(int32_t i, int32_t j) const { return i >= 0 && j >= 0 && i < bx_ && j < by_ && m_.cubegrid.inside(i, j); }
   bool room(int32_t records = 2) const {
     const int32_t cap = OUTLINECAPACITY;
-    return m_.outlinetopcount + records <= cap && m_.outlinefloorcount + records <= cap &&
-           m_.outlinecornercount + 1 <= cap && static_cast<int32_t>(m_.outlinetop.size()) >= cap &&
-           static_cast<int32_t>(m_.outlinefloor.size()) >= cap && static_cast<int32_t>(m_.outlinecorner.size()) >= cap;
+    return o_.outlinetopcount + records <= cap && o_.outlinefloorcount + records <= cap &&
+           o_.outlinecornercount + 1 <= cap && static_cast<int32_t>(o_.outlinetop.size()) >= cap &&
+           static_cast<int32_t>(o_.outlinefloor.size()) >= cap && static_cast<int32_t>(o_.outlinecorner.size()) >= cap;
   }
   static CadObject seg(const Cube3dPoint& a, const Cube3dPoint& b) {
     CadObject o = emptyobject;
@@ -143,31 +149,39 @@ class Tracer {
   void corner(const Obj3dCube& c) {
     CadObject o = emptyobject;
     o.x1 = c.nearpt[6].x, o.y1 = c.nearpt[6].y, o.x2 = c.farpt[6].x, o.y2 = c.farpt[6].y;
-    m_.outlinecorner[m_.outlinecornercount++] = o;
+    o_.outlinecorner[o_.outlinecornercount++] = o;
   }
   void segment(const Cube3dPoint& a, const Cube3dPoint& b) {
-    m_.outlinetop[m_.outlinetopcount++] = seg(a, b);
-    m_.outlinefloor[m_.outlinefloorcount++] = seg(a, b);
+    o_.outlinetop[o_.outlinetopcount++] = seg(a, b);
+    o_.outlinefloor[o_.outlinefloorcount++] = seg(a, b);
   }
   void records(const Piece& p, bool first, const Obj3dCube* column) {
-    const int32_t floorat = m_.outlinefloorcount;
+    const int32_t floorat = o_.outlinefloorcount;
     if (p.turn) {
-      m_.outlinetop[m_.outlinetopcount++] = seg(p.s, p.tnear);
-      m_.outlinetop[m_.outlinetopcount++] = seg(p.tnear, p.e);
-      m_.outlinefloor[m_.outlinefloorcount++] = seg(p.s, p.tfar);
-      m_.outlinefloor[m_.outlinefloorcount++] = seg(p.tfar, p.e);
+      o_.outlinetop[o_.outlinetopcount++] = seg(p.s, p.tnear);
+      o_.outlinetop[o_.outlinetopcount++] = seg(p.tnear, p.e);
+      o_.outlinefloor[o_.outlinefloorcount++] = seg(p.s, p.tfar);
+      o_.outlinefloor[o_.outlinefloorcount++] = seg(p.tfar, p.e);
     } else {
       segment(p.s, p.e);
     }
-    if (first) floorOf(m_.outlinefloor[floorat], column);
+    if (first) floorOf(o_.outlinefloor[floorat], column);
   }
-  // The contour's floor: the first level of the column that holds the
+  // The contour's floor (x3): in a grid whose cuts are numbered, the floor
+  // of the cut it bounds (its shallowest depth: what lies deeper in it is a
+  // terrace of its own); else the first level of the column that holds the
   // bottom of a hole, or else the bottom of the deepest level the cut
   // reaches from the top (a cut of the top level has its floor at the
   // level's underside, not at the surface).
   void floorOf(CadObject& f, const Obj3dCube* column) const {
     f.kind = KindArc;
     f.x3 = f.y3 = 0;
+    if (cut_ >= 0) {
+      // And the floor it is cut into, 0 for a cut from the surface.
+      f.x3 = m_.cutfloor[static_cast<size_t>(cut_)];
+      f.y3 = m_.cuttop[static_cast<size_t>(cut_)];
+      return;
+    }
     for (int32_t k = 0; k < m_.cubecountz; ++k) {
       const int32_t st = column[k].state;
       if (st == CELL_EMPTY || st == CELL_FLOOR || st == CELL_FLOOREMPTY) {
@@ -178,8 +192,8 @@ class Tracer {
     for (int32_t k = 0; k < m_.cubecountz && column[k].state != CELL_FULL; ++k) f.x3 = f.y3 = column[k].farpt[0].z;
   }
   bool close(ContourIndex& t, int32_t cornerfrom, bool all) {
-    if (all) t.toplast = m_.outlinetopcount, t.floorlast = m_.outlinefloorcount;
-    return s_.Circle3D_case6(clRed, v_, m_, cornerfrom);
+    if (all) t.toplast = o_.outlinetopcount, t.floorlast = o_.outlinefloorcount;
+    return s_.Circle3D_case6(clRed, v_, o_, cornerfrom, terrace_);
   }
   // Where a contour leaves the grid: along the grid's edge, through the
   // columns the cut went through, to the column where it comes back in.
@@ -253,14 +267,20 @@ bool Tracer::follow(int32_t i, int32_t j) {
   Obj3dCube& c = col[0];
   c.traced = 1;
   starti_ = i, startj_ = j;
+  cut_ = m_.columncut(i, j);
+  terrace_ = FaceTerrace{};
+  if (cut_ >= 0) {
+    const size_t k = static_cast<size_t>(cut_);
+    terrace_ = FaceTerrace{m_.terrace, m_.partbase + cut_, m_.cutparent[k], m_.cuttop[k]};
+  }
   const Piece first = pieceOf(c, true);
   ContourIndex& t = s_.contourtable[s_.contournum];
   // Every field is defined for this contour, whatever its columns hold.
-  const int32_t cornerfrom = m_.outlinecornercount;
-  t = ContourIndex{m_.outlinetopcount, m_.outlinetopcount, m_.outlinefloorcount, m_.outlinefloorcount, cornerfrom,
+  const int32_t cornerfrom = o_.outlinecornercount;
+  t = ContourIndex{o_.outlinetopcount, o_.outlinetopcount, o_.outlinefloorcount, o_.outlinefloorcount, cornerfrom,
                    cornerfrom};
   if (!first.ok) return true;
-  if (c.startmark) t.cornerfirst = m_.outlinecornercount, corner(c);
+  if (c.startmark) t.cornerfirst = o_.outlinecornercount, corner(c);
   records(first, true, col);
   const Cube3dPoint start = first.s;
   int32_t ci = i, cj = j;
@@ -269,7 +289,7 @@ bool Tracer::follow(int32_t i, int32_t j) {
     int32_t ni = ci + kStep[st.exit][0], nj = cj + kStep[st.exit][1];
     if (!inGrid(ni, nj)) {
       // The cut leaves the grid: its outline follows the grid's edge.
-      t.toplast = m_.outlinetopcount, t.floorlast = m_.outlinefloorcount;
+      t.toplast = o_.outlinetopcount, t.floorlast = o_.outlinefloorcount;
       if (!alongEdge(ci, cj, st.exit, st.e, ni, nj)) return room();
     }
     // Back in the column the contour started from: it is closed.
@@ -282,8 +302,8 @@ bool Tracer::follow(int32_t i, int32_t j) {
     n.traced = 1;
     st = pieceOf(n, false);
     if (!st.ok) return true;
-    if (n.startmark) t.cornerlast = m_.outlinecornercount, corner(n);
-    t.toplast = m_.outlinetopcount, t.floorlast = m_.outlinefloorcount;
+    if (n.startmark) t.cornerlast = o_.outlinecornercount, corner(n);
+    t.toplast = o_.outlinetopcount, t.floorlast = o_.outlinefloorcount;
     records(st, false, ncol);
     if (samePlanPoint(st.e, start)) return close(t, cornerfrom, false);
   }
@@ -294,12 +314,12 @@ bool Tracer::follow(int32_t i, int32_t j) {
 void makedrawobject3d(Preview3dModel& model, Preview3dScene& scene, const View3d& view) {
   TRACE("TForm_3DRendering::makedrawobject3d");
   scene.workpiecebox(view);
-  tracecontours(model, scene, view);
+  tracecontours(model, model, scene, view);
 }
 
-void tracecontours(Preview3dModel& model, Preview3dScene& scene, const View3d& view) {
+void tracecontours(Preview3dModel& model, Preview3dModel& lists, Preview3dScene& scene, const View3d& view) {
   if (!model.cubegrid.allocated()) return;
-  Tracer tracer(model, scene, view);
+  Tracer tracer(model, lists, scene, view);
   for (int32_t i = 0; i < tracer.columnsx(); ++i)
     for (int32_t j = 0; j < tracer.columnsy(); ++j)
       if (boundary(model.cubegrid.column(i, j)) && !tracer.follow(i, j)) return;

@@ -7,5 +7,5 @@
 
 void makedrawobject3d(Preview3dModel& model, Preview3dScene& scene, const View3d& view);
 // The faces of the closed contours of the model's grid, after those the
-// scene holds.
-void tracecontours(Preview3dModel& model, Preview3dScene& scene, const View3d& view);
+// scene holds; their outline records go on in the lists of `lists`.
+void tracecontours(Preview3dModel& model, Preview3dModel& lists, Preview3dScene& scene, const View3d& view);

@@ -65,7 +65,6 @@ void Preview3dModel::carveRouts(const CadObject* list, int32_t count) {
   // Each element takes what its tool sweeps, to its depth: holes, slots
   // along lines, arcs and parabolas; the boundary of all of it is walked.
   preparesweep();
-  nestedcuts.clear();
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
     carveRoutElement(list[i]);
@@ -79,91 +78,33 @@ Preview3dModel::RegionOutcome Preview3dModel::carveDrawing(const CadObject* list
   // all of it is walked as in the rout pass, so that cuts which touch, or
   // lie in the region, join it instead of breaking one another's outline.
   preparesweep();
+  drawingcut = true;
   int32_t lines = 0;
   for (int32_t i = 0; i < count; ++i) lines += list[i].kind == KindLine;
   RegionOutcome outcome = RegionOutcome::Carved;
-  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int32_t x0 = cubecountx, y0 = cubecounty, x1 = 0, y1 = 0;
   if (lines > REGIONVERTICES) {
     outcome = RegionOutcome::TooManyLines;
   } else {
     closedoutlines(list, count);
     if (ringcount() == 0) outcome = lines > 0 ? RegionOutcome::NoClosedOutline : RegionOutcome::NoLines;
-    if (regioncorners(x0, y0, x1, y1)) walkswept(emptyobject, x0, y0, x1, y1);
+    if (!regioncorners(x0, y0, x1, y1)) x0 = cubecountx, y0 = cubecounty, x1 = y1 = 0;
   }
-  std::vector<std::pair<int32_t, size_t>> holes;  // drilled points and grooves, and their shapes
+  // The objects' cuts all at once: a cut narrower than a column keeps to
+  // the corners the others cut beside it, whatever their order.
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
-    const size_t shape = sweeps.size();
-    if (drawingcorners(list[i], x0, y0, x1, y1)) walkswept(list[i], x0, y0, x1, y1);
-    if (list[i].kind != KindArc && sweeps.size() > shape) holes.emplace_back(i, shape);
+    drawingshapes(list[i]);
   }
+  int32_t sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+  if (takeshapes(0, sx0, sy0, sx1, sy1))
+    x0 = std::min(x0, sx0), y0 = std::min(y0, sy0), x1 = std::max(x1, sx1), y1 = std::max(y1, sy1);
+  if (x0 < x1 && y0 < y1) walkswept(emptyobject, x0, y0, x1, y1);
   finishsweep();
-  findnestedcuts(list, holes);
+  // Each cut is drawn at its floor; what lies deeper in it, on terraces.
+  labelcuts();
   if (outcome != RegionOutcome::TooManyLines) loadRegionTables(list, count);
   return outcome;
-}
-
-void Preview3dModel::findnestedcuts(const CadObject* list, const std::vector<std::pair<int32_t, size_t>>& holes) {
-  nestedcuts.clear();
-  // In a cut through the blank nothing deeper shows.
-  const double through = matthick * conv.cmtomach;
-  for (const auto& [object, shape] : holes) {
-    const SweepShape& h = sweeps[shape];
-    // A hole or groove whose every corner lies in the region or in another
-    // cut shallower than it, and for a groove every point of its edge too:
-    // one along an outline keeps half its width outside the region.
-    const auto covered = [&](double x, double y) {
-      if (h.depth > TOPLEVELDEPTH && TOPLEVELDEPTH < through && inregion(x, y)) return true;
-      // The shapes that reach the column hold every shape over the point.
-      const int32_t ci = std::clamp(static_cast<int32_t>(std::floor(x / 2000)), 0, cubecountx - 1);
-      const int32_t cj = std::clamp(static_cast<int32_t>(std::floor(y / 2000)), 0, cubecounty - 1);
-      const size_t col = static_cast<size_t>(ci) * static_cast<size_t>(cubecounty) + static_cast<size_t>(cj);
-      for (int32_t l = sweephead[col]; l >= 0; l = sweeplinks[static_cast<size_t>(l)].next) {
-        const SweepShape& s = sweeps[static_cast<size_t>(sweeplinks[static_cast<size_t>(l)].shape)];
-        if (&s != &h && s.depth < h.depth && s.depth < through && s.contains(x, y)) return true;
-      }
-      return false;
-    };
-    double bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-    h.bounds(bx0, by0, bx1, by1);
-    const auto corner = [](double v, int32_t lo, int32_t hi) {
-      return static_cast<int32_t>(std::clamp(std::floor(v / 2000), double(lo), double(hi)));
-    };
-    const int32_t i0 = corner(bx0, 1, cubecountx - 1), i1 = corner(bx1 + 2000, 1, cubecountx - 1);
-    const int32_t j0 = corner(by0, 1, cubecounty - 1), j1 = corner(by1 + 2000, 1, cubecounty - 1);
-    // The first corner of the cut in the open ends the search.
-    bool inside = false, nested = true;
-    for (int32_t ci = i0; ci <= i1 && nested; ++ci)
-      for (int32_t cj = j0; cj <= j1 && nested; ++cj) {
-        if (!h.contains(ci * 2000.0, cj * 2000.0)) continue;
-        inside = true;
-        nested = covered(ci * 2000.0, cj * 2000.0);
-      }
-    if (nested && list[object].kind == KindLine) {
-      const double len = std::hypot(h.bx - h.ax, h.by - h.ay), e = h.r * 0.98;
-      const double ux = len > 0 ? (h.bx - h.ax) / len : 1.0, uy = len > 0 ? (h.by - h.ay) / len : 0.0;
-      const int32_t steps = static_cast<int32_t>(std::min(std::ceil(len / 500), 4000000.0));
-      for (int32_t k = 0; k <= steps && nested; ++k) {
-        const double t = steps > 0 ? len * k / steps : 0.0;
-        for (const double side : {-e, e}) nested = nested && covered(h.ax + t * ux - side * uy, h.ay + t * uy + side * ux);
-      }
-      // The round ends.
-      for (int32_t k = 0; k < 16 && nested; ++k) {
-        const double a = k * 3.14159265358979323846 / 8;
-        nested = covered(h.ax + e * std::cos(a), h.ay + e * std::sin(a)) && covered(h.bx + e * std::cos(a), h.by + e * std::sin(a));
-      }
-    }
-    if (inside && nested) nestedcuts.push_back(list[object]);
-  }
-}
-
-void Preview3dModel::carveNested(const std::vector<CadObject>& cuts) {
-  TRACE("TForm_3DRendering::carveNested");
-  preparesweep();
-  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  for (const CadObject& c : cuts)
-    if (drawingcorners(c, x0, y0, x1, y1)) walkswept(c, x0, y0, x1, y1);
-  finishsweep();
 }
 
 void Preview3dModel::loadRegionTables(const CadObject* list, int32_t count) {

@@ -7,6 +7,9 @@ void Raster3d::resize(int w, int h, TColor fill) {
   w_ = std::max(0, w);
   h_ = std::max(0, h);
   px_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), static_cast<uint32_t>(ColorToRGB(fill)));
+  parts_.clear();
+  clipped = false;
+  clipa = clipb = penpart = NOPART;
 }
 
 void Raster3d::lineTo(int x, int y) {
@@ -19,7 +22,13 @@ void Raster3d::lineTo(int x, int y) {
   const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
   int64_t err = dx + dy, cx = x0, cy = y0;
   for (int64_t left = std::max(dx, -dy); left > 0; --left) {
-    if (cx >= 0 && cy >= 0 && cx < w_ && cy < h_) px_[static_cast<size_t>(cy) * w_ + cx] = c;
+    if (cx >= 0 && cy >= 0 && cx < w_ && cy < h_) {
+      const size_t at = static_cast<size_t>(cy) * w_ + cx;
+      if (pen(at)) {
+        px_[at] = c;
+        if (!parts_.empty()) parts_[at] = penpart;
+      }
+    }
     const int64_t e2 = 2 * err;
     if (e2 >= dy) err += dy, cx += sx;
     if (e2 <= dx) err += dx, cy += sy;
@@ -34,6 +43,38 @@ TColor Raster3d::pixel(int x, int y) const {
 void Raster3d::setPixel(int x, int y, TColor c) {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
   px_[static_cast<size_t>(y) * w_ + x] = static_cast<uint32_t>(ColorToRGB(c));
+}
+
+void Raster3d::plot(int x, int y) {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+  const size_t at = static_cast<size_t>(y) * w_ + x;
+  if (!pen(at)) return;
+  px_[at] = static_cast<uint32_t>(ColorToRGB(penColor));
+  if (!parts_.empty()) parts_[at] = penpart;
+}
+
+void Raster3d::trackparts() { parts_.assign(px_.size(), NOPART); }
+
+int32_t Raster3d::part(int x, int y) const {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_ || parts_.empty()) return NOPART;
+  return parts_[static_cast<size_t>(y) * w_ + x];
+}
+
+void Raster3d::setPart(int x, int y, int32_t v) {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_ || parts_.empty()) return;
+  parts_[static_cast<size_t>(y) * w_ + x] = v;
+}
+
+void Raster3d::keep() {
+  keptpx_ = px_;
+  keptparts_ = parts_;
+}
+
+void Raster3d::restore(int x, int y) {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_ || keptpx_.size() != px_.size()) return;
+  const size_t at = static_cast<size_t>(y) * w_ + x;
+  px_[at] = keptpx_[at];
+  if (keptparts_.size() == parts_.size() && !parts_.empty()) parts_[at] = keptparts_[at];
 }
 
 void Raster3d::fillRect(int left, int top, int right, int bottom) {

@@ -35,10 +35,34 @@ class Raster3d {
 
   const std::vector<uint32_t>& pixels() const { return px_; }
 
+  // What each pixel shows of the cuts: the number of the cut whose floor
+  // is seen there, or a mark of the drawing's own (NOPART for none). A
+  // cut into the floor of another is drawn only where that floor is seen.
+  // Kept only after `trackparts`, until the next resize.
+  static constexpr int32_t NOPART = -1;
+  void trackparts();
+  bool tracking() const { return !parts_.empty(); }
+  int32_t part(int x, int y) const;
+  void setPart(int x, int y, int32_t v);
+  // While `clipped`, the pen draws only over pixels of part `clipa` or
+  // `clipb`; every pixel the pen draws takes part `penpart`.
+  bool clipped = false;
+  int32_t clipa = NOPART, clipb = NOPART, penpart = NOPART;
+  // The pen's pixel at (x, y), as the pen draws.
+  void plot(int x, int y);
+  // Keeps the picture and its parts as they are now; `restore` gives one
+  // pixel of them back.
+  void keep();
+  void restore(int x, int y);
+
  private:
   int w_ = 0, h_ = 0;
   int penx_ = 0, peny_ = 0;
   std::vector<uint32_t> px_;  // 0x00BBGGRR per pixel, row by row
+  std::vector<int32_t> parts_;
+  std::vector<uint32_t> keptpx_;
+  std::vector<int32_t> keptparts_;
+  bool pen(size_t at) const { return !clipped || parts_.empty() || parts_[at] == clipa || parts_[at] == clipb; }
   struct Span {
     int x, y;
   };

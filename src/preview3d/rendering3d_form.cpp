@@ -1,6 +1,7 @@
 #include "preview3d/rendering3d_form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <string>
 #include <vector>
@@ -78,7 +79,8 @@ void TForm_3DRendering::releasebuffers() {
   std::vector<CadObject>().swap(outlinecorner);
   outlinetopcount = outlinefloorcount = outlinecornercount = 0;
   picture = Raster3d();
-  nested_.reset();
+  terraces_[0].reset();
+  terraces_[1].reset();
   render3dready = 0;
 }
 
@@ -175,18 +177,26 @@ void TForm_3DRendering::makedrawobject3d() {
   TRACE("TForm_3DRendering::makedrawobject3d");
   const View3d view = currentview();
   ::makedrawobject3d(*this, scene, view);
-  if (!nestedcuts.empty()) {
-    // Holes that go deeper than the region or disc they lie in have no
-    // outline on the top level: they are carved alone on a grid of their
-    // own, and their faces are drawn inside the cut around them.
+  if (!cornerlabel.empty()) {
+    // A cut of the drawing is drawn at its floor, its shallowest depth;
+    // what lies deeper in it is carved again on a grid of its own and drawn
+    // into that floor, terrace after terrace. Below the blank's thickness
+    // everything is through.
+    const int32_t through = static_cast<int32_t>(std::clamp(std::ceil(matthick * conv.cmtomach), 1.0, 2e9));
     try {
-      if (!nested_) nested_ = std::make_unique<Preview3dModel>(cubecountx, cubecounty, cubecountz);
-      nested_->initializeobj3dcube();
-      nested_->initializeclsobj();
-      nested_->carveNested(nestedcuts);
-      tracecontours(*nested_, scene, view);
+      const Preview3dModel* above = this;
+      for (int32_t k = 1; k <= MAXTERRACES; ++k) {
+        std::unique_ptr<Preview3dModel>& t = terraces_[k % 2];
+        if (!t) t = std::make_unique<Preview3dModel>(cubecountx, cubecounty, cubecountz);
+        t->initializeobj3dcube();
+        if (!t->carveterrace(*above, *this, through)) break;
+        tracecontours(*t, *this, scene, view);
+        above = t.get();
+      }
     } catch (const std::bad_alloc&) {
-      nested_.reset();
+      // Without room for a terrace the cuts show at their floors.
+      terraces_[0].reset();
+      terraces_[1].reset();
     }
   }
   scene.nestedorder();

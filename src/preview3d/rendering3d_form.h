@@ -73,7 +73,8 @@ class TForm_3DRendering : public TForm, public Preview3dModel {
   void render(bool routs);
   void paintpicture();
   bool picturechanged_ = false;
-  // The grid of the holes nested in shallower cuts (see nestedcuts).
-  std::unique_ptr<Preview3dModel> nested_;
+  // The grids of the terraces of the drawing rendering (see carveterrace):
+  // each is carved from the one above it, so two serve every depth.
+  std::unique_ptr<Preview3dModel> terraces_[2];
 };
 extern FormOnDemand<TForm_3DRendering> Form_3DRendering;

@@ -120,6 +120,7 @@ void Preview3dScene::workpiecebox(const View3d& v) {
   facecolours[0] = clBtnFace;
   facestart[0] = 0;
   faceisland[0] = 0;
+  faceterrace[0] = FaceTerrace{};
   faceparts[0] = FaceParts{5, 5};
   facecount = 1;
   const double corner[5][2] = {{X0, Y0}, {X, Y0}, {X, Y}, {X0, Y}, {X0, Y0}};
@@ -132,7 +133,8 @@ void Preview3dScene::workpiecebox(const View3d& v) {
   }
 }
 
-bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Preview3dModel& m, int32_t cornerfrom) {
+bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Preview3dModel& m, int32_t cornerfrom,
+                                    const FaceTerrace& terrace) {
   const CadObject* outlinetop = m.outlinetop.data();
   const CadObject* outlinefloor = m.outlinefloor.data();
   const CadObject* outlinecorner = m.outlinecorner.data();
@@ -156,6 +158,8 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
   const CadObject& floor0 = outlinefloor[c.floorfirst];
   const double Bx = viewx(floor0.x1), By = viewy(floor0.y1);
   const double F = (floor0.kind == KindArc ? floor0.x3 * f : 0.0) * z;
+  // A terrace's top outline lies on the floor of the cut it is cut into.
+  const double Z = terrace.parent >= 0 ? std::min(terrace.top * f * z, T) : 0.0;
   double W;
   TColor face;
   constexpr double ISLANDWALL = 2.0;  // pixels: the floor outline never meets the top's
@@ -164,17 +168,23 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
 
   // The cut lies on the left of the contour's way round: a contour that
   // turns the other way bounds material left standing. Its top stays the
-  // blank's, and its floor outline is kept just under its top outline.
+  // blank's, and its floor outline is kept just under its top outline; on
+  // a terrace it is whatever lies there, drawn before the terrace.
   double turn = 0;
   for (int32_t i = c.topfirst; i < outlinetopcount; ++i)
     turn += static_cast<double>(outlinetop[i].x1) * outlinetop[i].y2 - static_cast<double>(outlinetop[i].x2) * outlinetop[i].y1;
   const bool island = turn < 0;
-  if (island) W = std::min(W, ISLANDWALL), face = clBtnFace;
+  // A terrace's island stands on the floor around the terrace: its wall
+  // reaches down to the terrace's floor, in the colour of the terrace's
+  // wall.
+  if (island && terrace.parent >= 0) face = roundhalf(F) < Tr ? cl3DLight : clBtnFace;
+  else if (island) W = std::min(W, ISLANDWALL), face = clBtnFace;
 
   // Where a cut leaves the blank over its back or left edge there is no
   // wall: the floor outline along that edge is moved back by the depth, so
   // that it is seen on the top's edge and the cut shows through there.
   const auto edgeshift = [W](int32_t u) { return u == 0 ? W : 0.0; };
+  const auto topshift = [Z](int32_t u) { return u == 0 ? Z : 0.0; };
 
   // The two loops, thinned to a point every 3 pixels of travel. The drawing
   // keeps the two loops and eight edge points of one face for its
@@ -183,10 +193,12 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
   int32_t toppoints = 0, floorpoints = 0;
   for (double spacing = 3.0;; spacing *= 1.5) {
     pointcount3d = start;
-    append(Sx, Sy, 0);
-    for (int32_t i = c.topfirst; i < c.toplast; ++i)
-      appendfar(viewx(outlinetop[i].x2), viewy(outlinetop[i].y2), 0, spacing);
-    append(Sx, Sy, 0);
+    append(Sx - topshift(top0.x1), Sy - topshift(top0.y1), Z);
+    for (int32_t i = c.topfirst; i < c.toplast; ++i) {
+      const CadObject& o = outlinetop[i];
+      appendfar(viewx(o.x2) - topshift(o.x2), viewy(o.y2) - topshift(o.y2), Z, spacing);
+    }
+    append(Sx - topshift(top0.x1), Sy - topshift(top0.y1), Z);
     toppoints = pointcount3d - start;
     append(Bx - edgeshift(floor0.x1), By - edgeshift(floor0.y1), W);
     for (int32_t i = c.floorfirst; i < c.floorlast; ++i) {
@@ -209,12 +221,13 @@ bool Preview3dScene::Circle3D_case6(TColor colour, const View3d& v, const Previe
   for (int k = 0; k < 4; ++k) {
     const CadObject& r = k < marks ? outlinecorner[cornerfrom + k] : outlinetop[c.topfirst + k * tops / 4];
     const double Cx = viewx(r.x1), Cy = viewy(r.y1);
-    append(Cx, Cy, 0);
+    append(Cx, Cy, Z);
     append(Cx, Cy, W);
-    append(Cx, Cy, 0);
+    append(Cx, Cy, Z);
   }
   facestart[facecount] = start;
-  faceisland[facecount] = island ? 1 : 0;
+  faceisland[facecount] = island ? (terrace.parent >= 0 ? 2 : 1) : 0;
+  faceterrace[facecount] = terrace;
   faceparts[facecount] = FaceParts{toppoints, floorpoints};
   facecolours[facecount++] = face;
   return true;
@@ -240,7 +253,10 @@ void Preview3dScene::nestedorder() {
     const Point3D& p = points3d[facestart[g]];
     for (int32_t k = 1; k < faces; ++k) {
       const double* b = &box[static_cast<size_t>(k) * 4];
-      if (k == g || p.x < b[0] || p.x > b[2] || p.y < b[1] || p.y > b[3]) continue;
+      // The faces of one terrace nest among themselves.
+      if (k == g || faceterrace[k].terrace != faceterrace[g].terrace || p.x < b[0] || p.x > b[2] || p.y < b[1] ||
+          p.y > b[3])
+        continue;
       // Crossing number over face k's top loop, its repeated last point left out.
       bool in = false;
       const int32_t cnt = faceparts[k].top - 1;
@@ -257,11 +273,14 @@ void Preview3dScene::nestedorder() {
   // cut inside that material.
   std::vector<int32_t> order;
   for (int32_t k = 1; k < faces; ++k) order.push_back(k);
-  std::stable_sort(order.begin(), order.end(),
-                   [&depth](int32_t a, int32_t b) { return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)]; });
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    if (faceterrace[a].terrace != faceterrace[b].terrace) return faceterrace[a].terrace < faceterrace[b].terrace;
+    return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)];
+  });
   if (static_cast<int32_t>(scratch_.size()) < n) scratch_.resize(static_cast<size_t>(n));
   scratchcolours_.resize(MAXFACES);
   scratchislands_.resize(MAXFACES);
+  scratchterraces_.resize(MAXFACES);
   std::vector<int32_t> starts(static_cast<size_t>(faces));
   std::vector<FaceParts> parts(static_cast<size_t>(faces));
   int32_t at = facestart[1], f = 1;
@@ -272,6 +291,7 @@ void Preview3dScene::nestedorder() {
     starts[static_cast<size_t>(f)] = at;
     scratchcolours_[static_cast<size_t>(f)] = facecolours[k];
     scratchislands_[static_cast<size_t>(f)] = faceisland[k];
+    scratchterraces_[static_cast<size_t>(f)] = faceterrace[k];
     parts[static_cast<size_t>(f)] = faceparts[k];
     at += to - from;
     ++f;
@@ -281,6 +301,7 @@ void Preview3dScene::nestedorder() {
     facestart[k] = starts[static_cast<size_t>(k)];
     facecolours[k] = scratchcolours_[static_cast<size_t>(k)];
     faceisland[k] = scratchislands_[static_cast<size_t>(k)];
+    faceterrace[k] = scratchterraces_[static_cast<size_t>(k)];
     faceparts[k] = parts[static_cast<size_t>(k)];
   }
 }

@@ -53,6 +53,14 @@ struct ViewPlane {
   double planeaxisj[3] = {0, 0, 0};
 };
 
+// Where a face lies among the terraces of a cut of several depths: the
+// terrace (0: a cut from the surface), the number of the cut it bounds, the
+// number of the cut around it whose floor it is cut into (-1: none) and the
+// depth of that floor (MachineUnit), where its top outline lies.
+struct FaceTerrace {
+  int32_t terrace = 0, part = -1, parent = -1, top = 0;
+};
+
 class Preview3dScene {
  public:
   // Obtains every buffer; throws std::bad_alloc when one cannot be had, and
@@ -86,16 +94,22 @@ class Preview3dScene {
   // when the cut goes through the material). The outline records of the
   // contour's wall edges start at `cornerfrom` in the outline lists. False when the point list or
   // the colour list has no room left: the caller stops tracing.
-  bool Circle3D_case6(TColor colour, const View3d& view, const Preview3dModel& outlines, int32_t cornerfrom);
+  bool Circle3D_case6(TColor colour, const View3d& view, const Preview3dModel& outlines, int32_t cornerfrom,
+                      const FaceTerrace& terrace = FaceTerrace{});
 
   // Per face: the first of its points, and whether its contour bounds
   // material the cut around it left standing (an island: the inside of a
-  // groove cut all round, the middle of a ring) rather than a cut.
+  // groove cut all round, the middle of a ring) rather than a cut: 1 on
+  // the surface, 2 on a terrace (what lies there is drawn as before the
+  // terrace's cut).
   int32_t facestart[MAXFACES] = {};
   uint8_t faceisland[MAXFACES] = {};
+  // Per face: its place among the terraces.
+  FaceTerrace faceterrace[MAXFACES] = {};
   // Puts the faces in the order of their nesting, outermost first: the
   // material a cut leaves standing is drawn over the cut's opening, its top
-  // in the blank's colour, and a cut inside it over that.
+  // in the blank's colour, and a cut inside it over that; each terrace
+  // after the one above it.
   void nestedorder();
 
   // Appends the 22 points of the work-piece box (face 0), after restarting
@@ -107,6 +121,7 @@ class Preview3dScene {
   std::vector<Point3D> scratch_;
   std::vector<TColor> scratchcolours_;
   std::vector<uint8_t> scratchislands_;
+  std::vector<FaceTerrace> scratchterraces_;
   void append(double x, double y, double z);
   // Appended when farther than `spacing` pixels from the point appended last.
   bool appendfar(double x, double y, double z, double spacing);

@@ -19,8 +19,11 @@ constexpr int32_t CELL = 2000;
 // Spacing of the points along a tool's path that find the columns it crosses.
 constexpr double PATHSTEP = 500.0;
 // The crossing on a side whose cut corner was taken for a cut narrower than
-// a column: this fraction of the side from that corner.
+// a column: this fraction of the side from that corner; on a terrace, where
+// that corner lies on the floor around the cut, the crossing keeps closer
+// to it, so that the terrace reaches no farther past the cut's edge.
 constexpr double NARROWREACH = 0.4;
+constexpr double TERRACEREACH = 0.1;
 constexpr int PARABOLASTEPS = 16;
 
 double dist2(double ax, double ay, double bx, double by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
@@ -91,6 +94,11 @@ void Preview3dModel::preparesweep() {
   sweptcolumns.clear();
   sweptlisted.assign(columns, 0);
   ringx.clear(), ringy.clear(), ringbox.clear(), ringstart.clear(), bandfirst.clear(), bandrings.clear();
+  cornerlabel.clear(), cutfloor.clear(), cuttop.clear(), cutparent.clear();
+  terraceabove = shapesource = nullptr;
+  partbase = terrace = 0;
+  throughdepth = INT32_MAX;
+  drawingcut = false;
 }
 
 void Preview3dModel::finishsweep() {
@@ -207,7 +215,7 @@ class CornerTaker {
  public:
   explicit CornerTaker(Preview3dModel& m) : m_(m), W(m.cubecountx), H(m.cubecounty), dx0(W), dy0(H) {}
   void take(int32_t i, int32_t j, int32_t depth) {
-    int32_t& d = m_.cornerdepth[static_cast<size_t>(i) * static_cast<size_t>(H + 1) + static_cast<size_t>(j)];
+    int32_t& d = m_.cornerdepth[m_.cornerindex(i, j)];
     if (depth <= d) return;
     d = depth;
     changed = true;
@@ -267,9 +275,13 @@ bool Preview3dModel::takeshapes(size_t first, int32_t& bx0, int32_t& by0, int32_
     for (int32_t i = i0; i <= i1; ++i)
       for (int32_t j = j0; j <= j1; ++j)
         if (s.contains(static_cast<double>(i) * CELL, static_cast<double>(j) * CELL)) take(i, j, s.depth);
-    // A cut narrower than a column: the corner nearest to each point of
-    // the tool's path is cut too, so that the cut corners run on along the
-    // path without a gap and every column the path crosses is marked.
+  }
+  // A cut narrower than a column: the corner nearest to each point of the
+  // tool's path is cut too, so that the cut corners run on along the path
+  // without a gap and every column the path crosses is marked. The corners
+  // under every shape are taken first.
+  for (size_t k = first; k < sweeps.size(); ++k) {
+    const SweepShape& s = sweeps[k];
     const int64_t steps = std::min<int64_t>(static_cast<int64_t>(std::ceil(s.pathlength() / PATHSTEP)), 4000000);
     int32_t lasti = -1, lastj = -1;
     for (int64_t t = 0; t <= steps; ++t) {
@@ -279,12 +291,12 @@ bool Preview3dModel::takeshapes(size_t first, int32_t& bx0, int32_t& by0, int32_
       if (!(px >= 0 && py >= 0 && px <= static_cast<double>(W) * CELL && py <= static_cast<double>(H) * CELL)) continue;
       int32_t i = std::clamp(static_cast<int32_t>(std::floor(px / CELL + 0.5)), 1, W - 1);
       int32_t j = std::clamp(static_cast<int32_t>(std::floor(py / CELL + 0.5)), 1, H - 1);
-      // Beside the region of the drawing's outlines (a line along one), a
-      // corner of the path's column in the region is cut already: it marks
-      // the column, and the cut does not reach past its own edge on the
-      // other side.
-      if (!bandfirst.empty() && !s.contains(static_cast<double>(i) * CELL, static_cast<double>(j) * CELL))
-        regioncorner(px, py, i, j);
+      // In the drawing rendering, beside another cut (a line along the
+      // region of the drawing's outlines or the passes of its pocket, an
+      // arc round its circle's disc), a corner of the path's column that is
+      // cut already marks the column, and the cut does not reach past its
+      // own edge on the other side.
+      if (drawingcut && !s.contains(static_cast<double>(i) * CELL, static_cast<double>(j) * CELL)) cutcorner(px, py, i, j);
       if (i == lasti && j == lastj) continue;
       lasti = i, lastj = j;
       take(i, j, s.depth);
@@ -293,34 +305,33 @@ bool Preview3dModel::takeshapes(size_t first, int32_t& bx0, int32_t& by0, int32_
   return corners.finish(bx0, by0, bx1, by1);
 }
 
-void Preview3dModel::regioncorner(double px, double py, int32_t& i, int32_t& j) const {
+void Preview3dModel::cutcorner(double px, double py, int32_t& i, int32_t& j) const {
   const int32_t i0 = floordiv(px), j0 = floordiv(py);
   double best = -1;
   for (int32_t ci = i0; ci <= i0 + 1; ++ci)
     for (int32_t cj = j0; cj <= j0 + 1; ++cj) {
       if (ci < 1 || cj < 1 || ci >= cubecountx || cj >= cubecounty) continue;
-      const double x = static_cast<double>(ci) * CELL, y = static_cast<double>(cj) * CELL;
-      const double d = dist2(px, py, x, y);
-      if ((best < 0 || d < best) && inregion(x, y)) best = d, i = ci, j = cj;
+      const double d = dist2(px, py, static_cast<double>(ci) * CELL, static_cast<double>(cj) * CELL);
+      if ((best < 0 || d < best) && cornercut(ci, cj) > 0) best = d, i = ci, j = cj;
     }
 }
 
-bool Preview3dModel::drawingcorners(const CadObject& e, int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
+bool Preview3dModel::drawingshapes(const CadObject& e) {
   const size_t first = sweeps.size();
-  // A drilled point is the hole its tool makes and a line the groove its
-  // tool sweeps, as rout elements; an arc, whatever its angles, clears its
-  // whole disc; the other kinds cut nothing of their own.
-  if (e.kind == KindPoint || e.kind == KindLine) {
-    sweepshapes(e, sweeps);
-  } else if (e.kind == KindArc && e.radius > 0) {
+  // A drilled point is the hole its tool makes, a line or an arc the
+  // groove its tool sweeps, as rout elements; a whole circle also clears
+  // its disc one level down, as a closed outline does its region (a part
+  // of a circle bounds a region only with the lines and arcs it closes an
+  // outline with); the other kinds cut nothing of their own.
+  if (e.kind == KindArc && e.radius > 0 && std::fabs(static_cast<double>(e.endangle) - e.beginangle) >= 1296000.0) {
     SweepShape disc;
     disc.ax = disc.bx = e.x3, disc.ay = disc.by = e.y3;
     disc.r = e.radius;
     disc.depth = TOPLEVELDEPTH;
     sweeps.push_back(disc);
   }
-  if (sweeps.size() == first) return false;
-  return takeshapes(first, bx0, by0, bx1, by1);
+  if (e.kind == KindPoint || e.kind == KindLine || e.kind == KindArc) sweepshapes(e, sweeps);
+  return sweeps.size() > first;
 }
 
 bool Preview3dModel::regioncorners(int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
@@ -392,26 +403,98 @@ bool CornerTaker::finish(int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1)
   return true;
 }
 
+void Preview3dModel::labelcuts() {
+  const int32_t W = cubecountx, H = cubecounty;
+  cornerlabel.assign(cornerdepth.size(), -1);
+  cutfloor.clear(), cuttop.clear(), cutparent.clear();
+  std::vector<size_t> stack;
+  for (size_t seed = 0; seed < cornerdepth.size(); ++seed) {
+    if (cornerdepth[seed] <= 0 || cornerlabel[seed] >= 0) continue;
+    const int32_t k = static_cast<int32_t>(cutfloor.size());
+    int32_t floor = cornerdepth[seed], top = 0, parent = -1;
+    cornerlabel[seed] = k;
+    stack.assign(1, seed);
+    while (!stack.empty()) {
+      const size_t at = stack.back();
+      stack.pop_back();
+      floor = std::min(floor, cornerdepth[at]);
+      if (parent < 0 && terraceabove) {
+        // The cut around it in the terrace above.
+        const int32_t a = terraceabove->cornerlabel[at];
+        if (a >= 0) top = terraceabove->cutfloor[static_cast<size_t>(a)], parent = terraceabove->partbase + a;
+      }
+      const int32_t i = static_cast<int32_t>(at / static_cast<size_t>(H + 1)), j = static_cast<int32_t>(at % static_cast<size_t>(H + 1));
+      const int32_t next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+      for (const auto& n : next) {
+        if (n[0] < 0 || n[1] < 0 || n[0] > W || n[1] > H) continue;
+        const size_t c = cornerindex(n[0], n[1]);
+        if (cornerdepth[c] > 0 && cornerlabel[c] < 0) cornerlabel[c] = k, stack.push_back(c);
+      }
+    }
+    cutfloor.push_back(floor), cuttop.push_back(top), cutparent.push_back(parent);
+  }
+}
+
+int32_t Preview3dModel::columncut(int32_t ix, int32_t iy) const {
+  if (cornerlabel.empty() || !cubegrid.inside(ix, iy)) return -1;
+  for (const auto& c : {std::pair{ix, iy}, std::pair{ix + 1, iy}, std::pair{ix + 1, iy + 1}, std::pair{ix, iy + 1}})
+    if (cornerlabel[cornerindex(c.first, c.second)] >= 0) return cornerlabel[cornerindex(c.first, c.second)];
+  return -1;
+}
+
+bool Preview3dModel::carveterrace(const Preview3dModel& above, const Preview3dModel& source, int32_t through) {
+  preparesweep();
+  terraceabove = &above, shapesource = &source, throughdepth = through;
+  terrace = above.terrace + 1;
+  partbase = above.partbase + static_cast<int32_t>(above.cutfloor.size());
+  if (above.cornerlabel.size() != cornerdepth.size()) return false;
+  CornerTaker corners(*this);
+  for (int32_t i = 1; i < cubecountx; ++i)
+    for (int32_t j = 1; j < cubecounty; ++j) {
+      const size_t at = cornerindex(i, j);
+      const int32_t d = above.cornerdepth[at], k = above.cornerlabel[at];
+      if (d > 0 && k >= 0 && std::min(d, through) > std::min(above.cutfloor[static_cast<size_t>(k)], through))
+        corners.take(i, j, d);
+    }
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!corners.finish(x0, y0, x1, y1)) return false;
+  walkswept(emptyobject, x0, y0, x1, y1);
+  finishsweep();
+  labelcuts();
+  return true;
+}
+
 int32_t Preview3dModel::sweptCrossing(int32_t ix, int32_t iy, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
   const bool vertical = x0 == x1;
   const bool in0 = cornercut(floordiv(x0), floordiv(y0)) > 0, in1 = cornercut(floordiv(x1), floordiv(y1)) > 0;
   const double mid = vertical ? (static_cast<double>(y0) + y1) * 0.5 : (static_cast<double>(x0) + x1) * 0.5;
-  if (in0 == in1 || sweephead.empty()) return roundhalf(mid);
+  // A terrace ends where the drawing's cuts deeper than the floor it lies
+  // on end.
+  const Preview3dModel& src = shapesource ? *shapesource : *this;
+  if (in0 == in1 || src.sweephead.empty()) return roundhalf(mid);
   // The shapes of one column that holds the side, the same for both columns
   // that share it, so that both find the same crossing.
   int32_t cx = ix, cy = iy;
   if (vertical) cx = std::min(floordiv(x0), cubecountx - 1);
   else cy = std::min(floordiv(y0), cubecounty - 1);
   if (!cubegrid.inside(cx, cy)) return roundhalf(mid);
-  const int32_t head = sweephead[static_cast<size_t>(cx) * static_cast<size_t>(cubecounty) + static_cast<size_t>(cy)];
+  const int32_t head = src.sweephead[static_cast<size_t>(cx) * static_cast<size_t>(cubecounty) + static_cast<size_t>(cy)];
   const double ax = in0 ? x0 : x1, ay = in0 ? y0 : y1, bx = in0 ? x1 : x0, by = in0 ? y1 : y0;
+  int32_t floor = 0;
+  if (terraceabove) {
+    const int32_t k = terraceabove->cornerlabel.empty() ? -1 : terraceabove->cornerlabel[cornerindex(floordiv(ax), floordiv(ay))];
+    if (k >= 0) floor = std::min(terraceabove->cutfloor[static_cast<size_t>(k)], throughdepth);
+  }
+  const bool region = std::min(TOPLEVELDEPTH, throughdepth) > floor;
   auto cut = [&](double t) {
     const double px = ax + t * (bx - ax), py = ay + t * (by - ay);
-    for (int32_t l = head; l >= 0; l = sweeplinks[static_cast<size_t>(l)].next)
-      if (sweeps[static_cast<size_t>(sweeplinks[static_cast<size_t>(l)].shape)].contains(px, py)) return true;
-    return inregion(px, py);
+    for (int32_t l = head; l >= 0; l = src.sweeplinks[static_cast<size_t>(l)].next) {
+      const SweepShape& s = src.sweeps[static_cast<size_t>(src.sweeplinks[static_cast<size_t>(l)].shape)];
+      if (std::min(s.depth, throughdepth) > floor && s.contains(px, py)) return true;
+    }
+    return region && src.inregion(px, py);
   };
-  double t = NARROWREACH;
+  double t = terraceabove ? TERRACEREACH : NARROWREACH;
   if (cut(0.0)) {
     double lo = 0.0, hi = 1.0;
     for (int k = 0; k < 12; ++k) {

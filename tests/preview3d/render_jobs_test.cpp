@@ -283,10 +283,15 @@ TEST(RenderJobs, RandomJobsShowEveryCut) {
       const int32_t m = cm(1.2), w = radius, h = radius * 2 / 3;
       const auto onBlank = [&](double px, double py) { return px >= m && py >= m && px <= wide - m && py <= high - m; };
       Spot groove{0, 0, cm(tool / 2), true};
-      bool found = kind == 0 || !routed;
+      // A drawn arc's turn: it cuts the groove its tool sweeps.
+      const int turn = !routed && kind == 1 ? 1 + static_cast<int>(next(359)) : 0;
+      bool found = kind == 0;
       for (int k = 0; k < 12 && !found; ++k) {
         double px = 0, py = 0;
-        if (kind >= 3) {
+        if (turn > 0) {
+          const double a = turn * (k + 0.5) / 12 * M_PI / 180;
+          px = x + radius * std::cos(a), py = y + radius * std::sin(a);
+        } else if (kind >= 3) {
           // Along the rectangle's sides, at their quarters.
           const int side = k / 3, q = k % 3 + 1;
           const double t = q / 4.0;
@@ -313,8 +318,8 @@ TEST(RenderJobs, RandomJobsShowEveryCut) {
         routed ? route(h) : draw(h);
         spots.push_back({x, y, radius});
       } else if (!routed) {
-        draw(tooled(makeArc(x, y, radius, 0, 3600 * static_cast<int>(1 + next(359))), tool, depth));
-        spots.push_back({x, y, radius});
+        draw(tooled(makeArc(x, y, radius, 0, 3600 * turn), tool, depth));
+        spots.push_back(groove);
       } else if (kind == 1) {
         // A groove round a circle.
         route(tooled(disc(x, y, radius), tool, depth));
@@ -417,8 +422,9 @@ namespace {
 int32_t cutDepth(double depth) { return std::min(int32_t(std::trunc(depth * conv.cmtomach)) + 1, 20000); }
 
 // A drawing for the drawing rendering, and the cuts it must show: drilled
-// holes, lines' grooves, circles' discs and the region inside its closed
-// outlines (even-odd), each outline a polygon of its lines and arcs.
+// holes, the grooves of lines and arcs, circles' discs and the region inside
+// its closed outlines (even-odd), each outline a polygon of its lines and
+// arcs, one level down.
 struct DrawingCuts {
   struct Round {
     double x, y, r;
@@ -428,42 +434,73 @@ struct DrawingCuts {
     double ax, ay, bx, by, r;
     int32_t depth;
   };
+  // An arc's groove: its tool's path from angle lo over span (radians).
+  struct Bend {
+    double cx, cy, R, lo, span, r;
+    int32_t depth;
+  };
   std::vector<Round> holes, discs;
   std::vector<Groove> grooves;
+  std::vector<Bend> bends;
   std::vector<std::vector<std::pair<double, double>>> outlines;
 
-  void hole(double xcm, double ycm, double diameter, double depth) {
-    ::draw(::hole(cm(xcm), cm(ycm), diameter, depth));
-    holes.push_back({double(cm(xcm)), double(cm(ycm)), diameter * conv.cmtomach / 2, cutDepth(depth)});
+  // The cut of a drawing object: its tool's, and a whole circle's disc.
+  void cutOf(const CadObject& o) {
+    const double r = o.diameter * conv.cmtomach / 2;
+    const int32_t depth = cutDepth(o.depth);
+    if (o.kind == KindPoint) {
+      holes.push_back({double(o.x1), double(o.y1), r, depth});
+    } else if (o.kind == KindLine) {
+      grooves.push_back({double(o.x1), double(o.y1), double(o.x2), double(o.y2), r, depth});
+    } else if (o.kind == KindArc) {
+      const double units = std::fabs(double(o.endangle) - o.beginangle);
+      const bool whole = units >= 1296000;
+      const double lo = std::min(o.beginangle, o.endangle) / 3600.0 * M_PI / 180;
+      bends.push_back({double(o.x3), double(o.y3), double(o.radius), lo, whole ? 2 * M_PI : units / 3600.0 * M_PI / 180, r, depth});
+      if (whole) discs.push_back({double(o.x3), double(o.y3), double(o.radius)});
+    }
   }
-  // A line, MachineUnit, and the groove its tool cuts (to `depth` cm, else
-  // the store's own depth).
+  void draw(const CadObject& o) {
+    ::draw(o);
+    cutOf(o);
+  }
+  // The objects a command added to the store from `first` on.
+  void added(int32_t first) {
+    for (int32_t i = first; i < Form_Quorvik->objnum; ++i) cutOf(objects[i]);
+  }
+  void hole(double xcm, double ycm, double diameter, double depth) { draw(::hole(cm(xcm), cm(ycm), diameter, depth)); }
+  // A line, MachineUnit, cut to `depth` cm, else to the store's own depth.
   void line(int32_t ax, int32_t ay, int32_t bx, int32_t by, double depth = 0) {
     CadObject l = makeLine(ax, ay, bx, by);
     if (depth > 0) l.depth = depth;
-    ::draw(l);
-    grooves.push_back({double(ax), double(ay), double(bx), double(by), l.diameter * conv.cmtomach / 2, cutDepth(l.depth)});
+    draw(l);
   }
   static double segmentDistance(const Groove& g, double x, double y) {
     const double dx = g.bx - g.ax, dy = g.by - g.ay, l2 = dx * dx + dy * dy;
     const double t = l2 > 0 ? std::clamp(((x - g.ax) * dx + (y - g.ay) * dy) / l2, 0.0, 1.0) : 0.0;
     return std::hypot(x - g.ax - t * dx, y - g.ay - t * dy);
   }
-  void circle(double xcm, double ycm, double rcm) {
-    ::draw(disc(cm(xcm), cm(ycm), cm(rcm)));
-    discs.push_back({double(cm(xcm)), double(cm(ycm)), double(cm(rcm))});
+  static double bendDistance(const Bend& b, double x, double y) {
+    double off = std::fmod(std::atan2(y - b.cy, x - b.cx) - b.lo, 2 * M_PI);
+    if (off < 0) off += 2 * M_PI;
+    if (off <= b.span) return std::fabs(std::hypot(x - b.cx, y - b.cy) - b.R);
+    const double e = b.lo + b.span;
+    return std::min(std::hypot(x - b.cx - b.R * std::cos(b.lo), y - b.cy - b.R * std::sin(b.lo)),
+                    std::hypot(x - b.cx - b.R * std::cos(e), y - b.cy - b.R * std::sin(e)));
   }
+  void circle(double xcm, double ycm, double rcm) { draw(disc(cm(xcm), cm(ycm), cm(rcm))); }
   // A closed outline of lines through the points (cm), drawn from `first`
-  // on, every other line the other way round.
-  void polygon(const std::vector<std::pair<double, double>>& p, size_t first = 0, bool alternate = false) {
+  // on, every other line the other way round, cut to `depth` cm (else the
+  // store's depth).
+  void polygon(const std::vector<std::pair<double, double>>& p, size_t first = 0, bool alternate = false, double depth = 0) {
     std::vector<std::pair<double, double>> o;
     for (const auto& v : p) o.emplace_back(cm(v.first), cm(v.second));
     for (size_t k = 0; k < p.size(); ++k) {
       const size_t a = (first + k) % p.size(), b = (a + 1) % p.size();
       const auto [ax, ay] = o[a];
       const auto [bx, by] = o[b];
-      if (alternate && k % 2) line(int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay));
-      else line(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by));
+      if (alternate && k % 2) line(int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay), depth);
+      else line(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by), depth);
     }
     outlines.push_back(o);
   }
@@ -471,17 +508,15 @@ struct DrawingCuts {
   void rounded(double x0, double y0, double x1, double y1, double rcm) {
     const double r = rcm;
     line(cm(x0 + r), cm(y0), cm(x1 - r), cm(y0));
-    ::draw(makeArc(cm(x1 - r), cm(y0 + r), cm(r), 270 * 3600, 360 * 3600));
+    draw(makeArc(cm(x1 - r), cm(y0 + r), cm(r), 270 * 3600, 360 * 3600));
     line(cm(x1), cm(y0 + r), cm(x1), cm(y1 - r));
-    ::draw(makeArc(cm(x1 - r), cm(y1 - r), cm(r), 0, 90 * 3600));
+    draw(makeArc(cm(x1 - r), cm(y1 - r), cm(r), 0, 90 * 3600));
     line(cm(x1 - r), cm(y1), cm(x0 + r), cm(y1));
-    ::draw(makeArc(cm(x0 + r), cm(y1 - r), cm(r), 90 * 3600, 180 * 3600));
+    draw(makeArc(cm(x0 + r), cm(y1 - r), cm(r), 90 * 3600, 180 * 3600));
     line(cm(x0), cm(y1 - r), cm(x0), cm(y0 + r));
-    ::draw(makeArc(cm(x0 + r), cm(y0 + r), cm(r), 180 * 3600, 270 * 3600));
+    draw(makeArc(cm(x0 + r), cm(y0 + r), cm(r), 180 * 3600, 270 * 3600));
     std::vector<std::pair<double, double>> o;
     const double cx[4] = {x1 - r, x1 - r, x0 + r, x0 + r}, cy[4] = {y0 + r, y1 - r, y1 - r, y0 + r};
-    // Every arc clears its whole disc.
-    for (int q = 0; q < 4; ++q) discs.push_back({double(cm(cx[q])), double(cm(cy[q])), double(cm(r))});
     for (int q = 0; q < 4; ++q)
       for (int k = 0; k <= 90; k += 3) {
         const double a = (q * 90 - 90 + k) * M_PI / 180;
@@ -502,12 +537,18 @@ struct DrawingCuts {
   // The depth of cut at (x, y), 0 where nothing cuts.
   int32_t depthAt(double x, double y) const {
     int32_t d = inRegion(x, y) ? TOPLEVELDEPTH : 0;
-    for (const auto& c : holes)
-      if (std::hypot(x - c.x, y - c.y) < c.r) d = std::max(d, c.depth);
-    for (const auto& c : discs)
-      if (std::hypot(x - c.x, y - c.y) < c.r) d = std::max(d, c.depth);
+    for (const auto* list : {&holes, &discs})
+      for (const auto& c : *list)
+        if (c.depth > d && std::fabs(x - c.x) < c.r && std::fabs(y - c.y) < c.r && std::hypot(x - c.x, y - c.y) < c.r)
+          d = c.depth;
     for (const auto& g : grooves)
-      if (segmentDistance(g, x, y) < g.r) d = std::max(d, g.depth);
+      if (g.depth > d && x > std::min(g.ax, g.bx) - g.r && x < std::max(g.ax, g.bx) + g.r && y > std::min(g.ay, g.by) - g.r &&
+          y < std::max(g.ay, g.by) + g.r && segmentDistance(g, x, y) < g.r)
+        d = g.depth;
+    for (const auto& b : bends)
+      if (b.depth > d && std::fabs(x - b.cx) < b.R + b.r && std::fabs(y - b.cy) < b.R + b.r &&
+          std::fabs(std::hypot(x - b.cx, y - b.cy) - b.R) < b.r && bendDistance(b, x, y) < b.r)
+        d = b.depth;
     return d;
   }
   // The distance from (x, y) to the nearest edge of a cut.
@@ -516,6 +557,7 @@ struct DrawingCuts {
     for (const auto* list : {&holes, &discs})
       for (const auto& c : *list) d = std::min(d, std::fabs(std::hypot(x - c.x, y - c.y) - c.r));
     for (const auto& g : grooves) d = std::min(d, std::fabs(segmentDistance(g, x, y) - g.r));
+    for (const auto& b : bends) d = std::min(d, std::fabs(bendDistance(b, x, y) - b.r));
     for (const auto& o : outlines)
       for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
         const double ax = o[j].first, ay = o[j].second, bx = o[i].first, by = o[i].second;
@@ -527,11 +569,48 @@ struct DrawingCuts {
   }
 };
 
+// The depths a drawing cuts, every 500 units over the 34 x 24 cm the
+// drawings lie in, taken as they are asked for.
+class DepthField {
+ public:
+  explicit DepthField(const DrawingCuts& d) : d_(d), depth_(size_t(NX) * NY, UNKNOWN) {}
+  // The one depth cut everywhere within `reach` of (x, y), -1 when the
+  // depth changes there.
+  int32_t uniform(double x, double y, double reach) {
+    const int ci = int(std::lround(x / STEP)), cj = int(std::lround(y / STEP)), n = int(std::ceil(reach / STEP));
+    const int32_t v = at(ci, cj);
+    for (int i = ci - n; i <= ci + n; ++i)
+      for (int j = cj - n; j <= cj + n; ++j)
+        if (at(i, j) != v) return -1;
+    return v;
+  }
+
+ private:
+  static constexpr double STEP = 500;
+  static constexpr int NX = 385, NY = 273;
+  static constexpr int32_t UNKNOWN = -2;
+  const DrawingCuts& d_;
+  std::vector<int32_t> depth_;
+  int32_t at(int i, int j) {
+    if (i < 0 || j < 0 || i >= NX || j >= NY) return -1;
+    int32_t& v = depth_[size_t(i) * NY + j];
+    if (v == UNKNOWN) v = d_.depthAt(i * STEP, j * STEP);
+    return v;
+  }
+};
+
+// The depth a cut shows in the picture: every depth from the blank's
+// thickness down is through.
+int32_t shownDepth(int32_t depth) { return std::min(depth, int32_t(std::ceil(matthick * conv.cmtomach))); }
+
 // Every column of the blank whose corners all lie in the cuts, clear of
 // their edges, is cut through the top level and down to the deepest of
-// them; every column whose corners all lie a column or more from every
-// cut is whole.
-void carvesExactly(const TForm_3DRendering& r, const DrawingCuts& d, const std::string& what) {
+// them, and where they all lie at one depth its floor is at that depth (a
+// region's inside one level down, a cut's at its floor); every column
+// whose corners all lie a column or more from every cut is whole.
+// Returns the number of columns whose floor it found at one depth.
+int carvesExactly(const TForm_3DRendering& r, const DrawingCuts& d, const std::string& what) {
+  DepthField field(d);
   const auto [wide, high] = blankExtent();
   // The drawings lie within 34 x 24 cm.
   const int nx = std::min(wide, cm(34)) / 2000, ny = std::min(high, cm(24)) / 2000;
@@ -542,22 +621,33 @@ void carvesExactly(const TForm_3DRendering& r, const DrawingCuts& d, const std::
       depth[size_t(i) * (ny + 1) + j] = d.depthAt(i * 2000.0, j * 2000.0);
       edge[size_t(i) * (ny + 1) + j] = d.edgeDistance(i * 2000.0, j * 2000.0);
     }
-  int whole = 0;
+  int whole = 0, exact = 0;
   for (int ix = 1; ix < nx; ++ix)
     for (int iy = 1; iy < ny; ++iy) {
-      int32_t least = INT32_MAX;
+      int32_t least = INT32_MAX, most = 0;
       bool in = true, out = true;
       for (int k = 0; k < 4; ++k) {
         const size_t at = size_t(ix + k % 2) * (ny + 1) + (iy + k / 2);
         in = in && depth[at] > 0 && edge[at] > 60;
         out = out && depth[at] == 0 && edge[at] > 2100;
         least = std::min(least, depth[at]);
+        most = std::max(most, depth[at]);
       }
+      // A cut narrower than a column marks the corners beside it.
+      bool clear = in && least == most;
+      for (int k = 0; k < 4 && clear; ++k) clear = field.uniform((ix + k % 2) * 2000.0, (iy + k / 2) * 2000.0, 800) == least;
       if (in) {
         // Every level whose top lies above the cut's floor.
         for (int k = 0; k < 10 && k * 2000 < least; ++k) {
           const int32_t s = top(r, ix, iy, k).state;
           EXPECT_TRUE(s == CELL_EMPTY || s == CELL_FLOOREMPTY) << what << ": column " << ix << "," << iy << " level " << k;
+        }
+        if (clear) {
+          ++exact;
+          const int L = std::min(least / 2000, 9);
+          const Obj3dCube floor = top(r, ix, iy, L);
+          EXPECT_EQ(floor.state, CELL_FLOOREMPTY) << what << ": column " << ix << "," << iy << " level " << L;
+          EXPECT_EQ(floor.farpt[0].z, least) << what << ": column " << ix << "," << iy;
         }
       } else if (out) {
         ++whole;
@@ -577,42 +667,160 @@ void carvesExactly(const TForm_3DRendering& r, const DrawingCuts& d, const std::
         EXPECT_NE(top(r, ix, iy, k).state, CELL_FULL) << what << ": groove column " << ix << "," << iy << " level " << k;
     }
   }
+  return exact;
+}
+
+// The traced contours of the last rendering, from the outline lists: each
+// contour's top outline and its floor (a cut of several depths is traced
+// as terraces: each terrace's contours with the floor they show, the
+// floor above it as their top).
+struct Contour {
+  std::vector<std::pair<double, double>> top;
+  int32_t floor, above;
+};
+std::vector<Contour> contoursOf(const TForm_3DRendering& r) {
+  std::vector<Contour> out;
+  for (int32_t k = 0; k < r.outlinefloorcount && k < r.outlinetopcount; ++k) {
+    if (r.outlinefloor[k].kind == KindArc) out.push_back({{}, r.outlinefloor[k].x3, r.outlinefloor[k].y3});
+    if (!out.empty()) out.back().top.emplace_back(r.outlinetop[k].x1, r.outlinetop[k].y1);
+  }
+  return out;
+}
+
+// The depth the picture shows at (x, y): on each terrace, whose contours'
+// floors are the depths it shows, the point is in a cut where an odd
+// number of contours of one floor hold it; the deepest such floor.
+int32_t pictureDepth(const std::vector<Contour>& contours, double x, double y) {
+  std::vector<std::pair<int32_t, int>> held;  // floor, contours holding the point
+  for (const Contour& c : contours) {
+    const auto& o = c.top;
+    bool in = false;
+    for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+      if ((o[i].second > y) != (o[j].second > y) &&
+          x < o[i].first + (y - o[i].second) * (o[j].first - o[i].first) / (o[j].second - o[i].second))
+        in = !in;
+    if (!in) continue;
+    auto at = std::find_if(held.begin(), held.end(), [&](const auto& h) { return h.first == c.floor; });
+    if (at == held.end()) held.emplace_back(c.floor, 1);
+    else ++at->second;
+  }
+  int32_t depth = 0;
+  for (const auto& [floor, n] : held)
+    if (n % 2) depth = std::max(depth, floor);
+  return depth;
+}
+
+// The picture shows every cut at its own depth: every point of the drawing
+// a column or so clear of the cuts' edges shows the depth cut there (the
+// region one level down, each cut at its floor, islands standing); the
+// surface's contours run on the cuts' edges; the background shows only
+// where a cut goes through the blank, and through every hole that does.
+void showsEveryDepth(const TForm_3DRendering& r, const DrawingCuts& d, const std::vector<uint32_t>& blank,
+                     const std::string& what, double slack) {
+  const std::vector<Contour> contours = contoursOf(r);
+  for (const Contour& c : contours)
+    for (const auto& [x, y] : c.top) {
+      // A terrace's contour beside a cut narrower than a column keeps
+      // within that column of the cut's edge.
+      const double off = d.edgeDistance(x, y);
+      if (c.above == 0) EXPECT_LT(off, slack) << what << ": outline point " << x << "," << y;
+      else EXPECT_LT(off, 1000) << what << ": terrace outline point " << x << "," << y;
+    }
+  DepthField field(d);
+  int points = 0;
+  for (double x = 1000; x < cm(34); x += 2000)
+    for (double y = 1000; y < cm(24); y += 2000) {
+      // Clear of every change of depth by more than a column's half diagonal.
+      const int32_t depth = field.uniform(x, y, 1500);
+      if (depth < 0) continue;
+      ++points;
+      EXPECT_EQ(shownDepth(pictureDepth(contours, x, y)), shownDepth(depth)) << what << ": at " << x << "," << y;
+    }
+  EXPECT_GT(points, 0) << what;
+  // Each pixel showing the background: the point of the blank's underside
+  // seen there (the view goes one unit back along x and y for each unit
+  // down).
+  const TForm_Quorvik& f = *Form_Quorvik;
+  const double T = matthick * f.pixelspercm * f.zoomfactor;
+  const int32_t through = shownDepth(INT32_MAX);
+  const uint32_t red = static_cast<uint32_t>(ColorToRGB(clRed));
+  const int w = r.picture.width();
+  std::vector<int> seen(d.holes.size(), 0);
+  for (int py = 0; py < r.picture.height(); ++py)
+    for (int px = 0; px < w; ++px) {
+      if (r.picture.pixels()[size_t(py) * w + px] != red || blank[size_t(py) * w + px] == red) continue;
+      const double i = px - 150 + f.scrollx, j = py - 100 + f.scrolly;
+      const double Y = j * std::sqrt(2.0) - T, X = (i * std::sqrt(6.0) + Y - T) / 2;
+      const double x = (X / f.zoomfactor + f.originx) / conv.machtopix, y = (Y / f.zoomfactor + f.originy) / conv.machtopix;
+      for (size_t k = 0; k < d.holes.size(); ++k) seen[k] += std::hypot(x - d.holes[k].x, y - d.holes[k].y) < d.holes[k].r;
+      if (d.edgeDistance(x, y) < 3 / conv.machtopix / f.zoomfactor) continue;
+      EXPECT_GE(shownDepth(d.depthAt(x, y)), through) << what << ": background seen at pixel " << px << "," << py;
+    }
+  // Through every hole through the blank wide enough to be seen through
+  // from the floor around it.
+  for (size_t k = 0; k < d.holes.size(); ++k) {
+    const auto& h = d.holes[k];
+    // The view goes down toward lower x and y: it comes in over the rim on
+    // the other side.
+    const int32_t rim = d.depthAt(h.x + h.r * 0.85, h.y + h.r * 0.85);
+    if (shownDepth(h.depth) < through || (through - rim) * std::sqrt(2.0) > 2 * h.r - 1000) continue;
+    EXPECT_GT(seen[k], 0) << what << ": through hole at " << h.x << "," << h.y;
+  }
 }
 
 }  // namespace
 
 // Drawings whose region and cuts the drawing rendering lost: each object's
-// cut shows wherever it lies, the region is the inside of the closed
-// outlines the lines and arcs form end to end, whatever their order.
+// cut shows wherever it lies, at its own depth; the region is the inside of
+// the closed outlines the lines and arcs form end to end, whatever their
+// order, one level down; a cut of several depths shows each of them.
 TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
   TForm_3DRendering& r = freshWindow();
   struct Case {
-    const char* name;
+    std::string name;
     double thickness;
     std::function<void(DrawingCuts&)> drawing;
     int faces;
+    // How far the surface's outline may stray from the cuts' edges.
+    double slack = 100;
   };
   const auto pentagon = [](double cx, double cy, double rad) {
     std::vector<std::pair<double, double>> p;
     for (int k = 0; k < 5; ++k) p.emplace_back(cx + rad * std::cos(M_PI / 2 + k * 2 * M_PI / 5), cy + rad * std::sin(M_PI / 2 + k * 2 * M_PI / 5));
     return p;
   };
-  const std::vector<Case> cases = {
+  // A plate cut out of the blank: its outline cut 8 mm deep, a pentagon
+  // inside (an island), four holes through.
+  const auto plate = [&](DrawingCuts& d) {
+    d.polygon({{3, 3}, {21, 3}, {21, 15}, {3, 15}}, 2, true, 0.8);
+    d.polygon(pentagon(12, 9, 4), 3);
+    d.hole(5, 5, 0.8, 1.2), d.hole(19, 5, 0.8, 1.2), d.hole(5, 13, 0.8, 1.2), d.hole(19, 13, 0.8, 1.2);
+  };
+  // A contour pocket of a drawn outline, its passes as deep as the outline.
+  const auto pocket = [](DrawingCuts& d, double refx, double refy) {
+    const int32_t first = Form_Quorvik->objnum;
+    const PocketResult p = contourPocket(selectPocketContour(0), cm(refx), cm(refy), 0.0);
+    EXPECT_GT(p.passes, 3);
+    d.added(first);
+  };
+  std::vector<Case> cases = {
       {"touching points", 0.3, [](DrawingCuts& d) { d.hole(10, 8, 2.0, 0.2), d.hole(12, 8, 2.0, 0.2); }, 1},
       {"touching circles", 0.3, [](DrawingCuts& d) { d.circle(10, 8, 2), d.circle(14, 8, 2); }, 1},
+      // The outline's grooves, 4 mm deep, and the two shallower holes lie
+      // deeper than the region, the others through the blank.
       {"rectangle with holes", 1.0,
        [](DrawingCuts& d) {
          d.polygon({{4, 4}, {16, 4}, {16, 12}, {4, 12}});
          d.hole(6, 6, 1.0, 1.5), d.hole(14, 6, 1.0, 1.5), d.hole(6, 10, 1.0, 0.5), d.hole(14, 10, 1.0, 0.5);
        },
-       5},
+       6},
       {"plate", 1.0,
        [&](DrawingCuts& d) {
          d.polygon({{3, 3}, {21, 3}, {21, 15}, {3, 15}}, 2, true);
          d.polygon(pentagon(12, 9, 4), 3);
          d.hole(5, 5, 0.8, 1.2), d.hole(19, 5, 0.8, 1.2), d.hole(5, 13, 0.8, 1.2), d.hole(19, 13, 0.8, 1.2);
        },
-       5},
+       7},
       {"rounded rectangle", 0.3, [](DrawingCuts& d) { d.rounded(4, 4, 16, 12, 1.5); }, 1},
       // A groove in the region, deeper than it, askew and along the grid.
       {"grooves in the region", 1.0,
@@ -621,7 +829,7 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
          d.line(cm(6), cm(6), cm(13), cm(10.3), 0.8);
          d.line(cm(6), cm(11), cm(14), cm(11), 0.8);
        },
-       3},
+       4},
       // In a region through the blank a deeper hole or groove draws nothing
       // of its own.
       {"cuts in a region through the blank", 0.3,
@@ -631,22 +839,58 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
          d.line(cm(6), cm(6), cm(13), cm(10.3), 0.8);
        },
        1},
+      // An L bracket cut 4 mm deep, three holes of 12 mm through the blank
+      // centred on its edges.
+      {"bracket", 1.0,
+       [](DrawingCuts& d) {
+         d.polygon({{3, 3}, {21, 3}, {21, 7}, {7, 7}, {7, 15}, {3, 15}}, 0, false, 0.4);
+         d.hole(12, 3, 1.2, 1.2), d.hole(3, 10, 1.2, 1.2), d.hole(14, 7, 1.2, 1.2);
+       },
+       5},
+      // An outline cut exactly as deep as the region is one cut with it; a
+      // hole through the blank on its edge is a cut of its own in it.
+      {"outline cut to the level", 1.0,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {16, 4}, {16, 12}, {4, 12}}, 0, false, (TOPLEVELDEPTH - 0.5) / conv.cmtomach);
+         d.hole(4, 8, 1.0, 1.2);
+       },
+       2},
+      // Contour pockets whose passes are all 4 mm deep: the pocket lies at
+      // that depth wherever the passes reach.
+      {"star pocket", 0.635,
+       [&](DrawingCuts& d) {
+         const double star[10][2] = {{5.0, 8.0}, {4.29466, 5.97082}, {2.14683, 5.92705}, {3.85873, 4.62918}, {3.23664, 2.57295},
+                                     {5.0, 3.8},  {6.76336, 2.57295}, {6.14127, 4.62918}, {7.85317, 5.92705}, {5.70534, 5.97082}};
+         std::vector<std::pair<double, double>> p;
+         for (const auto& v : star) p.emplace_back(2 * v[0] + 2, 2 * v[1]);
+         d.polygon(p);
+         pocket(d, 12, 10);
+       },
+       // In the star's tips, narrower than a column, the outline's groove
+       // marks a column's corner beside it.
+       1, 1000},
+      {"circle pocket", 0.635,
+       [&](DrawingCuts& d) {
+         d.circle(12, 9, 4);
+         pocket(d, 12, 9);
+       },
+       1},
   };
+  // The plate in blanks from 6.35 mm to 1 cm: its outline through the
+  // blank, and in the thickest one deeper than the region.
+  for (const double t : {0.635, 0.70, 0.75, 0.80, 1.00}) cases.push_back({"plate in " + std::to_string(t), t, plate, 7});
   for (const Case& c : cases) {
     TForm_Quorvik& f = *Form_Quorvik;
     f.objnum = f.tracecnt = 0;
     matthick = c.thickness;
+    const std::vector<uint32_t> blank = blankPicture(r);
     DrawingCuts d;
     c.drawing(d);
     ScopedScriptedUi ui;
     render(r, mbRight);
     EXPECT_TRUE(ui->boxes().empty()) << c.name;
-    carvesExactly(r, d, c.name);
-    // The outline runs on the cuts' edges: a groove along an outline does
-    // not reach past its own edge into the material it leaves.
-    for (int32_t k = 0; k < r.outlinetopcount; ++k)
-      EXPECT_LT(d.edgeDistance(r.outlinetop[k].x1, r.outlinetop[k].y1), 100)
-          << c.name << ": outline point " << r.outlinetop[k].x1 << "," << r.outlinetop[k].y1;
+    EXPECT_GT(carvesExactly(r, d, c.name), 0) << c.name;
+    showsEveryDepth(r, d, blank, c.name, c.slack);
     EXPECT_EQ(r.facesdrawn, c.faces) << c.name;
   }
   matthick = 0.3;
