@@ -450,12 +450,14 @@ std::vector<int> partSides(const Axes& a) {
   return {top == (a.coordinatesystem == 0) ? -1 : 1};
 }
 
-TEST(LatheGcodeProperties, EveryAxisSettingTurnsThePartOnTheSideItIsDrawn) {
-  struct Job {
-    const char* name;
-    std::vector<Node> nodes;
-  };
-  const Job jobs[] = {
+struct Job {
+  const char* name;
+  std::vector<Node> nodes;
+};
+
+// Profiles of turned parts, in mm from their first point.
+std::vector<Job> shafts() {
+  return {
       // The shaft of two diameters, stepping up toward the chuck.
       {"stepped shaft", {{60, 6}, {40, 6}, {40, 10}, {10, 10}}},
       // A taper between two diameters.
@@ -465,6 +467,10 @@ TEST(LatheGcodeProperties, EveryAxisSettingTurnsThePartOnTheSideItIsDrawn) {
       // A ball end from the axis, then two diameters.
       {"ball end", {{60, 0}, {54, 6, true, 54, 0}, {30, 6}, {30, 9}, {10, 9}}},
   };
+}
+
+TEST(LatheGcodeProperties, EveryAxisSettingTurnsThePartOnTheSideItIsDrawn) {
+  const std::vector<Job> jobs = shafts();
   for (const Axes& a : EVERYAXES)
     for (const int side : partSides(a))
       for (const Job& j : jobs) {
@@ -532,20 +538,12 @@ TEST(LatheGcodeProperties, AProfileClickedOnAnyOfItsObjectsIsTurnedWhole) {
   // The user clicks the middle object of a profile, or a pixel inside the
   // end of a curve made of short lines, where the pick lands on its second
   // or third line.
-  struct Job {
-    const char* name;
-    std::vector<Node> nodes;
-  };
-  const Job jobs[] = {
-      {"stepped shaft", {{60, 6}, {40, 6}, {40, 10}, {10, 10}}},
-      {"taper", {{60, 4}, {48, 4}, {36, 9}, {10, 9}}},
-      {"undercut", {{60, 8}, {44, 8}, {44, 6}, {40, 6}, {40, 10}, {10, 10}}},
-      {"ball end", {{60, 0}, {54, 6, true, 54, 0}, {30, 6}, {30, 9}, {10, 9}}},
-      {"end face", {{60, 0}, {60, 12}, {30, 12}, {30, 8}, {10, 8}}},
-      {"wave of 250 lines of 0.2 mm",
-       shortLines([](double z) { return 8 + 1.5 * std::sin(2 * PI * (60 - z) / 12.5); }, 250)},
-      {"dome of 250 lines of 0.2 mm", shortLines([](double z) { return 5 + 5 * std::sin(PI * (60 - z) / 50); }, 250)},
-  };
+  std::vector<Job> jobs = shafts();
+  jobs.push_back({"end face", {{60, 0}, {60, 12}, {30, 12}, {30, 8}, {10, 8}}});
+  jobs.push_back({"wave of 250 lines of 0.2 mm",
+                  shortLines([](double z) { return 8 + 1.5 * std::sin(2 * PI * (60 - z) / 12.5); }, 250)});
+  jobs.push_back({"dome of 250 lines of 0.2 mm",
+                  shortLines([](double z) { return 5 + 5 * std::sin(PI * (60 - z) / 50); }, 250)});
   // The axes first: right-handed with the origin at the top left.
   const Axes settings[] = {{0, 0, "right-handed, top left"}, SHIPPED, {0, 2, "right-handed, middle"}};
   const LatheValues shipped{0.4, 0.05, 2, 0.4};
