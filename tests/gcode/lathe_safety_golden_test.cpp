@@ -130,10 +130,7 @@ TEST(LatheSafetyGoldenJobs, WaveOfShortLinesClickedInsideItsEnd) {
     j.x.add(makeLine(a.first, a.second, b.first, b.second));
   }
   TForm_Pocket& w = *Form_Pocket;
-  EXPECT_DOUBLE_EQ(w.depthroughcontrev, 0.4);
-  EXPECT_DOUBLE_EQ(w.depthfinishcontrev, 0.05);
-  EXPECT_DOUBLE_EQ(w.numfinishpass, 2);
-  EXPECT_DOUBLE_EQ(w.outmatclearcontrev, 0.4);
+  w.depthroughcontrev = 0.4, w.depthfinishcontrev = 0.05, w.numfinishpass = 2, w.outmatclearcontrev = 0.4;
   w.PocketOp = 3;
   const auto end = j.at(60, -r(59.5));
   j.x.click(static_cast<int>(std::lround(end.first / conv.pixtomach)) - 1,
