@@ -1,11 +1,12 @@
-// The contour of revolution: one click on the first object of a lathe
-// profile gathers the profile, makes a copy of it out of lines only, lifts
+// The contour of revolution: one click on any object of a lathe profile
+// gathers the whole profile, makes a copy of it out of lines only, lifts
 // the profile by the finishing allowance, cuts the roughing levels on the
 // copy and then the finishing passes that bring the profile back down.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/calltrace.h"
@@ -68,6 +69,15 @@ void spanOfY(const CadObject& o, int32_t step, int32_t& lo, int32_t& hi) {
   for (const LathePt& p : latheRecordPoints(o, step)) take(p.y);
 }
 
+// A length of the drawing (MachineUnit) in the user's unit, as the
+// messages give it.
+std::string lengthText(double length) {
+  const double cm = length * conv.machtocm;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f %s", conv.metric ? cm : cm / 2.54, conv.metric ? "cm" : "in");
+  return text;
+}
+
 void beeps(int n) {
   for (int i = 0; i < n; ++i) ui().Beep();
 }
@@ -79,6 +89,130 @@ BlockOutcome refused(const char* text) {
   refocus = 1;
   return BlockOutcome::Done;
 }
+
+// The profile a clicked object belongs to: the chain of objects joined end
+// to end, followed from both ends of the clicked one. Ends meet when they
+// are equal or, where no end is equal, within the tolerance, across a gap
+// line. A profile of revolution is one open chain: where a third object
+// meets it, or where it comes back onto itself, it cannot be turned.
+class ProfileChain {
+ public:
+  enum class Shape { Open, Branch, Loop };
+
+  ProfileChain(int32_t count, int32_t tolerance) : count_(count), tol_(tolerance), in_(count, 0) {
+    for (int32_t i = 0; i < count; ++i) {
+      if (!profileKind(objects[i].kind) || pointLike(i)) continue;
+      ends_.push_back({startOf(objects[i]), i});
+      ends_.push_back({endOf(objects[i]), i});
+    }
+    std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) {
+      return a.at.x != b.at.x ? a.at.x < b.at.x : a.at.y != b.at.y ? a.at.y < b.at.y : a.obj < b.obj;
+    });
+  }
+
+  // Gathers the chain of `pick` into `members` (the picked object first),
+  // with the gaps to close in `gaps`.
+  Shape gather(int32_t pick) {
+    members.assign(1, pick);
+    in_[pick] = 1;
+    Front front[2] = {{startOf(objects[pick]), pick}, {endOf(objects[pick]), pick}};
+    if (front[0].at == front[1].at) return stop(Shape::Loop, front[0].at);  // a full circle
+    for (int side = 0; side < 2; ++side) {
+      Front& f = front[side];
+      const Front& other = front[1 - side];
+      for (int32_t step = 0; step < count_; ++step) {
+        const Next n = next(f);
+        if (n.returns) return stop(f.at == other.at ? Shape::Loop : Shape::Branch, f.at);
+        if (n.exact.size() > 1) return stop(Shape::Branch, f.at);
+        // An end met exactly goes on with the chain, else the nearest end
+        // across a gap; objects with an end near that are not taken must be
+        // joined further on, or they branch off here.
+        const int32_t to = !n.exact.empty() ? n.exact[0] : !n.near.empty() ? n.near[0] : -1;
+        for (const int32_t i : n.near)
+          if (i != to) passedby_.push_back({i, f.at});
+        if (to < 0) break;
+        const Pt s = startOf(objects[to]), e = endOf(objects[to]);
+        const bool fromstart = distance(s, f.at) <= distance(e, f.at);
+        const Pt joined = fromstart ? s : e;
+        if (!(joined == f.at)) gaps.push_back({f.at, joined});
+        in_[to] = 1;
+        members.push_back(to);
+        f = {fromstart ? e : s, to};
+      }
+    }
+    if ((members.size() > 1 || objects[pick].kind == KindArc) && near(front[0].at, front[1].at))
+      return stop(Shape::Loop, front[0].at);
+    for (const auto& [obj, at] : passedby_)
+      if (!in_[obj]) return stop(Shape::Branch, at);
+    return Shape::Open;
+  }
+
+  std::vector<int32_t> members;
+  std::vector<std::pair<Pt, Pt>> gaps;
+  bool keptout = false;  // an object kept out of routing touches the chain
+  Pt where{0, 0};        // where the chain branches or closes
+
+ private:
+  struct End {
+    Pt at;
+    int32_t obj;
+  };
+  struct Front {
+    Pt at;        // a free end of the chain
+    int32_t obj;  // the object that ends there
+  };
+  struct Next {
+    std::vector<int32_t> exact, near;  // objects that may go on with the chain
+    bool returns = false;              // the chain itself has an end there
+  };
+
+  // A line or parabola whose ends coincide is a point and joins nothing.
+  bool pointLike(int32_t i) const {
+    return objects[i].kind != KindArc && startOf(objects[i]) == endOf(objects[i]);
+  }
+  bool near(Pt a, Pt b) const {
+    return std::llabs(int64_t{a.x} - b.x) < tol_ && std::llabs(int64_t{a.y} - b.y) < tol_;
+  }
+  static double distance(Pt a, Pt b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+  Shape stop(Shape s, Pt at) {
+    where = at;
+    return s;
+  }
+
+  // The objects with an end at, or near, a free end of the chain: those
+  // at it exactly, and the others nearest first.
+  Next next(const Front& f) {
+    Next n;
+    std::vector<std::pair<double, int32_t>> near;
+    const int64_t reach = std::max(tol_, 1);
+    const int64_t from = int64_t{f.at.x} - reach;
+    auto k = std::lower_bound(ends_.begin(), ends_.end(), from, [](const End& e, int64_t x) { return e.at.x <= x; });
+    for (; k != ends_.end() && int64_t{k->at.x} < int64_t{f.at.x} + reach; ++k) {
+      const int32_t i = k->obj;
+      const bool exact = k->at == f.at;
+      if (i == f.obj || !(exact || this->near(k->at, f.at))) continue;
+      if (objects[i].depth <= -1) {
+        keptout = true;
+        continue;
+      }
+      if (in_[i]) {
+        n.returns = n.returns || exact;
+        continue;
+      }
+      if (!exact) near.push_back({distance(k->at, f.at), i});
+      else if (std::find(n.exact.begin(), n.exact.end(), i) == n.exact.end()) n.exact.push_back(i);
+    }
+    std::sort(near.begin(), near.end());
+    for (const auto& [d, i] : near)
+      if (std::find(n.near.begin(), n.near.end(), i) == n.near.end()) n.near.push_back(i);
+    return n;
+  }
+
+  int32_t count_, tol_;
+  std::vector<uint8_t> in_;
+  std::vector<End> ends_;
+  std::vector<std::pair<int32_t, Pt>> passedby_;
+};
 
 // The records this operation appends, made and undone as one.
 class RevolutionSetup {
@@ -227,62 +361,33 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   if (0.1 * conv.cmtomach < tt) tt = 0.1 * conv.cmtomach;
   int32_t tol = roundhalf(tt);
   if (parabolaexportdeltax < tol) tol = parabolaexportdeltax;
-  auto near = [&](Pt a, Pt b) {
-    return std::llabs(int64_t{a.x} - b.x) < tol && std::llabs(int64_t{a.y} - b.y) < tol;
-  };
 
-  // Gathering: from the picked object along its chain.
+  // Gathering: the whole chain the picked object belongs to, both ways.
   revolutionpickobj = pick;
-  revolutionobj[pick] = 1;
-  int32_t cur = pick;
-  bool keptoutmet = false;
-  for (int32_t round = 0; round < N; ++round) {
-    bool moved = false;
-    for (int32_t i = 0; i < N; ++i) {
-      if (i == cur || revolutionobj[i] || !profileKind(objects[i].kind)) continue;
-      const Pt cs = startOf(objects[cur]), ce = endOf(objects[cur]);
-      const Pt ds = startOf(objects[i]), de = endOf(objects[i]);
-      const std::pair<Pt, Pt> pairs[4] = {{cs, ds}, {cs, de}, {ce, ds}, {ce, de}};
-      bool any = false, exact = false;
-      for (const auto& [a, b] : pairs) {
-        if (!near(a, b)) continue;
-        any = true;
-        exact = exact || a == b;
-      }
-      if (!any) continue;
-      if (objects[i].depth <= -1) {
-        keptoutmet = true;
-        continue;
-      }
-      bool linked = false;
-      for (const auto& [a, b] : pairs) {
-        if (linked || !near(a, b)) continue;
-        for (int32_t k = 0; k < objnum && k < MAXOBJECTS; ++k) {
-          if (k == cur || k == i) continue;
-          if (startOf(objects[k]) == a && endOf(objects[k]) == b) {
-            revolutionobj[k] = 1;
-            linked = true;
-            break;
-          }
-        }
-      }
-      if (!exact && !linked) {
-        for (const auto& [a, b] : pairs) {
-          if (!near(a, b)) continue;
-          if (!setup.add(setup.line(a, b))) {
-            setup.undo();
-            return BlockOutcome::Done;
-          }
-          revolutionobj[objnum - 1] = 1;
-        }
-      }
-      revolutionobj[i] = 1;
-      cur = i;
-      moved = true;
-    }
-    if (!moved) break;  // a scan that joins nothing leaves the chain as it is
+  ProfileChain chain(N, tol);
+  const ProfileChain::Shape shape = chain.gather(pick);
+  if (shape != ProfileChain::Shape::Open) {
+    const std::string at = "X " + lengthText(axistouserxmdfunc(chain.where.x)) + ", Y " +
+                           lengthText(axistouserymdfunc(chain.where.y));
+    const std::string text =
+        shape == ProfileChain::Shape::Loop
+            ? "The contour of revolution closes on itself at " + at +
+                  ".\nThe profile of a turned part is one open chain of objects from one end to the other:\nbreak "
+                  "the loop (leave out any line along the turning axis), then click the profile again."
+            : "The contour of revolution branches at " + at +
+                  ": more than two objects meet there.\nThe profile of a turned part is one open chain of objects "
+                  "from one end to the other:\nerase or break off the other objects, then click the profile again.";
+    return refused(text.c_str());
   }
-  if (keptoutmet) {
+  for (const int32_t i : chain.members) revolutionobj[i] = 1;
+  for (const auto& [a, b] : chain.gaps) {
+    if (!setup.add(setup.line(a, b))) {
+      setup.undo();
+      return BlockOutcome::Done;
+    }
+    revolutionobj[objnum - 1] = 1;
+  }
+  if (chain.keptout) {
     beeps(1);
     ui().ShowMessage(
         "The contour of revolution selected includes\n'Keep Out of Routing' object(s)\n,these objects will be "
@@ -346,24 +451,10 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   const double cy = upsidedown.y(((c.y + scrolly) / zoomfactor + originy) * conv.pixtomach);
   const double dl = std::hypot(cx - left.x, cy - left.y), dr = std::hypot(cx - right.x, cy - right.y);
   const bool reversed = dl < dr;
-  int32_t current = reversed ? minline : maxline;
-  nearestobj = current;
-  selectedobj[current] = 1;
-  for (int32_t round = firstcopy; round < copyend; ++round) {
-    bool any = false;
-    for (int32_t i = firstcopy; i < copyend; ++i) {
-      if (selectedobj[i]) continue;
-      const CadObject& a = objects[i];
-      const CadObject& b = objects[current];
-      const Pt a1{a.x1, a.y1}, a2{a.x2, a.y2}, b1{b.x1, b.y1}, b2{b.x2, b.y2};
-      if (a1 == b1 || a1 == b2 || a2 == b1 || a2 == b2) {
-        selectedobj[i] = 1;
-        current = i;
-        any = true;
-      }
-    }
-    if (!any) break;
-  }
+  // The copy holds the one chain gathered, its lines joined end to end: all
+  // of them are turned.
+  nearestobj = reversed ? minline : maxline;
+  std::fill(selectedobj + firstcopy, selectedobj + copyend, 1);
 
   // The finishing allowance: the profile and the marked copy are lifted.
   const uint8_t finishing = Form_Pocket && Form_Pocket->depthfinishcontrev > 0.01 && Form_Pocket->numfinishpass > 0.1;
@@ -486,13 +577,9 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   if (leftuncut) {
     // Fewer than one finishing pass: the allowance would stay on the part
     // with nothing to say so.
-    char text[400];
-    const double cm = allowance * conv.machtocm;
-    std::snprintf(text, sizeof text,
-                  "The finishing allowance of %.3f %s is left on the part: one finishing pass is deeper than the "
-                  "whole allowance, so no finishing pass was made.\nSet the number of finishing passes to 1 or "
-                  "more.",
-                  conv.metric ? cm : cm / 2.54, conv.metric ? "cm" : "in");
+    const std::string text = "The finishing allowance of " + lengthText(allowance) +
+                             " is left on the part: one finishing pass is deeper than the whole allowance, so no "
+                             "finishing pass was made.\nSet the number of finishing passes to 1 or more.";
     ui().MessageBox(text, "Warning !", MB_OK);
     refocus = 1;
   }

@@ -196,6 +196,18 @@ class FinishPasses {
   bool insidePart(double x, double y) const;
   // The contour as it stands, in straight pieces on its curves.
   std::vector<LatheSeg> outline() const;
+  std::vector<std::pair<double, double>> pointsOf(const CadObject& o) const;
+  // An element cut, and where it was entered, so that the tool can leave
+  // the way it came.
+  struct Cut {
+    int32_t index, fromx, fromy;
+    bool reversed;  // entered at its second end
+  };
+  // Whether the tool came down the last stretch of the element so nearly
+  // straight (within a tenth) that a retract straight up would rise along
+  // the surface just finished, a face or the tip of a ball end, instead of
+  // leaving it.
+  bool cameStraightDown(const Cut& c) const;
   Ends ends(int32_t i) const {
     Ends e;
     latheWorldEnds(objects[i], e.ax, e.ay, e.bx, e.by);
@@ -263,28 +275,39 @@ bool FinishPasses::approach(int32_t x, int32_t y) {
   return true;
 }
 
+std::vector<std::pair<double, double>> FinishPasses::pointsOf(const CadObject& o) const {
+  std::vector<std::pair<double, double>> p;
+  if (o.kind == KindArc) {
+    const double a0 = o.beginangle / 3600.0, a1 = o.endangle / 3600.0, r = std::fabs(double(o.radius));
+    const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0))));
+    p.push_back({double(o.x1), double(o.y1)});
+    for (int k = 1; k < n; ++k) {
+      const double a = (a0 + (a1 - a0) * k / n) * 3.14159265359 / 180.0;
+      p.push_back({o.x3 + r * std::cos(a), o.y3 + r * std::sin(a)});
+    }
+    p.push_back({double(o.x2), double(o.y2)});
+  } else {
+    for (const LathePt& q : latheRecordPoints(o, f_.parabolaexportdeltax)) p.push_back({double(q.x), double(q.y)});
+  }
+  return p;
+}
+
 std::vector<LatheSeg> FinishPasses::outline() const {
   std::vector<LatheSeg> segs;
-  const int32_t step = f_.parabolaexportdeltax;
   for (int32_t i = 0; i < objcount_; ++i) {
     if (!inContour(i)) continue;
-    const CadObject& o = objects[i];
-    std::vector<std::pair<double, double>> p;
-    if (o.kind == KindArc) {
-      const double a0 = o.beginangle / 3600.0, a1 = o.endangle / 3600.0, r = std::fabs(double(o.radius));
-      const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0))));
-      p.push_back({double(o.x1), double(o.y1)});
-      for (int k = 1; k < n; ++k) {
-        const double a = (a0 + (a1 - a0) * k / n) * 3.14159265359 / 180.0;
-        p.push_back({o.x3 + r * std::cos(a), o.y3 + r * std::sin(a)});
-      }
-      p.push_back({double(o.x2), double(o.y2)});
-    } else {
-      for (const LathePt& q : latheRecordPoints(o, step)) p.push_back({double(q.x), double(q.y)});
-    }
+    const std::vector<std::pair<double, double>> p = pointsOf(objects[i]);
     for (size_t k = 1; k < p.size(); ++k) segs.push_back({p[k - 1].first, p[k - 1].second, p[k].first, p[k].second});
   }
   return segs;
+}
+
+bool FinishPasses::cameStraightDown(const Cut& c) const {
+  const std::vector<std::pair<double, double>> p = pointsOf(objects[c.index]);
+  if (p.size() < 2) return false;
+  const auto [ax, ay] = c.reversed ? p[1] : p[p.size() - 2];
+  const auto [bx, by] = c.reversed ? p[0] : p.back();
+  return by < ay && 10 * std::fabs(bx - ax) <= ay - by;
 }
 
 bool FinishPasses::insidePart(double x, double y) const {
@@ -406,12 +429,6 @@ LatheEnd FinishPasses::pass(int32_t lift) {
   const CadObject none = emptyobject;
   if (!approach(startA ? fe.ax : fe.bx, h)) return LatheEnd::Full;
 
-  // Each element cut, and where it was entered, so that the tool can leave
-  // the way it came.
-  struct Cut {
-    int32_t index, fromx, fromy;
-    bool reversed;
-  };
   std::vector<Cut> walked;
 
   // The far end of F.
@@ -422,13 +439,13 @@ LatheEnd FinishPasses::pass(int32_t lift) {
     return LatheEnd::Full;
 
   // The walk: on from where the tool stands, to an element that starts
-  // there and does not go back past the tool. Each element is cut once per
-  // pass; an element that touches the one before only at its other end is
-  // never jumped to.
+  // there and does not go back past the tool, down a face at the far end
+  // too. Each element is cut once per pass; an element that touches the one
+  // before only at its other end is never jumped to.
   std::vector<uint8_t> cut(objcount_, 0);
   cut[F] = 1;
   LatheEnd result = LatheEnd::Done;
-  while (behind(tx_, endx)) {
+  for (;;) {
     int32_t next = -1;
     bool atB = false, comesback = false;
     for (int32_t i = 0; i < objcount_ && next < 0; ++i) {
@@ -438,7 +455,7 @@ LatheEnd FinishPasses::pass(int32_t lift) {
       const bool Aq = e.ax == tx_ && e.ay == ty_ && notBehind(e.bx, tx_);
       if (!Bq && !Aq) continue;
       if (cut[i]) {
-        comesback = true;
+        comesback = comesback || i != walked.back().index;
         continue;
       }
       next = i, atB = Bq;
@@ -455,11 +472,12 @@ LatheEnd FinishPasses::pass(int32_t lift) {
   }
 
   // A walk that ended under an overhang (a dovetail groove) cannot go
-  // straight up: the tool goes back along what it cut until the way up is
-  // free of the part.
+  // straight up, nor should one that came straight down a face or the tip
+  // of a ball rise along it: the tool goes back along what it cut until the
+  // way up is free of the part and leaves the surface.
   const int32_t retracty = clampToInt(int64_t{maxy} + outclearance_);
   outline_ = outline();
-  for (size_t k = walked.size(); k-- > 0 && retractEnters(tx_, ty_, retracty);) {
+  for (size_t k = walked.size(); k-- > 0 && (retractEnters(tx_, ty_, retracty) || cameStraightDown(walked[k]));) {
     const Cut& c = walked[k];
     if (!append(objects[c.index], objects[c.index].kind, c.fromx, c.fromy, !c.reversed)) return LatheEnd::Full;
     tx_ = c.fromx, ty_ = c.fromy;

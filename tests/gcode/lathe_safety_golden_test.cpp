@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,31 @@ TEST(LatheSafetyGoldenJobs, ShaftBelowTheAxisAfterAMillingExport) {
   j.click(j.at(56.5, -6));
   EXPECT_TRUE(j.x.user->boxes().empty());
   j.check("shaft_below_lathe");
+}
+
+TEST(LatheSafetyGoldenJobs, WaveOfShortLinesClickedInsideItsEnd) {
+  // Right-handed axes with the origin at the top left: the wave r = 8 +
+  // 1.5 sin(2 pi (60 - x) / 12.5) mm from x = 60 to 10 mm drawn below the
+  // turning axis as 250 lines of 0.2 mm, as a DXF import leaves a curve,
+  // with the sheet's shipped values. Clicked one pixel (0.5 mm) inside its
+  // x = 60 end, where the pick is its third line.
+  ShippedLatheJob j;
+  j.x.f.workspaceorigin = 0;
+  const auto r = [](double x) { return 8 + 1.5 * std::sin(2 * 3.14159265358979323846 * (60 - x) / 12.5); };
+  for (int k = 0; k < 250; ++k) {
+    const double x0 = 60 - 0.2 * k, x1 = x0 - 0.2;
+    const auto a = j.at(x0, -r(x0)), b = j.at(x1, -r(x1));
+    j.x.add(makeLine(a.first, a.second, b.first, b.second));
+  }
+  TForm_Pocket& w = *Form_Pocket;
+  w.depthroughcontrev = 0.4, w.depthfinishcontrev = 0.05, w.numfinishpass = 2, w.outmatclearcontrev = 0.4;
+  w.PocketOp = 3;
+  const auto end = j.at(60, -r(59.5));
+  j.x.click(static_cast<int>(std::lround(end.first / conv.pixtomach)) - 1,
+            static_cast<int>(std::lround(end.second / conv.pixtomach)));
+  EXPECT_EQ(j.x.f.revolutionpickobj, 2);
+  EXPECT_TRUE(j.x.user->events.empty()) << j.x.user->events.front();
+  j.check("wave_lathe");
 }
 
 }  // namespace

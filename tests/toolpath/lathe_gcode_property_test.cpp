@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,6 +216,7 @@ std::string exportLathe(EngineFixture& x) {
 }
 
 struct Verdict {
+  std::string gcode;
   int passes = 0;
   double worst = 1e18;       // least margin of a feed to the part grown by what its pass leaves, mm
   double rapidworst = 1e18;  // least margin of a rapid to what the clearance asks, mm
@@ -222,6 +224,8 @@ struct Verdict {
   std::string where;         // the first move found wrong
   std::vector<std::string> boxes;
   std::vector<Move> moves;  // as followed, the side's X made positive
+  double unreached = 0;     // the farthest any point of the profile lies from every feed, mm
+  std::string unreachedat;  // where that point lies
 };
 
 // A point of a profile, in user millimetres (or `unit`s): z along the axis,
@@ -233,13 +237,22 @@ struct Node {
   double cz = 0, cx = 0;
 };
 
+// Where a profile is clicked, in the nodes' units, and at what zoom (a
+// finer zoom puts a pixel on each of a curve's short lines).
+struct ClickAt {
+  double z, x;
+  double zoom = 1;
+};
+
 // A profile drawn at the drawing's x (`unit` MachineUnits each), y on the
 // given side of the turning axis (+1 where the user's Y is positive),
-// turned by the contour of revolution clicked next to its first point,
-// exported and followed. The moves are read with the side's X made
-// positive, Z along the axis as the G-code has it.
+// turned by the contour of revolution clicked next to its first point (or
+// `at`), exported and followed. The moves are read with the side's X made
+// positive, Z along the axis as the G-code has it. With `seen`, a job whose
+// G-code was judged before gets that verdict again.
 Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a, bool inches = false, int side = 1,
-             int32_t firstroutlocation = 3) {
+             int32_t firstroutlocation = 3, const ClickAt* at = nullptr,
+             std::map<std::string, Verdict>* seen = nullptr) {
   EngineFixture x;
   if (inches) x.f.imperialfunc();
   x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
@@ -286,13 +299,25 @@ Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a,
     }
     x.add(makeLine(stored[i - 1].first, stored[i - 1].second, stored[i].first, stored[i].second));
   }
-  const double kx = stored[0].first + (stored[1].first - stored[0].first) * 0.05;
-  const double ky = stored[0].second + (stored[1].second - stored[0].second) * 0.05;
-  x.click(static_cast<int>(std::lround(kx / conv.pixtomach)), static_cast<int>(std::lround(ky / conv.pixtomach)));
+  double kx = stored[0].first + (stored[1].first - stored[0].first) * 0.05;
+  double ky = stored[0].second + (stored[1].second - stored[0].second) * 0.05;
+  if (at) {
+    kx = at->z * unit, ky = x.f.usertoaxisyfunc(side * roundhalf(at->x * unit));
+    x.f.zoomfactor = at->zoom;
+  }
+  const auto pixel = [&](double m, double origin, int32_t scroll) {
+    return static_cast<int>(std::lround((m / conv.pixtomach - origin) * x.f.zoomfactor - scroll));
+  };
+  x.click(pixel(kx, x.f.originx, x.f.scrollx), pixel(ky, x.f.originy, x.f.scrolly));
 
   Verdict out;
   out.boxes = x.user->boxes();
-  std::vector<Move> moves = follow(exportLathe(x));
+  out.gcode = exportLathe(x);
+  if (seen) {
+    const auto known = seen->find(out.gcode);
+    if (known != seen->end() && known->second.boxes == out.boxes) return known->second;
+  }
+  std::vector<Move> moves = follow(out.gcode);
   for (Move& m : moves) m.from.x *= side, m.to.x *= side;
   out.moves = moves;
 
@@ -353,6 +378,20 @@ Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a,
       }
     }
   }
+  // The whole profile turned: every point of it touched by some feed.
+  for (size_t k = 1; k < profile.size(); ++k)
+    for (const Pt& p : along({false, profile[k - 1], profile[k]}, 0.1)) {
+      double d = 1e18;
+      for (const Move& m : moves)
+        if (!m.rapid) d = std::min(d, segDist(p, m.from, m.to));
+      if (d > out.unreached) {
+        out.unreached = d;
+        char text[80];
+        std::snprintf(text, sizeof text, "Z%.4f X%.4f", p.z, p.x);
+        out.unreachedat = text;
+      }
+    }
+  if (seen) (*seen)[out.gcode] = out;
   return out;
 }
 
@@ -411,12 +450,14 @@ std::vector<int> partSides(const Axes& a) {
   return {top == (a.coordinatesystem == 0) ? -1 : 1};
 }
 
-TEST(LatheGcodeProperties, EveryAxisSettingTurnsThePartOnTheSideItIsDrawn) {
-  struct Job {
-    const char* name;
-    std::vector<Node> nodes;
-  };
-  const Job jobs[] = {
+struct Job {
+  const char* name;
+  std::vector<Node> nodes;
+};
+
+// Profiles of turned parts, in mm from their first point.
+std::vector<Job> shafts() {
+  return {
       // The shaft of two diameters, stepping up toward the chuck.
       {"stepped shaft", {{60, 6}, {40, 6}, {40, 10}, {10, 10}}},
       // A taper between two diameters.
@@ -426,6 +467,10 @@ TEST(LatheGcodeProperties, EveryAxisSettingTurnsThePartOnTheSideItIsDrawn) {
       // A ball end from the axis, then two diameters.
       {"ball end", {{60, 0}, {54, 6, true, 54, 0}, {30, 6}, {30, 9}, {10, 9}}},
   };
+}
+
+TEST(LatheGcodeProperties, EveryAxisSettingTurnsThePartOnTheSideItIsDrawn) {
+  const std::vector<Job> jobs = shafts();
   for (const Axes& a : EVERYAXES)
     for (const int side : partSides(a))
       for (const Job& j : jobs) {
@@ -449,6 +494,94 @@ TEST(LatheGcodeProperties, EveryAxisSettingTurnsThePartOnTheSideItIsDrawn) {
           EXPECT_NEAR(home.moves[i].to.x + o.x, r.moves[i].to.x, SLACK) << "move " << i;
         }
       }
+}
+
+// A curve as a DXF import gives it: `count` lines from x = 60 to 10 mm,
+// each 50 / count mm along the axis, at the radius r(x).
+std::vector<Node> shortLines(double (*r)(double), int count) {
+  std::vector<Node> nodes;
+  for (int k = 0; k <= count; ++k) {
+    const double z = 60 - 50.0 * k / count;
+    nodes.push_back({z, r(z)});
+  }
+  return nodes;
+}
+
+// The middle of the object from node k - 1 to node k.
+ClickAt middleOf(const std::vector<Node>& nodes, size_t k, double zoom) {
+  const Node &a = nodes[k - 1], &b = nodes[k];
+  if (!b.arc) return {(a.z + b.z) / 2, (a.x + b.x) / 2, zoom};
+  const double a0 = std::atan2(a.x - b.cx, a.z - b.cz), a1 = std::atan2(b.x - b.cx, b.z - b.cz);
+  const double m = a0 + std::remainder(a1 - a0, 2 * PI) / 2, r = std::hypot(a.z - b.cz, a.x - b.cx);
+  return {b.cz + r * std::cos(m), b.cx + r * std::sin(m), zoom};
+}
+
+// The point `d` along the profile from its first node (from its last with
+// `fromlast`), on the straight piece the end object starts with.
+ClickAt inside(const std::vector<Node>& nodes, double d, bool fromlast) {
+  double z = nodes[0].z, x = nodes[0].x;
+  for (size_t k = 1; k < nodes.size(); ++k) {
+    const Node &a = fromlast ? nodes[nodes.size() - k] : nodes[k - 1];
+    const Node &b = fromlast ? nodes[nodes.size() - 1 - k] : nodes[k];
+    const double l = std::hypot(b.z - a.z, b.x - a.x);
+    if (l >= d || k + 1 == nodes.size()) {
+      const double t = std::min(1.0, d / l);
+      z = a.z + (b.z - a.z) * t, x = a.x + (b.x - a.x) * t;
+      break;
+    }
+    d -= l;
+  }
+  return {z, x, 1};
+}
+
+TEST(LatheGcodeProperties, AProfileClickedOnAnyOfItsObjectsIsTurnedWhole) {
+  // The user clicks the middle object of a profile, or a pixel inside the
+  // end of a curve made of short lines, where the pick lands on its second
+  // or third line.
+  std::vector<Job> jobs = shafts();
+  jobs.push_back({"end face", {{60, 0}, {60, 12}, {30, 12}, {30, 8}, {10, 8}}});
+  jobs.push_back({"wave of 250 lines of 0.2 mm",
+                  shortLines([](double z) { return 8 + 1.5 * std::sin(2 * PI * (60 - z) / 12.5); }, 250)});
+  jobs.push_back({"dome of 250 lines of 0.2 mm",
+                  shortLines([](double z) { return 5 + 5 * std::sin(PI * (60 - z) / 50); }, 250)});
+  // The axes first: right-handed with the origin at the top left.
+  const Axes settings[] = {{0, 0, "right-handed, top left"}, SHIPPED, {0, 2, "right-handed, middle"}};
+  const LatheValues shipped{0.4, 0.05, 2, 0.4};
+  for (const Job& j : jobs) {
+    const size_t n = j.nodes.size() - 1;  // objects
+    const bool fine = n > 10;
+    for (const Axes& a : settings) {
+      if (fine && a.origin == 2) continue;
+      for (const int side : partSides(a)) {
+        // Every object; of a curve's 250 short lines (each click is a whole
+        // job), the ten at either end and every 25th between on the first
+        // axes, three at either end on the others.
+        std::vector<ClickAt> clicks;
+        const size_t ends = !fine ? n : &a == &settings[0] ? 10 : 3, stride = &a == &settings[0] ? 25 : n;
+        for (size_t k = 1; k <= n; ++k)
+          if (k <= ends || k > n - ends || k % stride == 0) clicks.push_back(middleOf(j.nodes, k, fine ? 16 : 4));
+        // One pixel (0.5 mm) inside each end.
+        clicks.push_back(inside(j.nodes, 0.5, false));
+        clicks.push_back(inside(j.nodes, 0.5, true));
+        std::map<std::string, Verdict> seen;
+        int failed = 0;
+        for (const ClickAt& c : clicks) {
+          const Verdict r = turn(j.nodes, MMUNIT, shipped, a, false, side, 3, &c, &seen);
+          const bool good = r.passes > 1 && r.worst >= -SLACK && r.rapidworst >= -SLACK && r.intopart == 0 &&
+                            r.boxes.empty() && r.unreached <= 0.01;
+          if (good || ++failed > 3) continue;
+          ADD_FAILURE() << j.name << ", " << a.name << (side > 0 ? ", above" : ", below") << " the axis, clicked at Z"
+                        << c.z << " X" << c.x << ": " << r.passes << " passes, feed margin " << r.worst
+                        << " mm, rapid margin " << r.rapidworst << " mm, " << r.intopart << " points in the part ("
+                        << r.where << "), the profile missed by " << r.unreached << " mm at " << r.unreachedat
+                        << (r.boxes.empty() ? "" : ", said: " + r.boxes.front());
+        }
+        EXPECT_EQ(failed, 0) << j.name << ", " << a.name << ": clicks that cut wrong, of " << clicks.size();
+        std::printf("[ lathe nc ] %-30s %-28s %-6s %3zu clicks, %zu different jobs\n", j.name, a.name,
+                    side > 0 ? "above" : "below", clicks.size(), seen.size());
+      }
+    }
+  }
 }
 
 // ---- cycles ----

@@ -222,17 +222,23 @@ TEST_F(LatheFinishTest, ElementsFollowTheContourAndAreReversedWhereCutBackwards)
   int tx = 2000, ty = 0;
   const LatheFinishResult r = F().surfrevmainfinishfunc(3, 0, 100, 100, 100, 100, &tx, &ty);
   EXPECT_EQ(r.end, LatheEnd::Done);
-  ASSERT_EQ(F().tracecnt, 7);
+  ASSERT_EQ(F().tracecnt, 9);
   // Down the clearance beyond the end, then a feed in to the contour.
   const std::vector<Seg> approach = routed(1);
   EXPECT_EQ(std::vector<Seg>(approach.begin(), approach.begin() + 2),
             (std::vector<Seg>{{2100, 500, 2100, 500, 6}, {2100, 500, 2000, 500, 3}}));
   // The line's rout element runs from x 2000 to 1000: reversed; the
   // shoulder goes down; the arc (drawn from x 1000 to 0) keeps its direction.
-  // The retract clears the top of the half circle (700), not only the
-  // highest end point (500), so the move to the next pass passes over it.
-  EXPECT_EQ(routed(3), (std::vector<Seg>{{2000, 500, 1000, 500, 3}, {1000, 500, 1000, 200, 3},
-                                         {1000, 200, 0, 200, 4}, {0, 800, 0, 800, 6}}));
+  // The half circle ends straight down, and so does the shoulder: the tool
+  // goes back up both at the feed instead of rising along them. The
+  // retract clears the top of the half circle (700), not only the highest
+  // end point (500), so the move to the next pass passes over it.
+  EXPECT_EQ(routed(3), (std::vector<Seg>{{2000, 500, 1000, 500, 3},
+                                         {1000, 500, 1000, 200, 3},
+                                         {1000, 200, 0, 200, 4},
+                                         {0, 200, 1000, 200, 4},
+                                         {1000, 200, 1000, 500, 3},
+                                         {1000, 800, 1000, 800, 6}}));
   EXPECT_EQ(objects[2].y1, 200);
 }
 
@@ -247,8 +253,9 @@ TEST_F(LatheFinishTest, ALoopingContourEndsWithItsReport) {
   EXPECT_EQ(r.end, LatheEnd::Looped);
   EXPECT_EQ(r.passes, 1);
   // start point, the point beyond the end and the feed in, the three
-  // chained lines once each, retract point
-  EXPECT_EQ(F().tracecnt, 7);
+  // chained lines once each, back up the face the last one came down, and
+  // the retract point
+  EXPECT_EQ(F().tracecnt, 8);
   EXPECT_TRUE(ui->boxes().empty());
 }
 
