@@ -122,7 +122,8 @@ constexpr int32_t OUTLINEGAP = 100;
 constexpr int32_t TOPLEVELDEPTH = 2000;
 // The drawing rendering draws a cut of several depths as terraces, each a
 // grid of its own below the one it lies in; a deeper terrace than this
-// many is drawn at the depth of the last.
+// many is drawn at the depth of the last, but what goes through the blank
+// still shows through.
 constexpr int32_t MAXTERRACES = 8;
 
 // Polygons of double vertices: polygon k spans vertices regionstart[k] up to,
@@ -251,9 +252,9 @@ class Preview3dModel {
   bool takeshapes(size_t first, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
   // The drawing rendering's cut of one drawing object, into `sweeps`: what
   // its tool sweeps, as in the rout pass, and for a whole circle also its
-  // disc one level down (the region of a closed outline). False when it
-  // cuts nothing.
-  bool drawingshapes(const CadObject& e);
+  // disc one level down (the region of a closed outline) unless `disc` is
+  // false (the circle is a ring of a pocket). False when it cuts nothing.
+  bool drawingshapes(const CadObject& e, bool disc = true);
   // The region inside the closed outlines, through the top level.
   bool regioncorners(int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1);
   // The walk of the rout pass over the columns [x0, x1) x [y0, y1) whose
@@ -266,10 +267,36 @@ class Preview3dModel {
   // up to ringstart[k + 1] of ringx, ringy. The drawing rendering takes out
   // their inside by the crossing-number rule of pointInPolygon over all of
   // them (even-odd), so an outline inside another bounds a hole in its
-  // region. Lines and arcs that close no outline take no part.
+  // region. Lines and arcs that close no outline take no part; lines and
+  // arcs that lie on one another count once. The whole circles follow the
+  // outlines as rings of their own (from `outlinerings` on): a circle's
+  // disc is its own cut, taken out whatever lies around it.
   std::vector<double> ringx, ringy;
   std::vector<int32_t> ringstart;
   std::vector<double> ringbox;  // per ring: x0, y0, x1, y1
+  int32_t outlinerings = 0;
+  // The passes of a pocket are closed rings nested one in another, each
+  // cut all along at the same distance from the one around it, no farther
+  // than the two tools reach: together they are one cut, not outlines of
+  // regions inside one another. The area a pocket's rings hold lies at the
+  // depth of its rings (where the ring around a pass is deeper than the
+  // pass, at the pass's), whatever the region around it.
+  struct RingRole {
+    int32_t depth = 0;    // the shallowest cut of its elements; 0 when one of them cuts nothing
+    double reach = 0;     // the narrowest half tool width of its elements
+    int32_t parent = -1;  // the smallest ring around it
+    int32_t level = 0;    // how many rings lie around it
+    int32_t fill = 0;     // a ring of a pocket: the depth of what it holds outside its passes; 0 none
+    bool disc = false;    // a whole circle
+    bool pass = false;    // a pass of the ring around it
+  };
+  std::vector<RingRole> ringrole;
+  // Per object of the drawing: a whole circle that is a ring of a pocket
+  // (its disc is the pocket's).
+  std::vector<uint8_t> pocketcircle;
+  // The half width and the depth of what an object's tool cuts; false
+  // when it cuts nothing.
+  static bool toolcut(const CadObject& e, double& reach, int32_t& depth);
   // Per row of columns (and one below and above the grid), the rings
   // whose box reaches it: bandfirst[b] up to bandfirst[b + 1] of bandrings.
   std::vector<int32_t> bandfirst, bandrings;
@@ -277,8 +304,11 @@ class Preview3dModel {
   int32_t bandof(double y) const;
   int32_t ringcount() const { return ringstart.empty() ? 0 : static_cast<int32_t>(ringstart.size()) - 1; }
   void closedoutlines(const CadObject* list, int32_t count);
-  // Whether (px, py) lies in the region of the closed outlines.
-  bool inregion(double px, double py) const;
+  // The rings' parents, levels, passes and fills (after the band index).
+  void pockets();
+  // The depth the closed outlines cut at (px, py): a pocket's where its
+  // rings hold the point, else the top level in their region, else 0.
+  int32_t areadepth(double px, double py) const;
   // The drawing rendering's carving: a cut narrower than a column marks a
   // corner that an earlier cut took where the column has one.
   bool drawingcut = false;
@@ -320,13 +350,20 @@ class Preview3dModel {
   // deeper than the floor of their cut (a depth of `through` or more
   // counts as through the blank), their boundary crossing the columns'
   // sides where the cuts of `source` deeper than that floor end. False
-  // when nothing of `above` lies deeper than its floors.
-  bool carveterrace(const Preview3dModel& above, const Preview3dModel& source, int32_t through);
+  // when nothing of `above` lies deeper than its floors. `throughonly`:
+  // only what goes through the blank (the last terrace the picture keeps
+  // apart: what lies between merges with the floor above it, but a cut
+  // through the blank always shows through).
+  bool carveterrace(const Preview3dModel& above, const Preview3dModel& source, int32_t through,
+                    bool throughonly = false);
   // The terrace's links: the grid whose corners it was taken from, the
   // drawing's carving whose shapes and region it ends where they end.
   const Preview3dModel* terraceabove = nullptr;
   const Preview3dModel* shapesource = nullptr;
   int32_t throughdepth = INT32_MAX;
+  // The depth the terrace's corners lie deeper than at least (besides
+  // their cut's floor above).
+  int32_t terracebelow = 0;
   // The closed outlines into the region tables, as many as they hold, for
   // the main window's region test; the box over the drawing's lines.
   void loadRegionTables(const CadObject* list, int32_t count);

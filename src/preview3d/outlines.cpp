@@ -64,11 +64,110 @@ bool outlinePart(const CadObject& o) {
   return o.kind == KindArc && o.radius > 0 && arcSweep(o) > 0.0;
 }
 
+bool wholeCircle(const CadObject& o) {
+  return o.kind == KindArc && o.radius > 0 && std::fabs(static_cast<double>(o.endangle) - o.beginangle) >= 1296000.0;
+}
+
+// The chords that follow `sweep` radians of a circle of radius r.
+int arcChords(double r, double sweep) {
+  const double sag = r > ARCSAG ? 2 * std::acos(1 - ARCSAG / r) : ARCSTEP;
+  return std::max(1, static_cast<int>(std::ceil(sweep / std::min(ARCSTEP, sag))));
+}
+
+// The middle of an element's way between its ends.
+void middleOf(const CadObject& o, double& x, double& y) {
+  if (o.kind == KindArc) {
+    const double a = std::atan2(double(o.y1) - o.y3, double(o.x1) - o.x3) + arcSweep(o) / 2;
+    x = o.x3 + o.radius * std::cos(a), y = o.y3 + o.radius * std::sin(a);
+    return;
+  }
+  x = (double(o.x1) + o.x2) / 2, y = (double(o.y1) + o.y2) / 2;
+}
+
+// Elements that lie on one another (the same two joints, the same way
+// between them: a side drawn twice, an outline drawn twice) count once.
+// Where such copies are the side two outlines share, each drawn whole, an
+// odd number of elements meets at their joints once they count once: the
+// copies then count for neither, and the two outlines make one region.
+void dropCopies(const CadObject* list, std::vector<OutlineEdge>& edges, int32_t J) {
+  const auto key = [&edges](size_t k) {
+    const OutlineEdge& e = edges[k];
+    return std::pair{std::min(e.end[0], e.end[1]), std::max(e.end[0], e.end[1])};
+  };
+  std::vector<size_t> order(edges.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&key](size_t a, size_t b) { return key(a) < key(b); });
+  std::vector<uint8_t> gone(edges.size(), 0), copied(edges.size(), 0);
+  bool any = false;
+  for (size_t a = 0, b = 0; a < order.size(); a = b) {
+    while (b < order.size() && key(order[b]) == key(order[a])) ++b;
+    for (size_t p = a; p < b; ++p) {
+      if (gone[order[p]]) continue;
+      double px, py;
+      middleOf(list[edges[order[p]].object], px, py);
+      for (size_t q = p + 1; q < b; ++q) {
+        double qx, qy;
+        middleOf(list[edges[order[q]].object], qx, qy);
+        if (!gone[order[q]] && std::fabs(px - qx) < OUTLINEGAP && std::fabs(py - qy) < OUTLINEGAP)
+          gone[order[q]] = 1, copied[order[p]] = 1, any = true;
+      }
+    }
+  }
+  if (!any) return;
+  std::vector<int32_t> degree(size_t(J), 0);
+  for (size_t k = 0; k < edges.size(); ++k)
+    if (!gone[k]) ++degree[size_t(edges[k].end[0])], ++degree[size_t(edges[k].end[1])];
+  // The copied elements as a forest over their joints; from its leaves in,
+  // the copy that leads to a joint where an odd number meets counts for
+  // neither outline.
+  std::vector<std::vector<size_t>> at(static_cast<size_t>(J));
+  for (size_t k = 0; k < edges.size(); ++k)
+    if (copied[k]) at[size_t(edges[k].end[0])].push_back(k), at[size_t(edges[k].end[1])].push_back(k);
+  std::vector<int64_t> via(size_t(J), -2);  // -2 not reached, -1 a root, else the copy it was reached by
+  std::vector<int32_t> reached;
+  for (int32_t root = 0; root < J; ++root) {
+    if (at[size_t(root)].empty() || via[size_t(root)] != -2) continue;
+    via[size_t(root)] = -1;
+    const size_t from = reached.size();
+    reached.push_back(root);
+    for (size_t n = from; n < reached.size(); ++n) {
+      const int32_t u = reached[n];
+      for (size_t k : at[size_t(u)]) {
+        const int32_t v = edges[k].end[0] == u ? edges[k].end[1] : edges[k].end[0];
+        if (via[size_t(v)] == -2) via[size_t(v)] = static_cast<int64_t>(k), reached.push_back(v);
+      }
+    }
+  }
+  for (size_t n = reached.size(); n-- > 0;) {
+    const int32_t v = reached[n];
+    if (via[size_t(v)] < 0 || degree[size_t(v)] % 2 == 0) continue;
+    const size_t k = static_cast<size_t>(via[size_t(v)]);
+    gone[k] = 1;
+    --degree[size_t(edges[k].end[0])], --degree[size_t(edges[k].end[1])];
+  }
+  size_t kept = 0;
+  for (size_t k = 0; k < edges.size(); ++k)
+    if (!gone[k]) edges[kept++] = edges[k];
+  edges.resize(kept);
+}
+
+// The distance from (px, py) to the way round ring [b, e) of xs, ys.
+double ringDistance(const double* xs, const double* ys, size_t b, size_t e, double px, double py) {
+  double best = 1e300;
+  for (size_t v = b; v < e; ++v) {
+    const size_t w = v + 1 < e ? v + 1 : b;
+    const double dx = xs[w] - xs[v], dy = ys[w] - ys[v], l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((px - xs[v]) * dx + (py - ys[v]) * dy) / l2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(px - xs[v] - t * dx, py - ys[v] - t * dy));
+  }
+  return best;
+}
+
 }  // namespace
 
 void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
   TRACE("TForm_3DRendering::closedoutlines");
-  ringx.clear(), ringy.clear(), ringbox.clear(), bandfirst.clear(), bandrings.clear();
+  ringx.clear(), ringy.clear(), ringbox.clear(), bandfirst.clear(), bandrings.clear(), ringrole.clear();
   ringstart.assign(1, 0);
   Joints joints;
   std::vector<OutlineEdge> edges;
@@ -81,8 +180,9 @@ void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
     if (e.end[0] == e.end[1] && o.kind == KindLine) continue;
     edges.push_back(e);
   }
-  // The elements at each joint.
   const int32_t J = joints.count();
+  dropCopies(list, edges, J);
+  // The elements at each joint.
   std::vector<int32_t> first(size_t(J) + 1, 0), at;
   for (const OutlineEdge& e : edges) ++first[size_t(e.end[0]) + 1], ++first[size_t(e.end[1]) + 1];
   for (int32_t j = 0; j < J; ++j) first[size_t(j) + 1] += first[size_t(j)];
@@ -131,8 +231,7 @@ void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
       const double ex = forward ? o.x2 : o.x1, ey = forward ? o.y2 : o.y1;
       if (o.kind == KindArc) {
         const double sweep = arcSweep(o), r = o.radius;
-        const double sag = r > ARCSAG ? 2 * std::acos(1 - ARCSAG / r) : ARCSTEP;
-        const int n = std::max(1, static_cast<int>(std::ceil(sweep / std::min(ARCSTEP, sag))));
+        const int n = arcChords(r, sweep);
         const double a0 = std::atan2(double(o.y1) - o.y3, double(o.x1) - o.x3);
         for (int k = 1; k < n; ++k) {
           const double a = a0 + sweep * (forward ? k : n - k) / n;
@@ -150,8 +249,22 @@ void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
       area2 += ringx[v] * ringy[w] - ringx[w] * ringy[v];
       perimeter += std::hypot(ringx[w] - ringx[v], ringy[w] - ringy[v]);
     }
-    if (std::fabs(area2) < OUTLINEGAP * perimeter) ringx.resize(b), ringy.resize(b);
-    else ringstart.push_back(static_cast<int32_t>(ringx.size()));
+    if (std::fabs(area2) < OUTLINEGAP * perimeter) {
+      ringx.resize(b), ringy.resize(b);
+      return;
+    }
+    ringstart.push_back(static_cast<int32_t>(ringx.size()));
+    // What its tools cut: the narrowest and the shallowest of them.
+    RingRole role;
+    role.reach = 1e300;
+    role.depth = INT32_MAX;
+    for (size_t s = from; s < walk.size(); ++s) {
+      double reach = 0;
+      int32_t depth = 0;
+      if (!toolcut(list[edges[size_t(walk[s].edge)].object], reach, depth)) reach = 0, depth = 0;
+      role.reach = std::min(role.reach, reach), role.depth = std::min(role.depth, depth);
+    }
+    ringrole.push_back(role);
   };
   for (int32_t start = 0; start < static_cast<int32_t>(edges.size()); ++start) {
     OutlineEdge& s0 = edges[size_t(start)];
@@ -186,6 +299,25 @@ void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
       edges[size_t(k.edge)].used = false;
     }
   }
+  // The whole circles, each a ring of its own.
+  outlinerings = ringcount();
+  pocketcircle.assign(size_t(std::max(count, 0)), 0);
+  std::vector<int32_t> circleof;  // per ring from outlinerings on: its circle's object
+  for (int32_t i = 0; i < count; ++i) {
+    const CadObject& o = list[i];
+    if (!wholeCircle(o)) continue;
+    const int n = arcChords(o.radius, 2 * 3.14159265358979323846);
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * 3.14159265358979323846 * k / n;
+      ringx.push_back(o.x3 + o.radius * std::cos(a)), ringy.push_back(o.y3 + o.radius * std::sin(a));
+    }
+    ringstart.push_back(static_cast<int32_t>(ringx.size()));
+    RingRole role;
+    role.disc = true;
+    if (!toolcut(o, role.reach, role.depth)) role.reach = 0, role.depth = 0;
+    ringrole.push_back(role);
+    circleof.push_back(i);
+  }
   for (int32_t k = 0; k < ringcount(); ++k) {
     const auto b = size_t(ringstart[size_t(k)]), e = size_t(ringstart[size_t(k) + 1]);
     double x0 = ringx[b], x1 = ringx[b], y0 = ringy[b], y1 = ringy[b];
@@ -210,6 +342,75 @@ void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
       bandrings.assign(size_t(bandfirst[size_t(bands)]), 0);
     }
   }
+  pockets();
+  for (size_t k = 0; k < circleof.size(); ++k)
+    pocketcircle[size_t(circleof[k])] = ringrole[size_t(outlinerings) + k].fill > 0;
+}
+
+void Preview3dModel::pockets() {
+  const int32_t R = ringcount();
+  std::vector<double> area(size_t(R), 0.0);
+  for (int32_t k = 0; k < R; ++k) {
+    const auto b = size_t(ringstart[size_t(k)]), e = size_t(ringstart[size_t(k) + 1]);
+    for (size_t v = b; v < e; ++v) {
+      const size_t w = v + 1 < e ? v + 1 : b;
+      area[size_t(k)] += ringx[v] * ringy[w] - ringx[w] * ringy[v];
+    }
+    area[size_t(k)] = std::fabs(area[size_t(k)]) / 2;
+  }
+  // Each ring's parent: the smallest ring around it, among the rings
+  // whose box reaches its first vertex's row.
+  for (int32_t k = 0; k < R; ++k) {
+    const double* bk = &ringbox[size_t(k) * 4];
+    const int32_t s = ringstart[size_t(k)];
+    const int32_t band = bandof(ringy[size_t(s)]);
+    int32_t best = -1;
+    for (int32_t at = bandfirst[size_t(band)]; at < bandfirst[size_t(band) + 1]; ++at) {
+      const int32_t a = bandrings[size_t(at)];
+      const double* ba = &ringbox[size_t(a) * 4];
+      if (a == k || area[size_t(a)] <= area[size_t(k)] || (best >= 0 && area[size_t(a)] >= area[size_t(best)])) continue;
+      if (ba[0] > bk[0] || ba[1] > bk[1] || ba[2] < bk[2] || ba[3] < bk[3]) continue;
+      const int32_t sa = ringstart[size_t(a)];
+      if (pointInPolygon(ringstart[size_t(a) + 1] - sa, sa, ringx.data(), ringy.data(), ringx[size_t(s)], ringy[size_t(s)]))
+        best = a;
+    }
+    ringrole[size_t(k)].parent = best;
+  }
+  // Outermost first: the levels, and the passes.
+  std::vector<int32_t> order(static_cast<size_t>(R));
+  for (int32_t k = 0; k < R; ++k) order[size_t(k)] = k;
+  std::stable_sort(order.begin(), order.end(), [&area](int32_t a, int32_t b) { return area[size_t(a)] > area[size_t(b)]; });
+  for (int32_t k : order) {
+    RingRole& r = ringrole[size_t(k)];
+    if (r.parent < 0) continue;
+    const RingRole& p = ringrole[size_t(r.parent)];
+    r.level = p.level + 1;
+    if (r.depth <= 0 || p.depth <= 0) continue;
+    // Every vertex of the ring and the middle of every side at one
+    // distance from the ring around it, within the reach of both tools.
+    const auto b = size_t(ringstart[size_t(k)]), e = size_t(ringstart[size_t(k) + 1]);
+    const auto pb = size_t(ringstart[size_t(r.parent)]), pe = size_t(ringstart[size_t(r.parent) + 1]);
+    const double most = p.reach + r.reach + OUTLINEGAP;
+    double lo = 1e300, hi = 0;
+    for (size_t v = b; v < e && hi <= most && hi - lo <= OUTLINEGAP; ++v) {
+      const size_t w = v + 1 < e ? v + 1 : b;
+      for (const double t : {0.0, 0.5}) {
+        const double d = ringDistance(ringx.data(), ringy.data(), pb, pe, ringx[v] + t * (ringx[w] - ringx[v]),
+                                      ringy[v] + t * (ringy[w] - ringy[v]));
+        lo = std::min(lo, d), hi = std::max(hi, d);
+      }
+    }
+    r.pass = hi <= most && hi - lo <= OUTLINEGAP;
+  }
+  // What a pocket's rings hold: the depth of the ring, or of its
+  // shallowest pass where that lies higher.
+  for (int32_t k = 0; k < R; ++k) {
+    RingRole& r = ringrole[size_t(k)];
+    if (!r.pass) continue;
+    RingRole& p = ringrole[size_t(r.parent)];
+    r.fill = r.fill > 0 ? std::min(r.fill, r.depth) : r.depth;
+    p.fill = std::min(p.fill > 0 ? p.fill : p.depth, r.depth);
+  }
 }
 
 int32_t Preview3dModel::bandof(double y) const {
@@ -217,16 +418,20 @@ int32_t Preview3dModel::bandof(double y) const {
   return static_cast<int32_t>(std::clamp(row, -1.0, static_cast<double>(cubecounty))) + 1;
 }
 
-bool Preview3dModel::inregion(double px, double py) const {
+int32_t Preview3dModel::areadepth(double px, double py) const {
   bool in = false;
-  if (bandfirst.empty()) return false;
+  int32_t pocket = -1;
+  if (bandfirst.empty()) return 0;
   const int32_t band = bandof(py);
   for (int32_t at = bandfirst[size_t(band)]; at < bandfirst[size_t(band) + 1]; ++at) {
     const int32_t k = bandrings[size_t(at)];
+    const RingRole& r = ringrole[size_t(k)];
     const double* b = &ringbox[size_t(k) * 4];
-    if (px < b[0] || px > b[2] || py < b[1] || py > b[3]) continue;
+    if ((r.disc && r.fill == 0) || px < b[0] || px > b[2] || py < b[1] || py > b[3]) continue;
     const int32_t s = ringstart[size_t(k)];
-    in ^= pointInPolygon(ringstart[size_t(k) + 1] - s, s, ringx.data(), ringy.data(), px, py) != 0;
+    if (pointInPolygon(ringstart[size_t(k) + 1] - s, s, ringx.data(), ringy.data(), px, py) == 0) continue;
+    if (r.fill == 0) in = !in;
+    else if (pocket < 0 || r.level > ringrole[size_t(pocket)].level) pocket = k;
   }
-  return in;
+  return pocket >= 0 ? ringrole[size_t(pocket)].fill : in ? TOPLEVELDEPTH : 0;
 }

@@ -87,14 +87,14 @@ Preview3dModel::RegionOutcome Preview3dModel::carveDrawing(const CadObject* list
     outcome = RegionOutcome::TooManyLines;
   } else {
     closedoutlines(list, count);
-    if (ringcount() == 0) outcome = lines > 0 ? RegionOutcome::NoClosedOutline : RegionOutcome::NoLines;
+    if (outlinerings == 0) outcome = lines > 0 ? RegionOutcome::NoClosedOutline : RegionOutcome::NoLines;
     if (!regioncorners(x0, y0, x1, y1)) x0 = cubecountx, y0 = cubecounty, x1 = y1 = 0;
   }
   // The objects' cuts all at once: a cut narrower than a column keeps to
   // the corners the others cut beside it, whatever their order.
   for (int32_t i = 0; i < count; ++i) {
     objrectlimit(list[i], 0);
-    drawingshapes(list[i]);
+    drawingshapes(list[i], static_cast<size_t>(i) >= pocketcircle.size() || !pocketcircle[static_cast<size_t>(i)]);
   }
   int32_t sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
   if (takeshapes(0, sx0, sy0, sx1, sy1))
@@ -116,7 +116,7 @@ void Preview3dModel::loadRegionTables(const CadObject* list, int32_t count) {
   // The outlines in drawing order, as many whole ones as the tables hold.
   int32_t loaded = 0, used = 0;
   regionstart[0] = regionend[0] = 0;
-  for (int32_t k = 0; k < ringcount() && loaded < REGIONPOLYGONS; ++k) {
+  for (int32_t k = 0; k < outlinerings && loaded < REGIONPOLYGONS; ++k) {
     const int32_t s = ringstart[static_cast<size_t>(k)], n = ringstart[static_cast<size_t>(k) + 1] - s;
     if (used + n > REGIONVERTICES) break;
     std::copy(ringx.begin() + s, ringx.begin() + s + n, regionx + used);

@@ -185,11 +185,13 @@ void TForm_3DRendering::makedrawobject3d() {
     const int32_t through = static_cast<int32_t>(std::clamp(std::ceil(matthick * conv.cmtomach), 1.0, 2e9));
     try {
       const Preview3dModel* above = this;
-      for (int32_t k = 1; k <= MAXTERRACES; ++k) {
+      // Past the last terrace the picture keeps apart, only what goes
+      // through the blank: the depths between merge with the last floor.
+      for (int32_t k = 1; k <= MAXTERRACES + 1; ++k) {
         std::unique_ptr<Preview3dModel>& t = terraces_[k % 2];
         if (!t) t = std::make_unique<Preview3dModel>(cubecountx, cubecounty, cubecountz);
         t->initializeobj3dcube();
-        if (!t->carveterrace(*above, *this, through)) break;
+        if (!t->carveterrace(*above, *this, through, k > MAXTERRACES)) break;
         tracecontours(*t, *this, scene, view);
         above = t.get();
       }

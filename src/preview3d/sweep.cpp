@@ -94,10 +94,13 @@ void Preview3dModel::preparesweep() {
   sweptcolumns.clear();
   sweptlisted.assign(columns, 0);
   ringx.clear(), ringy.clear(), ringbox.clear(), ringstart.clear(), bandfirst.clear(), bandrings.clear();
+  ringrole.clear(), pocketcircle.clear();
+  outlinerings = 0;
   cornerlabel.clear(), cutfloor.clear(), cuttop.clear(), cutparent.clear();
   terraceabove = shapesource = nullptr;
   partbase = terrace = 0;
   throughdepth = INT32_MAX;
+  terracebelow = 0;
   drawingcut = false;
 }
 
@@ -135,10 +138,8 @@ namespace {
 // The tool paths of one rout element: a hole, a slot, a curved slot, or
 // the slots of a parabola's chords. False for an element that cuts nothing.
 bool shapesOf(const CadObject& e, std::vector<Preview3dModel::SweepShape>& out) {
-  if (isKeptOut(e) || !std::isfinite(e.diameter) || !std::isfinite(e.depth) || !isCut(e)) return false;
   Preview3dModel::SweepShape s;
-  s.r = std::clamp(e.diameter * conv.cmtomach * 0.5, 0.0, 1e7);
-  s.depth = static_cast<int32_t>(std::clamp(std::trunc(e.depth * conv.cmtomach) + 1.0, 1.0, 1e9));
+  if (!Preview3dModel::toolcut(e, s.r, s.depth)) return false;
   switch (e.kind) {
     case KindPoint:
       s.ax = s.bx = e.x1, s.ay = s.by = e.y1;
@@ -207,6 +208,13 @@ bool shapesOf(const CadObject& e, std::vector<Preview3dModel::SweepShape>& out) 
 }
 
 }  // namespace
+
+bool Preview3dModel::toolcut(const CadObject& e, double& reach, int32_t& depth) {
+  if (isKeptOut(e) || !std::isfinite(e.diameter) || !std::isfinite(e.depth) || !isCut(e)) return false;
+  reach = std::clamp(e.diameter * conv.cmtomach * 0.5, 0.0, 1e7);
+  depth = static_cast<int32_t>(std::clamp(std::trunc(e.depth * conv.cmtomach) + 1.0, 1.0, 1e9));
+  return true;
+}
 
 namespace {
 
@@ -316,19 +324,19 @@ void Preview3dModel::cutcorner(double px, double py, int32_t& i, int32_t& j) con
     }
 }
 
-bool Preview3dModel::drawingshapes(const CadObject& e) {
+bool Preview3dModel::drawingshapes(const CadObject& e, bool disc) {
   const size_t first = sweeps.size();
   // A drilled point is the hole its tool makes, a line or an arc the
   // groove its tool sweeps, as rout elements; a whole circle also clears
   // its disc one level down, as a closed outline does its region (a part
   // of a circle bounds a region only with the lines and arcs it closes an
   // outline with); the other kinds cut nothing of their own.
-  if (e.kind == KindArc && e.radius > 0 && std::fabs(static_cast<double>(e.endangle) - e.beginangle) >= 1296000.0) {
-    SweepShape disc;
-    disc.ax = disc.bx = e.x3, disc.ay = disc.by = e.y3;
-    disc.r = e.radius;
-    disc.depth = TOPLEVELDEPTH;
-    sweeps.push_back(disc);
+  if (disc && e.kind == KindArc && e.radius > 0 && std::fabs(static_cast<double>(e.endangle) - e.beginangle) >= 1296000.0) {
+    SweepShape s;
+    s.ax = s.bx = e.x3, s.ay = s.by = e.y3;
+    s.r = e.radius;
+    s.depth = TOPLEVELDEPTH;
+    sweeps.push_back(s);
   }
   if (e.kind == KindPoint || e.kind == KindLine || e.kind == KindArc) sweepshapes(e, sweeps);
   return sweeps.size() > first;
@@ -338,9 +346,16 @@ bool Preview3dModel::regioncorners(int32_t& bx0, int32_t& by0, int32_t& bx1, int
   CornerTaker corners(*this);
   const int32_t W = corners.W, H = corners.H;
   // Row by row of corners, the crossings of every ring with the row, by
-  // the test of pointInPolygon: a corner is in the region when an odd
-  // number of them lie beyond it.
-  std::vector<double> xs;
+  // the test of pointInPolygon: a corner is in a ring when an odd number
+  // of its crossings lie beyond it. In the rings of a pocket the innermost
+  // ring around the corner gives its depth (areadepth); elsewhere it is in
+  // the region when an odd number of the outlines' crossings lie beyond it.
+  struct Crossing {
+    double x;
+    int32_t ring;
+  };
+  std::vector<Crossing> xs;
+  std::vector<int32_t> inpocket;
   for (int32_t j = 1; j < H; ++j) {
     const double Y = static_cast<double>(j) * CELL;
     xs.clear();
@@ -349,22 +364,39 @@ bool Preview3dModel::regioncorners(int32_t& bx0, int32_t& by0, int32_t& bx1, int
     for (int32_t at = bandfirst[static_cast<size_t>(band)]; at < bandfirst[static_cast<size_t>(band) + 1]; ++at) {
       const int32_t k = bandrings[static_cast<size_t>(at)];
       const double* b = &ringbox[static_cast<size_t>(k) * 4];
-      if (Y < b[1] || Y > b[3]) continue;
+      const RingRole& r = ringrole[static_cast<size_t>(k)];
+      if (Y < b[1] || Y > b[3] || (r.disc && r.fill == 0)) continue;
       const int32_t s = ringstart[static_cast<size_t>(k)], n = ringstart[static_cast<size_t>(k) + 1] - s;
       for (int32_t i = 0, p = n - 1; i < n; p = i++) {
         const double xi = ringx[size_t(s + i)], yi = ringy[size_t(s + i)], xj = ringx[size_t(s + p)], yj = ringy[size_t(s + p)];
-        if ((yi > Y) != (yj > Y)) xs.push_back((Y - yi) * (xj - xi) / (yj - yi) + xi);
+        if ((yi > Y) != (yj > Y)) xs.push_back(Crossing{(Y - yi) * (xj - xi) / (yj - yi) + xi, k});
       }
     }
     if (xs.empty()) continue;
-    std::sort(xs.begin(), xs.end());
-    // Corner i is in when an odd number of crossings lie strictly beyond it.
+    std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    // The crossings at or before corner i are passed: it is in the rings
+    // passed an odd number of times.
     size_t past = 0;
-    const int32_t i0 = std::max(floordiv(xs.front()), 1), i1 = std::min(floordiv(xs.back()) + 1, W - 1);
+    bool region = false;
+    inpocket.clear();
+    const int32_t i0 = std::max(floordiv(xs.front().x), 1), i1 = std::min(floordiv(xs.back().x) + 1, W - 1);
     for (int32_t i = i0; i <= i1; ++i) {
       const double X = static_cast<double>(i) * CELL;
-      while (past < xs.size() && xs[past] <= X) ++past;
-      if ((xs.size() - past) % 2 == 1) corners.take(i, j, TOPLEVELDEPTH);
+      for (; past < xs.size() && xs[past].x <= X; ++past) {
+        const int32_t k = xs[past].ring;
+        if (ringrole[static_cast<size_t>(k)].fill == 0) {
+          region = !region;
+          continue;
+        }
+        const auto it = std::find(inpocket.begin(), inpocket.end(), k);
+        if (it == inpocket.end()) inpocket.push_back(k);
+        else inpocket.erase(it);
+      }
+      int32_t inner = -1;
+      for (int32_t k : inpocket)
+        if (inner < 0 || ringrole[static_cast<size_t>(k)].level > ringrole[static_cast<size_t>(inner)].level) inner = k;
+      if (inner >= 0) corners.take(i, j, ringrole[static_cast<size_t>(inner)].fill);
+      else if (region) corners.take(i, j, TOPLEVELDEPTH);
     }
   }
   return corners.finish(bx0, by0, bx1, by1);
@@ -442,9 +474,11 @@ int32_t Preview3dModel::columncut(int32_t ix, int32_t iy) const {
   return -1;
 }
 
-bool Preview3dModel::carveterrace(const Preview3dModel& above, const Preview3dModel& source, int32_t through) {
+bool Preview3dModel::carveterrace(const Preview3dModel& above, const Preview3dModel& source, int32_t through,
+                                   bool throughonly) {
   preparesweep();
   terraceabove = &above, shapesource = &source, throughdepth = through;
+  terracebelow = throughonly ? through - 1 : 0;
   terrace = above.terrace + 1;
   partbase = above.partbase + static_cast<int32_t>(above.cutfloor.size());
   if (above.cornerlabel.size() != cornerdepth.size()) return false;
@@ -453,7 +487,7 @@ bool Preview3dModel::carveterrace(const Preview3dModel& above, const Preview3dMo
     for (int32_t j = 1; j < cubecounty; ++j) {
       const size_t at = cornerindex(i, j);
       const int32_t d = above.cornerdepth[at], k = above.cornerlabel[at];
-      if (d > 0 && k >= 0 && std::min(d, through) > std::min(above.cutfloor[static_cast<size_t>(k)], through))
+      if (d > 0 && k >= 0 && std::min(d, through) > std::max(std::min(above.cutfloor[static_cast<size_t>(k)], through), terracebelow))
         corners.take(i, j, d);
     }
   int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -484,15 +518,15 @@ int32_t Preview3dModel::sweptCrossing(int32_t ix, int32_t iy, int32_t x0, int32_
   if (terraceabove) {
     const int32_t k = terraceabove->cornerlabel.empty() ? -1 : terraceabove->cornerlabel[cornerindex(floordiv(ax), floordiv(ay))];
     if (k >= 0) floor = std::min(terraceabove->cutfloor[static_cast<size_t>(k)], throughdepth);
+    floor = std::max(floor, terracebelow);
   }
-  const bool region = std::min(TOPLEVELDEPTH, throughdepth) > floor;
   auto cut = [&](double t) {
     const double px = ax + t * (bx - ax), py = ay + t * (by - ay);
     for (int32_t l = head; l >= 0; l = src.sweeplinks[static_cast<size_t>(l)].next) {
       const SweepShape& s = src.sweeps[static_cast<size_t>(src.sweeplinks[static_cast<size_t>(l)].shape)];
       if (std::min(s.depth, throughdepth) > floor && s.contains(px, py)) return true;
     }
-    return region && src.inregion(px, py);
+    return std::min(src.areadepth(px, py), throughdepth) > floor;
   };
   double t = terraceabove ? TERRACEREACH : NARROWREACH;
   if (cut(0.0)) {

@@ -443,6 +443,12 @@ struct DrawingCuts {
   std::vector<Groove> grooves;
   std::vector<Bend> bends;
   std::vector<std::vector<std::pair<double, double>>> outlines;
+  // A pocket: what its outermost ring holds lies at its passes' depth.
+  struct Pocket {
+    std::vector<std::pair<double, double>> outline;
+    int32_t depth;
+  };
+  std::vector<Pocket> pockets;
 
   // The cut of a drawing object: its tool's, and a whole circle's disc.
   void cutOf(const CadObject& o) {
@@ -469,11 +475,30 @@ struct DrawingCuts {
     for (int32_t i = first; i < Form_Quorvik->objnum; ++i) cutOf(objects[i]);
   }
   void hole(double xcm, double ycm, double diameter, double depth) { draw(::hole(cm(xcm), cm(ycm), diameter, depth)); }
-  // A line, MachineUnit, cut to `depth` cm, else to the store's own depth.
-  void line(int32_t ax, int32_t ay, int32_t bx, int32_t by, double depth = 0) {
+  // A line, MachineUnit, cut to `depth` cm, else to the store's own depth,
+  // with a tool of `diameter` cm, else the store's own.
+  void line(int32_t ax, int32_t ay, int32_t bx, int32_t by, double depth = 0, double diameter = 0) {
     CadObject l = makeLine(ax, ay, bx, by);
     if (depth > 0) l.depth = depth;
+    if (diameter > 0) l.diameter = diameter;
     draw(l);
+  }
+  // The passes of a pocket the store holds from object `first` on, inside
+  // `outline` (MachineUnit): what it holds lies at their depth, and the
+  // whole circles among its rings have no disc of their own.
+  void pocketAdded(int32_t first, const std::vector<std::pair<double, double>>& outline) {
+    added(first);
+    pockets.push_back({outline, cutDepth(objects[first].depth)});
+    discs.erase(std::remove_if(discs.begin(), discs.end(), [&](const Round& c) { return inside(outline, c.x, c.y); }),
+                discs.end());
+  }
+  static bool inside(const std::vector<std::pair<double, double>>& o, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+      if ((o[i].second > y) != (o[j].second > y) &&
+          x < o[i].first + (y - o[i].second) * (o[j].first - o[i].first) / (o[j].second - o[i].second))
+        in = !in;
+    return in;
   }
   static double segmentDistance(const Groove& g, double x, double y) {
     const double dx = g.bx - g.ax, dy = g.by - g.ay, l2 = dx * dx + dy * dy;
@@ -492,15 +517,16 @@ struct DrawingCuts {
   // A closed outline of lines through the points (cm), drawn from `first`
   // on, every other line the other way round, cut to `depth` cm (else the
   // store's depth).
-  void polygon(const std::vector<std::pair<double, double>>& p, size_t first = 0, bool alternate = false, double depth = 0) {
+  void polygon(const std::vector<std::pair<double, double>>& p, size_t first = 0, bool alternate = false, double depth = 0,
+               double diameter = 0) {
     std::vector<std::pair<double, double>> o;
     for (const auto& v : p) o.emplace_back(cm(v.first), cm(v.second));
     for (size_t k = 0; k < p.size(); ++k) {
       const size_t a = (first + k) % p.size(), b = (a + 1) % p.size();
       const auto [ax, ay] = o[a];
       const auto [bx, by] = o[b];
-      if (alternate && k % 2) line(int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay), depth);
-      else line(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by), depth);
+      if (alternate && k % 2) line(int32_t(bx), int32_t(by), int32_t(ax), int32_t(ay), depth, diameter);
+      else line(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by), depth, diameter);
     }
     outlines.push_back(o);
   }
@@ -527,16 +553,16 @@ struct DrawingCuts {
 
   bool inRegion(double x, double y) const {
     bool in = false;
-    for (const auto& o : outlines)
-      for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
-        if ((o[i].second > y) != (o[j].second > y) &&
-            x < o[i].first + (y - o[i].second) * (o[j].first - o[i].first) / (o[j].second - o[i].second))
-          in = !in;
+    for (const auto& o : outlines) in ^= inside(o, x, y);
     return in;
   }
   // The depth of cut at (x, y), 0 where nothing cuts.
   int32_t depthAt(double x, double y) const {
-    int32_t d = inRegion(x, y) ? TOPLEVELDEPTH : 0;
+    int32_t d = 0;
+    bool pocket = false;
+    for (const Pocket& p : pockets)
+      if (inside(p.outline, x, y)) d = std::max(d, p.depth), pocket = true;
+    if (!pocket && inRegion(x, y)) d = TOPLEVELDEPTH;
     for (const auto* list : {&holes, &discs})
       for (const auto& c : *list)
         if (c.depth > d && std::fabs(x - c.x) < c.r && std::fabs(y - c.y) < c.r && std::hypot(x - c.x, y - c.y) < c.r)
@@ -796,12 +822,20 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
     d.polygon(pentagon(12, 9, 4), 3);
     d.hole(5, 5, 0.8, 1.2), d.hole(19, 5, 0.8, 1.2), d.hole(5, 13, 0.8, 1.2), d.hole(19, 13, 0.8, 1.2);
   };
-  // A contour pocket of a drawn outline, its passes as deep as the outline.
-  const auto pocket = [](DrawingCuts& d, double refx, double refy) {
+  // A contour pocket of the drawn outline that starts at object `contour`,
+  // its passes as deep as the outline.
+  const auto pocket = [](DrawingCuts& d, double refx, double refy, const std::vector<std::pair<double, double>>& outline,
+                         int32_t contour = 0) {
     const int32_t first = Form_Quorvik->objnum;
-    const PocketResult p = contourPocket(selectPocketContour(0), cm(refx), cm(refy), 0.0);
+    const PocketResult p = contourPocket(selectPocketContour(contour), cm(refx), cm(refy), 0.0);
     EXPECT_GT(p.passes, 3);
-    d.added(first);
+    d.pocketAdded(first, outline);
+    return p.passes;
+  };
+  const auto circleOutline = [](double cx, double cy, double rad) {
+    std::vector<std::pair<double, double>> o;
+    for (int k = 0; k < 360; ++k) o.emplace_back(cm(cx) + cm(rad) * std::cos(k * M_PI / 180), cm(cy) + cm(rad) * std::sin(k * M_PI / 180));
+    return o;
   };
   std::vector<Case> cases = {
       {"touching points", 0.3, [](DrawingCuts& d) { d.hole(10, 8, 2.0, 0.2), d.hole(12, 8, 2.0, 0.2); }, 1},
@@ -864,7 +898,7 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
          std::vector<std::pair<double, double>> p;
          for (const auto& v : star) p.emplace_back(2 * v[0] + 2, 2 * v[1]);
          d.polygon(p);
-         pocket(d, 12, 10);
+         pocket(d, 12, 10, d.outlines.back());
        },
        // In the star's tips, narrower than a column, the outline's groove
        // marks a column's corner beside it.
@@ -872,9 +906,60 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
       {"circle pocket", 0.635,
        [&](DrawingCuts& d) {
          d.circle(12, 9, 4);
-         pocket(d, 12, 9);
+         pocket(d, 12, 9, circleOutline(12, 9, 4));
        },
        1},
+      // A square contour pocket of 16 passes 2 mm deep with a 6 mm tool,
+      // shallower than the region's level: one floor at its depth.
+      {"shallow square pocket", 0.635,
+       [&](DrawingCuts& d) {
+         d.polygon({{4, 4}, {9.2, 4}, {9.2, 9.2}, {4, 9.2}}, 0, false, 0.2, 0.6);
+         EXPECT_EQ(pocket(d, 6.6, 6.6, d.outlines.back()), 16);
+       },
+       1},
+      // The plate with a pentagon contour pocket 3 mm deep instead of the
+      // island: the plate's region around a floor at the pocket's depth.
+      {"plate with a pentagon pocket", 0.635,
+       [&](DrawingCuts& d) {
+         d.polygon({{3, 3}, {21, 3}, {21, 15}, {3, 15}}, 2, true, 0.8);
+         d.polygon(pentagon(12, 9, 4), 3, false, 0.3);
+         pocket(d, 12, 9, d.outlines.back(), 4);
+         d.hole(5, 5, 0.8, 1.2), d.hole(19, 5, 0.8, 1.2), d.hole(5, 13, 0.8, 1.2), d.hole(19, 13, 0.8, 1.2);
+       },
+       7},
+      // Ten holes one inside another, each deeper than the one around it,
+      // the innermost through the blank: more levels than the terraces keep
+      // apart, and the innermost shows through.
+      {"ten nested holes", 1.0,
+       [](DrawingCuts& d) {
+         for (int k = 0; k < 10; ++k) d.hole(14, 10, 10.5 - k, k < 9 ? 0.1 * (k + 1) : 1.2);
+       },
+       10},
+      // Lines that lie on one another count once for the region: a side
+      // drawn twice, an outline drawn twice (the other way round, from
+      // another corner); two outlines that share a side drawn by each are
+      // one region.
+      {"side drawn twice", 0.635,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {16, 4}, {16, 12}, {4, 12}});
+         d.line(cm(16), cm(12), cm(16), cm(4));
+       },
+       2},
+      {"outline drawn twice", 0.635,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {16, 4}, {16, 12}, {4, 12}});
+         d.polygon({{4, 12}, {16, 12}, {16, 4}, {4, 4}}, 1);
+         d.outlines.pop_back();
+       },
+       2},
+      {"outlines sharing a side", 0.635,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {10, 4}, {10, 12}, {4, 12}});
+         d.polygon({{10, 4}, {16, 4}, {16, 12}, {10, 12}}, 1);
+         d.outlines.pop_back(), d.outlines.pop_back();
+         d.outlines.push_back({{cm(4), cm(4)}, {cm(16), cm(4)}, {cm(16), cm(12)}, {cm(4), cm(12)}});
+       },
+       2},
   };
   // The plate in blanks from 6.35 mm to 1 cm: its outline through the
   // blank, and in the thickest one deeper than the region.
