@@ -424,7 +424,7 @@ int32_t cutDepth(double depth) { return std::min(int32_t(std::trunc(depth * conv
 // A drawing for the drawing rendering, and the cuts it must show: drilled
 // holes, the grooves of lines and arcs, circles' discs and the region inside
 // its closed outlines (even-odd), each outline a polygon of its lines and
-// arcs, one level down.
+// arcs, one level down; the inside of a pocket's rings at its passes' depth.
 struct DrawingCuts {
   struct Round {
     double x, y, r;
@@ -917,6 +917,23 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
          EXPECT_EQ(pocket(d, 6.6, 6.6, d.outlines.back()), 16);
        },
        1},
+      // The same pocket with its inner eight passes 5 mm deep: the inside
+      // of the first of them is a terrace at that depth.
+      {"pocket of two depths", 0.635,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {9.2, 4}, {9.2, 9.2}, {4, 9.2}}, 0, false, 0.2, 0.6);
+         const int32_t first = Form_Quorvik->objnum;
+         EXPECT_EQ(contourPocket(selectPocketContour(0), cm(6.6), cm(6.6), 0.0).passes, 16);
+         // Each pass a square of four lines.
+         std::vector<std::pair<double, double>> inner;
+         for (int32_t i = first + 32; i < Form_Quorvik->objnum; ++i) {
+           objects[i].depth = 0.5;
+           if (i < first + 36) inner.emplace_back(objects[i].x1, objects[i].y1);
+         }
+         d.pocketAdded(first, d.outlines.back());
+         d.pockets.push_back({inner, cutDepth(0.5)});
+       },
+       2},
       // The plate with a pentagon contour pocket 3 mm deep instead of the
       // island: the plate's region around a floor at the pocket's depth.
       {"plate with a pentagon pocket", 0.635,
