@@ -6,11 +6,9 @@
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
-#include "app/numbers.h"
 #include "app/objectstore.h"
 #include "display/attribute.h"
 #include "display/drawobject.h"
-#include "geometry/convcl.h"
 #include "platform/controls.h"
 
 namespace {
