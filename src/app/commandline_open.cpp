@@ -86,6 +86,8 @@ void TForm_Quorvik::opencommandlineprojectfunc() {
   }
   for (std::string& note : projectReadNotes(report, path)) startupboxes.push_back(std::move(note));
 
+  // The view of the file's work area, as File > Open gives it.
+  originviewfunc();
   // The loaded drawing is the saved state, and Undo cannot go back past it.
   takeSavedCopiesAndFillUndoRing();
 }

@@ -85,8 +85,7 @@ void TForm_Quorvik::Initialize() {
   readcostfunc();
   opencommandlineprojectfunc();
   if (!commandline.empty()) {
-    // A project brings its own work area, and opening it resets the view.
-    originviewfunc();
+    // A project brings its own work area and view.
     fullredraw = 1;
     attribute.UpdateFillExtArea();
     fullredraw = 0;

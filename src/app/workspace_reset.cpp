@@ -1,15 +1,14 @@
 // The two workspace resets: the full one of File New and the imports, and
-// the lighter one that File Open runs before it reads a project.
+// the lighter one that File Open runs before it reads a project (which
+// then shows the opened drawing with the same view as the full one).
 #include <algorithm>
 
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
-#include "app/numbers.h"
 #include "app/objectstore.h"
 #include "display/attribute.h"
 #include "display/drawobject.h"
-#include "geometry/convcl.h"
 #include "platform/controls.h"
 
 namespace {
@@ -97,21 +96,10 @@ void TForm_Quorvik::varinitnewcadobjects(bool repaint) {
     menuitem(n)->SetChecked(false);
   winchk = 0;
 
-  originx = originy = drawnoriginx = drawnoriginy = 0.0;
-  zoomfactor = 1.0;
+  // The view every drawing comes in with: the corner of the work area that
+  // holds the origin, at zoom 1 (it also sets the work area in pixels).
   drawnzoomfactor = 1.0;
-  scrollx = scrolly = drawnscrollx = drawnscrolly = bandscrollx = bandscrolly = 0;
-  scrollpending = 0;
-  keepScrollBarsWithTheView(*this);
-
-  // The work area in pixels; an imperial size is in inches.
-  double w = workareawidth, h = workareaheight;
-  if (!conv.metric) {
-    w *= 2.54;
-    h *= 2.54;
-  }
-  workwidthpixels = truncint(w * pixelspercm * zoomfactor);
-  workheightpixels = truncint(h * pixelspercm * zoomfactor);
+  originviewfunc();
 
   if (!repaint) return;
   fullredraw = 1;

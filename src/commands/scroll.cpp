@@ -9,7 +9,6 @@
 #include "commands/zoom.h"
 #include "display/attribute.h"
 #include "display/drawobject.h"
-#include "display/screen_view.h"
 
 namespace {
 // The click markers are erased at the place they were drawn with the old
@@ -58,13 +57,11 @@ void TForm_Quorvik::originviewfunc() {
   };
   zoomfactor = 1.0;
   recomputeWorkPixels(this);
-  const display::Area area = display::drawingArea();
   // The option panel stands over the right of the canvas: the view is
   // placed in what it leaves free.
-  int32_t shownw = area.W;
-  if (Panel1->Visible() && Panel1->Left() > 0) shownw = std::min(shownw, Panel1->Left());
-  const int32_t sx = shift(across[origin], workwidthpixels, shownw);
-  const int32_t sy = shift(down[origin], workheightpixels, area.H);
+  const FreeCanvas free = freeCanvas(this);
+  const int32_t sx = shift(across[origin], workwidthpixels, free.w);
+  const int32_t sy = shift(down[origin], workheightpixels, free.h);
   // The scroll bars move the view as far as they reach; the view origin
   // takes the rest, so a work area larger than their reach shows it too.
   const int32_t barx = std::min(sx, std::max(0, ScrollBar1->Max()));

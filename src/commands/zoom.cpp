@@ -2,6 +2,8 @@
 // zoom history they share with the zoom window of the click engine.
 #include "commands/zoom.h"
 
+#include <algorithm>
+
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
@@ -14,8 +16,6 @@
 #include "geometry/convcl.h"
 
 namespace {
-constexpr double ZOOMMAX = 16384.0;
-constexpr double ZOOMMIN = 0.056313514709;
 
 // The zoom window's tip asks for the first corner in two spellings.
 void resetZoomWindowTip(TForm_Quorvik* f) {
@@ -77,6 +77,55 @@ void closeZoom(TForm_Quorvik* f, Closing how) {
   f->MseMovedfunc(f->mousex, f->mousey);  // bands, previews and readout in the new view
 }
 }  // namespace
+
+FreeCanvas freeCanvas(const TForm_Quorvik* f) {
+  const display::Area a = display::drawingArea();
+  int32_t w = a.W - 1;
+  if (f->Panel1->Visible() && f->Panel1->Left() > 0) w = std::min(w, f->Panel1->Left());
+  // A window too small to show anything still gives a view to fit into.
+  return FreeCanvas{std::max(w, 2), std::max(a.H - 1, 2)};
+}
+
+namespace {
+int32_t canvasX(const TForm_Quorvik* f, double x) {
+  return display::toCanvas((x * conv.machtopix - f->originx) * f->zoomfactor, f->scrollx);
+}
+int32_t canvasY(const TForm_Quorvik* f, double y) {
+  return display::toCanvas((y * conv.machtopix - f->originy) * f->zoomfactor, f->scrolly);
+}
+}  // namespace
+
+bool boxInView(const TForm_Quorvik* f, const MachineBox& b) {
+  const FreeCanvas free = freeCanvas(f);
+  return canvasX(f, b.xmin) >= 0 && canvasX(f, b.xmax) <= free.w - 1 && canvasY(f, b.ymin) >= 0 &&
+         canvasY(f, b.ymax) <= free.h - 1;
+}
+
+void freeCanvasCentre(const TForm_Quorvik* f, double& x, double& y) {
+  const FreeCanvas free = freeCanvas(f);
+  x = ((free.w - 1) / 2.0 + f->scrollx) / f->zoomfactor + f->originx;
+  y = ((free.h - 1) / 2.0 + f->scrolly) / f->zoomfactor + f->originy;
+  x /= conv.machtopix;
+  y /= conv.machtopix;
+}
+
+bool showBox(TForm_Quorvik* f, const MachineBox& b) {
+  TRACE("TForm_Quorvik::showBox");
+  if (boxInView(f, b)) return false;
+  // A few pixels of room around the box, so that its edges read as edges.
+  constexpr double MARGIN = 10;
+  const FreeCanvas free = freeCanvas(f);
+  const double roomw = std::max(1.0, free.w - 1 - 2 * MARGIN), roomh = std::max(1.0, free.h - 1 - 2 * MARGIN);
+  const double bw = (b.xmax - b.xmin) * conv.machtopix, bh = (b.ymax - b.ymin) * conv.machtopix;
+  double zoom = f->zoomfactor;
+  if (bw * zoom > roomw) zoom = roomw / bw;
+  if (bh * zoom > roomh) zoom = roomh / bh;
+  f->zoomfactor = zoom;
+  f->originx = (b.xmin + b.xmax) / 2 * conv.machtopix - (f->scrollx + (free.w - 1) / 2.0) / zoom;
+  f->originy = (b.ymin + b.ymax) / 2 * conv.machtopix - (f->scrolly + (free.h - 1) / 2.0) / zoom;
+  closeZoom(f, Closing::Push);
+  return true;
+}
 
 void recomputeWorkPixels(TForm_Quorvik* f) {
   TRACE("TForm_Quorvik::recomputeWorkPixels");
@@ -141,10 +190,11 @@ void TForm_Quorvik::zoomextentfunc() {
   TRACE("TForm_Quorvik::zoomextentfunc");
   resetZoomWindowTip(this);
   const double unit = conv.metric ? 1.0 : 2.54;
-  const double availw = ClientWidth() - ScrollBar2->Width();
-  const double availh = ClientHeight() - ScrollBar1->Height();
-  const double rx = availw / (workareawidth * unit * pixelspercm);
-  const double ry = availh / (workareaheight * unit * pixelspercm);
+  // The far corner of the work area on the last column and row that the
+  // option panel and the tip lines leave free.
+  const FreeCanvas free = freeCanvas(this);
+  const double rx = (free.w - 1) / (workareawidth * unit * pixelspercm);
+  const double ry = (free.h - 1) / (workareaheight * unit * pixelspercm);
   zoomfactor = rx < ry ? rx : ry;
   // The work area's top-left corner at the canvas's top-left, wherever the
   // scroll bars stand (as a zoom window places its corner).

@@ -121,7 +121,7 @@ void TForm_ElecSymb::InsertSymbolClickEvent() {
   else if (raised_[1]) path = "/library/electrical_symbol/battery.cad";
   if (!path.empty()) path = f.installfolder + path;
   if (f.appendfunc(path, scale, CheckBox1->Checked() ? 1 : 0, 1, f.appendroutnext, 0, 0, notrouted) == 1)
-    f.mergefunc();
+    f.mergefunc(MergedBlock::FromLibrary);
   refocus = 1;
   // A typed translation keeps the main form disabled until its Continue.
   if (Form_InputParameter && Form_InputParameter->Visible()) {

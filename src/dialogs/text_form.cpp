@@ -231,7 +231,7 @@ void TForm_Text::InsertTextOnClickEvent() {
     f.appendfunc(txtchrfilenmefunc(c, code), txtscale, txtinsertbeforerout, k == 0 ? 1 : 0, f.appendroutnext,
                  offset[i], 0, notrouted);
   }
-  f.mergefunc();
+  f.mergefunc(MergedBlock::FromLibrary);
   refocus = 1;
   Hide();
   if (!(Form_InputParameter && Form_InputParameter->Visible())) {

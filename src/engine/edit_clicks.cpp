@@ -194,13 +194,7 @@ BlockOutcome TForm_Quorvik::clickPasteMerge(ClickContext& c) {
   oriset = copyseg = copysegsel = drawline = pasteseg = mergesel = 0;
   canvas->Pen.Style = psSolid;
   drawingPen(*this);
-  const int32_t dx = previewcursorx - previewlastx, dy = previewcursory - previewlasty;
-  for (int32_t i = 0; i < objnum && i < MAXOBJECTS; ++i)
-    if (selectedobj[i] == 1) moveObjectBy(*this, i, dx, dy);
-  // The merged rout elements: in front of the old ones, or after them.
-  const int32_t from = appendroutnext > 0 ? 0 : std::max(mergefirstrout, 0);
-  const int32_t to = std::min(appendroutnext > 0 ? appendroutnext : tracecnt, tracecnt);
-  for (int32_t i = from; i < to; ++i) moveRoutBy(*this, i, dx, dy);
+  moveMergedSet(*this, previewcursorx - previewlastx, previewcursory - previewlasty);
   clearBelowObjnum(*this, selectedobj);
   if (Form_Text && Form_Text->txtchrpending) {
     Form_Text->TextCharacterFileNames();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -126,6 +127,46 @@ bool moveRoutBy(TForm_Quorvik& f, int32_t i, int32_t dx, int32_t dy) {
   routs[f.tracecnt - 1] = emptyobject;
   --f.tracecnt;
   return true;
+}
+
+bool mergedSetBox(const TForm_Quorvik& f, MachineBox& box) {
+  bool any = false;
+  const auto take = [&](double x, double y) {
+    if (!any) box = MachineBox{x, y, x, y};
+    box.xmin = std::min(box.xmin, x), box.xmax = std::max(box.xmax, x);
+    box.ymin = std::min(box.ymin, y), box.ymax = std::max(box.ymax, y);
+    any = true;
+  };
+  for (int32_t i = 0; i < f.objnum && i < MAXOBJECTS; ++i) {
+    if (selectedobj[i] != 1) continue;
+    const CadObject& o = objects[i];
+    switch (o.kind) {
+      case KindPoint: take(o.x1, o.y1); break;
+      case KindLine: take(o.x1, o.y1), take(o.x2, o.y2); break;
+      case KindArc:  // the whole circle: never smaller than the arc
+        take(static_cast<double>(o.x3) - o.radius, static_cast<double>(o.y3) - o.radius);
+        take(static_cast<double>(o.x3) + o.radius, static_cast<double>(o.y3) + o.radius);
+        break;
+      case KindSpline: take(o.x1, o.y1), take(o.x2, o.y2), take(o.x3, o.y3); break;
+      case KindRotatedSpline:
+        for (const auto& [x, y] : {std::pair{o.x1, o.y1}, std::pair{o.x2, o.y2}, std::pair{o.x3, o.y3}}) {
+          double wx, wy;
+          toDrawing(o, x, y, wx, wy);
+          take(wx, wy);
+        }
+        break;
+      default: break;
+    }
+  }
+  return any;
+}
+
+void moveMergedSet(TForm_Quorvik& f, int32_t dx, int32_t dy) {
+  for (int32_t i = 0; i < f.objnum && i < MAXOBJECTS; ++i)
+    if (selectedobj[i] == 1) moveObjectBy(f, i, dx, dy);
+  const int32_t from = f.appendroutnext > 0 ? 0 : std::max(f.mergefirstrout, 0);
+  const int32_t to = std::min(f.appendroutnext > 0 ? f.appendroutnext : f.tracecnt, f.tracecnt);
+  for (int32_t i = from; i < to; ++i) moveRoutBy(f, i, dx, dy);
 }
 
 void eraseAndRemove(TForm_Quorvik& f, int32_t i) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/cadobject.h"
+#include "commands/zoom.h"
 
 class TForm_Quorvik;
 
@@ -26,6 +27,12 @@ bool moveObjectBy(TForm_Quorvik& f, int32_t i, int32_t dx, int32_t dy);
 // The same for rout element i (a parabola is made again at the end of the
 // rout list and copied over the element).
 bool moveRoutBy(TForm_Quorvik& f, int32_t i, int32_t dx, int32_t dy);
+
+// The merged set of merge placement: the objects marked in selectedobj and
+// the merged rout range (in front of the old rout elements, or after them).
+// Its box in MachineUnit, false when no object is marked; and its move.
+bool mergedSetBox(const TForm_Quorvik& f, MachineBox& box);
+void moveMergedSet(TForm_Quorvik& f, int32_t dx, int32_t dy);
 
 // Erases objects[i] on the canvas, then removes it with its rout element.
 void eraseAndRemove(TForm_Quorvik& f, int32_t i);

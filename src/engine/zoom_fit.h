@@ -1,7 +1,8 @@
 #pragma once
-// The view a zoom window gives: an integer zoom factor from 1 to 16384 that
-// fits the rectangle (zoom-1 coordinates) into the client area, with the
-// rectangle's upper-left corner at the canvas's upper-left.
+// The view a zoom window gives: the largest whole zoom factor up to 16384 at
+// which the rectangle (zoom-1 coordinates) fits into the given width and
+// height, or the fit itself when it is below 1, with the rectangle's
+// upper-left corner at the canvas's upper-left.
 namespace engine {
 
 struct ZoomFit {

@@ -32,8 +32,10 @@ ZoomFit fitZoomWindow(double x1, double y1, double x2, double y2, double clientw
   if (!(w > 0) || !(h > 0)) return z;  // a window without width or height cannot be fitted
   const double sx = clientw / w, sy = clienth / h;
   const double fit = sy < sx ? sy : sx;
-  double n = fit > 16384.0 ? 16384.0 : static_cast<double>(roundhalf64(fit));
-  if (n < 1) n = 1;
+  // The whole window shows: a whole zoom factor not above the fit; a window
+  // larger than the canvas at zoom 1 takes the fit itself.
+  double n = fit > ZOOMMAX ? ZOOMMAX : fit >= 1 ? std::floor(fit) : fit;
+  if (n < ZOOMMIN) n = ZOOMMIN;
   z.valid = true;
   z.zoom = n;
   z.left = x1;
@@ -52,10 +54,12 @@ BlockOutcome TForm_Quorvik::clickZoomOrigin(ClickContext& c) {
 
 BlockOutcome TForm_Quorvik::clickZoomWindow(ClickContext&) {
   TRACE("TForm_Quorvik::clickZoomWindow");
+  // The window is fitted into what the option panel and the tip lines leave free.
+  const FreeCanvas free = freeCanvas(this);
   const ZoomFit z = fitZoomWindow(pixelToView(windowcornerx, bandscrollx, zoomfactor, originx),
                                   pixelToView(windowcornery, bandscrolly, zoomfactor, originy),
                                   pixelToView(bandendx, scrollx, zoomfactor, originx),
-                                  pixelToView(bandendy, scrolly, zoomfactor, originy), ClientWidth(), ClientHeight());
+                                  pixelToView(bandendy, scrolly, zoomfactor, originy), free.w - 1, free.h - 1);
   if (!z.valid) {
     // Both corners on one pixel row or column: refused; the first corner
     // stays placed for another second corner.

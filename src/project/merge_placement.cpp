@@ -1,21 +1,51 @@
 // Merge placement: the merged or appended objects wait, marked, for the
 // user to move them with two clicks or a typed translation. The moving
 // itself is the click engine's; this arms it.
+#include <algorithm>
+
 #include "app/calltrace.h"
+#include "app/cadobject.h"
 #include "app/form.h"
 #include "app/globals.h"
+#include "app/numbers.h"
+#include "commands/zoom.h"
 #include "dialogs/input_parameter.h"
 #include "display/drawobject.h"
+#include "engine/edit_helpers.h"
 #include "platform/graphics.h"
 #include "project/neighbours.h"
 
-void TForm_Quorvik::mergefunc() {
+namespace {
+// The block to be placed by two clicks is on the canvas before the first:
+// a text or symbol comes to the middle of the view, a merged file keeps
+// the places of its file and the view goes to it; either way the view
+// zooms out when the block is larger than the canvas.
+void bringIntoView(TForm_Quorvik& f, MergedBlock from) {
+  MachineBox box;
+  if (!engine::mergedSetBox(f, box) || boxInView(&f, box)) return;
+  if (from == MergedBlock::FromLibrary) {
+    double cx, cy;
+    freeCanvasCentre(&f, cx, cy);
+    const auto shift = [](double d) {
+      return std::clamp(roundhalf64(d), int64_t{-MAXDRAWINGUNITS}, int64_t{MAXDRAWINGUNITS});
+    };
+    const int64_t dx = shift(cx - (box.xmin + box.xmax) / 2), dy = shift(cy - (box.ymin + box.ymax) / 2);
+    engine::moveMergedSet(f, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+    box = MachineBox{box.xmin + dx, box.ymin + dy, box.xmax + dx, box.ymax + dy};
+  }
+  showBox(&f, box);
+}
+}  // namespace
+
+void TForm_Quorvik::mergefunc(MergedBlock from) {
   TRACE("TForm_Quorvik::mergefunc");
   drawobject.NotInDrawingMode();
   mergesel = 1;
   copyseg = copysegsel = pasteseg = eraseseg = breakseg = breaksegsel = mirrorseg = mirrorsegsel = 0;
   drawpoint = drawline = drawcircle = drawarc = drawspline = rotateseg = routprof = routprofsemiauto = 0;
   scalesel = zoomwin = winoriset = modify = eraserout = protrusion = offsetauto = 0;
+  // A typed translation moves the block from where it was put, so it stays there.
+  if (!inputtranslation) bringIntoView(*this, from);
   projectRepaintFull();
   if (inputtranslation) {
     StaticText4->SetCaption(MessageTable[150]);

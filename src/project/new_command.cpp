@@ -14,7 +14,7 @@ void TForm_Quorvik::FileNewClickEvent(TComponent*) {
   projectRepaintFull();
   if (!savepromptfunc(SavePromptVariant::New)) return;
   cnclinkpathsent = 0;
-  varinitnewcadobjects();  // also takes the emptied workspace as the saved state
+  varinitnewcadobjects();  // also takes the emptied workspace as the saved state, and the view at start
 
   StaticText3->SetCaption(MessageTable[266] + std::string(34, ' '));
   StaticText2->SetWidth(216);
@@ -36,6 +36,5 @@ void TForm_Quorvik::FileNewClickEvent(TComponent*) {
   if (Form_ParabolicParameters)
     if (auto* box = Form_ParabolicParameters->Find<TCheckBox>("CheckBox1HoriPara")) box->SetChecked(false);
   horizontalparabola = 0;
-  originviewfunc();  // the view shows where X = 0, Y = 0 is, as at start
   projectRepaintFull();
 }

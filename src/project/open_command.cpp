@@ -134,6 +134,7 @@ bool TForm_Quorvik::openProjectPath(const std::string& path) {
   const ProjectReadReport report = readProjectFile(f, header);
   std::fclose(f);
   applyProjectHeader(header);
+  originviewfunc();  // the view of the file's work area, as from the command line
   takeSavedCopiesAndFillUndoRing();
   for (const std::string& note : projectReadNotes(report, path)) tell(note);
   return true;

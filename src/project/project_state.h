@@ -18,6 +18,11 @@ enum class ProjectFileCheck;
 // each asks with its own texts.
 enum class SavePromptVariant : int { Open = 0, New = 1, Exit = 2, WindowClose = 3 };
 
+// Where a block to be placed comes from: a project file merged at the
+// places its file gives, or a text or symbol from the library, whose place
+// in its file means nothing to the drawing.
+enum class MergedBlock : int { FromFile = 0, FromLibrary = 1 };
+
 struct ProjectState {
   // The drawing and rout list counts kept while the open dialog previews
   // other files in the live arrays.

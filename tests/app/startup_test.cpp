@@ -364,12 +364,11 @@ TEST(FirstShow, TheViewShowsTheOriginOnEveryAxisSetting) {
       }
       const auto start = std::tuple{f.scrollx, f.scrolly, f.originx, f.originy};
       // Zoom > Extent from there: the whole work area fitted from the
-      // canvas's top-left corner, as from an unscrolled view.
+      // canvas's top-left corner, as from an unscrolled view, clear of the
+      // option panel.
       f.zoomextentfunc();
       EXPECT_EQ(canvasPoint(f, 0, 0), (std::pair{0, 0}));
-      const auto [fx, fy] = canvasPoint(f, f.workareawidth * conv.cmtomach, f.workareaheight * conv.cmtomach);
-      EXPECT_LE(fx, f.ClientWidth() - f.ScrollBar2->Width());
-      EXPECT_LE(fy, f.ClientHeight() - f.ScrollBar1->Height());
+      EXPECT_TRUE(onCanvas(f, f.workareawidth * conv.cmtomach, f.workareaheight * conv.cmtomach));
       // File > New comes back to the first view, wherever the view was.
       f.ScrollBar1->SetPosition(0);
       f.ScrollBar2->SetPosition(0);
@@ -379,8 +378,9 @@ TEST(FirstShow, TheViewShowsTheOriginOnEveryAxisSetting) {
       EXPECT_EQ((std::tuple{f.scrollx, f.scrolly, f.originx, f.originy}), start);
       EXPECT_EQ(f.zoomfactor, 1.0);
       originShown(f);
-      // File > Open puts the view back at the top-left: the scroll bars go
-      // with it, so that moving one later does not jump the view.
+      // The reset before File > Open reads a file puts the view back at the
+      // top-left: the scroll bars go with it, so that moving one later does
+      // not jump the view.
       f.varinitnewcadproject();
       EXPECT_EQ(f.ScrollBar1->Position(), f.scrollx);
       EXPECT_EQ(f.ScrollBar2->Position(), f.scrolly);

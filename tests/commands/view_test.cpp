@@ -1,6 +1,7 @@
 // Zoom history and limits, the zoom window's saved modes, scroll and wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
+#include "display/screen_view.h"
 #include "geometry/convcl.h"
 #include "support/fixtures.h"
 
@@ -92,10 +94,17 @@ TEST(Zoom, ResetClearsTheHistoryButKeepsTheScroll) {
 
 TEST(Zoom, ExtentFitsTheWorkAreaAndIsRecorded) {
   TForm_Quorvik& f = fresh();
+  f.OnShow = nullptr;
+  f.Show();  // a canvas of the window's size
+  f.layoutEdges();
   f.originx = 50;
   f.zoomextentfunc();
-  const double rx = (f.ClientWidth() - f.ScrollBar2->Width()) / (f.workareawidth * f.pixelspercm);
-  const double ry = (f.ClientHeight() - f.ScrollBar1->Height()) / (f.workareaheight * f.pixelspercm);
+  // Its far corner on the last column left of the option panel, or the
+  // last row above the tip lines.
+  const display::Area a = display::drawingArea();
+  const int32_t w = f.Panel1->Visible() ? std::min(a.W - 1, f.Panel1->Left()) : a.W - 1;
+  const double rx = (w - 1) / (f.workareawidth * f.pixelspercm);
+  const double ry = (a.H - 2) / (f.workareaheight * f.pixelspercm);
   EXPECT_DOUBLE_EQ(f.zoomfactor, std::min(rx, ry));
   EXPECT_DOUBLE_EQ(f.originx, 0.0);
   EXPECT_EQ(f.zoomhistorycount, 1);

@@ -140,11 +140,13 @@ TEST_F(Wizards, TextCharactersLandAtTheSumOfTheAdvancesBeforeThem) {
       // In front the last character is appended first and each further one
       // goes in front of it: the store holds the text in order either way,
       // at the same places.
+      // The whole text may have been moved into the view, by one displacement.
+      const int32_t dx = objects[0].x1 - a[0].x1, dy = objects[0].y1 - a[0].y1;
       for (size_t i = 0; i < b.size(); ++i) {
-        EXPECT_EQ(objects[a.size() + i].x1, b[i].x1 + bx) << i;
-        EXPECT_EQ(objects[a.size() + i].y1, b[i].y1) << i;
+        EXPECT_EQ(objects[a.size() + i].x1, b[i].x1 + bx + dx) << i;
+        EXPECT_EQ(objects[a.size() + i].y1, b[i].y1 + dy) << i;
       }
-      for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(objects[i].x2, a[i].x2) << i;
+      for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(objects[i].x2, a[i].x2 + dx) << i;
       EXPECT_EQ(t->txtchrpending, 1);
       EXPECT_EQ(f->appendroutnext, before ? f->tracecnt : -1);
       EXPECT_TRUE(f->mergesel && f->copyseg);

@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
+#include "commands/zoom.h"
 #include "engine/zoom_fit.h"
 #include "engine_fixture.h"
 
 using namespace engine;
 
-TEST(ZoomWindow, FitsTheSmallerScaleRoundedAndCapped) {
+TEST(ZoomWindow, FitsTheSmallerScaleWholeAndCapped) {
   const struct {
     const char* name;
     double x1, y1, x2, y2, cw, ch;
@@ -18,8 +19,9 @@ TEST(ZoomWindow, FitsTheSmallerScaleRoundedAndCapped) {
       {"corners in the other order", 110, 95, 10, 20, 400, 300, true, 4},
       {"wider than the canvas in proportion: fits the width", 0, 0, 200, 10, 400, 300, true, 2},
       {"fit below 1.5 gives 1", 0, 0, 350, 250, 400, 300, true, 1},
-      {"never below 1", 0, 0, 4000, 3000, 400, 300, true, 1},
-      {"a fit of 2.5 gives 3", 0, 0, 160, 120, 400, 300, true, 3},
+      {"a fit below 1 is kept", 0, 0, 4000, 3000, 400, 300, true, 0.1},
+      {"a fit of 2.5 gives 2: the whole window shows", 0, 0, 160, 120, 400, 300, true, 2},
+      {"a fit of 2.99 gives 2", 0, 0, 133.8, 100, 400, 300, true, 2},
       {"capped at 16384", 0, 0, 0.001, 0.001, 400, 300, true, 16384},
       {"zero width is refused", 5, 0, 5, 100, 400, 300, false, 1},
       {"zero height is refused", 0, 7, 100, 7, 400, 300, false, 1},
@@ -36,6 +38,9 @@ TEST(ZoomWindow, FitsTheSmallerScaleRoundedAndCapped) {
 
 TEST(ZoomWindow, ALineInProgressResumesInTheNewView) {
   EngineFixture x;
+  x.f.OnShow = nullptr;
+  x.f.Show();  // a canvas of the window's size
+  x.f.layoutEdges();
   x.f.drawline = 1;
   x.click(100, 100);  // first point of a line
   x.f.Window2Click();
@@ -44,7 +49,8 @@ TEST(ZoomWindow, ALineInProgressResumesInTheNewView) {
   EXPECT_EQ(x.f.winoriset, 1);
   EXPECT_EQ(x.tip(), MessageTable[79]);
   x.click(54, 53);  // a small window: it is zoomed in, whatever the size of the client area
-  EXPECT_EQ(x.f.zoomfactor, fitZoomWindow(50, 50, 54, 53, x.f.ClientWidth(), x.f.ClientHeight()).zoom);
+  const FreeCanvas free = freeCanvas(&x.f);
+  EXPECT_EQ(x.f.zoomfactor, fitZoomWindow(50, 50, 54, 53, free.w - 1, free.h - 1).zoom);
   EXPECT_GT(x.f.zoomfactor, 1.0);
   EXPECT_EQ(x.f.originx, 50.0);
   EXPECT_EQ(x.f.zoomhistorycount, 1);

@@ -1,0 +1,288 @@
+// What the user sees of a drawing on every way into it, on every axis
+// setting: the same view for the same work area whether the file comes from
+// the command line, File > Open or an import; Zoom > Extent and Zoom Window
+// clear of the option panel; a text, symbol or merged file on the canvas
+// before the first placement click.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/numbers.h"
+#include "app/objectstore.h"
+#include "app/textfile.h"
+#include "dialogs/elecsymb_form.h"
+#include "dialogs/input_parameter.h"
+#include "dialogs/text_form.h"
+#include "display/screen_view.h"
+#include "geometry/convcl.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "startup_support.h"
+#include "support/files.h"
+#include "support/fixtures.h"
+
+namespace ways_in_tests {
+
+using ViewNow = std::tuple<double, double, double, int32_t, int32_t>;
+ViewNow viewOf(const TForm_Quorvik& f) { return {f.zoomfactor, f.originx, f.originy, f.scrollx, f.scrolly}; }
+
+std::pair<int32_t, int32_t> canvasPoint(const TForm_Quorvik& f, double x, double y) {
+  return {display::toCanvas((x * conv.machtopix - f.originx) * f.zoomfactor, f.scrollx),
+          display::toCanvas((y * conv.machtopix - f.originy) * f.zoomfactor, f.scrolly)};
+}
+
+// A store point on the canvas, left of the option panel and above the tip lines.
+bool shown(const TForm_Quorvik& f, double x, double y) {
+  const display::Area a = display::drawingArea();
+  const int32_t right = f.Panel1->Visible() ? std::min(a.W - 2, f.Panel1->Left() - 1) : a.W - 2;
+  const auto [cx, cy] = canvasPoint(f, x, y);
+  return cx >= 0 && cx <= right && cy >= 0 && cy <= a.H - 2;
+}
+
+// Every end point of the objects from `first` on shows.
+void expectObjectsShown(const TForm_Quorvik& f, int32_t first = 0) {
+  ASSERT_GT(f.objnum, first);
+  for (int32_t i = first; i < f.objnum; ++i) {
+    const CadObject& o = objects[i];
+    EXPECT_TRUE(shown(f, o.x1, o.y1) && shown(f, o.x2, o.y2)) << "object " << i << " at " << o.x1 << " " << o.y1;
+  }
+}
+
+// The store point of a user point given in cm.
+std::pair<int32_t, int32_t> userPoint(TForm_Quorvik& f, double xcm, double ycm) {
+  return {f.usertoaxisxfunc(roundhalf(xcm * conv.cmtomach)), f.usertoaxisyfunc(roundhalf(ycm * conv.cmtomach))};
+}
+
+// Which way the user's axis runs into the work area from the origin.
+double intoWorkArea(TForm_Quorvik& f, bool x) {
+  const int32_t v = roundhalf(2 * conv.cmtomach);
+  const int32_t s = x ? f.usertoaxisxfunc(v) : f.usertoaxisyfunc(v);
+  return s >= 0 && s <= (x ? f.workareawidth : f.workareaheight) * conv.cmtomach ? 1 : -1;
+}
+
+// The plate from (2, 2) to (20, 15) cm in the user's axes (with the signs
+// that put it on the work area): a project file, a G-code program and a
+// DXF drawing of it.
+struct PlateFiles {
+  std::string cad, nc, dxf;
+};
+PlateFiles writePlate(TForm_Quorvik& f, const std::string& dir) {
+  const double sx = intoWorkArea(f, true), sy = intoWorkArea(f, false);
+  const double xs[4] = {2 * sx, 20 * sx, 20 * sx, 2 * sx}, ys[4] = {2 * sy, 2 * sy, 15 * sy, 15 * sy};
+  for (int k = 0; k < 4; ++k) {
+    const auto [x1, y1] = userPoint(f, xs[k], ys[k]);
+    const auto [x2, y2] = userPoint(f, xs[(k + 1) % 4], ys[(k + 1) % 4]);
+    appendObject(makeLine(x1, y1, x2, y2));
+  }
+  PlateFiles p{dir + "/plate.cad", dir + "/plate.nc", dir + "/plate.dxf"};
+  TextWriter out;
+  out.open(p.cad);
+  f.writeProjectFile(out);
+  EXPECT_TRUE(out.close());
+  EXPECT_TRUE(f.writeCheckSumDouble(p.cad));
+  const auto mm = [](double cm) { return std::to_string(cm * 10); };
+  std::string nc = "G90 G21\nG00 X" + mm(xs[0]) + " Y" + mm(ys[0]) + " Z5\nG01 Z-1\n";
+  for (int k = 1; k <= 4; ++k) nc += "G01 X" + mm(xs[k % 4]) + " Y" + mm(ys[k % 4]) + "\n";
+  writeFileText(p.nc, nc + "G00 Z5\n");
+  std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int k = 0; k < 4; ++k)
+    dxf += "0\nLINE\n8\n0\n10\n" + mm(xs[k]) + "\n20\n" + mm(ys[k]) + "\n11\n" + mm(xs[(k + 1) % 4]) + "\n21\n" +
+           mm(ys[(k + 1) % 4]) + "\n";
+  writeFileText(p.dxf, dxf + "0\nENDSEC\n0\nEOF\n");
+  return p;
+}
+
+// The form as it starts on one axis setting, with the command line given.
+TForm_Quorvik& startOn(StartFolder& dir, int handed, int origin, const std::string& cmdline = "") {
+  dir.writeConfig({{40, std::to_string(handed)}, {41, std::to_string(origin)}});
+  dir.useIt();
+  commandline = cmdline;
+  TForm_Quorvik& f = *Form_Quorvik;
+  f.Show();
+  commandline.clear();
+  f.installfolder = defaultInstallFolder();  // the glyph and symbol library
+  if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
+  return f;
+}
+
+void click(TForm_Quorvik& f, int32_t x, int32_t y) {
+  f.MseMovedfunc(x, y);
+  f.PaintBox1->OnMouseDown(mbLeft, 0, x, y);
+}
+
+void forgetStart() {
+  TRegistry().DeleteKey(productLinkKey());
+  cnclinkactive = 0;
+  refocus = 0;
+}
+
+template <typename Test>
+void onEveryAxisSetting(Test test) {
+  for (int handed : {0, 1})
+    for (int origin = 0; origin <= 4; ++origin) {
+      SCOPED_TRACE("coordinate system " + std::to_string(handed) + ", origin " + std::to_string(origin));
+      test(handed, origin);
+      forgetStart();
+    }
+}
+
+}  // namespace ways_in_tests
+
+using namespace ways_in_tests;
+
+// The plate shows whole from the command line; File > Open, the G-code and
+// the DXF import of it give that same view, from wherever the view stood;
+// Zoom Window around it and Zoom > Extent leave it clear of the option panel.
+TEST(WaysIn, TheSameDrawingGetsTheSameViewHoweverItIsOpened) {
+  onEveryAxisSetting([](int handed, int origin) {
+    StartFolder dir;
+    const PlateFiles plate = writePlate(startOn(dir, handed, origin), dir.path());
+    ScopedScriptedUi ui;
+    TForm_Quorvik& f = startOn(dir, handed, origin, plate.cad);
+    ASSERT_EQ(f.objnum, 4);
+    ASSERT_TRUE(f.Panel1->Visible());
+    expectObjectsShown(f);
+    const ViewNow fromCommandLine = viewOf(f);
+
+    const auto wayIn = [&](const char* name, auto open) {
+      SCOPED_TRACE(name);
+      f.Factor1Click();  // the view somewhere else first
+      open();
+      EXPECT_EQ(viewOf(f), fromCommandLine);
+      EXPECT_EQ(f.ScrollBar1->Position(), f.scrollx);
+      EXPECT_EQ(f.ScrollBar2->Position(), f.scrolly);
+      expectObjectsShown(f);
+    };
+    wayIn("File > New, File > Open", [&] {
+      f.FileNewClickEvent();
+      f.Factor1Click();
+      ui->files = {plate.cad};
+      f.Open1Click();
+      EXPECT_EQ(f.objnum, 4);
+    });
+    wayIn("Import G-Code", [&] {
+      ui->files = {plate.nc};
+      ui->answers = {IDOK, IDNO, IDNO};  // what was read; no report; no offset
+      f.ImportGCode1Click();
+    });
+    wayIn("Import .DXF", [&] {
+      ui->files = {plate.dxf};
+      ui->answers = {IDOK};
+      f.ImportDXFClickEvent();
+      EXPECT_EQ(f.objnum, 4);
+    });
+
+    // Zoom Window from corner to corner of the plate, a few pixels out.
+    int32_t x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    for (int32_t i = 0; i < f.objnum; ++i)
+      for (const auto& [px, py] : {canvasPoint(f, objects[i].x1, objects[i].y1), canvasPoint(f, objects[i].x2, objects[i].y2)})
+        x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+    f.Window2Click();
+    click(f, x0 - 3, y0 - 3);
+    click(f, x1 + 3, y1 + 3);
+    EXPECT_GT(f.zoomfactor, 1.0);
+    expectObjectsShown(f);
+
+    // Zoom > Extent: the whole work area.
+    f.zoomextentfunc();
+    const double W = f.workareawidth * conv.cmtomach, H = f.workareaheight * conv.cmtomach;
+    EXPECT_EQ(canvasPoint(f, 0, 0), (std::pair{0, 0}));
+    EXPECT_TRUE(shown(f, W, H));
+  });
+  commandline.clear();
+}
+
+// Insert Text, Insert Symbol and File > Merge with the mouse: the block is
+// on the canvas before the first click. A text or symbol comes into the
+// view, a merged file keeps the places of its file and the view goes to it;
+// the two clicks then move the block by their difference. A typed
+// translation leaves the block where it was put.
+TEST(WaysIn, ABlockToPlaceIsOnTheCanvasBeforeTheFirstClick) {
+  onEveryAxisSetting([](int handed, int origin) {
+    StartFolder dir;
+    // A small drawing at the corner of the work area opposite the one the
+    // start view shows (a corner for the middle origin).
+    TForm_Quorvik& g = startOn(dir, handed, origin);
+    const int32_t W = truncint(g.workareawidth * conv.cmtomach), H = truncint(g.workareaheight * conv.cmtomach);
+    const int32_t inset = truncint(3 * conv.cmtomach);
+    const bool right = origin == 0 || origin == 1, bottom = origin == 0 || origin == 3;
+    const int32_t mx = right ? W - inset : inset, my = bottom ? H - inset : inset;
+    appendObject(makeLine(mx - 3000, my, mx + 3000, my));
+    appendObject(makePoint(mx, my + 2000));
+    const std::string mergefile = dir.path() + "/far.cad";
+    TextWriter out;
+    out.open(mergefile);
+    g.writeProjectFile(out);
+    ASSERT_TRUE(out.close());
+    ASSERT_TRUE(g.writeCheckSumDouble(mergefile));
+    const std::vector<CadObject> infile(objects, objects + 2);
+
+    struct Insert {
+      const char* name;
+      bool fromfile;
+    };
+    for (const Insert& k : {Insert{"Insert Text CNC", false}, Insert{"Insert Symbol", false},
+                            Insert{"File > Merge", true}}) {
+      SCOPED_TRACE(k.name);
+      TForm_Quorvik& f = startOn(dir, handed, origin);
+      appendObject(makeLine(0, 0, 1000, 1000));  // a drawing already there
+      takeSavedCopies();
+      ScopedScriptedUi ui;
+      if (std::string(k.name) == "Insert Text CNC") {
+        if (!Form_Text) Form_Text = new TForm_Text();
+        Form_Text->Edit1->SetText("CNC");
+        Form_Text->Button1->Click();
+      } else if (std::string(k.name) == "Insert Symbol") {
+        if (!Form_ElecSymb) Form_ElecSymb = new TForm_ElecSymb();
+        Form_ElecSymb->Image1OnClickEvent();
+        Form_ElecSymb->Edit2->SetText("100");
+        Form_ElecSymb->Button1->Click();
+      } else {
+        ui->files = {mergefile};
+        ui->answers = {IDNO};  // after the drawing's own rout elements
+        f.Merge1Click();
+        for (int32_t i = 0; i < 2; ++i) EXPECT_TRUE(sameRecord(objects[1 + i], infile[i])) << i;
+      }
+      ASSERT_EQ(f.mergesel, 1);
+      ASSERT_GT(f.objnum, 1);
+      expectObjectsShown(f, 1);
+      // A click at the block's first point and one a little towards the
+      // middle of the canvas: the block moves by their difference.
+      const std::vector<CadObject> before(objects, objects + f.objnum);
+      const display::Area a = display::drawingArea();
+      const auto [px, py] = canvasPoint(f, objects[1].x1, objects[1].y1);
+      click(f, px, py);
+      ASSERT_EQ(f.pasteseg, 1);
+      const int32_t basex = f.previewlastx, basey = f.previewlasty;
+      click(f, px + (px < a.W / 2 ? 37 : -37), py + (py < a.H / 2 ? 23 : -23));
+      ASSERT_EQ(f.mergesel, 0);
+      const int32_t dx = f.previewcursorx - basex, dy = f.previewcursory - basey;
+      EXPECT_NE(dx, 0);
+      for (int32_t i = 1; i < f.objnum; ++i) {
+        EXPECT_EQ(objects[i].x1, before[i].x1 + dx) << i;
+        EXPECT_EQ(objects[i].y1, before[i].y1 + dy) << i;
+      }
+      EXPECT_TRUE(sameRecord(objects[0], before[0]));
+    }
+
+    // A typed translation moves the text from where the wizard puts it.
+    TForm_Quorvik& f = startOn(dir, handed, origin);
+    f.inputtranslation = 1;
+    Form_Text->Edit1->SetText("C");
+    ScopedScriptedUi ui;
+    Form_Text->Button1->Click();
+    const std::vector<CadObject> typed(objects, objects + f.objnum);
+    Form_InputParameter->Hide();
+    freshMainForm();
+    Form_Quorvik->appendfunc(Form_Text->txtchrfilenmefunc('C', 0), 100, 0, 1, -1, 0, 0, 1);
+    ASSERT_EQ(Form_Quorvik->objnum, static_cast<int32_t>(typed.size()));
+    for (size_t i = 0; i < typed.size(); ++i) EXPECT_TRUE(sameRecord(objects[i], typed[i])) << i;
+  });
+}
