@@ -198,7 +198,7 @@ TEST(ImportedJoints, EveryJointOfTheFileMeetsAfterImport) {
   }
 }
 
-TEST(ImportedJoints, WindowOffsetOfAnImportedShapeLiesATRadiusAwayOnTheClickedSide) {
+TEST(ImportedJoints, WindowOffsetOfAnImportedShapeLiesAToolRadiusAwayOnTheClickedSide) {
   // A click 300 units off the bottom line, outside then inside; every
   // offset piece is a tool radius (900 units) from the shape, on that side.
   for (const Shape& s : shapes())
