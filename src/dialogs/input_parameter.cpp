@@ -309,8 +309,10 @@ void TForm_InputParameter::scaleMode() {
 void TForm_InputParameter::rotationMode() {
   TRACE("TForm_InputParameter::rotationMode");
   TForm_Quorvik* f = Form_Quorvik;
+  // The angle turns as the user sees the drawing, clockwise when positive,
+  // whichever way the axes run: the store's y runs down the screen, so it
+  // is the store's own angle.
   bool valid = readValue(Edit_X1, entrytext, f->enteredscale);
-  f->enteredscale = f->usertoaxistdfunc(f->enteredscale);
   if (valid && (f->enteredscale < -360 || f->enteredscale > 360)) valid = false;
   if (valid) {
     f->inputrotenter = 1;

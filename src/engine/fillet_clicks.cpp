@@ -25,6 +25,7 @@
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
 #include "platform/ui.h"
+#include "toolpath/joints.h"
 #include "toolpath/pocket_form.h"
 #include "toolpath/routing.h"
 
@@ -64,14 +65,18 @@ bool within9(Pt a, Pt b) { return std::llabs(int64_t{a.x} - b.x) < 10 && std::ll
 bool curve(int32_t k) { return k == KindArc || k == KindSpline || k == KindRotatedSpline; }
 bool filletKind(int32_t k) { return k == KindLine || curve(k); }
 
-// The four end-point matches of two objects.
+// The four end-point matches of two objects, by the joint rule of every
+// chain: equal ends, or failing those the nearest pair within the closing
+// tolerance. Only the ends of s that `sfirst` and `ssecond` allow count.
 struct Matches {
   bool M = false, N = false, O = false, P = false;
   bool any() const { return M || N || O || P; }
 };
-Matches matches(const CadObject& s, const CadObject& c) {
+Matches matches(const CadObject& s, const CadObject& c, bool sfirst = true, bool ssecond = true) {
   const Pt s1 = endOf(s, false), s2 = endOf(s, true), c1 = endOf(c, false), c2 = endOf(c, true);
-  return {s1 == c1, s1 == c2, s2 == c1, s2 == c2};
+  const int32_t sx[2] = {s1.x, s2.x}, sy[2] = {s1.y, s2.y}, cx[2] = {c1.x, c2.x}, cy[2] = {c1.y, c2.y};
+  const offsetting::Touch t = offsetting::touchingEnds(sx, sy, cx, cy, sfirst, ssecond);
+  return {t.ff, t.fs, t.sf, t.ss};
 }
 
 enum class Pair { None, TwoLines, LineArc, TwoArcs, LineParabola };
@@ -248,9 +253,7 @@ void Fillet::run(int32_t clicked) {
   Matches m;
   for (int32_t i = 0; i < f_.objnum && i < MAXOBJECTS; ++i) {
     if (i == S_ || !filletKind(objects[i].kind)) continue;
-    m = matches(objects[S_], objects[i]);
-    if (nearP1_) m.O = m.P = false;
-    else m.M = m.N = false;
+    m = matches(objects[S_], objects[i], nearP1_, !nearP1_);
     if (m.any()) {
       C_ = i;
       break;
@@ -272,9 +275,7 @@ void Fillet::run(int32_t clicked) {
     f_.nearestobj = S_;
     ends(S_, s1, s2);
     nearP1_ = nearFirst(s1, s2);
-    m = matches(objects[S_], objects[C_]);
-    if (nearP1_) m.O = m.P = false;
-    else m.M = m.N = false;
+    m = matches(objects[S_], objects[C_], nearP1_, !nearP1_);
     sharedIsC1_ = m.M || m.O;
   }
 

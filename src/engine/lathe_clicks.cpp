@@ -21,6 +21,7 @@
 #include "engine/edit_helpers.h"
 #include "geometry/convcl.h"
 #include "platform/ui.h"
+#include "toolpath/joints.h"
 #include "toolpath/lathe_envelope.h"
 #include "toolpath/pocket_form.h"
 #include "toolpath/routing.h"
@@ -356,11 +357,7 @@ BlockOutcome TForm_Quorvik::clickContourOfRevolution(ClickContext& c) {
   std::fill_n(revolutionobj, MAXOBJECTS, 0);
   std::fill_n(offsetdoneobj, MAXOBJECTS, 0);
 
-  // End-matching tolerance.
-  double tt = 0.25 * drilldiameter * conv.cmtomach;
-  if (0.1 * conv.cmtomach < tt) tt = 0.1 * conv.cmtomach;
-  int32_t tol = roundhalf(tt);
-  if (parabolaexportdeltax < tol) tol = parabolaexportdeltax;
+  const int32_t tol = offsetting::closingTolerance();
 
   // Gathering: the whole chain the picked object belongs to, both ways.
   revolutionpickobj = pick;

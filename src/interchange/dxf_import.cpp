@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -124,6 +125,16 @@ struct Vertex {
   double x = 0, y = 0, bulge = 0;
 };
 
+// The ends of one object as the file gives them, before rounding. An end
+// written in the file (a line's, a vertex) is "given"; an arc's or an
+// ellipse's is worked out from its centre and angles. A whole circle or a
+// point has no end that joins anything.
+struct ExactEnds {
+  long double x[2] = {0, 0}, y[2] = {0, 0};
+  bool given[2] = {true, true};
+  bool joins = true;
+};
+
 // The kinds of entity the store has a counterpart for.
 enum class Kind { Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Vertex, Seqend, Spline, Other, Ignored };
 
@@ -189,6 +200,10 @@ class DxfReader {
   std::vector<Vertex> chain_;
   int64_t minx_ = 100000000, maxx_ = -100000000;
   Entity e_;
+  // By object from the first one this import made: where its ends lie in
+  // the file.
+  int32_t firstobj_ = 0;
+  std::vector<ExactEnds> exact_;
 
   long double scaled(double v) const {
     switch (unit_) {
@@ -200,14 +215,20 @@ class DxfReader {
   }
   int32_t convert(double v) const { return clampToInt32(scaled(v)); }
 
-  bool append(CadObject o);
+  bool append(CadObject o, const ExactEnds* exact = nullptr);
   void countMade(std::string_view name, int32_t objnumbefore, int64_t leftbefore);
-  void appendLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    if (x1 == x2 && y1 == y2) return;
+  bool appendLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ExactEnds* exact = nullptr) {
+    if (x1 == x2 && y1 == y2) return false;
     CadObject o = emptyobject;
     o.x1 = x1, o.y1 = y1, o.x2 = x2, o.y2 = y2, o.kind = KindLine;
-    append(o);
+    return append(o, exact);
   }
+  ExactEnds given(long double x1, long double y1, long double x2, long double y2) const {
+    ExactEnds e;
+    e.x[0] = x1, e.y[0] = y1, e.x[1] = x2, e.y[1] = y2;
+    return e;
+  }
+  void joinEnds();
   void appendSegment(const Vertex& a, const Vertex& b);
 
   void header();
@@ -227,7 +248,7 @@ class DxfReader {
   void place();
 };
 
-bool DxfReader::append(CadObject o) {
+bool DxfReader::append(CadObject o, const ExactEnds* exact) {
   TForm_Quorvik* f = Form_Quorvik;
   if (full_ || f->objnum >= MAXOBJECTS) {
     // The rest of the file is still converted, only to count what it would
@@ -240,6 +261,13 @@ bool DxfReader::append(CadObject o) {
   o.depth = f->depthofcut;
   o.attrnum = f->tapnumber;
   objects[f->objnum++] = o;
+  if (exact) {
+    exact_.push_back(*exact);
+  } else {
+    ExactEnds e = given(o.x1, o.y1, o.x2, o.y2);
+    e.joins = o.kind == KindLine;
+    exact_.push_back(e);
+  }
   // The drawing's left edge and width come from the end points.
   minx_ = std::min({minx_, int64_t{o.x1} - MARGIN, int64_t{o.x2} - MARGIN});
   maxx_ = std::max({maxx_, int64_t{o.x1}, int64_t{o.x2}});
@@ -252,8 +280,12 @@ bool DxfReader::append(CadObject o) {
 void DxfReader::appendSegment(const Vertex& a, const Vertex& b) {
   const int32_t ax = convert(a.x), ay = convert(a.y), bx = convert(b.x), by = convert(b.y);
   if (ax == bx && ay == by) return;
-  if (!(std::fabs(a.bulge) > 1e-9)) return appendLine(ax, ay, bx, by);
   const long double px = scaled(a.x), py = scaled(a.y), qx = scaled(b.x), qy = scaled(b.y);
+  const ExactEnds straight = given(px, py, qx, qy);
+  if (!(std::fabs(a.bulge) > 1e-9)) {
+    appendLine(ax, ay, bx, by, &straight);
+    return;
+  }
   const long double dx = qx - px, dy = qy - py;
   const long double chord = std::sqrt(dx * dx + dy * dy);
   const long double bulge = a.bulge;
@@ -265,17 +297,24 @@ void DxfReader::appendSegment(const Vertex& a, const Vertex& b) {
   CadObject o = emptyobject;
   o.kind = KindArc;
   o.x3 = clampToInt32(cx), o.y3 = clampToInt32(cy), o.radius = clampToInt32(r);
-  if (o.radius <= 0) return appendLine(ax, ay, bx, by);
+  if (o.radius <= 0) {
+    appendLine(ax, ay, bx, by, &straight);
+    return;
+  }
   // Counter-clockwise from the first to the second vertex, or the other way about.
   const bool ccw = bulge > 0;
   const long double sx = ccw ? px : qx, sy = ccw ? py : qy;
   const double begin = std::atan2(static_cast<double>(sy - cy), static_cast<double>(sx - cx)) * 180 / PIDXF;
   o.beginangle = clampToInt32(begin * 3600);
   o.endangle = clampToInt32((begin + sweep) * 3600);
-  if (o.endangle <= o.beginangle) return appendLine(ax, ay, bx, by);
+  if (o.endangle <= o.beginangle) {
+    appendLine(ax, ay, bx, by, &straight);
+    return;
+  }
   if (ccw) o.x1 = ax, o.y1 = ay, o.x2 = bx, o.y2 = by;
   else o.x1 = bx, o.y1 = by, o.x2 = ax, o.y2 = ay;
-  append(o);
+  const ExactEnds ends = ccw ? straight : given(qx, qy, px, py);
+  append(o, &ends);
 }
 
 void DxfReader::header() {
@@ -359,7 +398,8 @@ void DxfReader::readEntity() {
 bool DxfReader::line() {
   double x1, y1, x2, y2;
   if (!e_.find(10, x1) || !e_.find(20, y1) || !e_.find(11, x2) || !e_.find(21, y2)) return false;
-  appendLine(convert(x1), convert(y1), convert(x2), convert(y2));
+  const ExactEnds ends = given(scaled(x1), scaled(y1), scaled(x2), scaled(y2));
+  appendLine(convert(x1), convert(y1), convert(x2), convert(y2), &ends);
   return true;
 }
 
@@ -406,7 +446,13 @@ bool DxfReader::arc() {
   o.y2 = clampToInt32(o.y3 + static_cast<double>(o.radius) * std::sin(b1));
   o.beginangle = clampToInt32(a0 * 3600), o.endangle = clampToInt32(a1 * 3600);
   o.kind = KindArc;
-  append(o);
+  // The ends as the file puts them, from the centre and radius before
+  // rounding.
+  const long double cx = scaled(x), cy = scaled(y), rr = scaled(r);
+  ExactEnds ends = given(cx + rr * std::cos(b0), cy + rr * std::sin(b0), cx + rr * std::cos(b1), cy + rr * std::sin(b1));
+  ends.given[0] = ends.given[1] = false;
+  ends.joins = int64_t{o.endangle} - o.beginangle < 1296000;
+  append(o, &ends);
   return true;
 }
 
@@ -432,10 +478,16 @@ bool DxfReader::ellipse() {
   }
   const double th = theta * (1.0 / 180) * PIDXF;
   const double c = std::cos(th), sn = std::sin(th);
-  auto at = [&](double t, int32_t& px, int32_t& py) {
+  auto exactAt = [&](double t, long double& px, long double& py) {
     const long double u = a * std::cos(t), v = b * std::sin(t);
-    px = clampToInt32(ccx + u * c - v * sn);
-    py = clampToInt32(ccy + u * sn + v * c);
+    px = ccx + u * c - v * sn;
+    py = ccy + u * sn + v * c;
+  };
+  auto at = [&](double t, int32_t& px, int32_t& py) {
+    long double ex, ey;
+    exactAt(t, ex, ey);
+    px = clampToInt32(ex);
+    py = clampToInt32(ey);
   };
   // The parameters run counter-clockwise: an end below the start lies one
   // turn further on, across the parameter 0.
@@ -445,6 +497,7 @@ bool DxfReader::ellipse() {
   const double step = degree * (1.0 / 180) * PIDXF;
   int32_t x = 0, y = 0, nx, ny;
   at(t0, x, y);
+  const size_t firstmade = exact_.size();
   // A parameter range of many turns only retraces the curve: at most four
   // turns of steps are walked, whatever the file says.
   const int64_t maxsteps = static_cast<int64_t>(4 * 2 * PIDXF / step) + 2;
@@ -458,6 +511,15 @@ bool DxfReader::ellipse() {
   }
   at(t1, nx, ny);
   appendLine(x, y, nx, ny);
+  // The ellipse's own ends are worked out like an arc's.
+  if (exact_.size() > firstmade && std::isfinite(t0) && std::isfinite(t1)) {
+    ExactEnds& s = exact_[firstmade];
+    exactAt(t0, s.x[0], s.y[0]);
+    s.given[0] = false;
+    ExactEnds& e = exact_.back();
+    exactAt(t1, e.x[1], e.y[1]);
+    e.given[1] = false;
+  }
   return true;
 }
 
@@ -585,6 +647,60 @@ void DxfReader::entities() {
   closePolyline();
 }
 
+// Ends that lie within one machine unit of each other in the file are one
+// point: rounded each on its own they could come out a unit apart (an
+// arc's end worked out from its centre and angles against a line's end
+// written in the file), and every chain that follows them would break
+// there. Each end takes the point of the first end it lies that near;
+// ends written in the file are taken first, so the point is theirs.
+void DxfReader::joinEnds() {
+  const int32_t n = std::min<int32_t>(static_cast<int32_t>(exact_.size()), Form_Quorvik->objnum - firstobj_);
+  struct End {
+    int32_t obj;
+    int side;
+  };
+  std::vector<End> order;
+  for (int32_t k = 0; k < n; ++k)
+    if (exact_[k].joins)
+      for (int side = 0; side < 2; ++side) order.push_back({k, side});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const End& a, const End& b) { return exact_[a.obj].given[a.side] > exact_[b.obj].given[b.side]; });
+  const auto cell = [](long double v) { return static_cast<int64_t>(std::floor(v)); };
+  const auto key = [](int64_t cx, int64_t cy) {
+    return (static_cast<uint64_t>(cx) << 32) ^ (static_cast<uint64_t>(cy) & 0xffffffffu);
+  };
+  std::unordered_map<uint64_t, std::vector<End>> points;  // the ends that give a point, by unit cell
+  for (const End& e : order) {
+    const ExactEnds& x = exact_[e.obj];
+    const long double ex = x.x[e.side], ey = x.y[e.side];
+    // Ends beyond the store's range were clamped to its edge.
+    if (!(std::fabs(ex) < 2e9L) || !(std::fabs(ey) < 2e9L)) continue;
+    const int64_t cx = cell(ex), cy = cell(ey);
+    const End* found = nullptr;
+    for (int64_t i = cx - 1; i <= cx + 1 && !found; ++i)
+      for (int64_t j = cy - 1; j <= cy + 1 && !found; ++j) {
+        const auto it = points.find(key(i, j));
+        if (it == points.end()) continue;
+        for (const End& p : it->second) {
+          if (p.obj == e.obj) continue;  // an object's ends stay apart
+          const long double dx = exact_[p.obj].x[p.side] - ex, dy = exact_[p.obj].y[p.side] - ey;
+          if (dx * dx + dy * dy < 1.0L) {
+            found = &p;
+            break;
+          }
+        }
+      }
+    if (!found) {
+      points[key(cx, cy)].push_back(e);
+      continue;
+    }
+    const CadObject& from = objects[firstobj_ + found->obj];
+    CadObject& to = objects[firstobj_ + e.obj];
+    (e.side ? to.x2 : to.x1) = found->side ? from.x2 : from.x1;
+    (e.side ? to.y2 : to.y1) = found->side ? from.y2 : from.y1;
+  }
+}
+
 void DxfReader::place() {
   TForm_Quorvik* f = Form_Quorvik;
   // The file is in the user's frame, the one of the status line and the
@@ -656,6 +772,7 @@ DxfImportOutcome DxfReader::run() {
   int code;
   std::string_view v;
   bool unitchosen = false;
+  firstobj_ = Form_Quorvik->objnum;
   while (pairs_.next(code, v)) {
     if (code == 9) {
       pairs_.putBack(code, v);
@@ -675,6 +792,7 @@ DxfImportOutcome DxfReader::run() {
     }
   }
   if (!unitchosen) chooseUnit();
+  joinEnds();
   place();
   out_.measurementseen = measurementseen_;
   out_.unit = unit_;

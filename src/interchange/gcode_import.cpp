@@ -17,6 +17,9 @@ namespace {
 constexpr float ABSENT = 1000000.0f;
 constexpr float PRESENTLIMIT = 999999.0f;
 constexpr float MUPERCM = 5669.2915f;
+// How far (MachineUnit, in x and in y) an arc's end worked out from its
+// centre may lie from the programmed end and still be that end.
+constexpr int64_t ARCENDROUNDING = 2;
 
 // A program is read with the lathe's axes only on a machine that has the
 // lathe functions alone: where both kinds are present (as in this build), a
@@ -420,8 +423,19 @@ int32_t GcodeReader::arcMove(bool ccw) {
   const float a0u = static_cast<float>(a0) * 3600.0f, a1u = static_cast<float>(a1) * 3600.0f;
   const int32_t begin = roundhalf(a0u), end = roundhalf(a1u);
   const double phi = static_cast<double>(a1u) / 3600 * 3.14159265359 / 180;
-  const int32_t ex = roundhalf(o.x3 + static_cast<double>(r) * std::cos(phi));
-  const int32_t ey = roundhalf(o.y3 + static_cast<double>(r) * std::sin(phi));
+  int32_t ex = roundhalf(o.x3 + static_cast<double>(r) * std::cos(phi));
+  int32_t ey = roundhalf(o.y3 + static_cast<double>(r) * std::sin(phi));
+  // The end worked out from the centre and the angle can round a unit away
+  // from the end the program gives; the machine goes to the programmed end,
+  // and the next move starts there, so the arc ends there too. An end that
+  // lies further off the circle than a rounding keeps the circle's point.
+  auto programmed = [&](float slot, int32_t here) {
+    if (!present(slot)) return here;
+    const int32_t v = convert(slot);
+    return absolute_ ? v : addSaturated(here, v);
+  };
+  const int32_t px = programmed(sx_, x_), py = programmed(sy_, y_);
+  if (std::llabs(int64_t{px} - ex) <= ARCENDROUNDING && std::llabs(int64_t{py} - ey) <= ARCENDROUNDING) ex = px, ey = py;
   const int32_t sx = x_, sy = y_;
   x_ = ex, y_ = ey;
   moves_ = true;

@@ -4,25 +4,14 @@
 #include <vector>
 
 #include "app/cadobject.h"
+#include "toolpath/joints.h"
 
 namespace offsetting {
 
 constexpr double PI = 3.14159265359;
 
-// Which ends of two segments touch: first-first, first-second,
-// second-first, second-second (the first named end is the first segment's).
-struct Touch {
-  bool ff = false, fs = false, sf = false, ss = false;
-  bool any() const { return ff || fs || sf || ss; }
-};
-
 // Direction of (dx, dy) in degrees, in (-180, 180].
 double directionAngle(double dx, double dy);
-// Ends nearer than this in x and in y count as touching when none touch
-// exactly (MachineUnit).
-int32_t closingTolerance();
-// Exact touches; failing those, the nearest pair within the tolerance.
-Touch touching(const CadObject& first, const CadObject& second);
 // The temporary lines in place of parabola p (one per step of its own x,
 // the last chord when a line was made, or `anybefore`), appended and
 // marked; [first, last], first -1 when none; `full` when the store ran out.

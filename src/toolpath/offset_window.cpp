@@ -128,8 +128,8 @@ void removeKeepingContour(const std::vector<uint8_t>& remove) {
 namespace {
 
 inline bool isParabola(const CadObject& o) { return o.kind == KindSpline || o.kind == KindRotatedSpline; }
-inline uint64_t keyOf(int32_t x, int32_t y) {
-  return (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(y);
+inline uint64_t keyOf(int64_t cx, int64_t cy) {
+  return (static_cast<uint64_t>(cx) << 32) ^ (static_cast<uint64_t>(cy) & 0xffffffffu);
 }
 
 class WindowOffset {
@@ -148,6 +148,8 @@ class WindowOffset {
     return selectedobj[k] && !offsetdoneobj[k] && k != f_.offsetobj &&
            (objects[k].kind == KindLine || objects[k].kind == KindArc);
   }
+  int64_t cellOf(int32_t v) const { return v >= 0 ? v / cell_ : -((-int64_t{v} - 1) / cell_) - 1; }
+  void addEnd(int32_t x, int32_t y, int32_t i) { ends_[keyOf(cellOf(x), cellOf(y))].push_back(i); }
   int32_t nextTouching(int32_t from) const;
   void offsetOne(int32_t k);
   void follow();
@@ -158,7 +160,11 @@ class WindowOffset {
   int32_t tempfirst_ = -1, templast_ = -1;
   std::vector<int32_t> parent_;  // for every object below n: the source it stands for
   std::vector<uint8_t> made_;    // by source: an offset of it exists
+  // The marked lines and arcs by the cells their ends lie in; ends that
+  // touch lie in the same or neighbouring cells.
   std::unordered_map<uint64_t, std::vector<int32_t>> ends_;
+  int32_t tol_ = 0;
+  int64_t cell_ = 1;
 };
 
 WindowOffset::Run WindowOffset::makeRun(int32_t p) {
@@ -173,22 +179,39 @@ WindowOffset::Run WindowOffset::makeRun(int32_t p) {
   return {r.first, r.last};
 }
 
+// The chain goes on with the lowest-indexed object from `from` on that
+// shares an end with the last one; failing that, with the one whose end
+// lies nearest within the closing tolerance (ends rounded each on its own
+// can be a unit or two apart).
 int32_t WindowOffset::nextTouching(int32_t from) const {
   const CadObject& K = objects[f_.offsetobj];
-  int32_t best = -1;
-  for (const uint64_t key : {keyOf(K.x1, K.y1), keyOf(K.x2, K.y2)}) {
-    auto it = ends_.find(key);
-    if (it == ends_.end()) continue;
-    const std::vector<int32_t>& v = it->second;
-    for (auto q = std::lower_bound(v.begin(), v.end(), from); q != v.end(); ++q) {
-      if (best >= 0 && *q >= best) break;
-      if (candidate(*q)) {
-        best = *q;
-        break;
+  int32_t exact = -1, near = -1;
+  double neard = 0;
+  const int32_t kx[2] = {K.x1, K.x2}, ky[2] = {K.y1, K.y2};
+  for (int end = 0; end < 2; ++end) {
+    const int32_t x = kx[end], y = ky[end];
+    const int64_t cx = cellOf(x), cy = cellOf(y);
+    for (int64_t i = cx - 1; i <= cx + 1; ++i)
+      for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+        auto it = ends_.find(keyOf(i, j));
+        if (it == ends_.end()) continue;
+        const std::vector<int32_t>& v = it->second;
+        for (auto q = std::lower_bound(v.begin(), v.end(), from); q != v.end(); ++q) {
+          if (exact >= 0 && *q >= exact) break;
+          if (!candidate(*q)) continue;
+          const CadObject& c = objects[*q];
+          for (const auto& [ox, oy] : {std::pair{c.x1, c.y1}, std::pair{c.x2, c.y2}}) {
+            const double dx = static_cast<double>(ox) - x, dy = static_cast<double>(oy) - y;
+            if (dx == 0 && dy == 0) exact = *q;
+            else if (std::fabs(dx) < tol_ && std::fabs(dy) < tol_) {
+              const double d = std::hypot(dx, dy);
+              if (near < 0 || d < neard || (d == neard && *q < near)) near = *q, neard = d;
+            }
+          }
+        }
       }
-    }
   }
-  return best;
+  return exact >= 0 ? exact : near;
 }
 
 void WindowOffset::offsetOne(int32_t k) {
@@ -204,9 +227,9 @@ void WindowOffset::follow() {
     for (int32_t j = 0; !full_;) {
       const int32_t k = nextTouching(j);
       if (k < 0) break;
-      const CadObject K = objects[f_.offsetobj], c = objects[k];
-      const bool ff = K.x1 == c.x1 && K.y1 == c.y1, fs = K.x1 == c.x2 && K.y1 == c.y2;
-      const bool sf = K.x2 == c.x1 && K.y2 == c.y1, ss = K.x2 == c.x2 && K.y2 == c.y2;
+      const CadObject c = objects[k];
+      const Touch touch = touching(objects[f_.offsetobj], c);
+      const bool ff = touch.ff, fs = touch.fs, sf = touch.sf, ss = touch.ss;
       double t = 0.0, h = h0;
       if (c.kind == KindLine) {
         if (ff || ss) t = directionAngle(static_cast<double>(c.x1) - c.x2, static_cast<double>(c.y1) - c.y2);
@@ -276,11 +299,13 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);
   made_.assign(n_, 0);
+  tol_ = closingTolerance();
+  cell_ = std::max<int64_t>(tol_, 1);
   for (int32_t i = 0; i < n_; ++i) {
     const CadObject& o = objects[i];
     if (!selectedobj[i] || (o.kind != KindLine && o.kind != KindArc)) continue;
-    ends_[keyOf(o.x1, o.y1)].push_back(i);
-    if (o.x2 != o.x1 || o.y2 != o.y1) ends_[keyOf(o.x2, o.y2)].push_back(i);
+    addEnd(o.x1, o.y1, i);
+    if (cellOf(o.x2) != cellOf(o.x1) || cellOf(o.y2) != cellOf(o.y1)) addEnd(o.x2, o.y2, i);
   }
 
   // The first chain, from the focus object whether or not it is marked,

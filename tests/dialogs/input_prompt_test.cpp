@@ -246,7 +246,7 @@ TEST_F(InputPrompt, RotationAngleBoundsAndHandedness) {
     const char* typed;
     bool ok;
     double stored;
-  } cases[] = {{1, "360", true, 360}, {1, "-360", true, -360}, {1, "360.5", false, 0}, {0, "30", true, -30}};
+  } cases[] = {{1, "360", true, 360}, {1, "-360", true, -360}, {1, "360.5", false, 0}, {0, "30", true, 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     f->coordinatesystem = c.system;

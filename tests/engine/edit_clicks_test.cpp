@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "app/globals.h"
 #include "dialogs/input_parameter.h"
 #include "display/drawobject.h"
 #include "engine/click.h"
+#include "engine/point_resolution.h"
 #include "engine_fixture.h"
 #include "geometry/convcl.h"
 
@@ -424,6 +427,40 @@ TEST(Rotate, ATypedAngleTurnsAboutTheNextPointOrSaysWhyNot) {
       EXPECT_EQ(x.f.lastrotate, 0);
     }
   }
+}
+
+TEST(Rotate, ATypedAngleTurnsClockwiseOnScreenOnEveryAxisSetting) {
+  // A horizontal line turned about its left end: a positive angle takes the
+  // far end down the screen, whichever way the axes run and wherever their
+  // origin lies.
+  for (uint8_t lefthanded : {0, 1})
+    for (int32_t origin = 0; origin < 5; ++origin)
+      for (const char* typed : {"30", "-30", "90"}) {
+        SCOPED_TRACE(std::string(lefthanded ? "left" : "right") + "-handed, origin " + std::to_string(origin) +
+                     ", typed " + typed);
+        EngineFixture x;
+        prompt();
+        x.f.coordinatesystem = lefthanded;
+        x.f.workspaceorigin = origin;
+        x.add(lineAt(300, 200, 400, 200));
+        x.f.rotateseg = x.f.inputrotation = 1;
+        x.f.duplicate = 0;
+        x.click(350, 200);
+        prompt().Edit_X1->SetText(typed);
+        prompt().Butn_ContinueClickEvent();
+        x.f.SetContentEnabled(true);
+        x.click(300, 200);  // the centre: the line's left end
+        ASSERT_EQ(x.f.objnum, 1);
+        const engine::ScreenPoint a = engine::machineToScreen(x.f, {objects[0].x1, objects[0].y1});
+        const engine::ScreenPoint b = engine::machineToScreen(x.f, {objects[0].x2, objects[0].y2});
+        EXPECT_EQ(a.x, 300);
+        EXPECT_EQ(a.y, 200);
+        // Screen y runs down: the angle from the x axis toward it is the
+        // clockwise turn the user sees.
+        const double seen = std::atan2(double(b.y - a.y), double(b.x - a.x)) * 180.0 / 3.14159265358979;
+        EXPECT_NEAR(seen, std::atof(typed), 1.0);
+        EXPECT_NEAR(std::hypot(double(b.y - a.y), double(b.x - a.x)), 100.0, 1.0);
+      }
 }
 
 TEST(Rotate, AWindowTurnedByATypedAngleLeavesOnlyTheTurnedCopiesForF9) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/numbers.h"
@@ -152,6 +154,46 @@ TEST(FilletClick, LineAndCurveGiveOneFilletWhicheverIsClicked) {
     }
     for (std::size_t i = 0; i < 3; ++i)
       EXPECT_TRUE(sameRecord(results[0][i], results[1][i])) << kind << " object " << i;
+  }
+}
+
+TEST(FilletClick, ALineAndAnArcWhoseEndsLieAUnitApartMeet) {
+  // The line's end rounded on its own, the arc's from its centre and angle:
+  // a unit or two apart, the corner is filleted as if they were one point,
+  // whichever object is clicked. Row 0 meets exactly: the reference.
+  const struct {
+    int32_t dx, dy;
+    bool clickArc;
+  } rows[] = {{0, 0, false}, {1, 0, false}, {0, -1, false}, {-1, 1, true}, {2, 0, true}};
+  std::vector<CadObject> reference;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.dx) + " " + std::to_string(r.dy) + (r.clickArc ? " arc" : " line"));
+    FilletClicks x;
+    const int32_t cx = x.corner.x, cy = x.corner.y;
+    x.add(x.line(cx + r.dx, cy + r.dy, cx + 10 * CM, cy));
+    CadObject c = emptyobject;
+    c.kind = KindArc;
+    c.x3 = cx - 5 * CM, c.y3 = cy, c.radius = 5 * CM;
+    c.beginangle = 0, c.endangle = 90 * 3600;
+    c.x1 = cx, c.y1 = cy, c.x2 = cx - 5 * CM, c.y2 = cy + 5 * CM;
+    x.add(c);
+    if (r.clickArc) x.clickAt(-0.01, 0.3);
+    else x.clickAt(0.5, 0.2);
+    EXPECT_TRUE(x.user->boxes().empty());
+    EXPECT_EQ(x.f.objnum, 3);
+    if (x.f.objnum != 3) continue;
+    EXPECT_EQ(objects[2].kind, KindArc);
+    if (reference.empty()) {
+      reference = x.snapshot();
+      continue;
+    }
+    for (int i = 0; i < 3; ++i) {
+      const CadObject &a = objects[i], &b = reference[i];
+      for (const auto& [p, q] : {std::pair{a.x1, b.x1}, std::pair{a.y1, b.y1}, std::pair{a.x2, b.x2},
+                                 std::pair{a.y2, b.y2}, std::pair{a.x3, b.x3}, std::pair{a.y3, b.y3},
+                                 std::pair{a.radius, b.radius}})
+        EXPECT_NEAR(p, q, 3) << "object " << i;
+    }
   }
 }
 

@@ -1,0 +1,257 @@
+// Imported lines and arcs whose ends meet in the file meet in the drawing,
+// and every chain that follows them (here the window offset) goes on
+// through each joint.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/objectstore.h"
+#include "geometry/convcl.h"
+#include "interchange/dxf_import.h"
+#include "interchange/gcode_import.h"
+#include "support/fixtures.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979;
+
+// Lines and arcs in millimetres, the way a drafting program writes them:
+// an arc runs counter-clockwise from its start angle to its end angle.
+struct Shape {
+  const char* name;
+  std::string entities;
+  int count = 0;
+  bool closed = true;
+  void line(double x1, double y1, double x2, double y2) {
+    std::ostringstream s;
+    s.precision(17);
+    s << "0\nLINE\n8\n0\n10\n" << x1 << "\n20\n" << y1 << "\n11\n" << x2 << "\n21\n" << y2 << "\n";
+    entities += s.str();
+    ++count;
+  }
+  void arc(double cx, double cy, double r, double a0, double a1) {
+    std::ostringstream s;
+    s.precision(17);
+    s << "0\nARC\n8\n0\n10\n" << cx << "\n20\n" << cy << "\n40\n" << r << "\n50\n" << a0 << "\n51\n" << a1 << "\n";
+    entities += s.str();
+    ++count;
+  }
+  std::string dxf() const {
+    return "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
+           "0\nENDSEC\n0\nEOF\n";
+  }
+};
+
+// Each shape starts with its bottom line, drawn left to right.
+Shape roundedRectangle(const char* name, double x, double y, double w, double h, double r) {
+  Shape s{name};
+  s.line(x + r, y, x + w - r, y);
+  s.arc(x + w - r, y + r, r, 270, 360);
+  s.line(x + w, y + r, x + w, y + h - r);
+  s.arc(x + w - r, y + h - r, r, 0, 90);
+  s.line(x + w - r, y + h, x + r, y + h);
+  s.arc(x + r, y + h - r, r, 90, 180);
+  s.line(x, y + h - r, x, y + r);
+  s.arc(x + r, y + r, r, 180, 270);
+  return s;
+}
+Shape slot(const char* name, double x, double y, double length, double r) {
+  Shape s{name};
+  s.line(x, y, x + length, y);
+  s.arc(x + length, y + r, r, -90, 90);
+  s.line(x + length, y + 2 * r, x, y + 2 * r);
+  s.arc(x, y + r, r, 90, 270);
+  return s;
+}
+// Along the bottom, round a corner and up: an open chain.
+Shape corner(const char* name, double x, double y, double along, double r, double up) {
+  Shape s{name};
+  s.closed = false;
+  s.line(x, y, x + along, y);
+  s.arc(x + along, y + r, r, 270, 360);
+  s.line(x + along + r, y + r, x + along + r, y + r + up);
+  return s;
+}
+
+std::vector<Shape> shapes() {
+  return {roundedRectangle("rounded rectangle", 10, 20, 60, 40, 8),
+          roundedRectangle("rounded rectangle off the work area", -35.2, 12.6, 101.6, 50.8, 6.3),
+          roundedRectangle("small rounded rectangle", 123.45, 67.89, 33.3, 22.2, 4.2),
+          slot("slot", 15, 15, 40, 7.3),
+          slot("slot at odd places", -20.2, 33.3, 55.5, 10.2),
+          corner("corner", 5, 5, 30, 6, 25),
+          corner("corner off the work area", 77.7, -12.3, 42, 9.3, 18)};
+}
+
+using Point = std::pair<int32_t, int32_t>;
+
+// How many ends each point of the drawing holds.
+std::map<Point, int> endPoints(int32_t from, int32_t to) {
+  std::map<Point, int> m;
+  for (int32_t i = from; i < to; ++i) {
+    ++m[{objects[i].x1, objects[i].y1}];
+    ++m[{objects[i].x2, objects[i].y2}];
+  }
+  return m;
+}
+
+// Joints: points where two ends meet; loose ends: points that hold one.
+void expectJoined(const std::vector<CadObject>& drawing, bool closed) {
+  std::map<Point, int> m;
+  for (const CadObject& o : drawing) ++m[{o.x1, o.y1}], ++m[{o.x2, o.y2}];
+  int joints = 0, loose = 0;
+  for (const auto& [p, n] : m) {
+    joints += n == 2;
+    loose += n == 1;
+  }
+  const int n = static_cast<int>(drawing.size());
+  EXPECT_EQ(joints, closed ? n : n - 1);
+  EXPECT_EQ(loose, closed ? 0 : 2);
+}
+
+double angleOf(double x, double y, double cx, double cy) {
+  double a = std::atan2(y - cy, x - cx) * 180 / PI;
+  return a < 0 ? a + 360 : a;
+}
+bool onArc(const CadObject& o, double a) {
+  const double b = o.beginangle / 3600.0, e = o.endangle / 3600.0;
+  for (double k : {-360.0, 0.0, 360.0})
+    if (a + k >= b && a + k <= e) return true;
+  return false;
+}
+
+// Distance from (x, y) to a line or arc.
+double distanceTo(const CadObject& o, double x, double y) {
+  if (o.kind == KindArc && onArc(o, angleOf(x, y, o.x3, o.y3)))
+    return std::fabs(std::hypot(x - o.x3, y - o.y3) - o.radius);
+  if (o.kind == KindArc) return std::min(std::hypot(x - o.x1, y - o.y1), std::hypot(x - o.x2, y - o.y2));
+  const double dx = double(o.x2) - o.x1, dy = double(o.y2) - o.y1;
+  double t = ((x - o.x1) * dx + (y - o.y1) * dy) / (dx * dx + dy * dy);
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(x - (o.x1 + t * dx), y - (o.y1 + t * dy));
+}
+
+// A point half way along a line or arc.
+std::pair<double, double> middleOf(const CadObject& o) {
+  if (o.kind != KindArc) return {(double(o.x1) + o.x2) / 2, (double(o.y1) + o.y2) / 2};
+  const double a = (o.beginangle + o.endangle) / 2.0 / 3600.0 * PI / 180;
+  return {o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)};
+}
+
+// Whether (x, y) lies in the area the drawing bounds (an open chain is
+// closed by the straight line between its loose ends).
+bool enclosed(const std::vector<CadObject>& drawing, double x, double y) {
+  std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> edges;
+  for (const CadObject& o : drawing) {
+    if (o.kind != KindArc) {
+      edges.push_back({{o.x1, o.y1}, {o.x2, o.y2}});
+      continue;
+    }
+    const double b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
+    std::pair<double, double> p{o.x1, o.y1};
+    for (int k = 1; k <= 64; ++k) {
+      const double a = b + (e - b) * k / 64;
+      const std::pair<double, double> q =
+          k == 64 ? std::pair<double, double>(o.x2, o.y2)
+                  : std::pair<double, double>(o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a));
+      edges.push_back({p, q});
+      p = q;
+    }
+  }
+  std::map<Point, int> m;
+  for (const CadObject& o : drawing) ++m[{o.x1, o.y1}], ++m[{o.x2, o.y2}];
+  std::vector<Point> loose;
+  for (const auto& [p, n] : m)
+    if (n == 1) loose.push_back(p);
+  if (loose.size() == 2) edges.push_back({loose[0], loose[1]});
+  bool in = false;
+  for (const auto& [p, q] : edges)
+    if ((p.second > y) != (q.second > y) && x < (q.first - p.first) * (y - p.second) / (q.second - p.second) + p.first)
+      in = !in;
+  return in;
+}
+
+void importDxf(const Shape& s) {
+  freshMainForm();
+  // The shipped frame: origin at the bottom left, y up.
+  Form_Quorvik->coordinatesystem = 0;
+  Form_Quorvik->workspaceorigin = 1;
+  readDxfText(s.dxf());
+}
+
+}  // namespace
+
+TEST(ImportedJoints, EveryJointOfTheFileMeetsAfterImport) {
+  for (const Shape& s : shapes()) {
+    SCOPED_TRACE(s.name);
+    importDxf(s);
+    ASSERT_EQ(Form_Quorvik->objnum, s.count);
+    expectJoined({objects, objects + s.count}, s.closed);
+  }
+}
+
+TEST(ImportedJoints, WindowOffsetOfAnImportedShapeLiesAToolRadiusAwayOnTheClickedSide) {
+  // A click 300 units off the bottom line, outside then inside; every
+  // offset piece is a tool radius (900 units) from the shape, on that side.
+  for (const Shape& s : shapes())
+    for (bool outside : {true, false}) {
+      SCOPED_TRACE(std::string(s.name) + (outside ? ", outside" : ", inside"));
+      importDxf(s);
+      TForm_Quorvik& f = *Form_Quorvik;
+      f.drilldiameter = 1800 / conv.cmtomach;
+      f.duplicate = 1;
+      const std::vector<CadObject> shape(objects, objects + s.count);
+      const CadObject& bottom = objects[0];
+      // The store's y runs down the screen: below the bottom line is further down.
+      const double cx = (double(bottom.x1) + bottom.x2) / 2, cy = bottom.y1 + (outside ? 300.0 : -300.0);
+      ASSERT_EQ(enclosed(shape, cx, cy), !outside);
+      for (int32_t i = 0; i < s.count; ++i) selectedobj[i] = 1;
+      f.offsetobj = 0;
+      f.offsetautowindowfunc(static_cast<int32_t>(cx), static_cast<int32_t>(cy), f.objnum, 1);
+      ASSERT_EQ(f.objnum, 2 * s.count);
+      for (int32_t k = s.count; k < f.objnum; ++k) {
+        const auto [mx, my] = middleOf(objects[k]);
+        double d = 1e18;
+        for (const CadObject& o : shape) d = std::min(d, distanceTo(o, mx, my));
+        EXPECT_NEAR(d, 900, 3) << "piece " << k - s.count;
+        EXPECT_EQ(enclosed(shape, mx, my), !outside) << "piece " << k - s.count;
+      }
+      // The pieces join one another as the shape does.
+      expectJoined({objects + s.count, objects + f.objnum}, s.closed);
+    }
+}
+
+TEST(ImportedJoints, GcodeArcsEndWhereTheProgramSaysAndTheNextMoveStarts) {
+  // Rounded rectangles cut by a program: each arc ends where the program
+  // says, and the last one comes back to where the first line started.
+  const struct {
+    const char* name;
+    const char* program;
+    int count;
+  } rows[] = {
+      {"rounded rectangle", "G21 G90\nG0 X15 Y20\nG1 X65\nG3 X70 Y25 I0 J5\nG1 Y55\nG3 X65 Y60 I-5 J0\nG1 X15\n"
+                            "G3 X10 Y55 I0 J-5\nG1 Y25\nG3 X15 Y20 I5 J0\n", 8},
+      {"rounded rectangle of whole millimetres", "G21 G90\nG0 X18 Y10\nG1 X62\nG3 X70 Y18 I0 J8\nG1 Y42\n"
+                                                 "G3 X62 Y50 I-8 J0\nG1 X18\nG3 X10 Y42 I0 J-8\nG1 Y18\nG3 X18 Y10 I8 J0\n", 8},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    freshMainForm();
+    Form_Quorvik->coordinatesystem = 0;
+    Form_Quorvik->workspaceorigin = 1;
+    GcodeImportOutcome out;
+    std::istringstream in(r.program);
+    for (std::string l; std::getline(in, l);) out.lines.push_back(l + "\n");
+    interpretGcodeLines(out);
+    ASSERT_EQ(Form_Quorvik->objnum, r.count);
+    expectJoined({objects, objects + r.count}, true);
+  }
+}
