@@ -94,6 +94,21 @@ bool TForm_Quorvik::confirmOverwrite(const std::string& path) {
   return projectMessage(403, 404, MB_YESNO) == IDYES;
 }
 
+void TForm_Quorvik::saveProjectAndName(const std::string& path, int failtext, int failcaption) {
+  TRACE("TForm_Quorvik::saveProjectAndName");
+  // The title and the project's path name the file only once it is there
+  // whole; a failed save leaves them as they were.
+  int error = 0;
+  auto outcome = writeProjectTo(
+      path,
+      [&] {
+        SetCaption("Quorvik : " + path);
+        projectpath = path;
+      },
+      true, &error);
+  if (reportProjectWrite(outcome, error, path, failtext, failcaption)) takeSavedCopies();
+}
+
 void TForm_Quorvik::FileSaveAsClickEvent(TComponent*) {
   TRACE("TForm_Quorvik::FileSaveAsClickEvent");
   projectCancelRunningCommand();
@@ -107,17 +122,7 @@ void TForm_Quorvik::FileSaveAsClickEvent(TComponent*) {
     return;
   }
   if (!confirmOverwrite(path)) return;
-  // The title and the project's path name the new file only once it is
-  // there whole; a failed save leaves them as they were.
-  int error = 0;
-  auto outcome = writeProjectTo(
-      path,
-      [&] {
-        SetCaption("Quorvik : " + path);
-        projectpath = path;
-      },
-      true, &error);
-  if (reportProjectWrite(outcome, error, path, 206, 207)) takeSavedCopies();
+  saveProjectAndName(path, 206, 207);
 }
 
 void TForm_Quorvik::FileSaveClickEvent(TComponent*) {
@@ -137,13 +142,5 @@ void TForm_Quorvik::FileSaveClickEvent(TComponent*) {
     }
     if (!confirmOverwrite(path)) return;
   }
-  int error = 0;
-  auto outcome = writeProjectTo(
-      path,
-      [&] {
-        SetCaption("Quorvik : " + path);
-        projectpath = path;
-      },
-      true, &error);
-  if (reportProjectWrite(outcome, error, path, 218, 219)) takeSavedCopies();
+  saveProjectAndName(path, 218, 219);
 }
