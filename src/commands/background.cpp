@@ -1,7 +1,5 @@
 // The background picture: a bitmap shown under the drawing as a tracing aid.
 // Loading it arms the wizard click mode; the click engine places it.
-#include <cstdio>
-
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
@@ -11,6 +9,7 @@
 #include "platform/controls.h"
 #include "platform/errors.h"
 #include "platform/graphics.h"
+#include "platform/safe_file.h"
 #include "platform/ui.h"
 #include "preview3d/rendering3d_form.h"
 #include "toolpath/pocket_form.h"
@@ -40,10 +39,9 @@ void TForm_Quorvik::ImportBMP1Click() {
   if (!dlg) return;
   if (!dlg->Execute()) return;
   refocus = 1;
-  if (FILE* test = std::fopen(dlg->FileName.c_str(), "rb")) {
-    std::fclose(test);
-  } else {
-    ui().MessageBox(MessageTable[212], MessageTable[213], MB_OK);
+  // Asked without opening it: a pipe of that name would hold the program.
+  if (pathKind(dlg->FileName) != PathKind::File) {
+    ui().MessageBox(MessageTable[212] + notAFileText(dlg->FileName), MessageTable[213], MB_OK);
     refocus = 1;
     return;
   }

@@ -126,7 +126,8 @@ void TForm_ConfigPanel::SaveClickEvent() {
   // An empty path: the user's configuration folder could not be made.
   if (path.empty() || !out.open()) {
     ui().Beep();
-    ui().MessageBox(MessageTable[MsgConfigNotFound], MessageTable[MsgWarningCaption], MB_OK);
+    const std::string why = path.empty() ? std::string() : Form_Quorvik->writeFailureText(out.error(), path);
+    ui().MessageBox(MessageTable[MsgConfigNotFound] + why, MessageTable[MsgWarningCaption], MB_OK);
     refocus = 1;
   } else {
     out.write(composeConfigText(*Form_Quorvik));
@@ -134,7 +135,8 @@ void TForm_ConfigPanel::SaveClickEvent() {
       savesettingtext(1);
     } else {
       ui().Beep();
-      ui().MessageBox("File not saved.", MessageTable[MsgWarningCaption], MB_OK);
+      ui().MessageBox(MessageTable[206] + Form_Quorvik->writeFailureText(out.error(), path),
+                      MessageTable[MsgWarningCaption], MB_OK);
       refocus = 1;
     }
   }

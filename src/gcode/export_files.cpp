@@ -1,9 +1,9 @@
 #include "gcode/export_files.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "app/calltrace.h"
+#include "app/form.h"
 #include "app/globals.h"
 #include "app/textfile.h"
 #include "gcode/routscript.h"
@@ -14,11 +14,10 @@ namespace {
 const char* const GCODEFILTERS[6] = {"\"nc Files\"|*.nc",   "\"ngc Files\"|*.ngc", "\"tap Files\"|*.tap",
                                      "\"cnc Files\"|*.cnc", "\"txt Files\"|*.txt", "\"gcd Files\"|*.gcd"};
 
-// An existing file is overwritten only when the user says so.
+// An existing file is overwritten only when the user says so; a folder, a
+// pipe or a device of that name is refused when the file is opened.
 bool mayWrite(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return true;
-  std::fclose(f);
+  if (pathKind(path) != PathKind::File) return true;
   const int answer = ui().MessageBox(MessageTable[403], MessageTable[404], MB_YESNO);
   refocus = 1;
   return answer != IDNO;
@@ -36,15 +35,17 @@ std::unique_ptr<SafeFileWriter> askAndOpen(TSaveDialog* dialog, std::string& pat
   if (!mayWrite(path)) return nullptr;
   auto file = std::make_unique<SafeFileWriter>(path);
   if (!file->open()) {
-    exportNotSaved();
+    exportNotSaved(file->error(), path);
     return nullptr;
   }
   return file;
 }
 }  // namespace
 
-void exportNotSaved() {
-  ui().MessageBox(MessageTable[206], MessageTable[207], MB_OK);
+void exportNotSaved(int error, const std::string& path) {
+  // As a project save says it: the reason, and what became of the file.
+  const std::string why = path.empty() ? std::string() : Form_Quorvik->writeFailureText(error, path);
+  ui().MessageBox(MessageTable[206] + why, MessageTable[207], MB_OK);
   refocus = 1;
 }
 
@@ -63,7 +64,7 @@ bool exportScriptFile(TSaveDialog* dialog, const std::function<bool(std::string&
   file->write(text);
   text = std::string();
   if (!file->commit()) {
-    exportNotSaved();
+    exportNotSaved(file->error(), path);
     return false;
   }
   return true;
@@ -87,7 +88,7 @@ bool exportGcodeFile(TSaveDialog* dialog, int32_t extension, const std::function
   translate(text);
   file->write(text);
   if (!file->commit()) {
-    exportNotSaved();
+    exportNotSaved(file->error(), path);
     return false;
   }
   return true;

@@ -9,8 +9,9 @@
 
 class TSaveDialog;
 
-// "File not saved." with its caption.
-void exportNotSaved();
+// "File not saved." with its caption; for a failed write to `path`, followed
+// by the reason (`error`, the writer's) and what became of the file on disk.
+void exportNotSaved(int error = 0, const std::string& path = std::string());
 
 // Asks for the script's name and writes what `make` produces through the
 // checked writer. `make` returns false with a message in `error` when the

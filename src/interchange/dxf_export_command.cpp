@@ -1,6 +1,4 @@
 // File > Export .DXF: writes the drawing objects as a DXF file.
-#include <cstdio>
-
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
@@ -11,6 +9,7 @@
 #include "geometry/convcl.h"
 #include "interchange/dxf_export.h"
 #include "interchange/import_common.h"
+#include "platform/safe_file.h"
 #include "platform/ui.h"
 
 void TForm_Quorvik::FileExportDXFClickEvent(TComponent*) {
@@ -32,10 +31,9 @@ void TForm_Quorvik::FileExportDXFClickEvent(TComponent*) {
   }
   refocus = 1;
   const std::string path = d->FileName;
-  if (std::FILE* old = std::fopen(path.c_str(), "rb")) {
-    std::fclose(old);
-    if (importMessage(MessageTable[403], MessageTable[404], MB_YESNO) != IDYES) return;
-  }
+  // A folder, a pipe or a device of that name is refused by the write below.
+  if (pathKind(path) == PathKind::File && importMessage(MessageTable[403], MessageTable[404], MB_YESNO) != IDYES)
+    return;
   DxfExportSettings st;
   st.metric = conv.metric != 0;
   st.workwidth = workareawidth;

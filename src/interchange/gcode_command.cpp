@@ -33,10 +33,9 @@ bool offerReport(TForm_Quorvik* f, const std::string& source, const GcodeImportO
   if (!executeInStateFolder(*d)) return true;
   refocus = 1;
   const std::string path = d->FileName;
-  if (std::FILE* old = std::fopen(path.c_str(), "rb")) {
-    std::fclose(old);
-    if (importMessage(MessageTable[403], MessageTable[404], MB_YESNO) != IDYES) return false;
-  }
+  // A folder, a pipe or a device of that name is refused by the write below.
+  if (pathKind(path) == PathKind::File && importMessage(MessageTable[403], MessageTable[404], MB_YESNO) != IDYES)
+    return false;
   int error = 0;
   if (!saveTextFile(path, gcodeImportReport(source, out), &error)) {
     importMessage(MessageTable[210] + f->writeFailureText(error, path), MessageTable[211], MB_OK);

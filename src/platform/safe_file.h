@@ -6,6 +6,10 @@
 // target. Until a commit succeeds the target is left as it was, and a failed
 // or abandoned write removes the temporary file, so a full disk never leaves
 // a short file under the user's name.
+//
+// The temporary file is private (only its owner may read it) until the
+// finished file takes its permissions, and its name fits in the folder
+// whatever the length of the target's name.
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -34,9 +38,24 @@ class SafeFileWriter {
 
   std::string target_, temp_;
   std::FILE* f_ = nullptr;
+  // What the finished file is given before it takes the target's place.
+  bool keepowner_ = false;
+  unsigned owner_ = 0, group_ = 0, mode_ = 0600;
   bool failed_ = false;
   int error_ = 0;
 };
+
+// What stands under a name the user gave, asked of the system without
+// opening it: a pipe is never opened, so this never waits for a writer. A
+// link counts as what it names, a link to nothing as nothing. Every "is there
+// a file of that name" question before a save or a load asks it.
+enum class PathKind {
+  None,     // nothing there: a save makes the file
+  File,     // a regular file
+  Folder,
+  Special,  // a pipe, a device or a socket: no file of the user's
+};
+PathKind pathKind(const std::string& path);
 
 // Writes a whole text to a file through SafeFileWriter; true when it is
 // saved. On failure `error`, when given, takes the writer's error().

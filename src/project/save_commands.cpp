@@ -1,7 +1,5 @@
 // File > Save and File > Save As, and the saving steps they share with the
 // save prompt.
-#include <cstdio>
-
 #include "app/calltrace.h"
 #include "app/form.h"
 #include "app/globals.h"
@@ -90,10 +88,25 @@ bool TForm_Quorvik::chooseProjectFileName(std::string& path) {
 
 bool TForm_Quorvik::confirmOverwrite(const std::string& path) {
   TRACE("TForm_Quorvik::confirmOverwrite");
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return true;
-  std::fclose(f);
+  // Only a file is offered for overwriting; a folder, a pipe or a device of
+  // that name goes on to the write, which refuses it and says why.
+  if (pathKind(path) != PathKind::File) return true;
   return projectMessage(403, 404, MB_YESNO) == IDYES;
+}
+
+void TForm_Quorvik::saveProjectAndName(const std::string& path, int failtext, int failcaption) {
+  TRACE("TForm_Quorvik::saveProjectAndName");
+  // The title and the project's path name the file only once it is there
+  // whole; a failed save leaves them as they were.
+  int error = 0;
+  auto outcome = writeProjectTo(
+      path,
+      [&] {
+        SetCaption("Quorvik : " + path);
+        projectpath = path;
+      },
+      true, &error);
+  if (reportProjectWrite(outcome, error, path, failtext, failcaption)) takeSavedCopies();
 }
 
 void TForm_Quorvik::FileSaveAsClickEvent(TComponent*) {
@@ -109,17 +122,7 @@ void TForm_Quorvik::FileSaveAsClickEvent(TComponent*) {
     return;
   }
   if (!confirmOverwrite(path)) return;
-  // The title and the project's path name the new file only once it is
-  // there whole; a failed save leaves them as they were.
-  int error = 0;
-  auto outcome = writeProjectTo(
-      path,
-      [&] {
-        SetCaption("Quorvik : " + path);
-        projectpath = path;
-      },
-      true, &error);
-  if (reportProjectWrite(outcome, error, path, 206, 207)) takeSavedCopies();
+  saveProjectAndName(path, 206, 207);
 }
 
 void TForm_Quorvik::FileSaveClickEvent(TComponent*) {
@@ -129,18 +132,15 @@ void TForm_Quorvik::FileSaveClickEvent(TComponent*) {
     projectMessage(535, 536, MB_OK, false);
     return;
   }
-  if (projectpath.empty()) {
-    std::string path;
+  // A name chosen here becomes the project's only once the file is there
+  // whole: after a failure the next Save asks again, the dialog offering it.
+  std::string path = projectpath;
+  if (path.empty()) {
     if (!chooseProjectFileName(path)) {
       projectMessage(218, 219, MB_OK);
       return;
     }
     if (!confirmOverwrite(path)) return;
-    // Kept even when the file then can't be written: the next Save retries it.
-    projectpath = path;
   }
-  const std::string path = projectpath;
-  int error = 0;
-  auto outcome = writeProjectTo(path, [&] { SetCaption("Quorvik : " + path); }, true, &error);
-  if (reportProjectWrite(outcome, error, path, 218, 219)) takeSavedCopies();
+  saveProjectAndName(path, 218, 219);
 }

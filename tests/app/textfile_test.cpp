@@ -1,10 +1,12 @@
 // The line reader every text file of the program goes through: its line
 // ends, its longest line and what it leaves unread; and the writer of every
 // file the user keeps, which replaces a file whole or not at all.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -75,12 +77,54 @@ mode_t modeOf(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
+
+// The names in a folder that look like a writer's temporary file: a dot and
+// six letters or digits at the end.
+std::vector<std::string> temporaryFiles(const std::string& folder) {
+  std::vector<std::string> found;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      bool temp = n.size() > 7 && n[n.size() - 7] == '.';
+      for (size_t i = n.size() - 6; temp && i < n.size(); ++i) temp = std::isalnum(static_cast<unsigned char>(n[i]));
+      if (temp) found.push_back(n);
+    }
+    closedir(d);
+  }
+  return found;
+}
+
+// The longest name the system allows.
+const std::string LONGEST = std::string(251, 'n') + ".txt";
 }  // namespace
+
+TEST(SafeFile, WhatANameStandsForIsAskedWithoutOpeningIt) {
+  const std::string dir = makeScratchDir("pathkind");
+  writeFileText(dir + "/file", "x");
+  ::mkdir((dir + "/folder").c_str(), 0755);
+  ::symlink("file", (dir + "/tofile").c_str());
+  ::symlink("folder", (dir + "/tofolder").c_str());
+  ::symlink("nothing", (dir + "/tonothing").c_str());
+  PipeReleaser pipe(dir + "/pipe");
+  ASSERT_TRUE(pipe.made());
+  const struct {
+    const char* name;
+    PathKind kind;
+  } cases[] = {
+      {"/file", PathKind::File},       {"/nothing", PathKind::None},    {"/folder", PathKind::Folder},
+      {"/pipe", PathKind::Special},    {"/tofile", PathKind::File},     {"/tofolder", PathKind::Folder},
+      {"/tonothing", PathKind::None},  {"/file/under", PathKind::None},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pathKind(dir + c.name), c.kind) << c.name;
+  EXPECT_EQ(pathKind("/dev/null"), PathKind::Special);
+  EXPECT_EQ(pathKind(""), PathKind::None);
+  EXPECT_EQ(pipe.released(), 0) << "the pipe was opened and waited on";
+}
 
 TEST(SafeFile, TheTargetIsReplacedWholeOrLeftAsItWas) {
   const std::string old = "the old file, every byte of it\n";
   const std::string big(8192, 'n');
-  enum Target { Plain, Missing, ThroughLink, Folder, Pipe, NoFolder };
+  enum Target { Plain, Missing, ThroughLink, Folder, Pipe, NoFolder, ToNothing, Longest, LongestOld };
   struct Case {
     const char* what;
     Target target;
@@ -96,6 +140,9 @@ TEST(SafeFile, TheTargetIsReplacedWholeOrLeftAsItWas) {
       {"a folder is not replaced", Folder, false, false, EISDIR},
       {"a pipe is not replaced", Pipe, false, false, EPERM},
       {"a folder that is not there", NoFolder, false, false, ENOENT},
+      {"a link to nothing stays a link to the file it makes", ToNothing, false, true, 0},
+      {"the longest name the system allows", Longest, false, true, 0},
+      {"the longest name on a full disk: the old file stays", LongestOld, true, false, EFBIG},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,6 +156,9 @@ TEST(SafeFile, TheTargetIsReplacedWholeOrLeftAsItWas) {
       case Folder: ::mkdir(path.c_str(), 0755); break;
       case Pipe: ::mkfifo(path.c_str(), 0644); break;
       case NoFolder: path = sub + "/none/file.txt"; break;
+      case ToNothing: ::symlink("real.txt", path.c_str()); break;
+      case Longest: path = sub + "/" + LONGEST; break;
+      case LongestOld: path = sub + "/" + LONGEST, writeFileText(path, old); break;
     }
     int error = -1;
     bool saved = false;
@@ -137,11 +187,34 @@ TEST(SafeFile, TheTargetIsReplacedWholeOrLeftAsItWas) {
       case Folder: EXPECT_TRUE(::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)); break;
       case Pipe: EXPECT_TRUE(::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)); break;
       case NoFolder: break;
+      case ToNothing:
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(readFileText(real), big);
+        break;
+      case Longest: EXPECT_EQ(readFileText(path), big); break;
+      case LongestOld: EXPECT_EQ(readFileText(path), old); break;
     }
     // Nothing but the target (and the link's file) is left in the folder.
-    EXPECT_EQ(countFilesStartingWith(sub, "file.txt."), 0);
-    EXPECT_EQ(countFilesStartingWith(sub, "real.txt."), 0);
+    EXPECT_EQ(temporaryFiles(sub), std::vector<std::string>{});
   }
+}
+
+TEST(SafeFile, TheTemporaryFileIsPrivateUntilItTakesTheTargetsPlace) {
+  const std::string dir = makeScratchDir("private");
+  const std::string path = dir + "/shared.txt";
+  writeFileText(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  SafeFileWriter w(path);
+  ASSERT_TRUE(w.open());
+  w.write("new");
+  const std::vector<std::string> temps = temporaryFiles(dir);
+  ASSERT_EQ(temps.size(), 1u);
+  EXPECT_EQ(modeOf(dir + "/" + temps[0]), 0600u);
+  ASSERT_TRUE(w.commit());
+  EXPECT_EQ(readFileText(path), "new");
+  EXPECT_EQ(modeOf(path), 0644u);
+  EXPECT_EQ(temporaryFiles(dir), std::vector<std::string>{});
 }
 
 TEST(SafeFile, TextWriterPutsTheTextInPlaceOnlyWhenClosed) {

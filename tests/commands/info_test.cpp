@@ -16,6 +16,7 @@
 #include "platform/installed_file.h"
 #include "platform/ui.h"
 #include "preview3d/rendering3d_form.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 #include "toolpath/pocket_form.h"
 
@@ -70,6 +71,10 @@ const std::string waitTip = "TIP : 'click to define the origin (0,0) top-left co
 
 TEST(BackgroundPicture, FailedLoadsChangeNothing) {
   TempDir dir;
+  // Neither is opened: a pipe would hold the program until written to.
+  PipeReleaser pipe((dir.path / "pipe.bmp").string());
+  ASSERT_TRUE(pipe.made());
+  std::filesystem::create_directory(dir.path / "folder.bmp");
   struct Case {
     std::optional<std::string> file;
     std::vector<std::string> shown;
@@ -77,6 +82,10 @@ TEST(BackgroundPicture, FailedLoadsChangeNothing) {
       {std::nullopt, {}},
       {(dir.path / "missing.bmp").string(), {"box|      Warning !|File not open.|OK"}},
       {dir.file("text.bmp", "not a picture"), {"message|Could not load bitmap picture !"}},
+      {(dir.path / "pipe.bmp").string(),
+       {"box|      Warning !|File not open.\n\nThat name is a pipe or a device, not a file: it was left as it is.|OK"}},
+      {(dir.path / "folder.bmp").string(),
+       {"box|      Warning !|File not open.\n\nThat name is a folder, not a file: it was left as it is.|OK"}},
   };
   for (const Case& c : cases) {
     TForm_Quorvik& f = fresh();
@@ -98,6 +107,7 @@ TEST(BackgroundPicture, FailedLoadsChangeNothing) {
     EXPECT_EQ(f.offsetauto, 0);
     EXPECT_EQ(refocus, c.file ? 1 : 0);
   }
+  EXPECT_EQ(pipe.released(), 0) << "the load waited on the pipe";
 }
 
 TEST(BackgroundPicture, LoadArmsTheOriginClickUnderEitherSelection) {

@@ -436,7 +436,9 @@ TEST_F(Config, AFailedSaveLeavesTheOldFileWhole) {
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(slurp(dir + "/config.txt"), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-  EXPECT_EQ(ui_->events, (std::vector<std::string>{"beep", "box|      Warning !|File not saved.|OK"}));
+  // The reason, and what became of the file, as a project save says them.
+  EXPECT_EQ(ui_->events, (std::vector<std::string>{"beep", "box|      Warning !|File not saved.\n\nFile too large.\n\n"
+                                                           "Le fichier sur le disque n'a pas changé.|OK"}));
   EXPECT_EQ(d->L("Label35")->Caption(),
             "(Current settings will be saved and applied when the program is started.)");
 

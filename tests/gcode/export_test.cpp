@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,9 @@ TEST(MillExport, FullDiskLeavesNoPartFileUnderTheUsersName) {
     const char* what;
     rlim_t limit;
     bool gcodeold;
-  } rows[] = {{"script too big", 2000, false}, {"G-code too big, old file kept", 16000, true}};
+    const char* why;  // the failure box says why, and what became of the file
+  } rows[] = {{"script too big", 2000, false, "File too large.\n\nNo file was written."},
+              {"G-code too big, old file kept", 16000, true, "File too large.\n\nThe file on disk is unchanged."}};
   for (const Row& r : rows) {
     std::remove(rs.c_str());
     std::remove(nc.c_str());
@@ -193,7 +196,7 @@ TEST(MillExport, FullDiskLeavesNoPartFileUnderTheUsersName) {
     Form_Quorvik->Export1Click();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, SIG_DFL);
-    EXPECT_EQ(boxesLike(u.get(), NOTSAVED), 1) << r.what;
+    EXPECT_EQ(boxesLike(u.get(), "box|      Warning !|File not saved.\n\n" + std::string(r.why) + "|OK"), 1) << r.what;
     if (r.gcodeold) {
       EXPECT_GT(slurp(rs).size(), 10000u) << r.what;
       EXPECT_TRUE(slurp(nc) == "old") << r.what;
@@ -204,6 +207,41 @@ TEST(MillExport, FullDiskLeavesNoPartFileUnderTheUsersName) {
     EXPECT_EQ(filesStartingWith("disk.rs."), 0) << r.what;
     EXPECT_EQ(filesStartingWith("disk.nc."), 0) << r.what;
   }
+}
+
+TEST(MillExport, APipeOrAFolderOfTheChosenNameIsRefusedAtOnce) {
+  twoLines();
+  const std::string folder = gcodeScratch("folder.rs");
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string pipename = gcodeScratch("pipe.nc");
+  std::remove(pipename.c_str());
+  PipeReleaser pipe(pipename);
+  ASSERT_TRUE(pipe.made());
+  const std::string rs = gcodeScratch("beside-pipe.rs");
+  std::remove(rs.c_str());
+  struct Row {
+    const char* what;
+    std::vector<std::optional<std::string>> files;
+    std::string box;
+  } rows[] = {
+      {"a folder for the script", {folder},
+       "box|      Warning !|File not saved.\n\nThat name is a folder, not a file: it was left as it is.|OK"},
+      {"a pipe for the G-code", {rs, pipename},
+       "box|      Warning !|File not saved.\n\nThat name is a pipe or a device, not a file: it was left as it is.|OK"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ScopedScriptedUi u;
+    u->files = {r.files.begin(), r.files.end()};
+    Form_Quorvik->Export1Click();
+    ASSERT_FALSE(u->boxes().empty());
+    EXPECT_EQ(u->boxes().back(), r.box);
+    EXPECT_EQ(u->fileRequests.size(), r.files.size());
+  }
+  EXPECT_EQ(pipe.released(), 0) << "the export waited on the pipe";
+  EXPECT_TRUE(std::filesystem::is_directory(folder) && std::filesystem::is_empty(folder));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipename));
 }
 
 TEST(MillExport, DepthWarningOnceWhenACutReachesTheThickness) {

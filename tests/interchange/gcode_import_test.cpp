@@ -20,6 +20,7 @@
 #include "interchange/import_summary.h"
 #include "interchange_support.h"
 #include "platform/ui.h"
+#include "support/files.h"
 #include "support/fixtures.h"
 
 namespace gcode_import_tests {
@@ -303,6 +304,24 @@ TEST(GcodeImport, ReportRefusedOverwriteEndsAndAnUnwritableReportGoesOn) {
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_NE(boxes[2].find("File not saved."), std::string::npos);
     EXPECT_NE(boxes[3].find("offset the origin"), std::string::npos);
+  }
+  {
+    // A pipe of the chosen name is refused at once and stays a pipe.
+    const std::string pipename = scratchFile("report.pipe");
+    std::remove(pipename.c_str());
+    PipeReleaser pipe(pipename);
+    ASSERT_TRUE(pipe.made());
+    freshMainForm();
+    ScopedScriptedUi ui;
+    ui->files = {path, pipename};
+    ui->answers = {IDOK, IDYES, IDOK, IDNO};
+    Form_Quorvik->ImportGCode1Click();
+    const auto boxes = ui->boxes();
+    ASSERT_EQ(boxes.size(), 4u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[2],
+              "box|      Warning !|File not saved.\n\nThat name is a pipe or a device, not a file: it was left as it "
+              "is.|OK");
+    EXPECT_EQ(pipe.released(), 0) << "the report waited on the pipe";
   }
 }
 

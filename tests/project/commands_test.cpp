@@ -283,10 +283,9 @@ TEST(SaveCommands, FailuresSayFileNotSavedAndLeaveTheWorkspaceUnsaved) {
       {"Save cancelled", false, std::nullopt, {box(WARNING, "File not saved.", "OK")}},
       {"Save As to a missing folder", true, scratchPath("missing/x.cad"), {box(WARNING, NOFOLDER, "OK")}},
       {"Save to a missing folder", false, scratchPath("missing/x.cad"), {box(WARNING, NOFOLDER, "OK")}},
-      // A device is not replaced by a file: the save is refused.
+      // A device is not replaced by a file: the save is refused at once.
       {"Save As over a device", true, std::string("/dev/full"),
-       {box(WARNING, "File already exist. Yes to Overwrite, No to Exit without save.", "YesNo"),
-        box(WARNING, "File not saved.\n\nOperation not permitted.\n\nThe file on disk is unchanged.", "OK")}},
+       {box(WARNING, "File not saved.\n\nThat name is a pipe or a device, not a file: it was left as it is.", "OK")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -333,6 +332,30 @@ TEST(SaveCommands, FailuresSayFileNotSavedAndLeaveTheWorkspaceUnsaved) {
   Form_Quorvik->FileSaveClickEvent();
   EXPECT_EQ(ui->boxes(), std::vector<std::string>{box("Warning !", MessageTable[535], "OK")});
   EXPECT_FALSE(fileThere(scratchPath("never.cad")));
+}
+
+TEST(SaveCommands, AFailedSaveOfAnUntitledDrawingLeavesItUntitledAndSaveAsksAgain) {
+  modifiedWorkspace();
+  const std::string untitled = Form_Quorvik->Caption();
+  const std::string dir = makeScratchDir("untitled");
+  const std::string path = dir + "/later/drawing.cad";
+  ScopedScriptedUi ui;
+  ui->files = {path};
+  Form_Quorvik->FileSaveClickEvent();
+  ASSERT_EQ(ui->boxes().size(), 1u);
+  EXPECT_EQ(Form_Quorvik->projectpath, "");
+  EXPECT_EQ(Form_Quorvik->Caption(), untitled);
+  // Once the folder is there the next Save asks again, offering the name.
+  ASSERT_EQ(::mkdir((dir + "/later").c_str(), 0755), 0);
+  ui->files = {path};
+  Form_Quorvik->FileSaveClickEvent();
+  ASSERT_EQ(ui->fileRequests.size(), 2u);
+  EXPECT_EQ(ui->fileRequests[1].fileName, path);
+  EXPECT_EQ(ui->boxes().size(), 1u);
+  EXPECT_TRUE(Form_Quorvik->verifyCheckSum(path));
+  EXPECT_EQ(Form_Quorvik->projectpath, path);
+  EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + path);
+  EXPECT_FALSE(workspaceModified());
 }
 
 TEST(SaveCommands, AFailedWriteKeepsTheOldFileTheTitleAndThePath) {

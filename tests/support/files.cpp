@@ -1,10 +1,14 @@
 #include "support/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 std::string makeScratchDir(const std::string& tag) {
@@ -60,4 +64,24 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
 FileSizeLimit::~FileSizeLimit() {
   setrlimit(RLIMIT_FSIZE, &saved_);
   std::signal(SIGXFSZ, handler_);
+}
+
+PipeReleaser::PipeReleaser(std::string path) : path_(std::move(path)) {
+  made_ = ::mkfifo(path_.c_str(), 0644) == 0;
+  if (!made_) return;
+  thread_ = std::thread([this] {
+    while (!stop_.load()) {
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        ++released_;
+        ::close(fd);
+      }
+      ::usleep(200);
+    }
+  });
+}
+
+PipeReleaser::~PipeReleaser() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
 }

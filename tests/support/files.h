@@ -3,7 +3,9 @@
 // files on disk.
 #include <sys/resource.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 // Makes a fresh folder <temporary folder>/quorvik-<tag>-XXXXXX. The test
 // main points the temporary folder (TMPDIR) at the run's own folder.
@@ -29,4 +31,27 @@ class FileSizeLimit {
  private:
   rlimit saved_{};
   void (*handler_)(int) = nullptr;
+};
+
+// Makes a named pipe at `path` and, while it lives, lets go of anything that
+// opens it for reading and waits there for a writer: a thread opens the pipe
+// for writing without waiting, which the system allows only while a reader
+// is there, and closes it at once. Code that waits on a pipe then goes on and
+// its test fails on what it did next, instead of hanging; no clock is read.
+class PipeReleaser {
+ public:
+  explicit PipeReleaser(std::string path);
+  ~PipeReleaser();
+  PipeReleaser(const PipeReleaser&) = delete;
+  PipeReleaser& operator=(const PipeReleaser&) = delete;
+  bool made() const { return made_; }
+  // How many times a reader was found on the pipe and let go.
+  int released() const { return released_.load(); }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> released_{0};
+  std::thread thread_;
 };
