@@ -63,30 +63,36 @@ bool TForm_Quorvik::readconfigfunc() {
     refocus = 1;
   };
   bool complete = true;
-  // The lathe's values are the file's from now on: its own lines, or
-  // milling's depth settings in a file without them.
-  lathedepthskept = 0;
   if (!f) {
     notfound();
     // A user's copy that cannot be read leaves the shipped settings in force
     // rather than none; the next SAVE writes a readable copy.
     const std::string shipped = shippedFile(installfolder, "config.txt");
     if (path != shipped) f = openTextFileForReading(shipped);
-    if (!f) return false;
+    if (!f) {
+      giveLatheDepths();
+      return false;
+    }
     complete = false;
   }
 
   std::string line;
   bool toolong = false;
-  for (int k = 1; k <= CONFIGLINES && readTextLine(f, line, &toolong); ++k) {
+  int k = 1;
+  for (; k <= CONFIGLINES && readTextLine(f, line, &toolong); ++k) {
     int32_t n = leadingInt(line.c_str());
     float v = leadingSingle(line);
     const bool inch = conv.metric == 0;
     if (!withinMachineReach(k, n, v, inch)) n = 0, v = 0.0f;
     // A length of the file in centimetres, kept in double precision.
     const double cm = inch ? static_cast<double>(v) * 2.54 : static_cast<double>(v);
-    // The lathe's own lines start from what the lathe had before them.
-    if (k == kConfigFirstLatheLine) keepLatheDepths();
+    // A rate keeps every decimal the file holds: single precision would
+    // move a rate of four digits before the point in its third decimal.
+    const double exact = v == 0.0f ? 0.0 : leadingDouble(line.c_str());
+    const double rate = inch ? exact * 2.54 : exact;
+    // The lathe's values are the file's: its own lines, each over milling's
+    // depth settings as they stand when the lathe's lines begin.
+    if (k == kConfigFirstLatheLine) giveLatheDepths();
     switch (k) {
       case 1:
         if (n == 0) englishfunc();
@@ -155,9 +161,9 @@ bool TForm_Quorvik::readconfigfunc() {
         break;
       case 8: clearancetomaterial = v >= 0.0f ? cm : 0.0; break;
       case 9: firstroutlocation = n == 1 ? 1 : 3; break;
-      case 10: rapidmoverate = v >= 0.0f ? cm : -1.0; break;
-      case 11: cuttingmoverate = v >= 0.0f ? cm : -1.0; break;
-      case 12: downcutrate = v >= 0.0f ? cm : -1.0; break;
+      case 10: rapidmoverate = v >= 0.0f ? rate : -1.0; break;
+      case 11: cuttingmoverate = v >= 0.0f ? rate : -1.0; break;
+      case 12: downcutrate = v >= 0.0f ? rate : -1.0; break;
       case 13: invertxwithy = n == 0 || n == 1 ? n : 0; break;
       case 14: issuefeedrate = n == 0 || n == 1 ? n : 0; break;
       case 15: issueg61g64 = n == 0 || n == 1 ? n : 0; break;
@@ -234,6 +240,8 @@ bool TForm_Quorvik::readconfigfunc() {
     }
   }
   std::fclose(f);
+  // A file written before the lathe had lines of its own: milling's depths.
+  if (k <= kConfigFirstLatheLine) giveLatheDepths();
   // No file of ours holds such a line: the settings before it stay.
   if (toolong) notfound();
   loadaxispicturefunc();

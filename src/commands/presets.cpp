@@ -65,7 +65,6 @@ void toolPreset(TForm_Quorvik* f, const char* item, double diameter) {
   if (f->menuitem("DepthofCut1")->Checked()) {
     const double limit = depthLimit(f->drilldiameter);
     if (f->depthofcut > limit) {
-      f->keepLatheDepths();
       f->depthofcut = limit;
       const std::string depth = conv.metric ? FloatToStrF(f->depthofcut, 4, 2) + "cm"
                                             : FloatToStrF(f->depthofcut * INCHPERCM, 5, 3) + "\"";
@@ -180,7 +179,6 @@ void TForm_Quorvik::DepthofCut500cm1Click() {
   menuitem("DepthofCut500cm1")->SetChecked(true);
   menuitem("DepthofCut1")->SetChecked(false);
   menuitem("DepthofCut1")->SetCaption(MessageTable[465]);
-  keepLatheDepths();
   depthofcut = 0.4;
   depthofsinglecut = 0.4;
   singleCutOfMaterial(this) = 0.4;

@@ -58,8 +58,7 @@ bool holdReadsBack(double cm) {
 }
 }  // namespace
 
-// The lathe sheet's depths into the lathe's values (kept apart from
-// milling's by the caller): roughing and finishing per pass with their links
+// The lathe sheet's depths into the lathe's values: roughing and finishing per pass with their links
 // to the material, the clearance, and a whole number of finishing passes.
 void TForm_ConfigPanel::applyLatheDepths(bool& error) {
   TForm_Quorvik* f = Form_Quorvik;
@@ -178,7 +177,6 @@ void TForm_ConfigPanel::apply() {
   // from the milling sheet, the lathe's from the lathe sheet: a value
   // changes only where the user changed it.
   double v = 0.0;
-  f->keepLatheDepths();
   if (C("CheckBox3")->Checked()) {
     f->depthofsinglecutlinked = 1;
     f->depthofsinglecut = 0.4;

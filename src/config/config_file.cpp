@@ -51,6 +51,10 @@ std::string composeConfigText(const TForm_Quorvik& f) {
     return stable(metric ? cm : cm * INCHPERCM,
                   [metric](double v) { return metric ? single(v) : single(single(v) * 2.54) * INCHPERCM; });
   };
+  // Rates are read back in double precision: what was typed is written.
+  auto rate = [metric](double cm) {
+    return stable(metric ? cm : cm * INCHPERCM, [metric](double v) { return metric ? v : v * 2.54 * INCHPERCM; });
+  };
   auto depth = [&len](byte linked, double cm) { return linked ? std::string("-1") : len(cm); };
   auto i = [](long long v) { return configInteger(v); };
   auto d = [](double v) { return stable(v, single); };
@@ -65,9 +69,9 @@ std::string composeConfigText(const TForm_Quorvik& f) {
       depth(f.depthofcutlinked, f.depthofcut),
       len(f.clearancetomaterial),
       f.firstroutlocation == 1 ? "1" : "2",
-      len(f.rapidmoverate),
-      len(f.cuttingmoverate),
-      len(f.downcutrate),
+      rate(f.rapidmoverate),
+      rate(f.cuttingmoverate),
+      rate(f.downcutrate),
       i(f.invertxwithy),
       i(f.issuefeedrate),
       i(f.issueg61g64),

@@ -357,7 +357,7 @@ void TForm_ConfigPanel::rateBox(const char* box, const char* edit, double member
     setEditActive(e, false);
   } else {
     setEditActive(e, true);
-    showValue(e, FloatToStrF(dialogMetric() ? member : member * INCHPERCM, 5, 3));
+    showValue(e, configRateText(member, dialogMetric()));
   }
   // Only this rate is carried to the lathe sheet: a whole page copy here
   // would put the lathe sheet's older values back over a preset's.

@@ -112,7 +112,7 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
                 {"CheckBox15", "Edit10", downcutrate}};
   for (const auto& r : rates) {
     const bool controller = r.rate < 0.0;
-    show(r.box, r.edit, controller, controller ? "" : FloatToStrF(metric ? r.rate : r.rate * INCHPERCM, 5, 3));
+    show(r.box, r.edit, controller, controller ? "" : configRateText(r.rate, metric));
   }
   show(nullptr, "Edit17", false, parabolaStepText(parabolaexportdeltax, metric));
 }

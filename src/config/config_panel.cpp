@@ -565,8 +565,8 @@ bool TForm_ConfigPanel::untouched(const char* edit) const {
 
 bool TForm_ConfigPanel::dialogMetric() const { return R("RadioButton5")->Checked(); }
 
-std::string configNumberText(double v, int mindigits, int maxdigits) {
-  std::string t = FloatToStrF(v, 7, maxdigits);
+std::string configNumberText(double v, int mindigits, int maxdigits, int precision) {
+  std::string t = FloatToStrF(v, precision, maxdigits);
   const size_t point = t.find('.');
   if (point == std::string::npos || t.find('E') != std::string::npos) return t;
   size_t end = t.size();
@@ -578,6 +578,10 @@ std::string configNumberText(double v, int mindigits, int maxdigits) {
 
 std::string configLengthText(double cm, bool metric) {
   return metric ? configNumberText(cm, 4, 5) : configNumberText(cm * 0.3937007874015748, 5, 6);
+}
+
+std::string configRateText(double cmPerMin, bool metric) {
+  return configNumberText(metric ? cmPerMin : cmPerMin * 0.3937007874015748, 3, 6, 15);
 }
 
 std::string passCountText(double passes) { return IntToStr(roundhalf(latheWholePasses(passes))); }

@@ -125,11 +125,16 @@ std::string configFilePath();
 // from `mindigits` up to `maxdigits` decimals, as many as the value needs.
 // A value read back from config.txt (single precision, six decimals) shows
 // as it was typed, without the noise of its binary form.
-std::string configNumberText(double v, int mindigits, int maxdigits);
+// `precision` significant digits: 15 for a value config.txt keeps in
+// double precision.
+std::string configNumberText(double v, int mindigits, int maxdigits, int precision = 7);
 // The text an edit of the dialog shows for a length held in cm, in the
 // dialog's unit: 4 or 5 decimals in cm, 5 or 6 in inches. config.txt keeps
 // six decimals of its unit, so a length read from a file in inches is good
 // to five decimals of a centimetre.
 std::string configLengthText(double cm, bool metric);
+// A rate held in cm/min, in the dialog's unit: 3 to 6 decimals, every digit
+// typed (config.txt keeps rates in double precision).
+std::string configRateText(double cmPerMin, bool metric);
 // A number of passes: a whole number without decimals.
 std::string passCountText(double passes);

@@ -89,14 +89,10 @@ long double TForm_Quorvik::ComputeCostfunc(const CadObject* routlist, int32_t co
   const long double tapcharge = d[4] * taps[0] + d[5] * taps[1] + d[6] * taps[2];
 
   // The single-cut depth follows the material, and stays so after the
-  // estimate while milling's setting is linked to it; the lathe goes on
-  // with its own values.
+  // estimate while milling's setting is linked to it.
   const double singlecut =
       materialSingleCut(matkind, depthofsinglecut, plasticsinglecut, aluminumsinglecut, woodsinglecut, othersinglecut);
-  if (depthofsinglecutlinked && depthofsinglecut != singlecut) {
-    keepLatheDepths();
-    depthofsinglecut = singlecut;
-  }
+  if (depthofsinglecutlinked && depthofsinglecut != singlecut) depthofsinglecut = singlecut;
   MachiningTimeInput in;
   in.materialkind = matkind;
   in.singlecut = singlecut;

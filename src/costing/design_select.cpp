@@ -491,7 +491,6 @@ void TForm_DesignSelect::Button1Click() {
   if (!f || !f->menuitem("DepthofCut1")->Checked()) return;
   const double limit = materialMaxDepth(matkind, matthick, f->drilldiameter);
   if (f->depthofcut > limit) {
-    f->keepLatheDepths();
     f->depthofcut = limit;
     const std::string depth = conv.metric ? FloatToStrF(f->depthofcut, 4, 2) + "cm"
                                           : FloatToStrF(f->depthofcut / 2.54, 5, 3) + INCHMARK;

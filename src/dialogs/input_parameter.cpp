@@ -242,8 +242,6 @@ void TForm_InputParameter::depthMode() {
   const double v = f->customdepthofcut;
   const bool typed = valid;
   if (valid && (v < 0 || v > (metric ? M : M / 2.54))) valid = false;
-  // Milling's depths: the lathe goes on with its own values.
-  f->keepLatheDepths();
   if (valid) f->depthofcut = metric ? v : v * 2.54;
   else if (typed && v >= 0) f->depthofcut = M;  // too deep: the material's maximum
   customdepthtext = depthCaptionText(f->depthofcut, metric);

@@ -89,11 +89,8 @@ void TForm_Quorvik::Export1Click(TComponent*) {
           scriptpath))
     return;
   // Milling's setting follows its material while linked to it; a value of
-  // the user's own stays. The lathe goes on with its own values either way.
-  if (depthofsinglecutlinked && depthofsinglecut != singlecut) {
-    keepLatheDepths();
-    depthofsinglecut = singlecut;
-  }
+  // the user's own stays.
+  if (depthofsinglecutlinked && depthofsinglecut != singlecut) depthofsinglecut = singlecut;
 
   // Read back: the G-code is made from the file the user keeps.
   std::vector<std::string> lines;

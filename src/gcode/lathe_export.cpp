@@ -24,8 +24,6 @@ LatheDialect TForm_Quorvik::latheDialectfunc() {
   TRACE("TForm_Quorvik::latheDialectfunc");
   LatheDialect d;
   fillSharedDialectFields(*this, d);
-  d.userxd = [this](double x) { return axistouserxmdfunc(x); };
-  d.useryd = [this](double y) { return axistouserymdfunc(y); };
   d.usert = [this](int32_t t) { return axistousertfunc(t); };
   return d;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/numbers.h"
+#include "gcode/incremental.h"
 #include "gcode/line_text.h"
 #include "gcode/milltranslator.h"
 #include "gcode/routscript.h"
@@ -95,6 +96,15 @@ class Translator {
   }
   double len(double machineunits) const { return machineunits * d_.machtocm * unit_; }
 
+  // The X and Z words of a straight move to the place (x, y), which the
+  // tool then holds.
+  void moveTo(int64_t x, int64_t y, double& X, double& Z) {
+    px_ = x, py_ = y;
+    double wx, wy;
+    pen_.moveTo(len(double(x)), len(double(y)), wx, wy);
+    axes(wx, wy, X, Z);
+  }
+
   void feed(double rate) {
     suffix_.clear();
     if (rate > 0 && d_.issuefeedrate == 1) {
@@ -136,6 +146,8 @@ class Translator {
     double X, Z;
     axes(len(tx), len(ty), X, Z);
     line("%s X%f Z%f%s", w_[0], X, Z, suffix_.c_str());
+    px_ = static_cast<int64_t>(tx), py_ = static_cast<int64_t>(ty);
+    pen_.place(len(tx), len(ty));
     if (code >= 10000 && code <= 999999999) line("G4 P%f", code * 0.000001);
   }
 
@@ -151,7 +163,7 @@ class Translator {
     feed(d_.cuttingmoverate);
     if (kz[0] == 1 && d_.issueg61g64 == 1) line("G64");
     double X, Z;
-    axes(len(double(l.a())), len(double(dy)), X, Z);
+    moveTo(px_ + l.a(), py_ + dy, X, Z);
     if (aword) line("%s X%f Z%f A%f%s", w_[1], X, Z, adeg, suffix_.c_str());
     else line("%s X%f Z%f%s", w_[1], X, Z, suffix_.c_str());
     if (kz[0] == 3 && d_.issueg61g64 == 1) line("G61");
@@ -161,13 +173,18 @@ class Translator {
   bool arc(RoutScriptReader& l) {
     int32_t f[5];  // R, A0, A1, K, Z
     if (!l.fields(f, 5)) return false;
-    const double DY = d_.coordinatesystem == 0 ? -double(l.b()) : double(l.b());
+    const bool mirrored = d_.coordinatesystem == 0;
+    const int64_t DY = mirrored ? -int64_t{l.b()} : int64_t{l.b()};
     const int64_t A0 = d_.usert(f[1]), A1 = d_.usert(f[2]);
     if (prev_ == 'm') line("G91");
     feed(d_.cuttingmoverate);
-    const double dx = l.a() * d_.machtocm, dy = DY * d_.machtocm, r = f[0] * d_.machtocm;
-    const double a1 = A1 / 3600.0 * PI11 / 180.0;
-    const double ex = r * std::cos(a1) - dx, ey = r * std::sin(a1) - dy;
+    // The centre and the end as places: the words are their differences
+    // from where the tool stands. The arc ends on the whole unit nearest its
+    // end, where the script's writer expects the tool.
+    double I, K, X, Z;
+    pen_.offsetTo(len(double(px_ - l.a())), len(double(py_ - DY)), I, K);
+    const ScriptStep step = arcStep(l.a(), l.b(), f[0], f[2]);
+    moveTo(px_ + step.dx, py_ + (mirrored ? -step.dy : step.dy), X, Z);
     if (f[3] == 1 && d_.issueg61g64 == 1) line("G64");
     // The sense of the arc in the XZ plane, where G03 turns from +Z toward
     // +X. With the drawing's x on Z and its y on X a turn of the drawing
@@ -175,52 +192,55 @@ class Translator {
     // Chosen otherwise, the arc would bulge to the wrong side of its chord
     // and cut into the part.
     const bool ccw = A1 - A0 > 0;
-    const double u = unit_;
-    if (d_.invertxwithy == 1)
-      line("%s X%f Z%f I%f K%f%s", ccw ? w_[2] : w_[3], finite(ex * u), finite(ey * u), finite(-dx * u),
-           finite(-dy * u), suffix_.c_str());
-    else
-      line("%s X%f Z%f I%f K%f%s", ccw ? w_[3] : w_[2], finite(ey * u), finite(ex * u), finite(-dy * u),
-           finite(-dx * u), suffix_.c_str());
+    double IX, KZ;
+    axes(I, K, IX, KZ);
+    line("%s X%f Z%f I%f K%f%s", ccw == (d_.invertxwithy == 1) ? w_[2] : w_[3], X, Z, IX, KZ, suffix_.c_str());
     if (f[3] == 3 && d_.issueg61g64 == 1) line("G61");
     return true;
   }
 
   // A parabola as a chain of straight cuts, sampled every 100 units of its
   // own x. A rotated one is sampled in its frame, then turned and taken to
-  // the user's axes.
+  // the user's axes. Each sample is a place measured from where the curve
+  // starts; the curve ends where the script's writer expects it.
   bool parabola(RoutScriptReader& l, bool rotated) {
     int32_t f[8];  // X3 Y3 X2 Y2 [ROT] K Z
     if (!l.fields(f, rotated ? 7 : 6)) return false;
+    const bool mirrored = d_.coordinatesystem == 0;
     double X1 = l.a(), Y1 = l.b(), X3 = f[0], Y3 = f[1], X2 = f[2], Y2 = f[3];
     const int32_t K = rotated ? f[5] : f[4];
     const double rot = rotated ? f[4] / 3600.0 * PI11 / 180.0 : 0.0;
-    if (!rotated && d_.coordinatesystem == 0) Y1 = -Y1, Y3 = -Y3, Y2 = -Y2;
+    ScriptStep end{int64_t{f[2]} - l.a(), int64_t{f[3]} - l.b()};
+    if (rotated) end = rotatedParabolaStep(X1, Y1, X2, Y2, f[4]);
+    if (mirrored) end.dy = -end.dy;
+    if (!rotated && mirrored) Y1 = -Y1, Y3 = -Y3, Y2 = -Y2;
     if (prev_ == 'm') line("G91");
     feed(d_.cuttingmoverate);
     double a = 0, b = 0, c = 0;
     const bool curve = fitParabola(X1, Y1, X3, Y3, X2, Y2, a, b, c);
     // Without a parabola through the points, the chord from start to end.
     auto at = [&](double x) { return curve ? a * x * x + b * x + c : (x == X2 ? Y2 : Y1); };
+    // A point of the curve's frame, in the user's axes up to a shift.
+    const double cs = std::cos(rot), sn = std::sin(rot);
     auto place = [&](double x, double y, double& px, double& py) {
       if (!rotated) {
         px = x, py = y;
         return;
       }
-      const double cs = std::cos(rot), sn = std::sin(rot);
-      px = d_.userxd(x * cs - y * sn);
-      py = d_.useryd(x * sn + y * cs);
+      px = x * cs - y * sn;
+      py = x * sn + y * cs;
+      if (mirrored) py = -py;
     };
     if (d_.issueg61g64 == 1) line("G64");
-    double px, py;
-    place(X1, Y1, px, py);
+    double sx, sy;
+    place(X1, Y1, sx, sy);
+    const double ox = static_cast<double>(px_) - sx, oy = static_cast<double>(py_) - sy;
     auto segment = [&](double x) {
-      double qx, qy;
+      double qx, qy, wx, wy, X, Z;
       place(x, at(x), qx, qy);
-      double X, Z;
-      axes(len(qx - px), len(qy - py), X, Z);
+      pen_.moveTo(len(ox + qx), len(oy + qy), wx, wy);
+      axes(wx, wy, X, Z);
       line("%s X%f Z%f%s", w_[1], X, Z, suffix_.c_str());
-      px = qx, py = qy;
     };
     if (curve) {
       const int64_t x1 = l.a(), x2 = f[2];
@@ -234,6 +254,7 @@ class Translator {
         for (int64_t x = x1; x > x2; x -= step) segment(double(x));
     }
     segment(X2);
+    px_ += end.dx, py_ += end.dy;
     if ((K == 0 || K == 3) && d_.issueg61g64 == 1) line("G61");
     return true;
   }
@@ -248,6 +269,10 @@ class Translator {
   bool spindleon_ = false;
   bool haveorigin_ = false;
   double originx_ = 0, originy_ = 0;
+  // Where the script has the tool (MachineUnit, the user's axes from the
+  // origin the rapids are measured from), and where the G-code has it.
+  int64_t px_ = 0, py_ = 0;
+  IncrementalPen pen_;
 };
 
 }  // namespace

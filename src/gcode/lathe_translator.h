@@ -22,13 +22,10 @@ struct LatheDialect {
   double rapidmoverate = -1, cuttingmoverate = -1;  // cm/min; <= 0 left to the controller
   bool metric = true;
   double machtocm = 1.0 / 5669.29133858;
-  // MachineUnit points to user coordinates from the work origin: whole
-  // units for rapid targets, fractional for the points of rotated parabolas,
-  // and the handedness of script angles.
+  // MachineUnit points to user coordinates from the work origin (rapid
+  // targets), and the handedness of script angles.
   std::function<int32_t(int32_t)> userx = [](int32_t x) { return x; };
   std::function<int32_t(int32_t)> usery = [](int32_t y) { return y; };
-  std::function<double(double)> userxd = [](double x) { return x; };
-  std::function<double(double)> useryd = [](double y) { return y; };
   std::function<int32_t(int32_t)> usert = [](int32_t t) { return t; };
 };
 

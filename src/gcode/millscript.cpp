@@ -7,6 +7,7 @@
 #include "app/numbers.h"
 #include "app/objectstore.h"
 #include "gcode/continuity.h"
+#include "gcode/incremental.h"
 #include "gcode/routscript.h"
 
 double scriptDepthUnits(double cm) { return cm * 14400 * 0.39370078740157477; }
@@ -117,6 +118,7 @@ class Generator {
     rows_.clear();
     arena_.clear();
     cx_ = cy_ = 0;
+    dcx_ = dcy_ = 0;
     zmax_ = 0;
     zp_ = p0;
   }
@@ -138,25 +140,17 @@ class Generator {
         open = true;
       } else {
         const int64_t gx = sx - prevex, gy = sy - prevey;
-        if (gx != 0 || gy != 0) {
-          const double d = std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy);
-          if (d > h_) {
-            if (!replay()) return false;
-            openChain(sx, sy, p0);
-            if (!rapid(sx, sy)) return false;
-          } else {
-            const int64_t zt = depthOf(i);
-            if (!fits(gx) || !fits(gy)) return coordinateError();
-            std::string text;
-            appendScriptInt(text, gx);
-            text += ' ';
-            appendScriptInt(text, gy);
-            text += " r 0";
-            cx_ += gx;
-            cy_ += gy;
-            if (zt > f_) deep_ = true;
-            if (!addRow(text, zt, std::min(zp_, zt), reached_[i], -1, cx_, cy_)) return false;
-          }
+        const double d = std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy);
+        if ((gx != 0 || gy != 0) && d > h_) {
+          if (!replay()) return false;
+          openChain(sx, sy, p0);
+          if (!rapid(sx, sy)) return false;
+        } else if (gx != 0 || gy != 0 || (!startsAtTool(e) && (x0_ + cx_ != sx || y0_ + cy_ != sy))) {
+          // A link over the gap, or to the drawn start from where a curve
+          // left the tool.
+          dcx_ += gx;
+          dcy_ += gy;
+          if (!link(i, sx - x0_ - cx_, sy - y0_ - cy_, reached_[i])) return false;
         }
       }
       if (!element(i, sx, sy, ex, ey)) return false;
@@ -164,6 +158,25 @@ class Generator {
       prevey = ey;
     }
     return !open || replay();
+  }
+
+  // A straight cut or an arc is written from wherever the tool is; anything
+  // else starts at its drawn start.
+  static bool startsAtTool(const CadObject& e) { return e.kind == KindLine || e.kind == KindArc; }
+
+  // A straight link of (lx, ly) at the depth of element i.
+  bool link(int32_t i, int64_t lx, int64_t ly, int64_t z0) {
+    const int64_t zt = depthOf(i);
+    if (!fits(lx) || !fits(ly)) return coordinateError();
+    std::string text;
+    appendScriptInt(text, lx);
+    text += ' ';
+    appendScriptInt(text, ly);
+    text += " r 0";
+    cx_ += lx;
+    cy_ += ly;
+    if (zt > f_) deep_ = true;
+    return addRow(text, zt, std::min(zp_, zt), z0, -1, cx_, cy_);
   }
 
   bool coordinateError() {
@@ -178,6 +191,9 @@ class Generator {
     const int64_t z0 = reached_[i];
     const int64_t z = std::min(zp_, zt);
     const int32_t k = codes_[i];
+    // Where the translator has the tool, and where this element leaves it.
+    const int64_t toolx = x0_ + cx_, tooly = y0_ + cy_;
+    ScriptStep step;
     std::string text;
     auto put = [&text](int64_t v) {
       appendScriptInt(text, v);
@@ -207,23 +223,25 @@ class Generator {
         text = "0 0 r 0";
         break;
       case KindLine:
-        if (!fits(static_cast<int64_t>(e.x2) - e.x1) || !fits(static_cast<int64_t>(e.y2) - e.y1))
-          return coordinateError();
-        put(static_cast<int64_t>(e.x2) - e.x1);
-        put(static_cast<int64_t>(e.y2) - e.y1);
+        // From where the tool is to the line's end.
+        if (!fits(e.x2 - toolx) || !fits(e.y2 - tooly)) return coordinateError();
+        put(e.x2 - toolx);
+        put(e.y2 - tooly);
         text += "r ";
         appendScriptInt(text, k);
+        step = {e.x2 - toolx, e.y2 - tooly};
         break;
       case KindArc:
-        if (!fits(static_cast<int64_t>(e.x1) - e.x3) || !fits(static_cast<int64_t>(e.y1) - e.y3))
-          return coordinateError();
-        put(static_cast<int64_t>(e.x1) - e.x3);
-        put(static_cast<int64_t>(e.y1) - e.y3);
+        // From where the tool is to the arc's own centre.
+        if (!fits(toolx - e.x3) || !fits(tooly - e.y3)) return coordinateError();
+        put(toolx - e.x3);
+        put(tooly - e.y3);
         text += "c ";
         put(e.radius);
         put(e.beginangle);
         put(e.endangle);
         appendScriptInt(text, k);
+        step = arcStep(toolx - e.x3, tooly - e.y3, e.radius, e.endangle);
         break;
       case KindSpline:
       case KindRotatedSpline:
@@ -236,13 +254,17 @@ class Generator {
         put(e.y2);
         if (e.kind == KindRotatedSpline) put(e.radius);
         appendScriptInt(text, k);
+        step = {ex - sx, ey - sy};
+        if (e.kind == KindRotatedSpline) step = rotatedParabolaStep(e.x1, e.y1, e.x2, e.y2, e.radius);
         break;
     }
     if (e.kind != KindPoint && (!fits(ex - sx) || !fits(ey - sy))) return coordinateError();
     reached_[i] = z;
     if (e.kind != KindPoint) {
-      cx_ += ex - sx;
-      cy_ += ey - sy;
+      cx_ += step.dx;
+      cy_ += step.dy;
+      dcx_ += ex - sx;
+      dcy_ += ey - sy;
     }
     return addRow(text, zt, z, z0, i, cx_, cy_);
   }
@@ -252,6 +274,19 @@ class Generator {
   // elsewhere (a skipped row, an open chain), and before the first row of
   // every pass with peck drilling.
   bool replay() {
+    // A chain drawn closed ends where it began, also where a curve at its
+    // end left the tool a unit beside that.
+    if (!rows_.empty() && dcx_ == 0 && dcy_ == 0 && (cx_ != 0 || cy_ != 0)) {
+      const Row& last = rows_.back();
+      const int64_t lx = -cx_, ly = -cy_, z = last.reached;
+      std::string text;
+      appendScriptInt(text, lx);
+      text += ' ';
+      appendScriptInt(text, ly);
+      text += " r 0";
+      cx_ = cy_ = 0;
+      if (!addRow(text, last.depth, z, z, -1, 0, 0)) return false;
+    }
     const size_t n = rows_.size();
     if (n == 0 || zp_ >= zmax_) return true;
     const bool closed = cx_ == 0 && cy_ == 0;
@@ -300,7 +335,9 @@ class Generator {
   std::vector<int64_t> reached_;
   std::vector<Row> rows_;
   std::string arena_;
-  int64_t x0_ = 0, y0_ = 0, cx_ = 0, cy_ = 0, zmax_ = 0, zp_ = 0;
+  // The chain's start, where the translator has the tool from there, and
+  // the drawn displacement (zero when the chain closes).
+  int64_t x0_ = 0, y0_ = 0, cx_ = 0, cy_ = 0, dcx_ = 0, dcy_ = 0, zmax_ = 0, zp_ = 0;
   bool finishing_ = false, deep_ = false;
   int32_t lastlevel_ = 18;
   int64_t lines_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/numbers.h"
+#include "gcode/incremental.h"
 #include "gcode/line_text.h"
 #include "gcode/routscript.h"
 
@@ -84,8 +85,8 @@ class Translator {
           powerchanged_ = true;
           beamon_ = false;
           break;
-        case 'x': curx_ += r.a(); break;
-        case 'y': cury_ += d_.coordinatesystem == 0 ? -static_cast<int64_t>(r.a()) : r.a(); break;
+        case 'x': shiftTo(curx_ + r.a(), cury_); break;
+        case 'y': shiftTo(curx_, cury_ + (d_.coordinatesystem == 0 ? -static_cast<int64_t>(r.a()) : r.a())); break;
         default: handled = false;
       }
       if (!handled) continue;
@@ -211,6 +212,17 @@ class Translator {
     if (feedinforce_ != Feed::Cut) feed(d_.cuttingmoverate, Feed::Cut);
   }
 
+  // The words of a move to the place (x, y) (MachineUnit, fractions for
+  // the points of curves), measured from where the G-code has the tool.
+  void wordsTo(double x, double y, double& wx, double& wy) { pen_.moveTo(out(x), out(y), wx, wy); }
+
+  // The place the script measures from moves, the tool staying.
+  void shiftTo(int64_t x, int64_t y) {
+    pen_.shift(out(static_cast<double>(curx_)), out(static_cast<double>(cury_)), out(static_cast<double>(x)),
+               out(static_cast<double>(y)));
+    curx_ = x, cury_ = y;
+  }
+
   void moveLine(double dx, double dy) {
     if (std::fabs(dx) > TINY || std::fabs(dy) > TINY) {
       if (d_.invertxwithy == 1) line("%s X%f Y%f%s", g1(), dy, dx, tail());
@@ -255,6 +267,7 @@ class Translator {
     retract();
     if (mill_) spindleStart();
     const double xo = out(static_cast<double>(curx_)), yo = out(static_cast<double>(cury_));
+    pen_.place(xo, yo);
     const bool inv = d_.invertxwithy == 1;
     if (d_.axis4enabled && d_.axis4mode == 0) line("%s A%f%s", g0(), d_.axis4initialangle, tail());
     if (tracking_) {
@@ -283,7 +296,8 @@ class Translator {
     const int64_t sx = userX(), sy = userY();
     curx_ += dx;
     cury_ += dy;
-    const double dxo = out(static_cast<double>(dx)), dyo = out(static_cast<double>(dy));
+    double dxo, dyo;
+    wordsTo(static_cast<double>(curx_), static_cast<double>(cury_), dxo, dyo);
     startCut(z0);
     if (laser_ || torch_) {
       if (laser_ && d_.toolzorigin == 0) {
@@ -335,26 +349,34 @@ class Translator {
     int32_t f[6];
     if (!r.fields(f, 6)) return false;
     const int32_t rad = f[0], k = f[3], z = f[4], z0 = f[5];
-    const double a0 = d_.coordinatesystem == 0 ? -static_cast<double>(f[1]) : f[1];
-    const double a1 = d_.coordinatesystem == 0 ? -static_cast<double>(f[2]) : f[2];
-    const double dx = r.a(), dy = d_.coordinatesystem == 0 ? -static_cast<double>(r.b()) : r.b();
+    const bool mirrored = d_.coordinatesystem == 0;
+    const double a0 = mirrored ? -static_cast<double>(f[1]) : f[1];
+    const double a1 = mirrored ? -static_cast<double>(f[2]) : f[2];
+    const double dx = r.a(), dy = mirrored ? -static_cast<double>(r.b()) : r.b();
     startCut(z0);
     curveStart(z);
     if (k == 1 && d_.issueg61g64 == 1) line("G64");
-    auto rx = [&](double t) { return rad * std::cos(t / 3600.0 * PI11 / 180.0) - dx; };
-    auto ry = [&](double t) { return rad * std::sin(t / 3600.0 * PI11 / 180.0) - dy; };
+    // Points of the circle as places: the centre is where the script puts
+    // it, whole units from the start.
+    const double cx = static_cast<double>(curx_) - dx, cy = static_cast<double>(cury_) - dy;
+    auto px = [&](double t) { return cx + rad * std::cos(t / 3600.0 * PI11 / 180.0); };
+    auto py = [&](double t) { return cy + rad * std::sin(t / 3600.0 * PI11 / 180.0); };
+    // The arc ends on the whole unit nearest its end, where the script's
+    // writer expects the tool.
+    const ScriptStep step = arcStep(r.a(), r.b(), rad, f[2]);
+    const int64_t ex = curx_ + step.dx, ey = cury_ + (mirrored ? -step.dy : step.dy);
     if (tracking_) {
-      const int64_t sx = curx_, sy = cury_;
-      double lastx = out(rx(a0)), lasty = out(ry(a0));
       double lasta = angleAt(userX(), userY());
       auto visit = [&](double t) {
-        const double ox = out(rx(t)), oy = out(ry(t));
-        const double a = angleAt(sx + roundhalf64(rx(t)) + firstrapidx_, sy + roundhalf64(ry(t)) + firstrapidy_);
-        const double ddx = ox - lastx, ddy = oy - lasty, da = a - lasta;
+        const double x = px(t), y = py(t);
+        const double a = angleAt(roundhalf64(x) + firstrapidx_, roundhalf64(y) + firstrapidy_);
+        const double da = a - lasta;
+        double ddx, ddy;
+        IncrementalPen trial = pen_;
+        trial.moveTo(out(x), out(y), ddx, ddy);
         if (std::fabs(ddx) > TINY || std::fabs(ddy) > TINY || std::fabs(da) > TINY) {
+          pen_ = trial;
           trackedMove(ddx, ddy, da);
-          lastx = ox;
-          lasty = oy;
           lasta = a;
         }
       };
@@ -364,20 +386,17 @@ class Translator {
         for (double t = a0 - 3600; t > a1; t -= 3600) visit(t);
       visit(a1);
     } else {
-      const double dxc = dx * d_.machtocm, dyc = dy * d_.machtocm;
-      // The arc ends on the whole unit the position is kept in: the moves
-      // after it are relative, so a fraction left over at each arc would
-      // add up along the chain and walk the tool off its path.
-      const double ex = out(static_cast<double>(roundhalf64(rx(a1)))), ey = out(static_cast<double>(roundhalf64(ry(a1))));
-      const double ci = -dxc * unit_, cj = -dyc * unit_;
+      double ci, cj, wx, wy;
+      pen_.offsetTo(out(cx), out(cy), ci, cj);
+      wordsTo(static_cast<double>(ex), static_cast<double>(ey), wx, wy);
       const bool ccw = a1 - a0 > 0;
       if (d_.invertxwithy == 1)
-        line("%s X%f Y%f I%f J%f%s", ccw ? w_[2] : w_[3], ey, ex, cj, ci, tail());
+        line("%s X%f Y%f I%f J%f%s", ccw ? w_[2] : w_[3], wy, wx, cj, ci, tail());
       else
-        line("%s X%f Y%f I%f J%f%s", ccw ? w_[3] : w_[2], ex, ey, ci, cj, tail());
+        line("%s X%f Y%f I%f J%f%s", ccw ? w_[3] : w_[2], wx, wy, ci, cj, tail());
     }
-    curx_ += roundhalf64(rx(a1));
-    cury_ += roundhalf64(ry(a1));
+    curx_ = ex;
+    cury_ = ey;
     if (k == 3 && d_.issueg61g64 == 1) line("G61");
     curdepth_ = z;
     return true;
@@ -423,27 +442,27 @@ class Translator {
     auto fx = [&](double x) { return a * x * x + b * x + c; };
     double p0x, p0y;
     frame(x1, y1, p0x, p0y);
-    double lastx = p0x, lasty = p0y;
+    // Each sample is a place measured from where the curve starts.
     const int64_t sx = curx_, sy = cury_;
+    const double ox = static_cast<double>(sx) - p0x, oy = static_cast<double>(sy) - p0y;
     double lasta = tracking_ ? angleAt(userX(), userY()) : 0;
     if (d_.issueg61g64 == 1) line("G64");
     auto sample = [&](double x, double y) {
-      double px, py;
+      double px, py, ddx, ddy;
       frame(x, y, px, py);
-      const double ddx = out(px - lastx), ddy = out(py - lasty);
+      IncrementalPen trial = pen_;
+      trial.moveTo(out(ox + px), out(oy + py), ddx, ddy);
       if (tracking_) {
         const double an = angleAt(sx + roundhalf64(px - p0x) + firstrapidx_, sy + roundhalf64(py - p0y) + firstrapidy_);
         const double da = an - lasta;
         if (std::fabs(ddx) > TINY || std::fabs(ddy) > TINY || std::fabs(da) > TINY) {
+          pen_ = trial;
           trackedMove(ddx, ddy, da);
-          lastx = px;
-          lasty = py;
           lasta = an;
         }
       } else if (std::fabs(ddx) > TINY || std::fabs(ddy) > TINY) {
+        pen_ = trial;
         moveLine(ddx, ddy);
-        lastx = px;
-        lasty = py;
       }
     };
     if (curve) {
@@ -457,12 +476,13 @@ class Translator {
       else
         for (int64_t x = ix1; x > ix2; x -= step) sample(static_cast<double>(x), fx(static_cast<double>(x)));
     }
-    const double endy = curve ? fx(x2) : y2;
-    sample(x2, endy);
-    double ex, ey;
-    frame(x2, endy, ex, ey);
-    curx_ = sx + roundhalf64(ex - p0x);
-    cury_ = sy + roundhalf64(ey - p0y);
+    sample(x2, curve ? fx(x2) : y2);
+    // The tool's place goes on from the end in whole units, as the script
+    // was written to expect.
+    ScriptStep end{int64_t{f[2]} - r.a(), int64_t{f[3]} - r.b()};
+    if (rotated) end = rotatedParabolaStep(x1, r.b(), x2, f[3], rot);
+    curx_ = sx + end.dx;
+    cury_ = sy + (d_.coordinatesystem == 0 ? -end.dy : end.dy);
     if ((k == 0 || k == 3) && d_.issueg61g64 == 1) line("G61");
     curdepth_ = z;
     return true;
@@ -498,7 +518,10 @@ class Translator {
   const char* w_[9];
   int64_t linenumber_ = 0;
   char prevletter_ = 'r';
+  // Where the script has the tool (MachineUnit, from the first rapid's
+  // target or the work origin), and where the G-code has it.
   int64_t curx_ = 0, cury_ = 0;
+  IncrementalPen pen_;
   int32_t curdepth_ = 0;
   int64_t firstrapidx_ = 0, firstrapidy_ = 0;
   bool firstrapiddone_ = false, spindlestarted_ = false, beamon_ = false, powerchanged_ = true;

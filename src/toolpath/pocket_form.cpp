@@ -688,8 +688,15 @@ void TForm_Quorvik::bindToolpathCommands() {
   if (TMenuItem* item = menuitem("Pocket1")) item->OnClick = guarded([this] { Pocket1Click(); });
 }
 
-LatheDepths TForm_Quorvik::latheDepths() const {
-  if (lathedepthskept) return lathedepths;
+LatheDepths TForm_Quorvik::latheDepths() const { return lathedepthskept ? lathedepths : millingDepthsForLathe(); }
+
+void TForm_Quorvik::giveLatheDepths() {
+  TRACE("TForm_Quorvik::giveLatheDepths");
+  lathedepths = millingDepthsForLathe();
+  lathedepthskept = 1;
+}
+
+LatheDepths TForm_Quorvik::millingDepthsForLathe() const {
   // Linked to the material: the lathe's own finishing, as the configuration
   // dialog shows it. Milling's finishing depth read as a number of passes
   // is a whole number of them.
@@ -701,12 +708,6 @@ LatheDepths TForm_Quorvik::latheDepths() const {
   v.roughlinked = depthofsinglecutlinked;
   v.finishlinked = depthofsinglecutfinishlinked;
   return v;
-}
-
-void TForm_Quorvik::keepLatheDepths() {
-  TRACE("TForm_Quorvik::keepLatheDepths");
-  lathedepths = latheDepths();
-  lathedepthskept = 1;
 }
 
 namespace {

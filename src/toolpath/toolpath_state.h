@@ -34,11 +34,10 @@ struct ToolpathState {
   uint8_t routwindowwarned = 0, routautowarned = 0;
   // The object picked for the last contour of revolution.
   int32_t revolutionpickobj = 0;
-  // The lathe's roughing and finishing values. A config.txt written before
-  // they had lines of their own gives the lathe the depth settings milling
-  // has; then the lathe goes on with those until a command of either
-  // machine changes one of them (see keepLatheDepths). From then on, and
-  // whenever config.txt holds them, the lathe's values are kept here.
+  // The lathe's roughing and finishing values, kept here once given:
+  // reading config.txt gives them, from the lathe's own lines or, in a file
+  // without them, from the depth settings milling has; after that only the
+  // lathe's commands change them. Until then the lathe shows milling's.
   uint8_t lathedepthskept = 0;
   LatheDepths lathedepths;
 };

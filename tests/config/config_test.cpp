@@ -675,6 +675,50 @@ TEST_F(Config, TheParabolaStepShowsAsTyped) {
   }
 }
 
+// Rates with more digits than single precision holds: the panel shows them
+// and config.txt keeps them as typed, through SAVE and a restart, in either
+// unit; the other unit shows the applied rate converted to its last digit.
+TEST_F(Config, TheRatesComeBackAsTyped) {
+  struct Case {
+    bool metric;
+    const char* typed[3];   // rapid, cutting, down
+    const char* other[3];   // shown after switching the dialog's unit
+  } cases[] = {{true, {"1234.567", "250.125", "33.3333"}, {"486.050", "98.474409", "13.123346"}},
+               {false, {"100.25", "1234.567", "0.123457"}, {"254.635", "3135.80018", "0.313581"}}};
+  const char* const edits[3] = {"Edit8", "Edit9", "Edit10"};
+  const char* const twins[3] = {"Edit24", "Edit25", "Edit26"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metric ? "cm/min" : "in/min");
+    readShipped();
+    setMetric(c.metric);
+    open();
+    for (int k = 0; k < 3; ++k) {
+      d->C(k == 0 ? "CheckBox13" : k == 1 ? "CheckBox14" : "CheckBox15")->SetChecked(false);
+      type(edits[k], c.typed[k]);
+    }
+    apply();
+    ASSERT_TRUE(d->applied()) << (boxes().empty() ? "" : boxes()[0]);
+    const std::string saved = saveAndRestart();
+    open();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(edits[k]);
+      const std::string written = configDecimal(StrToFloat(c.typed[k]));
+      EXPECT_EQ(lineOf(saved, 10 + k).substr(0, written.size() + 1), written + " ");
+      // Every digit typed, and at least three decimals.
+      std::string shown = c.typed[k];
+      while (shown.size() - shown.find('.') < 4) shown += '0';
+      EXPECT_EQ(d->E(edits[k])->Text(), shown);
+      EXPECT_EQ(d->E(twins[k])->Text(), shown);
+    }
+    d->R(c.metric ? "RadioButton4" : "RadioButton5")->SetChecked(true);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(d->E(edits[k])->Text(), c.other[k]) << edits[k];
+    d->CloseWindowClicked();
+    fs::remove(dir + "/config.txt");
+    delete Form_ConfigPanel;
+    Form_ConfigPanel = d = new TForm_ConfigPanel();
+  }
+}
+
 // The sequence a lathe user follows: values set on the Contour of
 // Revolution sheet, a milling depth preset, the panel saved: the lathe's
 // values come back after a restart, and its passes stay a whole number.
@@ -717,7 +761,6 @@ TEST_F(Config, AFileWithoutTheLathesLinesGivesTheLatheMillingsValues) {
   std::ofstream(dir + "/config.txt", std::ios::binary) << old;
   f->installfolder = dir;
   ASSERT_TRUE(f->readconfigfunc());
-  EXPECT_EQ(f->lathedepthskept, 0);
   EXPECT_EQ(f->depthofsinglecut, static_cast<double>(0.3f));
   EXPECT_EQ(f->depthofcutfinish, 1.5);
   const LatheDepths lathe = f->latheDepths();
@@ -729,6 +772,11 @@ TEST_F(Config, AFileWithoutTheLathesLinesGivesTheLatheMillingsValues) {
   EXPECT_EQ(saved.substr(0, old.size()), old);
   EXPECT_EQ(lineOf(saved, 53).substr(0, 9), "0.300000 ");
   EXPECT_EQ(lineOf(saved, 56).substr(0, 2), "2 ");
+  // Milling's depths changed afterwards leave the lathe's as they were read.
+  f->DepthofCut500cm1Click();
+  f->depthofcutfinish = 4.0;
+  EXPECT_EQ(f->latheDepths().rough, static_cast<double>(0.3f));
+  EXPECT_EQ(f->latheDepths().passes, 2.0);
 }
 
 }  // namespace

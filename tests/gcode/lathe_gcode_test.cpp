@@ -85,10 +85,10 @@ TEST(LatheTranslator, ArcsParabolasAndFeeds) {
   // counter-clockwise in the drawing. With the drawing's x on Z and y on X
   // that is a turn from +Z toward +X, a G03; with the axes swapped a G02.
   EXPECT_EQ(latheBody(translate({"0 0 m", "5669 0 c 5669 0 648000 0 0"}, d)),
-            "G00 X0.000000 Z0.000000\nG91\nG03 X-0.000000 Z-19.998972 I-0.000000 K-9.999486\n");
+            "G00 X0.000000 Z0.000000\nG91\nG03 X0.000000 Z-19.998972 I0.000000 K-9.999486\n");
   d.invertxwithy = 1;
   EXPECT_EQ(latheBody(translate({"0 0 m", "5669 0 c 5669 0 648000 0 0"}, d)),
-            "G00 X0.000000 Z0.000000\nG91\nG02 X-19.998972 Z-0.000000 I-9.999486 K-0.000000\n");
+            "G00 X0.000000 Z0.000000\nG91\nG02 X-19.998972 Z0.000000 I-9.999486 K0.000000\n");
   d.invertxwithy = 0;
   // A parabola from x 0 to 250: samples at 0, 100, 200 and the end.
   const std::string p = latheBody(translate({"0 0 m", "0 0 p 100 100 250 625 0 0"}, d));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gcode/continuity.h"
+#include "gcode/lathe_script.h"
 #include "gcode/millscript.h"
 #include "gcode/routscript.h"
 #include "gcode_support.h"
@@ -135,6 +136,32 @@ TEST(MillScript, ClosedAndOpenChainPasses) {
             "0 0 m\n5669 0 r 0 2268 0\n0 5669 r 0 2268 0\n-5669 0 r 0 2268 0\n"
             "0 0 m\n5669 0 r 0 4536 2268\n0 5669 r 0 4536 2268\n-5669 0 r 0 4536 2268\n"
             "0 0 m\n5669 0 r 0 5669 4536\n0 5669 r 0 5669 4536\n-5669 0 r 0 5669 4536\n");
+}
+
+// An arc whose drawn end lies a unit off where its radius and angle end
+// it (the translators end it there, in whole units): what follows is written
+// from where the tool is, so that it ends where the drawing says.
+TEST(Scripts, AfterAnArcTheNextLineIsMeasuredFromWhereTheToolIs) {
+  CadObject arc = makeArc(0, 0, 5669, 162000, 486000);  // from (4009, 4009) to (-4009, 4009)
+  arc.y2 = 4010, arc.depth = 0.4;
+  const CadObject up = routLine(-4009, 4010, -4009, 6000, 0.4), dot = routPoint(-4009, 4010, 0.4);
+  CadObject back = routLine(-4009, 4010, 4009, 4009, 0.8);
+  // A straight cut starts from the tool; a point is first brought to its
+  // place; a chain drawn closed is closed before its next pass.
+  EXPECT_EQ(script({arc, up}), "4009 4009 m\n4009 4009 c 5669 162000 486000 0 2268 0\n0 1991 r 0 2268 0\n");
+  EXPECT_EQ(script({arc, dot}),
+            "4009 4009 m\n4009 4009 c 5669 162000 486000 0 2268 0\n0 1 r 0 2268 0\n0 0 r 0 2268 0\n");
+  MillScriptSettings deep;
+  deep.depthofcutfinish = 2.0;
+  CadObject last = arc;
+  last.depth = 0.8;
+  EXPECT_EQ(script({back, last}, deep, -1),
+            "-4009 4010 m\n8018 -1 r 0 2268 0\n4009 4009 c 5669 162000 486000 0 2268 0\n0 1 r 0 2268 2268\n"
+            "8018 -1 r 0 4535 2268\n4009 4009 c 5669 162000 486000 0 4535 2268\n0 1 r 0 4535 2268\n");
+  // The lathe's script alike.
+  int32_t codes[2] = {0, 0};
+  const CadObject both[2] = {arc, up};
+  EXPECT_EQ(writeLatheScript(both, 2, codes, -1), "4009 4009 m 0\n4009 4009 c 5669 162000 486000 0 0\n0 1991 r 0 0 0\n");
 }
 
 TEST(MillScript, FinishingPhase) {

@@ -250,9 +250,16 @@ struct ClickAt {
 // `at`), exported and followed. The moves are read with the side's X made
 // positive, Z along the axis as the G-code has it. With `seen`, a job whose
 // G-code was judged before gets that verdict again.
-Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a, bool inches = false, int side = 1,
-             int32_t firstroutlocation = 3, const ClickAt* at = nullptr,
-             std::map<std::string, Verdict>* seen = nullptr) {
+// The job itself: the profile as the G-code should cut it (mm, the side's
+// X made positive), what the click said, and the G-code.
+struct Turned {
+  std::vector<Pt> profile;
+  std::vector<std::string> boxes;
+  std::string gcode;
+};
+
+Turned turnedJob(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a, bool inches, int side,
+                 int32_t firstroutlocation, const ClickAt* at) {
   EngineFixture x;
   if (inches) x.f.imperialfunc();
   x.f.coordinatesystem = a.coordinatesystem, x.f.workspaceorigin = a.origin;
@@ -284,11 +291,15 @@ Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a,
     const std::pair<int, int> from = d > 0 ? stored[i - 1] : stored[i], to = d > 0 ? stored[i] : stored[i - 1];
     arc.x1 = from.first, arc.y1 = from.second, arc.x2 = to.first, arc.y2 = to.second;
     arcs.push_back({i, arc});
-    const Pt c{x.f.axistouserxmdfunc(cx) * MM, side * x.f.axistouserymdfunc(cy) * MM}, p0 = profile.back();
-    const double r = std::hypot(p0.z - c.z, p0.x - c.x), e0 = std::atan2(p0.x - c.x, p0.z - c.z);
-    const double sweep = std::remainder(std::atan2(at.x - c.x, at.z - c.z) - e0, 2 * PI);
-    for (int k = 1; k < 180; ++k)
-      profile.push_back({c.z + r * std::cos(e0 + sweep * k / 180), c.x + r * std::sin(e0 + sweep * k / 180)});
+    // Its points as its record has them, in the direction it is turned: the
+    // circle of its whole radius between its angles, then its stored end
+    // (whole units leave the ends a fraction of a unit off that circle).
+    const double t0 = (d > 0 ? arc.beginangle : arc.endangle) / deg, t1 = (d > 0 ? arc.endangle : arc.beginangle) / deg;
+    for (int k = 0; k <= 180; ++k) {
+      const double t = t0 + (t1 - t0) * k / 180;
+      const double mx = cx + arc.radius * std::cos(t), my = cy + arc.radius * std::sin(t);
+      profile.push_back({x.f.axistouserxmdfunc(mx) * MM, side * x.f.axistouserymdfunc(my) * MM});
+    }
     profile.push_back(at);
   }
   for (size_t i = 1; i < stored.size(); ++i) {
@@ -309,10 +320,21 @@ Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a,
     return static_cast<int>(std::lround((m / conv.pixtomach - origin) * x.f.zoomfactor - scroll));
   };
   x.click(pixel(kx, x.f.originx, x.f.scrollx), pixel(ky, x.f.originy, x.f.scrolly));
+  Turned job;
+  job.profile = std::move(profile);
+  job.boxes = x.user->boxes();
+  job.gcode = exportLathe(x);
+  return job;
+}
 
+Verdict turn(const std::vector<Node>& nodes, double unit, LatheValues v, Axes a, bool inches = false, int side = 1,
+             int32_t firstroutlocation = 3, const ClickAt* at = nullptr,
+             std::map<std::string, Verdict>* seen = nullptr) {
+  Turned job = turnedJob(nodes, unit, v, a, inches, side, firstroutlocation, at);
+  const std::vector<Pt>& profile = job.profile;
   Verdict out;
-  out.boxes = x.user->boxes();
-  out.gcode = exportLathe(x);
+  out.boxes = job.boxes;
+  out.gcode = std::move(job.gcode);
   if (seen) {
     const auto known = seen->find(out.gcode);
     if (known != seen->end() && known->second.boxes == out.boxes) return known->second;
@@ -582,6 +604,106 @@ TEST(LatheGcodeProperties, AProfileClickedOnAnyOfItsObjectsIsTurnedWhole) {
       }
     }
   }
+}
+
+// `count` arcs of radius r joined by lines of `gap` mm, all ends on the
+// radius x = 8 mm from z = 190 down; each arc spans the chord `chord`,
+// bulging outward (up) or into the part (down), or the two by turns.
+std::vector<Node> beads(int count, double r, double chord, double gap, int bulge) {
+  std::vector<Node> nodes{{190, 8}};
+  double z = 190;
+  const double rise = std::sqrt(r * r - chord * chord / 4);
+  for (int k = 0; k < count; ++k) {
+    z -= gap;
+    nodes.push_back({z, 8});
+    const int up = bulge != 0 ? bulge : (k % 2 ? -1 : 1);
+    nodes.push_back({z - chord, 8, true, z - chord / 2, 8 - up * rise});
+    z -= chord;
+  }
+  nodes.push_back({z - gap, 8});
+  return nodes;
+}
+
+// How far points lie from a profile of short pieces, each piece looked up
+// by where it lies along the axis.
+class NearProfile {
+ public:
+  explicit NearProfile(const std::vector<Pt>& profile) {
+    for (size_t k = 1; k < profile.size(); ++k) {
+      const Pt &a = profile[k - 1], &b = profile[k];
+      pieces_.push_back({std::min(a.z, b.z), std::max(a.z, b.z), a, b});
+      longest_ = std::max(longest_, pieces_.back().hi - pieces_.back().lo);
+    }
+    std::sort(pieces_.begin(), pieces_.end(), [](const Piece& x, const Piece& y) { return x.lo < y.lo; });
+  }
+  double distance(Pt p) const {
+    const double reach = 0.05;
+    auto k = std::lower_bound(pieces_.begin(), pieces_.end(), p.z - reach - longest_,
+                              [](const Piece& x, double z) { return x.lo < z; });
+    double d = 1e18;
+    for (; k != pieces_.end() && k->lo <= p.z + reach; ++k)
+      if (k->hi >= p.z - reach) d = std::min(d, segDist(p, k->a, k->b));
+    return d;
+  }
+
+ private:
+  struct Piece {
+    double lo, hi;
+    Pt a, b;
+  };
+  std::vector<Piece> pieces_;
+  double longest_ = 0;
+};
+
+TEST(LatheGcodeProperties, TheLastPassLiesOnTheProfileAlongLongChainsOfArcsAndShortLines) {
+  // Rounding never adds up from one move to the next: after 80 arcs the
+  // last pass is still on the profile, on every axis setting.
+  const struct {
+    const char* name;
+    std::vector<Node> nodes;
+  } jobs[] = {{"80 beads of r 1 mm, 0.4 mm apart", beads(80, 1.0, 1.6, 0.4, 1)},
+              {"60 grooves of r 1.5 mm, 0.25 mm apart", beads(60, 1.5, 2.0, 0.25, -1)},
+              {"100 beads and grooves of r 0.8 mm by turns, 0.2 mm apart", beads(100, 0.8, 1.2, 0.2, 0)}};
+  const LatheValues shipped{0.4, 0.05, 2, 0.4};
+  for (const auto& j : jobs)
+    for (const Axes& a : EVERYAXES)
+      for (const int side : partSides(a)) {
+        const std::string what =
+            std::string(j.name) + ", " + a.name + (side > 0 ? ", part above the axis" : ", part below the axis");
+        SCOPED_TRACE(what);
+        const Turned t = turnedJob(j.nodes, MMUNIT, shipped, a, false, side, 3, nullptr);
+        ASSERT_TRUE(t.boxes.empty()) << t.boxes.front();
+        std::vector<Move> moves = follow(t.gcode);
+        for (Move& m : moves) m.from.x *= side, m.to.x *= side;
+        // The last pass: the last run of feeds between rapids.
+        size_t end = moves.size();
+        while (end > 0 && moves[end - 1].rapid) --end;
+        size_t first = end;
+        while (first > 0 && !moves[first - 1].rapid) --first;
+        ASSERT_LT(first, end);
+        const double zmin = t.profile.back().z, zmax = t.profile.front().z;
+        const NearProfile near(t.profile);
+        double worst = 0, lo = 1e18, hi = -1e18;
+        std::string where;
+        for (size_t i = first; i < end; ++i) {
+          const Pt p = moves[i].to;
+          // Over the profile, away from where the pass comes on and goes off.
+          if (p.z < zmin + 0.05 || p.z > zmax - 0.05) continue;
+          lo = std::min(lo, p.z), hi = std::max(hi, p.z);
+          const double d = near.distance(p);
+          if (d > worst) {
+            worst = d;
+            char text[80];
+            std::snprintf(text, sizeof text, "Z%.4f X%.4f", p.z, p.x);
+            where = text;
+          }
+        }
+        EXPECT_LE(worst, 0.002) << "at " << where;
+        // It runs along the whole profile.
+        EXPECT_LT(lo, zmin + 0.5);
+        EXPECT_GT(hi, zmax - 0.5);
+        std::printf("[ lathe nc ] %-58s last pass off the profile %.4f mm\n", what.c_str(), worst);
+      }
 }
 
 // ---- cycles ----

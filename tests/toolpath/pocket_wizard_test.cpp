@@ -274,6 +274,7 @@ TEST_F(PocketWizardTest, LatheValuesChangeOnlyWhenTheUserChangesThemForTheLathe)
       SetUp();
       matkind = 4;
       F().depthofcut = c.depthofcut;
+      F().giveLatheDepths();  // as reading a config.txt without the lathe's lines does at start
       store({makeLine(0, 0, 5669, 0)});
       routs[0] = objects[0];
       routedobj[0] = 1, routindex[0] = 0, F().tracecnt = 1;

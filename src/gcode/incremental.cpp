@@ -1,0 +1,20 @@
+#include "gcode/incremental.h"
+
+#include "app/numbers.h"
+
+namespace {
+// The script's angles (1/3600 degree) in radians, with the value of pi the
+// translators use.
+double scriptRadians(int64_t a) { return static_cast<double>(a) / 3600.0 * 3.14159265359 / 180.0; }
+}  // namespace
+
+ScriptStep arcStep(int64_t dx, int64_t dy, int64_t r, int64_t a1) {
+  const double t = scriptRadians(a1), rad = static_cast<double>(r);
+  return {roundhalf64(rad * std::cos(t) - static_cast<double>(dx)),
+          roundhalf64(rad * std::sin(t) - static_cast<double>(dy))};
+}
+
+ScriptStep rotatedParabolaStep(double x1, double y1, double x2, double y2, int64_t rot) {
+  const double t = scriptRadians(rot), c = std::cos(t), s = std::sin(t);
+  return {roundhalf64((c * x2 - s * y2) - (c * x1 - s * y1)), roundhalf64((s * x2 + c * y2) - (s * x1 + c * y1))};
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Incremental cutting moves that never drift. The script says where each
+// cut goes in whole MachineUnits; the G-code writes it as a displacement
+// with six decimals. Rounded one by one, the displacements of a long chain
+// add their rounding up and walk the tool off the drawing, so:
+// - every word is the difference of two rounded absolute positions (the pen
+//   below): the words of a chain add up to exactly where its last move ends;
+// - where a curve leaves the tool is decided once, in whole units (the
+//   steps below): the translators keep the tool's place with them and the
+//   script writers measure the next line from there, so the first straight
+//   cut or arc after a curve ends or turns exactly where the drawing says.
+#include <cmath>
+#include <cstdint>
+
+// Where the G-code has put the tool, in millionths of the output unit, and
+// the words of the next move as the difference of rounded positions.
+class IncrementalPen {
+ public:
+  // The tool stands at (x, y) (output units), as a rapid or the start of a
+  // job leaves it.
+  void place(double x, double y) {
+    x_ = micro(x, 0);
+    y_ = micro(y, 0);
+  }
+  // The words of a move to (x, y); the tool then stands there. A position
+  // that is not finite moves nothing on its axis.
+  void moveTo(double x, double y, double& wx, double& wy) {
+    const int64_t nx = micro(x, x_), ny = micro(y, y_);
+    wx = static_cast<double>(nx - x_) / 1e6;
+    wy = static_cast<double>(ny - y_) / 1e6;
+    x_ = nx, y_ = ny;
+  }
+  // The offsets of (x, y) from the tool (a centre's words), the tool staying.
+  void offsetTo(double x, double y, double& wx, double& wy) const {
+    wx = static_cast<double>(micro(x, x_) - x_) / 1e6;
+    wy = static_cast<double>(micro(y, y_) - y_) / 1e6;
+  }
+  // The absolute positions the moves are measured from move by (from -> to)
+  // on each axis, the tool staying (a shift of the script's origin).
+  void shift(double fromx, double fromy, double tox, double toy) {
+    x_ += micro(tox, 0) - micro(fromx, 0);
+    y_ += micro(toy, 0) - micro(fromy, 0);
+  }
+
+ private:
+  // Beyond any machine's reach a position is not followed (no wrap-around).
+  static int64_t micro(double v, int64_t otherwise) {
+    return std::isfinite(v) && std::fabs(v) < 9e12 ? std::llround(v * 1e6) : otherwise;
+  }
+  int64_t x_ = 0, y_ = 0;
+};
+
+// Where a script line leaves the tool, from where it starts, in whole
+// MachineUnits of the drawing's frame (before any mirroring of the output).
+struct ScriptStep {
+  int64_t dx = 0, dy = 0;
+};
+
+// An arc of radius r from the start (dx, dy) off its centre to the end
+// angle a1 (1/3600 degree): its end on the circle, rounded half away from
+// zero.
+ScriptStep arcStep(int64_t dx, int64_t dy, int64_t r, int64_t a1);
+// A rotated parabola from (x1, y1) to (x2, y2) of its own frame, turned by
+// rot (1/3600 degree): the turned chord, rounded half away from zero.
+ScriptStep rotatedParabolaStep(double x1, double y1, double x2, double y2, int64_t rot);
