@@ -265,9 +265,9 @@ class Preview3dModel {
   // (their ends within OUTLINEGAP of each other), each followed along its
   // elements, arcs along their curve: ring k spans the vertices ringstart[k]
   // up to ringstart[k + 1] of ringx, ringy. The drawing rendering takes out
-  // their inside by the crossing-number rule of pointInPolygon over all of
-  // them (even-odd), so an outline inside another bounds a hole in its
-  // region. Lines and arcs that close no outline take no part; lines and
+  // their inside by the crossing-number rule of pointInPolygon over them
+  // (even-odd; a pocket's passes excepted, below), so an outline inside
+  // another bounds a hole in its region. Lines and arcs that close no outline take no part; lines and
   // arcs that lie on one another count once. The whole circles follow the
   // outlines as rings of their own (from `outlinerings` on): a circle's
   // disc is its own cut, taken out whatever lies around it.
@@ -277,22 +277,36 @@ class Preview3dModel {
   int32_t outlinerings = 0;
   // The passes of a pocket are closed rings nested one in another, each
   // cut all along at the same distance from the one around it, no farther
-  // than the two tools reach: together they are one cut, not outlines of
-  // regions inside one another. The area a pocket's rings hold lies at the
-  // depth of its rings (where the ring around a pass is deeper than the
-  // pass, at the pass's), whatever the region around it.
+  // than the two tools reach: their grooves overlap, so together they are
+  // one cut, its floor whole from the outermost ring of the nest to the
+  // innermost. Where the innermost ring's groove covers all it holds, the
+  // floor goes on to its centre; otherwise the pocket is a band that stops
+  // at its inner edge, and what that edge holds (an island, a middle that
+  // no pass reaches, the inside of a thin frame) stands at the level the
+  // drawing gives it, as it would inside a frame of two outlines: the
+  // outermost and the innermost ring of a band bound the region as any
+  // outline does, the rings between them do not.
+  enum RingBand : uint8_t {
+    NoBand = 0,   // no ring of a pocket
+    BandFloor,    // what the ring holds, outside its passes, is the pocket's floor
+    BandEnd,      // the inner edge of a band: what it holds is no floor
+  };
   struct RingRole {
     int32_t depth = 0;    // the shallowest cut of its elements; 0 when one of them cuts nothing
     double reach = 0;     // the narrowest half tool width of its elements
     int32_t parent = -1;  // the smallest ring around it
     int32_t level = 0;    // how many rings lie around it
-    int32_t fill = 0;     // a ring of a pocket: the depth of what it holds outside its passes; 0 none
+    int32_t fill = 0;     // BandFloor: the depth of the floor it holds outside its passes
     bool disc = false;    // a whole circle
     bool pass = false;    // a pass of the ring around it
+    RingBand band = NoBand;
+    // An outline of the region: a closed outline takes its part in the
+    // even-odd region, a whole circle has its disc.
+    bool outline = true;
   };
   std::vector<RingRole> ringrole;
-  // Per object of the drawing: a whole circle that is a ring of a pocket
-  // (its disc is the pocket's).
+  // Per object of the drawing: a whole circle that is a pass of a pocket or
+  // the outer ring of its floor, whose disc is the pocket's.
   std::vector<uint8_t> pocketcircle;
   // The half width and the depth of what an object's tool cuts; false
   // when it cuts nothing.
@@ -304,11 +318,29 @@ class Preview3dModel {
   int32_t bandof(double y) const;
   int32_t ringcount() const { return ringstart.empty() ? 0 : static_cast<int32_t>(ringstart.size()) - 1; }
   void closedoutlines(const CadObject* list, int32_t count);
-  // The rings' parents, levels, passes and fills (after the band index).
+  // The rings' parents, levels, passes, bands and fills (after the band
+  // index).
   void pockets();
-  // The depth the closed outlines cut at (px, py): a pocket's where its
-  // rings hold the point, else the top level in their region, else 0.
+  // Whether every point ring k holds lies within the reach of its tool.
+  bool withinReach(int32_t k) const;
+  // The depth the closed outlines cut at (px, py): a pocket's floor where
+  // its rings hold the point, else the top level in their region, else 0.
   int32_t areadepth(double px, double py) const;
+  // The same from what the rings around the point give: whether it lies in
+  // the outlines' region, and the innermost ring of a pocket around it (-1
+  // none).
+  int32_t ringsdepth(bool region, int32_t pocket) const {
+    if (pocket >= 0 && ringrole[static_cast<size_t>(pocket)].band == BandFloor)
+      return ringrole[static_cast<size_t>(pocket)].fill;
+    return region ? TOPLEVELDEPTH : 0;
+  }
+  // Whether the ring takes part in the even-odd region (a closed outline
+  // that is no disc), and whether it takes part in a pocket's floor.
+  bool regionring(int32_t k) const {
+    const RingRole& r = ringrole[static_cast<size_t>(k)];
+    return r.outline && !r.disc;
+  }
+  bool pocketring(int32_t k) const { return ringrole[static_cast<size_t>(k)].band != NoBand; }
   // The drawing rendering's carving: a cut narrower than a column marks a
   // corner that an earlier cut took where the column has one.
   bool drawingcut = false;

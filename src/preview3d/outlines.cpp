@@ -2,6 +2,7 @@
 // into rings, the region the drawing rendering takes out.
 #include <algorithm>
 #include <cmath>
+#include <queue>
 #include <unordered_map>
 
 #include "app/calltrace.h"
@@ -344,7 +345,7 @@ void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
   }
   pockets();
   for (size_t k = 0; k < circleof.size(); ++k)
-    pocketcircle[size_t(circleof[k])] = ringrole[size_t(outlinerings) + k].fill > 0;
+    pocketcircle[size_t(circleof[k])] = !ringrole[size_t(outlinerings) + k].outline;
 }
 
 void Preview3dModel::pockets() {
@@ -402,15 +403,73 @@ void Preview3dModel::pockets() {
     }
     r.pass = hi <= most && hi - lo <= OUTLINEGAP;
   }
-  // What a pocket's rings hold: the depth of the ring, or of its
-  // shallowest pass where that lies higher.
+  // The bands: a ring with passes inside it and none around it is the
+  // outermost ring of a pocket, a pass with none inside it its innermost.
+  std::vector<uint8_t> haspass(size_t(R), 0);
+  for (int32_t k = 0; k < R; ++k)
+    if (ringrole[size_t(k)].pass) haspass[size_t(ringrole[size_t(k)].parent)] = 1;
   for (int32_t k = 0; k < R; ++k) {
     RingRole& r = ringrole[size_t(k)];
+    if (!r.pass && !haspass[size_t(k)]) continue;
+    r.band = BandFloor;
+    if (!r.pass) {
+      // The outermost ring bounds the region as an outline does; a circle's
+      // disc is the pocket's.
+      r.outline = !r.disc;
+    } else if (!haspass[size_t(k)] && !withinReach(k)) {
+      // The inner edge of a band: what it holds stands at the level the
+      // drawing gives it.
+      r.band = BandEnd;
+    } else {
+      r.outline = false;
+    }
+  }
+  // The floor a ring holds outside its passes: at its own depth, or at a
+  // pass's where that lies higher.
+  for (int32_t k = 0; k < R; ++k) {
+    RingRole& r = ringrole[size_t(k)];
+    if (r.band == BandFloor) r.fill = r.fill > 0 ? std::min(r.fill, r.depth) : r.depth;
     if (!r.pass) continue;
     RingRole& p = ringrole[size_t(r.parent)];
-    r.fill = r.fill > 0 ? std::min(r.fill, r.depth) : r.depth;
     p.fill = std::min(p.fill > 0 ? p.fill : p.depth, r.depth);
   }
+}
+
+bool Preview3dModel::withinReach(int32_t k) const {
+  // The point farthest inside the ring, sought by quartering squares of its
+  // box: a square is given up once nothing in it can lie farther than the
+  // reach (its centre's distance and half its diagonal), or once it is too
+  // small to tell.
+  const RingRole& role = ringrole[size_t(k)];
+  const double limit = role.reach + OUTLINEGAP;
+  const auto b = size_t(ringstart[size_t(k)]), e = size_t(ringstart[size_t(k) + 1]);
+  const double* box = &ringbox[size_t(k) * 4];
+  struct Square {
+    double x, y, h, d;
+    double most() const { return d + h * 1.4142135623730951; }
+    bool operator<(const Square& o) const { return most() < o.most(); }
+  };
+  const auto square = [&](double x, double y, double h) {
+    double d = ringDistance(ringx.data(), ringy.data(), b, e, x, y);
+    if (pointInPolygon(static_cast<int32_t>(e - b), static_cast<int32_t>(b), ringx.data(), ringy.data(), x, y) == 0) d = -d;
+    return Square{x, y, h, d};
+  };
+  const double size = std::min(box[2] - box[0], box[3] - box[1]);
+  if (!(size > 0)) return true;
+  std::priority_queue<Square> todo;
+  for (double x = box[0]; x < box[2]; x += size)
+    for (double y = box[1]; y < box[3]; y += size) todo.push(square(x + size / 2, y + size / 2, size / 2));
+  while (!todo.empty()) {
+    const Square s = todo.top();
+    todo.pop();
+    if (s.d > limit) return false;
+    if (s.most() <= limit) return true;
+    if (s.h < OUTLINEGAP / 4.0) continue;
+    const double h = s.h / 2;
+    for (const double dx : {-h, h})
+      for (const double dy : {-h, h}) todo.push(square(s.x + dx, s.y + dy, h));
+  }
+  return true;
 }
 
 int32_t Preview3dModel::bandof(double y) const {
@@ -419,7 +478,7 @@ int32_t Preview3dModel::bandof(double y) const {
 }
 
 int32_t Preview3dModel::areadepth(double px, double py) const {
-  bool in = false;
+  bool region = false;
   int32_t pocket = -1;
   if (bandfirst.empty()) return 0;
   const int32_t band = bandof(py);
@@ -427,11 +486,12 @@ int32_t Preview3dModel::areadepth(double px, double py) const {
     const int32_t k = bandrings[size_t(at)];
     const RingRole& r = ringrole[size_t(k)];
     const double* b = &ringbox[size_t(k) * 4];
-    if ((r.disc && r.fill == 0) || px < b[0] || px > b[2] || py < b[1] || py > b[3]) continue;
+    const bool inregion = regionring(k), inpocket = pocketring(k);
+    if ((!inregion && !inpocket) || px < b[0] || px > b[2] || py < b[1] || py > b[3]) continue;
     const int32_t s = ringstart[size_t(k)];
     if (pointInPolygon(ringstart[size_t(k) + 1] - s, s, ringx.data(), ringy.data(), px, py) == 0) continue;
-    if (r.fill == 0) in = !in;
-    else if (pocket < 0 || r.level > ringrole[size_t(pocket)].level) pocket = k;
+    if (inregion) region = !region;
+    if (inpocket && (pocket < 0 || r.level > ringrole[size_t(pocket)].level)) pocket = k;
   }
-  return pocket >= 0 ? ringrole[size_t(pocket)].fill : in ? TOPLEVELDEPTH : 0;
+  return ringsdepth(region, pocket);
 }

@@ -347,9 +347,9 @@ bool Preview3dModel::regioncorners(int32_t& bx0, int32_t& by0, int32_t& bx1, int
   const int32_t W = corners.W, H = corners.H;
   // Row by row of corners, the crossings of every ring with the row, by
   // the test of pointInPolygon: a corner is in a ring when an odd number
-  // of its crossings lie beyond it. In the rings of a pocket the innermost
-  // ring around the corner gives its depth (areadepth); elsewhere it is in
-  // the region when an odd number of the outlines' crossings lie beyond it.
+  // of its crossings lie beyond it. The outlines' crossings make the
+  // even-odd region; the innermost ring of a pocket around the corner
+  // tells whether it lies on the pocket's floor (ringsdepth, as areadepth).
   struct Crossing {
     double x;
     int32_t ring;
@@ -364,8 +364,7 @@ bool Preview3dModel::regioncorners(int32_t& bx0, int32_t& by0, int32_t& bx1, int
     for (int32_t at = bandfirst[static_cast<size_t>(band)]; at < bandfirst[static_cast<size_t>(band) + 1]; ++at) {
       const int32_t k = bandrings[static_cast<size_t>(at)];
       const double* b = &ringbox[static_cast<size_t>(k) * 4];
-      const RingRole& r = ringrole[static_cast<size_t>(k)];
-      if (Y < b[1] || Y > b[3] || (r.disc && r.fill == 0)) continue;
+      if (Y < b[1] || Y > b[3] || (!regionring(k) && !pocketring(k))) continue;
       const int32_t s = ringstart[static_cast<size_t>(k)], n = ringstart[static_cast<size_t>(k) + 1] - s;
       for (int32_t i = 0, p = n - 1; i < n; p = i++) {
         const double xi = ringx[size_t(s + i)], yi = ringy[size_t(s + i)], xj = ringx[size_t(s + p)], yj = ringy[size_t(s + p)];
@@ -384,10 +383,8 @@ bool Preview3dModel::regioncorners(int32_t& bx0, int32_t& by0, int32_t& bx1, int
       const double X = static_cast<double>(i) * CELL;
       for (; past < xs.size() && xs[past].x <= X; ++past) {
         const int32_t k = xs[past].ring;
-        if (ringrole[static_cast<size_t>(k)].fill == 0) {
-          region = !region;
-          continue;
-        }
+        if (regionring(k)) region = !region;
+        if (!pocketring(k)) continue;
         const auto it = std::find(inpocket.begin(), inpocket.end(), k);
         if (it == inpocket.end()) inpocket.push_back(k);
         else inpocket.erase(it);
@@ -395,8 +392,7 @@ bool Preview3dModel::regioncorners(int32_t& bx0, int32_t& by0, int32_t& bx1, int
       int32_t inner = -1;
       for (int32_t k : inpocket)
         if (inner < 0 || ringrole[static_cast<size_t>(k)].level > ringrole[static_cast<size_t>(inner)].level) inner = k;
-      if (inner >= 0) corners.take(i, j, ringrole[static_cast<size_t>(inner)].fill);
-      else if (region) corners.take(i, j, TOPLEVELDEPTH);
+      if (const int32_t depth = ringsdepth(region, inner); depth > 0) corners.take(i, j, depth);
     }
   }
   return corners.finish(bx0, by0, bx1, by1);

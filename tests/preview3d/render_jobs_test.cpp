@@ -443,10 +443,13 @@ struct DrawingCuts {
   std::vector<Groove> grooves;
   std::vector<Bend> bends;
   std::vector<std::vector<std::pair<double, double>>> outlines;
-  // A pocket: what its outermost ring holds lies at its passes' depth.
+  // A pocket: what its outermost ring holds lies at its passes' depth; a
+  // band's inner edge holds no part of it.
   struct Pocket {
     std::vector<std::pair<double, double>> outline;
     int32_t depth;
+    std::vector<std::pair<double, double>> inner = {};
+    bool holds(double x, double y) const { return inside(outline, x, y) && (inner.empty() || !inside(inner, x, y)); }
   };
   std::vector<Pocket> pockets;
 
@@ -491,6 +494,29 @@ struct DrawingCuts {
     pockets.push_back({outline, cutDepth(objects[first].depth)});
     discs.erase(std::remove_if(discs.begin(), discs.end(), [&](const Round& c) { return inside(outline, c.x, c.y); }),
                 discs.end());
+  }
+  // The band the passes a pocket command added from object `first` on cut
+  // between `outline` and `inner` (MachineUnit), at their depth: the whole
+  // circles among the passes have no disc of their own, and the band's two
+  // edges bound the region as outlines do.
+  void bandAdded(int32_t first, const std::vector<std::pair<double, double>>& outline,
+                 const std::vector<std::pair<double, double>>& inner) {
+    const size_t before = discs.size();
+    added(first);
+    discs.resize(before);
+    pockets.push_back({outline, cutDepth(objects[first].depth), inner});
+  }
+  // The ring of `count` lines of the store from object `first` on.
+  static std::vector<std::pair<double, double>> ring(int32_t first, int32_t count) {
+    std::vector<std::pair<double, double>> o;
+    for (int32_t i = first; i < first + count; ++i) o.emplace_back(objects[i].x1, objects[i].y1);
+    return o;
+  }
+  // A circle, MachineUnit, as a polygon.
+  static std::vector<std::pair<double, double>> round(double cx, double cy, double rad) {
+    std::vector<std::pair<double, double>> o;
+    for (int k = 0; k < 720; ++k) o.emplace_back(cx + rad * std::cos(k * M_PI / 360), cy + rad * std::sin(k * M_PI / 360));
+    return o;
   }
   static bool inside(const std::vector<std::pair<double, double>>& o, double x, double y) {
     bool in = false;
@@ -561,7 +587,7 @@ struct DrawingCuts {
     int32_t d = 0;
     bool pocket = false;
     for (const Pocket& p : pockets)
-      if (inside(p.outline, x, y)) d = std::max(d, p.depth), pocket = true;
+      if (p.holds(x, y)) d = std::max(d, p.depth), pocket = true;
     if (!pocket && inRegion(x, y)) d = TOPLEVELDEPTH;
     for (const auto* list : {&holes, &discs})
       for (const auto& c : *list)
@@ -977,6 +1003,68 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
          d.outlines.push_back({{cm(4), cm(4)}, {cm(16), cm(4)}, {cm(16), cm(12)}, {cm(4), cm(12)}});
        },
        2},
+      // The plate with a boss as the pocket wizard writes it, with a 6 mm
+      // tool: a contour pocket 1 cm wide along the wall, a circular pocket
+      // 8 mm wide round the boss. The bands are cut; the middle between
+      // them stands as inside a frame (the wall and the band's inner edge
+      // bound it), the boss at its circle's disc.
+      {"plate with a boss", 0.635,
+       [](DrawingCuts& d) {
+         TForm_Quorvik& f = *Form_Quorvik;
+         f.drilldiameter = 0.6;
+         d.polygon({{3, 3}, {21, 3}, {21, 15}, {3, 15}}, 0, false, 0, 0.6);
+         d.draw(tooled(disc(cm(12), cm(9), cm(2)), 0.6, f.depthofcut));
+         const int32_t boss = f.objnum - 1, wall = f.objnum;
+         EXPECT_EQ(contourPocket(selectPocketContour(0), cm(4), cm(9), 1.0).passes, 3);
+         const auto edge = DrawingCuts::ring(f.objnum - 4, 4);
+         d.bandAdded(wall, d.outlines.back(), edge);
+         d.outlines.push_back(edge);
+         const int32_t rings = f.objnum;
+         EXPECT_EQ(circularPocket(boss, cm(14.5), cm(9), false, 0.8).passes, 2);
+         d.bandAdded(rings, DrawingCuts::round(cm(12), cm(9), objects[f.objnum - 1].radius),
+                     DrawingCuts::round(cm(12), cm(9), cm(2)));
+         f.drilldiameter = 0.3175;
+       },
+       3},
+      // Rings round the wall going in and rings round an island going out:
+      // the island, which no tool touches, stands, and so does the middle.
+      {"island in a pocket", 0.635,
+       [](DrawingCuts& d) {
+         TForm_Quorvik& f = *Form_Quorvik;
+         f.drilldiameter = 0.6;
+         d.polygon({{3, 3}, {21, 3}, {21, 15}, {3, 15}}, 0, false, 0, 0.6);
+         d.polygon({{10, 7}, {14, 7}, {14, 11}, {10, 11}}, 0, false, 0, 0.6);
+         int32_t first = f.objnum;
+         EXPECT_EQ(contourPocket(selectPocketContour(0), cm(4), cm(9), 1.5).passes, 4);
+         const auto edge = DrawingCuts::ring(f.objnum - 4, 4);
+         d.bandAdded(first, d.outlines[0], edge);
+         first = f.objnum;
+         EXPECT_EQ(contourPocket(selectPocketContour(4), cm(12), cm(6.8), 1.5).passes, 4);
+         const auto rim = DrawingCuts::ring(f.objnum - 4, 4);
+         d.bandAdded(first, rim, d.outlines[1]);
+         d.outlines.push_back(edge), d.outlines.push_back(rim);
+         f.drilldiameter = 0.3175;
+       },
+       2},
+      // Thin frames routed on the line with a 6 mm tool, 3 mm apart: only
+      // the band the tool sweeps is cut, and the middle stands as it does
+      // when the frame is wider (the surface inside two outlines, a
+      // circle's disc inside two circles).
+      {"thin frame of rectangles", 0.635,
+       [](DrawingCuts& d) {
+         d.polygon({{4, 4}, {16, 4}, {16, 12}, {4, 12}}, 0, false, 0, 0.6);
+         d.polygon({{4.3, 4.3}, {15.7, 4.3}, {15.7, 11.7}, {4.3, 11.7}}, 0, false, 0, 0.6);
+         d.pockets.push_back({d.outlines[0], cutDepth(0.4), d.outlines[1]});
+       },
+       1},
+      {"thin frame of circles", 0.635,
+       [](DrawingCuts& d) {
+         d.draw(tooled(disc(cm(10), cm(8), cm(4)), 0.6, 0.4));
+         d.draw(tooled(disc(cm(10), cm(8), cm(3.7)), 0.6, 0.4));
+         d.discs.erase(d.discs.begin());
+         d.pockets.push_back({DrawingCuts::round(cm(10), cm(8), cm(4)), cutDepth(0.4), DrawingCuts::round(cm(10), cm(8), cm(3.7))});
+       },
+       2},
   };
   // The plate in blanks from 6.35 mm to 1 cm: its outline through the
   // blank, and in the thickest one deeper than the region.
@@ -984,6 +1072,8 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
   for (const Case& c : cases) {
     TForm_Quorvik& f = *Form_Quorvik;
     f.objnum = f.tracecnt = 0;
+    std::fill_n(routedobj, MAXOBJECTS, 0);
+    std::fill_n(routindex, MAXOBJECTS, -1);
     matthick = c.thickness;
     const std::vector<uint32_t> blank = blankPicture(r);
     DrawingCuts d;
