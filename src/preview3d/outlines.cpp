@@ -454,7 +454,8 @@ bool Preview3dModel::withinReach(int32_t k) const {
     if (pointInPolygon(static_cast<int32_t>(e - b), static_cast<int32_t>(b), ringx.data(), ringy.data(), x, y) == 0) d = -d;
     return Square{x, y, h, d};
   };
-  const double size = std::min(box[2] - box[0], box[3] - box[1]);
+  // Squares as wide as the box is narrow, at most 256 along it.
+  const double bw = box[2] - box[0], bh = box[3] - box[1], size = std::max(std::min(bw, bh), std::max(bw, bh) / 256);
   if (!(size > 0)) return true;
   std::priority_queue<Square> todo;
   for (double x = box[0]; x < box[2]; x += size)
