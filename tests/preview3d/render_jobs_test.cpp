@@ -858,6 +858,20 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
     d.pocketAdded(first, outline);
     return p.passes;
   };
+  // The plate's wall drawn with a 6 mm tool and a contour pocket `width`
+  // cm wide along it as the wizard makes it: the band the passes cut, and
+  // their innermost ring, the band's inner edge, an outline of the region.
+  const auto wallBand = [](DrawingCuts& d, double width, int32_t passes) {
+    TForm_Quorvik& f = *Form_Quorvik;
+    f.drilldiameter = 0.6;
+    const int32_t wall = f.objnum;
+    d.polygon({{3, 3}, {21, 3}, {21, 15}, {3, 15}}, 0, false, 0, 0.6);
+    const int32_t first = f.objnum;
+    EXPECT_EQ(contourPocket(selectPocketContour(wall), cm(4), cm(9), width).passes, passes);
+    const auto edge = DrawingCuts::ring(f.objnum - 4, 4);
+    d.bandAdded(first, d.outlines.back(), edge);
+    d.outlines.push_back(edge);
+  };
   const auto circleOutline = [](double cx, double cy, double rad) {
     std::vector<std::pair<double, double>> o;
     for (int k = 0; k < 360; ++k) o.emplace_back(cm(cx) + cm(rad) * std::cos(k * M_PI / 180), cm(cy) + cm(rad) * std::sin(k * M_PI / 180));
@@ -1009,17 +1023,11 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
       // them stands as inside a frame (the wall and the band's inner edge
       // bound it), the boss at its circle's disc.
       {"plate with a boss", 0.635,
-       [](DrawingCuts& d) {
+       [&](DrawingCuts& d) {
+         wallBand(d, 1.0, 3);
          TForm_Quorvik& f = *Form_Quorvik;
-         f.drilldiameter = 0.6;
-         d.polygon({{3, 3}, {21, 3}, {21, 15}, {3, 15}}, 0, false, 0, 0.6);
          d.draw(tooled(disc(cm(12), cm(9), cm(2)), 0.6, f.depthofcut));
-         const int32_t boss = f.objnum - 1, wall = f.objnum;
-         EXPECT_EQ(contourPocket(selectPocketContour(0), cm(4), cm(9), 1.0).passes, 3);
-         const auto edge = DrawingCuts::ring(f.objnum - 4, 4);
-         d.bandAdded(wall, d.outlines.back(), edge);
-         d.outlines.push_back(edge);
-         const int32_t rings = f.objnum;
+         const int32_t boss = f.objnum - 1, rings = f.objnum;
          EXPECT_EQ(circularPocket(boss, cm(14.5), cm(9), false, 0.8).passes, 2);
          d.bandAdded(rings, DrawingCuts::round(cm(12), cm(9), objects[f.objnum - 1].radius),
                      DrawingCuts::round(cm(12), cm(9), cm(2)));
@@ -1029,20 +1037,16 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
       // Rings round the wall going in and rings round an island going out:
       // the island, which no tool touches, stands, and so does the middle.
       {"island in a pocket", 0.635,
-       [](DrawingCuts& d) {
+       [&](DrawingCuts& d) {
+         wallBand(d, 1.5, 4);
          TForm_Quorvik& f = *Form_Quorvik;
-         f.drilldiameter = 0.6;
-         d.polygon({{3, 3}, {21, 3}, {21, 15}, {3, 15}}, 0, false, 0, 0.6);
+         const int32_t island = f.objnum;
          d.polygon({{10, 7}, {14, 7}, {14, 11}, {10, 11}}, 0, false, 0, 0.6);
-         int32_t first = f.objnum;
-         EXPECT_EQ(contourPocket(selectPocketContour(0), cm(4), cm(9), 1.5).passes, 4);
-         const auto edge = DrawingCuts::ring(f.objnum - 4, 4);
-         d.bandAdded(first, d.outlines[0], edge);
-         first = f.objnum;
-         EXPECT_EQ(contourPocket(selectPocketContour(4), cm(12), cm(6.8), 1.5).passes, 4);
+         const int32_t first = f.objnum;
+         EXPECT_EQ(contourPocket(selectPocketContour(island), cm(12), cm(6.8), 1.5).passes, 4);
          const auto rim = DrawingCuts::ring(f.objnum - 4, 4);
-         d.bandAdded(first, rim, d.outlines[1]);
-         d.outlines.push_back(edge), d.outlines.push_back(rim);
+         d.bandAdded(first, rim, d.outlines.back());
+         d.outlines.push_back(rim);
          f.drilldiameter = 0.3175;
        },
        2},
