@@ -27,6 +27,23 @@ double directionAngle(double dx, double dy) {
   return t - 180.0;
 }
 
+double travelAngle(const CadObject& c, const Touch& t) {
+  double a = 0.0;
+  if (c.kind == KindLine) {
+    if (t.ff || t.ss) a = directionAngle(static_cast<double>(c.x1) - c.x2, static_cast<double>(c.y1) - c.y2);
+    if (t.fs || t.sf) a = directionAngle(static_cast<double>(c.x2) - c.x1, static_cast<double>(c.y2) - c.y1);
+    return a;
+  }
+  const double b = c.beginangle / 3600.0, e = c.endangle / 3600.0;
+  if (t.ff) a = b - 90;
+  if (t.ss) a = e - 90;
+  if (t.fs) a = e + 90;
+  if (t.sf) a = b + 90;
+  if (a < -360) a += 360;
+  else if (a > 360) a -= 360;
+  return a;
+}
+
 int32_t closingTolerance() {
   const TForm_Quorvik& f = *Form_Quorvik;
   double t = 0.25 * f.drilldiameter * conv.cmtomach;

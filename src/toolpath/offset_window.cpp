@@ -243,25 +243,12 @@ void WindowOffset::follow() {
     if (k < 0) break;
     const CadObject c = objects[k];
     const Touch touch = joint(objects[f_.offsetobj], c);
-    const bool ff = touch.ff, fs = touch.fs, sf = touch.sf, ss = touch.ss;
-    double t = 0.0, h = h0;
-    if (c.kind == KindLine) {
-      if (ff || ss) t = directionAngle(static_cast<double>(c.x1) - c.x2, static_cast<double>(c.y1) - c.y2);
-      if (fs || sf) t = directionAngle(static_cast<double>(c.x2) - c.x1, static_cast<double>(c.y2) - c.y1);
-    } else {
-      const double b = c.beginangle / 3600.0, e = c.endangle / 3600.0;
-      if (ff) t = b - 90;
-      if (ss) t = e - 90;
-      if (fs) t = e + 90;
-      if (sf) t = b + 90;
-      if (t < -360) t += 360;
-      else if (t > 360) t -= 360;
-      if (c.radius <= D) h = c.radius / 2.0;
-    }
+    const double t = travelAngle(c, touch);
+    const double h = c.kind == KindArc && c.radius <= D ? c.radius / 2.0 : h0;
     double u = h * std::sin(t * PI / 180.0), v = -h * std::cos(t * PI / 180.0);
     if (f_.offsetside == 0) u = -u, v = -v;
-    if (ff || sf) f_.offsetsidepointx = c.x1 + u, f_.offsetsidepointy = c.y1 + v;
-    if (fs || ss) f_.offsetsidepointx = c.x2 + u, f_.offsetsidepointy = c.y2 + v;
+    if (touch.ff || touch.sf) f_.offsetsidepointx = c.x1 + u, f_.offsetsidepointy = c.y1 + v;
+    if (touch.fs || touch.ss) f_.offsetsidepointx = c.x2 + u, f_.offsetsidepointy = c.y2 + v;
     f_.offsetobj = k;
     offsetdoneobj[k] = 1;
     offsetOne(k);
