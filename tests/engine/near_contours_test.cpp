@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,7 @@
 
 namespace nearcontours {
 
-constexpr int32_t GAP = 57;   // 0.1 mm in machine units
-constexpr int32_t TOOL = 1800;  // tool diameter, machine units
-constexpr int32_t R = TOOL / 2;
+constexpr int32_t GAP = 57;  // 0.1 mm in machine units
 
 struct Box {
   int32_t x0, y0, x1, y1;
@@ -36,8 +35,8 @@ Segment unordered(Segment s) {
   if (std::make_pair(s[2], s[3]) < std::make_pair(s[0], s[1])) std::swap(s[0], s[2]), std::swap(s[1], s[3]);
   return s;
 }
-// The ring a tool radius inside a rectangle, with sharp corners.
-std::vector<Segment> ringInside(Box r) {
+// The ring a tool radius R inside a rectangle, with sharp corners.
+std::vector<Segment> ringInside(Box r, int32_t R) {
   const int32_t x0 = r.x0 + R, y0 = r.y0 + R, x1 = r.x1 - R, y1 = r.y1 - R;
   return {{x0, y0, x1, y0}, {x0, y1, x1, y1}, {x1, y0, x1, y1}, {x0, y0, x0, y1}};
 }
@@ -50,25 +49,23 @@ struct NearDrawing {
   // A line drawn with the rectangles (after them for the window offset,
   // before them for the fillet, where it then comes first in the search).
   std::vector<Segment> line;
-  // The offset of that line, a tool radius from it on the side the point
-  // left by A's ring gives (inside A, by its left side's top end).
-  std::vector<Segment> lineOffset;
+  // Its offset lies a tool radius from it toward smaller x: the side the
+  // point left by A's ring gives (inside A, by its left side's top end).
   // The exact corner to fillet, and which way the inside of it lies.
   int32_t cx, cy, sx, sy;
 };
 
 const NearDrawing drawings[] = {
-    {"B diagonally off A's corner", {boxA, {20000 + GAP, -8000 - GAP, 34000, -GAP}}, {}, {}, 20000 + GAP, -GAP, 1, -1},
-    {"B beside A", {boxA, {20000 + GAP, 0, 34000, 12000}}, {}, {}, 20000 + GAP, 0, 1, 1},
+    {"B diagonally off A's corner", {boxA, {20000 + GAP, -8000 - GAP, 34000, -GAP}}, {}, 20000 + GAP, -GAP, 1, -1},
+    {"B beside A", {boxA, {20000 + GAP, 0, 34000, 12000}}, {}, 20000 + GAP, 0, 1, 1},
     {"a line ending short of A's corner",
      {boxA},
      {{20000, 12000 + GAP, 20000, 18000}},
-     {{20000 - R, 12000 + GAP, 20000 - R, 18000}},
      20000,
      12000,
      -1,
      -1},
-    {"a rectangle inside A, a corner off A's", {boxA, {8000, GAP, 20000 - GAP, 8000}}, {}, {}, 20000 - GAP, GAP, -1, 1},
+    {"a rectangle inside A, a corner off A's", {boxA, {8000, GAP, 20000 - GAP, 8000}}, {}, 20000 - GAP, GAP, -1, 1},
 };
 
 }  // namespace nearcontours
@@ -78,38 +75,74 @@ using namespace nearcontours;
 TEST(NearContours, WindowOffsetGivesEveryContourARingOfItsOwn) {
   // A click inside A near its bottom side, a window round everything: every
   // rectangle gets the ring a tool radius inside it, the line an offset of
-  // its own; no piece runs from one contour into another.
-  for (const NearDrawing& d : drawings) {
-    SCOPED_TRACE(d.name);
-    freshMainForm();
-    TForm_Quorvik& f = *Form_Quorvik;
-    for (const Box& r : d.rects)
-      for (const CadObject& o : fourLines(r)) {
-        ASSERT_TRUE(appendObject(o, true));
+  // its own; no piece runs from one contour into another. Neither the tool
+  // nor the parabola step (which the closing tolerance follows) changes it.
+  const struct {
+    int32_t tool, parabolastep;
+  } settings[] = {{1800, 100}, {2834, 2000}};
+  for (const auto& set : settings)
+    for (const NearDrawing& d : drawings) {
+      SCOPED_TRACE(std::string(d.name) + ", tool " + std::to_string(set.tool));
+      freshMainForm();
+      TForm_Quorvik& f = *Form_Quorvik;
+      for (const Box& r : d.rects)
+        for (const CadObject& o : fourLines(r)) {
+          ASSERT_TRUE(appendObject(o, true));
+        }
+      for (const Segment& s : d.line) {
+        ASSERT_TRUE(appendObject(makeLine(s[0], s[1], s[2], s[3]), true));
       }
-    for (const Segment& s : d.line) {
-      ASSERT_TRUE(appendObject(makeLine(s[0], s[1], s[2], s[3]), true));
-    }
-    const int32_t sources = f.objnum;
-    for (int32_t i = 0; i < sources; ++i) selectedobj[i] = 1;
-    f.drilldiameter = TOOL / conv.cmtomach;
-    f.duplicate = 1;
-    f.offsetobj = 0;
-    f.offsetautowindowfunc(10000, 300, sources, 1);
+      const int32_t sources = f.objnum;
+      for (int32_t i = 0; i < sources; ++i) selectedobj[i] = 1;
+      f.drilldiameter = set.tool / conv.cmtomach;
+      f.parabolaexportdeltax = set.parabolastep;
+      f.duplicate = 1;
+      f.offsetobj = 0;
+      f.offsetautowindowfunc(10000, 300, sources, 1);
 
-    std::vector<Segment> want;
-    for (const Box& r : d.rects)
-      for (const Segment& s : ringInside(r)) want.push_back(unordered(s));
-    for (const Segment& s : d.lineOffset) want.push_back(unordered(s));
-    std::vector<Segment> got;
-    for (int32_t i = sources; i < f.objnum; ++i) {
-      EXPECT_EQ(objects[i].kind, KindLine) << i;
-      got.push_back(unordered({objects[i].x1, objects[i].y1, objects[i].x2, objects[i].y2}));
+      const int32_t R = set.tool / 2;
+      std::vector<Segment> want;
+      for (const Box& r : d.rects)
+        for (const Segment& s : ringInside(r, R)) want.push_back(unordered(s));
+      for (const Segment& s : d.line) want.push_back(unordered({s[0] - R, s[1], s[2] - R, s[3]}));
+      std::vector<Segment> got;
+      for (int32_t i = sources; i < f.objnum; ++i) {
+        EXPECT_EQ(objects[i].kind, KindLine) << i;
+        got.push_back(unordered({objects[i].x1, objects[i].y1, objects[i].x2, objects[i].y2}));
+      }
+      std::sort(want.begin(), want.end());
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, want);
     }
-    std::sort(want.begin(), want.end());
-    std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, want);
+}
+
+TEST(NearContours, WindowOffsetGoesOnOverEndsARoundingApart) {
+  // A's top misses the right side's end by (1, -2) units, its left side
+  // the bottom's start by (-3, 2): the chain still goes round, and the ring
+  // closes a tool radius inside.
+  freshMainForm();
+  TForm_Quorvik& f = *Form_Quorvik;
+  for (const CadObject& o : {makeLine(0, 0, 20000, 0), makeLine(0, 12000, 20001, 11998), makeLine(20000, 0, 20000, 12000),
+                             makeLine(-3, 2, 0, 12000)})
+    ASSERT_TRUE(appendObject(o, true));
+  for (int32_t i = 0; i < 4; ++i) selectedobj[i] = 1;
+  f.drilldiameter = 1800 / conv.cmtomach;
+  f.duplicate = 1;
+  f.offsetobj = 0;
+  f.offsetautowindowfunc(10000, 300, 4, 1);
+  ASSERT_EQ(f.objnum, 8);
+  // Each side of the ring is matched by one piece, within the rounding.
+  const auto miss = [](const CadObject& o, const Segment& s) {
+    const auto d = [](int32_t a, int32_t b, int32_t c, int32_t e) { return std::max(std::abs(a - c), std::abs(b - e)); };
+    return std::min(std::max(d(o.x1, o.y1, s[0], s[1]), d(o.x2, o.y2, s[2], s[3])),
+                    std::max(d(o.x1, o.y1, s[2], s[3]), d(o.x2, o.y2, s[0], s[1])));
+  };
+  for (const Segment& side : ringInside(boxA, 900)) {
+    int best = 1 << 30;
+    for (int32_t i = 4; i < 8; ++i) best = std::min(best, miss(objects[i], side));
+    EXPECT_LE(best, 3) << side[0] << " " << side[1] << " " << side[2] << " " << side[3];
   }
+  EXPECT_EQ(f.offsetchainopen, 0);
 }
 
 TEST(NearContours, AFilletAtAnExactCornerIsMadeWhateverLiesNear) {
