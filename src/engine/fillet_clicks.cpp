@@ -65,18 +65,20 @@ bool within9(Pt a, Pt b) { return std::llabs(int64_t{a.x} - b.x) < 10 && std::ll
 bool curve(int32_t k) { return k == KindArc || k == KindSpline || k == KindRotatedSpline; }
 bool filletKind(int32_t k) { return k == KindLine || curve(k); }
 
-// The four end-point matches of two objects, by the joint rule of every
-// chain: equal ends, or failing those the nearest pair within the closing
-// tolerance. Only the ends of s that `sfirst` and `ssecond` allow count.
+// The four end-point matches of two objects: equal ends, or failing those
+// the nearest pair within a rounding (`near`). Only the ends of s that
+// `sfirst` and `ssecond` allow count.
 struct Matches {
   bool M = false, N = false, O = false, P = false;
+  bool near = false;
   bool any() const { return M || N || O || P; }
 };
 Matches matches(const CadObject& s, const CadObject& c, bool sfirst = true, bool ssecond = true) {
   const Pt s1 = endOf(s, false), s2 = endOf(s, true), c1 = endOf(c, false), c2 = endOf(c, true);
   const int32_t sx[2] = {s1.x, s2.x}, sy[2] = {s1.y, s2.y}, cx[2] = {c1.x, c2.x}, cy[2] = {c1.y, c2.y};
-  const offsetting::Touch t = offsetting::touchingEnds(sx, sy, cx, cy, sfirst, ssecond);
-  return {t.ff, t.fs, t.sf, t.ss};
+  const offsetting::Touch t =
+      offsetting::touchingEnds(sx, sy, cx, cy, offsetting::ROUNDINGGAP + 1, sfirst, ssecond);
+  return {t.ff, t.fs, t.sf, t.ss, t.near};
 }
 
 enum class Pair { None, TwoLines, LineArc, TwoArcs, LineParabola };
@@ -249,15 +251,16 @@ void Fillet::run(int32_t clicked) {
   };
   nearP1_ = nearFirst(s1, s2);
 
-  // The connected object: the first one sharing the near end.
+  // The connected object: the first one sharing the near end, wherever it
+  // lies; only where none does, the first whose end lies within a rounding
+  // of it. A neighbour drawn a little beside the corner is never taken.
   Matches m;
   for (int32_t i = 0; i < f_.objnum && i < MAXOBJECTS; ++i) {
     if (i == S_ || !filletKind(objects[i].kind)) continue;
-    m = matches(objects[S_], objects[i], nearP1_, !nearP1_);
-    if (m.any()) {
-      C_ = i;
-      break;
-    }
+    const Matches mi = matches(objects[S_], objects[i], nearP1_, !nearP1_);
+    if (!mi.any() || (C_ >= 0 && mi.near)) continue;
+    C_ = i, m = mi;
+    if (!mi.near) break;
   }
   if (C_ < 0) return;
   savedC_ = objects[C_];  // before a connected line is turned round

@@ -1,11 +1,15 @@
 #pragma once
-// When the ends of two objects make one joint: ends that are equal, or,
-// where none are, the nearest pair within the closing tolerance. Ends
-// rounded each on its own (a line's end typed or read from a file against
-// an arc's end worked out from its centre and angles) can lie a unit or two
-// apart; every chain that follows ends (the contour offsets, the window
-// offset, the contour pocket, the fillet, the lathe's profile) joins them
-// by this one rule.
+// When the ends of two objects make one joint.
+//
+// Two rules. The offset engine, the contour pocket and the lathe's profile
+// close a contour over a gap of up to the closing tolerance, a fraction of
+// the tool. The chains that pick their next object out of the whole drawing
+// (the window offset, the fillet) take an end that meets exactly wherever
+// it is, and a near end only where none meets exactly, and then only within
+// a rounding: ends rounded each on its own (a line's end typed or read from
+// a file against an arc's end worked out from its centre and angles) can
+// miss by a unit or two, while a contour drawn a tenth of a millimetre
+// beside another is a contour of its own.
 #include <cstdint>
 
 #include "app/cadobject.h"
@@ -13,9 +17,11 @@
 namespace offsetting {
 
 // Which ends touch: first-first, first-second, second-first, second-second
-// (the first named end is the first object's).
+// (the first named end is the first object's). `near` when the ends only
+// lie close, none being equal.
 struct Touch {
   bool ff = false, fs = false, sf = false, ss = false;
+  bool near = false;
   bool any() const { return ff || fs || sf || ss; }
 };
 
@@ -23,11 +29,23 @@ struct Touch {
 // exactly (MachineUnit): a quarter of the tool's diameter, at most a
 // millimetre, at most the step of a parabola's run of lines.
 int32_t closingTolerance();
-// Exact touches; failing those, the nearest pair within the tolerance. Only
-// the ends of the first object that `firstend` and `secondend` allow are
-// compared.
+// The most by which two ends rounded each on its own from one point can
+// miss, in x and in y (MachineUnit): the rounding of a centre, a radius and
+// an angle, and of the end itself. Nothing in the settings changes it.
+constexpr int32_t ROUNDINGGAP = 4;
+
+// Exact touches; failing those, the nearest pair whose ends differ by less
+// than `tolerance` in x and in y. Only the ends of the first object that
+// `firstend` and `secondend` allow are compared.
 Touch touchingEnds(const int32_t ax[2], const int32_t ay[2], const int32_t bx[2], const int32_t by[2],
-                   bool firstend = true, bool secondend = true);
+                   int32_t tolerance, bool firstend = true, bool secondend = true);
+// Within the closing tolerance: the offset engine's joins.
 Touch touching(const CadObject& first, const CadObject& second);
+// Within a rounding: where a chain goes on.
+Touch joint(const CadObject& first, const CadObject& second);
+// Whether two ends lie within a rounding of each other.
+inline bool withinRounding(int64_t dx, int64_t dy) {
+  return dx >= -ROUNDINGGAP && dx <= ROUNDINGGAP && dy >= -ROUNDINGGAP && dy <= ROUNDINGGAP;
+}
 
 }  // namespace offsetting

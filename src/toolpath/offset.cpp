@@ -27,6 +27,23 @@ double directionAngle(double dx, double dy) {
   return t - 180.0;
 }
 
+double travelAngle(const CadObject& c, const Touch& t) {
+  double a = 0.0;
+  if (c.kind == KindLine) {
+    if (t.ff || t.ss) a = directionAngle(static_cast<double>(c.x1) - c.x2, static_cast<double>(c.y1) - c.y2);
+    if (t.fs || t.sf) a = directionAngle(static_cast<double>(c.x2) - c.x1, static_cast<double>(c.y2) - c.y1);
+    return a;
+  }
+  const double b = c.beginangle / 3600.0, e = c.endangle / 3600.0;
+  if (t.ff) a = b - 90;
+  if (t.ss) a = e - 90;
+  if (t.fs) a = e + 90;
+  if (t.sf) a = b + 90;
+  if (a < -360) a += 360;
+  else if (a > 360) a -= 360;
+  return a;
+}
+
 int32_t closingTolerance() {
   const TForm_Quorvik& f = *Form_Quorvik;
   double t = 0.25 * f.drilldiameter * conv.cmtomach;
@@ -36,32 +53,36 @@ int32_t closingTolerance() {
   return tol;
 }
 
-Touch touchingEnds(const int32_t px[2], const int32_t py[2], const int32_t cx[2], const int32_t cy[2], bool firstend,
-                   bool secondend) {
+Touch touchingEnds(const int32_t px[2], const int32_t py[2], const int32_t cx[2], const int32_t cy[2],
+                   int32_t tolerance, bool firstend, bool secondend) {
   Touch t;
   bool* flags[4] = {&t.ff, &t.fs, &t.sf, &t.ss};
   const int pi[4] = {0, 0, 1, 1}, ci[4] = {0, 1, 0, 1};
   const auto allowed = [&](int k) { return pi[k] == 0 ? firstend : secondend; };
   for (int k = 0; k < 4; ++k) *flags[k] = allowed(k) && px[pi[k]] == cx[ci[k]] && py[pi[k]] == cy[ci[k]];
   if (t.any()) return t;
-  const int32_t tol = closingTolerance();
   double best = 1000000.0;
   int chosen = -1;
   for (int k = 0; k < 4; ++k) {
     if (!allowed(k)) continue;
     const double dx = static_cast<double>(px[pi[k]]) - cx[ci[k]], dy = static_cast<double>(py[pi[k]]) - cy[ci[k]];
-    if (!(std::fabs(dx) < tol && std::fabs(dy) < tol)) continue;
+    if (!(std::fabs(dx) < tolerance && std::fabs(dy) < tolerance)) continue;
     const double d = std::sqrt(dx * dx + dy * dy);
     if (d < best) best = d, chosen = k;
   }
-  if (chosen >= 0) *flags[chosen] = true;
+  if (chosen >= 0) *flags[chosen] = true, t.near = true;
   return t;
 }
 
-Touch touching(const CadObject& p, const CadObject& c) {
+namespace {
+Touch touchingWithin(const CadObject& p, const CadObject& c, int32_t tolerance) {
   const int32_t px[2] = {p.x1, p.x2}, py[2] = {p.y1, p.y2}, cx[2] = {c.x1, c.x2}, cy[2] = {c.y1, c.y2};
-  return touchingEnds(px, py, cx, cy);
+  return touchingEnds(px, py, cx, cy, tolerance);
 }
+}  // namespace
+
+Touch touching(const CadObject& p, const CadObject& c) { return touchingWithin(p, c, closingTolerance()); }
+Touch joint(const CadObject& p, const CadObject& c) { return touchingWithin(p, c, ROUNDINGGAP + 1); }
 
 void drawOffset(const CadObject& o) {
   TForm_Quorvik& f = *Form_Quorvik;

@@ -12,6 +12,10 @@ constexpr double PI = 3.14159265359;
 
 // Direction of (dx, dy) in degrees, in (-180, 180].
 double directionAngle(double dx, double dy);
+// The way a chain runs on through c, entered at the end of c that the
+// touch names (c is the touch's second object), in degrees: a line from
+// that end to the other, an arc along its tangent there.
+double travelAngle(const CadObject& c, const Touch& t);
 // The temporary lines in place of parabola p (one per step of its own x,
 // the last chord when a line was made, or `anybefore`), appended and
 // marked; [first, last], first -1 when none; `full` when the store ran out.

@@ -160,10 +160,10 @@ class WindowOffset {
   int32_t tempfirst_ = -1, templast_ = -1;
   std::vector<int32_t> parent_;  // for every object below n: the source it stands for
   std::vector<uint8_t> made_;    // by source: an offset of it exists
-  // The marked lines and arcs by the cells their ends lie in; ends that
-  // touch lie in the same or neighbouring cells.
+  // The marked lines and arcs by the cells their ends lie in, each list in
+  // the order of the drawing; ends within a rounding of each other lie in
+  // the same or neighbouring cells.
   std::unordered_map<uint64_t, std::vector<int32_t>> ends_;
-  int32_t tol_ = 0;
   int64_t cell_ = 1;
 };
 
@@ -179,15 +179,35 @@ WindowOffset::Run WindowOffset::makeRun(int32_t p) {
   return {r.first, r.last};
 }
 
-// The chain goes on with the lowest-indexed object from `from` on that
-// shares an end with the last one; failing that, with the one whose end
-// lies nearest within the closing tolerance (ends rounded each on its own
-// can be a unit or two apart).
+// The chain goes on with an object that shares an end with the last one,
+// wherever it lies: the lowest-indexed from `from` on, failing that the
+// lowest-indexed before it. Only where no object shares an end does one go
+// on whose end lies within a rounding of one (ends rounded each on its own
+// can miss by a unit or two): the nearest. A contour drawn a little beside
+// this one, or a line ending just short of its corner, is never taken for
+// the next piece of it.
 int32_t WindowOffset::nextTouching(int32_t from) const {
   const CadObject& K = objects[f_.offsetobj];
-  int32_t exact = -1, near = -1;
-  double neard = 0;
   const int32_t kx[2] = {K.x1, K.x2}, ky[2] = {K.y1, K.y2};
+  const auto sharesEnd = [&](const CadObject& c, int32_t x, int32_t y) {
+    return (c.x1 == x && c.y1 == y) || (c.x2 == x && c.y2 == y);
+  };
+  int32_t ahead = -1, behind = -1;
+  for (int end = 0; end < 2; ++end) {
+    auto it = ends_.find(keyOf(cellOf(kx[end]), cellOf(ky[end])));
+    if (it == ends_.end()) continue;
+    for (const int32_t q : it->second) {
+      if (q >= from && ahead >= 0 && q >= ahead) break;
+      if (q < from && behind >= 0) continue;
+      if (!candidate(q) || !sharesEnd(objects[q], kx[end], ky[end])) continue;
+      (q >= from ? ahead : behind) = q;
+    }
+  }
+  if (ahead >= 0) return ahead;
+  if (behind >= 0) return behind;
+
+  int32_t near = -1;
+  double neard = 0;
   for (int end = 0; end < 2; ++end) {
     const int32_t x = kx[end], y = ky[end];
     const int64_t cx = cellOf(x), cy = cellOf(y);
@@ -195,23 +215,19 @@ int32_t WindowOffset::nextTouching(int32_t from) const {
       for (int64_t j = cy - 1; j <= cy + 1; ++j) {
         auto it = ends_.find(keyOf(i, j));
         if (it == ends_.end()) continue;
-        const std::vector<int32_t>& v = it->second;
-        for (auto q = std::lower_bound(v.begin(), v.end(), from); q != v.end(); ++q) {
-          if (exact >= 0 && *q >= exact) break;
-          if (!candidate(*q)) continue;
-          const CadObject& c = objects[*q];
+        for (const int32_t q : it->second) {
+          if (!candidate(q)) continue;
+          const CadObject& c = objects[q];
           for (const auto& [ox, oy] : {std::pair{c.x1, c.y1}, std::pair{c.x2, c.y2}}) {
-            const double dx = static_cast<double>(ox) - x, dy = static_cast<double>(oy) - y;
-            if (dx == 0 && dy == 0) exact = *q;
-            else if (std::fabs(dx) < tol_ && std::fabs(dy) < tol_) {
-              const double d = std::hypot(dx, dy);
-              if (near < 0 || d < neard || (d == neard && *q < near)) near = *q, neard = d;
-            }
+            const int64_t dx = int64_t{ox} - x, dy = int64_t{oy} - y;
+            if (!withinRounding(dx, dy)) continue;
+            const double d = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
+            if (near < 0 || d < neard || (d == neard && q < near)) near = q, neard = d;
           }
         }
       }
   }
-  return exact >= 0 ? exact : near;
+  return near;
 }
 
 void WindowOffset::offsetOne(int32_t k) {
@@ -222,39 +238,21 @@ void WindowOffset::offsetOne(int32_t k) {
 
 void WindowOffset::follow() {
   const double h0 = f_.drilldiameter * conv.cmtomach / 2.0, D = f_.drilldiameter * conv.cmtomach;
-  for (int32_t pass = 0; pass < n_ && !full_; ++pass) {
-    bool moved = false;
-    for (int32_t j = 0; !full_;) {
-      const int32_t k = nextTouching(j);
-      if (k < 0) break;
-      const CadObject c = objects[k];
-      const Touch touch = touching(objects[f_.offsetobj], c);
-      const bool ff = touch.ff, fs = touch.fs, sf = touch.sf, ss = touch.ss;
-      double t = 0.0, h = h0;
-      if (c.kind == KindLine) {
-        if (ff || ss) t = directionAngle(static_cast<double>(c.x1) - c.x2, static_cast<double>(c.y1) - c.y2);
-        if (fs || sf) t = directionAngle(static_cast<double>(c.x2) - c.x1, static_cast<double>(c.y2) - c.y1);
-      } else {
-        const double b = c.beginangle / 3600.0, e = c.endangle / 3600.0;
-        if (ff) t = b - 90;
-        if (ss) t = e - 90;
-        if (fs) t = e + 90;
-        if (sf) t = b + 90;
-        if (t < -360) t += 360;
-        else if (t > 360) t -= 360;
-        if (c.radius <= D) h = c.radius / 2.0;
-      }
-      double u = h * std::sin(t * PI / 180.0), v = -h * std::cos(t * PI / 180.0);
-      if (f_.offsetside == 0) u = -u, v = -v;
-      if (ff || sf) f_.offsetsidepointx = c.x1 + u, f_.offsetsidepointy = c.y1 + v;
-      if (fs || ss) f_.offsetsidepointx = c.x2 + u, f_.offsetsidepointy = c.y2 + v;
-      f_.offsetobj = k;
-      offsetdoneobj[k] = 1;
-      offsetOne(k);
-      moved = true;
-      j = k + 1;
-    }
-    if (!moved) break;
+  for (int32_t j = 0; !full_;) {
+    const int32_t k = nextTouching(j);
+    if (k < 0) break;
+    const CadObject c = objects[k];
+    const Touch touch = joint(objects[f_.offsetobj], c);
+    const double t = travelAngle(c, touch);
+    const double h = c.kind == KindArc && c.radius <= D ? c.radius / 2.0 : h0;
+    double u = h * std::sin(t * PI / 180.0), v = -h * std::cos(t * PI / 180.0);
+    if (f_.offsetside == 0) u = -u, v = -v;
+    if (touch.ff || touch.sf) f_.offsetsidepointx = c.x1 + u, f_.offsetsidepointy = c.y1 + v;
+    if (touch.fs || touch.ss) f_.offsetsidepointx = c.x2 + u, f_.offsetsidepointy = c.y2 + v;
+    f_.offsetobj = k;
+    offsetdoneobj[k] = 1;
+    offsetOne(k);
+    j = k + 1;
   }
 }
 
@@ -299,8 +297,7 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);
   made_.assign(n_, 0);
-  tol_ = closingTolerance();
-  cell_ = std::max<int64_t>(tol_, 1);
+  cell_ = ROUNDINGGAP + 1;
   for (int32_t i = 0; i < n_; ++i) {
     const CadObject& o = objects[i];
     if (!selectedobj[i] || (o.kind != KindLine && o.kind != KindArc)) continue;

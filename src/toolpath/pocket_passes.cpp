@@ -331,25 +331,14 @@ void ContourPocket::follow(int32_t start, int32_t count) {
         const auto near = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) {
           return std::fabs(static_cast<double>(ax) - bx) < t_ && std::fabs(static_cast<double>(ay) - by) < t_;
         };
-        const bool A = near(C.x1, C.y1, B.x1, B.y1), Bt = near(C.x1, C.y1, B.x2, B.y2);
-        const bool Ct = near(C.x2, C.y2, B.x1, B.y1), D = near(C.x2, C.y2, B.x2, B.y2);
-        if (!(A || Bt || Ct || D)) continue;
-        double a = 0;
-        if (B.kind == KindLine) {
-          if (A || D) a = directionAngle(static_cast<double>(B.x1) - B.x2, static_cast<double>(B.y1) - B.y2);
-          if (Bt || Ct) a = directionAngle(static_cast<double>(B.x2) - B.x1, static_cast<double>(B.y2) - B.y1);
-        } else {
-          const double bg = B.beginangle / 3600.0, en = B.endangle / 3600.0;
-          if (A) a = bg - 90;
-          if (D) a = en - 90;
-          if (Bt) a = en + 90;
-          if (Ct) a = bg + 90;
-          if (a > 360) a -= 360;
-        }
+        Touch touch;
+        touch.ff = near(C.x1, C.y1, B.x1, B.y1), touch.fs = near(C.x1, C.y1, B.x2, B.y2);
+        touch.sf = near(C.x2, C.y2, B.x1, B.y1), touch.ss = near(C.x2, C.y2, B.x2, B.y2);
+        if (!touch.any()) continue;
         double nx, ny;
-        sideVector(a, nx, ny);
+        sideVector(travelAngle(B, touch), nx, ny);
         double rx = B.x1 + nx, ry = B.y1 + ny;
-        if (Bt || D) rx = B.x2 + nx, ry = B.y2 + ny;
+        if (touch.fs || touch.ss) rx = B.x2 + nx, ry = B.y2 + ny;
         cur = b;
         offsetdoneobj[b] = 1;
         offset(b, rx, ry);

@@ -179,11 +179,11 @@ bool enclosed(const std::vector<CadObject>& drawing, double x, double y) {
   return in;
 }
 
-void importDxf(const Shape& s) {
+// The shipped frame by default: origin at the bottom left, y up.
+void importDxf(const Shape& s, uint8_t coordinatesystem = 0, int32_t workspaceorigin = 1) {
   freshMainForm();
-  // The shipped frame: origin at the bottom left, y up.
-  Form_Quorvik->coordinatesystem = 0;
-  Form_Quorvik->workspaceorigin = 1;
+  Form_Quorvik->coordinatesystem = coordinatesystem;
+  Form_Quorvik->workspaceorigin = workspaceorigin;
   readDxfText(s.dxf());
 }
 
@@ -200,33 +200,39 @@ TEST(ImportedJoints, EveryJointOfTheFileMeetsAfterImport) {
 
 TEST(ImportedJoints, WindowOffsetOfAnImportedShapeLiesAToolRadiusAwayOnTheClickedSide) {
   // A click 300 units off the bottom line, outside then inside; every
-  // offset piece is a tool radius (900 units) from the shape, on that side.
+  // offset piece is a tool radius (900 units) from the shape, on that side,
+  // whichever corner holds the origin and whichever way y runs.
   for (const Shape& s : shapes())
-    for (bool outside : {true, false}) {
-      SCOPED_TRACE(std::string(s.name) + (outside ? ", outside" : ", inside"));
-      importDxf(s);
-      TForm_Quorvik& f = *Form_Quorvik;
-      f.drilldiameter = 1800 / conv.cmtomach;
-      f.duplicate = 1;
-      const std::vector<CadObject> shape(objects, objects + s.count);
-      const CadObject& bottom = objects[0];
-      // The store's y runs down the screen: below the bottom line is further down.
-      const double cx = (double(bottom.x1) + bottom.x2) / 2, cy = bottom.y1 + (outside ? 300.0 : -300.0);
-      ASSERT_EQ(enclosed(shape, cx, cy), !outside);
-      for (int32_t i = 0; i < s.count; ++i) selectedobj[i] = 1;
-      f.offsetobj = 0;
-      f.offsetautowindowfunc(static_cast<int32_t>(cx), static_cast<int32_t>(cy), f.objnum, 1);
-      ASSERT_EQ(f.objnum, 2 * s.count);
-      for (int32_t k = s.count; k < f.objnum; ++k) {
-        const auto [mx, my] = middleOf(objects[k]);
-        double d = 1e18;
-        for (const CadObject& o : shape) d = std::min(d, distanceTo(o, mx, my));
-        EXPECT_NEAR(d, 900, 3) << "piece " << k - s.count;
-        EXPECT_EQ(enclosed(shape, mx, my), !outside) << "piece " << k - s.count;
-      }
-      // The pieces join one another as the shape does.
-      expectJoined({objects + s.count, objects + f.objnum}, s.closed);
-    }
+    for (uint8_t axes : {0, 1})
+      for (int32_t origin = 0; origin <= 4; ++origin)
+        for (bool outside : {true, false}) {
+          SCOPED_TRACE(std::string(s.name) + (outside ? ", outside" : ", inside") + ", axes " + std::to_string(axes) +
+                       ", origin " + std::to_string(origin));
+          importDxf(s, axes, origin);
+          TForm_Quorvik& f = *Form_Quorvik;
+          f.drilldiameter = 1800 / conv.cmtomach;
+          f.duplicate = 1;
+          const std::vector<CadObject> shape(objects, objects + s.count);
+          const CadObject& bottom = objects[0];
+          const double cx = (double(bottom.x1) + bottom.x2) / 2;
+          // Which way the inside lies from the bottom line depends on the way y runs.
+          const double in = enclosed(shape, cx, bottom.y1 - 300.0) ? -300.0 : 300.0;
+          const double cy = bottom.y1 + (outside ? -in : in);
+          ASSERT_EQ(enclosed(shape, cx, cy), !outside);
+          for (int32_t i = 0; i < s.count; ++i) selectedobj[i] = 1;
+          f.offsetobj = 0;
+          f.offsetautowindowfunc(static_cast<int32_t>(cx), static_cast<int32_t>(cy), f.objnum, 1);
+          ASSERT_EQ(f.objnum, 2 * s.count);
+          for (int32_t k = s.count; k < f.objnum; ++k) {
+            const auto [mx, my] = middleOf(objects[k]);
+            double d = 1e18;
+            for (const CadObject& o : shape) d = std::min(d, distanceTo(o, mx, my));
+            EXPECT_NEAR(d, 900, 3) << "piece " << k - s.count;
+            EXPECT_EQ(enclosed(shape, mx, my), !outside) << "piece " << k - s.count;
+          }
+          // The pieces join one another as the shape does.
+          expectJoined({objects + s.count, objects + f.objnum}, s.closed);
+        }
 }
 
 TEST(ImportedJoints, GcodeArcsEndWhereTheProgramSaysAndTheNextMoveStarts) {
