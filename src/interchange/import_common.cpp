@@ -34,10 +34,11 @@ bool importChooseFile(TFileDialog* dialog, const char* title, const char* filter
 std::FILE* importOpenFile(TForm_Quorvik* f, TFileDialog* dialog, const char* title, const char* filter,
                           std::string& path) {
   if (!importChooseFile(dialog, title, filter, path)) return nullptr;
-  // A folder or a pipe of that name is as unopenable as a missing file.
+  // A folder, a pipe, a device or a link to nothing is never opened; the
+  // message says which it is.
   std::FILE* file = openTextFileForReading(path);
   if (!file) {
-    importMessage(MessageTable[212], MessageTable[213], MB_OK);
+    importMessage(MessageTable[212] + f->notOpenedText(path), MessageTable[213], MB_OK);
     return nullptr;
   }
   // The file is read at once and the import repaints after it (a window

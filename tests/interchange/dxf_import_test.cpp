@@ -468,7 +468,9 @@ TEST(Imports, AFolderOrAPipeNamedLikeTheFileCannotBeOpened) {
     ui->files.push_back(path);
     if (path == folder) Form_Quorvik->ImportDXFClickEvent();
     else Form_Quorvik->ImportGCode1Click();
-    EXPECT_EQ(ui->boxes(), std::vector<std::string>{"box|      Warning !|File not open.|OK"}) << path;
+    const std::string why = path == folder ? "That name is a folder, not a file: nothing was read."
+                                           : "That name is a pipe or a device, not a file: nothing was read from it.";
+    EXPECT_EQ(ui->boxes(), std::vector<std::string>{"box|      Warning !|File not open.\n\n" + why + "|OK"}) << path;
     EXPECT_EQ(Form_Quorvik->objnum, 0);
   }
 }
