@@ -36,7 +36,7 @@ void TForm_Quorvik::opencommandlineprojectfunc() {
   const ProjectFileCheck check = checkProjectFile(path, header, &bytes);
   std::FILE* f = check == ProjectFileCheck::Usable ? openTextFileForReading(path) : nullptr;
   if (check == ProjectFileCheck::CannotOpen || (check == ProjectFileCheck::Usable && !f)) {
-    startupboxes.push_back(MessageTable[MsgFileNotOpen]);
+    startupboxes.push_back(MessageTable[MsgFileNotOpen] + notOpenedText(path));
     return;
   }
   if (!f) {

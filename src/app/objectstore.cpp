@@ -261,3 +261,38 @@ void resetWorkspaceArrays() {
   savedobjnum = Form_Quorvik->objnum;
   savedtracecnt = Form_Quorvik->tracecnt;
 }
+
+KeptDrawing keepDrawing() {
+  KeptDrawing k;
+  k.objects.assign(objects, objects + entriesInUse(objects));
+  k.routs.assign(routs, routs + entriesInUse(routs));
+  k.routed.assign(routedobj, routedobj + entriesInUse(routedobj));
+  k.index.assign(routindex, routindex + entriesInUse(routindex));
+  k.objnum = Form_Quorvik->objnum;
+  k.tracecnt = Form_Quorvik->tracecnt;
+  return k;
+}
+
+void putDrawingBack(const KeptDrawing& k) {
+  // The counts first: they bound the records written directly below.
+  Form_Quorvik->objnum = k.objnum;
+  Form_Quorvik->tracecnt = k.tracecnt;
+  // Past what was kept every entry holds its initial value again.
+  clearEntries(objects, static_cast<int32_t>(k.objects.size()));
+  clearEntries(routs, static_cast<int32_t>(k.routs.size()));
+  clearEntries(routedobj, static_cast<int32_t>(k.routed.size()));
+  clearEntries(routindex, static_cast<int32_t>(k.index.size()));
+  std::copy(k.objects.begin(), k.objects.end(), objects);
+  std::copy(k.routs.begin(), k.routs.end(), routs);
+  std::copy(k.routed.begin(), k.routed.end(), routedobj);
+  std::copy(k.index.begin(), k.index.end(), routindex);
+}
+
+void emptyDrawing() {
+  resetRecords(objects);
+  resetRecords(routs);
+  clearEntries(routedobj);
+  clearEntries(routindex);
+  Form_Quorvik->objnum = 0;
+  Form_Quorvik->tracecnt = 0;
+}

@@ -4,6 +4,7 @@
 // `tracecnt`) are members of the main form.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/cadobject.h"
 
@@ -90,3 +91,18 @@ void resetWorkspaceArrays();
 void fillUndoRingWithWorkspace();
 // Both of the above for a drawing just opened or imported, in one go.
 void takeSavedCopiesAndFillUndoRing();
+
+// The drawing as it stands: its objects, its rout elements, their links and
+// counts, kept aside while the store holds something else, and put back
+// whole. The undo slots and the saved copies are not part of it.
+struct KeptDrawing {
+  std::vector<CadObject> objects, routs;
+  std::vector<uint8_t> routed;
+  std::vector<int32_t> index;
+  int32_t objnum = 0, tracecnt = 0;
+};
+KeptDrawing keepDrawing();
+void putDrawingBack(const KeptDrawing& kept);
+// No objects, no rout elements, no links; the undo slots and the saved
+// copies stay as they are.
+void emptyDrawing();

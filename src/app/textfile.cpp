@@ -8,8 +8,11 @@
 #include <vector>
 
 std::FILE* openTextFileForReading(const std::string& path) {
-  // Opened without blocking, so that a pipe of that name cannot hold the
-  // program until something writes to it.
+  // Asked first without opening it: a pipe or a device is never opened, so
+  // neither a writer waiting on a pipe nor a device notices the look.
+  if (pathKind(path) != PathKind::File) return nullptr;
+  // Opened without blocking all the same, so that a pipe put in the file's
+  // place since cannot hold the program until something writes to it.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;

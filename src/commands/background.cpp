@@ -41,7 +41,7 @@ void TForm_Quorvik::ImportBMP1Click() {
   refocus = 1;
   // Asked without opening it: a pipe of that name would hold the program.
   if (pathKind(dlg->FileName) != PathKind::File) {
-    ui().MessageBox(MessageTable[212] + notAFileText(dlg->FileName), MessageTable[213], MB_OK);
+    ui().MessageBox(MessageTable[212] + notOpenedText(dlg->FileName), MessageTable[213], MB_OK);
     refocus = 1;
     return;
   }

@@ -129,7 +129,9 @@ bool moveRoutBy(TForm_Quorvik& f, int32_t i, int32_t dx, int32_t dy) {
   return true;
 }
 
-bool mergedSetBox(const TForm_Quorvik& f, MachineBox& box) {
+bool mergedSetBox(const TForm_Quorvik& f, MachineBox& box) { return objectsBox(f, box, selectedobj); }
+
+bool objectsBox(const TForm_Quorvik& f, MachineBox& box, const uint8_t* marks) {
   bool any = false;
   const auto take = [&](double x, double y) {
     if (!any) box = MachineBox{x, y, x, y};
@@ -138,7 +140,7 @@ bool mergedSetBox(const TForm_Quorvik& f, MachineBox& box) {
     any = true;
   };
   for (int32_t i = 0; i < f.objnum && i < MAXOBJECTS; ++i) {
-    if (selectedobj[i] != 1) continue;
+    if (marks && marks[i] != 1) continue;
     const CadObject& o = objects[i];
     switch (o.kind) {
       case KindPoint: take(o.x1, o.y1); break;

@@ -32,6 +32,9 @@ bool moveRoutBy(TForm_Quorvik& f, int32_t i, int32_t dx, int32_t dy);
 // the merged rout range (in front of the old rout elements, or after them).
 // Its box in MachineUnit, false when no object is marked; and its move.
 bool mergedSetBox(const TForm_Quorvik& f, MachineBox& box);
+// The box of the objects marked in `marks`, or of every object when there
+// are no marks (an arc counts as its whole circle); false when none counts.
+bool objectsBox(const TForm_Quorvik& f, MachineBox& box, const uint8_t* marks = nullptr);
 void moveMergedSet(TForm_Quorvik& f, int32_t dx, int32_t dy);
 
 // Erases objects[i] on the canvas, then removes it with its rout element.

@@ -74,14 +74,22 @@ void TForm_Quorvik::ImportDXFClickEvent(TComponent*) {
   std::string path;
   std::FILE* file = importOpenFile(this, OpenDialog3, "Open dxf Format File", "\"dxf Files\"|*.dxf", path);
   if (!file) return;
-  const DxfImportOutcome out = importReadFile(this, file, readDxfFile);
-  importTakeSavedState();
+  DxfImportOutcome out;
+  if (!importReadFile(this, file, path, readDxfFile, out)) {
+    // Nothing a drawing holds: the drawing stays as it was, and the message
+    // says so (with what the file held that this program does not read).
+    importMessage(dxfImportSummary(out, 0, languageselection), MessageTable[213], MB_OK);
+    return;
+  }
 
+  // The work area takes the drawing, and the drawing is shown whole
+  // wherever the placement put it, before the message is read over it.
+  enlargeWorkArea(this, out.width, out.height);
+  importShowDrawing(this);
   // One message: how the unit was found, then what was read and what the
   // file held that this program does not read.
   const std::string unittext =
       out.unitdeclared ? std::string(DECLAREDUNIT) + "Depth of Cut and " + "Drill Diameter" + "." : ASSUMEDUNIT;
   importMessage(unittext + "\n\n" + dxfImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
   if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
-  enlargeWorkArea(this, out.width, out.height);
 }

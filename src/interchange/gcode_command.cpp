@@ -86,9 +86,15 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   std::string path;
   std::FILE* file = importOpenFile(this, OpenDialog4, "Open nc Format File", "\"nc Files\"|*.nc", path);
   if (!file) return;
-  const GcodeImportOutcome out = importReadFile(this, file, readGcodeFile);
-  importTakeSavedState();
-  engine::repaintFull(*this);
+  GcodeImportOutcome out;
+  if (!importReadFile(this, file, path, readGcodeFile, out)) {
+    // Nothing a drawing holds: the drawing stays as it was, and there is
+    // nothing to report on or to move.
+    importMessage(gcodeImportSummary(out, 0, languageselection), MessageTable[213], MB_OK);
+    return;
+  }
+  // The program's coordinates put the drawing anywhere: it is shown whole.
+  if (!importShowDrawing(this)) engine::repaintFull(*this);
   importMessage(gcodeImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
   if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
   if (out.truncated)
@@ -127,6 +133,8 @@ void TForm_Quorvik::objectshiftfunc(const std::string& xtext, const std::string&
     };
     shift(objects, objnum);
     shift(routs, tracecnt);
+    // The moved drawing is shown whole, wherever the offset took it.
+    importShowDrawing(this);
   }
   StaticText4->SetCaption("TIP : 'select a MENU Command'");
   refocus = 1;

@@ -1,12 +1,10 @@
 #include "interchange/import_common.h"
 
 #include "app/calltrace.h"
-#include "app/form.h"
 #include "app/globals.h"
-#include "app/objectstore.h"
 #include "app/textfile.h"
+#include "commands/zoom.h"
 #include "display/drawobject.h"
-#include "engine/edit_helpers.h"
 #include "platform/ui.h"
 
 bool importMayReplaceWorkspace(TForm_Quorvik* f) {
@@ -34,24 +32,35 @@ bool importChooseFile(TFileDialog* dialog, const char* title, const char* filter
 std::FILE* importOpenFile(TForm_Quorvik* f, TFileDialog* dialog, const char* title, const char* filter,
                           std::string& path) {
   if (!importChooseFile(dialog, title, filter, path)) return nullptr;
-  // A folder or a pipe of that name is as unopenable as a missing file.
+  // A folder, a pipe, a device or a link to nothing is never opened; the
+  // message says which it is.
   std::FILE* file = openTextFileForReading(path);
-  if (!file) {
-    importMessage(MessageTable[212], MessageTable[213], MB_OK);
-    return nullptr;
-  }
-  // The file is read at once and the import repaints after it (a window
-  // uncovered in between, by the summary box, repaints what the store holds
-  // itself): a repaint of the emptied workspace now would never be seen.
-  f->varinitnewcadobjects(false);
-  f->SetCaption("Quorvik : " + path);
+  if (!file) importMessage(MessageTable[212] + f->notOpenedText(path), MessageTable[213], MB_OK);
   return file;
+}
+
+void importReplaceWorkspace(TForm_Quorvik* f, const std::string& path) {
+  TRACE("interchange::importReplaceWorkspace");
+  // The reset empties the store: the drawing read waits aside meanwhile.
+  const KeptDrawing read = keepDrawing();
+  // The import repaints once the drawing is placed (a window uncovered in
+  // between, by a message box, repaints what the store holds itself): a
+  // repaint of the reset workspace now would never be seen.
+  f->varinitnewcadobjects(false);
+  putDrawingBack(read);
+  f->SetCaption("Quorvik : " + path);
+  importTakeSavedState();
 }
 
 void importTakeSavedState() {
   TRACE("interchange::importTakeSavedState");
-  takeSavedCopies();
-  fillUndoRingWithWorkspace();
+  takeSavedCopiesAndFillUndoRing();
+}
+
+bool importShowDrawing(TForm_Quorvik* f) {
+  TRACE("interchange::importShowDrawing");
+  MachineBox box;
+  return engine::objectsBox(*f, box) && showBox(f, box);
 }
 
 int importMessage(const std::string& text, const std::string& caption, int buttons) {

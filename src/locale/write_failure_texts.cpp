@@ -1,5 +1,6 @@
 // What a failed write tells the user besides its own message, in the user's
-// language: the system's reason, and what became of the file on disk.
+// language: the system's reason, and what became of the file on disk; and
+// why a name given to be read is no file.
 #include <string>
 
 #include "app/calltrace.h"
@@ -38,6 +39,21 @@ std::string TForm_Quorvik::notAFileText(const std::string& path) {
     case PathKind::File: break;
   }
   return std::string();
+}
+
+std::string TForm_Quorvik::notOpenedText(const std::string& path) {
+  TRACE("TForm_Quorvik::notOpenedText");
+  // Asked without opening anything, so a pipe never holds the program.
+  int entry = 0;
+  switch (pathKind(path)) {
+    case PathKind::Folder: entry = 570; break;
+    case PathKind::Special: entry = 571; break;
+    case PathKind::None:
+      if (danglingLink(path)) entry = 572;
+      break;
+    case PathKind::File: break;
+  }
+  return entry ? "\n\n" + addedMessage(entry) : std::string();
 }
 
 std::string TForm_Quorvik::writeFailureText(int error, const std::string& path) {

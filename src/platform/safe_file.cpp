@@ -69,6 +69,12 @@ PathKind pathKind(const std::string& path) {
   return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Special;
 }
 
+bool danglingLink(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 bool SafeFileWriter::open() {
   discard();
   failed_ = false;

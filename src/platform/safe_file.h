@@ -56,6 +56,9 @@ enum class PathKind {
   Special,  // a pipe, a device or a socket: no file of the user's
 };
 PathKind pathKind(const std::string& path);
+// A link (or a chain of links) that ends in a name where nothing is: what
+// pathKind calls nothing, though the user sees the link's name in the folder.
+bool danglingLink(const std::string& path);
 
 // Writes a whole text to a file through SafeFileWriter; true when it is
 // saved. On failure `error`, when given, takes the writer's error().

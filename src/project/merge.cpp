@@ -169,7 +169,9 @@ namespace {
 // The file to merge, open at its start, once it has passed the checks of
 // File > Open (checksum, bounded lines and size, values a drawing can have);
 // nullptr after the message when it cannot be opened, is damaged or too large.
-std::FILE* openCheckedMergeFile(const std::string& path) {
+// A name the user chose that is no file is told apart (a folder, a pipe or
+// a device, a link to nothing); a library path the program made is not.
+std::FILE* openCheckedMergeFile(const std::string& path, bool userchose) {
   ProjectHeader header;
   long long bytes = 0;
   const ProjectFileCheck check = checkProjectFile(path, header, &bytes);
@@ -177,7 +179,8 @@ std::FILE* openCheckedMergeFile(const std::string& path) {
   if (check == ProjectFileCheck::Damaged || check == ProjectFileCheck::TooLarge)
     ui().MessageBox(Form_Quorvik->projectRefusedText(check, path, bytes), MessageTable[213], MB_OK);
   else if (!f)
-    ui().MessageBox(MessageTable[216], MessageTable[217], MB_OK);
+    ui().MessageBox(MessageTable[216] + (userchose ? Form_Quorvik->notOpenedText(path) : std::string()),
+                    MessageTable[217], MB_OK);
   if (!f) refocus = 1;
   return f;
 }
@@ -198,7 +201,7 @@ void TForm_Quorvik::Merge1Click(TComponent*) {
   refocus = 1;
   // The dialog's preview may still be on the canvas: a merge that stops
   // here shows the workspace again.
-  std::FILE* f = openCheckedMergeFile(path);
+  std::FILE* f = openCheckedMergeFile(path, true);
   if (!f) {
     projectRepaintFull();
     return;
@@ -245,7 +248,7 @@ int32_t TForm_Quorvik::appendfunc(const std::string& filename, double scaleperce
   refocus = 1;
   // A folder (the path of a character without a glyph names the font's
   // folder) reads as a file that is not there, not a corrupted one.
-  std::FILE* f = openCheckedMergeFile(filename);
+  std::FILE* f = openCheckedMergeFile(filename, false);
   if (!f) return 0;
   if (firstfile) {
     mergefirstobj = objnum;

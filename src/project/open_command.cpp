@@ -120,7 +120,7 @@ bool TForm_Quorvik::openProjectPath(const std::string& path) {
   const ProjectFileCheck check = checkProjectFile(path, header, &bytes);
   std::FILE* f = check == ProjectFileCheck::Usable ? openTextFileForReading(path) : nullptr;
   if (check == ProjectFileCheck::CannotOpen || (check == ProjectFileCheck::Usable && !f)) {
-    projectMessage(212, 213, MB_OK);
+    tell(MessageTable[212] + notOpenedText(path));
     return false;
   }
   if (!f) {

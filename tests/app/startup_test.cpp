@@ -238,7 +238,7 @@ TEST(CommandLineOpen, RefusesWhatItCannotOpenOrTrust) {
   };
   const Case cases[] = {
       {path, "box|      Warning !|File Corrupted !  " + path + "|OK"},
-      {folder, "box|      Warning !|File not open.|OK"},
+      {folder, "box|      Warning !|File not open.\n\nThat name is a folder, not a file: nothing was read.|OK"},
       {huge, "box|      Warning !|File too large to open: " + huge +
                  "\n\nThe file holds 2048.0 MB (2147483648 bytes); project files are read up to 256.0 MB "
                  "(268435456 bytes).|OK"},

@@ -199,6 +199,80 @@ TEST(WaysIn, TheSameDrawingGetsTheSameViewHoweverItIsOpened) {
   commandline.clear();
 }
 
+// An imported drawing is in view and whole, wherever its coordinates put
+// it on the axis setting: a small part drawn at positive coordinates (which
+// some settings put beside the work area, and the DXF placement then moves
+// to its margin), and a part larger than the canvas around the origin (the
+// view zooms out). The G-code offset keeps the moved part in view too.
+TEST(WaysIn, AnImportedDrawingIsInViewAndWholeOnEveryAxisSetting) {
+  // Outlines in the user's axes, in cm: a rectangle and a circle in it.
+  struct Part {
+    const char* name;
+    double x0, y0, x1, y1, cx, cy, r;
+  };
+  const Part parts[] = {{"small part at positive coordinates", 1, 1, 6, 4, 3, 2.5, 1},
+                        {"part larger than the canvas", -60, -40, 150, 90, 20, 20, 10}};
+  const auto wholeShown = [](const TForm_Quorvik& f) {
+    ASSERT_GT(f.objnum, 0);
+    for (int32_t i = 0; i < f.objnum; ++i) {
+      const CadObject& o = objects[i];
+      EXPECT_TRUE(shown(f, o.x1, o.y1) && shown(f, o.x2, o.y2)) << "object " << i << " at " << o.x1 << " " << o.y1;
+      if (o.kind == KindArc)
+        EXPECT_TRUE(shown(f, o.x3 - o.radius, o.y3 - o.radius) && shown(f, o.x3 + o.radius, o.y3 + o.radius))
+            << "circle " << i << " around " << o.x3 << " " << o.y3;
+    }
+  };
+  onEveryAxisSetting([&](int handed, int origin) {
+    StartFolder dir;
+    for (const Part& p : parts) {
+      SCOPED_TRACE(p.name);
+      const auto mm = [](double cm) { return std::to_string(cm * 10); };
+      const double xs[4] = {p.x0, p.x1, p.x1, p.x0}, ys[4] = {p.y0, p.y0, p.y1, p.y1};
+      std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+      for (int k = 0; k < 4; ++k)
+        dxf += "0\nLINE\n8\n0\n10\n" + mm(xs[k]) + "\n20\n" + mm(ys[k]) + "\n11\n" + mm(xs[(k + 1) % 4]) +
+               "\n21\n" + mm(ys[(k + 1) % 4]) + "\n";
+      dxf += "0\nCIRCLE\n8\n0\n10\n" + mm(p.cx) + "\n20\n" + mm(p.cy) + "\n40\n" + mm(p.r) + "\n";
+      const std::string dxfpath = dir.path() + "/part.dxf", ncpath = dir.path() + "/part.nc";
+      writeFileText(dxfpath, dxf + "0\nENDSEC\n0\nEOF\n");
+      std::string nc = "G90 G21\nG00 X" + mm(xs[0]) + " Y" + mm(ys[0]) + " Z5\nG01 Z-1\n";
+      for (int k = 1; k <= 4; ++k) nc += "G01 X" + mm(xs[k % 4]) + " Y" + mm(ys[k % 4]) + "\n";
+      nc += "G00 Z5\nG00 X" + mm(p.cx + p.r) + " Y" + mm(p.cy) + "\nG01 Z-1\nG03 X" + mm(p.cx + p.r) + " Y" +
+            mm(p.cy) + " I" + mm(-p.r) + " J0\nG00 Z5\n";
+      writeFileText(ncpath, nc);
+
+      TForm_Quorvik& f = startOn(dir, handed, origin);
+      ScopedScriptedUi ui;
+      {
+        SCOPED_TRACE("Import .DXF");
+        ui->files = {dxfpath};
+        ui->answers = {IDOK};
+        f.ImportDXFClickEvent();
+        ASSERT_EQ(f.objnum, 5);
+        wholeShown(f);
+      }
+      {
+        SCOPED_TRACE("Import G-Code");
+        ui->files = {ncpath};
+        ui->answers = {IDOK, IDNO, IDYES};  // what was read; no report; offset the origin
+        f.ImportGCode1Click();
+        ASSERT_EQ(f.objnum, 7);  // with the two plunges' points
+        wholeShown(f);
+        EXPECT_EQ(f.ScrollBar1->Position(), f.scrollx);
+        EXPECT_EQ(f.ScrollBar2->Position(), f.scrolly);
+      }
+      {
+        SCOPED_TRACE("the G-code moved by a typed offset");
+        ASSERT_TRUE(Form_InputParameter->Visible());
+        Form_InputParameter->Edit_X1->SetText("-300");
+        Form_InputParameter->Edit_X2->SetText("250");
+        Form_InputParameter->Butn_ContinueClickEventfunc();
+        wholeShown(f);
+      }
+    }
+  });
+}
+
 // Insert Text, Insert Symbol and File > Merge with the mouse: the block is
 // on the canvas before the first click. A text or symbol comes into the
 // view, a merged file keeps the places of its file and the view goes to it;

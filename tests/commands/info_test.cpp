@@ -83,9 +83,9 @@ TEST(BackgroundPicture, FailedLoadsChangeNothing) {
       {(dir.path / "missing.bmp").string(), {"box|      Warning !|File not open.|OK"}},
       {dir.file("text.bmp", "not a picture"), {"message|Could not load bitmap picture !"}},
       {(dir.path / "pipe.bmp").string(),
-       {"box|      Warning !|File not open.\n\nThat name is a pipe or a device, not a file: it was left as it is.|OK"}},
+       {"box|      Warning !|File not open.\n\nThat name is a pipe or a device, not a file: nothing was read from it.|OK"}},
       {(dir.path / "folder.bmp").string(),
-       {"box|      Warning !|File not open.\n\nThat name is a folder, not a file: it was left as it is.|OK"}},
+       {"box|      Warning !|File not open.\n\nThat name is a folder, not a file: nothing was read.|OK"}},
   };
   for (const Case& c : cases) {
     TForm_Quorvik& f = fresh();

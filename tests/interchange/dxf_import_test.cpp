@@ -379,7 +379,8 @@ TEST(DxfImport, MessageSaysWhatWasReadAndWhatWasLeftOut) {
     Form_Quorvik->ImportDXFClickEvent();
     const auto boxes = ui->boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    const std::string tail = "\n\n" + r.summary + "|OK";
+    // After the unit text, or alone when nothing was read.
+    const std::string tail = r.summary + "|OK";
     EXPECT_EQ(boxes[0].substr(boxes[0].size() - std::min(boxes[0].size(), tail.size())), tail) << boxes[0];
     Form_Quorvik->languageselection = 0;
   }
@@ -468,7 +469,80 @@ TEST(Imports, AFolderOrAPipeNamedLikeTheFileCannotBeOpened) {
     ui->files.push_back(path);
     if (path == folder) Form_Quorvik->ImportDXFClickEvent();
     else Form_Quorvik->ImportGCode1Click();
-    EXPECT_EQ(ui->boxes(), std::vector<std::string>{"box|      Warning !|File not open.|OK"}) << path;
+    const std::string why = path == folder ? "That name is a folder, not a file: nothing was read."
+                                           : "That name is a pipe or a device, not a file: nothing was read from it.";
+    EXPECT_EQ(ui->boxes(), std::vector<std::string>{"box|      Warning !|File not open.\n\n" + why + "|OK"}) << path;
     EXPECT_EQ(Form_Quorvik->objnum, 0);
+  }
+}
+
+// A file that makes nothing (empty, or only what the import leaves out):
+// one box says so, and the drawing, its title, its saved state and its undo
+// slots stay as they were, whether the drawing was saved or its changes were
+// just given up at the save prompt. Nothing more is asked.
+TEST(Imports, AFileThatMakesNothingKeepsTheDrawingAndAsksNothingMore) {
+  const std::string NOTHING = "The file holds nothing this program can read.";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string summary;
+  } files[] = {
+      {"empty.dxf", "", NOTHING},
+      {"text.dxf", entities("0\nTEXT\n1\nA\n0\nMTEXT\n1\nB\n"), NOTHING + "\nEntities left out: 1 MTEXT, 1 TEXT."},
+      {"empty.nc", "", NOTHING},
+      {"subroutines.nc", "O100 sub\nG01 X[#1] Y#2 Z-1\nO100 endsub\nO100 call [10] [20]\nM30\n",
+       NOTHING + "\nLines left out — subroutine, parameter or expression lines: 4."},
+  };
+  for (const auto& file : files) {
+    for (bool modified : {false, true}) {
+      SCOPED_TRACE(std::string(file.name) + (modified ? ", changes given up" : ", saved"));
+      const std::string path = scratchFile(file.name);
+      writeWhole(path, file.text);
+      freshMainForm();
+      TForm_Quorvik& f = *Form_Quorvik;
+      if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
+      for (int k = 0; k < 4; ++k) appendObject(makeLine(k * 1000, 0, k * 1000 + 900, 5000));
+      appendRout(objects[0]);
+      routedobj[0] = 1;
+      routindex[0] = 0;
+      f.projectpath = "/somewhere/plate.cad";
+      f.SetCaption("Quorvik : " + f.projectpath);
+      takeSavedCopiesAndFillUndoRing();
+      if (modified) appendObject(makePoint(300, 300));
+      const std::vector<CadObject> before(objects, objects + f.objnum);
+      const int32_t objnum = f.objnum;
+      const double zoom = f.zoomfactor, ox = f.originx, oy = f.originy;
+      f.zoomfactor = 2;  // a view of the user's own
+      f.originx = 40, f.originy = 30;
+
+      ScopedScriptedUi ui;
+      ui->answers = {IDNO};  // the save prompt, when there is one: give the changes up
+      ui->files.push_back(path);
+      if (std::string(file.name).ends_with(".nc")) f.ImportGCode1Click();
+      else f.ImportDXFClickEvent();
+
+      std::vector<std::string> boxes = ui->boxes();
+      if (modified) {
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_NE(boxes[0].find("Would you like to Save"), std::string::npos) << boxes[0];
+        boxes.erase(boxes.begin());
+      }
+      EXPECT_EQ(boxes, std::vector<std::string>{"box|      Warning !|" + file.summary + "|OK"});
+      EXPECT_EQ(ui->fileRequests.size(), 1u) << "a save dialog was opened";
+      ASSERT_EQ(f.objnum, objnum);
+      for (int32_t i = 0; i < objnum; ++i) EXPECT_TRUE(sameRecord(objects[i], before[i])) << i;
+      EXPECT_EQ(f.tracecnt, 1);
+      EXPECT_EQ(routedobj[0], 1);
+      EXPECT_EQ(routindex[0], 0);
+      EXPECT_EQ(f.Caption(), "Quorvik : /somewhere/plate.cad");
+      EXPECT_EQ(f.projectpath, "/somewhere/plate.cad");
+      EXPECT_EQ(workspaceModified(), modified);
+      for (int s = 0; s < UNDOSLOTS; ++s) EXPECT_EQ(f.undoobjnum[s], 4);
+      EXPECT_EQ(f.zoomfactor, 2);
+      EXPECT_EQ(f.originx, 40);
+      EXPECT_EQ(f.inputobjectshift, 0);
+      EXPECT_FALSE(Form_InputParameter->Visible());
+      f.zoomfactor = zoom, f.originx = ox, f.originy = oy;
+    }
   }
 }

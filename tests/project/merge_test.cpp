@@ -199,7 +199,7 @@ TEST(Merge, ACancelledDialogOrAWrongChecksumLeavesTheWorkspace) {
   } cases[] = {
       {std::nullopt, {}},
       {bad, {"box|      Warning !|File Corrupted !  " + bad + "|OK"}},
-      {folder, {"box|      Warning !|File not open.|OK"}},
+      {folder, {"box|      Warning !|File not open.\n\nThat name is a folder, not a file: nothing was read.|OK"}},
       {tool, {"box|      Warning !|File Corrupted !  " + tool + "|OK"}},
       {huge,
        {"box|      Warning !|File too large to open: " + huge +

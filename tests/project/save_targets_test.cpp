@@ -2,7 +2,9 @@
 // folder, links, the longest name the system allows and a full disk, each
 // through File > Save As and through File > Export .DXF. Nothing may wait on
 // a pipe, nothing but a file is replaced, and a failed write leaves the old
-// file byte for byte with no temporary file beside it.
+// file byte for byte with no temporary file beside it. And what every way of
+// reading a file meets under a name that is no file: the message says why,
+// nothing waits on a pipe, and the drawing stays.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,6 +19,8 @@
 #include "app/globals.h"
 #include "app/objectstore.h"
 #include "platform/ui.h"
+#include "preview3d/rendering3d_form.h"
+#include "toolpath/pocket_form.h"
 #include "support/files.h"
 #include "support/fixtures.h"
 
@@ -149,4 +153,82 @@ TEST(SaveTargets, OnlyAFileIsReplacedAndNothingWaitsOnAPipe) {
       }
     }
   }
+}
+
+TEST(OpenTargets, ANameThatIsNoFileIsRefusedWithItsReasonAndNothingWaitsOnAPipe) {
+  enum Target { Pipe, Device, Folder, DanglingLink };
+  const struct {
+    const char* what;
+    Target target;
+    std::string why;
+  } targets[] = {
+      {"a named pipe", Pipe, "That name is a pipe or a device, not a file: nothing was read from it."},
+      {"a device", Device, "That name is a pipe or a device, not a file: nothing was read from it."},
+      {"a folder", Folder, "That name is a folder, not a file: nothing was read."},
+      {"a link to nothing", DanglingLink, "That name is a link to a file that is not there."},
+  };
+  enum Way { Open, Merge, ImportDxf, ImportGcode, CommandLine, Background };
+  const struct {
+    const char* what;
+    Way way;
+  } ways[] = {{"File > Open", Open},
+              {"File > Merge", Merge},
+              {"File > Import .DXF", ImportDxf},
+              {"File > Import G-Code", ImportGcode},
+              {"the command line", CommandLine},
+              {"Load Background .BMP", Background}};
+  if (!Form_3DRendering) Form_3DRendering = new TForm_3DRendering();
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  for (const auto& w : ways) {
+    for (const auto& t : targets) {
+      SCOPED_TRACE(std::string(w.what) + " of " + t.what);
+      const std::string dir = makeScratchDir("open-target");
+      std::string name = dir + "/target.cad";
+      std::unique_ptr<PipeReleaser> pipe;
+      switch (t.target) {
+        case Pipe:
+          pipe = std::make_unique<PipeReleaser>(name);
+          ASSERT_TRUE(pipe->made());
+          break;
+        case Device: name = "/dev/zero"; break;
+        case Folder: ASSERT_EQ(::mkdir(name.c_str(), 0755), 0); break;
+        case DanglingLink: ASSERT_EQ(::symlink("gone.cad", name.c_str()), 0); break;
+      }
+
+      freshMainForm();
+      TForm_Quorvik& f = *Form_Quorvik;
+      appendObject(makeLine(0, 0, 14400, 7200));
+      takeSavedCopies();
+      const std::string title = f.Caption();
+      ScopedScriptedUi ui;
+      ui->files.push_back(name);
+      switch (w.way) {
+        case Open: f.Open1Click(); break;
+        case Merge: f.Merge1Click(); break;
+        case ImportDxf: f.ImportDXFClickEvent(); break;
+        case ImportGcode: f.ImportGCode1Click(); break;
+        case CommandLine:
+          commandline = name;
+          f.opencommandlineprojectfunc();
+          commandline.clear();
+          // The window is not on the screen yet: the box waits for the
+          // timer's start-up redraw.
+          f.TimerEvent();
+          f.TimerEvent();
+          break;
+        case Background: f.ImportBMP1Click(); break;
+      }
+      EXPECT_EQ(ui->boxes(), std::vector<std::string>{"box|      Warning !|File not open.\n\n" + t.why + "|OK"});
+      if (pipe) {
+        EXPECT_EQ(pipe->released(), 0) << "the pipe was opened";
+        pipe.reset();
+      }
+      EXPECT_EQ(f.objnum, 1);
+      EXPECT_TRUE(sameRecord(objects[0], makeLine(0, 0, 14400, 7200)));
+      EXPECT_EQ(f.Caption(), title);
+      EXPECT_FALSE(workspaceModified());
+      EXPECT_EQ(Form_3DRendering->bgbitmaploaded, 0);
+    }
+  }
+  refocus = 0;
 }
