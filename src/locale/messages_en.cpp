@@ -577,7 +577,7 @@ const char* const englishMessages[MessageTableSize] = {
     /* 567 */ nullptr,
     /* 568 */ nullptr,
     /* 569 */ nullptr,
-    /* 570 */ nullptr,
+    /* 570 */ "The settings file was not read: the program starts with its defaults.",
     /* 571 */ nullptr,
     /* 572 */ nullptr,
     /* 573 */ nullptr,

@@ -577,7 +577,7 @@ const char* const spanishMessages[MessageTableSize] = {
     /* 567 */ nullptr,
     /* 568 */ nullptr,
     /* 569 */ nullptr,
-    /* 570 */ nullptr,
+    /* 570 */ "El archivo de configuración no se leyó: el programa arranca con sus valores predeterminados.",
     /* 571 */ nullptr,
     /* 572 */ nullptr,
     /* 573 */ nullptr,

@@ -577,7 +577,7 @@ const char* const frenchMessages[MessageTableSize] = {
     /* 567 */ nullptr,
     /* 568 */ nullptr,
     /* 569 */ nullptr,
-    /* 570 */ nullptr,
+    /* 570 */ "Le fichier de réglages n'a pas été lu : le programme démarre avec ses valeurs par défaut.",
     /* 571 */ nullptr,
     /* 572 */ nullptr,
     /* 573 */ nullptr,
