@@ -572,10 +572,10 @@ TEST_F(Config, MillingsAndTheLathesValuesSurviveASaveEachAsSet) {
   };
   const Case cases[] = {
       {true, "1.2", "0.25", "0.3", "0.03175", "0.03175", 1.2, 0.25, 0.3, 0.03175, "1.200000", "0.250000", "0.300000",
-       "0.031750", "0.250"},
+       "0.031750", "0.2500"},
       // In inches milling's finishing depth is a length like any other.
       {false, "0.25", "0.1", "0.125", "0.0125", "0.0125", 0.635, 0.254, 0.3175, 0.03175, "0.250000", "0.100000",
-       "0.125000", "0.012500", "0.100"},
+       "0.125000", "0.012500", "0.10000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.metric ? "cm" : "inches");
@@ -741,7 +741,7 @@ TEST_F(Config, TheLathesSheetValuesComeBackAfterAMillingPresetAndASave) {
   EXPECT_EQ(d->E("Edit2")->Text(), "0.4000");  // milling's own
   saveAndRestart();
   f->Pocket1Click();
-  EXPECT_EQ(Form_Pocket->edit("EditDepthRoughContRev")->Caption(), "0.250");
+  EXPECT_EQ(Form_Pocket->edit("EditDepthRoughContRev")->Caption(), "0.2500");
   EXPECT_EQ(Form_Pocket->edit("EditNumFinishPass")->Caption(), "3");
   Form_Pocket->ExitPocketClicked();
 }
