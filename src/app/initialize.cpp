@@ -12,6 +12,7 @@
 #include "display/drawobject.h"
 #include "geometry/convcl.h"
 #include "platform/system.h"
+#include "platform/ui.h"
 #include "toolpath/pocket_form.h"
 
 void TForm_Quorvik::workSizeTickfunc(double w, double h) {
@@ -52,6 +53,15 @@ void TForm_Quorvik::Initialize() {
 
   readconfigfunc();
   if (lasermode || torchmode) programversionsetfunc();
+  // A settings store whose name a folder, a pipe or a device has taken was
+  // never read (the install folder and the link stay at their defaults) and
+  // is never written: said once, in the language just read.
+  if (!TRegistry::storeUsable()) {
+    const std::string store = TRegistry::settingsPath();
+    ui().MessageBox(addedMessage(MsgSettingsStoreUnread) + "\n\n" + store + notAFileText(store),
+                    MessageTable[MsgWarningCaption], MB_OK);
+    refocus = 1;
+  }
 
   if (Form_Pocket.present()) {
     TForm_Pocket::loadLatheValuesOnBuild();

@@ -1,6 +1,7 @@
 // config.txt: 56 positional lines, each a number followed by a comment.
-// Decimal values are kept in single precision as read; lengths of an inch
-// file are converted to centimetres.
+// Decimal values are kept in single precision as read, the rates and the
+// work area's size in double precision; lengths of an inch file are
+// converted to centimetres.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -185,12 +186,14 @@ bool TForm_Quorvik::readconfigfunc() {
       case 27: tracewidthcanvas = v >= 0.5 && v <= 1.5 ? v : 1.0; break;
       case 28: tracewidthprint = v >= 0.5 && v <= 1.5 ? v : 1.0; break;
       case 29: arrowlength = n >= 2 && n <= 20 ? n : 8; break;
+      // The work area, in the file's unit, keeps every decimal the file
+      // holds, as the rates do.
       case 30:
-        if (v > 0.0f) workareawidth = v, defaultworkwidth = 0;
+        if (v > 0.0f) workareawidth = exact, defaultworkwidth = 0;
         else defaultworkwidth = 1;
         break;
       case 31:
-        if (v > 0.0f) workareaheight = v, defaultworkheight = 0;
+        if (v > 0.0f) workareaheight = exact, defaultworkheight = 0;
         else defaultworkheight = 1;
         break;
       case 32: printfilename = n == 0 ? 0 : 1; break;

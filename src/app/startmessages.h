@@ -20,4 +20,5 @@ enum StartMessage : int {
   MsgAluminum2024 = 491,
   MsgConfigNotFound = 501,
   MsgDepthOfSingleCut = 504,  // the depth caption's prefix
+  MsgSettingsStoreUnread = 564,  // added: a settings store that is no file
 };

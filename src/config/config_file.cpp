@@ -55,6 +55,9 @@ std::string composeConfigText(const TForm_Quorvik& f) {
   auto rate = [metric](double cm) {
     return stable(metric ? cm : cm * INCHPERCM, [metric](double v) { return metric ? v : v * 2.54 * INCHPERCM; });
   };
+  // The work area's size, in the program's unit, is read back in double
+  // precision too.
+  auto size = [](double v) { return stable(v, [](double read) { return read; }); };
   auto depth = [&len](byte linked, double cm) { return linked ? std::string("-1") : len(cm); };
   auto i = [](long long v) { return configInteger(v); };
   auto d = [](double v) { return stable(v, single); };
@@ -90,8 +93,8 @@ std::string composeConfigText(const TForm_Quorvik& f) {
       d(f.tracewidthprint),
       i(f.arrowlength),
       // A default size is written as -1, so that it comes back as the default.
-      d(f.defaultworkwidth ? -1.0 : f.workareawidth),
-      d(f.defaultworkheight ? -1.0 : f.workareaheight),
+      f.defaultworkwidth ? d(-1.0) : size(f.workareawidth),
+      f.defaultworkheight ? d(-1.0) : size(f.workareaheight),
       i(f.printfilename),
       i(f.canvasdrawingcolor),
       i(f.canvasbackgroundcolor),

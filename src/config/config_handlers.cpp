@@ -203,12 +203,8 @@ void TForm_ConfigPanel::defaultSize(const char* box, const char* edit, double me
     setEditActive(e, false);
     return;
   }
-  const bool appMetric = conv.metric == 1;
-  double v = member;
-  if (appMetric && !dialogMetric()) v *= INCHPERCM;
-  else if (!appMetric && dialogMetric()) v *= 2.54;
   setEditActive(e, true);
-  showValue(e, configNumberText(v, 1, 3));
+  showValue(e, configWorkSizeText(member, conv.metric == 1, dialogMetric()));
 }
 
 void TForm_ConfigPanel::linkDepth(const char* box, const char* edit, double member, const std::string& linked) {

@@ -59,11 +59,7 @@ void TForm_Quorvik::configdispvalunitchangefunc() {
   TForm_ConfigPanel* d = Form_ConfigPanel;
   const bool metric = d->R("RadioButton5")->Checked();
   const bool appMetric = conv.metric == 1;
-  auto size = [&](double v) {
-    if (appMetric && !metric) v *= INCHPERCM;
-    else if (!appMetric && metric) v *= 2.54;
-    return configNumberText(v, 1, 3);
-  };
+  auto size = [&](double v) { return configWorkSizeText(v, appMetric, metric); };
   auto show = [&](const char* box, const char* edit, bool greyed, const std::string& text) {
     if (box) d->C(box)->SetChecked(greyed);
     d->showValue(d->E(edit), text);

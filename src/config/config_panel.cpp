@@ -580,6 +580,12 @@ std::string configLengthText(double cm, bool metric) {
   return metric ? configNumberText(cm, 4, 5) : configNumberText(cm * 0.3937007874015748, 5, 6);
 }
 
+std::string configWorkSizeText(double size, bool appMetric, bool dialogMetric) {
+  if (appMetric && !dialogMetric) size *= 0.3937007874015748;
+  else if (!appMetric && dialogMetric) size *= 2.54;
+  return configNumberText(size, 1, 6, 15);
+}
+
 std::string configRateText(double cmPerMin, bool metric) {
   return configNumberText(metric ? cmPerMin : cmPerMin * 0.3937007874015748, 3, 6, 15);
 }

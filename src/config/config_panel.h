@@ -133,6 +133,10 @@ std::string configNumberText(double v, int mindigits, int maxdigits, int precisi
 // six decimals of its unit, so a length read from a file in inches is good
 // to five decimals of a centimetre.
 std::string configLengthText(double cm, bool metric);
+// A side of the work area held in the program's unit, in the dialog's unit:
+// 1 to 6 decimals, every digit typed (config.txt keeps it in double
+// precision).
+std::string configWorkSizeText(double size, bool appMetric, bool dialogMetric);
 // A rate held in cm/min, in the dialog's unit: 3 to 6 decimals, every digit
 // typed (config.txt keeps rates in double precision).
 std::string configRateText(double cmPerMin, bool metric);

@@ -14,6 +14,7 @@
 #include "display/manual_page_setup.h"
 #include "geometry/convcl.h"
 #include "platform/printer.h"
+#include "platform/safe_file.h"
 #include "platform/screen.h"
 #include "platform/ui.h"
 
@@ -153,7 +154,14 @@ void TForm_Quorvik::Print1Click(TComponent*) {
                                                : MessageTable[179]);
   } else if (ui().PrintDialog(*Printer())) {
     refocus = 1;
-    printDrawing();
+    // A PDF file's name is asked about before anything opens it: a pipe of
+    // that name would hold the program until something read it.
+    const std::string file = Printer()->OutputFile();
+    const PathKind kind = file.empty() ? PathKind::None : pathKind(file);
+    if (kind == PathKind::Folder || kind == PathKind::Special)
+      ui().MessageBox(MessageTable[206] + notAFileText(file), MessageTable[207], MB_OK);
+    else
+      printDrawing();
   }
   refocus = 1;
   fullredraw = 1;

@@ -571,7 +571,7 @@ const char* const englishMessages[MessageTableSize] = {
     /* 561 */ "Would you like to generate a report for the imported g-code file ? Yes to Generate Report, No to Discard Report.",
     /* 562 */ "      Warning !",
     /* 563 */ "The tool is wider than the pocket: nothing was made.\nChoose a smaller tool or a wider pocket.",
-    /* 564 */ nullptr,
+    /* 564 */ "The settings file was not read: the program starts with its defaults.",
     /* 565 */ nullptr,
     /* 566 */ nullptr,
     /* 567 */ nullptr,

@@ -571,7 +571,7 @@ const char* const spanishMessages[MessageTableSize] = {
     /* 561 */ "Would you like to generate a report for the imported g-code file ? Yes to Generate Report, No to Discard Report.",
     /* 562 */ "      Warning !",
     /* 563 */ "La herramienta es más ancha que la cajera: no se hizo nada.\nElija una herramienta más pequeña o una cajera más ancha.",
-    /* 564 */ nullptr,
+    /* 564 */ "El archivo de configuración no se leyó: el programa arranca con sus valores predeterminados.",
     /* 565 */ nullptr,
     /* 566 */ nullptr,
     /* 567 */ nullptr,

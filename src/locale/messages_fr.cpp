@@ -571,7 +571,7 @@ const char* const frenchMessages[MessageTableSize] = {
     /* 561 */ "Would you like to generate a report for the imported g-code file ? Yes to Generate Report, No to Discard Report.",
     /* 562 */ "      Warning !",
     /* 563 */ "L'outil est plus large que la poche : rien n'a été fait.\nChoisissez un outil plus petit ou une poche plus large.",
-    /* 564 */ nullptr,
+    /* 564 */ "Le fichier de réglages n'a pas été lu : le programme démarre avec ses valeurs par défaut.",
     /* 565 */ nullptr,
     /* 566 */ nullptr,
     /* 567 */ nullptr,

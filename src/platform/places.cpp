@@ -51,7 +51,7 @@ std::string settingsStoreFile() {
   // Earlier builds kept these settings in a folder of their own whose name
   // differs only in case: the first start after them takes its file over.
   const std::string old = base + "/Quorvik/quorvik.ini";
-  if (fileExists(old) && makeFolders(base + "/quorvik")) {
+  if (pathKind(old) == PathKind::File && makeFolders(base + "/quorvik")) {
     std::ifstream in(old, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

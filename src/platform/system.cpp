@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/places.h"
+#include "platform/safe_file.h"
 
 namespace {
 std::string groupOf(const std::string& key) {
@@ -33,11 +34,18 @@ std::string TRegistry::settingsPath() {
   return settingsStoreFile();
 }
 
+bool TRegistry::storeUsable() {
+  const PathKind kind = pathKind(settingsPath());
+  return kind == PathKind::None || kind == PathKind::File;
+}
+
 TRegistry::TRegistry() = default;
 TRegistry::~TRegistry() { CloseKey(); }
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   CloseKey();
+  // The toolkit's store opens its file to read it as soon as it is made.
+  if (!storeUsable()) return false;
   auto s = std::make_unique<QSettings>(QString::fromStdString(settingsPath()), QSettings::IniFormat);
   std::string g = groupOf(key);
   // A key exists when it was created (its marker value) or holds a value.
@@ -80,6 +88,7 @@ void TRegistry::WriteString(const std::string& name, const std::string& value) {
 }
 
 void TRegistry::DeleteKey(const std::string& key) {
+  if (!storeUsable()) return;
   QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
   s.remove(QString::fromStdString(groupOf(key)));
   s.sync();

@@ -10,7 +10,13 @@ class QSettings;
 
 // A registry stand-in. Keys are paths with "\" separators ("SOFTWARE\...\Quorvik\qvkey");
 // they live as groups of an INI file in the user's configuration folder
-// (QUORVIK_SETTINGS names another file, for tests).
+// (QUORVIK_SETTINGS names another file, for tests). A link in place of the
+// file stays a link: the file it names is read and replaced.
+//
+// When the name is taken by something that is not a file (a folder, a pipe,
+// a device) the store is neither read nor written, and it is left as it is:
+// every key reads as missing and none can be made, so the program runs on
+// its defaults instead of waiting on a pipe for a writer.
 class TRegistry {
  public:
   TRegistry();
@@ -28,6 +34,9 @@ class TRegistry {
   void DeleteKey(const std::string& key);
 
   static std::string settingsPath();
+  // False when the store's name is taken by a folder, a pipe or a device.
+  // Asked without opening it.
+  static bool storeUsable();
 
  private:
   std::string current_;

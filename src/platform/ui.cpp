@@ -2,13 +2,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include "platform/printer_p.h"
+#include "platform/safe_file.h"
 
 namespace {
 QString qs(const std::string& s) { return QString::fromUtf8(s.c_str()); }
@@ -19,6 +23,31 @@ QString qtFilter(const std::string& filter) {
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
   return out.join(";;");
+}
+
+// The toolkit's print dialog checks a PDF file's name by opening it for
+// writing, which waits for a reader when the name is a pipe's. Its Print
+// button is given a check of our own first: a name that is a folder, a pipe
+// or a device is taken as typed, unopened, and the print command refuses it
+// with the program's own message; any other name goes to the toolkit's checks.
+void checkPdfNameUnopened(QPrintDialog& dialog) {
+  auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+  auto* name = dialog.findChild<QLineEdit*>("filename");
+  if (!buttons || !name) return;
+  QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name] {
+    if (name->isEnabled()) {
+      // A relative name is taken from the home folder, as the dialog does.
+      QString path = name->text();
+      if (QDir::isRelativePath(path)) path = QDir::homePath() + '/' + path;
+      const PathKind kind = pathKind(path.toStdString());
+      if (kind == PathKind::Folder || kind == PathKind::Special) {
+        dialog.accept();
+        return;
+      }
+    }
+    if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields")) dialog.accept();
+  });
 }
 
 class RealUi : public Ui {
@@ -88,6 +117,7 @@ class RealUi : public Ui {
     // Qt's own dialog offers "Print to File (PDF)" beside the system's
     // printers, so a machine without a printer can still print.
     QPrintDialog dlg(&printerDevice(printer), QApplication::activeWindow());
+    checkPdfNameUnopened(dlg);
     if (dlg.exec() != QDialog::Accepted) return false;
     takeDeviceChoice(printer);
     return true;

@@ -450,7 +450,10 @@ void TForm_Pocket::fillLatheEdits() {
     if (f.page < 3 || f.page == 4) continue;
     const double v = this->*(f.member);
     TEdit* e = edit(f.edit);
-    if (f.store == Store::Cm) showLength(f.edit, v);
+    // The contour of revolution's values are config.txt's: shown as the
+    // configuration dialog shows them, to their last digit.
+    if (f.page == 3 && f.store == Store::Cm) e->SetCaption(configLengthText(v, metric()));
+    else if (f.store == Store::Cm) showLength(f.edit, v);
     else if (f.store == Store::Pitch) e->SetCaption(fixed3(metric() ? v : 25.4 / v));
     else if (f.member == &TForm_Pocket::numfinishpass) e->SetCaption(passCountText(v));
     else e->SetCaption(fixed3(v));
@@ -723,14 +726,20 @@ void TForm_Pocket::storeLatheValues() {
   TRACE("TForm_Pocket::storeLatheValues");
   TForm_Quorvik& m = *Form_Quorvik;
   // The lathe's values only: milling's depth settings stay as the user set
-  // them. A depth per pass still at its value keeps its link to the material.
+  // them. A value the sheet shows as it was given is the value held, every
+  // digit of it, and a depth per pass keeps its link to the material; only
+  // a value the user changed is taken from the sheet.
+  const auto unchanged = [](double held, double taken) {
+    return configLengthText(held, metric()) == configLengthText(taken, metric());
+  };
   LatheDepths v = m.latheDepths();
-  if (v.rough != depthroughcontrev) v.rough = depthroughcontrev, v.roughlinked = 0;
-  if (v.finish != depthfinishcontrev) v.finish = depthfinishcontrev, v.finishlinked = 0;
-  v.clearance = outmatclearcontrev;
+  if (!unchanged(v.rough, depthroughcontrev)) v.rough = depthroughcontrev, v.roughlinked = 0;
+  if (!unchanged(v.finish, depthfinishcontrev)) v.finish = depthfinishcontrev, v.finishlinked = 0;
+  if (!unchanged(v.clearance, outmatclearcontrev)) v.clearance = outmatclearcontrev;
   v.passes = numfinishpass;
   m.lathedepths = v;
   m.lathedepthskept = 1;
+  setLatheValues(*this, v);
 }
 
 void TForm_Pocket::loadLatheValues() {

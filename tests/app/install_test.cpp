@@ -1,10 +1,14 @@
 // Installed like a Linux program: the install folder is read-only, the
 // user's settings live in the user's configuration folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -195,6 +199,90 @@ TEST_F(Installed, TheLinkSettingsLiveBesideConfigTxtAndAnEarlierFolderIsTakenOve
   }
   EXPECT_TRUE(fs::exists(folder + "/config.txt"));
   EXPECT_TRUE(fs::exists(folder + "/quorvik.ini"));
+}
+
+// What may stand under the name of the settings store (the install folder
+// and the companion-program link): the program never waits on it, never
+// replaces what is no file, and starts on its defaults saying so once; a link
+// stays a link and the file it names holds the settings.
+TEST_F(Installed, ASettingsStoreThatIsNoFileIsLeftAsItIsAndNothingWaitsOnIt) {
+  enum Target { Pipe, Device, Folder, Link };
+  const std::string pipeOrDevice = "That name is a pipe or a device, not a file: it was left as it is.";
+  struct Row {
+    const char* what;
+    Target target;
+    const char* why;  // the end of the start's one message; none for a link
+  } rows[] = {
+      {"a named pipe", Pipe, pipeOrDevice.c_str()},
+      {"a device", Device, pipeOrDevice.c_str()},
+      {"a folder", Folder, "That name is a folder, not a file: it was left as it is."},
+      {"a link to a file in another folder", Link, nullptr},
+  };
+  const std::string linked = scratch + "/elsewhere/quorvik.ini";
+  fs::create_directories(scratch + "/elsewhere");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string dir = scratch + "/store" + std::to_string(&r - rows);
+    fs::create_directories(dir);
+    const std::string store = dir + "/quorvik.ini";
+    std::unique_ptr<PipeReleaser> pipe;
+    switch (r.target) {
+      case Pipe:
+        pipe = std::make_unique<PipeReleaser>(store);
+        ASSERT_TRUE(pipe->made());
+        break;
+      case Device:
+        // A device of our own where the system lets us make one (a copy of
+        // the null device), else a link to the system's: nothing of the
+        // system's is put at risk by a build that would replace it.
+        if (::mknod(store.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+          ASSERT_EQ(::symlink("/dev/null", store.c_str()), 0);
+        }
+        break;
+      case Folder: ASSERT_EQ(::mkdir(store.c_str(), 0755), 0); break;
+      case Link:
+        writeFileText(linked, "[other]\nkept=1\n");
+        ASSERT_EQ(::symlink("../elsewhere/quorvik.ini", store.c_str()), 0);
+        break;
+    }
+    EnvVar settings("QUORVIK_SETTINGS", store);
+    {
+      ScopedScriptedUi ui;
+      start();
+      if (pipe) {
+        EXPECT_EQ(pipe->released(), 0) << "the start waited on the pipe";
+      }
+      std::vector<std::string> said;
+      if (r.why)
+        said.push_back("box|      Warning !|The settings file was not read: the program starts with its defaults.\n\n" +
+                       store + "\n\n" + r.why + "|OK");
+      EXPECT_EQ(ui->boxes(), said);
+      // The companion program's link is announced only where the store is a file.
+      EXPECT_EQ(cnclinkactive, r.target == Link);
+      TRegistry reg;
+      EXPECT_EQ(reg.OpenKey(productLinkKey(), true), r.target == Link);
+      reg.CloseKey();
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(store.c_str(), &st), 0);
+    switch (r.target) {
+      case Pipe: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
+      case Device: EXPECT_TRUE(S_ISCHR(st.st_mode) || S_ISLNK(st.st_mode)); break;
+      case Folder: EXPECT_TRUE(S_ISDIR(st.st_mode) && fs::is_empty(store)); break;
+      case Link: {
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        // The file the link names took the settings and kept what it held.
+        const std::string text = readFileText(linked);
+        EXPECT_NE(text.find("kept=1"), std::string::npos) << text;
+        EXPECT_NE(text.find(cnclinkvaluenames[2]), std::string::npos) << text;
+        break;
+      }
+    }
+    pipe.reset();
+    if (r.target == Link) TRegistry().DeleteKey(productLinkKey());
+    cnclinkactive = 0;
+    refocus = 0;
+  }
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST(Settings, EachLineIsReadTestedAndFallsBack) {
       {28, "0.5", [](auto& f) { return f.tracewidthprint; }, 0.5},
       {29, "21", [](auto& f) { return f.arrowlength; }, 8},
       {30, "-1", [](auto& f) { return f.workareawidth + f.defaultworkwidth; }, 59.7},
-      {30, "58.700000", [](auto& f) { return f.workareawidth; }, 58.70000076293945},
+      {30, "58.700000", [](auto& f) { return f.workareawidth; }, 58.7},  // in double precision
       {31, "0", [](auto& f) { return f.defaultworkheight; }, 1},
       {32, "9", [](auto& f) { return f.printfilename; }, 1},
       {34, "4", [](auto& f) { return f.canvasbackgroundcolor; }, 0},
@@ -252,7 +252,7 @@ TEST(Settings, InchFileIsConvertedToCentimetres) {
   EXPECT_EQ(f.menuitem("DepthofCut1")->Caption(), "Depth of Cut : Custom 0.250\"");
   EXPECT_EQ(f.rapidmoverate, -1.0);
   EXPECT_EQ(f.cuttingmoverate, 25.4);
-  EXPECT_EQ(f.workareawidth, static_cast<double>(23.1f));  // the work size stays in inches
+  EXPECT_EQ(f.workareawidth, 23.1);  // the work size stays in inches, every digit
   EXPECT_EQ(f.axis4referencediameter, 2.0);
   // 1.01 inches is beyond the hold distance: the line is ignored.
   TForm_Quorvik& g = readWith(dir, {{2, "1"}, {4, "1.01"}});

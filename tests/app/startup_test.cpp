@@ -304,9 +304,9 @@ TEST(FirstShow, LaserSettingsWordTheMachineAfterReading) {
   f.Show();
   EXPECT_TRUE(ui->events.empty());
   EXPECT_EQ(f.menuitem("ThreadHole1")->Caption(), "Laser Power");
-  // 38.1 and 22.2 in single precision miss the preset's window.
-  EXPECT_TRUE(f.menuitem("WorkCustom2")->Checked());
-  EXPECT_FALSE(f.menuitem("Work12x16")->Checked());
+  // 38.1 and 22.2, read to the digit, are the smaller preset's size.
+  EXPECT_FALSE(f.menuitem("WorkCustom2")->Checked());
+  EXPECT_TRUE(f.menuitem("Work12x16")->Checked());
   TRegistry().DeleteKey(productLinkKey());
   cnclinkactive = 0;
   f.lasermode = 0;

@@ -572,10 +572,10 @@ TEST_F(Config, MillingsAndTheLathesValuesSurviveASaveEachAsSet) {
   };
   const Case cases[] = {
       {true, "1.2", "0.25", "0.3", "0.03175", "0.03175", 1.2, 0.25, 0.3, 0.03175, "1.200000", "0.250000", "0.300000",
-       "0.031750", "0.250"},
+       "0.031750", "0.2500"},
       // In inches milling's finishing depth is a length like any other.
       {false, "0.25", "0.1", "0.125", "0.0125", "0.0125", 0.635, 0.254, 0.3175, 0.03175, "0.250000", "0.100000",
-       "0.125000", "0.012500", "0.100"},
+       "0.125000", "0.012500", "0.10000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.metric ? "cm" : "inches");
@@ -741,7 +741,7 @@ TEST_F(Config, TheLathesSheetValuesComeBackAfterAMillingPresetAndASave) {
   EXPECT_EQ(d->E("Edit2")->Text(), "0.4000");  // milling's own
   saveAndRestart();
   f->Pocket1Click();
-  EXPECT_EQ(Form_Pocket->edit("EditDepthRoughContRev")->Caption(), "0.250");
+  EXPECT_EQ(Form_Pocket->edit("EditDepthRoughContRev")->Caption(), "0.2500");
   EXPECT_EQ(Form_Pocket->edit("EditNumFinishPass")->Caption(), "3");
   Form_Pocket->ExitPocketClicked();
 }
@@ -777,6 +777,94 @@ TEST_F(Config, AFileWithoutTheLathesLinesGivesTheLatheMillingsValues) {
   f->depthofcutfinish = 4.0;
   EXPECT_EQ(f->latheDepths().rough, static_cast<double>(0.3f));
   EXPECT_EQ(f->latheDepths().passes, 2.0);
+}
+
+// The shipped config.txt with some lines' values replaced, as a user's copy.
+std::string writeUsersCopy(const std::string& dir, const std::vector<std::pair<int, std::string>>& values) {
+  const std::string text = slurp(defaultInstallFolder() + "/config.txt");
+  std::string out;
+  for (int k = 1; k <= kConfigLines; ++k) {
+    std::string line = lineOf(text, k);
+    for (const auto& [n, v] : values)
+      if (n == k) line = v + line.substr(line.find(' '));
+    out += line + "\n";
+  }
+  std::ofstream(dir + "/config.txt", std::ios::binary) << out;
+  return out;
+}
+
+// The lathe's values as config.txt holds them survive the Contour of
+// Revolution sheet's Create and a SAVE to the digit, in either unit: the
+// sheet shows every digit, and a value left as shown (a depth linked to the
+// material too) is the value held.
+TEST_F(Config, TheLathesValuesSurviveCreateAndSaveToTheDigit) {
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  struct Case {
+    const char* what;
+    bool metric;
+    const char *rough, *clearance, *finish;                 // lines 53 to 55
+    const char *sheetrough, *sheetclearance, *sheetfinish;  // as the sheet shows them
+  } cases[] = {
+      {"cm", true, "0.212500", "0.637500", "0.045500", "0.2125", "0.6375", "0.0455"},
+      {"inches", false, "0.083650", "0.250980", "0.017910", "0.08365", "0.25098", "0.01791"},
+      {"inches, depths linked to the material", false, "-1", "0.157480", "-1", "0.15748", "0.15748", "0.019685"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string written =
+        writeUsersCopy(dir, {{2, c.metric ? "0" : "1"}, {53, c.rough}, {54, c.clearance}, {55, c.finish}});
+    freshMainForm();
+    f = Form_Quorvik;
+    f->installfolder = dir;
+    ASSERT_TRUE(f->readconfigfunc());
+    f->Pocket1Click();
+    TForm_Pocket& p = *Form_Pocket;
+    p.PocketPageControl->SetActivePageIndex(3);
+    EXPECT_EQ(p.edit("EditDepthRoughContRev")->Caption(), c.sheetrough);
+    EXPECT_EQ(p.edit("EditOutMatClearContRev")->Caption(), c.sheetclearance);
+    EXPECT_EQ(p.edit("EditDepthFinishContRev")->Caption(), c.sheetfinish);
+    p.CreatePocketClicked();
+    f->EscKeyPressfunc(27);
+    open();
+    save();
+    const std::string saved = slurp(dir + "/config.txt");
+    for (int k = 53; k <= 56; ++k) EXPECT_EQ(lineOf(saved, k), lineOf(written, k)) << "line " << k;
+    delete Form_ConfigPanel;
+    Form_ConfigPanel = d = new TForm_ConfigPanel();
+  }
+}
+
+// The work area's width and height as typed in the panel come back from
+// config.txt to the digit, on the panel and in the program, in either unit.
+TEST_F(Config, TheWorkAreaComesBackAsTyped) {
+  struct Case {
+    bool metric;
+    const char *width, *height;
+  } cases[] = {{true, "61.2513", "40.0007"}, {false, "24.11468", "15.123457"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metric ? "cm" : "inches");
+    readShipped();
+    setMetric(c.metric);
+    open();
+    d->C("CheckBox6")->SetChecked(false);
+    d->C("CheckBox7")->SetChecked(false);
+    type("EditWidth", c.width);
+    type("EditHeight", c.height);
+    apply();
+    ASSERT_TRUE(d->applied()) << (boxes().empty() ? "" : boxes()[0]);
+    const std::string saved = saveAndRestart();
+    EXPECT_EQ(lineOf(saved, 30).substr(0, 10), configDecimal(StrToFloat(c.width)) + " ");
+    EXPECT_EQ(lineOf(saved, 31).substr(0, 10), configDecimal(StrToFloat(c.height)) + " ");
+    EXPECT_EQ(f->workareawidth, StrToFloat(c.width));
+    EXPECT_EQ(f->workareaheight, StrToFloat(c.height));
+    open();
+    EXPECT_EQ(d->E("EditWidth")->Text(), c.width);
+    EXPECT_EQ(d->E("EditHeight")->Text(), c.height);
+    d->CloseWindowClicked();
+    fs::remove(dir + "/config.txt");
+    delete Form_ConfigPanel;
+    Form_ConfigPanel = d = new TForm_ConfigPanel();
+  }
 }
 
 }  // namespace

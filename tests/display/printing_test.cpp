@@ -1,11 +1,20 @@
 // File > Print Setup, the "Page Setup" dialog and File > Print: the drawing
 // on a recorded page at the printer's scale, fitted pages, the caption line,
 // and the screen scale put back however the printout ends.
+#include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <sys/stat.h>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,6 +229,104 @@ TEST_F(PrintTest, TheScreenScaleComesBackOnEveryPath) {
   printersetupdone = 1;
   print();
   EXPECT_FALSE(paper.ops("LineTo").empty());
+}
+
+namespace {
+// The scripted service with the toolkit's own print dialog in it: the dialog
+// the user fills in, every other box scripted.
+class RealPrintDialogUi : public ScriptedUi {
+ public:
+  bool PrintDialog(TPrinter& printer) override {
+    Ui* self = uiOverride();
+    setUi(nullptr);
+    const bool accepted = ui().PrintDialog(printer);
+    setUi(self);
+    events.push_back(std::string("print|") + (accepted ? "ok" : "cancel"));
+    return accepted;
+  }
+};
+
+// Runs `step` from the event loop of whatever window is modal then.
+template <class Step>
+void whenModal(Step step) {
+  QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
+}
+}  // namespace
+
+// A PDF file named like a pipe, a device or a folder: the print dialog takes
+// the name without opening it (the toolkit's own check opens it for writing,
+// and waits on a pipe for a reader), and the print command refuses it with
+// the saves' message; nothing is printed and the name is left as it is.
+TEST_F(PrintTest, APdfNameThatIsNoFileIsRefusedAndNothingWaitsOnIt) {
+  const std::string dir = makeScratchDir("print-target");
+  const std::string pipeOrDevice = "That name is a pipe or a device, not a file: it was left as it is.";
+  enum Target { Pipe, Device, Folder };
+  struct Row {
+    const char* what;
+    Target target;
+    std::string name, why;
+  } rows[] = {
+      {"a named pipe", Pipe, dir + "/pipe.pdf", pipeOrDevice},
+      {"a device", Device, "/dev/null", pipeOrDevice},
+      {"a folder", Folder, dir + "/folder.pdf", "That name is a folder, not a file: it was left as it is."},
+  };
+  add(makeLine(cm(1), cm(1), cm(6), cm(1)));
+  Printer()->SetTestCanvas(nullptr, 0, 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::unique_ptr<PipeReleaser> pipe;
+    if (r.target == Pipe) {
+      pipe = std::make_unique<PipeReleaser>(r.name, PipeReleaser::Writers);
+      ASSERT_TRUE(pipe->made());
+    }
+    if (r.target == Folder) {
+      ASSERT_EQ(::mkdir(r.name.c_str(), 0755), 0);
+    }
+    RealPrintDialogUi scripted;
+    Ui* before = uiOverride();
+    setUi(&scripted);
+    // What the toolkit itself said, were it to check the name its own way.
+    std::vector<std::string> toolkit;
+    whenModal([&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* printers = dialog->findChild<QComboBox*>("printers");
+      auto* name = dialog->findChild<QLineEdit*>("filename");
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+      ASSERT_TRUE(printers && name && buttons);
+      printers->setCurrentIndex(printers->count() - 1);  // Print to File (PDF)
+      name->setText(QString::fromStdString(r.name));
+      // Should the toolkit answer with a box of its own, it is closed, and
+      // so is the dialog it keeps open.
+      whenModal([&toolkit] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          toolkit.push_back(box->text().toStdString());
+          box->reject();
+        }
+        if (auto* left = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) left->reject();
+      });
+      buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    f()->Print1Click();
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+    setUi(before);
+    EXPECT_EQ(toolkit, std::vector<std::string>{});
+    EXPECT_EQ(scripted.events, (std::vector<std::string>{"print|ok", "box|      Warning !|File not saved.\n\n" + r.why + "|OK"}));
+    EXPECT_EQ(Printer()->OutputFile(), r.name);
+    EXPECT_FALSE(Printer()->Printing());
+    struct stat st {};
+    ASSERT_EQ(::stat(r.name.c_str(), &st), 0);
+    switch (r.target) {
+      case Pipe:
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(pipe->released(), 0) << "the pipe was opened";
+        break;
+      case Device: EXPECT_TRUE(S_ISCHR(st.st_mode)); break;
+      case Folder: EXPECT_TRUE(S_ISDIR(st.st_mode)); break;
+    }
+    EXPECT_EQ(f()->pixelspercm, 20.0);
+  }
+  EXPECT_EQ(countFilesStartingWith(dir, "pipe.pdf."), 0);
 }
 
 TEST_F(PrintTest, CaptionLineAtTheFootOfThePage) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -66,14 +67,21 @@ FileSizeLimit::~FileSizeLimit() {
   std::signal(SIGXFSZ, handler_);
 }
 
-PipeReleaser::PipeReleaser(std::string path) : path_(std::move(path)) {
+PipeReleaser::PipeReleaser(std::string path, Waiting waiting) : path_(std::move(path)) {
   made_ = ::mkfifo(path_.c_str(), 0644) == 0;
   if (!made_) return;
-  thread_ = std::thread([this] {
+  thread_ = std::thread([this, waiting] {
     while (!stop_.load()) {
-      const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) {
-        ++released_;
+      if (waiting == Readers) {
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          ++released_;
+          ::close(fd);
+        }
+      } else if (const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+        // An empty pipe reads as its end only when no writer holds it.
+        char c;
+        if (::read(fd, &c, 1) < 0 && errno == EAGAIN) ++released_;
         ::close(fd);
       }
       ::usleep(200);

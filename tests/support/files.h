@@ -38,9 +38,13 @@ class FileSizeLimit {
 // for writing without waiting, which the system allows only while a reader
 // is there, and closes it at once. Code that waits on a pipe then goes on and
 // its test fails on what it did next, instead of hanging; no clock is read.
+// With `Writers`, what it lets go of is what opens the pipe for writing and
+// waits for a reader: the thread opens it for reading without waiting (which
+// wakes a waiting writer), counts a writer found holding it, and closes it.
 class PipeReleaser {
  public:
-  explicit PipeReleaser(std::string path);
+  enum Waiting { Readers, Writers };
+  explicit PipeReleaser(std::string path, Waiting waiting = Readers);
   ~PipeReleaser();
   PipeReleaser(const PipeReleaser&) = delete;
   PipeReleaser& operator=(const PipeReleaser&) = delete;

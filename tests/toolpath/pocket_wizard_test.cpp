@@ -303,7 +303,7 @@ TEST_F(PocketWizardTest, LatheValuesChangeOnlyWhenTheUserChangesThemForTheLathe)
         EXPECT_DOUBLE_EQ(P().outmatclearcontrev, before.clearance);
         EXPECT_DOUBLE_EQ(P().depthfinishcontrev, before.finish);
         EXPECT_DOUBLE_EQ(P().numfinishpass, before.passes);
-        EXPECT_EQ(P().edit("EditDepthRoughContRev")->Caption(), sh.rough ? "0.250" : "0.400");
+        EXPECT_EQ(P().edit("EditDepthRoughContRev")->Caption(), sh.rough ? "0.2500" : "0.4000");
         P().PocketOnCloseEvent();
         // Nor does the lathe sheet take milling's depths back.
         EXPECT_DOUBLE_EQ(F().depthofsinglecut, millsinglecut);
