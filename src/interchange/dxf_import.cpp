@@ -4,7 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <tuple>
+#include <utility>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -135,6 +136,31 @@ struct ExactEnds {
   bool joins = true;
 };
 
+// An end that gives a point in the end merging: its object (counted from
+// the first one the import made) and side, its unit cell, and the point made
+// before it in its square of the merging's table.
+struct JoinPoint {
+  int32_t obj, side;
+  int32_t cx, cy;
+  int32_t next;
+};
+
+// The working memory of the end merging, kept from one import to the next:
+// a large drawing needs megabytes of it, and taking fresh pages for them at
+// every import costs more than the merging itself. At most a few records
+// for each object of the store.
+struct JoinMemory {
+  std::vector<ExactEnds> ends;  // by object
+  std::vector<std::pair<int32_t, int32_t>> order, later;  // ends to merge: object, side
+  std::vector<JoinPoint> points;
+  std::vector<int32_t> slots;
+};
+
+JoinMemory& joinMemory() {
+  static JoinMemory m;
+  return m;
+}
+
 // The kinds of entity the store has a counterpart for.
 enum class Kind { Line, Point, Circle, Arc, Ellipse, LwPolyline, Polyline, Vertex, Seqend, Spline, Other, Ignored };
 
@@ -182,11 +208,12 @@ void countKind(std::vector<DxfKindCount>& list, std::string_view name) {
 // The state of one import.
 class DxfReader {
  public:
-  explicit DxfReader(const std::string& text) : pairs_(text) {}
+  explicit DxfReader(const std::string& text) : pairs_(text), textsize_(text.size()) {}
   DxfImportOutcome run();
 
  private:
   PairReader pairs_;
+  size_t textsize_;
   DxfImportOutcome out_;
   bool full_ = false;  // the store has no room left for this drawing
   DxfUnit unit_ = DxfUnit::Millimetre;
@@ -203,7 +230,7 @@ class DxfReader {
   // By object from the first one this import made: where its ends lie in
   // the file.
   int32_t firstobj_ = 0;
-  std::vector<ExactEnds> exact_;
+  std::vector<ExactEnds>& exact_ = joinMemory().ends;
 
   long double scaled(double v) const {
     switch (unit_) {
@@ -278,9 +305,9 @@ bool DxfReader::append(CadObject o, const ExactEnds* exact) {
 // angle is four times the arc tangent of the bulge, counter-clockwise from
 // the vertex when the bulge is positive.
 void DxfReader::appendSegment(const Vertex& a, const Vertex& b) {
-  const int32_t ax = convert(a.x), ay = convert(a.y), bx = convert(b.x), by = convert(b.y);
-  if (ax == bx && ay == by) return;
   const long double px = scaled(a.x), py = scaled(a.y), qx = scaled(b.x), qy = scaled(b.y);
+  const int32_t ax = clampToInt32(px), ay = clampToInt32(py), bx = clampToInt32(qx), by = clampToInt32(qy);
+  if (ax == bx && ay == by) return;
   const ExactEnds straight = given(px, py, qx, qy);
   if (!(std::fabs(a.bulge) > 1e-9)) {
     appendLine(ax, ay, bx, by, &straight);
@@ -399,7 +426,7 @@ bool DxfReader::line() {
   double x1, y1, x2, y2;
   if (!e_.find(10, x1) || !e_.find(20, y1) || !e_.find(11, x2) || !e_.find(21, y2)) return false;
   const ExactEnds ends = given(scaled(x1), scaled(y1), scaled(x2), scaled(y2));
-  appendLine(convert(x1), convert(y1), convert(x2), convert(y2), &ends);
+  appendLine(clampToInt32(ends.x[0]), clampToInt32(ends.y[0]), clampToInt32(ends.x[1]), clampToInt32(ends.y[1]), &ends);
   return true;
 }
 
@@ -647,58 +674,106 @@ void DxfReader::entities() {
   closePolyline();
 }
 
+// The unit cell of a coordinate inside the store's range: the largest
+// whole number not above it. Worked out through a double, then stepped by
+// one where the double rounded across a whole number; quicker than floor on
+// the long double, which switches the rounding mode twice.
+int32_t unitCell(long double v) {
+  int32_t c = static_cast<int32_t>(static_cast<double>(v));
+  if (static_cast<long double>(c) > v) --c;
+  else if (static_cast<long double>(c) + 1 <= v) ++c;
+  return c;
+}
+
 // Ends that lie within one machine unit of each other in the file are one
 // point: rounded each on its own they could come out a unit apart (an
 // arc's end worked out from its centre and angles against a line's end
 // written in the file), and every chain that follows them would break
-// there. Each end takes the point of the first end it lies that near;
-// ends written in the file are taken first, so the point is theirs.
+// there. Each end takes the point of an end it lies that near; ends
+// written in the file are taken first, so the point is theirs.
+//
+// The points are kept by the square of BLOCK units they lie in, in a table
+// that holds only the squares with a point: an end looks at the one, two
+// or four squares that its unit neighbourhood touches, so the cost per end
+// stays the same whatever the size of the drawing. Where two points lie
+// near one end, the end takes the one lowest in x and then in y by whole
+// units, and of those the first made, however the table is laid out.
 void DxfReader::joinEnds() {
+  constexpr int BLOCKSHIFT = 4;
+  static_assert((1 << BLOCKSHIFT) >= 2, "an end's neighbourhood spans three units");
   const int32_t n = std::min<int32_t>(static_cast<int32_t>(exact_.size()), Form_Quorvik->objnum - firstobj_);
-  struct End {
-    int32_t obj;
-    int side;
-  };
-  std::vector<End> order;
+  if (n <= 0) return;
+  JoinMemory& mem = joinMemory();
+
+  // The ends written in the file first, then the worked-out ones, each in
+  // the order of their objects.
+  std::vector<std::pair<int32_t, int32_t>>& order = mem.order;
+  std::vector<std::pair<int32_t, int32_t>>& later = mem.later;
+  order.clear(), later.clear();
   for (int32_t k = 0; k < n; ++k)
     if (exact_[k].joins)
-      for (int side = 0; side < 2; ++side) order.push_back({k, side});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](const End& a, const End& b) { return exact_[a.obj].given[a.side] > exact_[b.obj].given[b.side]; });
-  const auto cell = [](long double v) { return static_cast<int64_t>(std::floor(v)); };
-  const auto key = [](int64_t cx, int64_t cy) {
-    return (static_cast<uint64_t>(cx) << 32) ^ (static_cast<uint64_t>(cy) & 0xffffffffu);
+      for (int32_t side = 0; side < 2; ++side) (exact_[k].given[side] ? order : later).push_back({k, side});
+  order.insert(order.end(), later.begin(), later.end());
+  if (order.empty()) return;
+
+  std::vector<JoinPoint>& points = mem.points;
+  points.clear();
+  points.reserve(order.size());
+  std::vector<int32_t>& slots = mem.slots;
+  const size_t size = order.size() + order.size() / 2 + 1;
+  slots.assign(size, -1);
+  const auto block = [](int32_t c) { return c >> BLOCKSHIFT; };  // rounds down
+  const auto home = [size](int32_t bx, int32_t by) {
+    const uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(bx)) << 32) | static_cast<uint32_t>(by);
+    return static_cast<size_t>((static_cast<unsigned __int128>(k * 0x9E3779B97F4A7C15ull) * size) >> 64);
   };
-  std::unordered_map<uint64_t, std::vector<End>> points;  // the ends that give a point, by unit cell
-  for (const End& e : order) {
-    const ExactEnds& x = exact_[e.obj];
-    const long double ex = x.x[e.side], ey = x.y[e.side];
-    // Ends beyond the store's range were clamped to its edge.
-    if (!(std::fabs(ex) < 2e9L) || !(std::fabs(ey) < 2e9L)) continue;
-    const int64_t cx = cell(ex), cy = cell(ey);
-    const End* found = nullptr;
-    for (int64_t i = cx - 1; i <= cx + 1 && !found; ++i)
-      for (int64_t j = cy - 1; j <= cy + 1 && !found; ++j) {
-        const auto it = points.find(key(i, j));
-        if (it == points.end()) continue;
-        for (const End& p : it->second) {
-          if (p.obj == e.obj) continue;  // an object's ends stay apart
-          const long double dx = exact_[p.obj].x[p.side] - ex, dy = exact_[p.obj].y[p.side] - ey;
-          if (dx * dx + dy * dy < 1.0L) {
-            found = &p;
-            break;
-          }
+  const auto slotOf = [&](int32_t bx, int32_t by) {
+    size_t h = home(bx, by);
+    for (int32_t q; (q = slots[h]) >= 0 && (block(points[q].cx) != bx || block(points[q].cy) != by);)
+      h = h + 1 == size ? 0 : h + 1;
+    return h;
+  };
+  // An end's unit cell, or false for an end beyond the store's range (it
+  // was clamped to its edge and joins nothing).
+  const auto cellOf = [&](int32_t obj, int32_t side, int32_t& cx, int32_t& cy) {
+    const ExactEnds& x = exact_[obj];
+    if (!(std::fabs(x.x[side]) < 2e9L) || !(std::fabs(x.y[side]) < 2e9L)) return false;
+    cx = unitCell(x.x[side]), cy = unitCell(x.y[side]);
+    return true;
+  };
+
+  const auto join = [&](int32_t obj, int32_t side) {
+    int32_t cx, cy;
+    if (!cellOf(obj, side, cx, cy)) return;
+    const long double ex = exact_[obj].x[side], ey = exact_[obj].y[side];
+    int32_t found = -1;
+    size_t own = 0;
+    for (int32_t bx = block(cx - 1); bx <= block(cx + 1); ++bx)
+      for (int32_t by = block(cy - 1); by <= block(cy + 1); ++by) {
+        const size_t h = slotOf(bx, by);
+        if (bx == block(cx) && by == block(cy)) own = h;
+        for (int32_t q = slots[h]; q >= 0; q = points[q].next) {
+          const JoinPoint& p = points[q];
+          if (p.obj == obj) continue;  // an object's ends stay apart
+          if (p.cx < cx - 1 || p.cx > cx + 1 || p.cy < cy - 1 || p.cy > cy + 1) continue;
+          if (found >= 0 && std::tie(p.cx, p.cy, q) > std::tie(points[found].cx, points[found].cy, found)) continue;
+          const ExactEnds& o = exact_[p.obj];
+          const long double dx = o.x[p.side] - ex, dy = o.y[p.side] - ey;
+          if (dx * dx + dy * dy < 1.0L) found = q;
         }
       }
-    if (!found) {
-      points[key(cx, cy)].push_back(e);
-      continue;
+    if (found < 0) {
+      points.push_back({obj, side, cx, cy, slots[own]});
+      slots[own] = static_cast<int32_t>(points.size()) - 1;
+      return;
     }
-    const CadObject& from = objects[firstobj_ + found->obj];
-    CadObject& to = objects[firstobj_ + e.obj];
-    (e.side ? to.x2 : to.x1) = found->side ? from.x2 : from.x1;
-    (e.side ? to.y2 : to.y1) = found->side ? from.y2 : from.y1;
-  }
+    const JoinPoint& at = points[found];
+    const CadObject& from = objects[firstobj_ + at.obj];
+    CadObject& to = objects[firstobj_ + obj];
+    (side ? to.x2 : to.x1) = at.side ? from.x2 : from.x1;
+    (side ? to.y2 : to.y1) = at.side ? from.y2 : from.y1;
+  };
+  for (const auto& [obj, side] : order) join(obj, side);
 }
 
 void DxfReader::place() {
@@ -773,6 +848,12 @@ DxfImportOutcome DxfReader::run() {
   std::string_view v;
   bool unitchosen = false;
   firstobj_ = Form_Quorvik->objnum;
+  exact_.clear();
+  // Room for the ends of the objects the file can make, so that they are
+  // not copied as they grow: a polyline vertex, ten bytes, is the least
+  // that makes one (only an ellipse makes more), and the store holds no
+  // more than its room.
+  exact_.reserve(std::min<size_t>(static_cast<size_t>(std::max(MAXOBJECTS - firstobj_, 0)), textsize_ / 10));
   while (pairs_.next(code, v)) {
     if (code == 9) {
       pairs_.putBack(code, v);

@@ -261,3 +261,46 @@ TEST(ImportedJoints, GcodeArcsEndWhereTheProgramSaysAndTheNextMoveStarts) {
     expectJoined({objects, objects + r.count}, true);
   }
 }
+
+TEST(ImportedJoints, EndsMergeWithinARoundingWhereverTheyLieAndNoFurther) {
+  // Lines whose starts lie near one another, given in machine units (the
+  // file is in millimetres); every line runs straight up from its start, so
+  // its far end stays clear of the others. Each start shares its point
+  // after import with exactly those of the lines of its group. The starts
+  // lie about multiples of 16 units, across unit and larger borders alike.
+  const struct {
+    const char* name;
+    std::vector<std::pair<double, double>> starts;
+    std::vector<int> group;  // the first line of each start's group
+  } rows[] = {
+      {"0.9 apart across a border", {{15999.4, 11200.2}, {16000.3, 11200.2}}, {0, 0}},
+      {"0.9 apart across a border below zero", {{-16000.6, -11200.2}, {-15999.7, -11200.2}}, {0, 0}},
+      {"0.9 apart across a border in y", {{16000.2, 11199.4}, {16000.2, 11200.3}}, {0, 0}},
+      {"0.92 apart diagonally across a corner", {{15999.45, 11199.45}, {16000.1, 11200.1}}, {0, 0}},
+      {"1.05 apart across a border", {{15999.4, 11200.2}, {16000.45, 11200.2}}, {0, 1}},
+      {"1.13 apart diagonally across a corner", {{15999.4, 11199.4}, {16000.2, 11200.2}}, {0, 1}},
+      {"1.05 apart below zero", {{-16000.6, -11200.2}, {-15999.55, -11200.2}}, {0, 1}},
+      // The third start lies within a unit of both others: it takes the one
+      // further left, then further down, then the one made first.
+      {"between two, the one further left", {{16000.9, 11200.2}, {15999.3, 11200.2}, {16000.1, 11200.2}}, {0, 1, 1}},
+      {"between two about zero, the one further left", {{0.9, 11200.2}, {-0.7, 11200.2}, {0.1, 11200.2}}, {0, 1, 1}},
+      {"between two, the one further down", {{16000.2, 11200.9}, {16000.2, 11199.3}, {16000.2, 11200.1}}, {0, 1, 1}},
+      {"between two in one unit, the one made first", {{16000.05, 11200.05}, {16000.95, 11200.95}, {16000.5, 11200.5}}, {0, 1, 0}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shape s{r.name, "", 0, true};
+    for (size_t i = 0; i < r.starts.size(); ++i) {
+      const auto [x, y] = r.starts[i];
+      const double mm = 10 / conv.cmtomach;
+      s.line(x * mm, y * mm, x * mm, (y + 3000.0 * (static_cast<double>(i) + 1)) * mm);
+    }
+    importDxf(s);
+    ASSERT_EQ(Form_Quorvik->objnum, s.count);
+    for (int i = 0; i < s.count; ++i)
+      for (int j = 0; j < i; ++j) {
+        const bool same = objects[i].x1 == objects[j].x1 && objects[i].y1 == objects[j].y1;
+        EXPECT_EQ(same, r.group[i] == r.group[j]) << "starts " << j << " and " << i;
+      }
+  }
+}
