@@ -298,6 +298,7 @@ class Preview3dModel {
     int32_t level = 0;    // how many rings lie around it
     int32_t fill = 0;     // BandFloor: the depth of the floor it holds outside its passes
     bool disc = false;    // a whole circle
+    bool toolway = false; // a whole circle that is a rout element: the way its tool runs
     bool pass = false;    // a pass of the ring around it
     RingBand band = NoBand;
     // An outline of the region: a closed outline takes its part in the
@@ -317,7 +318,8 @@ class Preview3dModel {
   // The rows of the band index that y lies in.
   int32_t bandof(double y) const;
   int32_t ringcount() const { return ringstart.empty() ? 0 : static_cast<int32_t>(ringstart.size()) - 1; }
-  void closedoutlines(const CadObject* list, int32_t count);
+  // `routed`, when given, marks the objects that are rout elements.
+  void closedoutlines(const CadObject* list, int32_t count, const uint8_t* routed = nullptr);
   // The rings' parents, levels, passes, bands and fills (after the band
   // index).
   void pockets();
@@ -361,7 +363,7 @@ class Preview3dModel {
   // the region tables hold (REGIONVERTICES).
   enum class RegionOutcome { Carved, NoLines, NoClosedOutline, TooManyLines };
   void carveRouts(const CadObject* list, int32_t count);
-  RegionOutcome carveDrawing(const CadObject* list, int32_t count);
+  RegionOutcome carveDrawing(const CadObject* list, int32_t count, const uint8_t* routed = nullptr);
   // The separate cuts of the grid: corners joined side by side where both
   // are cut make one cut (no two opposite corners of a column stand alone,
   // so a column's cut corners belong to one). Per corner its cut's number,

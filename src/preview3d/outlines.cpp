@@ -166,7 +166,7 @@ double ringDistance(const double* xs, const double* ys, size_t b, size_t e, doub
 
 }  // namespace
 
-void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
+void Preview3dModel::closedoutlines(const CadObject* list, int32_t count, const uint8_t* routed) {
   TRACE("TForm_3DRendering::closedoutlines");
   ringx.clear(), ringy.clear(), ringbox.clear(), bandfirst.clear(), bandrings.clear(), ringrole.clear();
   ringstart.assign(1, 0);
@@ -315,6 +315,7 @@ void Preview3dModel::closedoutlines(const CadObject* list, int32_t count) {
     ringstart.push_back(static_cast<int32_t>(ringx.size()));
     RingRole role;
     role.disc = true;
+    role.toolway = routed && routed[i];
     if (!toolcut(o, role.reach, role.depth)) role.reach = 0, role.depth = 0;
     ringrole.push_back(role);
     circleof.push_back(i);
@@ -418,8 +419,13 @@ void Preview3dModel::pockets() {
       r.outline = !r.disc;
     } else if (!haspass[size_t(k)] && !withinReach(k)) {
       // The inner edge of a band: what it holds stands at the level the
-      // drawing gives it.
+      // drawing gives it. Where the band's last pass is a circle the tool
+      // runs along, the band ends where that groove ends, a tool's radius
+      // inside it: the circle has no disc of its own, and the pin its
+      // groove leaves stands at that level too. A drawn circle there (a
+      // boss the passes go round) keeps its disc.
       r.band = BandEnd;
+      r.outline = !(r.disc && r.toolway);
     } else {
       r.outline = false;
     }

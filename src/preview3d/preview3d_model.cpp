@@ -72,7 +72,7 @@ void Preview3dModel::carveRouts(const CadObject* list, int32_t count) {
   finishsweep();
 }
 
-Preview3dModel::RegionOutcome Preview3dModel::carveDrawing(const CadObject* list, int32_t count) {
+Preview3dModel::RegionOutcome Preview3dModel::carveDrawing(const CadObject* list, int32_t count, const uint8_t* routed) {
   TRACE("TForm_3DRendering::carveDrawing");
   // Every cut takes its depth into the grid's corners and the boundary of
   // all of it is walked as in the rout pass, so that cuts which touch, or
@@ -86,7 +86,7 @@ Preview3dModel::RegionOutcome Preview3dModel::carveDrawing(const CadObject* list
   if (lines > REGIONVERTICES) {
     outcome = RegionOutcome::TooManyLines;
   } else {
-    closedoutlines(list, count);
+    closedoutlines(list, count, routed);
     if (outlinerings == 0) outcome = lines > 0 ? RegionOutcome::NoClosedOutline : RegionOutcome::NoLines;
     if (!regioncorners(x0, y0, x1, y1)) x0 = cubecountx, y0 = cubecounty, x1 = y1 = 0;
   }

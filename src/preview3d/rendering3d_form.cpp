@@ -133,7 +133,7 @@ void TForm_3DRendering::render(bool routs) {
     // carves a region of its own leaves a new one there.
     const RegionPolygons kept = regionpolygons;
     if (routs) carveRouts(::routs, f.tracecnt);
-    else region = carveDrawing(objects, f.objnum);
+    else region = carveDrawing(objects, f.objnum, routedobj);
     if (routs || region == RegionOutcome::TooManyLines) regionpolygons = kept;
   } catch (const std::bad_alloc&) {
     // The grid stores the columns a rendering cuts: without memory for them

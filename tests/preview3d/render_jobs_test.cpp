@@ -452,6 +452,9 @@ struct DrawingCuts {
     bool holds(double x, double y) const { return inside(outline, x, y) && (inner.empty() || !inside(inner, x, y)); }
   };
   std::vector<Pocket> pockets;
+  // Points where the picture shows the depth cut there, however near a
+  // change of depth they lie (a pin narrower than a column).
+  std::vector<std::pair<double, double>> spots;
 
   // The cut of a drawing object: its tool's, and a whole circle's disc.
   void cutOf(const CadObject& o) {
@@ -1070,6 +1073,32 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
        },
        2},
   };
+  // Circular pockets 3 mm deep with a 6 mm tool inside a circle of 2 cm
+  // centred on a corner of the grid, with a donut size just short of the
+  // radius: the innermost pass's groove ends short of the centre, and the
+  // pin it leaves stands at the surface (1.8 cm: a pin of 2 mm, 1.9 cm: 1
+  // mm, narrower than a column but holding its corner); at the full radius
+  // the groove covers the centre and the pocket is one floor.
+  for (const auto& [size, passes] : {std::pair{1.8, 5}, {1.9, 6}, {2.0, 6}})
+    cases.push_back({"donut pocket of " + std::to_string(size), 0.635,
+                     [size, passes](DrawingCuts& d) {
+                       TForm_Quorvik& f = *Form_Quorvik;
+                       const double drill = f.drilldiameter, depth = f.depthofcut;
+                       const int32_t cx = 68000, cy = 52000;
+                       f.drilldiameter = 0.6, f.depthofcut = 0.3;
+                       d.draw(tooled(disc(cx, cy, cm(2)), 0.6, 0.3));
+                       d.discs.pop_back();
+                       const int32_t circle = f.objnum - 1, first = f.objnum;
+                       EXPECT_EQ(circularPocket(circle, cx + cm(0.5), cy, false, size).passes, passes);
+                       const CadObject& last = objects[f.objnum - 1];
+                       const double pin = last.radius - last.diameter * conv.cmtomach / 2;
+                       EXPECT_NEAR(pin, cm(2 - size), 1) << size;
+                       d.bandAdded(first, DrawingCuts::round(cx, cy, cm(2)),
+                                   pin > 0 ? DrawingCuts::round(cx, cy, pin) : std::vector<std::pair<double, double>>{});
+                       d.spots.emplace_back(cx, cy);
+                       f.drilldiameter = drill, f.depthofcut = depth;
+                     },
+                     1});
   // The plate in blanks from 6.35 mm to 1 cm: its outline through the
   // blank, and in the thickest one deeper than the region.
   for (const double t : {0.635, 0.70, 0.75, 0.80, 1.00}) cases.push_back({"plate in " + std::to_string(t), t, plate, 7});
@@ -1087,6 +1116,8 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
     EXPECT_TRUE(ui->boxes().empty()) << c.name;
     EXPECT_GT(carvesExactly(r, d, c.name), 0) << c.name;
     showsEveryDepth(r, d, blank, c.name, c.slack);
+    for (const auto& [x, y] : d.spots)
+      EXPECT_EQ(shownDepth(pictureDepth(contoursOf(r), x, y)), shownDepth(d.depthAt(x, y))) << c.name << ": at " << x << "," << y;
     EXPECT_EQ(r.facesdrawn, c.faces) << c.name;
   }
   matthick = 0.3;
