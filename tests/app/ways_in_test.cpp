@@ -360,3 +360,89 @@ TEST(WaysIn, ABlockToPlaceIsOnTheCanvasBeforeTheFirstClick) {
     for (size_t i = 0; i < typed.size(); ++i) EXPECT_TRUE(sameRecord(objects[i], typed[i])) << i;
   });
 }
+
+// A drawing saved after its import comes back whole in view from the
+// command line, File > Open and File > Merge (placed with the mouse or by a
+// typed translation), on every axis setting, where the view it starts with
+// shows only part of it or nothing: a small square at the origin or away
+// from it, and a drawing larger than the canvas. The squares come back where
+// their import showed them; the large drawing's import fitted the work area
+// it enlarged, where the file gives that work area from the start.
+TEST(WaysIn, AnOpenedDrawingIsInViewAndWholeOnEveryAxisSetting) {
+  struct Drawing {
+    const char* name;
+    double x0, y0, x1, y1;  // in the user's axes, cm
+    bool asimported;
+  };
+  const Drawing drawings[] = {{"2 x 2 cm square at the origin", 0, 0, 2, 2, true},
+                              {"2 x 2 cm square at (30, 20) cm", 30, 20, 32, 22, true},
+                              {"80 x 50 cm drawing", 0, 0, 80, 50, false}};
+  const auto placesOnCanvas = [](const TForm_Quorvik& f) {
+    std::vector<std::pair<int32_t, int32_t>> at;
+    for (int32_t i = 0; i < f.objnum; ++i) at.push_back(canvasPoint(f, objects[i].x1, objects[i].y1));
+    return at;
+  };
+  onEveryAxisSetting([&](int handed, int origin) {
+    StartFolder dir;
+    for (const Drawing& d : drawings) {
+      SCOPED_TRACE(d.name);
+      const auto mm = [](double cm) { return std::to_string(cm * 10); };
+      const double xs[4] = {d.x0, d.x1, d.x1, d.x0}, ys[4] = {d.y0, d.y0, d.y1, d.y1};
+      std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+      for (int k = 0; k < 4; ++k)
+        dxf += "0\nLINE\n8\n0\n10\n" + mm(xs[k]) + "\n20\n" + mm(ys[k]) + "\n11\n" + mm(xs[(k + 1) % 4]) +
+               "\n21\n" + mm(ys[(k + 1) % 4]) + "\n";
+      const std::string dxfpath = dir.path() + "/drawing.dxf", cadpath = dir.path() + "/drawing.cad";
+      writeFileText(dxfpath, dxf + "0\nENDSEC\n0\nEOF\n");
+
+      // Imported, then saved.
+      std::vector<std::pair<int32_t, int32_t>> asImported;
+      {
+        TForm_Quorvik& f = startOn(dir, handed, origin);
+        ScopedScriptedUi ui;
+        ui->files = {dxfpath};
+        ui->answers = {IDOK};
+        f.ImportDXFClickEvent();
+        ASSERT_EQ(f.objnum, 4);
+        expectObjectsShown(f);
+        asImported = placesOnCanvas(f);
+        TextWriter out;
+        out.open(cadpath);
+        f.writeProjectFile(out);
+        ASSERT_TRUE(out.close());
+        ASSERT_TRUE(f.writeCheckSumDouble(cadpath));
+      }
+      {
+        SCOPED_TRACE("command line");
+        TForm_Quorvik& f = startOn(dir, handed, origin, cadpath);
+        ASSERT_EQ(f.objnum, 4);
+        expectObjectsShown(f);
+        if (d.asimported) EXPECT_EQ(placesOnCanvas(f), asImported);
+      }
+      {
+        SCOPED_TRACE("File > Open");
+        TForm_Quorvik& f = startOn(dir, handed, origin);
+        ScopedScriptedUi ui;
+        ui->files = {cadpath};
+        f.Open1Click();
+        ASSERT_EQ(f.objnum, 4);
+        expectObjectsShown(f);
+        if (d.asimported) EXPECT_EQ(placesOnCanvas(f), asImported);
+      }
+      for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "File > Merge, typed translation" : "File > Merge, with the mouse");
+        TForm_Quorvik& f = startOn(dir, handed, origin);
+        f.inputtranslation = typed;
+        ScopedScriptedUi ui;
+        ui->files = {cadpath};
+        ui->answers = {IDNO};
+        f.Merge1Click();
+        ASSERT_EQ(f.objnum, 4);
+        ASSERT_EQ(f.mergesel, 1);
+        expectObjectsShown(f);
+        Form_InputParameter->Hide();
+      }
+    }
+  });
+  commandline.clear();
+}
