@@ -137,19 +137,23 @@ void onEveryAxisSetting(Test test) {
 
 using namespace ways_in_tests;
 
-// The plate shows whole from the command line; File > Open, the G-code and
-// the DXF import of it give that same view, from wherever the view stood;
+// The plate shows whole from the command line, in the view the program
+// starts with; File > Open, the G-code and the DXF import of it give that
+// same view, from wherever the view stood;
 // Zoom Window around it and Zoom > Extent leave it clear of the option panel.
 TEST(WaysIn, TheSameDrawingGetsTheSameViewHoweverItIsOpened) {
   onEveryAxisSetting([](int handed, int origin) {
     StartFolder dir;
-    const PlateFiles plate = writePlate(startOn(dir, handed, origin), dir.path());
+    TForm_Quorvik& start = startOn(dir, handed, origin);
+    const ViewNow atStart = viewOf(start);
+    const PlateFiles plate = writePlate(start, dir.path());
     ScopedScriptedUi ui;
     TForm_Quorvik& f = startOn(dir, handed, origin, plate.cad);
     ASSERT_EQ(f.objnum, 4);
     ASSERT_TRUE(f.Panel1->Visible());
     expectObjectsShown(f);
     const ViewNow fromCommandLine = viewOf(f);
+    EXPECT_EQ(fromCommandLine, atStart);  // the start view shows the plate whole: it stays
 
     const auto wayIn = [&](const char* name, auto open) {
       SCOPED_TRACE(name);
