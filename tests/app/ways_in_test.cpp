@@ -67,6 +67,27 @@ double intoWorkArea(TForm_Quorvik& f, bool x) {
   return s >= 0 && s <= (x ? f.workareawidth : f.workareaheight) * conv.cmtomach ? 1 : -1;
 }
 
+// A length in cm as the mm of a G-code or DXF file.
+std::string mm(double cm) { return std::to_string(cm * 10); }
+
+// A DXF file in mm of the outline through four points given in cm, then
+// the `more` entities.
+std::string dxfOutline(const double xs[4], const double ys[4], const std::string& more = "") {
+  std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int k = 0; k < 4; ++k)
+    dxf += "0\nLINE\n8\n0\n10\n" + mm(xs[k]) + "\n20\n" + mm(ys[k]) + "\n11\n" + mm(xs[(k + 1) % 4]) + "\n21\n" +
+           mm(ys[(k + 1) % 4]) + "\n";
+  return dxf + more + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The drawing saved to `path` as File > Save writes it; false when a write failed.
+bool saveProject(TForm_Quorvik& f, const std::string& path) {
+  TextWriter out;
+  out.open(path);
+  f.writeProjectFile(out);
+  return out.close() && f.writeCheckSumDouble(path);
+}
+
 // The plate from (2, 2) to (20, 15) cm in the user's axes (with the signs
 // that put it on the work area): a project file, a G-code program and a
 // DXF drawing of it.
@@ -82,20 +103,11 @@ PlateFiles writePlate(TForm_Quorvik& f, const std::string& dir) {
     appendObject(makeLine(x1, y1, x2, y2));
   }
   PlateFiles p{dir + "/plate.cad", dir + "/plate.nc", dir + "/plate.dxf"};
-  TextWriter out;
-  out.open(p.cad);
-  f.writeProjectFile(out);
-  EXPECT_TRUE(out.close());
-  EXPECT_TRUE(f.writeCheckSumDouble(p.cad));
-  const auto mm = [](double cm) { return std::to_string(cm * 10); };
+  EXPECT_TRUE(saveProject(f, p.cad));
   std::string nc = "G90 G21\nG00 X" + mm(xs[0]) + " Y" + mm(ys[0]) + " Z5\nG01 Z-1\n";
   for (int k = 1; k <= 4; ++k) nc += "G01 X" + mm(xs[k % 4]) + " Y" + mm(ys[k % 4]) + "\n";
   writeFileText(p.nc, nc + "G00 Z5\n");
-  std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
-  for (int k = 0; k < 4; ++k)
-    dxf += "0\nLINE\n8\n0\n10\n" + mm(xs[k]) + "\n20\n" + mm(ys[k]) + "\n11\n" + mm(xs[(k + 1) % 4]) + "\n21\n" +
-           mm(ys[(k + 1) % 4]) + "\n";
-  writeFileText(p.dxf, dxf + "0\nENDSEC\n0\nEOF\n");
+  writeFileText(p.dxf, dxfOutline(xs, ys));
   return p;
 }
 
@@ -230,15 +242,11 @@ TEST(WaysIn, AnImportedDrawingIsInViewAndWholeOnEveryAxisSetting) {
     StartFolder dir;
     for (const Part& p : parts) {
       SCOPED_TRACE(p.name);
-      const auto mm = [](double cm) { return std::to_string(cm * 10); };
       const double xs[4] = {p.x0, p.x1, p.x1, p.x0}, ys[4] = {p.y0, p.y0, p.y1, p.y1};
-      std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
-      for (int k = 0; k < 4; ++k)
-        dxf += "0\nLINE\n8\n0\n10\n" + mm(xs[k]) + "\n20\n" + mm(ys[k]) + "\n11\n" + mm(xs[(k + 1) % 4]) +
-               "\n21\n" + mm(ys[(k + 1) % 4]) + "\n";
-      dxf += "0\nCIRCLE\n8\n0\n10\n" + mm(p.cx) + "\n20\n" + mm(p.cy) + "\n40\n" + mm(p.r) + "\n";
+      const std::string circle =
+          "0\nCIRCLE\n8\n0\n10\n" + mm(p.cx) + "\n20\n" + mm(p.cy) + "\n40\n" + mm(p.r) + "\n";
       const std::string dxfpath = dir.path() + "/part.dxf", ncpath = dir.path() + "/part.nc";
-      writeFileText(dxfpath, dxf + "0\nENDSEC\n0\nEOF\n");
+      writeFileText(dxfpath, dxfOutline(xs, ys, circle));
       std::string nc = "G90 G21\nG00 X" + mm(xs[0]) + " Y" + mm(ys[0]) + " Z5\nG01 Z-1\n";
       for (int k = 1; k <= 4; ++k) nc += "G01 X" + mm(xs[k % 4]) + " Y" + mm(ys[k % 4]) + "\n";
       nc += "G00 Z5\nG00 X" + mm(p.cx + p.r) + " Y" + mm(p.cy) + "\nG01 Z-1\nG03 X" + mm(p.cx + p.r) + " Y" +
@@ -295,11 +303,7 @@ TEST(WaysIn, ABlockToPlaceIsOnTheCanvasBeforeTheFirstClick) {
     appendObject(makeLine(mx - 3000, my, mx + 3000, my));
     appendObject(makePoint(mx, my + 2000));
     const std::string mergefile = dir.path() + "/far.cad";
-    TextWriter out;
-    out.open(mergefile);
-    g.writeProjectFile(out);
-    ASSERT_TRUE(out.close());
-    ASSERT_TRUE(g.writeCheckSumDouble(mergefile));
+    ASSERT_TRUE(saveProject(g, mergefile));
     const std::vector<CadObject> infile(objects, objects + 2);
 
     struct Insert {
@@ -390,14 +394,9 @@ TEST(WaysIn, AnOpenedDrawingIsInViewAndWholeOnEveryAxisSetting) {
     StartFolder dir;
     for (const Drawing& d : drawings) {
       SCOPED_TRACE(d.name);
-      const auto mm = [](double cm) { return std::to_string(cm * 10); };
       const double xs[4] = {d.x0, d.x1, d.x1, d.x0}, ys[4] = {d.y0, d.y0, d.y1, d.y1};
-      std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
-      for (int k = 0; k < 4; ++k)
-        dxf += "0\nLINE\n8\n0\n10\n" + mm(xs[k]) + "\n20\n" + mm(ys[k]) + "\n11\n" + mm(xs[(k + 1) % 4]) +
-               "\n21\n" + mm(ys[(k + 1) % 4]) + "\n";
       const std::string dxfpath = dir.path() + "/drawing.dxf", cadpath = dir.path() + "/drawing.cad";
-      writeFileText(dxfpath, dxf + "0\nENDSEC\n0\nEOF\n");
+      writeFileText(dxfpath, dxfOutline(xs, ys));
 
       // Imported, then saved.
       std::vector<std::pair<int32_t, int32_t>> asImported;
@@ -410,18 +409,16 @@ TEST(WaysIn, AnOpenedDrawingIsInViewAndWholeOnEveryAxisSetting) {
         ASSERT_EQ(f.objnum, 4);
         expectObjectsShown(f);
         asImported = placesOnCanvas(f);
-        TextWriter out;
-        out.open(cadpath);
-        f.writeProjectFile(out);
-        ASSERT_TRUE(out.close());
-        ASSERT_TRUE(f.writeCheckSumDouble(cadpath));
+        ASSERT_TRUE(saveProject(f, cadpath));
       }
       {
         SCOPED_TRACE("command line");
         TForm_Quorvik& f = startOn(dir, handed, origin, cadpath);
         ASSERT_EQ(f.objnum, 4);
         expectObjectsShown(f);
-        if (d.asimported) EXPECT_EQ(placesOnCanvas(f), asImported);
+        if (d.asimported) {
+          EXPECT_EQ(placesOnCanvas(f), asImported);
+        }
       }
       {
         SCOPED_TRACE("File > Open");
@@ -431,7 +428,9 @@ TEST(WaysIn, AnOpenedDrawingIsInViewAndWholeOnEveryAxisSetting) {
         f.Open1Click();
         ASSERT_EQ(f.objnum, 4);
         expectObjectsShown(f);
-        if (d.asimported) EXPECT_EQ(placesOnCanvas(f), asImported);
+        if (d.asimported) {
+          EXPECT_EQ(placesOnCanvas(f), asImported);
+        }
       }
       for (const bool typed : {false, true}) {
         SCOPED_TRACE(typed ? "File > Merge, typed translation" : "File > Merge, with the mouse");
