@@ -86,8 +86,10 @@ void TForm_Quorvik::opencommandlineprojectfunc() {
   }
   for (std::string& note : projectReadNotes(report, path)) startupboxes.push_back(std::move(note));
 
-  // The view of the file's work area, as File > Open gives it.
+  // The view of the file's work area, or, where that does not show the whole
+  // drawing, the view that does, as File > Open and an import give it.
   originviewfunc();
+  showdrawingfunc();
   // The loaded drawing is the saved state, and Undo cannot go back past it.
   takeSavedCopiesAndFillUndoRing();
 }

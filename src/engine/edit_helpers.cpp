@@ -258,3 +258,9 @@ void toDrawing(const CadObject& o, double x, double y, double& wx, double& wy) {
 }
 
 }  // namespace engine
+
+bool TForm_Quorvik::showdrawingfunc(const uint8_t* marks) {
+  TRACE("TForm_Quorvik::showdrawingfunc");
+  MachineBox box;
+  return engine::objectsBox(*this, box, marks) && showBox(this, box);
+}

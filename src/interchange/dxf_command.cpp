@@ -85,7 +85,7 @@ void TForm_Quorvik::ImportDXFClickEvent(TComponent*) {
   // The work area takes the drawing, and the drawing is shown whole
   // wherever the placement put it, before the message is read over it.
   enlargeWorkArea(this, out.width, out.height);
-  importShowDrawing(this);
+  showdrawingfunc();
   // One message: how the unit was found, then what was read and what the
   // file held that this program does not read.
   const std::string unittext =

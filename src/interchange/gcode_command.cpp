@@ -94,7 +94,7 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
     return;
   }
   // The program's coordinates put the drawing anywhere: it is shown whole.
-  if (!importShowDrawing(this)) engine::repaintFull(*this);
+  if (!showdrawingfunc()) engine::repaintFull(*this);
   importMessage(gcodeImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
   if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
   if (out.truncated)
@@ -134,7 +134,7 @@ void TForm_Quorvik::objectshiftfunc(const std::string& xtext, const std::string&
     shift(objects, objnum);
     shift(routs, tracecnt);
     // The moved drawing is shown whole, wherever the offset took it.
-    importShowDrawing(this);
+    showdrawingfunc();
   }
   StaticText4->SetCaption("TIP : 'select a MENU Command'");
   refocus = 1;

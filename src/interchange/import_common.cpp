@@ -57,12 +57,6 @@ void importTakeSavedState() {
   takeSavedCopiesAndFillUndoRing();
 }
 
-bool importShowDrawing(TForm_Quorvik* f) {
-  TRACE("interchange::importShowDrawing");
-  MachineBox box;
-  return engine::objectsBox(*f, box) && showBox(f, box);
-}
-
 int importMessage(const std::string& text, const std::string& caption, int buttons) {
   const int answer = ui().MessageBox(text, caption, buttons);
   refocus = 1;

@@ -56,10 +56,5 @@ bool importReadFile(TForm_Quorvik* f, std::FILE* file, const std::string& path, 
 }
 // The imported drawing counts as saved, and Undo cannot go back past it.
 void importTakeSavedState();
-// The whole imported drawing in view: the view stays when it shows it
-// already; otherwise it is centred on the drawing and zoomed out as far as
-// the drawing needs to show whole. True when the view changed (it was
-// repainted then).
-bool importShowDrawing(TForm_Quorvik* f);
 // A message box with a fixed or table text; refocus is set after it.
 int importMessage(const std::string& text, const std::string& caption, int buttons);

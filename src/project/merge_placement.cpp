@@ -16,23 +16,27 @@
 #include "project/neighbours.h"
 
 namespace {
-// The block to be placed by two clicks is on the canvas before the first:
-// a text or symbol comes to the middle of the view, a merged file keeps
-// the places of its file and the view goes to it; either way the view
-// zooms out when the block is larger than the canvas.
+// The block to be placed is on the canvas before it is placed: a merged
+// file keeps the places of its file and the view goes to it, as on every
+// way a drawing comes in; a text or symbol placed with the mouse comes to
+// the middle of the view, one whose translation is typed stays where it was
+// put, for the translation moves it from there. Either way the view zooms
+// out when the block is larger than the canvas.
 void bringIntoView(TForm_Quorvik& f, MergedBlock from) {
-  MachineBox box;
-  if (!engine::mergedSetBox(f, box) || boxInView(&f, box)) return;
-  if (from == MergedBlock::FromLibrary) {
-    double cx, cy;
-    freeCanvasCentre(&f, cx, cy);
-    const auto shift = [](double d) {
-      return std::clamp(roundhalf64(d), int64_t{-MAXDRAWINGUNITS}, int64_t{MAXDRAWINGUNITS});
-    };
-    const int64_t dx = shift(cx - (box.xmin + box.xmax) / 2), dy = shift(cy - (box.ymin + box.ymax) / 2);
-    engine::moveMergedSet(f, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
-    box = MachineBox{box.xmin + dx, box.ymin + dy, box.xmax + dx, box.ymax + dy};
+  if (from == MergedBlock::FromFile) {
+    f.showdrawingfunc(selectedobj);
+    return;
   }
+  MachineBox box;
+  if (f.inputtranslation || !engine::mergedSetBox(f, box) || boxInView(&f, box)) return;
+  double cx, cy;
+  freeCanvasCentre(&f, cx, cy);
+  const auto shift = [](double d) {
+    return std::clamp(roundhalf64(d), int64_t{-MAXDRAWINGUNITS}, int64_t{MAXDRAWINGUNITS});
+  };
+  const int64_t dx = shift(cx - (box.xmin + box.xmax) / 2), dy = shift(cy - (box.ymin + box.ymax) / 2);
+  engine::moveMergedSet(f, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+  box = MachineBox{box.xmin + dx, box.ymin + dy, box.xmax + dx, box.ymax + dy};
   showBox(&f, box);
 }
 }  // namespace
@@ -44,8 +48,7 @@ void TForm_Quorvik::mergefunc(MergedBlock from) {
   copyseg = copysegsel = pasteseg = eraseseg = breakseg = breaksegsel = mirrorseg = mirrorsegsel = 0;
   drawpoint = drawline = drawcircle = drawarc = drawspline = rotateseg = routprof = routprofsemiauto = 0;
   scalesel = zoomwin = winoriset = modify = eraserout = protrusion = offsetauto = 0;
-  // A typed translation moves the block from where it was put, so it stays there.
-  if (!inputtranslation) bringIntoView(*this, from);
+  bringIntoView(*this, from);
   projectRepaintFull();
   if (inputtranslation) {
     StaticText4->SetCaption(MessageTable[150]);

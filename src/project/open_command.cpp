@@ -134,7 +134,10 @@ bool TForm_Quorvik::openProjectPath(const std::string& path) {
   const ProjectReadReport report = readProjectFile(f, header);
   std::fclose(f);
   applyProjectHeader(header);
-  originviewfunc();  // the view of the file's work area, as from the command line
+  // The view of the file's work area, or, where that does not show the whole
+  // drawing, the view that does, as from the command line and an import.
+  originviewfunc();
+  showdrawingfunc();
   takeSavedCopiesAndFillUndoRing();
   for (const std::string& note : projectReadNotes(report, path)) tell(note);
   return true;

@@ -67,6 +67,27 @@ double intoWorkArea(TForm_Quorvik& f, bool x) {
   return s >= 0 && s <= (x ? f.workareawidth : f.workareaheight) * conv.cmtomach ? 1 : -1;
 }
 
+// A length in cm as the mm of a G-code or DXF file.
+std::string mm(double cm) { return std::to_string(cm * 10); }
+
+// A DXF file in mm of the outline through four points given in cm, then
+// the `more` entities.
+std::string dxfOutline(const double xs[4], const double ys[4], const std::string& more = "") {
+  std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int k = 0; k < 4; ++k)
+    dxf += "0\nLINE\n8\n0\n10\n" + mm(xs[k]) + "\n20\n" + mm(ys[k]) + "\n11\n" + mm(xs[(k + 1) % 4]) + "\n21\n" +
+           mm(ys[(k + 1) % 4]) + "\n";
+  return dxf + more + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The drawing saved to `path` as File > Save writes it; false when a write failed.
+bool saveProject(TForm_Quorvik& f, const std::string& path) {
+  TextWriter out;
+  out.open(path);
+  f.writeProjectFile(out);
+  return out.close() && f.writeCheckSumDouble(path);
+}
+
 // The plate from (2, 2) to (20, 15) cm in the user's axes (with the signs
 // that put it on the work area): a project file, a G-code program and a
 // DXF drawing of it.
@@ -82,20 +103,11 @@ PlateFiles writePlate(TForm_Quorvik& f, const std::string& dir) {
     appendObject(makeLine(x1, y1, x2, y2));
   }
   PlateFiles p{dir + "/plate.cad", dir + "/plate.nc", dir + "/plate.dxf"};
-  TextWriter out;
-  out.open(p.cad);
-  f.writeProjectFile(out);
-  EXPECT_TRUE(out.close());
-  EXPECT_TRUE(f.writeCheckSumDouble(p.cad));
-  const auto mm = [](double cm) { return std::to_string(cm * 10); };
+  EXPECT_TRUE(saveProject(f, p.cad));
   std::string nc = "G90 G21\nG00 X" + mm(xs[0]) + " Y" + mm(ys[0]) + " Z5\nG01 Z-1\n";
   for (int k = 1; k <= 4; ++k) nc += "G01 X" + mm(xs[k % 4]) + " Y" + mm(ys[k % 4]) + "\n";
   writeFileText(p.nc, nc + "G00 Z5\n");
-  std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
-  for (int k = 0; k < 4; ++k)
-    dxf += "0\nLINE\n8\n0\n10\n" + mm(xs[k]) + "\n20\n" + mm(ys[k]) + "\n11\n" + mm(xs[(k + 1) % 4]) + "\n21\n" +
-           mm(ys[(k + 1) % 4]) + "\n";
-  writeFileText(p.dxf, dxf + "0\nENDSEC\n0\nEOF\n");
+  writeFileText(p.dxf, dxfOutline(xs, ys));
   return p;
 }
 
@@ -137,19 +149,23 @@ void onEveryAxisSetting(Test test) {
 
 using namespace ways_in_tests;
 
-// The plate shows whole from the command line; File > Open, the G-code and
-// the DXF import of it give that same view, from wherever the view stood;
+// The plate shows whole from the command line, in the view the program
+// starts with; File > Open, the G-code and the DXF import of it give that
+// same view, from wherever the view stood;
 // Zoom Window around it and Zoom > Extent leave it clear of the option panel.
 TEST(WaysIn, TheSameDrawingGetsTheSameViewHoweverItIsOpened) {
   onEveryAxisSetting([](int handed, int origin) {
     StartFolder dir;
-    const PlateFiles plate = writePlate(startOn(dir, handed, origin), dir.path());
+    TForm_Quorvik& start = startOn(dir, handed, origin);
+    const ViewNow atStart = viewOf(start);
+    const PlateFiles plate = writePlate(start, dir.path());
     ScopedScriptedUi ui;
     TForm_Quorvik& f = startOn(dir, handed, origin, plate.cad);
     ASSERT_EQ(f.objnum, 4);
     ASSERT_TRUE(f.Panel1->Visible());
     expectObjectsShown(f);
     const ViewNow fromCommandLine = viewOf(f);
+    EXPECT_EQ(fromCommandLine, atStart);  // the start view shows the plate whole: it stays
 
     const auto wayIn = [&](const char* name, auto open) {
       SCOPED_TRACE(name);
@@ -226,15 +242,11 @@ TEST(WaysIn, AnImportedDrawingIsInViewAndWholeOnEveryAxisSetting) {
     StartFolder dir;
     for (const Part& p : parts) {
       SCOPED_TRACE(p.name);
-      const auto mm = [](double cm) { return std::to_string(cm * 10); };
       const double xs[4] = {p.x0, p.x1, p.x1, p.x0}, ys[4] = {p.y0, p.y0, p.y1, p.y1};
-      std::string dxf = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
-      for (int k = 0; k < 4; ++k)
-        dxf += "0\nLINE\n8\n0\n10\n" + mm(xs[k]) + "\n20\n" + mm(ys[k]) + "\n11\n" + mm(xs[(k + 1) % 4]) +
-               "\n21\n" + mm(ys[(k + 1) % 4]) + "\n";
-      dxf += "0\nCIRCLE\n8\n0\n10\n" + mm(p.cx) + "\n20\n" + mm(p.cy) + "\n40\n" + mm(p.r) + "\n";
+      const std::string circle =
+          "0\nCIRCLE\n8\n0\n10\n" + mm(p.cx) + "\n20\n" + mm(p.cy) + "\n40\n" + mm(p.r) + "\n";
       const std::string dxfpath = dir.path() + "/part.dxf", ncpath = dir.path() + "/part.nc";
-      writeFileText(dxfpath, dxf + "0\nENDSEC\n0\nEOF\n");
+      writeFileText(dxfpath, dxfOutline(xs, ys, circle));
       std::string nc = "G90 G21\nG00 X" + mm(xs[0]) + " Y" + mm(ys[0]) + " Z5\nG01 Z-1\n";
       for (int k = 1; k <= 4; ++k) nc += "G01 X" + mm(xs[k % 4]) + " Y" + mm(ys[k % 4]) + "\n";
       nc += "G00 Z5\nG00 X" + mm(p.cx + p.r) + " Y" + mm(p.cy) + "\nG01 Z-1\nG03 X" + mm(p.cx + p.r) + " Y" +
@@ -291,11 +303,7 @@ TEST(WaysIn, ABlockToPlaceIsOnTheCanvasBeforeTheFirstClick) {
     appendObject(makeLine(mx - 3000, my, mx + 3000, my));
     appendObject(makePoint(mx, my + 2000));
     const std::string mergefile = dir.path() + "/far.cad";
-    TextWriter out;
-    out.open(mergefile);
-    g.writeProjectFile(out);
-    ASSERT_TRUE(out.close());
-    ASSERT_TRUE(g.writeCheckSumDouble(mergefile));
+    ASSERT_TRUE(saveProject(g, mergefile));
     const std::vector<CadObject> infile(objects, objects + 2);
 
     struct Insert {
@@ -359,4 +367,85 @@ TEST(WaysIn, ABlockToPlaceIsOnTheCanvasBeforeTheFirstClick) {
     ASSERT_EQ(Form_Quorvik->objnum, static_cast<int32_t>(typed.size()));
     for (size_t i = 0; i < typed.size(); ++i) EXPECT_TRUE(sameRecord(objects[i], typed[i])) << i;
   });
+}
+
+// A drawing saved after its import comes back whole in view from the
+// command line, File > Open and File > Merge (placed with the mouse or by a
+// typed translation), on every axis setting, where the view it starts with
+// shows only part of it or nothing: a small square at the origin or away
+// from it, and a drawing larger than the canvas. The squares come back where
+// their import showed them; the large drawing's import fitted the work area
+// it enlarged, where the file gives that work area from the start.
+TEST(WaysIn, AnOpenedDrawingIsInViewAndWholeOnEveryAxisSetting) {
+  struct Drawing {
+    const char* name;
+    double x0, y0, x1, y1;  // in the user's axes, cm
+    bool asimported;
+  };
+  const Drawing drawings[] = {{"2 x 2 cm square at the origin", 0, 0, 2, 2, true},
+                              {"2 x 2 cm square at (30, 20) cm", 30, 20, 32, 22, true},
+                              {"80 x 50 cm drawing", 0, 0, 80, 50, false}};
+  const auto placesOnCanvas = [](const TForm_Quorvik& f) {
+    std::vector<std::pair<int32_t, int32_t>> at;
+    for (int32_t i = 0; i < f.objnum; ++i) at.push_back(canvasPoint(f, objects[i].x1, objects[i].y1));
+    return at;
+  };
+  onEveryAxisSetting([&](int handed, int origin) {
+    StartFolder dir;
+    for (const Drawing& d : drawings) {
+      SCOPED_TRACE(d.name);
+      const double xs[4] = {d.x0, d.x1, d.x1, d.x0}, ys[4] = {d.y0, d.y0, d.y1, d.y1};
+      const std::string dxfpath = dir.path() + "/drawing.dxf", cadpath = dir.path() + "/drawing.cad";
+      writeFileText(dxfpath, dxfOutline(xs, ys));
+
+      // Imported, then saved.
+      std::vector<std::pair<int32_t, int32_t>> asImported;
+      {
+        TForm_Quorvik& f = startOn(dir, handed, origin);
+        ScopedScriptedUi ui;
+        ui->files = {dxfpath};
+        ui->answers = {IDOK};
+        f.ImportDXFClickEvent();
+        ASSERT_EQ(f.objnum, 4);
+        expectObjectsShown(f);
+        asImported = placesOnCanvas(f);
+        ASSERT_TRUE(saveProject(f, cadpath));
+      }
+      {
+        SCOPED_TRACE("command line");
+        TForm_Quorvik& f = startOn(dir, handed, origin, cadpath);
+        ASSERT_EQ(f.objnum, 4);
+        expectObjectsShown(f);
+        if (d.asimported) {
+          EXPECT_EQ(placesOnCanvas(f), asImported);
+        }
+      }
+      {
+        SCOPED_TRACE("File > Open");
+        TForm_Quorvik& f = startOn(dir, handed, origin);
+        ScopedScriptedUi ui;
+        ui->files = {cadpath};
+        f.Open1Click();
+        ASSERT_EQ(f.objnum, 4);
+        expectObjectsShown(f);
+        if (d.asimported) {
+          EXPECT_EQ(placesOnCanvas(f), asImported);
+        }
+      }
+      for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "File > Merge, typed translation" : "File > Merge, with the mouse");
+        TForm_Quorvik& f = startOn(dir, handed, origin);
+        f.inputtranslation = typed;
+        ScopedScriptedUi ui;
+        ui->files = {cadpath};
+        ui->answers = {IDNO};
+        f.Merge1Click();
+        ASSERT_EQ(f.objnum, 4);
+        ASSERT_EQ(f.mergesel, 1);
+        expectObjectsShown(f);
+        Form_InputParameter->Hide();
+      }
+    }
+  });
+  commandline.clear();
 }
