@@ -67,6 +67,42 @@ void setWritable(const fs::path& root, bool on) {
   fs::permissions(root, bits, how);
 }
 
+// What may stand under a file's name without being a file.
+enum class NoFile { Pipe, Device, Folder };
+
+// Puts a named pipe, a device or a folder under `path`. A pipe comes with the
+// releaser that lets go of a reader waiting on it, for as long as it lives.
+std::unique_ptr<PipeReleaser> makeNoFile(NoFile kind, const std::string& path) {
+  switch (kind) {
+    case NoFile::Pipe: {
+      auto pipe = std::make_unique<PipeReleaser>(path);
+      EXPECT_TRUE(pipe->made());
+      return pipe;
+    }
+    case NoFile::Device:
+      // A device of our own where the system lets us make one (a copy of
+      // the null device), else a link to the system's: nothing of the
+      // system's is put at risk by a build that would replace it.
+      if (::mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+        EXPECT_EQ(::symlink("/dev/null", path.c_str()), 0);
+      }
+      break;
+    case NoFile::Folder: EXPECT_EQ(::mkdir(path.c_str(), 0755), 0); break;
+  }
+  return nullptr;
+}
+
+// The pipe, device or empty folder made under `path` is still there.
+void expectStillThere(NoFile kind, const std::string& path) {
+  struct stat st {};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  switch (kind) {
+    case NoFile::Pipe: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
+    case NoFile::Device: EXPECT_TRUE(S_ISCHR(st.st_mode) || S_ISLNK(st.st_mode)); break;
+    case NoFile::Folder: EXPECT_TRUE(S_ISDIR(st.st_mode) && fs::is_empty(path)); break;
+  }
+}
+
 // A copy of the built install folder made read-only, and an empty home with
 // no XDG variables, as on a fresh desktop account.
 class Installed : public ::testing::Test {
@@ -165,37 +201,22 @@ TEST_F(Installed, AUsersCopyThatCannotBeReadIsReportedAndTheShippedSettingsHold)
 // The user's config.txt that is a pipe, a device or a folder is told as
 // what it is, unopened and left as it is; the shipped settings hold.
 TEST_F(Installed, AUsersConfigTxtThatIsNoFileIsToldAsWhatItIs) {
-  enum Target { Pipe, Device, Folder };
   const std::string pipeOrDevice = "That name is a pipe or a device, not a file: nothing was read from it.";
   struct Row {
     const char* what;
-    Target target;
+    NoFile kind;
     std::string why;
   } rows[] = {
-      {"a named pipe", Pipe, pipeOrDevice},
-      {"a device", Device, pipeOrDevice},
-      {"a folder", Folder, "That name is a folder, not a file: nothing was read."},
+      {"a named pipe", NoFile::Pipe, pipeOrDevice},
+      {"a device", NoFile::Device, pipeOrDevice},
+      {"a folder", NoFile::Folder, "That name is a folder, not a file: nothing was read."},
   };
   const std::string folder = home + "/.config/quorvik";
   const std::string config = folder + "/config.txt";
   fs::create_directories(folder);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    std::unique_ptr<PipeReleaser> pipe;
-    switch (r.target) {
-      case Pipe:
-        pipe = std::make_unique<PipeReleaser>(config);
-        ASSERT_TRUE(pipe->made());
-        break;
-      case Device:
-        // A copy of the null device where the system lets us make one, else
-        // a link to the system's.
-        if (::mknod(config.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
-          ASSERT_EQ(::symlink("/dev/null", config.c_str()), 0);
-        }
-        break;
-      case Folder: ASSERT_EQ(::mkdir(config.c_str(), 0755), 0); break;
-    }
+    std::unique_ptr<PipeReleaser> pipe = makeNoFile(r.kind, config);
     ScopedScriptedUi ui;
     TForm_Quorvik& f = start();
     if (pipe) {
@@ -204,13 +225,7 @@ TEST_F(Installed, AUsersConfigTxtThatIsNoFileIsToldAsWhatItIs) {
     EXPECT_EQ(ui->boxes(), std::vector<std::string>{"box|      Warning !|File config.txt was not read.\n\n" + config +
                                                     "\n\n" + r.why + "|OK"});
     EXPECT_EQ(composeConfigText(f), readFileText(install + "/config.txt"));
-    struct stat st {};
-    ASSERT_EQ(::lstat(config.c_str(), &st), 0);
-    switch (r.target) {
-      case Pipe: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
-      case Device: EXPECT_TRUE(S_ISCHR(st.st_mode) || S_ISLNK(st.st_mode)); break;
-      case Folder: EXPECT_TRUE(S_ISDIR(st.st_mode) && fs::is_empty(config)); break;
-    }
+    expectStillThere(r.kind, config);
     pipe.reset();
     fs::remove(config);
     refocus = 0;
@@ -285,19 +300,9 @@ TEST_F(Installed, ASettingsStoreThatIsNoFileIsLeftAsItIsAndNothingWaitsOnIt) {
     const std::string store = dir + "/quorvik.ini";
     std::unique_ptr<PipeReleaser> pipe;
     switch (r.target) {
-      case Pipe:
-        pipe = std::make_unique<PipeReleaser>(store);
-        ASSERT_TRUE(pipe->made());
-        break;
-      case Device:
-        // A device of our own where the system lets us make one (a copy of
-        // the null device), else a link to the system's: nothing of the
-        // system's is put at risk by a build that would replace it.
-        if (::mknod(store.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
-          ASSERT_EQ(::symlink("/dev/null", store.c_str()), 0);
-        }
-        break;
-      case Folder: ASSERT_EQ(::mkdir(store.c_str(), 0755), 0); break;
+      case Pipe: pipe = makeNoFile(NoFile::Pipe, store); break;
+      case Device: makeNoFile(NoFile::Device, store); break;
+      case Folder: makeNoFile(NoFile::Folder, store); break;
       case Link:
         writeFileText(linked, "[other]\nkept=1\n");
         ASSERT_EQ(::symlink("../elsewhere/quorvik.ini", store.c_str()), 0);
@@ -321,13 +326,13 @@ TEST_F(Installed, ASettingsStoreThatIsNoFileIsLeftAsItIsAndNothingWaitsOnIt) {
       EXPECT_EQ(reg.OpenKey(productLinkKey(), true), r.target == Link);
       reg.CloseKey();
     }
-    struct stat st {};
-    ASSERT_EQ(::lstat(store.c_str(), &st), 0);
     switch (r.target) {
-      case Pipe: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
-      case Device: EXPECT_TRUE(S_ISCHR(st.st_mode) || S_ISLNK(st.st_mode)); break;
-      case Folder: EXPECT_TRUE(S_ISDIR(st.st_mode) && fs::is_empty(store)); break;
+      case Pipe: expectStillThere(NoFile::Pipe, store); break;
+      case Device: expectStillThere(NoFile::Device, store); break;
+      case Folder: expectStillThere(NoFile::Folder, store); break;
       case Link: {
+        struct stat st {};
+        ASSERT_EQ(::lstat(store.c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode));
         // The file the link names took the settings and kept what it held.
         const std::string text = readFileText(linked);
