@@ -53,13 +53,16 @@ void TForm_Quorvik::Initialize() {
 
   readconfigfunc();
   if (lasermode || torchmode) programversionsetfunc();
-  // A settings store whose name a folder, a pipe or a device has taken was
-  // never read (the install folder and the link stay at their defaults) and
-  // is never written: said once, in the language just read.
+  // A settings store whose name a folder, a pipe, a device or a loop of
+  // links has taken was never read (the install folder and the link stay at
+  // their defaults) and is never written: said once, in the language just
+  // read.
   if (!TRegistry::storeUsable()) {
     const std::string store = TRegistry::settingsPath();
-    ui().MessageBox(addedMessage(MsgSettingsStoreUnread) + "\n\n" + store + notAFileText(store),
-                    MessageTable[MsgWarningCaption], MB_OK);
+    const std::string what =
+        TRegistry::storeIsLinkLoop() ? "\n\n" + addedMessage(MsgLinkLoop) : notAFileText(store);
+    ui().MessageBox(addedMessage(MsgSettingsStoreUnread) + "\n\n" + store + what, MessageTable[MsgWarningCaption],
+                    MB_OK);
     refocus = 1;
   }
 
@@ -132,5 +135,16 @@ void TForm_Quorvik::Initialize() {
       reg.CloseKey();
       cnclinkactive = 1;
     }
+  }
+  // A store the system would not let the program read (read before this
+  // for the install folder) or write: said once, and the file is left as
+  // it was.
+  const TRegistry::Refusal refusal = TRegistry::takeRefusal();
+  if (refusal != TRegistry::Refusal::None) {
+    ui().MessageBox(addedMessage(refusal == TRegistry::Refusal::Read ? MsgSettingsStoreReadFailed
+                                                                      : MsgSettingsStoreWriteFailed) +
+                        "\n\n" + TRegistry::settingsPath(),
+                    MessageTable[MsgWarningCaption], MB_OK);
+    refocus = 1;
   }
 }

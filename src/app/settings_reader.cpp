@@ -58,14 +58,19 @@ bool TForm_Quorvik::readconfigfunc() {
   const std::string path = settingsFileToRead(installfolder, "config.txt");
   // A folder or device of that name is as good as no file.
   std::FILE* f = openTextFileForReading(path);
-  auto notfound = [] {
+  auto tell = [](const std::string& text) {
     ui().Beep();
-    ui().MessageBox(MessageTable[MsgConfigNotFound], MessageTable[MsgWarningCaption], MB_OK);
+    ui().MessageBox(text, MessageTable[MsgWarningCaption], MB_OK);
     refocus = 1;
   };
+  auto notfound = [&tell] { tell(MessageTable[MsgConfigNotFound]); };
   bool complete = true;
   if (!f) {
-    notfound();
+    // A folder, a pipe or a device of that name is there but is no file:
+    // said as such, with the name, instead of "not found".
+    const std::string what = notOpenedText(path);
+    if (what.empty()) notfound();
+    else tell(addedMessage(MsgConfigNotRead) + "\n\n" + path + what);
     // A user's copy that cannot be read leaves the shipped settings in force
     // rather than none; the next SAVE writes a readable copy.
     const std::string shipped = shippedFile(installfolder, "config.txt");

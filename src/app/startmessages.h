@@ -21,4 +21,8 @@ enum StartMessage : int {
   MsgConfigNotFound = 501,
   MsgDepthOfSingleCut = 504,  // the depth caption's prefix
   MsgSettingsStoreUnread = 564,  // added: a settings store that is no file
+  MsgConfigNotRead = 577,        // added: config.txt is no file to read
+  MsgSettingsStoreReadFailed = 578,
+  MsgSettingsStoreWriteFailed = 579,
+  MsgLinkLoop = 580,  // added: a name that is a loop of links, left as it is
 };

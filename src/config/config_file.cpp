@@ -51,9 +51,15 @@ std::string composeConfigText(const TForm_Quorvik& f) {
     return stable(metric ? cm : cm * INCHPERCM,
                   [metric](double v) { return metric ? single(v) : single(single(v) * 2.54) * INCHPERCM; });
   };
+  // A negative hold distance or rate is no length but the marker for "never
+  // hold the z axis" or "the rate the machine controller defines": it is
+  // written as the -1 the file's comment names, in either unit.
+  auto marker = [](double v, auto written) { return v < 0.0 ? configDecimal(-1.0) : written(v); };
   // Rates are read back in double precision: what was typed is written.
-  auto rate = [metric](double cm) {
-    return stable(metric ? cm : cm * INCHPERCM, [metric](double v) { return metric ? v : v * 2.54 * INCHPERCM; });
+  auto rate = [metric, &marker](double cm) {
+    return marker(cm, [metric](double c) {
+      return stable(metric ? c : c * INCHPERCM, [metric](double v) { return metric ? v : v * 2.54 * INCHPERCM; });
+    });
   };
   // The work area's size, in the program's unit, is read back in double
   // precision too.
@@ -66,7 +72,7 @@ std::string composeConfigText(const TForm_Quorvik& f) {
       i(f.languageselection),
       metric ? "0" : "1",
       d(f.continuousroutingtolerance),
-      tool(f.holdzmaxdistance),
+      marker(f.holdzmaxdistance, tool),
       tool(f.drilldiameter),
       depth(f.depthofsinglecutlinked, f.depthofsinglecut),
       depth(f.depthofcutlinked, f.depthofcut),

@@ -69,10 +69,23 @@ PathKind pathKind(const std::string& path) {
   return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Special;
 }
 
-bool danglingLink(const std::string& path) {
+namespace {
+// Why a link leads nowhere: the system's error for what it names (ENOENT,
+// ELOOP); 0 for a name that is no link or a link that reaches something.
+int brokenLinkError(const std::string& path) {
   struct stat st;
-  if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
-  return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+  return ::stat(path.c_str(), &st) != 0 ? errno : 0;
+}
+}  // namespace
+
+bool danglingLink(const std::string& path) { return brokenLinkError(path) == ENOENT; }
+
+bool linkLoop(const std::string& path) { return brokenLinkError(path) == ELOOP; }
+
+bool linkToNoFile(const std::string& path) {
+  const int error = brokenLinkError(path);
+  return error == ENOENT || error == ELOOP;
 }
 
 bool SafeFileWriter::open() {

@@ -59,6 +59,11 @@ PathKind pathKind(const std::string& path);
 // A link (or a chain of links) that ends in a name where nothing is: what
 // pathKind calls nothing, though the user sees the link's name in the folder.
 bool danglingLink(const std::string& path);
+// A link that leads to nothing: to a name where nothing is, or round a loop
+// of links.
+bool linkToNoFile(const std::string& path);
+// A link that leads round in a loop of links.
+bool linkLoop(const std::string& path);
 
 // Writes a whole text to a file through SafeFileWriter; true when it is
 // saved. On failure `error`, when given, takes the writer's error().

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/places.h"
 #include "platform/safe_file.h"
 
@@ -34,10 +36,28 @@ std::string TRegistry::settingsPath() {
   return settingsStoreFile();
 }
 
-bool TRegistry::storeUsable() {
-  const PathKind kind = pathKind(settingsPath());
-  return kind == PathKind::None || kind == PathKind::File;
+namespace {
+TRegistry::Refusal& refusal() {
+  static TRegistry::Refusal first = TRegistry::Refusal::None;
+  return first;
 }
+// Keeps the first refusal: the later ones follow from it.
+bool refused(QSettings& s, TRegistry::Refusal what) {
+  if (s.status() != QSettings::AccessError) return false;
+  if (refusal() == TRegistry::Refusal::None) refusal() = what;
+  return true;
+}
+}  // namespace
+
+bool TRegistry::storeUsable() {
+  const std::string path = settingsPath();
+  const PathKind kind = pathKind(path);
+  return kind == PathKind::File || (kind == PathKind::None && !linkLoop(path));
+}
+
+bool TRegistry::storeIsLinkLoop() { return linkLoop(settingsPath()); }
+
+TRegistry::Refusal TRegistry::takeRefusal() { return std::exchange(refusal(), Refusal::None); }
 
 TRegistry::TRegistry() = default;
 TRegistry::~TRegistry() { CloseKey(); }
@@ -47,6 +67,9 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   // The toolkit's store opens its file to read it as soon as it is made.
   if (!storeUsable()) return false;
   auto s = std::make_unique<QSettings>(QString::fromStdString(settingsPath()), QSettings::IniFormat);
+  // A file that could not be read is never written over: the toolkit keeps
+  // it as it is, and no key of it can be had.
+  if (refused(*s, Refusal::Read)) return false;
   std::string g = groupOf(key);
   // A key exists when it was created (its marker value) or holds a value.
   bool exists = s->contains(QString::fromStdString(g + "/.key"));
@@ -59,6 +82,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   if (!exists) {
     s->setValue(QString::fromStdString(g + "/.key"), 1);
     s->sync();
+    if (refused(*s, Refusal::Write)) return false;
   }
   current_ = g;
   open_ = true;
@@ -68,7 +92,10 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
 
 void TRegistry::CloseKey() {
   open_ = false;
-  if (settings_) settings_->sync();
+  if (settings_) {
+    settings_->sync();
+    refused(*settings_, Refusal::Write);
+  }
   settings_.reset();
 }
 
@@ -90,8 +117,10 @@ void TRegistry::WriteString(const std::string& name, const std::string& value) {
 void TRegistry::DeleteKey(const std::string& key) {
   if (!storeUsable()) return;
   QSettings s(QString::fromStdString(settingsPath()), QSettings::IniFormat);
+  if (refused(s, Refusal::Read)) return;
   s.remove(QString::fromStdString(groupOf(key)));
   s.sync();
+  refused(s, Refusal::Write);
 }
 
 std::string programPath() {

@@ -16,7 +16,12 @@ class QSettings;
 // When the name is taken by something that is not a file (a folder, a pipe,
 // a device) the store is neither read nor written, and it is left as it is:
 // every key reads as missing and none can be made, so the program runs on
-// its defaults instead of waiting on a pipe for a writer.
+// its defaults instead of waiting on a pipe for a writer. So is a link that
+// leads round in a loop, which the toolkit's store would replace.
+//
+// A file the system does not let the program read is left as it is, and its
+// keys read as missing; one it does not let it write keeps what it held. The
+// first such refusal is kept for the start to tell the user.
 class TRegistry {
  public:
   TRegistry();
@@ -34,9 +39,14 @@ class TRegistry {
   void DeleteKey(const std::string& key);
 
   static std::string settingsPath();
-  // False when the store's name is taken by a folder, a pipe or a device.
-  // Asked without opening it.
+  // False when the store's name is taken by a folder, a pipe, a device or a
+  // loop of links. Asked without opening it.
   static bool storeUsable();
+  static bool storeIsLinkLoop();
+  enum class Refusal { None, Read, Write };
+  // The first read or write of the store's file that the system refused
+  // since the last call, and forgets it.
+  static Refusal takeRefusal();
 
  private:
   std::string current_;

@@ -26,10 +26,15 @@ QString qtFilter(const std::string& filter) {
 }
 
 // The toolkit's print dialog checks a PDF file's name by opening it for
-// writing, which waits for a reader when the name is a pipe's. Its Print
-// button is given a check of our own first: a name that is a folder, a pipe
-// or a device is taken as typed, unopened, and the print command refuses it
-// with the program's own message; any other name goes to the toolkit's checks.
+// writing, which waits for a reader when the name is a pipe's; and when
+// nothing was there it removes what it opened by the name, so a link to a
+// file not made yet is replaced by nothing (and then by a plain file) while
+// an empty file is left where it pointed. Its Print button is given a check
+// of our own first: a name that is a folder, a pipe, a device or a link that
+// leads to no file is taken as typed, unopened, and the print command and
+// the program's file writer deal with it as the saves do (a link stays a
+// link and the file it names is written); any other name goes to the
+// toolkit's checks.
 void checkPdfNameUnopened(QPrintDialog& dialog) {
   auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
   auto* name = dialog.findChild<QLineEdit*>("filename");
@@ -40,8 +45,9 @@ void checkPdfNameUnopened(QPrintDialog& dialog) {
       // A relative name is taken from the home folder, as the dialog does.
       QString path = name->text();
       if (QDir::isRelativePath(path)) path = QDir::homePath() + '/' + path;
-      const PathKind kind = pathKind(path.toStdString());
-      if (kind == PathKind::Folder || kind == PathKind::Special) {
+      const std::string file = path.toStdString();
+      const PathKind kind = pathKind(file);
+      if (kind == PathKind::Folder || kind == PathKind::Special || linkToNoFile(file)) {
         dialog.accept();
         return;
       }

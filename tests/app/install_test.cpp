@@ -67,6 +67,42 @@ void setWritable(const fs::path& root, bool on) {
   fs::permissions(root, bits, how);
 }
 
+// What may stand under a file's name without being a file.
+enum class NoFile { Pipe, Device, Folder };
+
+// Puts a named pipe, a device or a folder under `path`. A pipe comes with the
+// releaser that lets go of a reader waiting on it, for as long as it lives.
+std::unique_ptr<PipeReleaser> makeNoFile(NoFile kind, const std::string& path) {
+  switch (kind) {
+    case NoFile::Pipe: {
+      auto pipe = std::make_unique<PipeReleaser>(path);
+      EXPECT_TRUE(pipe->made());
+      return pipe;
+    }
+    case NoFile::Device:
+      // A device of our own where the system lets us make one (a copy of
+      // the null device), else a link to the system's: nothing of the
+      // system's is put at risk by a build that would replace it.
+      if (::mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+        EXPECT_EQ(::symlink("/dev/null", path.c_str()), 0);
+      }
+      break;
+    case NoFile::Folder: EXPECT_EQ(::mkdir(path.c_str(), 0755), 0); break;
+  }
+  return nullptr;
+}
+
+// The pipe, device or empty folder made under `path` is still there.
+void expectStillThere(NoFile kind, const std::string& path) {
+  struct stat st {};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  switch (kind) {
+    case NoFile::Pipe: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
+    case NoFile::Device: EXPECT_TRUE(S_ISCHR(st.st_mode) || S_ISLNK(st.st_mode)); break;
+    case NoFile::Folder: EXPECT_TRUE(S_ISDIR(st.st_mode) && fs::is_empty(path)); break;
+  }
+}
+
 // A copy of the built install folder made read-only, and an empty home with
 // no XDG variables, as on a fresh desktop account.
 class Installed : public ::testing::Test {
@@ -152,11 +188,48 @@ TEST_F(Installed, AUsersCopyThatCannotBeReadIsReportedAndTheShippedSettingsHold)
   fs::create_directories(home + "/.config/quorvik/cost.txt");
   ScopedScriptedUi ui;
   TForm_Quorvik& f = start();
-  EXPECT_EQ(ui->boxes(), (std::vector<std::string>{"box|      Warning !|File config.txt not found.|OK",
-                                                   "box|      Warning !|File cost.txt not found.|OK"}));
+  EXPECT_EQ(ui->boxes(),
+            (std::vector<std::string>{"box|      Warning !|File config.txt was not read.\n\n" + home +
+                                          "/.config/quorvik/config.txt\n\nThat name is a folder, not a file: "
+                                          "nothing was read.|OK",
+                                      "box|      Warning !|File cost.txt not found.|OK"}));
   EXPECT_EQ(composeConfigText(f), readFileText(install + "/config.txt"));
   EXPECT_EQ(f.costindex, -1);  // the shipped cost table
   EXPECT_EQ(snapshot(install), before);
+}
+
+// The user's config.txt that is a pipe, a device or a folder is told as
+// what it is, unopened and left as it is; the shipped settings hold.
+TEST_F(Installed, AUsersConfigTxtThatIsNoFileIsToldAsWhatItIs) {
+  const std::string pipeOrDevice = "That name is a pipe or a device, not a file: nothing was read from it.";
+  struct Row {
+    const char* what;
+    NoFile kind;
+    std::string why;
+  } rows[] = {
+      {"a named pipe", NoFile::Pipe, pipeOrDevice},
+      {"a device", NoFile::Device, pipeOrDevice},
+      {"a folder", NoFile::Folder, "That name is a folder, not a file: nothing was read."},
+  };
+  const std::string folder = home + "/.config/quorvik";
+  const std::string config = folder + "/config.txt";
+  fs::create_directories(folder);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::unique_ptr<PipeReleaser> pipe = makeNoFile(r.kind, config);
+    ScopedScriptedUi ui;
+    TForm_Quorvik& f = start();
+    if (pipe) {
+      EXPECT_EQ(pipe->released(), 0) << "the start waited on the pipe";
+    }
+    EXPECT_EQ(ui->boxes(), std::vector<std::string>{"box|      Warning !|File config.txt was not read.\n\n" + config +
+                                                    "\n\n" + r.why + "|OK"});
+    EXPECT_EQ(composeConfigText(f), readFileText(install + "/config.txt"));
+    expectStillThere(r.kind, config);
+    pipe.reset();
+    fs::remove(config);
+    refocus = 0;
+  }
 }
 
 TEST_F(Installed, TheDumpsAreOfferedInTheStateFolderAndTheProjectDialogKeepsItsOwn) {
@@ -227,19 +300,9 @@ TEST_F(Installed, ASettingsStoreThatIsNoFileIsLeftAsItIsAndNothingWaitsOnIt) {
     const std::string store = dir + "/quorvik.ini";
     std::unique_ptr<PipeReleaser> pipe;
     switch (r.target) {
-      case Pipe:
-        pipe = std::make_unique<PipeReleaser>(store);
-        ASSERT_TRUE(pipe->made());
-        break;
-      case Device:
-        // A device of our own where the system lets us make one (a copy of
-        // the null device), else a link to the system's: nothing of the
-        // system's is put at risk by a build that would replace it.
-        if (::mknod(store.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
-          ASSERT_EQ(::symlink("/dev/null", store.c_str()), 0);
-        }
-        break;
-      case Folder: ASSERT_EQ(::mkdir(store.c_str(), 0755), 0); break;
+      case Pipe: pipe = makeNoFile(NoFile::Pipe, store); break;
+      case Device: makeNoFile(NoFile::Device, store); break;
+      case Folder: makeNoFile(NoFile::Folder, store); break;
       case Link:
         writeFileText(linked, "[other]\nkept=1\n");
         ASSERT_EQ(::symlink("../elsewhere/quorvik.ini", store.c_str()), 0);
@@ -263,13 +326,13 @@ TEST_F(Installed, ASettingsStoreThatIsNoFileIsLeftAsItIsAndNothingWaitsOnIt) {
       EXPECT_EQ(reg.OpenKey(productLinkKey(), true), r.target == Link);
       reg.CloseKey();
     }
-    struct stat st {};
-    ASSERT_EQ(::lstat(store.c_str(), &st), 0);
     switch (r.target) {
-      case Pipe: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
-      case Device: EXPECT_TRUE(S_ISCHR(st.st_mode) || S_ISLNK(st.st_mode)); break;
-      case Folder: EXPECT_TRUE(S_ISDIR(st.st_mode) && fs::is_empty(store)); break;
+      case Pipe: expectStillThere(NoFile::Pipe, store); break;
+      case Device: expectStillThere(NoFile::Device, store); break;
+      case Folder: expectStillThere(NoFile::Folder, store); break;
       case Link: {
+        struct stat st {};
+        ASSERT_EQ(::lstat(store.c_str(), &st), 0);
         EXPECT_TRUE(S_ISLNK(st.st_mode));
         // The file the link names took the settings and kept what it held.
         const std::string text = readFileText(linked);
@@ -280,6 +343,69 @@ TEST_F(Installed, ASettingsStoreThatIsNoFileIsLeftAsItIsAndNothingWaitsOnIt) {
     }
     pipe.reset();
     if (r.target == Link) TRegistry().DeleteKey(productLinkKey());
+    cnclinkactive = 0;
+    refocus = 0;
+  }
+}
+
+// A settings store the system will not let the program read or write, or
+// one that is a loop of links: the start says so in one box, and the file
+// (or the links) is left as it was.
+TEST_F(Installed, ASettingsStoreTheSystemRefusesOrALinkLoopIsLeftAsItIsAndSaidOnce) {
+  enum Target { Unreadable, Unwritable, Loop };
+  const std::string held = "[links]\n.key=1\nkept=1\n";
+  struct Row {
+    const char* what;
+    Target target;
+    std::string said;  // the box's text before the store's name, and after it
+    std::string after;
+  } rows[] = {
+      {"a file that may not be read", Unreadable,
+       "The settings file could not be read: the program starts with its defaults and leaves the file as it is.", ""},
+      {"a file that may not be written, in a folder that may not be written", Unwritable,
+       "The settings file could not be written: it was left as it is.", ""},
+      {"a loop of links", Loop, "The settings file was not read: the program starts with its defaults.",
+       "\n\nThat name is a link that leads round in a loop, to no file: it was left as it is."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string dir = scratch + "/refused" + std::to_string(&r - rows);
+    fs::create_directories(dir);
+    const std::string store = dir + "/quorvik.ini";
+    switch (r.target) {
+      case Unreadable:
+        writeFileText(store, held);
+        ::chmod(store.c_str(), 0);
+        break;
+      case Unwritable:
+        // The link's key is there without its values: the start writes them.
+        writeFileText(store, held);
+        ::chmod(store.c_str(), 0444);
+        ::chmod(dir.c_str(), 0555);
+        break;
+      case Loop:
+        ASSERT_EQ(::symlink("other.ini", store.c_str()), 0);
+        ASSERT_EQ(::symlink("quorvik.ini", (dir + "/other.ini").c_str()), 0);
+        break;
+    }
+    EnvVar settings("QUORVIK_SETTINGS", store);
+    {
+      FilePermissionsHeld asAUser;
+      ScopedScriptedUi ui;
+      start();
+      EXPECT_EQ(ui->boxes(), std::vector<std::string>{"box|      Warning !|" + r.said + "\n\n" + store + r.after + "|OK"});
+    }
+    ::chmod(dir.c_str(), 0755);
+    ::chmod(store.c_str(), 0644);
+    if (r.target == Loop) {
+      char to[64] = {};
+      EXPECT_EQ(::readlink(store.c_str(), to, sizeof to - 1), 9);
+      EXPECT_STREQ(to, "other.ini");
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    } else {
+      EXPECT_EQ(readFileText(store), held);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    }
     cnclinkactive = 0;
     refocus = 0;
   }

@@ -160,21 +160,22 @@ TEST(Settings, EachLineIsReadTestedAndFallsBack) {
   }
 }
 
-TEST(Settings, FoldersAndEndlessLinesWarnAsAMissingFileDoes) {
+TEST(Settings, AFolderIsToldAsSuchAndEndlessLinesWarnAsAMissingFileDoes) {
   namespace fs = std::filesystem;
   StartFolder dir;
   const fs::path config = fs::path(dir.path()) / "config.txt";
-  auto reads = [&](bool ok) {
+  auto reads = [&](bool ok, const std::string& said = "File config.txt not found.") {
     Form_Quorvik->installfolder = dir.path();
     ScopedScriptedUi ui;
     EXPECT_EQ(Form_Quorvik->readconfigfunc(), ok);
-    EXPECT_EQ(ui->events, (std::vector<std::string>{"beep", "box|      Warning !|File config.txt not found.|OK"}));
+    EXPECT_EQ(ui->events, (std::vector<std::string>{"beep", "box|      Warning !|" + said + "|OK"}));
     refocus = 0;
   };
   dir.useIt();
   dir.remove("config.txt");
   fs::create_directory(config);
-  reads(false);
+  reads(false, "File config.txt was not read.\n\n" + config.string() +
+                   "\n\nThat name is a folder, not a file: nothing was read.");
   fs::remove(config);
   // 2 GB without a line break (sparse: no disk used) stops at the bound.
   std::ofstream(config).close();

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -791,6 +792,56 @@ std::string writeUsersCopy(const std::string& dir, const std::vector<std::pair<i
   }
   std::ofstream(dir + "/config.txt", std::ios::binary) << out;
   return out;
+}
+
+// A -1 that stands for "no continuous routing", "not holding the z axis",
+// "linked to the material", "the rate the machine controller defines" or
+// "the default work area" is no length: SAVE with nothing changed writes
+// back every line of the file as it was, in cm and in inches, and a marker
+// read in one unit is still -1 when the user switches to the other.
+TEST_F(Config, SaveWithNothingChangedGivesEveryLineBackInEitherUnit) {
+  const std::vector<std::pair<int, std::string>> markers = {
+      {3, "-1.000000"},  {4, "-1.000000"},  {6, "-1"},  {7, "-1"},   {10, "-1.000000"}, {11, "-1.000000"},
+      {12, "-1.000000"}, {30, "-1.000000"}, {31, "-1.000000"}, {35, "-1"}, {36, "-1"}, {53, "-1"}, {55, "-1"}};
+  struct Case {
+    const char* what;
+    bool inches;       // line 2 of the file
+    bool markers;      // every marker line at -1
+    bool switchUnits;  // the panel switches to the other unit before SAVE
+  } cases[] = {
+      {"the shipped file", false, false, false},
+      {"the shipped file in inches", true, false, false},
+      {"every marker, cm", false, true, false},
+      {"every marker, inches", true, true, false},
+      {"every marker read in cm, saved in inches", false, true, true},
+      {"every marker read in inches, saved in cm", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<int, std::string>> values = {{2, c.inches ? "1" : "0"}};
+    if (c.markers) values.insert(values.end(), markers.begin(), markers.end());
+    const std::string written = writeUsersCopy(dir, values);
+    freshMainForm();
+    f = Form_Quorvik;
+    setMetric(true);
+    f->installfolder = dir;
+    ASSERT_TRUE(f->readconfigfunc());
+    open();
+    if (c.switchUnits) {
+      d->R(c.inches ? "RadioButton5" : "RadioButton4")->SetChecked(true);
+      apply();
+      ASSERT_TRUE(d->applied()) << (boxes().empty() ? "" : boxes()[0]);
+    }
+    save();
+    const std::string saved = slurp(dir + "/config.txt");
+    if (!c.switchUnits) EXPECT_EQ(saved, written);
+    for (int k = 3; k <= kConfigLines; ++k) {
+      const bool marker = c.markers && std::any_of(markers.begin(), markers.end(), [k](auto& m) { return m.first == k; });
+      if (marker || !c.switchUnits) EXPECT_EQ(lineOf(saved, k), lineOf(written, k)) << "line " << k;
+    }
+    delete Form_ConfigPanel;
+    Form_ConfigPanel = d = new TForm_ConfigPanel();
+  }
 }
 
 // The lathe's values as config.txt holds them survive the Contour of

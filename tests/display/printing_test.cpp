@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,6 +28,8 @@
 #include "platform/printer.h"
 #include "platform/printer_p.h"
 #include "support/files.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -251,6 +254,38 @@ template <class Step>
 void whenModal(Step step) {
   QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
 }
+
+// File > Print through the toolkit's own dialog, with "Print to File (PDF)"
+// chosen and `name` typed; the events of the scripted service. Should the
+// toolkit answer with a box of its own, its text goes into `toolkit` and it
+// is closed, and so is the dialog it keeps open.
+std::vector<std::string> printThroughTheDialog(const std::string& name, std::vector<std::string>& toolkit) {
+  RealPrintDialogUi scripted;
+  Ui* before = uiOverride();
+  setUi(&scripted);
+  whenModal([&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* printers = dialog->findChild<QComboBox*>("printers");
+    auto* edit = dialog->findChild<QLineEdit*>("filename");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(printers && edit && buttons);
+    printers->setCurrentIndex(printers->count() - 1);  // Print to File (PDF)
+    edit->setText(QString::fromStdString(name));
+    whenModal([&toolkit] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        toolkit.push_back(box->text().toStdString());
+        box->reject();
+      }
+      if (auto* left = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) left->reject();
+    });
+    buttons->button(QDialogButtonBox::Ok)->click();
+  });
+  Form_Quorvik->Print1Click();
+  QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+  setUi(before);
+  return scripted.events;
+}
 }  // namespace
 
 // A PDF file named like a pipe, a device or a folder: the print dialog takes
@@ -282,36 +317,11 @@ TEST_F(PrintTest, APdfNameThatIsNoFileIsRefusedAndNothingWaitsOnIt) {
     if (r.target == Folder) {
       ASSERT_EQ(::mkdir(r.name.c_str(), 0755), 0);
     }
-    RealPrintDialogUi scripted;
-    Ui* before = uiOverride();
-    setUi(&scripted);
     // What the toolkit itself said, were it to check the name its own way.
     std::vector<std::string> toolkit;
-    whenModal([&] {
-      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
-      auto* printers = dialog->findChild<QComboBox*>("printers");
-      auto* name = dialog->findChild<QLineEdit*>("filename");
-      auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-      ASSERT_TRUE(printers && name && buttons);
-      printers->setCurrentIndex(printers->count() - 1);  // Print to File (PDF)
-      name->setText(QString::fromStdString(r.name));
-      // Should the toolkit answer with a box of its own, it is closed, and
-      // so is the dialog it keeps open.
-      whenModal([&toolkit] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-          toolkit.push_back(box->text().toStdString());
-          box->reject();
-        }
-        if (auto* left = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) left->reject();
-      });
-      buttons->button(QDialogButtonBox::Ok)->click();
-    });
-    f()->Print1Click();
-    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
-    setUi(before);
+    const std::vector<std::string> events = printThroughTheDialog(r.name, toolkit);
     EXPECT_EQ(toolkit, std::vector<std::string>{});
-    EXPECT_EQ(scripted.events, (std::vector<std::string>{"print|ok", "box|      Warning !|File not saved.\n\n" + r.why + "|OK"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"print|ok", "box|      Warning !|File not saved.\n\n" + r.why + "|OK"}));
     EXPECT_EQ(Printer()->OutputFile(), r.name);
     EXPECT_FALSE(Printer()->Printing());
     struct stat st {};
@@ -327,6 +337,60 @@ TEST_F(PrintTest, APdfNameThatIsNoFileIsRefusedAndNothingWaitsOnIt) {
     EXPECT_EQ(f()->pixelspercm, 20.0);
   }
   EXPECT_EQ(countFilesStartingWith(dir, "pipe.pdf."), 0);
+}
+
+// A PDF file named by a link to a file not made yet: the link stays a link
+// and the printout is written where it points, as a save does; a loop of
+// links is refused with the writer's reason and left as it is.
+TEST_F(PrintTest, APdfNameThatIsALinkToNoFileStaysALink) {
+  const std::string dir = makeScratchDir("print-link");
+  ASSERT_EQ(::mkdir((dir + "/out").c_str(), 0755), 0);
+  struct Row {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, what it names
+    std::string written;                                    // where the printout goes; none for a loop
+  } rows[] = {
+      {"a link to a file not there, by its full name", {{dir + "/full.pdf", dir + "/out/full-target.pdf"}},
+       dir + "/out/full-target.pdf"},
+      {"a link to a file not there, by a name relative to the link", {{dir + "/relative.pdf", "out/relative.pdf"}},
+       dir + "/out/relative.pdf"},
+      {"a chain of links to a file not there",
+       {{dir + "/chain.pdf", "chain-next.pdf"}, {dir + "/chain-next.pdf", "out/chain-end.pdf"}},
+       dir + "/out/chain-end.pdf"},
+      {"a loop of links", {{dir + "/loop.pdf", "loop-back.pdf"}, {dir + "/loop-back.pdf", "loop.pdf"}}, ""},
+  };
+  add(makeLine(cm(1), cm(1), cm(6), cm(1)));
+  Printer()->SetTestCanvas(nullptr, 0, 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (const auto& [name, to] : r.links) ASSERT_EQ(::symlink(to.c_str(), name.c_str()), 0);
+    const std::string name = r.links.front().first;
+    std::vector<std::string> toolkit;
+    const std::vector<std::string> events = printThroughTheDialog(name, toolkit);
+    EXPECT_EQ(toolkit, std::vector<std::string>{});
+    if (r.written.empty()) {
+      EXPECT_EQ(events, (std::vector<std::string>{"print|ok",
+                                                  "box|      Warning !|The printer could not start the printout; "
+                                                  "nothing was printed.\n\nToo many levels of symbolic links.\n\n"
+                                                  "No file was written.|OK"}));
+    } else {
+      EXPECT_EQ(events, std::vector<std::string>{"print|ok"});
+      const std::string pdf = readFileText(r.written);
+      EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+      EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+    }
+    // Every link is there as it was, naming what it named.
+    for (const auto& [link, to] : r.links) {
+      std::string text(4096, '\0');
+      const ssize_t n = ::readlink(link.c_str(), text.data(), text.size());
+      EXPECT_EQ(text.substr(0, n > 0 ? static_cast<size_t>(n) : 0), to) << link;
+    }
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(f()->pixelspercm, 20.0);
+  }
+  // Nothing besides the links and the printouts: no temporary file, no empty one.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 7);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/out"), fs::directory_iterator()), 3);
 }
 
 TEST_F(PrintTest, CaptionLineAtTheFootOfThePage) {

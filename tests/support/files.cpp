@@ -1,6 +1,8 @@
 #include "support/files.h"
 
 #include <dirent.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,4 +94,29 @@ PipeReleaser::PipeReleaser(std::string path, Waiting waiting) : path_(std::move(
 PipeReleaser::~PipeReleaser() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
+}
+
+namespace {
+bool capabilities(bool set, __user_cap_data_struct (&data)[2]) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+}  // namespace
+
+FilePermissionsHeld::FilePermissionsHeld() {
+  __user_cap_data_struct data[2] = {};
+  if (!capabilities(false, data)) return;
+  effective_[0] = data[0].effective;
+  effective_[1] = data[1].effective;
+  data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  dropped_ = capabilities(true, data);
+}
+
+FilePermissionsHeld::~FilePermissionsHeld() {
+  if (!dropped_) return;
+  __user_cap_data_struct data[2] = {};
+  if (!capabilities(false, data)) return;
+  data[0].effective = effective_[0];
+  data[1].effective = effective_[1];
+  capabilities(true, data);
 }

@@ -59,3 +59,19 @@ class PipeReleaser {
   std::atomic<int> released_{0};
   std::thread thread_;
 };
+
+// While it lives, this thread is held to the files' permissions as any user
+// is: root's override of them is set aside (and given back at the end), so a
+// file without read or write permission is refused to the test as it is to
+// a user. Nothing changes for a process that has no such override.
+class FilePermissionsHeld {
+ public:
+  FilePermissionsHeld();
+  ~FilePermissionsHeld();
+  FilePermissionsHeld(const FilePermissionsHeld&) = delete;
+  FilePermissionsHeld& operator=(const FilePermissionsHeld&) = delete;
+
+ private:
+  bool dropped_ = false;
+  unsigned effective_[2] = {0, 0};
+};
