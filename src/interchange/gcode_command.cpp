@@ -45,6 +45,17 @@ bool offerReport(TForm_Quorvik* f, const std::string& source, const GcodeImportO
   return true;
 }
 
+// Which line holds a word without its value.
+std::string gcodeNoValueText(const GcodeImportOutcome& out) {
+  std::string s = Form_Quorvik->addedMessage(573);
+  const std::string fills[2] = {std::to_string(out.novalueline), std::string(1, out.novalueword)};
+  for (int k = 0; k < 2; ++k) {
+    const std::string mark = "%" + std::to_string(k + 1);
+    for (size_t p; (p = s.find(mark)) != std::string::npos;) s.replace(p, 2, fills[k]);
+  }
+  return s;
+}
+
 void offerOriginOffset(TForm_Quorvik* f) {
   TRACE("interchange::offerOriginOffset");
   if (importMessage("Would you like to offset the origin of the imported g-code ?",
@@ -88,19 +99,21 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   if (!file) return;
   GcodeImportOutcome out;
   if (!importReadFile(this, file, path, readGcodeFile, out)) {
-    // Nothing a drawing holds: the drawing stays as it was, and there is
-    // nothing to report on or to move.
-    importMessage(gcodeImportSummary(out, 0, languageselection), MessageTable[213], MB_OK);
+    // Nothing a drawing holds, or a damaged file: the drawing stays as it
+    // was, and there is nothing to report on or to move.
+    importMessage(out.novalueline > 0 ? gcodeNoValueText(out) : gcodeImportSummary(out, 0, languageselection),
+                  MessageTable[213], MB_OK);
     return;
   }
   // The program's coordinates put the drawing anywhere: it is shown whole.
   if (!importShowDrawing(this)) engine::repaintFull(*this);
-  importMessage(gcodeImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
-  if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
+  // One message: what was read, what was left out and why, the lines past
+  // what the import keeps.
+  std::string summary = gcodeImportSummary(out, objnum, languageselection);
   if (out.truncated)
-    importMessage("The g-code file has more lines than can be imported; the lines after the first " +
-                      std::to_string(GCODEMAXLINES) + " were not read.",
-                  MessageTable[213], MB_OK);
+    summary += "\n\nThe g-code file has more lines than can be imported; the lines after the first " +
+               std::to_string(GCODEMAXLINES) + " were not read.";
+  importMessage(summary + importCapacityNote(this, out.storefull), MessageTable[213], MB_OK);
 
   if (!offerReport(this, path, out)) return;
   offerOriginOffset(this);

@@ -63,6 +63,11 @@ bool importShowDrawing(TForm_Quorvik* f) {
   return engine::objectsBox(*f, box) && showBox(f, box);
 }
 
+std::string importCapacityNote(TForm_Quorvik* f, bool full) {
+  const std::string warning = f->takeCapacityWarnings();
+  return full || warning.empty() ? std::string() : "\n\n" + warning;
+}
+
 int importMessage(const std::string& text, const std::string& caption, int buttons) {
   const int answer = ui().MessageBox(text, caption, buttons);
   refocus = 1;

@@ -61,5 +61,10 @@ void importTakeSavedState();
 // the drawing needs to show whole. True when the view changed (it was
 // repainted then).
 bool importShowDrawing(TForm_Quorvik* f);
+// What the import's one box adds about the store's capacity, which the
+// drawing just imported may be near: the highest capacity warning it has
+// passed, unless the summary already says that the drawing is full. The
+// timer gives those warnings no more, one box each, after the import's.
+std::string importCapacityNote(TForm_Quorvik* f, bool full);
 // A message box with a fixed or table text; refocus is set after it.
 int importMessage(const std::string& text, const std::string& caption, int buttons);
