@@ -45,17 +45,6 @@ bool offerReport(TForm_Quorvik* f, const std::string& source, const GcodeImportO
   return true;
 }
 
-// Which line holds a word without its value.
-std::string gcodeNoValueText(const GcodeImportOutcome& out) {
-  std::string s = Form_Quorvik->addedMessage(573);
-  const std::string fills[2] = {std::to_string(out.novalueline), std::string(1, out.novalueword)};
-  for (int k = 0; k < 2; ++k) {
-    const std::string mark = "%" + std::to_string(k + 1);
-    for (size_t p; (p = s.find(mark)) != std::string::npos;) s.replace(p, 2, fills[k]);
-  }
-  return s;
-}
-
 void offerOriginOffset(TForm_Quorvik* f) {
   TRACE("interchange::offerOriginOffset");
   if (importMessage("Would you like to offset the origin of the imported g-code ?",
@@ -99,9 +88,12 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   if (!file) return;
   GcodeImportOutcome out;
   if (!importReadFile(this, file, path, readGcodeFile, out)) {
-    // Nothing a drawing holds, or a damaged file: the drawing stays as it
-    // was, and there is nothing to report on or to move.
-    importMessage(out.novalueline > 0 ? gcodeNoValueText(out) : gcodeImportSummary(out, 0, languageselection),
+    // Nothing a drawing holds, or a damaged file (the box names the line and
+    // the word): the drawing stays as it was, and there is nothing to report
+    // on or to move.
+    importMessage(out.novalueline > 0
+                      ? addedMessage(573, {std::to_string(out.novalueline), std::string(1, out.novalueword)})
+                      : gcodeImportSummary(out, 0, languageselection),
                   MessageTable[213], MB_OK);
     return;
   }

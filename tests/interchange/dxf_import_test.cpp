@@ -298,7 +298,10 @@ TEST(DxfImport, DrawingBeyondTheStoreIsCutShortWithOneMessage) {
     Form_Quorvik->ImportDXFClickEvent();
     for (int tick = 0; tick < 3; ++tick) Form_Quorvik->TimerEvent();
     EXPECT_EQ(Form_Quorvik->objnum, std::min(r.lines, MAXOBJECTS));
+    // The title names the file, as after every import; File > Save asks for
+    // a name.
     EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + path);
+    EXPECT_EQ(Form_Quorvik->projectpath, "");
     EXPECT_FALSE(workspaceModified());
     std::vector<std::string> shown;
     for (const std::string& e : ui->events)

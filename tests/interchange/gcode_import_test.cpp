@@ -168,6 +168,36 @@ TEST(GcodeImport, ProgramBeyondTheStoreIsCutShort) {
   EXPECT_EQ(out.marks.back(), MarkNothing);
 }
 
+// Through the command: the summary is the one box about the full drawing
+// (no box repeats it, no capacity warning follows at the ticks); the
+// report and offset questions come after it as for any import.
+TEST(GcodeImport, CommandBeyondTheStoreSaysItInOneBox) {
+  MachineKind milling(1, 0);
+  freshMainForm();
+  if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
+  std::string program;
+  program.reserve(1300000);
+  for (int i = 0; i < MAXOBJECTS + 3; ++i) program += "G01 X1 Y0\n";
+  const std::string path = scratchFile("beyond.nc");
+  writeWhole(path, program);
+  ScopedScriptedUi ui;
+  ui->files.push_back(path);
+  ui->answers = {IDOK, IDNO, IDNO};  // what was read; no report; no offset
+  Form_Quorvik->ImportGCode1Click();
+  for (int tick = 0; tick < 3; ++tick) Form_Quorvik->TimerEvent();
+  EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
+  std::vector<std::string> shown;
+  for (const std::string& e : ui->events)
+    if (e.rfind("box|", 0) == 0 || e.rfind("message|", 0) == 0) shown.push_back(e);
+  ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown[0],
+            "box|      Warning !|Lines read — linear moves: 100000 (100000 objects).\nLines left out because the "
+            "drawing is full (100000 objects at most) — linear moves: 3.\nThe file sets no distance mode (no G90 or "
+            "G91): its moves were read as incremental (G91).|OK");
+  EXPECT_NE(shown[1].find("generate a report"), std::string::npos);
+  EXPECT_NE(shown[2].find("offset the origin"), std::string::npos);
+}
+
 TEST(GcodeImport, SummaryNamesTheMovesTheFullDrawingLeftOutAndAMissingDistanceMode) {
   MachineKind milling(1, 0);
   std::string full = "G91 G21\n";
@@ -527,12 +557,13 @@ TEST(GcodeImport, SubroutinesMoveOnlyWhenCalledAndAWordWithoutItsValueStopsTheRe
     ASSERT_NE(f, nullptr);
     const GcodeImportOutcome out = readGcodeFile(f);
     std::fclose(f);
-    if (r.line > 0) EXPECT_EQ(drawing(), std::vector<std::string>{});
-    else EXPECT_EQ(drawing(), r.objects);
+    EXPECT_EQ(drawing(), r.line > 0 ? std::vector<std::string>{} : r.objects);
     EXPECT_EQ(Form_Quorvik->tracecnt, Form_Quorvik->objnum);
     EXPECT_EQ(out.novalueline, r.line);
     EXPECT_EQ(out.novalueword, r.word);
-    if (r.line == 0) EXPECT_EQ(out.leftout[LeftProgramFlow], r.flowlines);
+    if (r.line == 0) {
+      EXPECT_EQ(out.leftout[LeftProgramFlow], r.flowlines);
+    }
   }
 }
 
