@@ -3,6 +3,7 @@
 // interactive state. Each subsystem declares the members it owns in its own
 // state struct, which the form inherits, and the form's member functions
 // that belong to it in its own form_methods.inc fragment, included below.
+#include <initializer_list>
 #include <string>
 
 #include "app/form_state.h"

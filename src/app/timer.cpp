@@ -26,6 +26,17 @@ void fullRepaint(TForm_Quorvik* f) {
   f->fullredraw = 0;
 }
 
+// The warnings of a drawing that nears the store's capacity: each once,
+// when the drawing holds more objects than its threshold.
+struct CapacityWarning {
+  byte TForm_Quorvik::*flag;
+  int32_t above;
+  int entry;
+};
+const CapacityWarning CAPACITYWARNINGS[3] = {{&TForm_Quorvik::warned90, 90000, MsgCapacity90},
+                                             {&TForm_Quorvik::warned95, 95000, MsgCapacity95},
+                                             {&TForm_Quorvik::warned99, 99000, MsgCapacity99}};
+
 // A window position from the link is kept where the user can reach the
 // title bar: its top on the screen and at least 100 pixels of it showing.
 int clampToScreen(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -166,18 +177,24 @@ void TForm_Quorvik::showTickBoxes() {
     }
   }
   // The flag goes first for the same reason.
-  const struct {
-    uint8_t* flag;
-    int32_t above;
-    int entry;
-  } warnings[3] = {{&warned90, 90000, MsgCapacity90}, {&warned95, 95000, MsgCapacity95}, {&warned99, 99000, MsgCapacity99}};
-  for (const auto& w : warnings) {
-    if (!*w.flag && objnum > w.above && !ui().ModalOpen()) {
-      *w.flag = 1;
+  for (const CapacityWarning& w : CAPACITYWARNINGS) {
+    if (!(this->*w.flag) && objnum > w.above && !ui().ModalOpen()) {
+      this->*w.flag = 1;
       ui().ShowMessage(MessageTable[w.entry]);
       refocus = 1;
     }
   }
+}
+
+std::string TForm_Quorvik::takeCapacityWarnings() {
+  TRACE("TForm_Quorvik::takeCapacityWarnings");
+  std::string text;
+  for (const CapacityWarning& w : CAPACITYWARNINGS) {
+    if (this->*w.flag || objnum <= w.above) continue;
+    this->*w.flag = 1;
+    text = MessageTable[w.entry];
+  }
+  return text;
 }
 
 // The status line, the option panel and the properties panel follow the

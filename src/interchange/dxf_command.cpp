@@ -17,12 +17,12 @@
 #include "platform/ui.h"
 
 namespace {
+// The import brings the whole drawing into view itself: the notes say only
+// how the drawing was sized and what it was given.
 const char* const ASSUMEDUNIT =
-    "If your drawing is out of proportion; scale the entire drawing. You may have to zoom out several times to put "
-    "your drawing in focus. All dxf entities have been assigned the current Quorvik Depth of Cut and Drill Diameter.";
-const char* const DECLAREDUNIT =
-    "You may have to zoom out several times to put drawing in focus. All dxf entities have been assigned the "
-    "current Quorvik ";
+    "If your drawing is out of proportion; scale the entire drawing. All dxf entities have been assigned the current "
+    "Quorvik Depth of Cut and Drill Diameter.";
+const char* const DECLAREDUNIT = "All dxf entities have been assigned the current Quorvik ";
 
 // Makes the work area large enough for a drawing of the given size
 // (MachineUnit, margins included); nothing when it already fits.
@@ -86,10 +86,11 @@ void TForm_Quorvik::ImportDXFClickEvent(TComponent*) {
   // wherever the placement put it, before the message is read over it.
   enlargeWorkArea(this, out.width, out.height);
   showdrawingfunc();
-  // One message: how the unit was found, then what was read and what the
-  // file held that this program does not read.
+  // One message: how the unit was found, then what was read, what the file
+  // held that this program does not read and what found the drawing full.
   const std::string unittext =
       out.unitdeclared ? std::string(DECLAREDUNIT) + "Depth of Cut and " + "Drill Diameter" + "." : ASSUMEDUNIT;
-  importMessage(unittext + "\n\n" + dxfImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
-  if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
+  importMessage(unittext + "\n\n" + dxfImportSummary(out, objnum, languageselection) +
+                    importCapacityNote(this, out.storefull),
+                MessageTable[213], MB_OK);
 }

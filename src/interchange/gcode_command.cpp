@@ -88,19 +88,24 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   if (!file) return;
   GcodeImportOutcome out;
   if (!importReadFile(this, file, path, readGcodeFile, out)) {
-    // Nothing a drawing holds: the drawing stays as it was, and there is
-    // nothing to report on or to move.
-    importMessage(gcodeImportSummary(out, 0, languageselection), MessageTable[213], MB_OK);
+    // Nothing a drawing holds, or a damaged file (the box names the line and
+    // the word): the drawing stays as it was, and there is nothing to report
+    // on or to move.
+    importMessage(out.novalueline > 0
+                      ? addedMessage(573, {std::to_string(out.novalueline), std::string(1, out.novalueword)})
+                      : gcodeImportSummary(out, 0, languageselection),
+                  MessageTable[213], MB_OK);
     return;
   }
   // The program's coordinates put the drawing anywhere: it is shown whole.
   if (!showdrawingfunc()) engine::repaintFull(*this);
-  importMessage(gcodeImportSummary(out, objnum, languageselection), MessageTable[213], MB_OK);
-  if (out.storefull) importMessage(capacityMessage("objects"), MessageTable[213], MB_OK);
+  // One message: what was read, what was left out and why, the lines past
+  // what the import keeps.
+  std::string summary = gcodeImportSummary(out, objnum, languageselection);
   if (out.truncated)
-    importMessage("The g-code file has more lines than can be imported; the lines after the first " +
-                      std::to_string(GCODEMAXLINES) + " were not read.",
-                  MessageTable[213], MB_OK);
+    summary += "\n\nThe g-code file has more lines than can be imported; the lines after the first " +
+               std::to_string(GCODEMAXLINES) + " were not read.";
+  importMessage(summary + importCapacityNote(this, out.storefull), MessageTable[213], MB_OK);
 
   if (!offerReport(this, path, out)) return;
   offerOriginOffset(this);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -93,6 +95,74 @@ class FirstIndex {
   }
 };
 
+// What an O word (a subroutine or a control of the program's flow) does.
+enum OKeyword { ONone, OSub, OEndSub, OCall, OOther };
+
+// The O word at `p` (just after its letter): its name, kept as a controller
+// compares it (a number without its leading zeros, or a name in angle
+// brackets without blanks and in lower case), and its keyword. `p` ends
+// after the keyword.
+OKeyword readOWord(const std::string& line, size_t& p, std::string& name) {
+  name.clear();
+  const size_t end = line.size();
+  while (p < end && (line[p] == ' ' || line[p] == '\t')) ++p;
+  if (p < end && line[p] == '<') {
+    name += '<';
+    for (++p; p < end && line[p] != '>'; ++p)
+      if (line[p] != ' ' && line[p] != '\t') name += static_cast<char>(std::tolower(static_cast<unsigned char>(line[p])));
+    if (p < end) ++p;
+  } else {
+    for (; p < end && ((line[p] >= '0' && line[p] <= '9') || line[p] == ' ' || line[p] == '\t'); ++p)
+      if (line[p] >= '0' && line[p] <= '9' && !(name.empty() && line[p] == '0')) name += line[p];
+  }
+  while (p < end && (line[p] == ' ' || line[p] == '\t')) ++p;
+  char word[8];
+  size_t n = 0;
+  for (; p < end && std::isalpha(static_cast<unsigned char>(line[p])); ++p)
+    if (n < sizeof word - 1) word[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[p])));
+  word[n] = 0;
+  if (std::strcmp(word, "sub") == 0) return OSub;
+  if (std::strcmp(word, "endsub") == 0) return OEndSub;
+  if (std::strcmp(word, "call") == 0) return OCall;
+  return OOther;
+}
+
+// The names of the subroutines the program calls anywhere: by an O word's
+// call, or as the profile (Q) of a lathe cycle (G70 to G72).
+std::unordered_set<std::string> calledSubroutines(const std::vector<std::string>& lines) {
+  std::unordered_set<std::string> called;
+  std::string name;
+  for (const std::string& line : lines) {
+    bool comment = false, cycle = false;
+    std::string profile;
+    for (size_t p = 0; p < line.size(); ++p) {
+      const char c = line[p];
+      if (comment) {
+        comment = c != ')';
+        continue;
+      }
+      if (c == '(') comment = true;
+      if (c == ';') break;
+      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (letter == 'O') {
+        ++p;
+        if (readOWord(line, p, name) == OCall) called.insert(name);
+        break;
+      }
+      if (letter != 'G' && letter != 'Q') continue;
+      // The digits of the word, without leading zeros and without decimals.
+      std::string digits;
+      for (++p; p < line.size() && (std::isdigit(static_cast<unsigned char>(line[p])) || line[p] == ' '); ++p)
+        if (line[p] != ' ' && !(digits.empty() && line[p] == '0')) digits += line[p];
+      --p;
+      if (letter == 'G') cycle = cycle || digits == "70" || digits == "71" || digits == "72";
+      else if (profile.empty()) profile = digits;
+    }
+    if (cycle && !profile.empty()) called.insert(profile);
+  }
+  return called;
+}
+
 // The words of one line, read as a controller reads them.
 struct LineWords {
   int motion = -1;                  // the first G00-G03 of the line
@@ -103,6 +173,9 @@ struct LineWords {
   bool flow = false;                // O words, parameters, expressions
   bool axis = false;                // an X, Y or Z word
   bool radius = false;              // an R word
+  bool words = false;               // any word at all
+  OKeyword okeyword = ONone;        // the line's O word, if any
+  char novalue = 0;                 // the first word without its value
   float x = ABSENT, y = ABSENT, z = ABSENT, i = ABSENT, j = ABSENT, k = ABSENT;
 };
 
@@ -143,6 +216,12 @@ class GcodeReader {
   bool distanceset_ = false, moves_ = false;
   bool fullrefused_ = false;  // the line's element found the drawing full
   FirstIndex firstindex_;
+  // The subroutines: the name of the line's O word, the names called
+  // anywhere in the program (found at the first definition), and the one
+  // being passed over because it is never called.
+  std::string oname_, skipname_;
+  std::unordered_set<std::string> called_;
+  bool calledknown_ = false, skipping_ = false;
 
   // Per line: first and second coordinate, depth, centre offsets (mapped).
   float sx_, sy_, sz_, si_, sj_;
@@ -150,7 +229,9 @@ class GcodeReader {
 
   int leftOutReason() const;
 
-  void scan(const std::string& line);
+  void scan(const std::string& line, bool continues);
+  bool passOver();
+  void refuse(size_t piece);
   bool number(const std::string& line, size_t& p, double& v);
   void mapSlots();
   int32_t convert(float v) const {
@@ -215,7 +296,9 @@ bool GcodeReader::number(const std::string& line, size_t& p, double& v) {
   return true;
 }
 
-void GcodeReader::scan(const std::string& line) {
+// `continues`: the line goes on in the next piece, so a letter that ends
+// this piece may still have its value there.
+void GcodeReader::scan(const std::string& line, bool continues) {
   w_ = LineWords();
   unsigned seen = 0;  // the letters already taken: the first of each counts
   const size_t end = line.size();
@@ -233,6 +316,7 @@ void GcodeReader::scan(const std::string& line) {
       continue;
     }
     if (c == ';') break;  // the rest of the line is a comment
+    if (c == '$') break;  // a command of the controller itself (GRBL's $H), no words
     const char letter = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     if (letter < 'A' || letter > 'Z') {
       if (c == '#' || c == '[') w_.flow = true;
@@ -240,8 +324,17 @@ void GcodeReader::scan(const std::string& line) {
       continue;
     }
     ++p;
+    w_.words = true;
+    if (letter == 'O') {
+      w_.flow = true;
+      w_.okeyword = readOWord(line, p, oname_);
+      continue;
+    }
     double v = 0;
     const bool given = number(line, p, v);
+    // A word without its value: the file is damaged or cut short (unless
+    // the value is a parameter or an expression, or comes in the next piece).
+    if (!given && !w_.novalue && !(p >= end && continues)) w_.novalue = letter;
     if (letter == 'G') {
       if (!given || !(std::fabs(v) < 10000)) {
         w_.othercode = true;
@@ -263,14 +356,9 @@ void GcodeReader::scan(const std::string& line) {
       }
       continue;
     }
-    if (letter == 'O') {
-      w_.flow = true;
-      continue;
-    }
     const unsigned bit = 1u << (letter - 'A');
     if (seen & bit) continue;
     seen |= bit;
-    // A word without a number is given with the value 0.
     float f = 0;
     if (std::isfinite(v)) f = std::fabs(v) > 1e30 ? (v > 0 ? 1e30f : -1e30f) : static_cast<float>(v);
     switch (letter) {
@@ -453,6 +541,34 @@ int32_t GcodeReader::arcMove(bool ccw) {
   return appendElement(o, rout, MarkArcCW);
 }
 
+// A subroutine moves nothing until it is called: the lines of one the
+// program never calls are passed over (and counted with the program flow
+// lines left out). One that is called is read where it stands.
+bool GcodeReader::passOver() {
+  if (!skipping_) {
+    if (w_.okeyword != OSub) return false;
+    if (!calledknown_) called_ = calledSubroutines(out_.lines), calledknown_ = true;
+    if (called_.count(oname_)) return false;
+    skipping_ = true;
+    skipname_ = oname_;
+  } else if (w_.okeyword == OEndSub && oname_ == skipname_) {
+    skipping_ = false;
+  }
+  if (w_.words) ++out_.leftout[LeftProgramFlow];
+  return true;
+}
+
+// A word without its value: nothing of the file is kept, and the outcome
+// names the line (counted from 1, a line in several pieces once).
+void GcodeReader::refuse(size_t piece) {
+  int64_t line = 1;
+  for (size_t k = 0; k < piece; ++k)
+    if (!out_.lines[k].empty() && out_.lines[k].back() == '\n') ++line;
+  out_.novalueline = line;
+  out_.novalueword = w_.novalue;
+  emptyDrawing();
+}
+
 // Why a line that made nothing was not read as a move, or -1 when it asked
 // for none (comments, modes, spindle and feed words, rapids' ends).
 int GcodeReader::leftOutReason() const {
@@ -482,8 +598,12 @@ void GcodeReader::run() {
   TRACE("gcodeimport::GcodeReader::run");
   out_.marks.assign(out_.lines.size(), MarkNothing);
   firstindex_.reserve(std::min(out_.lines.size(), static_cast<size_t>(MAXOBJECTS)));
-  for (size_t i = 0; i < out_.lines.size(); ++i) {
-    scan(out_.lines[i]);
+  const size_t count = out_.lines.size();
+  for (size_t i = 0; i < count; ++i) {
+    const std::string& line = out_.lines[i];
+    scan(line, (line.empty() || line.back() != '\n') && (i + 1 < count || out_.truncated));
+    if (w_.novalue && !w_.flow) return refuse(i);
+    if (passOver()) continue;
     mapSlots();
     // Modes apply to the whole line, its motion included.
     if (w_.setabs >= 0) absolute_ = w_.setabs == 1, distanceset_ = true;

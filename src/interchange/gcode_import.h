@@ -48,6 +48,11 @@ struct GcodeImportOutcome {
   // The program moves without ever saying G90 or G91: its moves were read
   // as incremental.
   bool nodistancemode = false;
+  // The first line (counted from 1) that holds a word without its value,
+  // and that word's letter; 0 when there is none. Such a file is damaged or
+  // cut short: its reading stops there and the store is left empty.
+  int64_t novalueline = 0;
+  char novalueword = 0;
 };
 
 // Reads the open file and appends its elements to the (emptied) store.

@@ -57,6 +57,11 @@ void importTakeSavedState() {
   takeSavedCopiesAndFillUndoRing();
 }
 
+std::string importCapacityNote(TForm_Quorvik* f, bool full) {
+  const std::string warning = f->takeCapacityWarnings();
+  return full || warning.empty() ? std::string() : "\n\n" + warning;
+}
+
 int importMessage(const std::string& text, const std::string& caption, int buttons) {
   const int answer = ui().MessageBox(text, caption, buttons);
   refocus = 1;

@@ -56,5 +56,10 @@ bool importReadFile(TForm_Quorvik* f, std::FILE* file, const std::string& path, 
 }
 // The imported drawing counts as saved, and Undo cannot go back past it.
 void importTakeSavedState();
+// What the import's one box adds about the store's capacity, which the
+// drawing just imported may be near: the highest capacity warning it has
+// passed, unless the summary already says that the drawing is full. The
+// timer gives those warnings no more, one box each, after the import's.
+std::string importCapacityNote(TForm_Quorvik* f, bool full);
 // A message box with a fixed or table text; refocus is set after it.
 int importMessage(const std::string& text, const std::string& caption, int buttons);

@@ -241,9 +241,22 @@ void TForm_Quorvik::fillinitialtexts() {
   StaticText4->SetCaption(MessageTable[qvlocale::DefaultTipEntry]);
 }
 
-std::string TForm_Quorvik::addedMessage(int entry) const {
+std::string TForm_Quorvik::addedMessage(int entry, std::initializer_list<std::string> fills) const {
   const int lang = languageselection >= 0 && languageselection <= 2 ? languageselection : qvlocale::English;
-  return qvlocale::messageText(Language(lang), entry, {});
+  const std::string text = qvlocale::messageText(Language(lang), entry, {});
+  if (fills.size() == 0) return text;
+  // One pass, so that a fill holding "%" stays as it is.
+  std::string s;
+  for (size_t p = 0; p < text.size(); ++p) {
+    const size_t k = p + 1 < text.size() && text[p] == '%' ? static_cast<size_t>(text[p + 1] - '1') : fills.size();
+    if (k < fills.size()) {
+      s += fills.begin()[k];
+      ++p;
+    } else {
+      s += text[p];
+    }
+  }
+  return s;
 }
 
 bool TForm_Quorvik::unitsmetric() {

@@ -580,7 +580,7 @@ const char* const englishMessages[MessageTableSize] = {
     /* 570 */ "That name is a folder, not a file: nothing was read.",
     /* 571 */ "That name is a pipe or a device, not a file: nothing was read from it.",
     /* 572 */ "That name is a link to a file that is not there.",
-    /* 573 */ nullptr,
+    /* 573 */ "Line %1 holds a word without its value (%2): the file is damaged or cut short. Nothing of it was imported; the drawing is as it was.",
     /* 574 */ nullptr,
     /* 575 */ nullptr,
     /* 576 */ nullptr,

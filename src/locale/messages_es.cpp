@@ -580,7 +580,7 @@ const char* const spanishMessages[MessageTableSize] = {
     /* 570 */ "Ese nombre es una carpeta, no un archivo: no se leyó nada.",
     /* 571 */ "Ese nombre es una tubería o un dispositivo, no un archivo: no se leyó nada de él.",
     /* 572 */ "Ese nombre es un enlace a un archivo que no existe.",
-    /* 573 */ nullptr,
+    /* 573 */ "La línea %1 contiene una palabra sin su valor (%2): el archivo está dañado o cortado. No se importó nada de él; el dibujo quedó como estaba.",
     /* 574 */ nullptr,
     /* 575 */ nullptr,
     /* 576 */ nullptr,

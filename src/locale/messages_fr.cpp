@@ -580,7 +580,7 @@ const char* const frenchMessages[MessageTableSize] = {
     /* 570 */ "Ce nom est celui d'un dossier, pas d'un fichier : rien n'a été lu.",
     /* 571 */ "Ce nom est celui d'un tube ou d'un périphérique, pas d'un fichier : rien n'y a été lu.",
     /* 572 */ "Ce nom est un lien vers un fichier qui n'existe pas.",
-    /* 573 */ nullptr,
+    /* 573 */ "La ligne %1 contient un mot sans sa valeur (%2) : le fichier est endommagé ou tronqué. Rien n'en a été importé ; le dessin est resté tel quel.",
     /* 574 */ nullptr,
     /* 575 */ nullptr,
     /* 576 */ nullptr,

@@ -34,9 +34,10 @@ bool entryWrittenByRoutine(int index);
 // Entries from 563 on are messages the program adds after the routines'
 // entries (563: a pocket narrower than the tool; 564: a settings store that
 // is no file, left unread; 570 to 572: why a name given to be read is no
-// file; 577: config.txt not read; 578 to 580: a settings store that could
-// not be read or written, or that is a loop of links). No routine writes them
-// into the table: they are taken in the current language when shown.
+// file; 573: a G-code word without its value, %1 its line, %2 its letter;
+// 577: config.txt not read; 578 to 580: a settings store that could not be
+// read or written, or that is a loop of links). No routine writes them into
+// the table: they are taken in the current language when shown.
 
 // What the composed entries are built from when the table is filled.
 struct ComposeContext {

@@ -25,11 +25,10 @@
 namespace {
 const std::string WARNING = "      Warning !";
 const std::string ASSUMED =
-    "If your drawing is out of proportion; scale the entire drawing. You may have to zoom out several times to put "
-    "your drawing in focus. All dxf entities have been assigned the current Quorvik Depth of Cut and Drill Diameter.";
+    "If your drawing is out of proportion; scale the entire drawing. All dxf entities have been assigned the current "
+    "Quorvik Depth of Cut and Drill Diameter.";
 const std::string DECLARED =
-    "You may have to zoom out several times to put drawing in focus. All dxf entities have been assigned the "
-    "current Quorvik Depth of Cut and Drill Diameter.";
+    "All dxf entities have been assigned the current Quorvik Depth of Cut and Drill Diameter.";
 
 // Imports the text through the command into a fresh, unmodified workspace.
 std::vector<std::string> importText(const std::string& text, const std::string& name = "drawing.dxf") {
@@ -265,14 +264,51 @@ TEST(DxfImport, DamagedAndHostileFilesEndCleanly) {
   EXPECT_EQ(boxes.size(), 1u);
 }
 
+// A drawing beyond the store, or near its capacity: the import's one box
+// says what was read and what found no room, and the ticks after it add no
+// capacity warning of their own.
 TEST(DxfImport, DrawingBeyondTheStoreIsCutShortWithOneMessage) {
-  std::string body;
-  body.reserve(3000000);
-  for (int i = 0; i < MAXOBJECTS + 5; ++i) body += "0\nPOINT\n10\n" + std::to_string(i % 1000) + "\n20\n1\n";
-  const auto boxes = importText(entities(body));
-  EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[1].find(capacityMessage("objects")), std::string::npos);
+  const struct {
+    const char* what;
+    int lines;
+    std::string ending;  // of the box
+  } rows[] = {
+      {"one line over and over, past the capacity", MAXOBJECTS + 20000,
+       "Entities read: 100000 LINE (100000 objects).\nUnit: millimetres.\nEntities left out because the drawing is "
+       "full (100000 objects at most): 20000 LINE (20000 objects).|OK"},
+      {"near the capacity", 95001,
+       "Entities read: 95001 LINE (95001 objects).\nUnit: millimetres.\n\nProject exceeded 95% memory capacity. "
+       "Please save your work urgently ! |OK"},
+  };
+  const std::string line = "0\nLINE\n8\n0\n10\n1.5\n20\n2.5\n11\n30.5\n21\n12.5\n";
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::string body;
+    body.reserve(line.size() * r.lines);
+    for (int i = 0; i < r.lines; ++i) body += line;
+    freshMainForm();
+    Form_Quorvik->coordinatesystem = 0;
+    Form_Quorvik->workspaceorigin = 1;
+    if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
+    const std::string path = scratchFile("beyond.dxf");
+    writeWhole(path, entities(body));
+    body = std::string();
+    ScopedScriptedUi ui;
+    ui->files.push_back(path);
+    Form_Quorvik->ImportDXFClickEvent();
+    for (int tick = 0; tick < 3; ++tick) Form_Quorvik->TimerEvent();
+    EXPECT_EQ(Form_Quorvik->objnum, std::min(r.lines, MAXOBJECTS));
+    // The title names the file, as after every import; File > Save asks for
+    // a name.
+    EXPECT_EQ(Form_Quorvik->Caption(), "Quorvik : " + path);
+    EXPECT_EQ(Form_Quorvik->projectpath, "");
+    EXPECT_FALSE(workspaceModified());
+    std::vector<std::string> shown;
+    for (const std::string& e : ui->events)
+      if (e.rfind("box|", 0) == 0 || e.rfind("message|", 0) == 0) shown.push_back(e);
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[0], "box|" + WARNING + "|" + DECLARED + "\n\n" + r.ending);
+  }
 }
 
 TEST(DxfImport, SummaryAtCapacityCountsWhatBecameObjectsAndWhatFoundNoRoom) {
@@ -476,12 +512,18 @@ TEST(Imports, AFolderOrAPipeNamedLikeTheFileCannotBeOpened) {
   }
 }
 
-// A file that makes nothing (empty, or only what the import leaves out):
-// one box says so, and the drawing, its title, its saved state and its undo
-// slots stay as they were, whether the drawing was saved or its changes were
-// just given up at the save prompt. Nothing more is asked.
+// A file that makes nothing (empty, or only what the import leaves out, a
+// subroutine that is never called among it) or that is damaged (a word
+// without its value, as where the file was cut off): one box says so, and
+// the drawing, its title, its saved state and its undo slots stay as they
+// were, whether the drawing was saved or its changes were just given up at
+// the save prompt. Nothing more is asked.
 TEST(Imports, AFileThatMakesNothingKeepsTheDrawingAndAsksNothingMore) {
   const std::string NOTHING = "The file holds nothing this program can read.";
+  const auto novalue = [](const char* line, const char* word) {
+    return std::string("Line ") + line + " holds a word without its value (" + word +
+           "): the file is damaged or cut short. Nothing of it was imported; the drawing is as it was.";
+  };
   const struct {
     const char* name;
     std::string text;
@@ -492,6 +534,10 @@ TEST(Imports, AFileThatMakesNothingKeepsTheDrawingAndAsksNothingMore) {
       {"empty.nc", "", NOTHING},
       {"subroutines.nc", "O100 sub\nG01 X[#1] Y#2 Z-1\nO100 endsub\nO100 call [10] [20]\nM30\n",
        NOTHING + "\nLines left out — subroutine, parameter or expression lines: 4."},
+      {"uncalled.nc", "O100 sub\nG1 X10 Y0 Z-1\nG1 X10 Y10\nO100 endsub\nM2\n",
+       NOTHING + "\nLines left out — subroutine, parameter or expression lines: 4."},
+      {"cutoff.nc", "G90 G21\nG0 X0 Y0\nG1 X20 Y10 Z-1\nG2 X30 Y10 I10 J", novalue("4", "J")},
+      {"novalue.nc", "G90 G21\nG1 X Y10 Z-1\nG1 X20 Y20\nM2\n", novalue("2", "X")},
   };
   for (const auto& file : files) {
     for (bool modified : {false, true}) {

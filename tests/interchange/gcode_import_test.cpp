@@ -18,6 +18,7 @@
 #include "geometry/convcl.h"
 #include "interchange/gcode_import.h"
 #include "interchange/import_summary.h"
+#include "interchange/linereader.h"
 #include "interchange_support.h"
 #include "platform/ui.h"
 #include "support/files.h"
@@ -165,6 +166,36 @@ TEST(GcodeImport, ProgramBeyondTheStoreIsCutShort) {
   EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
   EXPECT_EQ(Form_Quorvik->tracecnt, MAXOBJECTS);
   EXPECT_EQ(out.marks.back(), MarkNothing);
+}
+
+// Through the command: the summary is the one box about the full drawing
+// (no box repeats it, no capacity warning follows at the ticks); the
+// report and offset questions come after it as for any import.
+TEST(GcodeImport, CommandBeyondTheStoreSaysItInOneBox) {
+  MachineKind milling(1, 0);
+  freshMainForm();
+  if (!Form_InputParameter) Form_InputParameter = new TForm_InputParameter();
+  std::string program;
+  program.reserve(1300000);
+  for (int i = 0; i < MAXOBJECTS + 3; ++i) program += "G01 X1 Y0\n";
+  const std::string path = scratchFile("beyond.nc");
+  writeWhole(path, program);
+  ScopedScriptedUi ui;
+  ui->files.push_back(path);
+  ui->answers = {IDOK, IDNO, IDNO};  // what was read; no report; no offset
+  Form_Quorvik->ImportGCode1Click();
+  for (int tick = 0; tick < 3; ++tick) Form_Quorvik->TimerEvent();
+  EXPECT_EQ(Form_Quorvik->objnum, MAXOBJECTS);
+  std::vector<std::string> shown;
+  for (const std::string& e : ui->events)
+    if (e.rfind("box|", 0) == 0 || e.rfind("message|", 0) == 0) shown.push_back(e);
+  ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown[0],
+            "box|      Warning !|Lines read — linear moves: 100000 (100000 objects).\nLines left out because the "
+            "drawing is full (100000 objects at most) — linear moves: 3.\nThe file sets no distance mode (no G90 or "
+            "G91): its moves were read as incremental (G91).|OK");
+  EXPECT_NE(shown[1].find("generate a report"), std::string::npos);
+  EXPECT_NE(shown[2].find("offset the origin"), std::string::npos);
 }
 
 TEST(GcodeImport, SummaryNamesTheMovesTheFullDrawingLeftOutAndAMissingDistanceMode) {
@@ -335,7 +366,7 @@ TEST(GcodeImport, LinesThatAskForAMoveTheReaderDoesNotMakeAreCountedByReason) {
       "G03 X30 Y5\n"                  // no centre
       "G81 X1 Y1 Z-2 R1\n"            // drilling cycle
       "G92 X0 Y0\n"                   // coordinate offset
-      "o100 sub\n"                    // subroutine
+      "o100 call\n"                   // subroutine call
       "#1 = 5\n"                      // parameter
       "(X1 Y1 in a comment)\n"
       "M3 S1000\n"
@@ -353,7 +384,7 @@ TEST(GcodeImport, LinesThatAskForAMoveTheReaderDoesNotMakeAreCountedByReason) {
             "Lines left out — arcs given by a radius (R): 1, arcs without a centre (I or J): 1, moves without "
             "their own G word: 1, coordinates under other G codes (cycles, probing, offsets): 2, subroutine, "
             "parameter or expression lines: 2.");
-  const GcodeImportOutcome none = interpret("o1 sub\nG2 X1 Y1 R1\n");
+  const GcodeImportOutcome none = interpret("#1 = 1\nG2 X1 Y1 R1\n");
   EXPECT_EQ(gcodeImportSummary(none, 0, 1),
             "Le fichier ne contient rien que ce programme sache lire.\nLignes laissées de côté — arcs donnés par un "
             "rayon (R) : 1, lignes de sous-programme, de paramètre ou d'expression : 1.");
@@ -480,6 +511,60 @@ TEST(GcodeImport, WordsAreReadWhereverTheyStand) {
     for (size_t i = 0; i < got.size(); ++i) EXPECT_LT(apart(got[i], r.cuts[i]), 0.002) << i;
   }
   EXPECT_EQ(interpret("G1 X#1 Y2\n").leftout[LeftProgramFlow], 1);
+}
+
+// A subroutine moves nothing unless the program calls it (by its number,
+// with or without leading zeros, or by its name, in either case, or as the
+// profile of a lathe cycle); one that is called is read where it stands. A word without its value (where a
+// file was cut off, or anywhere else) leaves nothing and names its line; a
+// parameter, a controller's own command or a word that goes on in the next
+// piece of a long line is no such word.
+TEST(GcodeImport, SubroutinesMoveOnlyWhenCalledAndAWordWithoutItsValueStopsTheReading) {
+  MachineKind milling(1, 0);
+  const std::string longline = "G90 G1" + std::string(PIECELENGTH - 7, ' ') + "X10 Y0\n";
+  ASSERT_EQ(longline[PIECELENGTH - 1], 'X');
+  const struct {
+    const char* what;
+    std::string program;
+    std::vector<std::string> objects;
+    int flowlines;
+    int64_t line;
+    char word;
+  } rows[] = {
+      {"never called", "O100 sub\nG1 X10 Y0 Z-1\nG1 X0 Y10\nO100 endsub\nM2\n", {}, 4, 0, 0},
+      {"never called, among moves", "G90\no<edge> sub\n(cut)\nG1 X10 Y0\no<edge> endsub\nG1 X5 Y5\nM2\n",
+       {"L 0 0 2835 2835"}, 3, 0, 0},
+      {"called after", "G90\nO100 sub\nG1 X10 Y0\nO100 endsub\nO0100 call\nM2\n", {"L 0 0 5669 0"}, 3, 0, 0},
+      {"called by name", "G90\no<Edge> sub\nG1 X10 Y0\no<edge> endsub\no< EDGE > call [2]\n", {"L 0 0 5669 0"}, 3,
+       0, 0},
+      {"the profile of a lathe cycle", "G90\nO0100 SUB\nG1 X10 Y0\nO100 ENDSUB\nG71.1 Q100 X15 Z3 D1\n",
+       {"L 0 0 5669 0"}, 2, 0, 0},
+      {"another one called", "G90\nO1 sub\nG1 X10 Y0\nO1 endsub\nO2 sub\nG1 X0 Y10\nO2 endsub\nO2 call\n",
+       {"L 0 0 0 5669"}, 6, 0, 0},
+      {"cut off inside a word", "G90 G21\nG1 X20 Y10\nG2 X30 Y10 I10 J", {}, 0, 3, 'J'},
+      {"cut off after a letter and its line end", "G90\nG1 X20 Y10\nG1 Y\n", {}, 0, 3, 'Y'},
+      {"a G without its number", "G90\nG X10 Y10\nG1 X20 Y10\n", {}, 0, 2, 'G'},
+      {"in a subroutine never called", "O7 sub\nG1 X\nO7 endsub\nG1 X10 Y0\n", {}, 0, 2, 'X'},
+      {"lines in pieces count once", longline + longline + "G1 X5 F\n", {}, 0, 3, 'F'},
+      {"a value in the next piece", longline, {}, 0, 0, 0},
+      {"parameters and a controller's command", "$H\nG90\nG1 X#1 Y[2]\nG1 X10 Y0\n", {"L 0 0 5669 0"}, 1, 0, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    // Through the file reader, which hands long lines over in pieces.
+    freshMainForm();
+    std::FILE* f = fmemopen(const_cast<char*>(r.program.data()), r.program.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    const GcodeImportOutcome out = readGcodeFile(f);
+    std::fclose(f);
+    EXPECT_EQ(drawing(), r.line > 0 ? std::vector<std::string>{} : r.objects);
+    EXPECT_EQ(Form_Quorvik->tracecnt, Form_Quorvik->objnum);
+    EXPECT_EQ(out.novalueline, r.line);
+    EXPECT_EQ(out.novalueword, r.word);
+    if (r.line == 0) {
+      EXPECT_EQ(out.leftout[LeftProgramFlow], r.flowlines);
+    }
+  }
 }
 
 // A program of G00-G03 lines in the styles of real programs follows the path
