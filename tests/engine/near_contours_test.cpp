@@ -35,10 +35,14 @@ Segment unordered(Segment s) {
   if (std::make_pair(s[2], s[3]) < std::make_pair(s[0], s[1])) std::swap(s[0], s[2]), std::swap(s[1], s[3]);
   return s;
 }
-// The ring a tool radius R inside a rectangle, with sharp corners.
+// The ring a tool radius R inside a rectangle (outside for R below 0),
+// with sharp corners.
 std::vector<Segment> ringInside(Box r, int32_t R) {
   const int32_t x0 = r.x0 + R, y0 = r.y0 + R, x1 = r.x1 - R, y1 = r.y1 - R;
   return {{x0, y0, x1, y0}, {x0, y1, x1, y1}, {x1, y0, x1, y1}, {x0, y0, x0, y1}};
+}
+bool within(Box inner, Box outer) {
+  return inner.x0 > outer.x0 && inner.y0 > outer.y0 && inner.x1 < outer.x1 && inner.y1 < outer.y1;
 }
 
 constexpr Box boxA{0, 0, 20000, 12000};
@@ -74,8 +78,9 @@ using namespace nearcontours;
 
 TEST(NearContours, WindowOffsetGivesEveryContourARingOfItsOwn) {
   // A click inside A near its bottom side, a window round everything: every
-  // rectangle gets the ring a tool radius inside it, the line an offset of
-  // its own; no piece runs from one contour into another. Neither the tool
+  // rectangle beside A gets the ring a tool radius inside it, one inside A
+  // the ring outside it, the line an offset of its own; no piece runs from
+  // one contour into another. Neither the tool
   // nor the parabola step (which the closing tolerance follows) changes it.
   const struct {
     int32_t tool, parabolastep;
@@ -103,7 +108,7 @@ TEST(NearContours, WindowOffsetGivesEveryContourARingOfItsOwn) {
       const int32_t R = set.tool / 2;
       std::vector<Segment> want;
       for (const Box& r : d.rects)
-        for (const Segment& s : ringInside(r, R)) want.push_back(unordered(s));
+        for (const Segment& s : ringInside(r, within(r, boxA) ? -R : R)) want.push_back(unordered(s));
       for (const Segment& s : d.line) want.push_back(unordered({s[0] - R, s[1], s[2] - R, s[3]}));
       std::vector<Segment> got;
       for (int32_t i = sources; i < f.objnum; ++i) {
