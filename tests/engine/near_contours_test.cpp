@@ -184,3 +184,48 @@ TEST(NearContours, AFilletAtAnExactCornerIsMadeWhateverLiesNear) {
     EXPECT_NEAR(arc.y3, at.y + d.sy * r, 2);
   }
 }
+
+TEST(NearContours, AFilletWhereTwoSquaresTouchRoundsTheClickedSquaresCorner) {
+  // Squares A (down and left of the shared corner) and B (up and right),
+  // drawn one after the other either way round and crosswise; a click just
+  // inside either square's corner, nearer the one side or the other.
+  const int32_t S = 12000;
+  const std::vector<CadObject> a = fourLines({-S, -S, 0, 0}), b = fourLines({0, 0, S, S});
+  const std::vector<std::vector<CadObject>> orders = {
+      {a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]},
+      {b[0], b[1], b[2], b[3], a[0], a[1], a[2], a[3]},
+      {b[3], a[2], b[0], a[1], a[3], b[2], a[0], b[1]},
+  };
+  for (size_t order = 0; order < orders.size(); ++order)
+    for (const int side : {-1, 1})
+      for (const bool nearerx : {true, false}) {
+        SCOPED_TRACE("order " + std::to_string(order) + (side < 0 ? ", in A" : ", in B") +
+                     (nearerx ? ", nearer the side along x" : ", nearer the side along y"));
+        EngineFixture x;
+        if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+        Form_Pocket->PocketOp = 4;
+        x.f.offsetauto = 1;
+        x.f.filletradius = 0.2;
+        x.f.snapon = 0;
+        const engine::MachinePoint at = engine::viewToMachine(engine::clickView(x.f, 300, 300));
+        for (CadObject o : orders[order]) {
+          o.x1 += at.x, o.x2 += at.x, o.y1 += at.y, o.y2 += at.y;
+          x.add(o);
+        }
+        const int32_t before = x.f.objnum;
+        const double along = 0.08 * conv.cmtomach, off = 0.03 * conv.cmtomach;
+        const engine::ScreenPoint p = engine::machineToScreen(
+            x.f, {at.x + side * roundhalf(nearerx ? along : off), at.y + side * roundhalf(nearerx ? off : along)});
+        x.click(p.x, p.y);
+        Form_Pocket->PocketOp = -1;
+
+        EXPECT_TRUE(x.user->boxes().empty()) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
+        EXPECT_EQ(x.f.objnum, before + 1);
+        if (x.f.objnum != before + 1) continue;
+        const CadObject& arc = objects[before];
+        const int32_t r = roundhalf(0.2 * conv.cmtomach);
+        EXPECT_EQ(arc.kind, KindArc);
+        EXPECT_NEAR(arc.x3, at.x + side * r, 2);
+        EXPECT_NEAR(arc.y3, at.y + side * r, 2);
+      }
+}

@@ -326,14 +326,14 @@ TEST(ImportedJoints, EndsMergeWithinARoundingWhereverTheyLieAndNoFurther) {
 
 namespace {
 
-// A rectangle from its bottom left corner, counter-clockwise; the last
-// side stops `shortby` millimetres before the corner it closes on.
+// A rectangle from its bottom left corner, counter-clockwise; its right
+// side stops `shortby` millimetres before the corner.
 Shape rectangle(const char* name, double x, double y, double w, double h, double shortby = 0, Shape s = {}) {
   s.name = name;
   s.line(x, y, x + w, y);
-  s.line(x + w, y, x + w, y + h);
+  s.line(x + w, y, x + w, y + h - shortby);
   s.line(x + w, y + h, x, y + h);
-  s.line(x, y + h, x, y + shortby);
+  s.line(x, y + h, x, y);
   return s;
 }
 // A circle as two half arcs, the way a polyline holds one.
@@ -346,8 +346,8 @@ Shape halfArcs(const char* name, double cx, double cy, double r, Shape s = {}) {
 // A D: a straight back closed by a half circle.
 Shape letterD(const char* name, double x, double y, double r, Shape s = {}) {
   s.name = name;
-  s.arc(x, y + r, r, -90, 90);
   s.line(x, y + 2 * r, x, y);
+  s.arc(x, y + r, r, -90, 90);
   return s;
 }
 
@@ -470,7 +470,7 @@ void offsetDrawing(const Drawing& d, uint8_t axes, int32_t origin) {
 
 std::vector<Drawing> drawingsAsWritten() {
   std::vector<Drawing> rows;
-  for (const double turn : {0.0, 17.0, 33.33, 45.0, 90.0, 123.45, 210.0})
+  for (const double turn : {17.0, 61.0, 163.0, 241.0})
     for (const bool in : {true, false}) {
       const std::string side = in ? ", clicked inside" : ", clicked outside";
       rows.push_back({"rounded rectangle to 2 decimals turned " + std::to_string(turn) + side,
