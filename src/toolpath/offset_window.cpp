@@ -171,7 +171,6 @@ class WindowOffset {
   struct Path {
     std::vector<Step> steps;
     std::vector<Point> nodes;
-    std::unordered_map<uint64_t, int32_t> at;  // node point -> its place
   };
   // The piece that goes on from an end, and the end it is entered at.
   struct Next {
@@ -194,7 +193,10 @@ class WindowOffset {
   }
   void push(Path& path, Step s);
   void extend(Path& path, int32_t& from);
-  void reverse(Path& path) const;
+  void reverse(Path& path);
+  void place(const Path& path, size_t from, int32_t value) {
+    for (size_t k = from; k < path.steps.size(); ++k) placed_[path.steps[k].obj] = value < 0 ? value : static_cast<int32_t>(k);
+  }
   void findContours(int32_t start, Point fromend[2], bool focus);
   void shape(Contour& c) const;
   int sideOf(const Step& s, double px, double py) const;
@@ -208,6 +210,7 @@ class WindowOffset {
   std::vector<int32_t> parent_;  // for every object below n: the source it stands for
   std::vector<uint8_t> made_;    // by source: an offset of it exists
   std::vector<uint8_t> taken_;   // by object: placed in a contour
+  std::vector<int32_t> placed_;  // by object: its step in the path being followed, or -1
   // The marked lines and arcs by the cells their ends lie in, each list in
   // the order of the drawing; ends within the drawing tolerance of each
   // other lie in the same or neighbouring cells.
@@ -274,22 +277,30 @@ WindowOffset::Next WindowOffset::nearAt(Point p) const {
 // at a point where more than two pieces meet, each contour keeps to its own.
 void WindowOffset::push(Path& path, Step s) {
   taken_[s.obj] = 1;
+  const int32_t i = static_cast<int32_t>(path.steps.size());
+  placed_[s.obj] = i;
   path.steps.push_back(s);
   const Point p = endOf(s, true);
-  const uint64_t key = keyOf(p.x, p.y);
-  auto it = path.at.find(key);
-  if (it != path.at.end() && path.nodes[it->second] == p) {
-    const int32_t j = it->second;
+  // A node of the path at p is an end of a piece of the path there.
+  int32_t j = -1;
+  if (auto it = ends_.find(keyOf(cellOf(p.x), cellOf(p.y))); it != ends_.end())
+    for (const int32_t q : it->second) {
+      const int32_t k = placed_[q];
+      if (k < 0) continue;
+      if (path.nodes[k] == p) j = k;
+      else if (k + 1 <= i && path.nodes[k + 1] == p) j = k + 1;
+      if (j >= 0) break;
+    }
+  if (j >= 0) {
     Contour c;
     c.steps.assign(path.steps.begin() + j, path.steps.end());
     c.closed = true;
     contours_.push_back(std::move(c));
-    for (size_t k = j + 1; k < path.nodes.size(); ++k) path.at.erase(keyOf(path.nodes[k].x, path.nodes[k].y));
+    place(path, j, -1);
     path.steps.resize(j);
     path.nodes.resize(j + 1);
     return;
   }
-  path.at[key] = static_cast<int32_t>(path.nodes.size());
   path.nodes.push_back(p);
 }
 
@@ -314,12 +325,11 @@ void WindowOffset::extend(Path& path, int32_t& from) {
   }
 }
 
-void WindowOffset::reverse(Path& path) const {
+void WindowOffset::reverse(Path& path) {
   std::reverse(path.steps.begin(), path.steps.end());
   for (Step& s : path.steps) s.reversed = !s.reversed;
   std::reverse(path.nodes.begin(), path.nodes.end());
-  path.at.clear();
-  for (size_t k = 0; k < path.nodes.size(); ++k) path.at[keyOf(path.nodes[k].x, path.nodes[k].y)] = static_cast<int32_t>(k);
+  place(path, 0, 0);
 }
 
 // The contours through `start`, or, when it is none, through the piece
@@ -349,13 +359,11 @@ void WindowOffset::findContours(int32_t start, Point fromend[2], bool focus) {
   const size_t before = contours_.size();
   if (start >= 0) {
     path.nodes.push_back(fromend[1 - outend]);
-    path.at[keyOf(fromend[1 - outend].x, fromend[1 - outend].y)] = 0;
     push(path, Step{start, outend == 0});
   } else if (out.obj >= 0) {
     const CadObject& o = objects[out.obj];
     const Point p = out.second ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
     path.nodes.push_back(p);
-    path.at[keyOf(p.x, p.y)] = 0;
     push(path, Step{out.obj, out.second});
     from = out.obj + 1;
     start = out.obj;
@@ -372,6 +380,7 @@ void WindowOffset::findContours(int32_t start, Point fromend[2], bool focus) {
       extend(path, from);
       reverse(path);
     }
+    place(path, 0, -1);
     Contour c;
     c.steps = std::move(path.steps);
     c.closed = closes;
@@ -485,6 +494,7 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
   parent_.resize(n_, -1);
   made_.assign(n_, 0);
   taken_.assign(n_, 0);
+  placed_.assign(n_, -1);
   cell_ = static_cast<int64_t>(std::ceil(JOINTGAP));
   for (int32_t i = 0; i < n_; ++i) {
     const CadObject& o = objects[i];
@@ -525,6 +535,15 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
   bool clickedinside = false;
   if (clicked && clicked->closed) {
     clickedinside = pocketloop::inside(clicked->loop, fx, fy);
+    // The closed contours by the left edge of their box, with the farthest
+    // right edge of those before: the ones that can hold a point lie just
+    // before the first whose box starts to its right.
+    std::vector<const Contour*> byx;
+    for (const Contour& c : contours_)
+      if (c.closed) byx.push_back(&c);
+    std::sort(byx.begin(), byx.end(), [](const Contour* a, const Contour* b) { return a->extent.x0 < b->extent.x0; });
+    std::vector<double> reach(byx.size());
+    for (size_t i = 0; i < byx.size(); ++i) reach[i] = std::max(i ? reach[i - 1] : byx[i]->extent.x1, byx[i]->extent.x1);
     for (Contour& c : contours_) {
       if (!c.closed) continue;
       // A point of its first piece, halfway along.
@@ -534,8 +553,13 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
         const double a = std::atan2(e0.y1 - e0.cy, e0.x1 - e0.cx) + e0.turn * e0.sweep / 2.0;
         px = e0.cx + e0.r * std::cos(a), py = e0.cy + e0.r * std::sin(a);
       }
-      for (const Contour& e : contours_)
-        if (&e != &c && e.closed && e.extent.holds(px, py) && pocketloop::inside(e.loop, px, py)) ++c.depth;
+      size_t i = std::upper_bound(byx.begin(), byx.end(), px,
+                                  [](double x, const Contour* e) { return x < e->extent.x0; }) -
+                 byx.begin();
+      while (i-- > 0 && reach[i] >= px) {
+        const Contour& e = *byx[i];
+        if (&e != &c && e.extent.holds(px, py) && pocketloop::inside(e.loop, px, py)) ++c.depth;
+      }
     }
     for (Contour& c : contours_) {
       if (!c.closed) continue;

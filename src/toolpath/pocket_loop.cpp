@@ -155,7 +155,16 @@ bool insidePolygon(const std::vector<V>& p, double x, double y) {
 
 bool inside(const std::vector<Element>& loop, double x, double y) { return insidePolygon(polygon(loop), x, y); }
 
-double signedArea(const std::vector<Element>& loop) { return area(polygon(loop)); }
+double signedArea(const std::vector<Element>& loop) {
+  // The polygon of the ends, and for each arc the part between its chord
+  // and itself.
+  double a = 0;
+  for (const Element& e : loop) {
+    a += cross(startOf(e), endOf(e));
+    if (e.arc) a += e.turn * e.r * e.r * (e.sweep - std::sin(e.sweep));
+  }
+  return a * 0.5;
+}
 
 namespace {
 

@@ -33,7 +33,8 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance);
 // Whether (x, y) lies inside the loop.
 bool inside(const std::vector<Element>& loop, double x, double y);
 // The area the loop encloses, above 0 when its inside lies on the side of
-// its travel where the cross product of the travel and a point is positive.
+// its travel where the cross product of the travel and a point is positive
+// (arcs taken as arcs).
 double signedArea(const std::vector<Element>& loop);
 // The smallest box round the loop.
 struct Extent {
