@@ -6,10 +6,10 @@
 // the tool. The chains that pick their next object out of the whole drawing
 // (the window offset, the fillet) take an end that meets exactly wherever
 // it is, and a near end only where none meets exactly, and then only within
-// a rounding: ends rounded each on its own (a line's end typed or read from
-// a file against an arc's end worked out from its centre and angles) can
-// miss by a unit or two, while a contour drawn a tenth of a millimetre
-// beside another is a contour of its own.
+// the drawing tolerance: a file written to a few decimals leaves a line's
+// end and an arc's end worked out from its centre and angles some units
+// apart, and outlines are often left open by a hair, while a contour drawn
+// a tenth of a millimetre beside another is a contour of its own.
 #include <cstdint>
 
 #include "app/cadobject.h"
@@ -45,8 +45,6 @@ Touch touching(const CadObject& first, const CadObject& second);
 // drawing tolerance.
 Touch jointEnds(const int32_t ax[2], const int32_t ay[2], const int32_t bx[2], const int32_t by[2],
                 bool firstend = true, bool secondend = true);
-// Within the drawing tolerance: where a chain goes on.
-Touch joint(const CadObject& first, const CadObject& second);
 // Whether two ends lie within the drawing tolerance of each other.
 inline bool withinJointGap(double dx, double dy) { return dx * dx + dy * dy <= JOINTGAP * JOINTGAP; }
 

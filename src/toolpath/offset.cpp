@@ -99,10 +99,6 @@ Touch touchingWithin(const CadObject& p, const CadObject& c, int32_t tolerance) 
 }  // namespace
 
 Touch touching(const CadObject& p, const CadObject& c) { return touchingWithin(p, c, closingTolerance()); }
-Touch joint(const CadObject& p, const CadObject& c) {
-  const int32_t px[2] = {p.x1, p.x2}, py[2] = {p.y1, p.y2}, cx[2] = {c.x1, c.x2}, cy[2] = {c.y1, c.y2};
-  return jointEnds(px, py, cx, cy);
-}
 
 void drawOffset(const CadObject& o) {
   TForm_Quorvik& f = *Form_Quorvik;

@@ -1,4 +1,5 @@
-// Offsetting every chain of the objects marked in an offset window.
+// Offsetting every contour of the objects marked in an offset window, each
+// to its own side.
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>

@@ -374,8 +374,9 @@ struct Written {
   int clicked = 0;             // object of the clicked piece
 };
 
-// Imports the drawing and marks every object as the window does.
-Written importDrawing(const Drawing& d, uint8_t axes, int32_t origin) {
+// Imports the drawing and marks every object as the window does; the
+// clicked piece is the first contour's `piece`.
+Written importDrawing(const Drawing& d, uint8_t axes, int32_t origin, int piece = 0) {
   std::vector<std::pair<int, const std::string*>> pieces;
   for (size_t c = 0; c < d.contours.size(); ++c)
     for (const std::string& item : d.contours[c].items) pieces.push_back({static_cast<int>(c), &item});
@@ -388,7 +389,7 @@ Written importDrawing(const Drawing& d, uint8_t axes, int32_t origin) {
     file.entities += *pieces[order[k]].second;
     ++file.count;
     w.contourOf.push_back(pieces[order[k]].first);
-    if (order[k] == 0) w.clicked = static_cast<int>(k);
+    if (order[k] == piece) w.clicked = static_cast<int>(k);
   }
   importDxf(file, axes, origin);
   for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) selectedobj[i] = 1;
@@ -452,8 +453,8 @@ void expectRings(const Drawing& d, const Written& w, int32_t sources) {
   }
 }
 
-void offsetDrawing(const Drawing& d, uint8_t axes, int32_t origin) {
-  const Written w = importDrawing(d, axes, origin);
+void offsetDrawing(const Drawing& d, uint8_t axes, int32_t origin, int piece) {
+  const Written w = importDrawing(d, axes, origin, piece);
   TForm_Quorvik& f = *Form_Quorvik;
   ASSERT_EQ(f.objnum, static_cast<int32_t>(w.contourOf.size()));
   const int32_t sources = f.objnum;
@@ -506,12 +507,15 @@ std::vector<Drawing> drawingsAsWritten() {
 }  // namespace
 
 TEST(ImportedJoints, WindowOffsetGivesEveryContourAsProgramsWriteItOneRingOnItsSide) {
-  // On the shipped axes (origin bottom left, y up) and on left-handed ones.
+  // On the shipped axes (origin bottom left, y up) and on left-handed
+  // ones, clicked beside each piece of the first contour in turn.
   for (const Drawing& d : drawingsAsWritten())
-    for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}}) {
-      SCOPED_TRACE(d.name + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
-      offsetDrawing(d, axes, origin);
-    }
+    for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}})
+      for (int piece = 0; piece < d.contours[0].count; ++piece) {
+        SCOPED_TRACE(d.name + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin) +
+                     ", beside piece " + std::to_string(piece));
+        offsetDrawing(d, axes, origin, piece);
+      }
 }
 
 TEST(ImportedJoints, WindowOffsetRingsNeverEnterThePart) {
