@@ -72,6 +72,35 @@ const NearDrawing drawings[] = {
     {"a rectangle inside A, a corner off A's", {boxA, {8000, GAP, 20000 - GAP, 8000}}, {}, 20000 - GAP, GAP, -1, 1},
 };
 
+// The fillet command with a radius of 2 mm, snapping off; the corner goes
+// where the view shows (300, 300).
+engine::MachinePoint armFillet(EngineFixture& x) {
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  Form_Pocket->PocketOp = 4;
+  x.f.offsetauto = 1;
+  x.f.filletradius = 0.2;
+  x.f.snapon = 0;
+  return engine::viewToMachine(engine::clickView(x.f, 300, 300));
+}
+
+// One click; then no message and one arc of 2 mm after `before`, its
+// centre a radius from the corner toward (sx, sy).
+void clickFillet(EngineFixture& x, engine::MachinePoint click, engine::MachinePoint at, int sx, int sy) {
+  const int32_t before = x.f.objnum;
+  const engine::ScreenPoint p = engine::machineToScreen(x.f, click);
+  x.click(p.x, p.y);
+  Form_Pocket->PocketOp = -1;
+  EXPECT_TRUE(x.user->boxes().empty()) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
+  EXPECT_EQ(x.f.objnum, before + 1);
+  if (x.f.objnum != before + 1) return;
+  const CadObject& arc = objects[before];
+  const int32_t r = roundhalf(0.2 * conv.cmtomach);
+  EXPECT_EQ(arc.kind, KindArc);
+  EXPECT_NEAR(arc.radius, r, 1);
+  EXPECT_NEAR(arc.x3, at.x + sx * r, 2);
+  EXPECT_NEAR(arc.y3, at.y + sy * r, 2);
+}
+
 }  // namespace nearcontours
 
 using namespace nearcontours;
@@ -156,32 +185,13 @@ TEST(NearContours, AFilletAtAnExactCornerIsMadeWhateverLiesNear) {
   for (const NearDrawing& d : drawings) {
     SCOPED_TRACE(d.name);
     EngineFixture x;
-    if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
-    Form_Pocket->PocketOp = 4;
-    x.f.offsetauto = 1;
-    x.f.filletradius = 0.2;
-    x.f.snapon = 0;
-    // The corner goes where the view shows it.
-    const engine::MachinePoint at = engine::viewToMachine(engine::clickView(x.f, 300, 300));
+    const engine::MachinePoint at = armFillet(x);
     const int32_t ox = at.x - d.cx, oy = at.y - d.cy;
     for (const Segment& s : d.line) x.add(makeLine(ox + s[0], oy + s[1], ox + s[2], oy + s[3]));
     for (const Box& r : d.rects)
       for (const CadObject& o : fourLines({ox + r.x0, oy + r.y0, ox + r.x1, oy + r.y1})) x.add(o);
-    const int32_t before = x.f.objnum;
-    const engine::ScreenPoint p = engine::machineToScreen(
-        x.f, {at.x + d.sx * roundhalf(0.08 * conv.cmtomach), at.y + d.sy * roundhalf(0.03 * conv.cmtomach)});
-    x.click(p.x, p.y);
-    Form_Pocket->PocketOp = -1;
-
-    EXPECT_TRUE(x.user->boxes().empty()) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
-    EXPECT_EQ(x.f.objnum, before + 1);
-    if (x.f.objnum != before + 1) continue;
-    const CadObject& arc = objects[before];
-    const int32_t r = roundhalf(0.2 * conv.cmtomach);
-    EXPECT_EQ(arc.kind, KindArc);
-    EXPECT_NEAR(arc.radius, r, 1);
-    EXPECT_NEAR(arc.x3, at.x + d.sx * r, 2);
-    EXPECT_NEAR(arc.y3, at.y + d.sy * r, 2);
+    clickFillet(x, {at.x + d.sx * roundhalf(0.08 * conv.cmtomach), at.y + d.sy * roundhalf(0.03 * conv.cmtomach)}, at,
+                d.sx, d.sy);
   }
 }
 
@@ -202,30 +212,14 @@ TEST(NearContours, AFilletWhereTwoSquaresTouchRoundsTheClickedSquaresCorner) {
         SCOPED_TRACE("order " + std::to_string(order) + (side < 0 ? ", in A" : ", in B") +
                      (nearerx ? ", nearer the side along x" : ", nearer the side along y"));
         EngineFixture x;
-        if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
-        Form_Pocket->PocketOp = 4;
-        x.f.offsetauto = 1;
-        x.f.filletradius = 0.2;
-        x.f.snapon = 0;
-        const engine::MachinePoint at = engine::viewToMachine(engine::clickView(x.f, 300, 300));
+        const engine::MachinePoint at = armFillet(x);
         for (CadObject o : orders[order]) {
           o.x1 += at.x, o.x2 += at.x, o.y1 += at.y, o.y2 += at.y;
           x.add(o);
         }
-        const int32_t before = x.f.objnum;
         const double along = 0.08 * conv.cmtomach, off = 0.03 * conv.cmtomach;
-        const engine::ScreenPoint p = engine::machineToScreen(
-            x.f, {at.x + side * roundhalf(nearerx ? along : off), at.y + side * roundhalf(nearerx ? off : along)});
-        x.click(p.x, p.y);
-        Form_Pocket->PocketOp = -1;
-
-        EXPECT_TRUE(x.user->boxes().empty()) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
-        EXPECT_EQ(x.f.objnum, before + 1);
-        if (x.f.objnum != before + 1) continue;
-        const CadObject& arc = objects[before];
-        const int32_t r = roundhalf(0.2 * conv.cmtomach);
-        EXPECT_EQ(arc.kind, KindArc);
-        EXPECT_NEAR(arc.x3, at.x + side * r, 2);
-        EXPECT_NEAR(arc.y3, at.y + side * r, 2);
+        clickFillet(x,
+                    {at.x + side * roundhalf(nearerx ? along : off), at.y + side * roundhalf(nearerx ? off : along)},
+                    at, side, side);
       }
 }
