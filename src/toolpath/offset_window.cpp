@@ -196,7 +196,8 @@ class WindowOffset {
   void extend(Path& path, int32_t& from);
   void reverse(Path& path);
   void place(const Path& path, size_t from, int32_t value) {
-    for (size_t k = from; k < path.steps.size(); ++k) placed_[path.steps[k].obj] = value < 0 ? value : static_cast<int32_t>(k);
+    for (size_t k = from; k < path.steps.size(); ++k)
+      placed_[path.steps[k].obj] = value < 0 ? value : static_cast<int32_t>(k);
   }
   void findContours(int32_t start, Point fromend[2], bool focus);
   void shape(Contour& c) const;
@@ -544,7 +545,8 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
       if (c.closed) byx.push_back(&c);
     std::sort(byx.begin(), byx.end(), [](const Contour* a, const Contour* b) { return a->extent.x0 < b->extent.x0; });
     std::vector<double> reach(byx.size());
-    for (size_t i = 0; i < byx.size(); ++i) reach[i] = std::max(i ? reach[i - 1] : byx[i]->extent.x1, byx[i]->extent.x1);
+    for (size_t i = 0; i < byx.size(); ++i)
+      reach[i] = std::max(i ? reach[i - 1] : byx[i]->extent.x1, byx[i]->extent.x1);
     for (Contour& c : contours_) {
       if (!c.closed) continue;
       // A point of its first piece, halfway along.

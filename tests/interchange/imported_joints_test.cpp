@@ -423,7 +423,8 @@ void expectClosedRing(const std::vector<CadObject>& ring) {
       int meeting = 0;
       for (size_t j = 0; j < ring.size(); ++j)
         if (j != i)
-          meeting += (std::hypot(x - ring[j].x1, y - ring[j].y1) <= gap) + (std::hypot(x - ring[j].x2, y - ring[j].y2) <= gap);
+          meeting += (std::hypot(x - ring[j].x1, y - ring[j].y1) <= gap) +
+                     (std::hypot(x - ring[j].x2, y - ring[j].y2) <= gap);
       EXPECT_EQ(meeting, 1) << "piece " << i << (second ? ", second end" : ", first end");
     }
 }
@@ -499,7 +500,8 @@ std::vector<Drawing> drawingsAsWritten() {
   for (const bool in : {true, false}) {
     const std::string side = in ? ", clicked inside" : ", clicked outside";
     rows.push_back({"squares touching at a corner" + side, {a, b}, {in, in}, {}});
-    rows.push_back({"squares touching at a corner, drawn crosswise" + side, {a, b}, {in, in}, {1, 5, 0, 6, 4, 2, 7, 3}});
+    rows.push_back(
+        {"squares touching at a corner, drawn crosswise" + side, {a, b}, {in, in}, {1, 5, 0, 6, 4, 2, 7, 3}});
   }
   return rows;
 }
@@ -533,7 +535,8 @@ TEST(ImportedJoints, WindowOffsetRingsNeverEnterThePart) {
     Drawing d{"plate",
               {roundedRectangle("", 0, 0, W, H, 2 + 6 * size(rng), w),
                rectangle("", 8, 8, 20 + 10 * size(rng), 15 + 10 * size(rng), 0, w),
-               slot("", 50, 10, 10 + 10 * size(rng), 4 + 3 * size(rng), w), halfArcs("", 60, H - 15, 5 + 4 * size(rng), w),
+               slot("", 50, 10, 10 + 10 * size(rng), 4 + 3 * size(rng), w),
+               halfArcs("", 60, H - 15, 5 + 4 * size(rng), w),
                rectangle("", W + 10 + 5 * size(rng), 0, 20 + 10 * size(rng), 20 + 10 * size(rng), 0, w)},
               {false, true, true, true, false},
               {}};
@@ -558,7 +561,8 @@ TEST(ImportedJoints, WindowOffsetRingsNeverEnterThePart) {
       for (const double t : {0.1, 0.5, 0.9}) {
         CadObject part = o;  // the point a share t along the piece, as a piece's middle
         if (o.kind == KindArc) {
-          part.beginangle = part.endangle = static_cast<int32_t>(o.beginangle + t * (double(o.endangle) - o.beginangle));
+          const double a = o.beginangle + t * (double(o.endangle) - o.beginangle);
+          part.beginangle = part.endangle = static_cast<int32_t>(a);
         } else {
           part.x1 = part.x2 = static_cast<int32_t>(std::lround(o.x1 + t * (double(o.x2) - o.x1)));
           part.y1 = part.y2 = static_cast<int32_t>(std::lround(o.y1 + t * (double(o.y2) - o.y1)));
