@@ -202,7 +202,7 @@ class WindowOffset {
   void findContours(int32_t start, Point fromend[2], bool focus);
   void shape(Contour& c) const;
   int sideOf(const Step& s, double px, double py) const;
-  void offsetContour(const Contour& c);
+  void offsetContour(const Contour& c, int side);
   void offsetOne(int32_t k);
 
   TForm_Quorvik& f_;
@@ -425,7 +425,7 @@ int WindowOffset::sideOf(const Step& s, double px, double py) const {
 // Every piece of the contour offset to its side, each joined to the one
 // before. The side point handed to the offset engine lies beside the
 // middle of the piece, where no other end can mislead it.
-void WindowOffset::offsetContour(const Contour& c) {
+void WindowOffset::offsetContour(const Contour& c, int side) {
   const double D = f_.drilldiameter * conv.cmtomach, r = D / 2.0;
   for (const Step& s : c.steps) {
     if (full_) return;
@@ -433,13 +433,13 @@ void WindowOffset::offsetContour(const Contour& c) {
     const int way = s.reversed ? -1 : 1;
     if (o.kind == KindArc) {
       const double R = o.radius, h = R <= D ? R / 2.0 : r;
-      const bool inward = c.side == way;
+      const bool inward = side == way;
       const double am = (static_cast<double>(o.beginangle) + o.endangle) / 2.0 / 3600.0 * PI / 180.0;
       const double at = inward ? R - h : R + h;
       f_.offsetsidepointx = o.x3 + at * std::cos(am), f_.offsetsidepointy = o.y3 + at * std::sin(am);
     } else {
       const double dx = static_cast<double>(o.x2) - o.x1, dy = static_cast<double>(o.y2) - o.y1;
-      const double l = std::hypot(dx, dy), k = l > 0 ? c.side * way * r / l : 0.0;
+      const double l = std::hypot(dx, dy), k = l > 0 ? side * way * r / l : 0.0;
       f_.offsetsidepointx = (o.x1 + o.x2) / 2.0 - k * dy, f_.offsetsidepointy = (o.y1 + o.y2) / 2.0 + k * dx;
     }
     f_.offsetobj = s.obj;
@@ -589,10 +589,8 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
     if (full_) break;
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
     firstcontour = false;
-    Contour work = *c;
-    if (work.side == 0 && !work.steps.empty())
-      work.side = sideOf(work.steps[0], f_.offsetsidepointx, f_.offsetsidepointy);
-    offsetContour(work);
+    if (c->steps.empty()) continue;
+    offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));
   }
 
   if (anytemp_) {
