@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -60,13 +62,25 @@ double direction(const CadObject& o) { return direction(o.x1, o.y1, o.x2, o.y2);
 
 double length(const CadObject& o) { return std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1); }
 
+// The direction, in radians, in which an object leaves the point k at one
+// of its ends (`second` names which): a line and a parabola toward their
+// other end, an arc along its tangent there.
+double awayFrom(const CadObject& o, bool second, Pt k) {
+  if (o.kind == KindArc) {
+    const double a = (second ? o.endangle : o.beginangle) / 3600.0 * FILLETPI / 180.0;
+    return second ? std::atan2(-std::cos(a), std::sin(a)) : std::atan2(std::cos(a), -std::sin(a));
+  }
+  const Pt other = endOf(o, !second);
+  return std::atan2(double(other.y) - k.y, double(other.x) - k.x);
+}
+
 bool within9(Pt a, Pt b) { return std::llabs(int64_t{a.x} - b.x) < 10 && std::llabs(int64_t{a.y} - b.y) < 10; }
 
 bool curve(int32_t k) { return k == KindArc || k == KindSpline || k == KindRotatedSpline; }
 bool filletKind(int32_t k) { return k == KindLine || curve(k); }
 
 // The four end-point matches of two objects: equal ends, or failing those
-// the nearest pair within a rounding (`near`). Only the ends of s that
+// the nearest pair within the drawing tolerance (`near`). Only the ends of s that
 // `sfirst` and `ssecond` allow count.
 struct Matches {
   bool M = false, N = false, O = false, P = false;
@@ -76,8 +90,7 @@ struct Matches {
 Matches matches(const CadObject& s, const CadObject& c, bool sfirst = true, bool ssecond = true) {
   const Pt s1 = endOf(s, false), s2 = endOf(s, true), c1 = endOf(c, false), c2 = endOf(c, true);
   const int32_t sx[2] = {s1.x, s2.x}, sy[2] = {s1.y, s2.y}, cx[2] = {c1.x, c2.x}, cy[2] = {c1.y, c2.y};
-  const offsetting::Touch t =
-      offsetting::touchingEnds(sx, sy, cx, cy, offsetting::ROUNDINGGAP + 1, sfirst, ssecond);
+  const offsetting::Touch t = offsetting::jointEnds(sx, sy, cx, cy, sfirst, ssecond);
   return {t.ff, t.fs, t.sf, t.ss, t.near};
 }
 
@@ -251,18 +264,38 @@ void Fillet::run(int32_t clicked) {
   };
   nearP1_ = nearFirst(s1, s2);
 
-  // The connected object: the first one sharing the near end, wherever it
-  // lies; only where none does, the first whose end lies within a rounding
+  // The connected object: one sharing the near end, wherever it lies; only
+  // where none does, the first whose end lies within the drawing tolerance
   // of it. A neighbour drawn a little beside the corner is never taken.
+  // Where more objects share the end, the one that bounds the clicked
+  // corner with the snap object: the first met turning from the snap
+  // object toward the click, either way round the shared point.
   Matches m;
+  std::vector<std::pair<int32_t, Matches>> sharing;
   for (int32_t i = 0; i < f_.objnum && i < MAXOBJECTS; ++i) {
     if (i == S_ || !filletKind(objects[i].kind)) continue;
     const Matches mi = matches(objects[S_], objects[i], nearP1_, !nearP1_);
     if (!mi.any() || (C_ >= 0 && mi.near)) continue;
-    C_ = i, m = mi;
-    if (!mi.near) break;
+    if (!mi.near) sharing.push_back({i, mi});
+    if (C_ < 0 || (!mi.near && m.near)) C_ = i, m = mi;
   }
   if (C_ < 0) return;
+  if (sharing.size() > 1) {
+    const Pt k = nearP1_ ? s1 : s2;
+    const double aS = awayFrom(objects[S_], !nearP1_, k);
+    const auto turn = [&](double a) { return std::fmod(a - aS + 4 * FILLETPI, 2 * FILLETPI); };
+    const double tq = turn(std::atan2(qy_ - k.y, qx_ - k.x));
+    size_t lo = 0, hi = 0;
+    std::vector<double> t(sharing.size());
+    for (size_t j = 0; j < sharing.size(); ++j) {
+      const Matches& mj = sharing[j].second;
+      t[j] = turn(awayFrom(objects[sharing[j].first], mj.N || mj.P, k));
+      if (t[j] < t[lo]) lo = j;
+      if (t[j] > t[hi]) hi = j;
+    }
+    const size_t pick = tq < t[lo] ? lo : tq > t[hi] ? hi : 0;
+    C_ = sharing[pick].first, m = sharing[pick].second;
+  }
   savedC_ = objects[C_];  // before a connected line is turned round
   if (objects[C_].kind == KindLine) {
     CadObject& c = objects[C_];

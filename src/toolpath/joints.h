@@ -6,10 +6,10 @@
 // the tool. The chains that pick their next object out of the whole drawing
 // (the window offset, the fillet) take an end that meets exactly wherever
 // it is, and a near end only where none meets exactly, and then only within
-// a rounding: ends rounded each on its own (a line's end typed or read from
-// a file against an arc's end worked out from its centre and angles) can
-// miss by a unit or two, while a contour drawn a tenth of a millimetre
-// beside another is a contour of its own.
+// the drawing tolerance: a file written to a few decimals leaves a line's
+// end and an arc's end worked out from its centre and angles some units
+// apart, and outlines are often left open by a hair, while a contour drawn
+// a tenth of a millimetre beside another is a contour of its own.
 #include <cstdint>
 
 #include "app/cadobject.h"
@@ -29,10 +29,10 @@ struct Touch {
 // exactly (MachineUnit): a quarter of the tool's diameter, at most a
 // millimetre, at most the step of a parabola's run of lines.
 int32_t closingTolerance();
-// The most by which two ends rounded each on its own from one point can
-// miss, in x and in y (MachineUnit): the rounding of a centre, a radius and
-// an angle, and of the end itself. Nothing in the settings changes it.
-constexpr int32_t ROUNDINGGAP = 4;
+// The drawing tolerance: the farthest apart two ends may lie and still be
+// one joint where none meets exactly, 0.05 mm in MachineUnit (1/14400
+// inch). Nothing in the settings changes it.
+constexpr double JOINTGAP = 0.05 / 25.4 * 14400.0;
 
 // Exact touches; failing those, the nearest pair whose ends differ by less
 // than `tolerance` in x and in y. Only the ends of the first object that
@@ -41,11 +41,11 @@ Touch touchingEnds(const int32_t ax[2], const int32_t ay[2], const int32_t bx[2]
                    int32_t tolerance, bool firstend = true, bool secondend = true);
 // Within the closing tolerance: the offset engine's joins.
 Touch touching(const CadObject& first, const CadObject& second);
-// Within a rounding: where a chain goes on.
-Touch joint(const CadObject& first, const CadObject& second);
-// Whether two ends lie within a rounding of each other.
-inline bool withinRounding(int64_t dx, int64_t dy) {
-  return dx >= -ROUNDINGGAP && dx <= ROUNDINGGAP && dy >= -ROUNDINGGAP && dy <= ROUNDINGGAP;
-}
+// Exact touches; failing those, the nearest pair of ends within the
+// drawing tolerance.
+Touch jointEnds(const int32_t ax[2], const int32_t ay[2], const int32_t bx[2], const int32_t by[2],
+                bool firstend = true, bool secondend = true);
+// Whether two ends lie within the drawing tolerance of each other.
+inline bool withinJointGap(double dx, double dy) { return dx * dx + dy * dy <= JOINTGAP * JOINTGAP; }
 
 }  // namespace offsetting

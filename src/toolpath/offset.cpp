@@ -53,8 +53,12 @@ int32_t closingTolerance() {
   return tol;
 }
 
-Touch touchingEnds(const int32_t px[2], const int32_t py[2], const int32_t cx[2], const int32_t cy[2],
-                   int32_t tolerance, bool firstend, bool secondend) {
+namespace {
+// Exact touches; failing those, the nearest pair of ends that `near` lets
+// through.
+template <class Near>
+Touch touchingBy(const int32_t px[2], const int32_t py[2], const int32_t cx[2], const int32_t cy[2], bool firstend,
+                 bool secondend, Near near) {
   Touch t;
   bool* flags[4] = {&t.ff, &t.fs, &t.sf, &t.ss};
   const int pi[4] = {0, 0, 1, 1}, ci[4] = {0, 1, 0, 1};
@@ -66,12 +70,25 @@ Touch touchingEnds(const int32_t px[2], const int32_t py[2], const int32_t cx[2]
   for (int k = 0; k < 4; ++k) {
     if (!allowed(k)) continue;
     const double dx = static_cast<double>(px[pi[k]]) - cx[ci[k]], dy = static_cast<double>(py[pi[k]]) - cy[ci[k]];
-    if (!(std::fabs(dx) < tolerance && std::fabs(dy) < tolerance)) continue;
+    if (!near(dx, dy)) continue;
     const double d = std::sqrt(dx * dx + dy * dy);
     if (d < best) best = d, chosen = k;
   }
   if (chosen >= 0) *flags[chosen] = true, t.near = true;
   return t;
+}
+}  // namespace
+
+Touch touchingEnds(const int32_t px[2], const int32_t py[2], const int32_t cx[2], const int32_t cy[2],
+                   int32_t tolerance, bool firstend, bool secondend) {
+  return touchingBy(px, py, cx, cy, firstend, secondend, [tolerance](double dx, double dy) {
+    return std::fabs(dx) < tolerance && std::fabs(dy) < tolerance;
+  });
+}
+
+Touch jointEnds(const int32_t px[2], const int32_t py[2], const int32_t cx[2], const int32_t cy[2], bool firstend,
+                bool secondend) {
+  return touchingBy(px, py, cx, cy, firstend, secondend, withinJointGap);
 }
 
 namespace {
@@ -82,7 +99,6 @@ Touch touchingWithin(const CadObject& p, const CadObject& c, int32_t tolerance) 
 }  // namespace
 
 Touch touching(const CadObject& p, const CadObject& c) { return touchingWithin(p, c, closingTolerance()); }
-Touch joint(const CadObject& p, const CadObject& c) { return touchingWithin(p, c, ROUNDINGGAP + 1); }
 
 void drawOffset(const CadObject& o) {
   TForm_Quorvik& f = *Form_Quorvik;

@@ -1,4 +1,5 @@
-// Offsetting every chain of the objects marked in an offset window.
+// Offsetting every contour of the objects marked in an offset window, each
+// to its own side.
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "geometry/geometry_internal.h"
 #include "toolpath/offset_internal.h"
 #include "toolpath/offset_window.h"
+#include "toolpath/pocket_loop.h"
 
 using namespace offsetting;
 
@@ -143,16 +145,65 @@ class WindowOffset {
   struct Run {
     int32_t first = -1, last = -1;
   };
+  struct Point {
+    int32_t x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+  };
+  // One piece of a contour, entered at its second end when `reversed`.
+  struct Step {
+    int32_t obj = -1;
+    bool reversed = false;
+  };
+  // The pieces of one contour in travel order, and the side all of them
+  // are offset to: +1 where the cross product of the travel and a point is
+  // positive, -1 the other side, 0 not yet decided.
+  struct Contour {
+    std::vector<Step> steps;
+    bool closed = false;
+    bool focus = false;  // holds the piece the user clicked beside
+    std::vector<pocketloop::Element> loop;
+    double area = 0;
+    pocketloop::Extent extent;
+    int depth = 0;  // how many closed contours of the window it lies in
+    int side = 0;
+  };
+  // A contour being followed: nodes[i] is where steps[i] is entered and
+  // nodes[i + 1] where it is left.
+  struct Path {
+    std::vector<Step> steps;
+    std::vector<Point> nodes;
+  };
+  // The piece that goes on from an end, and the end it is entered at.
+  struct Next {
+    int32_t obj = -1;
+    bool second = false;
+    double distance = 0;
+  };
+
   Run makeRun(int32_t p);
   bool candidate(int32_t k) const {
-    return selectedobj[k] && !offsetdoneobj[k] && k != f_.offsetobj &&
-           (objects[k].kind == KindLine || objects[k].kind == KindArc);
+    return selectedobj[k] && !taken_[k] && (objects[k].kind == KindLine || objects[k].kind == KindArc);
   }
   int64_t cellOf(int32_t v) const { return v >= 0 ? v / cell_ : -((-int64_t{v} - 1) / cell_) - 1; }
   void addEnd(int32_t x, int32_t y, int32_t i) { ends_[keyOf(cellOf(x), cellOf(y))].push_back(i); }
-  int32_t nextTouching(int32_t from) const;
+  Next exactAt(Point p, int32_t from) const;
+  Next nearAt(Point p) const;
+  static Point endOf(const Step& s, bool leaving) {
+    const CadObject& o = objects[s.obj];
+    return s.reversed == leaving ? Point{o.x1, o.y1} : Point{o.x2, o.y2};
+  }
+  void push(Path& path, Step s);
+  void extend(Path& path, int32_t& from);
+  void reverse(Path& path);
+  void place(const Path& path, size_t from, int32_t value) {
+    for (size_t k = from; k < path.steps.size(); ++k)
+      placed_[path.steps[k].obj] = value < 0 ? value : static_cast<int32_t>(k);
+  }
+  void findContours(int32_t start, Point fromend[2], bool focus);
+  void shape(Contour& c) const;
+  int sideOf(const Step& s, double px, double py) const;
+  void offsetContour(const Contour& c, int side);
   void offsetOne(int32_t k);
-  void follow();
 
   TForm_Quorvik& f_;
   int32_t n_ = 0;
@@ -160,11 +211,14 @@ class WindowOffset {
   int32_t tempfirst_ = -1, templast_ = -1;
   std::vector<int32_t> parent_;  // for every object below n: the source it stands for
   std::vector<uint8_t> made_;    // by source: an offset of it exists
+  std::vector<uint8_t> taken_;   // by object: placed in a contour
+  std::vector<int32_t> placed_;  // by object: its step in the path being followed, or -1
   // The marked lines and arcs by the cells their ends lie in, each list in
-  // the order of the drawing; ends within a rounding of each other lie in
-  // the same or neighbouring cells.
+  // the order of the drawing; ends within the drawing tolerance of each
+  // other lie in the same or neighbouring cells.
   std::unordered_map<uint64_t, std::vector<int32_t>> ends_;
   int64_t cell_ = 1;
+  std::vector<Contour> contours_;
 };
 
 WindowOffset::Run WindowOffset::makeRun(int32_t p) {
@@ -179,81 +233,225 @@ WindowOffset::Run WindowOffset::makeRun(int32_t p) {
   return {r.first, r.last};
 }
 
-// The chain goes on with an object that shares an end with the last one,
-// wherever it lies: the lowest-indexed from `from` on, failing that the
-// lowest-indexed before it. Only where no object shares an end does one go
-// on whose end lies within a rounding of one (ends rounded each on its own
-// can miss by a unit or two): the nearest. A contour drawn a little beside
-// this one, or a line ending just short of its corner, is never taken for
-// the next piece of it.
-int32_t WindowOffset::nextTouching(int32_t from) const {
-  const CadObject& K = objects[f_.offsetobj];
-  const int32_t kx[2] = {K.x1, K.x2}, ky[2] = {K.y1, K.y2};
-  const auto sharesEnd = [&](const CadObject& c, int32_t x, int32_t y) {
-    return (c.x1 == x && c.y1 == y) || (c.x2 == x && c.y2 == y);
-  };
-  int32_t ahead = -1, behind = -1;
-  for (int end = 0; end < 2; ++end) {
-    auto it = ends_.find(keyOf(cellOf(kx[end]), cellOf(ky[end])));
-    if (it == ends_.end()) continue;
-    for (const int32_t q : it->second) {
-      if (q >= from && ahead >= 0 && q >= ahead) break;
-      if (q < from && behind >= 0) continue;
-      if (!candidate(q) || !sharesEnd(objects[q], kx[end], ky[end])) continue;
-      (q >= from ? ahead : behind) = q;
-    }
+// The piece with an end exactly at p, wherever it lies: the lowest-indexed
+// from `from` on, failing that the lowest-indexed before it.
+WindowOffset::Next WindowOffset::exactAt(Point p, int32_t from) const {
+  Next ahead, behind;
+  auto it = ends_.find(keyOf(cellOf(p.x), cellOf(p.y)));
+  if (it == ends_.end()) return {};
+  for (const int32_t q : it->second) {
+    if (q >= from && ahead.obj >= 0) break;
+    if (q < from && behind.obj >= 0) continue;
+    if (!candidate(q)) continue;
+    const CadObject& c = objects[q];
+    const bool first = c.x1 == p.x && c.y1 == p.y, second = c.x2 == p.x && c.y2 == p.y;
+    if (!first && !second) continue;
+    (q >= from ? ahead : behind) = Next{q, !first, 0};
   }
-  if (ahead >= 0) return ahead;
-  if (behind >= 0) return behind;
+  return ahead.obj >= 0 ? ahead : behind;
+}
 
-  int32_t near = -1;
-  double neard = 0;
-  for (int end = 0; end < 2; ++end) {
-    const int32_t x = kx[end], y = ky[end];
-    const int64_t cx = cellOf(x), cy = cellOf(y);
-    for (int64_t i = cx - 1; i <= cx + 1; ++i)
-      for (int64_t j = cy - 1; j <= cy + 1; ++j) {
-        auto it = ends_.find(keyOf(i, j));
-        if (it == ends_.end()) continue;
-        for (const int32_t q : it->second) {
-          if (!candidate(q)) continue;
-          const CadObject& c = objects[q];
-          for (const auto& [ox, oy] : {std::pair{c.x1, c.y1}, std::pair{c.x2, c.y2}}) {
-            const int64_t dx = int64_t{ox} - x, dy = int64_t{oy} - y;
-            if (!withinRounding(dx, dy)) continue;
-            const double d = std::hypot(static_cast<double>(dx), static_cast<double>(dy));
-            if (near < 0 || d < neard || (d == neard && q < near)) near = q, neard = d;
-          }
+// The piece with the end nearest to p within the drawing tolerance.
+WindowOffset::Next WindowOffset::nearAt(Point p) const {
+  Next best;
+  const int64_t cx = cellOf(p.x), cy = cellOf(p.y);
+  for (int64_t i = cx - 1; i <= cx + 1; ++i)
+    for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+      auto it = ends_.find(keyOf(i, j));
+      if (it == ends_.end()) continue;
+      for (const int32_t q : it->second) {
+        if (!candidate(q)) continue;
+        const CadObject& c = objects[q];
+        for (const bool second : {false, true}) {
+          const double dx = static_cast<double>(second ? c.x2 : c.x1) - p.x;
+          const double dy = static_cast<double>(second ? c.y2 : c.y1) - p.y;
+          if (!withinJointGap(dx, dy)) continue;
+          const double d = std::hypot(dx, dy);
+          if (best.obj < 0 || d < best.distance || (d == best.distance && q < best.obj)) best = Next{q, second, d};
         }
       }
+    }
+  return best;
+}
+
+// Takes the piece onto the path. Where the path comes back exactly to a
+// point it has passed, what lies between is a closed contour of its own:
+// at a point where more than two pieces meet, each contour keeps to its own.
+void WindowOffset::push(Path& path, Step s) {
+  taken_[s.obj] = 1;
+  const int32_t i = static_cast<int32_t>(path.steps.size());
+  placed_[s.obj] = i;
+  path.steps.push_back(s);
+  const Point p = endOf(s, true);
+  // A node of the path at p is an end of a piece of the path there.
+  int32_t j = -1;
+  if (auto it = ends_.find(keyOf(cellOf(p.x), cellOf(p.y))); it != ends_.end())
+    for (const int32_t q : it->second) {
+      const int32_t k = placed_[q];
+      if (k < 0) continue;
+      if (path.nodes[k] == p) j = k;
+      else if (k + 1 <= i && path.nodes[k + 1] == p) j = k + 1;
+      if (j >= 0) break;
+    }
+  if (j >= 0) {
+    Contour c;
+    c.steps.assign(path.steps.begin() + j, path.steps.end());
+    c.closed = true;
+    contours_.push_back(std::move(c));
+    place(path, j, -1);
+    path.steps.resize(j);
+    path.nodes.resize(j + 1);
+    return;
   }
-  return near;
+  path.nodes.push_back(p);
+}
+
+// Goes on from the last node while a piece meets it: one that meets it
+// exactly first, wherever it lies; only where none does, the nearest end
+// within the drawing tolerance, or the path's own start when that is as
+// near, which closes it.
+void WindowOffset::extend(Path& path, int32_t& from) {
+  while (!full_) {
+    const Point p = path.nodes.back();
+    Next next = exactAt(p, from);
+    if (next.obj < 0) {
+      next = nearAt(p);
+      const Point s = path.nodes.front();
+      const double dx = static_cast<double>(s.x) - p.x, dy = static_cast<double>(s.y) - p.y;
+      if (path.steps.size() >= 2 && withinJointGap(dx, dy) && (next.obj < 0 || std::hypot(dx, dy) <= next.distance))
+        return;
+    }
+    if (next.obj < 0) return;
+    push(path, Step{next.obj, next.second});
+    from = next.obj + 1;
+  }
+}
+
+void WindowOffset::reverse(Path& path) {
+  std::reverse(path.steps.begin(), path.steps.end());
+  for (Step& s : path.steps) s.reversed = !s.reversed;
+  std::reverse(path.nodes.begin(), path.nodes.end());
+  place(path, 0, 0);
+}
+
+// The contours through `start`, or, when it is none, through the piece
+// that meets one of the ends given. The first piece is left by the end at
+// which the lowest-indexed piece meets it; a path that does not close is
+// followed back from its start too. The contour of the first piece is the
+// clicked one when `focus`.
+void WindowOffset::findContours(int32_t start, Point fromend[2], bool focus) {
+  Path path;
+  int32_t from = 0;
+  if (start >= 0) {
+    taken_[start] = 1;
+    const CadObject& o = objects[start];
+    fromend[0] = {o.x1, o.y1}, fromend[1] = {o.x2, o.y2};
+  }
+  Next out;
+  int outend = 1;
+  for (int end = 0; end < 2; ++end) {
+    const Next e = exactAt(fromend[end], 0);
+    if (e.obj >= 0 && (out.obj < 0 || e.obj < out.obj)) out = e, outend = end;
+  }
+  if (out.obj < 0)
+    for (int end = 0; end < 2; ++end) {
+      const Next e = nearAt(fromend[end]);
+      if (e.obj >= 0 && (out.obj < 0 || e.distance < out.distance)) out = e, outend = end;
+    }
+  const size_t before = contours_.size();
+  if (start >= 0) {
+    path.nodes.push_back(fromend[1 - outend]);
+    push(path, Step{start, outend == 0});
+  } else if (out.obj >= 0) {
+    const CadObject& o = objects[out.obj];
+    const Point p = out.second ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
+    path.nodes.push_back(p);
+    push(path, Step{out.obj, out.second});
+    from = out.obj + 1;
+    start = out.obj;
+  } else {
+    return;
+  }
+  extend(path, from);
+  if (!path.steps.empty()) {
+    const Point s = path.nodes.front(), e = path.nodes.back();
+    const bool closes = path.steps.size() >= 2 &&
+                        withinJointGap(static_cast<double>(s.x) - e.x, static_cast<double>(s.y) - e.y);
+    if (!closes) {
+      reverse(path);
+      extend(path, from);
+      reverse(path);
+    }
+    place(path, 0, -1);
+    Contour c;
+    c.steps = std::move(path.steps);
+    c.closed = closes;
+    contours_.push_back(std::move(c));
+  }
+  if (focus)
+    for (size_t k = before; k < contours_.size(); ++k)
+      for (const Step& s : contours_[k].steps) contours_[k].focus = contours_[k].focus || s.obj == start;
+}
+
+// The loop, area and box of a closed contour; one that encloses nothing is
+// taken as open.
+void WindowOffset::shape(Contour& c) const {
+  if (!c.closed) return;
+  for (const Step& s : c.steps) c.loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+  c.area = pocketloop::signedArea(c.loop);
+  if (!(std::fabs(c.area) > 1.0)) {
+    c.closed = false;
+    c.loop.clear();
+    return;
+  }
+  c.extent = pocketloop::extentOf(c.loop);
+}
+
+// The side of the piece's travel on which the offset engine puts its
+// offset for the side point (px, py).
+int WindowOffset::sideOf(const Step& s, double px, double py) const {
+  const CadObject& o = objects[s.obj];
+  const int way = s.reversed ? -1 : 1;
+  if (o.kind == KindArc) {
+    const double D = f_.drilldiameter * conv.cmtomach;
+    const double R = o.radius, dc = std::hypot(static_cast<double>(o.x3) - px, static_cast<double>(o.y3) - py);
+    const bool inward = R <= D ? std::fabs(dc - R * 0.5) < std::fabs(R * 1.5 - dc) : dc < R;
+    return inward ? way : -way;  // the centre lies on the positive side of an arc run forward
+  }
+  const double cr = (static_cast<double>(o.x2) - o.x1) * (py - o.y1) - (static_cast<double>(o.y2) - o.y1) * (px - o.x1);
+  return cr > 0 ? way : -way;
+}
+
+// Every piece of the contour offset to its side, each joined to the one
+// before. The side point handed to the offset engine lies beside the
+// middle of the piece, where no other end can mislead it.
+void WindowOffset::offsetContour(const Contour& c, int side) {
+  const double D = f_.drilldiameter * conv.cmtomach, r = D / 2.0;
+  for (const Step& s : c.steps) {
+    if (full_) return;
+    const CadObject& o = objects[s.obj];
+    const int way = s.reversed ? -1 : 1;
+    if (o.kind == KindArc) {
+      const double R = o.radius, h = R <= D ? R / 2.0 : r;
+      const bool inward = side == way;
+      const double am = (static_cast<double>(o.beginangle) + o.endangle) / 2.0 / 3600.0 * PI / 180.0;
+      const double at = inward ? R - h : R + h;
+      f_.offsetsidepointx = o.x3 + at * std::cos(am), f_.offsetsidepointy = o.y3 + at * std::sin(am);
+    } else {
+      const double dx = static_cast<double>(o.x2) - o.x1, dy = static_cast<double>(o.y2) - o.y1;
+      const double l = std::hypot(dx, dy), k = l > 0 ? side * way * r / l : 0.0;
+      f_.offsetsidepointx = (o.x1 + o.x2) / 2.0 - k * dy, f_.offsetsidepointy = (o.y1 + o.y2) / 2.0 + k * dx;
+    }
+    f_.offsetobj = s.obj;
+    offsetdoneobj[s.obj] = 1;
+    offsetOne(s.obj);
+  }
 }
 
 void WindowOffset::offsetOne(int32_t k) {
   const OffsetOutcome r = f_.offsetautosegmentfunc(f_.offsetsidepointx, f_.offsetsidepointy, k, 1, 0);
   if (r == OffsetOutcome::Full) full_ = true;
   if (r == OffsetOutcome::Made && k < n_) made_[parent_[k] >= 0 ? parent_[k] : k] = 1;
-}
-
-void WindowOffset::follow() {
-  const double h0 = f_.drilldiameter * conv.cmtomach / 2.0, D = f_.drilldiameter * conv.cmtomach;
-  for (int32_t j = 0; !full_;) {
-    const int32_t k = nextTouching(j);
-    if (k < 0) break;
-    const CadObject c = objects[k];
-    const Touch touch = joint(objects[f_.offsetobj], c);
-    const double t = travelAngle(c, touch);
-    const double h = c.kind == KindArc && c.radius <= D ? c.radius / 2.0 : h0;
-    double u = h * std::sin(t * PI / 180.0), v = -h * std::cos(t * PI / 180.0);
-    if (f_.offsetside == 0) u = -u, v = -v;
-    if (touch.ff || touch.sf) f_.offsetsidepointx = c.x1 + u, f_.offsetsidepointy = c.y1 + v;
-    if (touch.fs || touch.ss) f_.offsetsidepointx = c.x2 + u, f_.offsetsidepointy = c.y2 + v;
-    f_.offsetobj = k;
-    offsetdoneobj[k] = 1;
-    offsetOne(k);
-    j = k + 1;
-  }
 }
 
 void WindowOffset::run(double fx, double fy, int32_t startcount) {
@@ -297,7 +495,9 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);
   made_.assign(n_, 0);
-  cell_ = ROUNDINGGAP + 1;
+  taken_.assign(n_, 0);
+  placed_.assign(n_, -1);
+  cell_ = static_cast<int64_t>(std::ceil(JOINTGAP));
   for (int32_t i = 0; i < n_; ++i) {
     const CadObject& o = objects[i];
     if (!selectedobj[i] || (o.kind != KindLine && o.kind != KindArc)) continue;
@@ -305,21 +505,92 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
     if (cellOf(o.x2) != cellOf(o.x1) || cellOf(o.y2) != cellOf(o.y1)) addEnd(o.x2, o.y2, i);
   }
 
-  // The first chain, from the focus object whether or not it is marked,
-  // then every further chain from its lowest-indexed object.
-  if (f_.offsetobj >= 0 && f_.offsetobj < n_) {
-    selectedobj[f_.offsetobj] = 1;
-    offsetOne(f_.offsetobj);
-    offsetdoneobj[f_.offsetobj] = 1;
-    follow();
+  // The contours: first the one the user clicked beside (through the focus
+  // object, or through the pieces that meet the ends of a focus object that
+  // has no offset of its own), then every further one from its
+  // lowest-indexed piece.
+  const int32_t first = f_.offsetobj;
+  const bool firstvalid = first >= 0 && first < n_;
+  const bool firstpiece = firstvalid && (objects[first].kind == KindLine || objects[first].kind == KindArc);
+  if (firstvalid) {
+    selectedobj[first] = 1;
+    const CadObject& o = objects[first];
+    Point fe[2] = {{o.x1, o.y1}, {o.x2, o.y2}};
+    if (o.kind == KindPoint) fe[1] = fe[0];
+    findContours(firstpiece ? first : -1, fe, true);
   }
-  for (int32_t k = 0; k < n_ && !full_; ++k) {
+  for (int32_t k = 0; k < n_; ++k) {
     if (!candidate(k)) continue;
-    f_.offsetchainopen = 0;
-    offsetOne(k);
-    f_.offsetobj = k;
-    offsetdoneobj[k] = 1;
-    follow();
+    Point none[2];
+    findContours(k, none, false);
+  }
+  for (Contour& c : contours_) shape(c);
+
+  // The side of each contour. The clicked one: the side of the click,
+  // inside or outside it. Every other closed one by its nesting against the
+  // clicked one: as deep, the same side; one level deeper or shallower,
+  // the other side. Open ones, and closed ones when the clicked contour is
+  // open, by the side point the contour before left.
+  Contour* clicked = nullptr;
+  for (Contour& c : contours_)
+    if (c.focus) clicked = &c;
+  bool clickedinside = false;
+  if (clicked && clicked->closed) {
+    clickedinside = pocketloop::inside(clicked->loop, fx, fy);
+    // The closed contours by the left edge of their box, with the farthest
+    // right edge of those before: the ones that can hold a point lie just
+    // before the first whose box starts to its right.
+    std::vector<const Contour*> byx;
+    for (const Contour& c : contours_)
+      if (c.closed) byx.push_back(&c);
+    std::sort(byx.begin(), byx.end(), [](const Contour* a, const Contour* b) { return a->extent.x0 < b->extent.x0; });
+    std::vector<double> reach(byx.size());
+    for (size_t i = 0; i < byx.size(); ++i)
+      reach[i] = std::max(i ? reach[i - 1] : byx[i]->extent.x1, byx[i]->extent.x1);
+    for (Contour& c : contours_) {
+      if (!c.closed) continue;
+      // A point of its first piece, halfway along.
+      const pocketloop::Element& e0 = c.loop[0];
+      double px = (e0.x1 + e0.x2) / 2.0, py = (e0.y1 + e0.y2) / 2.0;
+      if (e0.arc) {
+        const double a = std::atan2(e0.y1 - e0.cy, e0.x1 - e0.cx) + e0.turn * e0.sweep / 2.0;
+        px = e0.cx + e0.r * std::cos(a), py = e0.cy + e0.r * std::sin(a);
+      }
+      size_t i = std::upper_bound(byx.begin(), byx.end(), px,
+                                  [](double x, const Contour* e) { return x < e->extent.x0; }) -
+                 byx.begin();
+      while (i-- > 0 && reach[i] >= px) {
+        const Contour& e = *byx[i];
+        if (&e != &c && e.extent.holds(px, py) && pocketloop::inside(e.loop, px, py)) ++c.depth;
+      }
+    }
+    for (Contour& c : contours_) {
+      if (!c.closed) continue;
+      const bool in = ((c.depth - clicked->depth) % 2 == 0) == clickedinside;
+      c.side = (c.area > 0) == in ? 1 : -1;
+    }
+  } else if (clicked) {
+    // An open clicked chain: the side the click gives its clicked piece.
+    for (const Step& s : clicked->steps)
+      if (s.obj == first) clicked->side = sideOf(s, f_.offsetsidepointx, f_.offsetsidepointy);
+  }
+
+  // The clicked contour first, then the others in the order they were found.
+  if (!firstpiece && firstvalid) {
+    offsetOne(first);
+    offsetdoneobj[first] = 1;
+  }
+  std::vector<const Contour*> order;
+  if (clicked) order.push_back(clicked);
+  for (const Contour& c : contours_)
+    if (&c != clicked) order.push_back(&c);
+  bool firstcontour = true;
+  for (const Contour* c : order) {
+    if (full_) break;
+    if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
+    firstcontour = false;
+    if (c->steps.empty()) continue;
+    offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));
   }
 
   if (anytemp_) {

@@ -80,6 +80,22 @@ double distanceTo(const Element& e, V q) {
 
 }  // namespace
 
+Element elementOf(int32_t i, bool fwd) {
+  const CadObject& o = objects[i];
+  Element e;
+  e.source = i;
+  e.backward = !fwd;
+  e.arc = o.kind == KindArc;
+  e.x1 = fwd ? o.x1 : o.x2, e.y1 = fwd ? o.y1 : o.y2;
+  e.x2 = fwd ? o.x2 : o.x1, e.y2 = fwd ? o.y2 : o.y1;
+  if (e.arc) {
+    e.cx = o.x3, e.cy = o.y3, e.r = std::fabs(static_cast<double>(o.radius));
+    e.turn = fwd ? 1 : -1;
+    e.sweep = (static_cast<double>(o.endangle) - o.beginangle) / 3600.0 * PI / 180.0;
+  }
+  return e;
+}
+
 std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance) {
   const TForm_Quorvik& f = *Form_Quorvik;
   const int32_t n = std::min(f.objnum, MAXOBJECTS);
@@ -90,23 +106,8 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance) 
     if (objects[i].kind != KindLine && objects[i].kind != KindArc) return {};
     members.push_back(i);
   }
-  const auto element = [](int32_t i, bool fwd) {
-    const CadObject& o = objects[i];
-    Element e;
-    e.source = i;
-    e.backward = !fwd;
-    e.arc = o.kind == KindArc;
-    e.x1 = fwd ? o.x1 : o.x2, e.y1 = fwd ? o.y1 : o.y2;
-    e.x2 = fwd ? o.x2 : o.x1, e.y2 = fwd ? o.y2 : o.y1;
-    if (e.arc) {
-      e.cx = o.x3, e.cy = o.y3, e.r = std::fabs(static_cast<double>(o.radius));
-      e.turn = fwd ? 1 : -1;
-      e.sweep = (static_cast<double>(o.endangle) - o.beginangle) / 3600.0 * PI / 180.0;
-    }
-    return e;
-  };
   if (!selectedobj[start]) return {};
-  std::vector<Element> loop{element(start, forward)};
+  std::vector<Element> loop{elementOf(start, forward)};
   if (loop[0].arc && loop[0].sweep <= 0) return {};
   std::vector<uint8_t> used(n, 0);
   used[start] = 1;
@@ -135,7 +136,7 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance) 
     if (loop.size() >= 2 && near(end, first) && (best < 0 || dist(end, first) <= bestd)) return loop;
     if (best < 0) return {};
     used[best] = 1;
-    loop.push_back(element(best, bestfwd));
+    loop.push_back(elementOf(best, bestfwd));
     if (loop.back().arc && loop.back().sweep <= 0) return {};
   }
   if (loop.size() >= 2 && near(endOf(loop.back()), first)) return loop;
@@ -153,6 +154,17 @@ bool insidePolygon(const std::vector<V>& p, double x, double y) {
 }  // namespace
 
 bool inside(const std::vector<Element>& loop, double x, double y) { return insidePolygon(polygon(loop), x, y); }
+
+double signedArea(const std::vector<Element>& loop) {
+  // The polygon of the ends, and for each arc the part between its chord
+  // and itself.
+  double a = 0;
+  for (const Element& e : loop) {
+    a += cross(startOf(e), endOf(e));
+    if (e.arc) a += e.turn * e.r * e.r * (e.sweep - std::sin(e.sweep));
+  }
+  return a * 0.5;
+}
 
 namespace {
 
@@ -211,6 +223,21 @@ Box boxOf(const Element& e) {
   const V c{e.cx, e.cy};
   return arcBox(c, e.r, startOf(e), endOf(e), std::atan2(e.y1 - e.cy, e.x1 - e.cx), e.turn * e.sweep);
 }
+
+}  // namespace
+
+Extent extentOf(const std::vector<Element>& loop) {
+  Extent x;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const Box b = boxOf(loop[i]);
+    if (i == 0) x = {b.x0, b.y0, b.x1, b.y1};
+    x.x0 = std::min(x.x0, b.x0), x.y0 = std::min(x.y0, b.y0);
+    x.x1 = std::max(x.x1, b.x1), x.y1 = std::max(x.y1, b.y1);
+  }
+  return x;
+}
+
+namespace {
 
 // Unit tangent of an element at its start or end, as travelled.
 V tangent(const Element& e, bool atend) {

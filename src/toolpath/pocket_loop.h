@@ -21,6 +21,10 @@ struct Element {
   bool backward = false;                  // travelled from the source's second end to its first
 };
 
+// Object i (a line or an arc) as an element, travelled from its first end
+// when `forward`.
+Element elementOf(int32_t i, bool forward);
+
 // The members marked in `selectedobj` (lines and arcs) chained from
 // `start` into one closed loop, travelled along `start` from its first end
 // when `forward`. Empty when they do not close, or hold something else.
@@ -28,6 +32,16 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance);
 
 // Whether (x, y) lies inside the loop.
 bool inside(const std::vector<Element>& loop, double x, double y);
+// The area the loop encloses, above 0 when its inside lies on the side of
+// its travel where the cross product of the travel and a point is positive
+// (arcs taken as arcs).
+double signedArea(const std::vector<Element>& loop);
+// The smallest box round the loop.
+struct Extent {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+Extent extentOf(const std::vector<Element>& loop);
 
 // The inside of the loop at `distance` or more from it, as the closed
 // loops that bound it: one loop while the inside holds together, one for

@@ -35,10 +35,14 @@ Segment unordered(Segment s) {
   if (std::make_pair(s[2], s[3]) < std::make_pair(s[0], s[1])) std::swap(s[0], s[2]), std::swap(s[1], s[3]);
   return s;
 }
-// The ring a tool radius R inside a rectangle, with sharp corners.
+// The ring a tool radius R inside a rectangle (outside for R below 0),
+// with sharp corners.
 std::vector<Segment> ringInside(Box r, int32_t R) {
   const int32_t x0 = r.x0 + R, y0 = r.y0 + R, x1 = r.x1 - R, y1 = r.y1 - R;
   return {{x0, y0, x1, y0}, {x0, y1, x1, y1}, {x1, y0, x1, y1}, {x0, y0, x0, y1}};
+}
+bool within(Box inner, Box outer) {
+  return inner.x0 > outer.x0 && inner.y0 > outer.y0 && inner.x1 < outer.x1 && inner.y1 < outer.y1;
 }
 
 constexpr Box boxA{0, 0, 20000, 12000};
@@ -68,14 +72,44 @@ const NearDrawing drawings[] = {
     {"a rectangle inside A, a corner off A's", {boxA, {8000, GAP, 20000 - GAP, 8000}}, {}, 20000 - GAP, GAP, -1, 1},
 };
 
+// The fillet command with a radius of 2 mm, snapping off; the corner goes
+// where the view shows (300, 300).
+engine::MachinePoint armFillet(EngineFixture& x) {
+  if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+  Form_Pocket->PocketOp = 4;
+  x.f.offsetauto = 1;
+  x.f.filletradius = 0.2;
+  x.f.snapon = 0;
+  return engine::viewToMachine(engine::clickView(x.f, 300, 300));
+}
+
+// One click; then no message and one arc of 2 mm after `before`, its
+// centre a radius from the corner toward (sx, sy).
+void clickFillet(EngineFixture& x, engine::MachinePoint click, engine::MachinePoint at, int sx, int sy) {
+  const int32_t before = x.f.objnum;
+  const engine::ScreenPoint p = engine::machineToScreen(x.f, click);
+  x.click(p.x, p.y);
+  Form_Pocket->PocketOp = -1;
+  EXPECT_TRUE(x.user->boxes().empty()) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
+  EXPECT_EQ(x.f.objnum, before + 1);
+  if (x.f.objnum != before + 1) return;
+  const CadObject& arc = objects[before];
+  const int32_t r = roundhalf(0.2 * conv.cmtomach);
+  EXPECT_EQ(arc.kind, KindArc);
+  EXPECT_NEAR(arc.radius, r, 1);
+  EXPECT_NEAR(arc.x3, at.x + sx * r, 2);
+  EXPECT_NEAR(arc.y3, at.y + sy * r, 2);
+}
+
 }  // namespace nearcontours
 
 using namespace nearcontours;
 
 TEST(NearContours, WindowOffsetGivesEveryContourARingOfItsOwn) {
   // A click inside A near its bottom side, a window round everything: every
-  // rectangle gets the ring a tool radius inside it, the line an offset of
-  // its own; no piece runs from one contour into another. Neither the tool
+  // rectangle beside A gets the ring a tool radius inside it, one inside A
+  // the ring outside it, the line an offset of its own; no piece runs from
+  // one contour into another. Neither the tool
   // nor the parabola step (which the closing tolerance follows) changes it.
   const struct {
     int32_t tool, parabolastep;
@@ -103,7 +137,7 @@ TEST(NearContours, WindowOffsetGivesEveryContourARingOfItsOwn) {
       const int32_t R = set.tool / 2;
       std::vector<Segment> want;
       for (const Box& r : d.rects)
-        for (const Segment& s : ringInside(r, R)) want.push_back(unordered(s));
+        for (const Segment& s : ringInside(r, within(r, boxA) ? -R : R)) want.push_back(unordered(s));
       for (const Segment& s : d.line) want.push_back(unordered({s[0] - R, s[1], s[2] - R, s[3]}));
       std::vector<Segment> got;
       for (int32_t i = sources; i < f.objnum; ++i) {
@@ -151,31 +185,41 @@ TEST(NearContours, AFilletAtAnExactCornerIsMadeWhateverLiesNear) {
   for (const NearDrawing& d : drawings) {
     SCOPED_TRACE(d.name);
     EngineFixture x;
-    if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
-    Form_Pocket->PocketOp = 4;
-    x.f.offsetauto = 1;
-    x.f.filletradius = 0.2;
-    x.f.snapon = 0;
-    // The corner goes where the view shows it.
-    const engine::MachinePoint at = engine::viewToMachine(engine::clickView(x.f, 300, 300));
+    const engine::MachinePoint at = armFillet(x);
     const int32_t ox = at.x - d.cx, oy = at.y - d.cy;
     for (const Segment& s : d.line) x.add(makeLine(ox + s[0], oy + s[1], ox + s[2], oy + s[3]));
     for (const Box& r : d.rects)
       for (const CadObject& o : fourLines({ox + r.x0, oy + r.y0, ox + r.x1, oy + r.y1})) x.add(o);
-    const int32_t before = x.f.objnum;
-    const engine::ScreenPoint p = engine::machineToScreen(
-        x.f, {at.x + d.sx * roundhalf(0.08 * conv.cmtomach), at.y + d.sy * roundhalf(0.03 * conv.cmtomach)});
-    x.click(p.x, p.y);
-    Form_Pocket->PocketOp = -1;
-
-    EXPECT_TRUE(x.user->boxes().empty()) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
-    EXPECT_EQ(x.f.objnum, before + 1);
-    if (x.f.objnum != before + 1) continue;
-    const CadObject& arc = objects[before];
-    const int32_t r = roundhalf(0.2 * conv.cmtomach);
-    EXPECT_EQ(arc.kind, KindArc);
-    EXPECT_NEAR(arc.radius, r, 1);
-    EXPECT_NEAR(arc.x3, at.x + d.sx * r, 2);
-    EXPECT_NEAR(arc.y3, at.y + d.sy * r, 2);
+    clickFillet(x, {at.x + d.sx * roundhalf(0.08 * conv.cmtomach), at.y + d.sy * roundhalf(0.03 * conv.cmtomach)}, at,
+                d.sx, d.sy);
   }
+}
+
+TEST(NearContours, AFilletWhereTwoSquaresTouchRoundsTheClickedSquaresCorner) {
+  // Squares A (down and left of the shared corner) and B (up and right),
+  // drawn one after the other either way round and crosswise; a click just
+  // inside either square's corner, nearer the one side or the other.
+  const int32_t S = 12000;
+  const std::vector<CadObject> a = fourLines({-S, -S, 0, 0}), b = fourLines({0, 0, S, S});
+  const std::vector<std::vector<CadObject>> orders = {
+      {a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]},
+      {b[0], b[1], b[2], b[3], a[0], a[1], a[2], a[3]},
+      {b[3], a[2], b[0], a[1], a[3], b[2], a[0], b[1]},
+  };
+  for (size_t order = 0; order < orders.size(); ++order)
+    for (const int side : {-1, 1})
+      for (const bool nearerx : {true, false}) {
+        SCOPED_TRACE("order " + std::to_string(order) + (side < 0 ? ", in A" : ", in B") +
+                     (nearerx ? ", nearer the side along x" : ", nearer the side along y"));
+        EngineFixture x;
+        const engine::MachinePoint at = armFillet(x);
+        for (CadObject o : orders[order]) {
+          o.x1 += at.x, o.x2 += at.x, o.y1 += at.y, o.y2 += at.y;
+          x.add(o);
+        }
+        const double along = 0.08 * conv.cmtomach, off = 0.03 * conv.cmtomach;
+        clickFillet(x,
+                    {at.x + side * roundhalf(nearerx ? along : off), at.y + side * roundhalf(nearerx ? off : along)},
+                    at, side, side);
+      }
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <random>
 #include <map>
 #include <sstream>
 #include <string>
@@ -25,24 +27,41 @@ constexpr double PI = 3.14159265358979;
 
 // Lines and arcs in millimetres, the way a drafting program writes them:
 // an arc runs counter-clockwise from its start angle to its end angle.
+// Written with every digit, or, given `decimals`, to that many decimals
+// (as many programs write), turned by `turn` degrees about the origin.
 struct Shape {
   const char* name;
   std::string entities;
   int count = 0;
   bool closed = true;
-  void line(double x1, double y1, double x2, double y2) {
+  int decimals = -1;
+  double turn = 0;
+  std::vector<std::string> items;  // each entity on its own
+  void turned(double& x, double& y) const {
+    const double t = turn * PI / 180, tx = x * std::cos(t) - y * std::sin(t), ty = x * std::sin(t) + y * std::cos(t);
+    x = tx, y = ty;
+  }
+  void add(const std::string& kind, std::initializer_list<std::pair<int, double>> values) {
     std::ostringstream s;
-    s.precision(17);
-    s << "0\nLINE\n8\n0\n10\n" << x1 << "\n20\n" << y1 << "\n11\n" << x2 << "\n21\n" << y2 << "\n";
+    if (decimals >= 0) s << std::fixed << std::setprecision(decimals);
+    else s.precision(17);
+    s << "0\n" << kind << "\n8\n0\n";
+    for (const auto& [code, v] : values) s << code << "\n" << v << "\n";
     entities += s.str();
+    items.push_back(s.str());
     ++count;
   }
+  void line(double x1, double y1, double x2, double y2) {
+    turned(x1, y1), turned(x2, y2);
+    add("LINE", {{10, x1}, {20, y1}, {11, x2}, {21, y2}});
+  }
   void arc(double cx, double cy, double r, double a0, double a1) {
-    std::ostringstream s;
-    s.precision(17);
-    s << "0\nARC\n8\n0\n10\n" << cx << "\n20\n" << cy << "\n40\n" << r << "\n50\n" << a0 << "\n51\n" << a1 << "\n";
-    entities += s.str();
-    ++count;
+    turned(cx, cy);
+    if (turn != 0) {
+      // Angles as drafting programs write them, from 0 up to 360.
+      a0 = std::fmod(a0 + turn + 720, 360), a1 = std::fmod(a1 + turn + 720, 360);
+    }
+    add("ARC", {{10, cx}, {20, cy}, {40, r}, {50, a0}, {51, a1}});
   }
   std::string dxf() const {
     return "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
@@ -51,8 +70,8 @@ struct Shape {
 };
 
 // Each shape starts with its bottom line, drawn left to right.
-Shape roundedRectangle(const char* name, double x, double y, double w, double h, double r) {
-  Shape s{name};
+Shape roundedRectangle(const char* name, double x, double y, double w, double h, double r, Shape s = {}) {
+  s.name = name;
   s.line(x + r, y, x + w - r, y);
   s.arc(x + w - r, y + r, r, 270, 360);
   s.line(x + w, y + r, x + w, y + h - r);
@@ -63,8 +82,8 @@ Shape roundedRectangle(const char* name, double x, double y, double w, double h,
   s.arc(x + r, y + r, r, 180, 270);
   return s;
 }
-Shape slot(const char* name, double x, double y, double length, double r) {
-  Shape s{name};
+Shape slot(const char* name, double x, double y, double length, double r, Shape s = {}) {
+  s.name = name;
   s.line(x, y, x + length, y);
   s.arc(x + length, y + r, r, -90, 90);
   s.line(x + length, y + 2 * r, x, y + 2 * r);
@@ -302,5 +321,265 @@ TEST(ImportedJoints, EndsMergeWithinARoundingWhereverTheyLieAndNoFurther) {
         const bool same = objects[i].x1 == objects[j].x1 && objects[i].y1 == objects[j].y1;
         EXPECT_EQ(same, r.group[i] == r.group[j]) << "starts " << j << " and " << i;
       }
+  }
+}
+
+namespace {
+
+// A rectangle from its bottom left corner, counter-clockwise; its right
+// side stops `shortby` millimetres before the corner.
+Shape rectangle(const char* name, double x, double y, double w, double h, double shortby = 0, Shape s = {}) {
+  s.name = name;
+  s.line(x, y, x + w, y);
+  s.line(x + w, y, x + w, y + h - shortby);
+  s.line(x + w, y + h, x, y + h);
+  s.line(x, y + h, x, y);
+  return s;
+}
+// A circle as two half arcs, the way a polyline holds one.
+Shape halfArcs(const char* name, double cx, double cy, double r, Shape s = {}) {
+  s.name = name;
+  s.arc(cx, cy, r, 270, 90);
+  s.arc(cx, cy, r, 90, 270);
+  return s;
+}
+// A D: a straight back closed by a half circle.
+Shape letterD(const char* name, double x, double y, double r, Shape s = {}) {
+  s.name = name;
+  s.line(x, y + 2 * r, x, y);
+  s.arc(x, y + r, r, -90, 90);
+  return s;
+}
+
+Shape twoDecimals(double turn) {
+  Shape s;
+  s.decimals = 2;
+  s.turn = turn;
+  return s;
+}
+
+// Several contours in one window, the first one clicked beside its first
+// piece, with the side each ring must lie on. The file holds the pieces in
+// `order` (positions in the contours' pieces taken one after another), or
+// as the contours give them.
+struct Drawing {
+  std::string name;
+  std::vector<Shape> contours;
+  std::vector<bool> inside;
+  std::vector<int> order;
+};
+
+struct Written {
+  std::vector<int> contourOf;  // by object: its contour
+  int clicked = 0;             // object of the clicked piece
+};
+
+// Imports the drawing and marks every object as the window does; the
+// clicked piece is the first contour's `piece`.
+Written importDrawing(const Drawing& d, uint8_t axes, int32_t origin, int piece = 0) {
+  std::vector<std::pair<int, const std::string*>> pieces;
+  for (size_t c = 0; c < d.contours.size(); ++c)
+    for (const std::string& item : d.contours[c].items) pieces.push_back({static_cast<int>(c), &item});
+  std::vector<int> order = d.order;
+  if (order.empty())
+    for (size_t i = 0; i < pieces.size(); ++i) order.push_back(static_cast<int>(i));
+  Shape file{"file"};
+  Written w;
+  for (size_t k = 0; k < order.size(); ++k) {
+    file.entities += *pieces[order[k]].second;
+    ++file.count;
+    w.contourOf.push_back(pieces[order[k]].first);
+    if (order[k] == piece) w.clicked = static_cast<int>(k);
+  }
+  importDxf(file, axes, origin);
+  for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) selectedobj[i] = 1;
+  return w;
+}
+
+// The point 300 units off the middle of a piece on the given side of the
+// contour it belongs to.
+std::pair<double, double> clickBeside(const CadObject& o, const std::vector<CadObject>& contour, bool inside) {
+  const auto [mx, my] = middleOf(o);
+  double nx, ny;
+  if (o.kind == KindArc) {
+    const double l = std::hypot(mx - o.x3, my - o.y3);
+    nx = (mx - o.x3) / l, ny = (my - o.y3) / l;
+  } else {
+    const double l = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1);
+    nx = -(double(o.y2) - o.y1) / l, ny = (double(o.x2) - o.x1) / l;
+  }
+  if (enclosed(contour, mx + 300 * nx, my + 300 * ny) != inside) nx = -nx, ny = -ny;
+  return {mx + 300 * nx, my + 300 * ny};
+}
+
+// Each end of a ring's pieces meets one end of another of its pieces, the
+// way the offset engine joins them: at one point, or, where the sources
+// meet at a tangent a few units off, within 0.05 mm.
+void expectClosedRing(const std::vector<CadObject>& ring) {
+  const double gap = 0.005 * conv.cmtomach;
+  for (size_t i = 0; i < ring.size(); ++i)
+    for (const bool second : {false, true}) {
+      const double x = second ? ring[i].x2 : ring[i].x1, y = second ? ring[i].y2 : ring[i].y1;
+      int meeting = 0;
+      for (size_t j = 0; j < ring.size(); ++j)
+        if (j != i)
+          meeting += (std::hypot(x - ring[j].x1, y - ring[j].y1) <= gap) +
+                     (std::hypot(x - ring[j].x2, y - ring[j].y2) <= gap);
+      EXPECT_EQ(meeting, 1) << "piece " << i << (second ? ", second end" : ", first end");
+    }
+}
+
+// Every offset piece lies a tool radius (900 units) from the contour it is
+// nearest to, on that contour's side; each contour has a ring of as many
+// pieces, closed.
+void expectRings(const Drawing& d, const Written& w, int32_t sources) {
+  const int count = static_cast<int>(d.contours.size());
+  std::vector<std::vector<CadObject>> contour(count), ring(count);
+  for (int32_t i = 0; i < sources; ++i) contour[w.contourOf[i]].push_back(objects[i]);
+  for (int32_t k = sources; k < Form_Quorvik->objnum; ++k) {
+    const auto [mx, my] = middleOf(objects[k]);
+    int best = 0;
+    double bestd = 1e18;
+    for (int c = 0; c < count; ++c)
+      for (const CadObject& o : contour[c])
+        if (const double dist = distanceTo(o, mx, my); dist < bestd) bestd = dist, best = c;
+    EXPECT_NEAR(bestd, 900, 3) << "piece " << k - sources;
+    EXPECT_EQ(enclosed(contour[best], mx, my), d.inside[best]) << "piece " << k - sources << " of contour " << best;
+    ring[best].push_back(objects[k]);
+  }
+  for (int c = 0; c < count; ++c) {
+    SCOPED_TRACE("contour " + std::to_string(c));
+    EXPECT_EQ(ring[c].size(), contour[c].size());
+    expectClosedRing(ring[c]);
+  }
+}
+
+void offsetDrawing(const Drawing& d, uint8_t axes, int32_t origin, int piece) {
+  const Written w = importDrawing(d, axes, origin, piece);
+  TForm_Quorvik& f = *Form_Quorvik;
+  ASSERT_EQ(f.objnum, static_cast<int32_t>(w.contourOf.size()));
+  const int32_t sources = f.objnum;
+  f.drilldiameter = 1800 / conv.cmtomach;
+  f.duplicate = 1;
+  std::vector<CadObject> first;
+  for (int32_t i = 0; i < sources; ++i)
+    if (w.contourOf[i] == 0) first.push_back(objects[i]);
+  const auto [cx, cy] = clickBeside(objects[w.clicked], first, d.inside[0]);
+  f.offsetobj = w.clicked;
+  f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
+  expectRings(d, w, sources);
+}
+
+std::vector<Drawing> drawingsAsWritten() {
+  std::vector<Drawing> rows;
+  for (const double turn : {17.0, 61.0, 163.0, 241.0})
+    for (const bool in : {true, false}) {
+      const std::string side = in ? ", clicked inside" : ", clicked outside";
+      rows.push_back({"rounded rectangle to 2 decimals turned " + std::to_string(turn) + side,
+                      {roundedRectangle("", 10, 20, 60, 40, 8, twoDecimals(turn))}, {in}, {}});
+      rows.push_back({"slot to 2 decimals turned " + std::to_string(turn) + side,
+                      {slot("", 15, 15, 40, 7.3, twoDecimals(turn))}, {in}, {}});
+    }
+  for (const bool in : {true, false}) {
+    const std::string side = in ? ", clicked inside" : ", clicked outside";
+    rows.push_back({"rectangle left open by 0.02 mm" + side, {rectangle("", 10, 10, 50, 30, 0.02)}, {in}, {}});
+    rows.push_back({"circle of two half arcs" + side, {halfArcs("", 40, 40, 15)}, {in}, {}});
+    rows.push_back({"D" + side, {letterD("", 30, 10, 15)}, {in}, {}});
+  }
+  // A plate with a rectangular hole and a slot hole, and a part beside it;
+  // the pieces in no chain order, some contours' pieces between others'.
+  const Shape plate = rectangle("", 0, 0, 100, 60), hole = rectangle("", 10, 10, 30, 30),
+              slothole = slot("", 55, 20, 25, 6), part = rectangle("", 120, 0, 30, 30);
+  const std::vector<int> mixed = {13, 2, 6, 0, 9, 15, 4, 11, 1, 7, 14, 3, 10, 5, 12, 8};
+  rows.push_back({"plate with two holes and a part, clicked outside the plate", {plate, hole, slothole, part},
+                  {false, true, true, false}, mixed});
+  rows.push_back({"plate with two holes and a part, clicked inside a hole", {hole, plate, slothole, part},
+                  {true, false, true, false}, mixed});
+  // Two squares touching at one corner, in two drawing orders.
+  const Shape a = rectangle("", 0, 0, 20, 20), b = rectangle("", 20, 20, 20, 20);
+  for (const bool in : {true, false}) {
+    const std::string side = in ? ", clicked inside" : ", clicked outside";
+    rows.push_back({"squares touching at a corner" + side, {a, b}, {in, in}, {}});
+    rows.push_back(
+        {"squares touching at a corner, drawn crosswise" + side, {a, b}, {in, in}, {1, 5, 0, 6, 4, 2, 7, 3}});
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetGivesEveryContourAsProgramsWriteItOneRingOnItsSide) {
+  // On the shipped axes (origin bottom left, y up) and on left-handed
+  // ones, clicked beside each piece of the first contour in turn.
+  for (const Drawing& d : drawingsAsWritten())
+    for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}})
+      for (int piece = 0; piece < d.contours[0].count; ++piece) {
+        SCOPED_TRACE(d.name + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin) +
+                     ", beside piece " + std::to_string(piece));
+        offsetDrawing(d, axes, origin, piece);
+      }
+}
+
+TEST(ImportedJoints, WindowOffsetRingsNeverEnterThePart) {
+  // Plates turned at any angle, written to 2 decimals, with a rectangular
+  // hole, a slot hole and a round hole, a part beside them, the pieces in
+  // any order, clicked outside the plate: every ring lies a tool radius or
+  // more from every contour, and never in the material (inside the plate
+  // but in no hole, or inside the part).
+  std::mt19937 rng(64);
+  std::uniform_real_distribution<double> angle(0, 360), size(0, 1);
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const Shape w = twoDecimals(angle(rng));
+    const double W = 90 + 30 * size(rng), H = 60 + 20 * size(rng);
+    Drawing d{"plate",
+              {roundedRectangle("", 0, 0, W, H, 2 + 6 * size(rng), w),
+               rectangle("", 8, 8, 20 + 10 * size(rng), 15 + 10 * size(rng), 0, w),
+               slot("", 50, 10, 10 + 10 * size(rng), 4 + 3 * size(rng), w),
+               halfArcs("", 60, H - 15, 5 + 4 * size(rng), w),
+               rectangle("", W + 10 + 5 * size(rng), 0, 20 + 10 * size(rng), 20 + 10 * size(rng), 0, w)},
+              {false, true, true, true, false},
+              {}};
+    int pieces = 0;
+    for (const Shape& c : d.contours) pieces += c.count;
+    for (int i = 0; i < pieces; ++i) d.order.push_back(i);
+    std::shuffle(d.order.begin() + 1, d.order.end(), rng);
+    const uint8_t axes = round % 2;
+    const Written wr = importDrawing(d, axes, axes ? 0 : 1);
+    TForm_Quorvik& f = *Form_Quorvik;
+    ASSERT_EQ(f.objnum, pieces);
+    f.drilldiameter = 1800 / conv.cmtomach;
+    f.duplicate = 1;
+    std::vector<std::vector<CadObject>> contour(d.contours.size());
+    for (int32_t i = 0; i < pieces; ++i) contour[wr.contourOf[i]].push_back(objects[i]);
+    const auto [cx, cy] = clickBeside(objects[wr.clicked], contour[0], false);
+    f.offsetobj = wr.clicked;
+    f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), pieces, 1);
+    ASSERT_GT(f.objnum, pieces);
+    for (int32_t k = pieces; k < f.objnum; ++k) {
+      const CadObject& o = objects[k];
+      for (const double t : {0.1, 0.5, 0.9}) {
+        CadObject part = o;  // the point a share t along the piece, as a piece's middle
+        if (o.kind == KindArc) {
+          const double a = o.beginangle + t * (double(o.endangle) - o.beginangle);
+          part.beginangle = part.endangle = static_cast<int32_t>(a);
+        } else {
+          part.x1 = part.x2 = static_cast<int32_t>(std::lround(o.x1 + t * (double(o.x2) - o.x1)));
+          part.y1 = part.y2 = static_cast<int32_t>(std::lround(o.y1 + t * (double(o.y2) - o.y1)));
+        }
+        const auto [px, py] = middleOf(part);
+        int around = 0;
+        for (const auto& c : contour) {
+          double dist = 1e18;
+          for (const CadObject& s : c) dist = std::min(dist, distanceTo(s, px, py));
+          EXPECT_GE(dist, 897) << "piece " << k - pieces;
+          around += enclosed(c, px, py);
+        }
+        // In the part: inside the plate and no hole, or inside the part.
+        const bool inplate = enclosed(contour[0], px, py);
+        const bool inmaterial = (inplate && around == 1) || enclosed(contour[4], px, py);
+        EXPECT_FALSE(inmaterial) << "piece " << k - pieces;
+      }
+    }
   }
 }

@@ -178,15 +178,15 @@ TEST_F(OffsetTest, WindowOffsetsTheRectangleOutAndIn) {
 }
 
 TEST_F(OffsetTest, WindowOffsetTwoContoursAndAParabola) {
-  // Two rectangles; the second takes its side from the point left beside
-  // the last side of the first (left of x = 0, above y = 0): inside.
+  // Two rectangles side by side, the click outside the first: the second
+  // is offset outside too, whatever side point the first left.
   rectangle();
   rectangle(20000, 0);
   markAll();
   F().offsetobj = 0;
   F().offsetautowindowfunc(5000, -3000, F().objnum, 1);
   ASSERT_EQ(F().objnum, 16);
-  EXPECT_EQ(ends(objects[12]), (std::vector<int>{20900, 900, 29100, 900}));
+  EXPECT_EQ(ends(objects[12]), (std::vector<int>{19100, -900, 30900, -900}));
 
   // A parabola closing a contour with a line: its run is offset and joined
   // like lines, then removed; with Duplicate off the parabola goes too.
