@@ -529,47 +529,48 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
   // The side of each contour. The clicked one: the side of the click,
   // inside or outside it. Every other closed one by its nesting against the
   // clicked one: as deep, the same side; one level deeper or shallower,
-  // the other side. Open ones, and closed ones when the clicked contour is
-  // open, by the side point the contour before left.
+  // the other side. When the clicked chain is open, the closed ones are
+  // taken as parts with holes: a contour inside an even number of others
+  // outside, one inside an odd number inside. Other open ones by the side
+  // point the contour before left.
   Contour* clicked = nullptr;
   for (Contour& c : contours_)
     if (c.focus) clicked = &c;
-  bool clickedinside = false;
-  if (clicked && clicked->closed) {
-    clickedinside = pocketloop::inside(clicked->loop, fx, fy);
-    // The closed contours by the left edge of their box, with the farthest
-    // right edge of those before: the ones that can hold a point lie just
-    // before the first whose box starts to its right.
-    std::vector<const Contour*> byx;
-    for (const Contour& c : contours_)
-      if (c.closed) byx.push_back(&c);
-    std::sort(byx.begin(), byx.end(), [](const Contour* a, const Contour* b) { return a->extent.x0 < b->extent.x0; });
-    std::vector<double> reach(byx.size());
-    for (size_t i = 0; i < byx.size(); ++i)
-      reach[i] = std::max(i ? reach[i - 1] : byx[i]->extent.x1, byx[i]->extent.x1);
-    for (Contour& c : contours_) {
-      if (!c.closed) continue;
-      // A point of its first piece, halfway along.
-      const pocketloop::Element& e0 = c.loop[0];
-      double px = (e0.x1 + e0.x2) / 2.0, py = (e0.y1 + e0.y2) / 2.0;
-      if (e0.arc) {
-        const double a = std::atan2(e0.y1 - e0.cy, e0.x1 - e0.cx) + e0.turn * e0.sweep / 2.0;
-        px = e0.cx + e0.r * std::cos(a), py = e0.cy + e0.r * std::sin(a);
-      }
-      size_t i = std::upper_bound(byx.begin(), byx.end(), px,
-                                  [](double x, const Contour* e) { return x < e->extent.x0; }) -
-                 byx.begin();
-      while (i-- > 0 && reach[i] >= px) {
-        const Contour& e = *byx[i];
-        if (&e != &c && e.extent.holds(px, py) && pocketloop::inside(e.loop, px, py)) ++c.depth;
-      }
+  // The closed contours by the left edge of their box, with the farthest
+  // right edge of those before: the ones that can hold a point lie just
+  // before the first whose box starts to its right.
+  std::vector<const Contour*> byx;
+  for (const Contour& c : contours_)
+    if (c.closed) byx.push_back(&c);
+  std::sort(byx.begin(), byx.end(), [](const Contour* a, const Contour* b) { return a->extent.x0 < b->extent.x0; });
+  std::vector<double> reach(byx.size());
+  for (size_t i = 0; i < byx.size(); ++i)
+    reach[i] = std::max(i ? reach[i - 1] : byx[i]->extent.x1, byx[i]->extent.x1);
+  for (Contour& c : contours_) {
+    if (!c.closed) continue;
+    // A point of its first piece, halfway along.
+    const pocketloop::Element& e0 = c.loop[0];
+    double px = (e0.x1 + e0.x2) / 2.0, py = (e0.y1 + e0.y2) / 2.0;
+    if (e0.arc) {
+      const double a = std::atan2(e0.y1 - e0.cy, e0.x1 - e0.cx) + e0.turn * e0.sweep / 2.0;
+      px = e0.cx + e0.r * std::cos(a), py = e0.cy + e0.r * std::sin(a);
     }
-    for (Contour& c : contours_) {
-      if (!c.closed) continue;
-      const bool in = ((c.depth - clicked->depth) % 2 == 0) == clickedinside;
-      c.side = (c.area > 0) == in ? 1 : -1;
+    size_t i = std::upper_bound(byx.begin(), byx.end(), px,
+                                [](double x, const Contour* e) { return x < e->extent.x0; }) -
+               byx.begin();
+    while (i-- > 0 && reach[i] >= px) {
+      const Contour& e = *byx[i];
+      if (&e != &c && e.extent.holds(px, py) && pocketloop::inside(e.loop, px, py)) ++c.depth;
     }
-  } else if (clicked) {
+  }
+  const bool clickedclosed = clicked && clicked->closed;
+  const bool clickedinside = clickedclosed && pocketloop::inside(clicked->loop, fx, fy);
+  for (Contour& c : contours_) {
+    if (!c.closed) continue;
+    const bool in = clickedclosed ? ((c.depth - clicked->depth) % 2 == 0) == clickedinside : c.depth % 2 == 1;
+    c.side = (c.area > 0) == in ? 1 : -1;
+  }
+  if (clicked && !clickedclosed) {
     // An open clicked chain: the side the click gives its clicked piece.
     for (const Step& s : clicked->steps)
       if (s.obj == first) clicked->side = sideOf(s, f_.offsetsidepointx, f_.offsetsidepointy);

@@ -30,13 +30,13 @@ constexpr double PI = 3.14159265358979;
 // Written with every digit, or, given `decimals`, to that many decimals
 // (as many programs write), turned by `turn` degrees about the origin.
 struct Shape {
-  const char* name;
-  std::string entities;
+  const char* name = "";
+  std::string entities{};
   int count = 0;
   bool closed = true;
   int decimals = -1;
   double turn = 0;
-  std::vector<std::string> items;  // each entity on its own
+  std::vector<std::string> items{};  // each entity on its own
   void turned(double& x, double& y) const {
     const double t = turn * PI / 180, tx = x * std::cos(t) - y * std::sin(t), ty = x * std::sin(t) + y * std::cos(t);
     x = tx, y = ty;
@@ -111,16 +111,6 @@ std::vector<Shape> shapes() {
 }
 
 using Point = std::pair<int32_t, int32_t>;
-
-// How many ends each point of the drawing holds.
-std::map<Point, int> endPoints(int32_t from, int32_t to) {
-  std::map<Point, int> m;
-  for (int32_t i = from; i < to; ++i) {
-    ++m[{objects[i].x1, objects[i].y1}];
-    ++m[{objects[i].x2, objects[i].y2}];
-  }
-  return m;
-}
 
 // Joints: points where two ends meet; loose ends: points that hold one.
 void expectJoined(const std::vector<CadObject>& drawing, bool closed) {
@@ -518,6 +508,54 @@ TEST(ImportedJoints, WindowOffsetGivesEveryContourAsProgramsWriteItOneRingOnItsS
                      ", beside piece " + std::to_string(piece));
         offsetDrawing(d, axes, origin, piece);
       }
+}
+
+TEST(ImportedJoints, WindowOffsetBesideAnOpenChainTakesTheClosedContoursAsPartsWithHoles) {
+  // Clicked beside an open chain below a plate with two holes and a part:
+  // the chain has no inside to nest against, so the plate and the part are
+  // offset outside and the holes inside, whichever side of the chain the
+  // click lies on and whatever the drawing order.
+  Shape chain{"chain"};
+  chain.line(0, -20, 40, -20);
+  chain.line(40, -20, 60, -30);
+  const Drawing d{"open chain, plate with two holes and a part",
+                  {chain, rectangle("", 0, 0, 100, 60), rectangle("", 10, 10, 30, 30), slot("", 55, 20, 25, 6),
+                   rectangle("", 120, 0, 30, 30)},
+                  {false, false, true, true, false},
+                  {0, 14, 3, 7, 10, 2, 16, 5, 12, 1, 8, 15, 4, 11, 17, 6, 13, 9}};
+  for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}})
+    for (const double side : {1.0, -1.0}) {
+      SCOPED_TRACE("axes " + std::to_string(axes) + ", click " + (side > 0 ? "above" : "below") + " the chain");
+      const Written w = importDrawing(d, axes, origin, 0);
+      TForm_Quorvik& f = *Form_Quorvik;
+      const int32_t sources = f.objnum;
+      ASSERT_EQ(sources, static_cast<int32_t>(w.contourOf.size()));
+      f.drilldiameter = 1800 / conv.cmtomach;
+      f.duplicate = 1;
+      const CadObject& c = objects[w.clicked];
+      const double l = std::hypot(double(c.x2) - c.x1, double(c.y2) - c.y1);
+      const double cx = (c.x1 + c.x2) / 2.0 - side * 300 * (double(c.y2) - c.y1) / l;
+      const double cy = (c.y1 + c.y2) / 2.0 + side * 300 * (double(c.x2) - c.x1) / l;
+      f.offsetobj = w.clicked;
+      f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
+      std::vector<std::vector<CadObject>> contour(d.contours.size());
+      for (int32_t i = 0; i < sources; ++i) contour[w.contourOf[i]].push_back(objects[i]);
+      std::vector<int> pieces(d.contours.size(), 0);
+      for (int32_t k = sources; k < f.objnum; ++k) {
+        const auto [mx, my] = middleOf(objects[k]);
+        size_t best = 0;
+        double bestd = 1e18;
+        for (size_t n = 0; n < contour.size(); ++n)
+          for (const CadObject& o : contour[n])
+            if (const double dist = distanceTo(o, mx, my); dist < bestd) bestd = dist, best = n;
+        EXPECT_NEAR(bestd, 900, 3) << "piece " << k - sources;
+        ++pieces[best];
+        if (best > 0) {
+          EXPECT_EQ(enclosed(contour[best], mx, my), d.inside[best]) << "contour " << best;
+        }
+      }
+      for (size_t n = 0; n < contour.size(); ++n) EXPECT_EQ(pieces[n], d.contours[n].count) << "contour " << n;
+    }
 }
 
 TEST(ImportedJoints, WindowOffsetRingsNeverEnterThePart) {
