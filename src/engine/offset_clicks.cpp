@@ -5,6 +5,7 @@
 // blocks refuse what must not be cut, convert the clicks and repaint.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -184,7 +185,13 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
     }
     if (take) selectedobj[i] = 1;
   }
-  offsetautowindowfunc(0, 0, objnum, 0);
+  // Contours the tool is too wide to offset into are left without a ring
+  // and said, so that nothing goes to the machine unannounced as missing.
+  if (const int32_t toowide = offsetautowindowfunc(0, 0, objnum, 0); toowide > 0) {
+    ui().Beep();
+    ui().MessageBox(addedMessage(565, {std::to_string(toowide)}), MessageTable[554], MB_OK);
+    refocus = 1;
+  }
   return BlockOutcome::Done;
 }
 

@@ -572,7 +572,7 @@ const char* const englishMessages[MessageTableSize] = {
     /* 562 */ "      Warning !",
     /* 563 */ "The tool is wider than the pocket: nothing was made.\nChoose a smaller tool or a wider pocket.",
     /* 564 */ "The settings file was not read: the program starts with its defaults.",
-    /* 565 */ nullptr,
+    /* 565 */ "The tool is wider than %1 of the closed contours in the window: they were left without an offset.\nChoose a smaller tool to cut them.",
     /* 566 */ nullptr,
     /* 567 */ nullptr,
     /* 568 */ nullptr,

@@ -572,7 +572,7 @@ const char* const spanishMessages[MessageTableSize] = {
     /* 562 */ "      Warning !",
     /* 563 */ "La herramienta es más ancha que la cajera: no se hizo nada.\nElija una herramienta más pequeña o una cajera más ancha.",
     /* 564 */ "El archivo de configuración no se leyó: el programa arranca con sus valores predeterminados.",
-    /* 565 */ nullptr,
+    /* 565 */ "La herramienta es más ancha que %1 de los contornos cerrados de la ventana: quedaron sin desplazamiento.\nElija una herramienta más pequeña para cortarlos.",
     /* 566 */ nullptr,
     /* 567 */ nullptr,
     /* 568 */ nullptr,

@@ -572,7 +572,7 @@ const char* const frenchMessages[MessageTableSize] = {
     /* 562 */ "      Warning !",
     /* 563 */ "L'outil est plus large que la poche : rien n'a été fait.\nChoisissez un outil plus petit ou une poche plus large.",
     /* 564 */ "Le fichier de réglages n'a pas été lu : le programme démarre avec ses valeurs par défaut.",
-    /* 565 */ nullptr,
+    /* 565 */ "L'outil est plus large que %1 des contours fermés de la fenêtre : ils sont restés sans décalage.\nChoisissez un outil plus petit pour les découper.",
     /* 566 */ nullptr,
     /* 567 */ nullptr,
     /* 568 */ nullptr,

@@ -33,7 +33,8 @@ bool entryWrittenByRoutine(int index);
 
 // Entries from 563 on are messages the program adds after the routines'
 // entries (563: a pocket narrower than the tool; 564: a settings store that
-// is no file, left unread; 570 to 572: why a name given to be read is no
+// is no file, left unread; 565: closed contours of an offset window narrower
+// than the tool, %1 how many; 570 to 572: why a name given to be read is no
 // file; 573: a G-code word without its value, %1 its line, %2 its letter;
 // 577: config.txt not read; 578 to 580: a settings store that could not be
 // read or written, or that is a loop of links). No routine writes them into

@@ -138,7 +138,9 @@ class WindowOffset {
  public:
   explicit WindowOffset(TForm_Quorvik& f) : f_(f) {}
 
-  void run(double fx, double fy, int32_t startcount);
+  // Returns the closed contours left without a ring because the tool is
+  // wider than they are on the side they are offset to.
+  int32_t run(double fx, double fy, int32_t startcount);
 
  private:
   // A temporary line run in place of a parabola: [first, last], or none.
@@ -454,7 +456,7 @@ void WindowOffset::offsetOne(int32_t k) {
   if (r == OffsetOutcome::Made && k < n_) made_[parent_[k] >= 0 ? parent_[k] : k] = 1;
 }
 
-void WindowOffset::run(double fx, double fy, int32_t startcount) {
+int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   f_.offsetsidepointx = fx, f_.offsetsidepointy = fy;
   const double D = f_.drilldiameter * conv.cmtomach;
   parent_.assign(std::max(f_.objnum, 0), -1);
@@ -586,11 +588,23 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
   for (const Contour& c : contours_)
     if (&c != clicked) order.push_back(&c);
   bool firstcontour = true;
+  int32_t toowide = 0;
+  const double r = D / 2.0;
   for (const Contour* c : order) {
     if (full_) break;
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
     firstcontour = false;
     if (c->steps.empty()) continue;
+    // A closed contour offset inward where nothing of its inside lies a
+    // tool radius from it (a hole narrower than the tool) has no ring: the
+    // pieces' own offsets would cross over into the material around it.
+    if (c->closed && (c->side == 1) == (c->area > 0)) {
+      const pocketloop::Pass inner = pocketloop::offsetInward(c->loop, r);
+        if (!inner.failed && inner.loops.empty()) {
+        ++toowide;
+        continue;
+      }
+    }
     offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));
   }
 
@@ -615,11 +629,12 @@ void WindowOffset::run(double fx, double fy, int32_t startcount) {
     }
     if (any) removeKeepingContour(remove);
   }
+  return toowide;
 }
 
 }  // namespace
 
-void TForm_Quorvik::offsetautowindowfunc(int32_t x, int32_t y, int32_t startcount, uint8_t sidegiven) {
+int32_t TForm_Quorvik::offsetautowindowfunc(int32_t x, int32_t y, int32_t startcount, uint8_t sidegiven) {
   TRACE("TForm_Quorvik::offsetautowindowfunc");
   double fx = x, fy = y;
   if (!sidegiven) {
@@ -630,7 +645,7 @@ void TForm_Quorvik::offsetautowindowfunc(int32_t x, int32_t y, int32_t startcoun
     conv.PixelToMachineDouble(d);
     fx = machobj.x1, fy = machobj.y1;
   }
-  WindowOffset(*this).run(fx, fy, startcount);
+  const int32_t toowide = WindowOffset(*this).run(fx, fy, startcount);
 
   if (canvas) canvas->Pen.Color = pencolorfunc(255, 0);
   if (!sidegiven) StaticText4->SetCaption(MessageTable[508]);
@@ -649,4 +664,5 @@ void TForm_Quorvik::offsetautowindowfunc(int32_t x, int32_t y, int32_t startcoun
     StaticText4->SetCaption(MessageTable[508]);
     drawobject.Undo();
   }
+  return toowide;
 }

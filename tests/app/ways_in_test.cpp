@@ -233,9 +233,10 @@ TEST(WaysIn, AnImportedDrawingIsInViewAndWholeOnEveryAxisSetting) {
     for (int32_t i = 0; i < f.objnum; ++i) {
       const CadObject& o = objects[i];
       EXPECT_TRUE(shown(f, o.x1, o.y1) && shown(f, o.x2, o.y2)) << "object " << i << " at " << o.x1 << " " << o.y1;
-      if (o.kind == KindArc)
+      if (o.kind == KindArc) {
         EXPECT_TRUE(shown(f, o.x3 - o.radius, o.y3 - o.radius) && shown(f, o.x3 + o.radius, o.y3 + o.radius))
             << "circle " << i << " around " << o.x3 << " " << o.y3;
+      }
     }
   };
   onEveryAxisSetting([&](int handed, int origin) {

@@ -834,10 +834,14 @@ TEST_F(Config, SaveWithNothingChangedGivesEveryLineBackInEitherUnit) {
     }
     save();
     const std::string saved = slurp(dir + "/config.txt");
-    if (!c.switchUnits) EXPECT_EQ(saved, written);
+    if (!c.switchUnits) {
+      EXPECT_EQ(saved, written);
+    }
     for (int k = 3; k <= kConfigLines; ++k) {
       const bool marker = c.markers && std::any_of(markers.begin(), markers.end(), [k](auto& m) { return m.first == k; });
-      if (marker || !c.switchUnits) EXPECT_EQ(lineOf(saved, k), lineOf(written, k)) << "line " << k;
+      if (marker || !c.switchUnits) {
+        EXPECT_EQ(lineOf(saved, k), lineOf(written, k)) << "line " << k;
+      }
     }
     delete Form_ConfigPanel;
     Form_ConfigPanel = d = new TForm_ConfigPanel();

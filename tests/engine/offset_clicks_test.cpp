@@ -183,6 +183,32 @@ TEST(OffsetClickBlocks, FocusClickThenWindow) {
   }
 }
 
+TEST(OffsetClickBlocks, WindowLeavesContoursNarrowerThanTheToolWithoutARingAndSaysSo) {
+  // A plate clicked outside, with a square hole the tool fits in and two
+  // round holes it does not (a circle of two half arcs and a whole one):
+  // the small holes get no ring, whose pieces would lie in the plate, and
+  // one box counts them.
+  OffsetClicks x(-1, true);
+  x.f.duplicate = 1;
+  x.rectangle(0, 0, 10000, 6000);
+  x.rectangle(1000, 1000, 4000, 4000);
+  x.add(makeArc(6000, 3000, 600, 3600 * 90, 3600 * 270));
+  x.add(makeArc(6000, 3000, 600, -3600 * 90, 3600 * 90));
+  x.add(makeArc(8000, 3000, 800, 0, 3600 * 360));
+  const int32_t sources = x.f.objnum;
+  x.clickOff(5000, 0, 0, -1, 3);
+  x.clickAt(-3000, -3000);
+  x.clickAt(13000, 9000);
+  ASSERT_EQ(x.f.objnum, sources + 8);
+  EXPECT_EQ(corners(sources, sources + 3), OUTSIDE);
+  EXPECT_EQ(corners(sources + 4, sources + 7), (Corners{{1900, 1900}, {1900, 3100}, {3100, 1900}, {3100, 3100}}));
+  const std::vector<std::string> boxes = x.user->boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "box|" + MessageTable[554] +
+                          "|The tool is wider than 2 of the closed contours in the window: they were left without "
+                          "an offset.\nChoose a smaller tool to cut them.|OK");
+}
+
 TEST(OffsetClickBlocks, CircularPocketRings) {
   const double d = 0.3175;
   const struct {
