@@ -47,11 +47,13 @@ ClickPoint clickedAt(const TForm_Quorvik& f, const ClickContext& c) {
   return {v.x * conv.pixtomach, v.y * conv.pixtomach, static_cast<double>(m.x), static_cast<double>(m.y)};
 }
 
-// A pocket that made nothing because the tool does not fit in it says so:
-// otherwise only the export would tell, much later, that nothing is routed.
-void sayToolWiderThanPocket(TForm_Quorvik& f) {
+// What the tool does not fit in says so: a pocket that made nothing, the
+// contours of an offset window left without a ring (`count` of them).
+// Otherwise only the export would tell, much later, that nothing is routed.
+void sayToolTooWide(TForm_Quorvik& f, int32_t count = 0) {
   ui().Beep();
-  ui().MessageBox(f.addedMessage(563), MessageTable[554], MB_OK);
+  ui().MessageBox(count > 0 ? f.addedMessage(565, {std::to_string(count)}) : f.addedMessage(563), MessageTable[554],
+                  MB_OK);
   refocus = 1;
 }
 
@@ -112,7 +114,7 @@ BlockOutcome TForm_Quorvik::clickCircularPocket(ClickContext& c) {
   bool reverse = std::hypot(cp.x - a.x2, cp.y - a.y2) < std::hypot(cp.x - a.x1, cp.y - a.y1);
   if (a.x1 == a.x2 && a.y1 == a.y2) reverse = cp.y < a.y1;
   const PocketResult r = circularPocket(p, cp.rx, cp.ry, reverse, Form_Pocket ? Form_Pocket->circpockrngval : 0.0);
-  if (r.toolwider) sayToolWiderThanPocket(*this);
+  if (r.toolwider) sayToolTooWide(*this);
   pushUndo();
   return BlockOutcome::Done;
 }
@@ -145,7 +147,7 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
   const PocketResult r = contourPocket(contour, cp.rx, cp.ry, Form_Pocket ? Form_Pocket->contpockrngval : 0.0);
   drawobject.NotInDrawingMode();
   if (r.toolwider) {
-    sayToolWiderThanPocket(*this);
+    sayToolTooWide(*this);
   } else if (r.uncut) {
     ui().Beep();
     ui().MessageBox(uncutPocketMessage(r, conv.metric != 0), "Warning !", MB_OK);
@@ -185,13 +187,7 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
     }
     if (take) selectedobj[i] = 1;
   }
-  // Contours the tool is too wide to offset into are left without a ring
-  // and said, so that nothing goes to the machine unannounced as missing.
-  if (const int32_t toowide = offsetautowindowfunc(0, 0, objnum, 0); toowide > 0) {
-    ui().Beep();
-    ui().MessageBox(addedMessage(565, {std::to_string(toowide)}), MessageTable[554], MB_OK);
-    refocus = 1;
-  }
+  if (const int32_t toowide = offsetautowindowfunc(0, 0, objnum, 0); toowide > 0) sayToolTooWide(*this, toowide);
   return BlockOutcome::Done;
 }
 
@@ -205,7 +201,7 @@ BlockOutcome TForm_Quorvik::clickZigZagPocketWindow(ClickContext&) {
   for (int i = 1; i <= 8 && Form_Pocket && variant == 0; ++i)
     if (Form_Pocket->RadioButton[i] && Form_Pocket->RadioButton[i]->Checked()) variant = i;
   // A window narrower than the tool in either direction holds no pass.
-  if (variant > 0 && zigzagPocket(variant, w.xmin, w.ymin, w.xmax, w.ymax, rz) == 0) sayToolWiderThanPocket(*this);
+  if (variant > 0 && zigzagPocket(variant, w.xmin, w.ymin, w.xmax, w.ymax, rz) == 0) sayToolTooWide(*this);
   winoriset = 0;
   StaticText4->SetCaption("TIP : 'click to place FIRST point of ZIG-ZAG POCKET WINDOW'");
   repaintFull(*this);
