@@ -88,13 +88,15 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
   if (!file) return;
   GcodeImportOutcome out;
   if (!importReadFile(this, file, path, readGcodeFile, out)) {
-    // Nothing a drawing holds, or a damaged file (the box names the line and
-    // the word): the drawing stays as it was, and there is nothing to report
-    // on or to move.
-    importMessage(out.novalueline > 0
-                      ? addedMessage(573, {std::to_string(out.novalueline), std::string(1, out.novalueword)})
-                      : gcodeImportSummary(out, 0, languageselection),
-                  MessageTable[213], MB_OK);
+    // Nothing a drawing holds, a damaged file (the box names the line and
+    // the word) or one cut short (the box names the line it ends in): the
+    // drawing stays as it was, and there is nothing to report on or to move.
+    std::string text;
+    if (out.cutshortline > 0) text = addedMessage(581, {std::to_string(out.cutshortline)});
+    else if (out.novalueline > 0)
+      text = addedMessage(573, {std::to_string(out.novalueline), std::string(1, out.novalueword)});
+    else text = gcodeImportSummary(out, 0, languageselection);
+    importMessage(text, MessageTable[213], MB_OK);
     return;
   }
   // The program's coordinates put the drawing anywhere: it is shown whole.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/calltrace.h"
@@ -127,13 +128,58 @@ OKeyword readOWord(const std::string& line, size_t& p, std::string& name) {
   return OOther;
 }
 
-// The names of the subroutines the program calls anywhere: by an O word's
-// call, or as the profile (Q) of a lathe cycle (G70 to G72).
+// An expression in brackets stands for a value: the letters inside it are
+// operators and functions, not words. `p` is on the opening bracket and ends
+// after the closing one (or at the end of the line).
+void skipExpression(const std::string& line, size_t& p) {
+  int depth = 0;
+  for (; p < line.size(); ++p) {
+    if (line[p] == '[') {
+      ++depth;
+    } else if (line[p] == ']' && --depth == 0) {
+      ++p;
+      return;
+    }
+  }
+}
+// A parameter's name in angle brackets (#<depth>) holds no words either.
+// `p` is just after the #.
+void skipParameterName(const std::string& line, size_t& p) {
+  size_t q = p;
+  while (q < line.size() && (line[q] == ' ' || line[q] == '\t')) ++q;
+  if (q >= line.size() || line[q] != '<') return;
+  const size_t close = line.find('>', q);
+  p = close == std::string::npos ? line.size() : close + 1;
+}
+
+// Whether `piece` ends its line.
+bool endsLine(const std::string& piece) { return !piece.empty() && piece.back() == '\n'; }
+
+// A % line stands at the start and at the end of a program.
+bool percentLine(const std::string& piece) {
+  for (const char c : piece) {
+    if (c == ' ' || c == '\t') continue;
+    return c == '%';
+  }
+  return false;
+}
+
+// The names of the subroutines the program runs: those the main program
+// calls (by an O word's call, or as the profile (Q) of a lathe cycle, G70 to
+// G72), and those a called subroutine calls in turn. A call that stands in
+// a subroutine nobody calls calls nothing. An O word is one only as the
+// first word of its line, after a line number.
 std::unordered_set<std::string> calledSubroutines(const std::vector<std::string>& lines) {
-  std::unordered_set<std::string> called;
+  // The calls, by where they stand: "" for the main program, else the
+  // subroutine whose definition holds them.
+  std::unordered_map<std::string, std::vector<std::string>> calls;
+  std::vector<std::string> open;  // the definitions being read, innermost last
   std::string name;
+  bool startsline = true;
   for (const std::string& line : lines) {
-    bool comment = false, cycle = false;
+    bool comment = false, cycle = false, firstword = startsline;
+    startsline = endsLine(line);
+    const std::string caller = open.empty() ? std::string() : open.back();
     std::string profile;
     for (size_t p = 0; p < line.size(); ++p) {
       const char c = line[p];
@@ -143,12 +189,22 @@ std::unordered_set<std::string> calledSubroutines(const std::vector<std::string>
       }
       if (c == '(') comment = true;
       if (c == ';') break;
+      if (c == '[') {
+        skipExpression(line, p);
+        --p;
+        continue;
+      }
       const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (letter == 'O') {
+      if (letter < 'A' || letter > 'Z') continue;
+      if (letter == 'O' && firstword) {
         ++p;
-        if (readOWord(line, p, name) == OCall) called.insert(name);
+        const OKeyword keyword = readOWord(line, p, name);
+        if (keyword == OSub) open.push_back(name);
+        else if (keyword == OEndSub && !open.empty() && open.back() == name) open.pop_back();
+        else if (keyword == OCall) calls[caller].push_back(name);
         break;
       }
+      if (letter != 'N') firstword = false;
       if (letter != 'G' && letter != 'Q') continue;
       // The digits of the word, without leading zeros and without decimals.
       std::string digits;
@@ -158,7 +214,22 @@ std::unordered_set<std::string> calledSubroutines(const std::vector<std::string>
       if (letter == 'G') cycle = cycle || digits == "70" || digits == "71" || digits == "72";
       else if (profile.empty()) profile = digits;
     }
-    if (cycle && !profile.empty()) called.insert(profile);
+    if (cycle && !profile.empty()) calls[caller].push_back(profile);
+  }
+  // From the main program's calls to the calls of what they call.
+  std::unordered_set<std::string> called;
+  std::vector<std::string> pending;
+  auto reach = [&](const std::string& from) {
+    const auto it = calls.find(from);
+    if (it == calls.end()) return;
+    for (const std::string& to : it->second)
+      if (called.insert(to).second) pending.push_back(to);
+  };
+  reach(std::string());
+  while (!pending.empty()) {
+    const std::string next = pending.back();
+    pending.pop_back();
+    reach(next);
   }
   return called;
 }
@@ -174,6 +245,8 @@ struct LineWords {
   bool axis = false;                // an X, Y or Z word
   bool radius = false;              // an R word
   bool words = false;               // any word at all
+  bool movevalue = false;           // an X, Y, Z, I, J or K word with its value (a number or a parameter)
+  bool programend = false;          // M2 or M30
   OKeyword okeyword = ONone;        // the line's O word, if any
   char novalue = 0;                 // the first word without its value
   float x = ABSENT, y = ABSENT, z = ABSENT, i = ABSENT, j = ABSENT, k = ABSENT;
@@ -216,12 +289,17 @@ class GcodeReader {
   bool distanceset_ = false, moves_ = false;
   bool fullrefused_ = false;  // the line's element found the drawing full
   FirstIndex firstindex_;
-  // The subroutines: the name of the line's O word, the names called
-  // anywhere in the program (found at the first definition), and the one
-  // being passed over because it is never called.
+  // The subroutines: the name of the line's O word, the names the program
+  // calls (found at the first definition), and the one being passed over
+  // because it is never called.
   std::string oname_, skipname_;
   std::unordered_set<std::string> called_;
   bool calledknown_ = false, skipping_ = false;
+  // A line with words was read (a % line after it closes the program); the
+  // program has ended (M2, M30) in a line it runs.
+  bool codeseen_ = false, ended_ = false;
+  int64_t line_ = 0;         // the line being read, counted from 1
+  int64_t lastunread_ = 0;   // the last line counted as not read
 
   // Per line: first and second coordinate, depth, centre offsets (mapped).
   float sx_, sy_, sz_, si_, sj_;
@@ -229,10 +307,12 @@ class GcodeReader {
 
   int leftOutReason() const;
 
-  void scan(const std::string& line, bool continues);
+  enum Value { NoValue, Number, Parameter };
+  void scan(const std::string& line, bool startsline, bool continues);
   bool passOver();
   void refuse(size_t piece);
-  bool number(const std::string& line, size_t& p, double& v);
+  void refuseCutShort();
+  Value number(const std::string& line, size_t& p, double& v);
   void mapSlots();
   int32_t convert(float v) const {
     const float cm = metric_ ? v * 0.1f : v * 2.54f;
@@ -256,9 +336,10 @@ void GcodeReader::mapSlots() {
 }
 
 // The number after a word's letter: blanks may stand anywhere in it, as
-// controllers allow; there is no exponent. False when no digit follows
-// (a parameter or an expression marks the line as program flow).
-bool GcodeReader::number(const std::string& line, size_t& p, double& v) {
+// controllers allow; there is no exponent. A parameter or an expression is
+// a value this reader does not know (and marks the line as program flow);
+// anything else leaves the word without its value.
+GcodeReader::Value GcodeReader::number(const std::string& line, size_t& p, double& v) {
   char buf[80];
   size_t n = 0, digits = 0;
   bool negative = false, signseen = false, point = false;
@@ -275,32 +356,39 @@ bool GcodeReader::number(const std::string& line, size_t& p, double& v) {
         // Far beyond any table: the value only has to stay that far.
         v = negative ? -1e30 : 1e30;
         while (p < end && ((line[p] >= '0' && line[p] <= '9') || line[p] == '.' || line[p] == ' ')) ++p;
-        return true;
+        return Number;
       }
       ++digits;
     } else if (c == '.' && !point) {
       point = true;
       if (n < sizeof buf - 1) buf[n++] = c;
     } else {
-      if (digits == 0 && (c == '#' || c == '[')) w_.flow = true;
+      if (digits == 0 && (c == '#' || c == '[')) {
+        w_.flow = true;
+        v = 0;
+        return Parameter;
+      }
       break;
     }
   }
   if (digits == 0) {
     v = 0;
-    return false;
+    return NoValue;
   }
   double d = 0;
   std::from_chars(buf, buf + n, d, std::chars_format::fixed);
   v = negative ? -d : d;
-  return true;
+  return Number;
 }
 
-// `continues`: the line goes on in the next piece, so a letter that ends
-// this piece may still have its value there.
-void GcodeReader::scan(const std::string& line, bool continues) {
+// `startsline`: the piece begins its line (an O word can stand only there,
+// as the line's first word after its number). `continues`: the line goes on
+// in the next piece, so a letter that ends this piece may still have its
+// value there.
+void GcodeReader::scan(const std::string& line, bool startsline, bool continues) {
   w_ = LineWords();
   unsigned seen = 0;  // the letters already taken: the first of each counts
+  bool firstword = startsline;
   const size_t end = line.size();
   size_t p = 0;
   while (p < end) {
@@ -317,24 +405,41 @@ void GcodeReader::scan(const std::string& line, bool continues) {
     }
     if (c == ';') break;  // the rest of the line is a comment
     if (c == '$') break;  // a command of the controller itself (GRBL's $H), no words
+    if (c == '[') {
+      w_.flow = true;
+      skipExpression(line, p);
+      continue;
+    }
     const char letter = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     if (letter < 'A' || letter > 'Z') {
-      if (c == '#' || c == '[') w_.flow = true;
       ++p;
+      if (c == '#') {
+        w_.flow = true;
+        skipParameterName(line, p);
+      }
       continue;
     }
     ++p;
     w_.words = true;
-    if (letter == 'O') {
+    if (letter == 'O' && firstword) {
       w_.flow = true;
       w_.okeyword = readOWord(line, p, oname_);
+      firstword = false;
       continue;
     }
+    if (letter != 'N') firstword = false;
     double v = 0;
-    const bool given = number(line, p, v);
-    // A word without its value: the file is damaged or cut short (unless
-    // the value is a parameter or an expression, or comes in the next piece).
-    if (!given && !w_.novalue && !(p >= end && continues)) w_.novalue = letter;
+    const Value value = number(line, p, v);
+    const bool given = value == Number;
+    // A letter without its value (unless the value comes in the next piece):
+    // text, or a command this reader does not know; beside a coordinate or a
+    // centre, a damaged move.
+    if (value == NoValue) {
+      if (!w_.novalue && !(p >= end && continues)) w_.novalue = letter;
+    } else if (letter == 'X' || letter == 'Y' || letter == 'Z' || letter == 'I' || letter == 'J' || letter == 'K') {
+      w_.movevalue = true;
+    }
+    if (letter == 'M' && given && (v == 2 || v == 30)) w_.programend = true;
     if (letter == 'G') {
       if (!given || !(std::fabs(v) < 10000)) {
         w_.othercode = true;
@@ -558,16 +663,27 @@ bool GcodeReader::passOver() {
   return true;
 }
 
-// A word without its value: nothing of the file is kept, and the outcome
-// names the line (counted from 1, a line in several pieces once).
+// A move with a word without its value: nothing of the file is kept, and
+// the outcome names the line. Where that move is the file's last line, cut
+// off before its line end and with no program end before it, the file was
+// cut short there.
 void GcodeReader::refuse(size_t piece) {
-  int64_t line = 1;
-  for (size_t k = 0; k < piece; ++k)
-    if (!out_.lines[k].empty() && out_.lines[k].back() == '\n') ++line;
-  out_.novalueline = line;
+  bool lastline = !out_.truncated && !ended_ && !w_.programend;
+  for (size_t k = piece; lastline && k < out_.lines.size(); ++k) lastline = !endsLine(out_.lines[k]);
+  if (lastline) return refuseCutShort();
+  out_.novalueline = line_;
   out_.novalueword = w_.novalue;
   emptyDrawing();
 }
+
+// The file ends inside the line being read, without a program end: a
+// controller refuses it, and a move drawn from it could go anywhere the cut
+// fell. Nothing of it is kept.
+void GcodeReader::refuseCutShort() {
+  out_.cutshortline = line_;
+  emptyDrawing();
+}
+
 
 // Why a line that made nothing was not read as a move, or -1 when it asked
 // for none (comments, modes, spindle and feed words, rapids' ends).
@@ -599,11 +715,35 @@ void GcodeReader::run() {
   out_.marks.assign(out_.lines.size(), MarkNothing);
   firstindex_.reserve(std::min(out_.lines.size(), static_cast<size_t>(MAXOBJECTS)));
   const size_t count = out_.lines.size();
+  bool startsline = true, linewords = false, closed = false;
   for (size_t i = 0; i < count; ++i) {
     const std::string& line = out_.lines[i];
-    scan(line, (line.empty() || line.back() != '\n') && (i + 1 < count || out_.truncated));
-    if (w_.novalue && !w_.flow) return refuse(i);
+    const bool first = startsline;
+    startsline = endsLine(line);
+    if (first) ++line_, linewords = false;
+    // The closing % ends the program: what follows it is no program (a
+    // note, another program), and a controller reads no further.
+    if (first && !comment_ && percentLine(line)) {
+      if (!codeseen_) continue;
+      closed = true;
+      break;
+    }
+    scan(line, first, !startsline && (i + 1 < count || out_.truncated));
+    linewords = linewords || w_.words;
+    codeseen_ = codeseen_ || w_.words;
+    if (w_.novalue && w_.movevalue) return refuse(i);
     if (passOver()) continue;
+    ended_ = ended_ || w_.programend;
+    // Text, a message or a controller's command: left out, counted once per
+    // line, and the rest of the file is read.
+    if (w_.novalue) {
+      if (lastunread_ != line_) {
+        lastunread_ = line_;
+        ++out_.unreadlines;
+        if (out_.firstunread == 0) out_.firstunread = line_;
+      }
+      continue;
+    }
     mapSlots();
     // Modes apply to the whole line, its motion included.
     if (w_.setabs >= 0) absolute_ = w_.setabs == 1, distanceset_ = true;
@@ -616,6 +756,8 @@ void GcodeReader::run() {
       if (why >= 0) ++out_.leftout[why];
     }
   }
+  // The file ends inside a line that holds words, and no program end came.
+  if (!closed && !startsline && linewords && !ended_ && !out_.truncated) return refuseCutShort();
   out_.nodistancemode = moves_ && !distanceset_;
   toStoreFrame();
 }

@@ -5,6 +5,7 @@
 // semicolon); a motion needs its own G00-G03 on the line, and distances are
 // incremental millimetres until the program says otherwise. Every cutting move becomes a routed Line, Point or Arc with its
 // depth; an exact repeat raises the depth of the earlier element instead.
+// Reading ends at the closing % line, as on a controller.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -48,11 +49,21 @@ struct GcodeImportOutcome {
   // The program moves without ever saying G90 or G91: its moves were read
   // as incremental.
   bool nodistancemode = false;
-  // The first line (counted from 1) that holds a word without its value,
-  // and that word's letter; 0 when there is none. Such a file is damaged or
-  // cut short: its reading stops there and the store is left empty.
+  // Lines (counted once however many pieces they come in) that hold a word
+  // without its value and no coordinate or centre word with one: text, a
+  // message, a command of a controller this reader does not know. They are
+  // left out; the first of them, counted from 1 (0 when there is none).
+  int32_t unreadlines = 0;
+  int64_t firstunread = 0;
+  // The first line (counted from 1) of a move that holds a word without its
+  // value, and that word's letter; 0 when there is none. Such a file is
+  // damaged: its reading stops there and the store is left empty.
   int64_t novalueline = 0;
   char novalueword = 0;
+  // The file ends inside this line (counted from 1), which holds words,
+  // without a program end (M2, M30 or the closing %) before or in it: it
+  // may be cut short, and the store is left empty. 0 when it is whole.
+  int64_t cutshortline = 0;
 };
 
 // Reads the open file and appends its elements to the (emptied) store.

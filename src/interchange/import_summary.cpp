@@ -23,6 +23,9 @@ struct Texts {
   const char* units[4];  // millimetre, centimetre, metre, inch
   const char* made[4];   // linear moves, plunges, arcs, repeated moves
   const char* left[LeftKinds];
+  // Lines of text or commands left out, and the first of them.
+  const char* unread;
+  const char* firstunread;
 };
 
 const Texts TEXTS[3] = {
@@ -40,7 +43,9 @@ const Texts TEXTS[3] = {
      {"millimetres", "centimetres", "metres", "inches"},
      {"linear moves", "plunges", "arcs", "repeated moves merged"},
      {"arcs given by a radius (R)", "arcs without a centre (I or J)", "moves without their own G word",
-      "coordinates under other G codes (cycles, probing, offsets)", "subroutine, parameter or expression lines"}},
+      "coordinates under other G codes (cycles, probing, offsets)", "subroutine, parameter or expression lines"},
+     "Lines of text or of commands this program does not read, left out: ",
+     "the first: line "},
     {"Le fichier ne contient rien que ce programme sache lire.",
      "Entités lues : ",
      "Entités laissées de côté : ",
@@ -57,7 +62,9 @@ const Texts TEXTS[3] = {
      {"déplacements linéaires", "plongées", "arcs", "déplacements répétés fusionnés"},
      {"arcs donnés par un rayon (R)", "arcs sans centre (I ou J)", "déplacements sans leur propre mot G",
       "coordonnées sous d'autres codes G (cycles, palpage, décalages)",
-      "lignes de sous-programme, de paramètre ou d'expression"}},
+      "lignes de sous-programme, de paramètre ou d'expression"},
+     "Lignes de texte ou de commandes que ce programme ne lit pas, laissées de côté : ",
+     "la première : ligne "},
     {"El archivo no contiene nada que este programa pueda leer.",
      "Entidades leídas: ",
      "Entidades omitidas: ",
@@ -74,7 +81,9 @@ const Texts TEXTS[3] = {
      {"movimientos lineales", "penetraciones", "arcos", "movimientos repetidos fusionados"},
      {"arcos dados por un radio (R)", "arcos sin centro (I o J)", "movimientos sin su propia palabra G",
       "coordenadas bajo otros códigos G (ciclos, palpado, decalajes)",
-      "líneas de subprograma, de parámetro o de expresión"}},
+      "líneas de subprograma, de parámetro o de expresión"},
+     "Líneas de texto o de órdenes que este programa no lee, omitidas: ",
+     "la primera: línea "},
 };
 
 const Texts& textsFor(int language) { return TEXTS[language >= 0 && language <= 2 ? language : 0]; }
@@ -136,6 +145,9 @@ std::string gcodeImportSummary(const GcodeImportOutcome& out, int objects, int l
   else s = t.linesread + countList(made, t.made, 4, t.colon) + " (" + objectCount(t, objects) + ").";
   const std::string left = countList(out.leftout, t.left, LeftKinds, t.colon);
   if (!left.empty()) s += std::string("\n") + t.linesleft + left + ".";
+  if (out.unreadlines > 0)
+    s += std::string("\n") + t.unread + std::to_string(out.unreadlines) + " (" + t.firstunread +
+         std::to_string(out.firstunread) + ").";
   const std::string full = countList(out.fullleft, t.made, 3, t.colon);
   if (!full.empty()) s += "\n" + withCapacityText(t.linesfull) + full + ".";
   if (out.nodistancemode) s += std::string("\n") + t.nodistancemode;

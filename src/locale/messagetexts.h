@@ -37,7 +37,8 @@ bool entryWrittenByRoutine(int index);
 // than the tool, %1 how many; 570 to 572: why a name given to be read is no
 // file; 573: a G-code word without its value, %1 its line, %2 its letter;
 // 577: config.txt not read; 578 to 580: a settings store that could not be
-// read or written, or that is a loop of links). No routine writes them into
+// read or written, or that is a loop of links; 581: a G-code file that ends
+// inside line %1 without a program end). No routine writes them into
 // the table: they are taken in the current language when shown.
 
 // What the composed entries are built from when the table is filled.

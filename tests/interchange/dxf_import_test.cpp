@@ -513,8 +513,9 @@ TEST(Imports, AFolderOrAPipeNamedLikeTheFileCannotBeOpened) {
 }
 
 // A file that makes nothing (empty, or only what the import leaves out, a
-// subroutine that is never called among it) or that is damaged (a word
-// without its value, as where the file was cut off): one box says so, and
+// subroutine that is never called or lines of text among it), that is
+// damaged (a move with a word without its value) or that was cut short (it
+// ends inside a line without a program end): one box says so, and
 // the drawing, its title, its saved state and its undo slots stay as they
 // were, whether the drawing was saved or its changes were just given up at
 // the save prompt. Nothing more is asked.
@@ -536,7 +537,14 @@ TEST(Imports, AFileThatMakesNothingKeepsTheDrawingAndAsksNothingMore) {
        NOTHING + "\nLines left out — subroutine, parameter or expression lines: 4."},
       {"uncalled.nc", "O100 sub\nG1 X10 Y0 Z-1\nG1 X10 Y10\nO100 endsub\nM2\n",
        NOTHING + "\nLines left out — subroutine, parameter or expression lines: 4."},
-      {"cutoff.nc", "G90 G21\nG0 X0 Y0\nG1 X20 Y10 Z-1\nG2 X30 Y10 I10 J", novalue("4", "J")},
+      {"text.nc", "%\nM117 Hello\nWHILE [#1 LT 3] DO1\n%\nG1 X10 Y10\n",
+       NOTHING + "\nLines of text or of commands this program does not read, left out: 2 (the first: line 2)."},
+      {"cutoff.nc", "G90 G21\nG0 X0 Y0\nG1 X20 Y10 Z-1\nG2 X30 Y10 I10 J",
+       "The file ends inside line 4 without a program end (M2, M30 or a closing %): it may be cut short. Nothing "
+       "of it was imported; the drawing is as it was."},
+      {"cutnumber.nc", "G90 G21\nG0 X0 Y0\nG1 X20 Y10 Z-1\nG1 X30 Y2",
+       "The file ends inside line 4 without a program end (M2, M30 or a closing %): it may be cut short. Nothing "
+       "of it was imported; the drawing is as it was."},
       {"novalue.nc", "G90 G21\nG1 X Y10 Z-1\nG1 X20 Y20\nM2\n", novalue("2", "X")},
   };
   for (const auto& file : files) {

@@ -237,7 +237,7 @@ TEST(GcodeImportReport, HeadingLegendAndOneMarkedLinePerPiece) {
   MachineKind milling(1, 0);
   const std::string longline = "G01 X1 Y0 (" + std::string(300, 'c') + ")\n";
   const std::string path = scratchFile("report-source.nc");
-  writeWhole(path, "(comment)\nG01 X10 Y0\nG02 X10 Y0 I5 J0\n" + longline + "G01 X1 Y0");
+  writeWhole(path, "(comment)\nG01 X10 Y0\nG02 X10 Y0 I5 J0\n" + longline + "G01 X1 Y0 M2");
   freshMainForm();
   std::FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
@@ -261,7 +261,7 @@ TEST(GcodeImportReport, HeadingLegendAndOneMarkedLinePerPiece) {
   ASSERT_EQ(report.substr(0, legend.size()), legend);
   // The long line came in two pieces, each with its own mark, on one report line.
   const std::string body = "------- (comment)\nLINEAR  G01 X10 Y0\nARC CW  G02 X10 Y0 I5 J0\nLINEAR  " +
-                           longline.substr(0, 254) + "------- " + longline.substr(254) + "LINEAR  G01 X1 Y0";
+                           longline.substr(0, 254) + "------- " + longline.substr(254) + "LINEAR  G01 X1 Y0 M2";
   EXPECT_EQ(report.substr(legend.size()), body);
   EXPECT_EQ(gcodeImportReport("p", interpret("")), legend.substr(0, 42) + "p" + legend.substr(55));
   const int32_t marks[] = {0, 1, 2, 3, -1, -2, -3};
@@ -515,10 +515,11 @@ TEST(GcodeImport, WordsAreReadWhereverTheyStand) {
 
 // A subroutine moves nothing unless the program calls it (by its number,
 // with or without leading zeros, or by its name, in either case, or as the
-// profile of a lathe cycle); one that is called is read where it stands. A word without its value (where a
-// file was cut off, or anywhere else) leaves nothing and names its line; a
-// parameter, a controller's own command or a word that goes on in the next
-// piece of a long line is no such word.
+// profile of a lathe cycle), or a subroutine it calls calls it; one that is
+// called is read where it stands. A move with a word without its value
+// leaves nothing and names its line, and so does a file that ends inside a
+// line; a parameter, a controller's own command or a word that goes on in
+// the next piece of a long line is no such word.
 TEST(GcodeImport, SubroutinesMoveOnlyWhenCalledAndAWordWithoutItsValueStopsTheReading) {
   MachineKind milling(1, 0);
   const std::string longline = "G90 G1" + std::string(PIECELENGTH - 7, ' ') + "X10 Y0\n";
@@ -528,7 +529,7 @@ TEST(GcodeImport, SubroutinesMoveOnlyWhenCalledAndAWordWithoutItsValueStopsTheRe
     std::string program;
     std::vector<std::string> objects;
     int flowlines;
-    int64_t line;
+    int64_t line;  // of the move without its value, or (word 0) where the file is cut short
     char word;
   } rows[] = {
       {"never called", "O100 sub\nG1 X10 Y0 Z-1\nG1 X0 Y10\nO100 endsub\nM2\n", {}, 4, 0, 0},
@@ -541,10 +542,12 @@ TEST(GcodeImport, SubroutinesMoveOnlyWhenCalledAndAWordWithoutItsValueStopsTheRe
        {"L 0 0 5669 0"}, 2, 0, 0},
       {"another one called", "G90\nO1 sub\nG1 X10 Y0\nO1 endsub\nO2 sub\nG1 X0 Y10\nO2 endsub\nO2 call\n",
        {"L 0 0 0 5669"}, 6, 0, 0},
-      {"cut off inside a word", "G90 G21\nG1 X20 Y10\nG2 X30 Y10 I10 J", {}, 0, 3, 'J'},
-      {"cut off after a letter and its line end", "G90\nG1 X20 Y10\nG1 Y\n", {}, 0, 3, 'Y'},
+      {"called from a called one", "G90\no<in> sub\nG1 X10 Y0\no<in> endsub\no<out> sub\no<in> call\n"
+       "o<out> endsub\no<out> call\n", {"L 0 0 5669 0"}, 6, 0, 0},
+      {"calling itself", "G90\nO5 sub\nG1 X10 Y0\nO5 call\nO5 endsub\nO5 call\nM2\n", {"L 0 0 5669 0"}, 4, 0, 0},
+      {"cut off inside a word", "G90 G21\nG1 X20 Y10\nG2 X30 Y10 I10 J", {}, 0, 3, 0},
       {"a G without its number", "G90\nG X10 Y10\nG1 X20 Y10\n", {}, 0, 2, 'G'},
-      {"in a subroutine never called", "O7 sub\nG1 X\nO7 endsub\nG1 X10 Y0\n", {}, 0, 2, 'X'},
+      {"in a subroutine never called", "O7 sub\nG1 X10 Y\nO7 endsub\nG1 X10 Y0\n", {}, 0, 2, 'Y'},
       {"lines in pieces count once", longline + longline + "G1 X5 F\n", {}, 0, 3, 'F'},
       {"a value in the next piece", longline, {}, 0, 0, 0},
       {"parameters and a controller's command", "$H\nG90\nG1 X#1 Y[2]\nG1 X10 Y0\n", {"L 0 0 5669 0"}, 1, 0, 0},
@@ -559,12 +562,113 @@ TEST(GcodeImport, SubroutinesMoveOnlyWhenCalledAndAWordWithoutItsValueStopsTheRe
     std::fclose(f);
     EXPECT_EQ(drawing(), r.line > 0 ? std::vector<std::string>{} : r.objects);
     EXPECT_EQ(Form_Quorvik->tracecnt, Form_Quorvik->objnum);
-    EXPECT_EQ(out.novalueline, r.line);
+    EXPECT_EQ(out.novalueline, r.word ? r.line : 0);
     EXPECT_EQ(out.novalueword, r.word);
+    EXPECT_EQ(out.cutshortline, r.word ? 0 : r.line);
     if (r.line == 0) {
       EXPECT_EQ(out.leftout[LeftProgramFlow], r.flowlines);
     }
   }
+}
+
+// Every field of the drawing and its rout elements.
+std::vector<std::string> everything() {
+  std::vector<std::string> d;
+  auto add = [&](char what, const CadObject& o) {
+    std::string s(1, what);
+    for (int32_t v : {o.kind, o.x1, o.y1, o.x2, o.y2, o.x3, o.y3, o.radius, o.beginangle, o.endangle})
+      s += " " + std::to_string(v);
+    d.push_back(s + " " + std::to_string(o.depth));
+  };
+  for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) add('o', objects[i]);
+  for (int32_t i = 0; i < Form_Quorvik->tracecnt; ++i) add('r', routs[i]);
+  return d;
+}
+
+GcodeImportOutcome readThrough(const std::string& text) {
+  freshMainForm();
+  std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  GcodeImportOutcome out;
+  if (!f) return out;
+  out = readGcodeFile(f);
+  std::fclose(f);
+  return out;
+}
+
+// Programs that controllers run, with lines this reader does not read (text,
+// messages, commands whose letters have no values, what follows the closing
+// %), make what the same programs make without those lines, and say how
+// many lines were left out and which came first. A move with a word without
+// its value is damage, and a file that ends inside a line with words and no
+// program end before it was cut short: either is refused as a whole.
+TEST(GcodeImport, ProgramsControllersRunReadAsTheirCleanCopiesAndACutFileIsRefused) {
+  MachineKind milling(1, 0);
+  const std::string longline = "G90 G1" + std::string(PIECELENGTH - 7, ' ') + "X10 Y0\n";
+  const struct {
+    const char* what;
+    std::string program;
+    std::string clean;  // empty: the file is refused
+    int32_t unread;
+    int64_t first;  // the first line not read, or the line named by the refusal
+  } rows[] = {
+      {"a note after the closing %",
+       "%\nG90 G21\nG1 X10 Y0 Z-1\n%\nMade by hand, X2 edition.\nG1 X50 Y50\nno line end",
+       "%\nG90 G21\nG1 X10 Y0 Z-1\n%\n", 0, 0},
+      {"the opening % is no end", "\n(part)\n%\nG90\nG1 X10 Y0\n%\n", "G90\nG1 X10 Y0\n", 0, 0},
+      {"text after M2", "G90\nG1 X10 Y0\nM2\nend of the program\nno line end after it",
+       "G90\nG1 X10 Y0\nM2\n", 2, 4},
+      {"a printer's messages", "M117 Printing...\nG90 G21\nG1 X10 Y5 E0.4 F1200\nM117 Done\nG28 X Y\nM84\n",
+       "G90 G21\nG1 X10 Y5 E0.4 F1200\nM84\n", 3, 1},
+      {"a Macro B loop", "G90\n#1 = 0\nWHILE [#1 LT 3] DO1\nG1 X10 Y0\nG1 X0 Y5\n#1 = [#1 + 1]\nEND1\nM30\n",
+       "G90\n#1 = 0\nG1 X10 Y0\nG1 X0 Y5\n#1 = [#1 + 1]\nM30\n", 2, 3},
+      {"a letter without its value and no move", "G90\nG1 X20 Y10\nG1 Y\nG1 X0 Y0\n",
+       "G90\nG1 X20 Y10\nG1 X0 Y0\n", 1, 3},
+      {"text in pieces counts once", "G90\n" + std::string(400, 'a') + "\nG1 X10 Y0\n", "G90\nG1 X10 Y0\n", 1, 2},
+      {"a subroutine called only from one never called",
+       "o<outer> sub\no<inner> call\no<outer> endsub\no<inner> sub\nG1 X30 Y0\no<inner> endsub\nG90\n"
+       "G1 X0 Y10\nM2\n",
+       "G90\nG1 X0 Y10\nM2\n", 0, 0},
+      {"an o inside a word is no O word", "G90\nM117 Go sub\nG1 X10 Y0\nM2\n", "G90\nG1 X10 Y0\nM2\n", 1, 2},
+      {"the last line without its line end after M30", "G90\nG1 X10 Y0\nM30", "G90\nG1 X10 Y0\nM30\n", 0, 0},
+      {"the program end on the last line", "G90\nG1 X10 Y0 M2", "G90\nG1 X10 Y0\n", 0, 0},
+      {"a comment without its line end", "G90\nG1 X10 Y0\n(end)", "G90\nG1 X10 Y0\n", 0, 0},
+      {"a number cut short on the last line", "G90 G21\nG1 X10 Y0\nG1 X10 Y20", "", 0, 3},
+      {"a number cut after its point", "G90\nG1 X5 Y5\nG1 X+0.", "", 0, 3},
+      {"an arc cut before its X and Y", "G90\nG1 X10 Y0\nG3 I-20 J0", "", 0, 3},
+      {"an arc cut after I", "G90\nG2 X1 Y1 I1.", "", 0, 2},
+      {"cut inside a word", "G90\nG1 X10 Y", "", 0, 2},
+      {"cut in the second piece of a long line", "G90\n" + longline.substr(0, longline.size() - 1), "", 0, 2},
+      {"cut inside a text line", "G90\nG1 X10 Y0\nM117 Prin", "", 0, 3},
+      {"cut inside a subroutine never called", "G90\nG1 X1 Y0\nO1 sub\nG1 X1", "", 0, 4},
+      {"M2 in a subroutine never called ends nothing", "O1 sub\nM2\nO1 endsub\nG1 X1 Y0", "", 0, 4},
+      {"a move without its value in mid-file", "G90\nG1 X10 Y\nG1 X0 Y10\nM2\n", "", 0, 2},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<std::string> want;
+    if (!r.clean.empty()) {
+      const GcodeImportOutcome clean = readThrough(r.clean);
+      ASSERT_EQ(clean.unreadlines, 0);
+      want = everything();
+      ASSERT_FALSE(want.empty());
+    }
+    const GcodeImportOutcome out = readThrough(r.program);
+    EXPECT_EQ(everything(), want);
+    if (r.clean.empty()) {
+      EXPECT_EQ(std::max(out.novalueline, out.cutshortline), r.first);
+    } else {
+      EXPECT_EQ(out.novalueline + out.cutshortline, 0);
+      EXPECT_EQ(out.unreadlines, r.unread);
+      EXPECT_EQ(out.firstunread, r.first);
+    }
+  }
+  // The box counts the lines left out and names the first, in each language.
+  const GcodeImportOutcome out = readThrough("G90\nM117 Hello\nG1 X10 Y0\nM117 Bye\n");
+  EXPECT_EQ(gcodeImportSummary(out, 1, 0),
+            "Lines read — linear moves: 1 (1 object).\nLines of text or of commands this program does not read, "
+            "left out: 2 (the first: line 2).");
+  EXPECT_NE(gcodeImportSummary(out, 1, 1).find("laissées de côté : 2 (la première : ligne 2)."), std::string::npos);
+  EXPECT_NE(gcodeImportSummary(out, 1, 2).find("omitidas: 2 (la primera: línea 2)."), std::string::npos);
 }
 
 // A program of G00-G03 lines in the styles of real programs follows the path
