@@ -659,7 +659,7 @@ bool GcodeReader::passOver() {
   } else if (w_.okeyword == OEndSub && oname_ == skipname_) {
     skipping_ = false;
   }
-  if (w_.words) ++out_.leftout[LeftProgramFlow];
+  if (w_.words || w_.flow) ++out_.leftout[LeftProgramFlow];
   return true;
 }
 
