@@ -684,7 +684,6 @@ void GcodeReader::refuseCutShort() {
   emptyDrawing();
 }
 
-
 // Why a line that made nothing was not read as a move, or -1 when it asked
 // for none (comments, modes, spindle and feed words, rapids' ends).
 int GcodeReader::leftOutReason() const {

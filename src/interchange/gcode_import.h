@@ -5,7 +5,8 @@
 // semicolon); a motion needs its own G00-G03 on the line, and distances are
 // incremental millimetres until the program says otherwise. Every cutting move becomes a routed Line, Point or Arc with its
 // depth; an exact repeat raises the depth of the earlier element instead.
-// Reading ends at the closing % line, as on a controller.
+// A line of text or a command whose letters have no values is left out;
+// reading ends at the closing % line, as on a controller.
 #include <cstdint>
 #include <cstdio>
 #include <string>
