@@ -498,8 +498,7 @@ int32_t Preview3dModel::sweptCrossing(int32_t ix, int32_t iy, int32_t x0, int32_
   const bool vertical = x0 == x1;
   const bool in0 = cornercut(floordiv(x0), floordiv(y0)) > 0, in1 = cornercut(floordiv(x1), floordiv(y1)) > 0;
   const double mid = vertical ? (static_cast<double>(y0) + y1) * 0.5 : (static_cast<double>(x0) + x1) * 0.5;
-  // A terrace ends where the drawing's cuts deeper than the floor it lies
-  // on end.
+  // A terrace ends where the cuts deeper than the floor it lies on end.
   const Preview3dModel& src = shapesource ? *shapesource : *this;
   if (in0 == in1 || src.sweephead.empty()) return roundhalf(mid);
   // The shapes of one column that holds the side, the same for both columns
