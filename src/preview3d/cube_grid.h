@@ -353,6 +353,15 @@ class Preview3dModel {
   // to corner (x1, y1) of column (ix, iy), one of them cut: the free
   // coordinate of the crossing.
   int32_t sweptCrossing(int32_t ix, int32_t iy, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+  // The same, kept per side of the grid while the cut stays as it is: the
+  // two columns that share a side, and a column stepped on again, find it
+  // without working it out anew.
+  int32_t sideCrossing(int32_t ix, int32_t iy, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  // The kept crossings no longer hold: the cut's corners or shapes change.
+  void forgetcrossings();
+  std::vector<int32_t> crossingvalue;
+  std::vector<uint32_t> crossingstamp;  // per side: the generation its value was found in
+  uint32_t crossinggen = 1;
   // The deepest cut over the column's corners.
   int32_t columnDepth(int32_t ix, int32_t iy) const;
 
@@ -375,6 +384,8 @@ class Preview3dModel {
   // terrace below the surface (0: the surface's own cuts).
   std::vector<int32_t> cuttop, cutparent;
   int32_t partbase = 0, terrace = 0;
+  // Some cut has corners deeper than its floor: there is a terrace below.
+  bool steppedcut = false;
   void labelcuts();
   // The cut the column's cut corners belong to; -1 when none is cut.
   int32_t columncut(int32_t ix, int32_t iy) const;

@@ -177,7 +177,7 @@ void TForm_3DRendering::makedrawobject3d() {
   TRACE("TForm_3DRendering::makedrawobject3d");
   const View3d view = currentview();
   ::makedrawobject3d(*this, scene, view);
-  if (!cornerlabel.empty()) {
+  if (steppedcut) {
     // A cut, of the routs or of the drawing, is drawn at its floor, its
     // shallowest depth; what lies deeper in it is carved again on a grid of
     // its own and drawn into that floor, terrace after terrace. Below the
@@ -194,6 +194,7 @@ void TForm_3DRendering::makedrawobject3d() {
         if (!t->carveterrace(*above, *this, through, k > MAXTERRACES)) break;
         tracecontours(*t, *this, scene, view);
         above = t.get();
+        if (!above->steppedcut) break;
       }
     } catch (const std::bad_alloc&) {
       // Without room for a terrace the cuts show at their floors.
