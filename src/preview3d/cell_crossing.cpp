@@ -56,8 +56,8 @@ static void crossSides(Preview3dModel& m, const CadObject& obj, int32_t ix, int3
     int32_t v = s.lo;
     if (region == 2) {
       // The boundary of the region the rout elements' tools sweep.
-      if (s.xfixed) v = m.sweptCrossing(ix, iy, s.fixed, s.lo, s.fixed, s.hi);
-      else v = m.sweptCrossing(ix, iy, s.lo, s.fixed, s.hi, s.fixed);
+      if (s.xfixed) v = m.sideCrossing(ix, iy, s.fixed, s.lo, s.fixed, s.hi);
+      else v = m.sideCrossing(ix, iy, s.lo, s.fixed, s.hi, s.fixed);
     } else if (region == 0) {
       double x0, y0, r;
       if (obj.kind == KindArc) x0 = obj.x3, y0 = obj.y3, r = obj.radius;

@@ -120,7 +120,7 @@ constexpr int32_t OUTLINEGAP = 100;
 // The drawing rendering takes the region of its closed outlines and the
 // disc of its circles one level down.
 constexpr int32_t TOPLEVELDEPTH = 2000;
-// The drawing rendering draws a cut of several depths as terraces, each a
+// A rendering draws a cut of several depths as terraces, each a
 // grid of its own below the one it lies in; a deeper terrace than this
 // many is drawn at the depth of the last, but what goes through the blank
 // still shows through.
@@ -353,6 +353,15 @@ class Preview3dModel {
   // to corner (x1, y1) of column (ix, iy), one of them cut: the free
   // coordinate of the crossing.
   int32_t sweptCrossing(int32_t ix, int32_t iy, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+  // The same, kept per side of the grid while the cut stays as it is: the
+  // two columns that share a side, and a column stepped on again, find it
+  // without working it out anew.
+  int32_t sideCrossing(int32_t ix, int32_t iy, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  // The kept crossings no longer hold: the cut's corners or shapes change.
+  void forgetcrossings();
+  std::vector<int32_t> crossingvalue;
+  std::vector<uint32_t> crossingstamp;  // per side: the generation its value was found in
+  uint32_t crossinggen = 1;
   // The deepest cut over the column's corners.
   int32_t columnDepth(int32_t ix, int32_t iy) const;
 
@@ -375,10 +384,12 @@ class Preview3dModel {
   // terrace below the surface (0: the surface's own cuts).
   std::vector<int32_t> cuttop, cutparent;
   int32_t partbase = 0, terrace = 0;
+  // Some cut has corners deeper than its floor: there is a terrace below.
+  bool steppedcut = false;
   void labelcuts();
   // The cut the column's cut corners belong to; -1 when none is cut.
   int32_t columncut(int32_t ix, int32_t iy) const;
-  // The drawing rendering's terraces. A cut whose corners do not all lie
+  // A rendering's terraces. A cut whose corners do not all lie
   // at one depth is drawn at its floor, and whatever lies deeper within it
   // is carved again on a grid of its own below it: the corners of `above`
   // deeper than the floor of their cut (a depth of `through` or more
@@ -391,7 +402,8 @@ class Preview3dModel {
   bool carveterrace(const Preview3dModel& above, const Preview3dModel& source, int32_t through,
                     bool throughonly = false);
   // The terrace's links: the grid whose corners it was taken from, the
-  // drawing's carving whose shapes and region it ends where they end.
+  // carving (of the routs or of the drawing) whose shapes and region it
+  // ends where they end.
   const Preview3dModel* terraceabove = nullptr;
   const Preview3dModel* shapesource = nullptr;
   int32_t throughdepth = INT32_MAX;

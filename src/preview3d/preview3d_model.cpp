@@ -70,6 +70,10 @@ void Preview3dModel::carveRouts(const CadObject* list, int32_t count) {
     carveRoutElement(list[i]);
   }
   finishsweep();
+  // Each cut is drawn at its floor; what a deeper element cuts into it (a
+  // bore in a pocket, lettering on its floor), on terraces, as the
+  // drawing rendering draws them.
+  labelcuts();
 }
 
 Preview3dModel::RegionOutcome Preview3dModel::carveDrawing(const CadObject* list, int32_t count, const uint8_t* routed) {

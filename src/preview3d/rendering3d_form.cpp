@@ -177,11 +177,11 @@ void TForm_3DRendering::makedrawobject3d() {
   TRACE("TForm_3DRendering::makedrawobject3d");
   const View3d view = currentview();
   ::makedrawobject3d(*this, scene, view);
-  if (!cornerlabel.empty()) {
-    // A cut of the drawing is drawn at its floor, its shallowest depth;
-    // what lies deeper in it is carved again on a grid of its own and drawn
-    // into that floor, terrace after terrace. Below the blank's thickness
-    // everything is through.
+  if (steppedcut) {
+    // A cut, of the routs or of the drawing, is drawn at its floor, its
+    // shallowest depth; what lies deeper in it is carved again on a grid of
+    // its own and drawn into that floor, terrace after terrace. Below the
+    // blank's thickness everything is through.
     const int32_t through = static_cast<int32_t>(std::clamp(std::ceil(matthick * conv.cmtomach), 1.0, 2e9));
     try {
       const Preview3dModel* above = this;
@@ -194,6 +194,7 @@ void TForm_3DRendering::makedrawobject3d() {
         if (!t->carveterrace(*above, *this, through, k > MAXTERRACES)) break;
         tracecontours(*t, *this, scene, view);
         above = t.get();
+        if (!above->steppedcut) break;
       }
     } catch (const std::bad_alloc&) {
       // Without room for a terrace the cuts show at their floors.

@@ -93,10 +93,15 @@ void Preview3dModel::preparesweep() {
   sweeplinks.clear();
   sweptcolumns.clear();
   sweptlisted.assign(columns, 0);
+  const size_t sides = static_cast<size_t>(cubecountx + 1) * static_cast<size_t>(cubecounty) +
+                       static_cast<size_t>(cubecountx) * static_cast<size_t>(cubecounty + 1);
+  if (crossingstamp.size() != sides) crossingvalue.assign(sides, 0), crossingstamp.assign(sides, 0);
+  forgetcrossings();
   ringx.clear(), ringy.clear(), ringbox.clear(), ringstart.clear(), bandfirst.clear(), bandrings.clear();
   ringrole.clear(), pocketcircle.clear();
   outlinerings = 0;
   cornerlabel.clear(), cutfloor.clear(), cuttop.clear(), cutparent.clear();
+  steppedcut = false;
   terraceabove = shapesource = nullptr;
   partbase = terrace = 0;
   throughdepth = INT32_MAX;
@@ -221,7 +226,9 @@ namespace {
 // The corners a carving cuts deeper, and the box of those it changed.
 class CornerTaker {
  public:
-  explicit CornerTaker(Preview3dModel& m) : m_(m), W(m.cubecountx), H(m.cubecounty), dx0(W), dy0(H) {}
+  explicit CornerTaker(Preview3dModel& m) : m_(m), W(m.cubecountx), H(m.cubecounty), dx0(W), dy0(H) {
+    m.forgetcrossings();
+  }
   void take(int32_t i, int32_t j, int32_t depth) {
     int32_t& d = m_.cornerdepth[m_.cornerindex(i, j)];
     if (depth <= d) return;
@@ -399,6 +406,9 @@ bool Preview3dModel::regioncorners(int32_t& bx0, int32_t& by0, int32_t& bx1, int
 }
 
 bool CornerTaker::finish(int32_t& bx0, int32_t& by0, int32_t& bx1, int32_t& by1) {
+  // Whatever came since the taker was made (shapes, corners, the region's
+  // rings, a terrace's links) is in the cut the next walk crosses.
+  m_.forgetcrossings();
   if (!changed) return false;
   const auto cornercut = [this](int32_t i, int32_t j) { return m_.cornercut(i, j); };
   // Two opposite corners cut and the two others not: the cut is taken to
@@ -435,17 +445,19 @@ void Preview3dModel::labelcuts() {
   const int32_t W = cubecountx, H = cubecounty;
   cornerlabel.assign(cornerdepth.size(), -1);
   cutfloor.clear(), cuttop.clear(), cutparent.clear();
+  steppedcut = false;
   std::vector<size_t> stack;
   for (size_t seed = 0; seed < cornerdepth.size(); ++seed) {
     if (cornerdepth[seed] <= 0 || cornerlabel[seed] >= 0) continue;
     const int32_t k = static_cast<int32_t>(cutfloor.size());
-    int32_t floor = cornerdepth[seed], top = 0, parent = -1;
+    int32_t floor = cornerdepth[seed], deepest = floor, top = 0, parent = -1;
     cornerlabel[seed] = k;
     stack.assign(1, seed);
     while (!stack.empty()) {
       const size_t at = stack.back();
       stack.pop_back();
       floor = std::min(floor, cornerdepth[at]);
+      deepest = std::max(deepest, cornerdepth[at]);
       if (parent < 0 && terraceabove) {
         // The cut around it in the terrace above.
         const int32_t a = terraceabove->cornerlabel[at];
@@ -460,6 +472,7 @@ void Preview3dModel::labelcuts() {
       }
     }
     cutfloor.push_back(floor), cuttop.push_back(top), cutparent.push_back(parent);
+    steppedcut = steppedcut || deepest > floor;
   }
 }
 
@@ -488,18 +501,45 @@ bool Preview3dModel::carveterrace(const Preview3dModel& above, const Preview3dMo
     }
   int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   if (!corners.finish(x0, y0, x1, y1)) return false;
+  // Every corner is taken before the one walk, so the crossings it gives
+  // are those of the whole terrace already (no finishsweep).
   walkswept(emptyobject, x0, y0, x1, y1);
-  finishsweep();
   labelcuts();
   return true;
+}
+
+void Preview3dModel::forgetcrossings() {
+  if (++crossinggen == 0) {
+    std::fill(crossingstamp.begin(), crossingstamp.end(), 0u);
+    crossinggen = 1;
+  }
+}
+
+int32_t Preview3dModel::sideCrossing(int32_t ix, int32_t iy, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  // The crossing depends on the side alone (sweptCrossing takes the
+  // shapes of the column the side's corners give): one entry per side,
+  // the vertical ones first.
+  const bool vertical = x0 == x1;
+  const int32_t W = cubecountx, H = cubecounty;
+  const int32_t i = x0 / CELL, j = y0 / CELL;
+  const bool aligned = x0 >= 0 && y0 >= 0 && x0 % CELL == 0 && y0 % CELL == 0 &&
+                       (vertical ? y1 == y0 + CELL && i <= W && j < H : y1 == y0 && x1 == x0 + CELL && i < W && j <= H);
+  if (!aligned || crossingstamp.empty()) return sweptCrossing(ix, iy, x0, y0, x1, y1);
+  const size_t at = vertical ? static_cast<size_t>(i) * static_cast<size_t>(H) + static_cast<size_t>(j)
+                             : static_cast<size_t>(W + 1) * static_cast<size_t>(H) +
+                                   static_cast<size_t>(i) * static_cast<size_t>(H + 1) + static_cast<size_t>(j);
+  if (crossingstamp[at] != crossinggen) {
+    crossingvalue[at] = sweptCrossing(ix, iy, x0, y0, x1, y1);
+    crossingstamp[at] = crossinggen;
+  }
+  return crossingvalue[at];
 }
 
 int32_t Preview3dModel::sweptCrossing(int32_t ix, int32_t iy, int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
   const bool vertical = x0 == x1;
   const bool in0 = cornercut(floordiv(x0), floordiv(y0)) > 0, in1 = cornercut(floordiv(x1), floordiv(y1)) > 0;
   const double mid = vertical ? (static_cast<double>(y0) + y1) * 0.5 : (static_cast<double>(x0) + x1) * 0.5;
-  // A terrace ends where the drawing's cuts deeper than the floor it lies
-  // on end.
+  // A terrace ends where the cuts deeper than the floor it lies on end.
   const Preview3dModel& src = shapesource ? *shapesource : *this;
   if (in0 == in1 || src.sweephead.empty()) return roundhalf(mid);
   // The shapes of one column that holds the side, the same for both columns

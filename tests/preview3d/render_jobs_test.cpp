@@ -24,6 +24,7 @@
 #include "support/events.h"
 #include "support/fixtures.h"
 #include "toolpath/pocket_passes.h"
+#include "toolpath/routing.h"
 
 namespace {
 
@@ -475,6 +476,12 @@ struct DrawingCuts {
   void draw(const CadObject& o) {
     ::draw(o);
     cutOf(o);
+  }
+  // The cuts of the rout elements: each what its tool sweeps (a routed
+  // circle the groove round what it holds), no disc and no region.
+  void routed() {
+    for (int32_t k = 0; k < Form_Quorvik->tracecnt; ++k) cutOf(routs[k]);
+    discs.clear();
   }
   // The objects a command added to the store from `first` on.
   void added(int32_t first) {
@@ -1118,6 +1125,110 @@ TEST(RenderJobs, DrawingRenderingShowsEveryCutAndTheClosedOutlinesRegion) {
     showsEveryDepth(r, d, blank, c.name, c.slack);
     for (const auto& [x, y] : d.spots)
       EXPECT_EQ(shownDepth(pictureDepth(contoursOf(r), x, y)), shownDepth(d.depthAt(x, y))) << c.name << ": at " << x << "," << y;
+    EXPECT_EQ(r.facesdrawn, c.faces) << c.name;
+  }
+  matthick = 0.3;
+}
+
+// The rout rendering cuts every element to its own depth as far as its
+// tool sweeps, wherever it lies: a deeper cut inside a pocket's floor or
+// inside another bore shows below that floor, a shallower one inside a
+// deeper one leaves it, and where cuts overlap the deepest shows. Pockets
+// and routed circles as the program makes them, with a 6 mm tool.
+TEST(RenderJobs, RoutRenderingShowsEveryCutAtItsDepth) {
+  TForm_3DRendering& r = freshWindow();
+  TForm_Quorvik& f = *Form_Quorvik;
+  // A circle of radius `rad` cm routed on its line `depth` cm deep.
+  const auto routedCircle = [&f](int32_t x, int32_t y, double rad, double depth) {
+    draw(tooled(disc(x, y, cm(rad)), 0.6, depth));
+    EXPECT_TRUE(appendRoutElement(f.objnum - 1, false));
+  };
+  // A circular pocket 3 mm deep inside a circle of radius `rad` cm, its
+  // rings `donut` cm in (0: to the centre).
+  const auto pocket = [&f](int32_t x, int32_t y, double rad, double donut) {
+    f.drilldiameter = 0.6, f.depthofcut = 0.3;
+    draw(tooled(disc(x, y, cm(rad)), 0.6, 0.3));
+    EXPECT_GT(circularPocket(f.objnum - 1, x + cm(rad / 2), y, false, donut).passes, 1);
+  };
+  struct Spot {
+    int32_t x, y;
+    double depth;  // cm, 0: the surface
+  };
+  struct Case {
+    std::string name;
+    std::function<void()> job;
+    std::vector<Spot> spots;
+    int faces;
+  };
+  const int32_t x = 69000, y = 53000;  // the middle of a column
+  const std::vector<Case> cases = {
+      // A bore 3 mm deep with a centre pass 8 mm deep: a hole of 6 mm
+      // radius 5 mm below the floor (its tool just reaches the centre).
+      {"stepped bore",
+       [&] {
+         pocket(x, y, 2, 0);
+         routedCircle(x, y, 0.3, 0.8);
+       },
+       {{x + cm(0.05), y, 0.8}, {x, y - cm(0.4), 0.8}, {x + cm(1.3), y, 0.3}, {x, y - cm(1.6), 0.3}},
+       2},
+      // A band 3 mm deep and a pass 6 mm deep inside it round a pin that
+      // stands at the surface: a step 3 mm below the floor.
+      {"bore with a step",
+       [&] {
+         pocket(x, y, 2, 1.1);
+         routedCircle(x, y, 0.7, 0.6);
+       },
+       {{x, y, 0}, {x + cm(0.7), y, 0.6}, {x, y - cm(0.7), 0.6}, {x - cm(1.5), y, 0.3}},
+       2},
+      // A circle engraved 4 mm deep on the floor of a pocket 3 mm deep, and
+      // the same circle on the open surface.
+      {"circle engraved on a pocket's floor",
+       [&] {
+         pocket(x, y, 2.5, 0);
+         routedCircle(x, y, 1, 0.4);
+         routedCircle(x + cm(7), y, 1, 0.4);
+       },
+       {{x, y, 0.3}, {x + cm(1), y, 0.4}, {x, y + cm(1), 0.4}, {x - cm(2), y, 0.3}, {x + cm(7), y, 0}, {x + cm(8), y, 0.4}},
+       3},
+      // A slot 5 mm deep from a pocket's middle out over its rim, and a
+      // shallower one 2 mm deep across the pocket: the deepest shows.
+      {"slots over a pocket",
+       [&] {
+         pocket(x, y, 2, 0);
+         draw(tooled(makeLine(x, y, x + cm(4), y), 0.6, 0.5));
+         EXPECT_TRUE(appendRoutElement(f.objnum - 1, false));
+         draw(tooled(makeLine(x, y - cm(3), x, y + cm(3)), 0.6, 0.2));
+         EXPECT_TRUE(appendRoutElement(f.objnum - 1, false));
+       },
+       {{x + cm(1), y, 0.5}, {x + cm(3), y, 0.5}, {x, y + cm(1), 0.3}, {x, y + cm(2.7), 0.2}, {x - cm(1), y, 0.3}},
+       3},
+      // Ten holes one inside another, each deeper than the one around it,
+      // the innermost through the blank: as many depths as the picture
+      // keeps apart.
+      {"ten nested holes",
+       [] {
+         for (int k = 0; k < 10; ++k) route(hole(cm(14), cm(10), 10.5 - k, k < 9 ? 0.1 * (k + 1) : 1.2));
+       },
+       {{cm(14), cm(10), 1.2}, {cm(19), cm(10), 0.1}, {cm(14), cm(7), 0.5}, {cm(15), cm(10), 0.9}},
+       10},
+  };
+  matthick = 1.0;
+  for (const Case& c : cases) {
+    f.objnum = f.tracecnt = 0;
+    std::fill_n(routedobj, MAXOBJECTS, 0);
+    std::fill_n(routindex, MAXOBJECTS, -1);
+    const std::vector<uint32_t> blank = blankPicture(r);
+    c.job();
+    DrawingCuts d;
+    d.routed();
+    render(r, mbLeft);
+    EXPECT_GT(carvesExactly(r, d, c.name), 0) << c.name;
+    showsEveryDepth(r, d, blank, c.name, 100);
+    for (const Spot& s : c.spots) {
+      const int32_t want = s.depth > 0 ? shownDepth(cutDepth(s.depth)) : 0;
+      EXPECT_EQ(shownDepth(d.depthAt(s.x, s.y)), want) << c.name << ": the job at " << s.x << "," << s.y;
+      EXPECT_EQ(shownDepth(pictureDepth(contoursOf(r), s.x, s.y)), want) << c.name << ": at " << s.x << "," << s.y;
+    }
     EXPECT_EQ(r.facesdrawn, c.faces) << c.name;
   }
   matthick = 0.3;

@@ -300,3 +300,42 @@ TEST(RoutPass, EveryCutShowsOnTheBlankAtAnyZoomAndScroll) {
     EXPECT_GT(shown, 0) << v.zoom;
   }
 }
+
+// However the elements of a job follow one another, every column the cut's
+// boundary crosses ends with the crossings of the whole cut on its sides,
+// as worked out afresh from the finished cut (the crossings a walk finds
+// are kept only while the cut stays as it is).
+TEST(RoutPass, BoundaryCrossingsAreThoseOfTheFinishedCut) {
+  TForm_3DRendering& r = freshWindow();
+  TForm_Quorvik& f = *Form_Quorvik;
+  std::mt19937 rng(35);
+  for (int round = 0; round < 6; ++round) {
+    f.objnum = f.tracecnt = 0;
+    const std::vector<CadObject> job = randomJob(rng, 14, [&rng] {
+      std::uniform_real_distribution<double> u(0.0, 1.0);
+      return std::pair<int32_t, int32_t>{cm(2 + 14 * u(rng)), cm(2 + 10 * u(rng))};
+    });
+    for (const CadObject& e : job) rout(e);
+    r.Rendering3DOnMseDwnClkEvent(round % 2 ? mbRight : mbLeft, 0, 0, 0);
+    int checked = 0;
+    for (int32_t ix = 0; ix < 120; ++ix)
+      for (int32_t iy = 0; iy < 90; ++iy) {
+        const Obj3dCube* c = r.cubegrid.column(ix, iy);
+        if (!c || (c->state != CELL_CUT && c->state != CELL_FLOOR) || c->cutcode < 1 || c->cutcode > 12) continue;
+        const int32_t x = ix * 2000, y = iy * 2000;
+        for (const int slot : {int(kCutCases[c->cutcode].entry), int(kCutCases[c->cutcode].exit)}) {
+          const Cube3dPoint& p = c->nearpt[slot];
+          int32_t fresh = 0, got = 0;
+          switch (slot) {
+            case 0: fresh = r.sweptCrossing(ix, iy, x, y, x + 2000, y), got = p.x; break;
+            case 1: fresh = r.sweptCrossing(ix, iy, x + 2000, y, x + 2000, y + 2000), got = p.y; break;
+            case 2: fresh = r.sweptCrossing(ix, iy, x, y + 2000, x + 2000, y + 2000), got = p.x; break;
+            default: fresh = r.sweptCrossing(ix, iy, x, y, x, y + 2000), got = p.y; break;
+          }
+          EXPECT_EQ(got, fresh) << "round " << round << " column " << ix << "," << iy << " side " << slot;
+          ++checked;
+        }
+      }
+    EXPECT_GT(checked, 100) << round;
+  }
+}
