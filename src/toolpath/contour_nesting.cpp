@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
+#include <cstdlib>
 
-#include "app/objectstore.h"
 #include "toolpath/offset_internal.h"
 
 namespace offsetting {
@@ -108,24 +106,13 @@ bool holdsWith(const Region& outer, const std::vector<V>& polygon, const Region&
 
 }  // namespace
 
-std::vector<int32_t> twinsOf(const std::vector<int32_t>& pieces, int32_t n) {
-  std::vector<int32_t> twin(std::max(n, 0), -1);
-  // Pieces by kind, ends (the lower first), centre, radius and middle.
-  using Key = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int64_t, int64_t>;
-  std::map<Key, int32_t> first;
-  for (const int32_t i : pieces) {
-    if (i < 0 || i >= n) continue;
-    const CadObject& o = objects[i];
-    std::pair<int32_t, int32_t> a{o.x1, o.y1}, b{o.x2, o.y2};
-    if (b < a) std::swap(a, b);
-    Key k{o.kind, a.first, a.second, b.first, b.second, 0, 0, 0, 0, 0};
-    if (o.kind == KindArc) {
-      const auto [mx, my] = arcMiddle(o);
-      k = Key{o.kind, a.first, a.second, b.first, b.second, o.x3, o.y3, std::abs(o.radius), mx, my};
-    }
-    twin[i] = first.try_emplace(k, i).first->second;
-  }
-  return twin;
+bool sameShape(const CadObject& a, const CadObject& b) {
+  if (a.kind != b.kind) return false;
+  const bool same = a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+  const bool swapped = a.x1 == b.x2 && a.y1 == b.y2 && a.x2 == b.x1 && a.y2 == b.y1;
+  if (!same && !swapped) return false;
+  if (a.kind != KindArc) return true;
+  return a.x3 == b.x3 && a.y3 == b.y3 && std::abs(a.radius) == std::abs(b.radius) && arcMiddle(a) == arcMiddle(b);
 }
 
 bool holds(const Region& outer, const Region& inner, double tolerance) {

@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/cadobject.h"
 #include "toolpath/pocket_loop.h"
 
 namespace offsetting {
 
-// For each of the objects listed (lines and arcs): the lowest-indexed of
-// them that lies exactly on it (the same ends and the same shape, run
-// either way), itself when none does. Indexed by object, -1 for objects
-// not listed; `n` bounds the indices.
-std::vector<int32_t> twinsOf(const std::vector<int32_t>& pieces, int32_t n);
+// Whether two lines or arcs lie exactly on each other (twins): the same
+// ends and the same shape, run either way.
+bool sameShape(const CadObject& a, const CadObject& b);
 
 // A closed contour as the nesting sees it.
 struct Region {

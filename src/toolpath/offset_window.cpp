@@ -433,6 +433,7 @@ void WindowOffset::markTwins() {
   std::map<std::pair<bool, std::vector<int32_t>>, size_t> seen;
   for (size_t k = 0; k < contours_.size(); ++k) {
     Contour& c = contours_[k];
+    if (std::none_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return twice_[s.obj] != 0; })) continue;
     std::vector<int32_t> sig;
     for (const Step& s : c.steps) sig.push_back(twin_[s.obj] >= 0 ? twin_[s.obj] : s.obj);
     std::sort(sig.begin(), sig.end());
@@ -553,10 +554,21 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     addEnd(o.x1, o.y1, i);
     if (cellOf(o.x2) != cellOf(o.x1) || cellOf(o.y2) != cellOf(o.y1)) addEnd(o.x2, o.y2, i);
   }
-  twin_ = twinsOf(pieces, n_);
+  // A twin has an end exactly at the piece's first end: it is among the
+  // pieces listed in that end's cell before it.
+  twin_.assign(n_, -1);
   twice_.assign(n_, 0);
-  for (const int32_t i : pieces)
-    if (twin_[i] != i) twice_[i] = twice_[twin_[i]] = 1;
+  for (const int32_t i : pieces) {
+    twin_[i] = i;
+    const CadObject& o = objects[i];
+    for (const int32_t q : ends_[keyOf(cellOf(o.x1), cellOf(o.y1))]) {
+      if (q >= i) break;
+      if (!sameShape(objects[q], o)) continue;
+      twin_[i] = twin_[q];
+      twice_[i] = twice_[q] = 1;
+      break;
+    }
+  }
 
   // The contours: first the one the user clicked beside (through the focus
   // object, or through the pieces that meet the ends of a focus object that
