@@ -603,6 +603,16 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   Contour* clicked = nullptr;
   for (Contour& c : contours_)
     if (c.focus && !c.twin) clicked = &c;
+  // A clicked piece drawn twice is an edge two contours share, and which of
+  // them runs along the copy that was clicked is down to the drawing order:
+  // the click names the one it lies in.
+  if (clicked && firstpiece && twin_[first] >= 0 && twice_[first])
+    for (Contour& c : contours_) {
+      if (c.twin || !c.closed || &c == clicked) continue;
+      const bool along = std::any_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return twin_[s.obj] == twin_[first]; });
+      if (along && pocketloop::inside(c.loop, fx, fy) && !(clicked->closed && pocketloop::inside(clicked->loop, fx, fy)))
+        clicked = &c;
+    }
   const bool clickedclosed = clicked && clicked->closed;
   const bool clickedinside = clickedclosed && pocketloop::inside(clicked->loop, fx, fy);
   for (Contour& c : contours_) {

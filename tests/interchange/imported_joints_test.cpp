@@ -679,6 +679,7 @@ TEST(ImportedJoints, WindowOffsetCountsATwinOnceAndNestsContoursByTheirRegions) 
   struct Row {
     std::string name;
     Drawing drawing;
+    std::vector<int> beside;  // the pieces of the first contour clicked beside
   };
   std::vector<Row> rows;
   // A plate with a rectangular hole, a boss in the hole and a hole in the
@@ -702,16 +703,20 @@ TEST(ImportedJoints, WindowOffsetCountsATwinOnceAndNestsContoursByTheirRegions) 
     }
     for (const auto& [order, how] : {std::pair{again, "drawn again over itself"}, {twice, "each piece twice"}}) {
       rows.push_back({std::string("doubled plate, hole, boss and hole in the boss, ") + how + ", clicked below the plate",
-                      {"", {plate, hole, boss, bosshole}, {false, true, false, true}, order}});
+                      {"", {plate, hole, boss, bosshole}, {false, true, false, true}, order},
+                      {0, 1, 2}});
       std::vector<int> holefirst;  // the same file, the hole's pieces named first
       for (const int i : order) holefirst.push_back(i < 8 ? i + 8 : i < 16 ? i - 8 : i);
       rows.push_back({std::string("doubled plate, hole, boss and hole in the boss, ") + how + ", clicked inside the hole",
-                      {"", {hole, plate, boss, bosshole}, {true, false, false, true}, holefirst}});
+                      {"", {hole, plate, boss, bosshole}, {true, false, false, true}, holefirst},
+                      {0, 1, 2}});
     }
   }
   // Two rectangles side by side, each of its own four lines: sharing a
   // whole edge (drawn once each way) or part of one; in several drawing
-  // orders, clicked outside and inside the first.
+  // orders, clicked outside and inside the first. A click beside the edge
+  // they share lies in one of them and names that one: inside the first
+  // it is, outside the first it would be inside the second.
   {
     std::mt19937 rng(70);
     const Shape a = rectangle("", 0, 0, 20, 20);
@@ -722,14 +727,15 @@ TEST(ImportedJoints, WindowOffsetCountsATwinOnceAndNestsContoursByTheirRegions) 
         for (const bool in : {false, true})
           rows.push_back({std::string("rectangles ") + what + ", order " + std::to_string(shuffle) +
                               (in ? ", clicked inside" : ", clicked outside"),
-                          {"", {a, b}, {in, in}, order}});
+                          {"", {a, b}, {in, in}, order},
+                          in ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 2, 3}});
         std::shuffle(order.begin(), order.end(), rng);
       }
     }
   }
   for (const Row& r : rows)
     for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}})
-      for (const int piece : {0, 2, 3}) {  // not beside the edge the rectangles share: that is beside both
+      for (const int piece : r.beside) {
         SCOPED_TRACE(r.name + ", axes " + std::to_string(axes) + ", beside piece " + std::to_string(piece));
         const Written w = importDrawing(r.drawing, axes, origin, piece);
         TForm_Quorvik& f = *Form_Quorvik;
