@@ -208,8 +208,11 @@ class WindowOffset {
   }
   void findContours(int32_t start, Point fromend[2], bool focus);
   void shape(Contour& c) const;
+  void findTwins(const std::vector<int32_t>& pieces);
   void markTwins();
   void nest();
+  Contour* clickedContour(int32_t first, double fx, double fy);
+  void shareMade();
   int sideOf(const Step& s, double px, double py) const;
   void offsetContour(const Contour& c, int side);
   void offsetOne(int32_t k);
@@ -426,6 +429,24 @@ void WindowOffset::shape(Contour& c) const {
   c.extent = pocketloop::extentOf(c.loop);
 }
 
+// A twin has an end exactly at the piece's first end: it is among the
+// pieces listed in that end's cell before it.
+void WindowOffset::findTwins(const std::vector<int32_t>& pieces) {
+  twin_.assign(n_, -1);
+  twice_.assign(n_, 0);
+  for (const int32_t i : pieces) {
+    twin_[i] = i;
+    const CadObject& o = objects[i];
+    for (const int32_t q : ends_[keyOf(cellOf(o.x1), cellOf(o.y1))]) {
+      if (q >= i) break;
+      if (!sameShape(objects[q], o)) continue;
+      twin_[i] = twin_[q];
+      twice_[i] = twice_[q] = 1;
+      break;
+    }
+  }
+}
+
 // A contour that runs over the same pieces as one found before, each the
 // same or its twin, is that contour drawn again: it is offset once, and
 // only the first one found (the clicked one first) counts.
@@ -453,6 +474,37 @@ void WindowOffset::nest() {
     }
   const std::vector<int> depth = nestingDepths(regions, JOINTGAP);
   for (size_t i = 0; i < of.size(); ++i) of[i]->depth = depth[i];
+}
+
+// The contour the user clicked beside: the one through the clicked piece
+// (`first`, -1 when it is no line or arc). A clicked piece drawn twice is
+// an edge two contours share, and which of them runs along the copy that
+// was clicked is down to the drawing order: the click names the one it
+// lies in.
+WindowOffset::Contour* WindowOffset::clickedContour(int32_t first, double fx, double fy) {
+  Contour* clicked = nullptr;
+  for (Contour& c : contours_)
+    if (c.focus && !c.twin) clicked = &c;
+  if (!clicked || first < 0 || twin_[first] < 0 || !twice_[first]) return clicked;
+  for (Contour& c : contours_) {
+    if (c.twin || !c.closed || &c == clicked) continue;
+    const bool along =
+        std::any_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return twin_[s.obj] == twin_[first]; });
+    if (along && pocketloop::inside(c.loop, fx, fy) && !(clicked->closed && pocketloop::inside(clicked->loop, fx, fy)))
+      clicked = &c;
+  }
+  return clicked;
+}
+
+// A piece drawn twice has one offset for both copies: each is replaced by
+// it when the other is.
+void WindowOffset::shareMade() {
+  const auto source = [&](int32_t i) { return parent_[i] >= 0 ? parent_[i] : i; };
+  std::vector<uint8_t> groupmade(n_, 0);
+  for (int32_t i = 0; i < n_; ++i)
+    if (twin_[i] >= 0 && made_[source(i)]) groupmade[twin_[i]] = 1;
+  for (int32_t i = 0; i < n_; ++i)
+    if (twin_[i] >= 0 && groupmade[twin_[i]]) made_[source(i)] = 1;
 }
 
 // The side of the piece's travel on which the offset engine puts its
@@ -554,21 +606,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     addEnd(o.x1, o.y1, i);
     if (cellOf(o.x2) != cellOf(o.x1) || cellOf(o.y2) != cellOf(o.y1)) addEnd(o.x2, o.y2, i);
   }
-  // A twin has an end exactly at the piece's first end: it is among the
-  // pieces listed in that end's cell before it.
-  twin_.assign(n_, -1);
-  twice_.assign(n_, 0);
-  for (const int32_t i : pieces) {
-    twin_[i] = i;
-    const CadObject& o = objects[i];
-    for (const int32_t q : ends_[keyOf(cellOf(o.x1), cellOf(o.y1))]) {
-      if (q >= i) break;
-      if (!sameShape(objects[q], o)) continue;
-      twin_[i] = twin_[q];
-      twice_[i] = twice_[q] = 1;
-      break;
-    }
-  }
+  findTwins(pieces);
 
   // The contours: first the one the user clicked beside (through the focus
   // object, or through the pieces that meet the ends of a focus object that
@@ -600,19 +638,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   // point the contour before left.
   markTwins();
   nest();
-  Contour* clicked = nullptr;
-  for (Contour& c : contours_)
-    if (c.focus && !c.twin) clicked = &c;
-  // A clicked piece drawn twice is an edge two contours share, and which of
-  // them runs along the copy that was clicked is down to the drawing order:
-  // the click names the one it lies in.
-  if (clicked && firstpiece && twin_[first] >= 0 && twice_[first])
-    for (Contour& c : contours_) {
-      if (c.twin || !c.closed || &c == clicked) continue;
-      const bool along = std::any_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return twin_[s.obj] == twin_[first]; });
-      if (along && pocketloop::inside(c.loop, fx, fy) && !(clicked->closed && pocketloop::inside(clicked->loop, fx, fy)))
-        clicked = &c;
-    }
+  Contour* clicked = clickedContour(firstpiece ? first : -1, fx, fy);
   const bool clickedclosed = clicked && clicked->closed;
   const bool clickedinside = clickedclosed && pocketloop::inside(clicked->loop, fx, fy);
   for (Contour& c : contours_) {
@@ -662,13 +688,8 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     removeKeepingContour(remove);
   }
 
-  // Sources are replaced only by an offset that exists; a piece drawn twice
-  // has one offset for both.
-  std::vector<uint8_t> groupmade(n_, 0);
-  for (int32_t i = 0; i < n_; ++i)
-    if (twin_[i] >= 0 && made_[parent_[i] >= 0 ? parent_[i] : i]) groupmade[twin_[i]] = 1;
-  for (int32_t i = 0; i < n_; ++i)
-    if (twin_[i] >= 0 && groupmade[twin_[i]]) made_[parent_[i] >= 0 ? parent_[i] : i] = 1;
+  // Sources are replaced only by an offset that exists.
+  shareMade();
   if (f_.duplicate == 0) {
     std::vector<uint8_t> remove(f_.objnum, 0);
     bool any = false;
