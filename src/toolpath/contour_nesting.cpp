@@ -78,11 +78,12 @@ bool within(const pocketloop::Extent& inner, const pocketloop::Extent& outer, do
          inner.y1 <= outer.y1 + slack;
 }
 
-// The test itself, with the outer bound's polygon made once. The inner
-// bound is sampled at the start and the middle of each of its elements:
-// one sample clear of the outer bound and outside it means the inner
-// region is not wholly in; at least one clear and inside is needed to say
-// it is (a bound that lies wholly on the other is the other's).
+// Whether the whole region `inner` bounds lies in `outer`'s, the outer
+// bound's polygon made once. The inner bound is sampled at the start and
+// the middle of each of its elements: one sample clear of the outer bound
+// and outside it means the inner region is not wholly in; at least one
+// clear and inside is needed to say it is (a bound that lies wholly on the
+// other is the other's).
 bool holdsWith(const Region& outer, const std::vector<V>& polygon, const Region& inner, double tolerance) {
   if (!outer.loop || !inner.loop || outer.loop->empty() || inner.loop->empty() || polygon.size() < 3) return false;
   if (!(std::fabs(inner.area) < std::fabs(outer.area))) return false;
@@ -113,11 +114,6 @@ bool sameShape(const CadObject& a, const CadObject& b) {
   if (!same && !swapped) return false;
   if (a.kind != KindArc) return true;
   return a.x3 == b.x3 && a.y3 == b.y3 && std::abs(a.radius) == std::abs(b.radius) && arcMiddle(a) == arcMiddle(b);
-}
-
-bool holds(const Region& outer, const Region& inner, double tolerance) {
-  if (!outer.loop) return false;
-  return holdsWith(outer, polygonOf(*outer.loop), inner, tolerance);
 }
 
 std::vector<int> nestingDepths(const std::vector<Region>& regions, double tolerance) {

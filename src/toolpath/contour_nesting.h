@@ -22,13 +22,11 @@ struct Region {
   pocketloop::Extent extent;
 };
 
-// Whether the whole region `inner` bounds lies in the one `outer` bounds.
-// Stretches of `inner`'s bound that lie on `outer`'s, within `tolerance`,
-// decide nothing: a contour that touches another or shares an edge with it
-// from outside is beside it, one that touches it from inside is in it.
-bool holds(const Region& outer, const Region& inner, double tolerance);
-
-// For each region, how many of the others hold it.
+// For each region, how many of the others hold it: hold the whole region
+// it bounds. Stretches of its bound that lie on another's, within
+// `tolerance`, decide nothing: a contour that touches another or shares an
+// edge with it from outside is beside it, one that touches it from inside
+// is in it.
 std::vector<int> nestingDepths(const std::vector<Region>& regions, double tolerance);
 
 }  // namespace offsetting
