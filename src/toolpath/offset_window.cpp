@@ -2,6 +2,7 @@
 // to its own side.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
 #include "geometry/geometry_internal.h"
+#include "toolpath/contour_nesting.h"
 #include "toolpath/offset_internal.h"
 #include "toolpath/offset_window.h"
 #include "toolpath/pocket_loop.h"
@@ -168,6 +170,7 @@ class WindowOffset {
     pocketloop::Extent extent;
     int depth = 0;  // how many closed contours of the window it lies in
     int side = 0;
+    bool twin = false;  // runs over the same pieces as one found before
   };
   // A contour being followed: nodes[i] is where steps[i] is entered and
   // nodes[i + 1] where it is left.
@@ -188,8 +191,10 @@ class WindowOffset {
   }
   int64_t cellOf(int32_t v) const { return v >= 0 ? v / cell_ : -((-int64_t{v} - 1) / cell_) - 1; }
   void addEnd(int32_t x, int32_t y, int32_t i) { ends_[keyOf(cellOf(x), cellOf(y))].push_back(i); }
-  Next exactAt(Point p, int32_t from) const;
-  Next nearAt(Point p) const;
+  // Whether q would turn the path back onto the very piece it is on.
+  bool backOnto(int32_t q, int32_t on) const { return on >= 0 && twin_[q] >= 0 && twin_[q] == twin_[on]; }
+  Next exactAt(Point p, int32_t from, int32_t on) const;
+  Next nearAt(Point p, int32_t on) const;
   static Point endOf(const Step& s, bool leaving) {
     const CadObject& o = objects[s.obj];
     return s.reversed == leaving ? Point{o.x1, o.y1} : Point{o.x2, o.y2};
@@ -203,6 +208,11 @@ class WindowOffset {
   }
   void findContours(int32_t start, Point fromend[2], bool focus);
   void shape(Contour& c) const;
+  void findTwins(const std::vector<int32_t>& pieces);
+  void markTwins();
+  void nest();
+  Contour* clickedContour(int32_t first, double fx, double fy);
+  void shareMade();
   int sideOf(const Step& s, double px, double py) const;
   void offsetContour(const Contour& c, int side);
   void offsetOne(int32_t k);
@@ -215,6 +225,8 @@ class WindowOffset {
   std::vector<uint8_t> made_;    // by source: an offset of it exists
   std::vector<uint8_t> taken_;   // by object: placed in a contour
   std::vector<int32_t> placed_;  // by object: its step in the path being followed, or -1
+  std::vector<int32_t> twin_;    // by object: the first piece lying exactly on it, -1 for no piece
+  std::vector<uint8_t> twice_;   // by object: another piece lies exactly on it
   // The marked lines and arcs by the cells their ends lie in, each list in
   // the order of the drawing; ends within the drawing tolerance of each
   // other lie in the same or neighbouring cells.
@@ -237,24 +249,31 @@ WindowOffset::Run WindowOffset::makeRun(int32_t p) {
 
 // The piece with an end exactly at p, wherever it lies: the lowest-indexed
 // from `from` on, failing that the lowest-indexed before it.
-WindowOffset::Next WindowOffset::exactAt(Point p, int32_t from) const {
-  Next ahead, behind;
+// A piece drawn twice is an edge two contours share (or part of a drawing
+// laid over itself): the path never turns back along the piece's twin, and
+// where it can go on along such a piece or past it, it goes along it, so
+// that the contours on either side of the edge each close on their own
+// rather than one path running round both.
+WindowOffset::Next WindowOffset::exactAt(Point p, int32_t from, int32_t on) const {
+  Next found[2][2];  // by whether the piece is drawn twice, and whether it lies from `from` on
   auto it = ends_.find(keyOf(cellOf(p.x), cellOf(p.y)));
   if (it == ends_.end()) return {};
   for (const int32_t q : it->second) {
-    if (q >= from && ahead.obj >= 0) break;
-    if (q < from && behind.obj >= 0) continue;
-    if (!candidate(q)) continue;
+    if (!candidate(q) || backOnto(q, on)) continue;
     const CadObject& c = objects[q];
     const bool first = c.x1 == p.x && c.y1 == p.y, second = c.x2 == p.x && c.y2 == p.y;
     if (!first && !second) continue;
-    (q >= from ? ahead : behind) = Next{q, !first, 0};
+    Next& slot = found[twice_[q]][q >= from];
+    if (slot.obj < 0) slot = Next{q, !first, 0};
   }
-  return ahead.obj >= 0 ? ahead : behind;
+  for (const int twice : {1, 0})
+    for (const int ahead : {1, 0})
+      if (found[twice][ahead].obj >= 0) return found[twice][ahead];
+  return {};
 }
 
 // The piece with the end nearest to p within the drawing tolerance.
-WindowOffset::Next WindowOffset::nearAt(Point p) const {
+WindowOffset::Next WindowOffset::nearAt(Point p, int32_t on) const {
   Next best;
   const int64_t cx = cellOf(p.x), cy = cellOf(p.y);
   for (int64_t i = cx - 1; i <= cx + 1; ++i)
@@ -262,7 +281,7 @@ WindowOffset::Next WindowOffset::nearAt(Point p) const {
       auto it = ends_.find(keyOf(i, j));
       if (it == ends_.end()) continue;
       for (const int32_t q : it->second) {
-        if (!candidate(q)) continue;
+        if (!candidate(q) || backOnto(q, on)) continue;
         const CadObject& c = objects[q];
         for (const bool second : {false, true}) {
           const double dx = static_cast<double>(second ? c.x2 : c.x1) - p.x;
@@ -315,9 +334,10 @@ void WindowOffset::push(Path& path, Step s) {
 void WindowOffset::extend(Path& path, int32_t& from) {
   while (!full_) {
     const Point p = path.nodes.back();
-    Next next = exactAt(p, from);
+    const int32_t on = path.steps.empty() ? -1 : path.steps.back().obj;
+    Next next = exactAt(p, from, on);
     if (next.obj < 0) {
-      next = nearAt(p);
+      next = nearAt(p, on);
       const Point s = path.nodes.front();
       const double dx = static_cast<double>(s.x) - p.x, dy = static_cast<double>(s.y) - p.y;
       if (path.steps.size() >= 2 && withinJointGap(dx, dy) && (next.obj < 0 || std::hypot(dx, dy) <= next.distance))
@@ -352,12 +372,12 @@ void WindowOffset::findContours(int32_t start, Point fromend[2], bool focus) {
   Next out;
   int outend = 1;
   for (int end = 0; end < 2; ++end) {
-    const Next e = exactAt(fromend[end], 0);
+    const Next e = exactAt(fromend[end], 0, start);
     if (e.obj >= 0 && (out.obj < 0 || e.obj < out.obj)) out = e, outend = end;
   }
   if (out.obj < 0)
     for (int end = 0; end < 2; ++end) {
-      const Next e = nearAt(fromend[end]);
+      const Next e = nearAt(fromend[end], start);
       if (e.obj >= 0 && (out.obj < 0 || e.distance < out.distance)) out = e, outend = end;
     }
   const size_t before = contours_.size();
@@ -407,6 +427,84 @@ void WindowOffset::shape(Contour& c) const {
     return;
   }
   c.extent = pocketloop::extentOf(c.loop);
+}
+
+// A twin has an end exactly at the piece's first end: it is among the
+// pieces listed in that end's cell before it.
+void WindowOffset::findTwins(const std::vector<int32_t>& pieces) {
+  twin_.assign(n_, -1);
+  twice_.assign(n_, 0);
+  for (const int32_t i : pieces) {
+    twin_[i] = i;
+    const CadObject& o = objects[i];
+    for (const int32_t q : ends_[keyOf(cellOf(o.x1), cellOf(o.y1))]) {
+      if (q >= i) break;
+      if (!sameShape(objects[q], o)) continue;
+      twin_[i] = twin_[q];
+      twice_[i] = twice_[q] = 1;
+      break;
+    }
+  }
+}
+
+// A contour that runs over the same pieces as one found before, each the
+// same or its twin, is that contour drawn again: it is offset once, and
+// only the first one found (the clicked one first) counts.
+void WindowOffset::markTwins() {
+  std::map<std::pair<bool, std::vector<int32_t>>, size_t> seen;
+  for (size_t k = 0; k < contours_.size(); ++k) {
+    Contour& c = contours_[k];
+    if (std::none_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return twice_[s.obj] != 0; })) continue;
+    std::vector<int32_t> sig;
+    for (const Step& s : c.steps) sig.push_back(twin_[s.obj] >= 0 ? twin_[s.obj] : s.obj);
+    std::sort(sig.begin(), sig.end());
+    c.twin = !seen.try_emplace({c.closed, std::move(sig)}, k).second;
+  }
+}
+
+// How many closed contours of the window hold each closed one, by the
+// regions they bound.
+void WindowOffset::nest() {
+  std::vector<Region> regions;
+  std::vector<Contour*> of;
+  for (Contour& c : contours_)
+    if (c.closed && !c.twin) {
+      regions.push_back({&c.loop, c.area, c.extent});
+      of.push_back(&c);
+    }
+  const std::vector<int> depth = nestingDepths(regions, JOINTGAP);
+  for (size_t i = 0; i < of.size(); ++i) of[i]->depth = depth[i];
+}
+
+// The contour the user clicked beside: the one through the clicked piece
+// (`first`, -1 when it is no line or arc). A clicked piece drawn twice is
+// an edge two contours share, and which of them runs along the copy that
+// was clicked is down to the drawing order: the click names the one it
+// lies in.
+WindowOffset::Contour* WindowOffset::clickedContour(int32_t first, double fx, double fy) {
+  Contour* clicked = nullptr;
+  for (Contour& c : contours_)
+    if (c.focus && !c.twin) clicked = &c;
+  if (!clicked || first < 0 || twin_[first] < 0 || !twice_[first]) return clicked;
+  for (Contour& c : contours_) {
+    if (c.twin || !c.closed || &c == clicked) continue;
+    const bool along =
+        std::any_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return twin_[s.obj] == twin_[first]; });
+    if (along && pocketloop::inside(c.loop, fx, fy) && !(clicked->closed && pocketloop::inside(clicked->loop, fx, fy)))
+      clicked = &c;
+  }
+  return clicked;
+}
+
+// A piece drawn twice has one offset for both copies: each is replaced by
+// it when the other is.
+void WindowOffset::shareMade() {
+  const auto source = [&](int32_t i) { return parent_[i] >= 0 ? parent_[i] : i; };
+  std::vector<uint8_t> groupmade(n_, 0);
+  for (int32_t i = 0; i < n_; ++i)
+    if (twin_[i] >= 0 && made_[source(i)]) groupmade[twin_[i]] = 1;
+  for (int32_t i = 0; i < n_; ++i)
+    if (twin_[i] >= 0 && groupmade[twin_[i]]) made_[source(i)] = 1;
 }
 
 // The side of the piece's travel on which the offset engine puts its
@@ -500,12 +598,15 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   taken_.assign(n_, 0);
   placed_.assign(n_, -1);
   cell_ = static_cast<int64_t>(std::ceil(JOINTGAP));
+  std::vector<int32_t> pieces;
   for (int32_t i = 0; i < n_; ++i) {
     const CadObject& o = objects[i];
     if (!selectedobj[i] || (o.kind != KindLine && o.kind != KindArc)) continue;
+    pieces.push_back(i);
     addEnd(o.x1, o.y1, i);
     if (cellOf(o.x2) != cellOf(o.x1) || cellOf(o.y2) != cellOf(o.y1)) addEnd(o.x2, o.y2, i);
   }
+  findTwins(pieces);
 
   // The contours: first the one the user clicked beside (through the focus
   // object, or through the pieces that meet the ends of a focus object that
@@ -535,40 +636,13 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   // taken as parts with holes: a contour inside an even number of others
   // outside, one inside an odd number inside. Other open ones by the side
   // point the contour before left.
-  Contour* clicked = nullptr;
-  for (Contour& c : contours_)
-    if (c.focus) clicked = &c;
-  // The closed contours by the left edge of their box, with the farthest
-  // right edge of those before: the ones that can hold a point lie just
-  // before the first whose box starts to its right.
-  std::vector<const Contour*> byx;
-  for (const Contour& c : contours_)
-    if (c.closed) byx.push_back(&c);
-  std::sort(byx.begin(), byx.end(), [](const Contour* a, const Contour* b) { return a->extent.x0 < b->extent.x0; });
-  std::vector<double> reach(byx.size());
-  for (size_t i = 0; i < byx.size(); ++i)
-    reach[i] = std::max(i ? reach[i - 1] : byx[i]->extent.x1, byx[i]->extent.x1);
-  for (Contour& c : contours_) {
-    if (!c.closed) continue;
-    // A point of its first piece, halfway along.
-    const pocketloop::Element& e0 = c.loop[0];
-    double px = (e0.x1 + e0.x2) / 2.0, py = (e0.y1 + e0.y2) / 2.0;
-    if (e0.arc) {
-      const double a = std::atan2(e0.y1 - e0.cy, e0.x1 - e0.cx) + e0.turn * e0.sweep / 2.0;
-      px = e0.cx + e0.r * std::cos(a), py = e0.cy + e0.r * std::sin(a);
-    }
-    size_t i = std::upper_bound(byx.begin(), byx.end(), px,
-                                [](double x, const Contour* e) { return x < e->extent.x0; }) -
-               byx.begin();
-    while (i-- > 0 && reach[i] >= px) {
-      const Contour& e = *byx[i];
-      if (&e != &c && e.extent.holds(px, py) && pocketloop::inside(e.loop, px, py)) ++c.depth;
-    }
-  }
+  markTwins();
+  nest();
+  Contour* clicked = clickedContour(firstpiece ? first : -1, fx, fy);
   const bool clickedclosed = clicked && clicked->closed;
   const bool clickedinside = clickedclosed && pocketloop::inside(clicked->loop, fx, fy);
   for (Contour& c : contours_) {
-    if (!c.closed) continue;
+    if (!c.closed || c.twin) continue;
     const bool in = clickedclosed ? ((c.depth - clicked->depth) % 2 == 0) == clickedinside : c.depth % 2 == 1;
     c.side = (c.area > 0) == in ? 1 : -1;
   }
@@ -594,7 +668,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     if (full_) break;
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
     firstcontour = false;
-    if (c->steps.empty()) continue;
+    if (c->steps.empty() || c->twin) continue;
     // A closed contour offset inward where nothing of its inside lies a
     // tool radius from it (a hole narrower than the tool) has no ring: the
     // pieces' own offsets would cross over into the material around it.
@@ -615,6 +689,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   }
 
   // Sources are replaced only by an offset that exists.
+  shareMade();
   if (f_.duplicate == 0) {
     std::vector<uint8_t> remove(f_.objnum, 0);
     bool any = false;

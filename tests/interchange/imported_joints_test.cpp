@@ -621,3 +621,134 @@ TEST(ImportedJoints, WindowOffsetRingsNeverEnterThePart) {
     }
   }
 }
+
+namespace {
+
+// A rectangle from its bottom left corner, clockwise: every line of
+// `rectangle` run the other way.
+Shape rectangleBackward(double x, double y, double w, double h, Shape s) {
+  s.line(x, y, x, y + h);
+  s.line(x, y + h, x + w, y + h);
+  s.line(x + w, y + h, x + w, y);
+  s.line(x + w, y, x, y);
+  return s;
+}
+
+// The piece added to the contour unless it holds it already, either way
+// round.
+void addOnce(std::vector<CadObject>& contour, const CadObject& o) {
+  for (const CadObject& p : contour)
+    if (p.kind == o.kind && p.x3 == o.x3 && p.y3 == o.y3 &&
+        ((p.x1 == o.x1 && p.y1 == o.y1 && p.x2 == o.x2 && p.y2 == o.y2) ||
+         (o.kind != KindArc && p.x1 == o.x2 && p.y1 == o.y2 && p.x2 == o.x1 && p.y2 == o.y1)))
+      return;
+  contour.push_back(o);
+}
+
+// Every ring piece lies a tool radius from a contour, on that contour's
+// side (where it lies as near to several, as on an edge two contours
+// share, the side of one of them); each contour has a closed ring of one
+// piece for each of its pieces, a piece drawn twice counted once.
+void expectOneRingEach(const Drawing& d, const Written& w, int32_t sources) {
+  const int count = static_cast<int>(d.contours.size());
+  std::vector<std::vector<CadObject>> contour(count), ring(count);
+  for (int32_t i = 0; i < sources; ++i) addOnce(contour[w.contourOf[i]], objects[i]);
+  for (int32_t k = sources; k < Form_Quorvik->objnum; ++k) {
+    const auto [mx, my] = middleOf(objects[k]);
+    std::vector<double> dist(count, 1e18);
+    for (int c = 0; c < count; ++c)
+      for (const CadObject& o : contour[c]) dist[c] = std::min(dist[c], distanceTo(o, mx, my));
+    const double nearest = *std::min_element(dist.begin(), dist.end());
+    EXPECT_NEAR(nearest, 900, 3) << "piece " << k - sources;
+    int own = -1;
+    for (int c = 0; c < count && own < 0; ++c)
+      if (dist[c] < nearest + 3 && enclosed(contour[c], mx, my) == d.inside[c]) own = c;
+    EXPECT_GE(own, 0) << "piece " << k - sources << " lies on the wrong side of the contours it is nearest to";
+    if (own >= 0) ring[own].push_back(objects[k]);
+  }
+  for (int c = 0; c < count; ++c) {
+    SCOPED_TRACE("contour " + std::to_string(c));
+    EXPECT_EQ(ring[c].size(), contour[c].size());
+    expectClosedRing(ring[c]);
+  }
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetCountsATwinOnceAndNestsContoursByTheirRegions) {
+  struct Row {
+    std::string name;
+    Drawing drawing;
+    std::vector<int> beside;  // the pieces of the first contour clicked beside
+  };
+  std::vector<Row> rows;
+  // A plate with a rectangular hole, a boss in the hole and a hole in the
+  // boss, every piece drawn twice (the plate's second time the other way
+  // round): the whole drawing once and then again, or each piece twice in
+  // a row.
+  {
+    const Shape plate = rectangleBackward(0, 0, 100, 60, rectangle("", 0, 0, 100, 60));
+    const Shape hole = rectangle("", 10, 10, 70, 40, 0, rectangle("", 10, 10, 70, 40));
+    const Shape boss = roundedRectangle("", 20, 17, 50, 26, 4, roundedRectangle("", 20, 17, 50, 26, 4));
+    const Shape bosshole = rectangle("", 35, 24, 20, 12, 0, rectangle("", 35, 24, 20, 12));
+    std::vector<int> again, twice;
+    for (int copy = 0, base = 0; copy < 2; ++copy, base = 0)
+      for (const Shape* s : {&plate, &hole, &boss, &bosshole}) {
+        for (int k = 0; k < s->count / 2; ++k) again.push_back(base + copy * s->count / 2 + k);
+        base += s->count;
+      }
+    for (int base = 0; const Shape* s : {&plate, &hole, &boss, &bosshole}) {
+      for (int k = 0; k < s->count / 2; ++k) twice.push_back(base + k), twice.push_back(base + s->count / 2 + k);
+      base += s->count;
+    }
+    for (const auto& [order, how] : {std::pair{again, "drawn again over itself"}, {twice, "each piece twice"}}) {
+      rows.push_back({std::string("doubled plate, hole, boss and hole in the boss, ") + how + ", clicked below the plate",
+                      {"", {plate, hole, boss, bosshole}, {false, true, false, true}, order},
+                      {0, 1, 2}});
+      std::vector<int> holefirst;  // the same file, the hole's pieces named first
+      for (const int i : order) holefirst.push_back(i < 8 ? i + 8 : i < 16 ? i - 8 : i);
+      rows.push_back({std::string("doubled plate, hole, boss and hole in the boss, ") + how + ", clicked inside the hole",
+                      {"", {hole, plate, boss, bosshole}, {true, false, false, true}, holefirst},
+                      {0, 1, 2}});
+    }
+  }
+  // Two rectangles side by side, each of its own four lines: sharing a
+  // whole edge (drawn once each way) or part of one; in several drawing
+  // orders, clicked outside and inside the first. A click beside the edge
+  // they share lies in one of them and names that one: inside the first
+  // it is, outside the first it would be inside the second.
+  {
+    std::mt19937 rng(70);
+    const Shape a = rectangle("", 0, 0, 20, 20);
+    for (const auto& [b, what] : {std::pair{rectangle("", 20, 0, 30, 20), "sharing an edge"},
+                                  {rectangle("", -30, -6, 30, 32), "sharing part of an edge"}}) {
+      std::vector<int> order = {0, 1, 2, 3, 4, 5, 6, 7};
+      for (int shuffle = 0; shuffle < 10; ++shuffle) {
+        for (const bool in : {false, true})
+          rows.push_back({std::string("rectangles ") + what + ", order " + std::to_string(shuffle) +
+                              (in ? ", clicked inside" : ", clicked outside"),
+                          {"", {a, b}, {in, in}, order},
+                          in ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 2, 3}});
+        std::shuffle(order.begin(), order.end(), rng);
+      }
+    }
+  }
+  for (const Row& r : rows)
+    for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}})
+      for (const int piece : r.beside) {
+        SCOPED_TRACE(r.name + ", axes " + std::to_string(axes) + ", beside piece " + std::to_string(piece));
+        const Written w = importDrawing(r.drawing, axes, origin, piece);
+        TForm_Quorvik& f = *Form_Quorvik;
+        const int32_t sources = f.objnum;
+        ASSERT_EQ(sources, static_cast<int32_t>(w.contourOf.size()));
+        f.drilldiameter = 1800 / conv.cmtomach;
+        f.duplicate = 1;
+        std::vector<CadObject> first;
+        for (int32_t i = 0; i < sources; ++i)
+          if (w.contourOf[i] == 0) addOnce(first, objects[i]);
+        const auto [cx, cy] = clickBeside(objects[w.clicked], first, r.drawing.inside[0]);
+        f.offsetobj = w.clicked;
+        f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
+        expectOneRingEach(r.drawing, w, sources);
+      }
+}

@@ -350,3 +350,31 @@ TEST_F(OffsetTest, WindowOffsetOfASlotOfLinesAndArcs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OffsetTest, WindowOffsetGivesARectangleDrawnTwiceOneRingForBothCopies) {
+  // The second copy runs the other way and has a rout element. One ring
+  // (outside, as clicked); with Duplicate off both copies are replaced by
+  // it, the rout element with them.
+  for (const uint8_t duplicate : {1, 0}) {
+    SCOPED_TRACE(duplicate ? "Duplicate ticked" : "Duplicate unticked");
+    freshMainForm();
+    rectangle();
+    store({makeLine(0, 0, 0, 6000), makeLine(0, 6000, 10000, 6000), makeLine(10000, 6000, 10000, 0),
+           makeLine(10000, 0, 0, 0)});
+    ASSERT_TRUE(appendRoutElement(5, false, false));
+    markAll();
+    F().duplicate = duplicate;
+    F().offsetobj = 0;
+    F().offsetautowindowfunc(5000, -3000, F().objnum, 1);
+    ASSERT_EQ(F().objnum, duplicate ? 12 : 4);
+    const std::vector<std::vector<int>> ring = {
+        {-900, -900, 10900, -900}, {10900, -900, 10900, 6900}, {10900, 6900, -900, 6900}, {-900, 6900, -900, -900}};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(ends(objects[F().objnum - 4 + k]), ring[k]) << k;
+    EXPECT_EQ(F().tracecnt, duplicate ? 1 : 0);
+    EXPECT_TRUE(linksConsistent());
+  }
+}
+
+}  // namespace

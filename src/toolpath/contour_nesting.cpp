@@ -1,0 +1,149 @@
+// Twins and nesting of the contours of an offset window.
+#include "toolpath/contour_nesting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "toolpath/offset_internal.h"
+
+namespace offsetting {
+
+namespace {
+
+struct V {
+  double x, y;
+};
+constexpr double TWOPI = 2 * PI;
+
+double wrap(double a) {
+  a = std::fmod(a, TWOPI);
+  return a < 0 ? a + TWOPI : a;
+}
+
+// The middle of an arc by its stored angles, to the unit: two arcs with the
+// same centre, radius and ends are the same arc only when their middles
+// are, which tells an arc from the rest of its circle.
+std::pair<int64_t, int64_t> arcMiddle(const CadObject& o) {
+  const double a = (static_cast<double>(o.beginangle) + o.endangle) / 2.0 / 3600.0 * PI / 180.0;
+  return {std::llround(o.x3 + std::fabs(static_cast<double>(o.radius)) * std::cos(a)),
+          std::llround(o.y3 + std::fabs(static_cast<double>(o.radius)) * std::sin(a))};
+}
+
+double distanceTo(const pocketloop::Element& e, V q) {
+  if (!e.arc) {
+    const double dx = e.x2 - e.x1, dy = e.y2 - e.y1, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((q.x - e.x1) * dx + (q.y - e.y1) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(q.x - (e.x1 + t * dx), q.y - (e.y1 + t * dy));
+  }
+  const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx), aq = std::atan2(q.y - e.cy, q.x - e.cx);
+  if (wrap(e.turn * (aq - a0)) <= e.sweep) return std::fabs(std::hypot(q.x - e.cx, q.y - e.cy) - e.r);
+  return std::min(std::hypot(q.x - e.x1, q.y - e.y1), std::hypot(q.x - e.x2, q.y - e.y2));
+}
+
+V middleOf(const pocketloop::Element& e) {
+  if (!e.arc) return {(e.x1 + e.x2) / 2, (e.y1 + e.y2) / 2};
+  const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep / 2;
+  return {e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)};
+}
+
+// The bound as a polygon, arcs in steps of at most 5 degrees (they lie
+// within a thousandth of their radius of it; only points farther than the
+// tolerance from the bound are tested against it).
+std::vector<V> polygonOf(const std::vector<pocketloop::Element>& loop) {
+  std::vector<V> p;
+  for (const pocketloop::Element& e : loop) {
+    p.push_back({e.x1, e.y1});
+    if (!e.arc) continue;
+    const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+    const int n = std::max(1, static_cast<int>(std::ceil(e.sweep / (5 * PI / 180))));
+    for (int k = 1; k < n; ++k) {
+      const double a = a0 + e.turn * e.sweep * k / n;
+      p.push_back({e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)});
+    }
+  }
+  return p;
+}
+
+bool insidePolygon(const std::vector<V>& p, V q) {
+  bool in = false;
+  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+    if ((p[i].y > q.y) != (p[j].y > q.y) && q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
+      in = !in;
+  return in;
+}
+
+bool within(const pocketloop::Extent& inner, const pocketloop::Extent& outer, double slack) {
+  return inner.x0 >= outer.x0 - slack && inner.x1 <= outer.x1 + slack && inner.y0 >= outer.y0 - slack &&
+         inner.y1 <= outer.y1 + slack;
+}
+
+// Whether the whole region `inner` bounds lies in `outer`'s, the outer
+// bound's polygon made once. The inner bound is sampled at the start and
+// the middle of each of its elements: one sample clear of the outer bound
+// and outside it means the inner region is not wholly in; at least one
+// clear and inside is needed to say it is (a bound that lies wholly on the
+// other is the other's).
+bool holdsWith(const Region& outer, const std::vector<V>& polygon, const Region& inner, double tolerance) {
+  if (!outer.loop || !inner.loop || outer.loop->empty() || inner.loop->empty() || polygon.size() < 3) return false;
+  if (!(std::fabs(inner.area) < std::fabs(outer.area))) return false;
+  if (!within(inner.extent, outer.extent, tolerance)) return false;
+  const auto clear = [&](V q) {
+    for (const pocketloop::Element& e : *outer.loop)
+      if (distanceTo(e, q) <= tolerance) return false;
+    return true;
+  };
+  bool in = false;
+  for (const pocketloop::Element& e : *inner.loop)
+    for (const V q : {V{e.x1, e.y1}, middleOf(e)}) {
+      if (insidePolygon(polygon, q)) {
+        if (!in && clear(q)) in = true;
+      } else if (clear(q)) {
+        return false;
+      }
+    }
+  return in;
+}
+
+}  // namespace
+
+bool sameShape(const CadObject& a, const CadObject& b) {
+  if (a.kind != b.kind) return false;
+  const bool same = a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+  const bool swapped = a.x1 == b.x2 && a.y1 == b.y2 && a.x2 == b.x1 && a.y2 == b.y1;
+  if (!same && !swapped) return false;
+  if (a.kind != KindArc) return true;
+  return a.x3 == b.x3 && a.y3 == b.y3 && std::abs(a.radius) == std::abs(b.radius) && arcMiddle(a) == arcMiddle(b);
+}
+
+std::vector<int> nestingDepths(const std::vector<Region>& regions, double tolerance) {
+  const size_t count = regions.size();
+  std::vector<int> depth(count, 0);
+  // By the left edge of their box, with the farthest right edge of those
+  // before: the ones whose box can hold a box lie just before the first
+  // that starts to its right.
+  std::vector<size_t> byx(count);
+  for (size_t i = 0; i < count; ++i) byx[i] = i;
+  std::sort(byx.begin(), byx.end(), [&](size_t a, size_t b) { return regions[a].extent.x0 < regions[b].extent.x0; });
+  std::vector<double> reach(count);
+  for (size_t i = 0; i < count; ++i)
+    reach[i] = std::max(i ? reach[i - 1] : regions[byx[i]].extent.x1, regions[byx[i]].extent.x1);
+  std::vector<std::vector<V>> polygons(count);
+  std::vector<uint8_t> made(count, 0);
+  for (size_t c = 0; c < count; ++c) {
+    const pocketloop::Extent& box = regions[c].extent;
+    size_t i = std::upper_bound(byx.begin(), byx.end(), box.x0 + tolerance,
+                                [&](double x, size_t e) { return x < regions[e].extent.x0; }) -
+               byx.begin();
+    while (i-- > 0 && reach[i] >= box.x1 - tolerance) {
+      const size_t e = byx[i];
+      if (e == c || !within(box, regions[e].extent, tolerance)) continue;
+      if (!(std::fabs(regions[c].area) < std::fabs(regions[e].area))) continue;
+      if (!made[e]) polygons[e] = polygonOf(*regions[e].loop), made[e] = 1;
+      if (holdsWith(regions[e], polygons[e], regions[c], tolerance)) ++depth[c];
+    }
+  }
+  return depth;
+}
+
+}  // namespace offsetting
