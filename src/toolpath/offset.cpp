@@ -149,6 +149,11 @@ double angleInRange(const CadObject& a, double b, double e, double ix, double iy
 
 }  // namespace
 
+TakenJoints& takenJoints() {
+  static TakenJoints taken;
+  return taken;
+}
+
 // Joins the current offset (objects[objnum]) to the previous one (offsetseg2,
 // objects[offsetlastobj]) at the intersection of both, lengthened past the
 // touching ends of their sources.
@@ -156,15 +161,20 @@ void join(int32_t obj, bool currentarc, double radius) {
   TForm_Quorvik& f = *Form_Quorvik;
   const double D = f.drilldiameter * conv.cmtomach;
   const CadObject cursource = obj >= 0 ? objects[obj] : f.offsetfirstorig;
-  Touch t = touching(f.offsetseg1, cursource);
-  if (compute.equalobject(cursource, f.offsetseg1)) t = Touch{};
-  if (t.ff && t.ss) {
-    (f.offsetjointoggle == 0 ? t.ss : t.ff) = false;
-    f.offsetjointoggle ^= 1;
-  }
-  if (t.fs && t.sf) {
-    (f.offsetjointoggle == 0 ? t.sf : t.fs) = false;
-    f.offsetjointoggle ^= 1;
+  const TakenJoints& taken = takenJoints();
+  const Touch given = obj >= 0 ? taken.previous : taken.closing;
+  Touch t = given;
+  if (!taken.given || !given.any()) {
+    t = touching(f.offsetseg1, cursource);
+    if (compute.equalobject(cursource, f.offsetseg1)) t = Touch{};
+    if (t.ff && t.ss) {
+      (f.offsetjointoggle == 0 ? t.ss : t.ff) = false;
+      f.offsetjointoggle ^= 1;
+    }
+    if (t.fs && t.sf) {
+      (f.offsetjointoggle == 0 ? t.sf : t.fs) = false;
+      f.offsetjointoggle ^= 1;
+    }
   }
   if (!t.any()) {
     f.offsetchainopen = 0;
@@ -240,7 +250,14 @@ void join(int32_t obj, bool currentarc, double radius) {
     f.offsetseg2 = prev;
   }
 
-  if (currentarc) {
+  if (onecircle) {
+    // Two offsets on one circle already meet where their sources met:
+    // only the rounding of the ends may differ, and the arc keeps the
+    // angles it runs through (lengthening it round a small circle would
+    // wrap past its other end).
+    if (cursecond) current.x2 = roundhalf(ix), current.y2 = roundhalf(iy);
+    else current.x1 = roundhalf(ix), current.y1 = roundhalf(iy);
+  } else if (currentarc) {
     double b = current.beginangle, e = current.endangle;
     const double alpha = std::min(D / radius * DEG * 3600.0, TURN - (e - b));
     if (cursecond) {
@@ -401,9 +418,12 @@ OffsetOutcome TForm_Quorvik::offsetautosegmentfunc(double clickx, double clicky,
   if (offsetsegcount > 0) {
     const CadObject& s0 = objects[obj];
     const Touch t = touching(offsetfirstorig, s0);
+    // A closing joint given is taken as it is, however many pieces the
+    // contour has: it names the one pair of ends that meet.
+    const bool takenclosing = takenJoints().given && takenJoints().closing.any();
     // touching() gives first-of-first, second-of-first... as seen from the
     // first source: S=S1 is ff, E=S1 is fs, S=E1 is sf, E=E1 is ss.
-    if (t.any() && offsetsegcount >= 2) {
+    if (takenclosing || (t.any() && offsetsegcount >= 2)) {
       objects[objnum] = offsetfirstseg;
       if (offsetfirstseg.kind == KindLine) offsetextendsegment3func(-1);
       else offsetextendsegment4func(-1, offsetfirstradius);
