@@ -55,8 +55,13 @@ Curve curveOf(const CadObject& o) {
     k.r = std::fabs(static_cast<double>(o.radius));
     k.a0 = o.beginangle / TOANGLE;
     k.sweep = (static_cast<double>(o.endangle) - o.beginangle) / TOANGLE;
-    k.x0 = std::min(k.x0, k.c.x - k.r), k.y0 = std::min(k.y0, k.c.y - k.r);
-    k.x1 = std::max(k.x1, k.c.x + k.r), k.y1 = std::max(k.y1, k.c.y + k.r);
+    // The box reaches out to every quarter point the arc passes.
+    for (int q = -8; q < 12; ++q) {
+      const double w = q * PI / 2;
+      if (w <= k.a0 || w >= k.a0 + k.sweep) continue;
+      const double x = k.c.x + k.r * std::cos(w), y = k.c.y + k.r * std::sin(w);
+      k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y), k.x1 = std::max(k.x1, x), k.y1 = std::max(k.y1, y);
+    }
   }
   return k;
 }
@@ -69,10 +74,19 @@ Pt pointAt(const Curve& k, double t) {
   return {k.c.x + k.r * std::cos(w), k.c.y + k.r * std::sin(w)};
 }
 
+// Whether q lies at an end of the piece, within the rounding of the
+// stored ends: where the next piece is joined on, not a crossing.
+bool atEnd(const Curve& k, Pt q) {
+  return (std::fabs(q.x - k.a.x) < 1 && std::fabs(q.y - k.a.y) < 1) ||
+         (std::fabs(q.x - k.b.x) < 1 && std::fabs(q.y - k.b.y) < 1);
+}
+
 // The share of an arc at the angle of q; above 1 when the arc does not
 // reach it.
 double arcShare(const Curve& k, Pt q) {
   if (!(k.sweep > 0)) return 2.0;
+  if (std::fabs(q.x - k.a.x) < 1 && std::fabs(q.y - k.a.y) < 1) return 0.0;
+  if (std::fabs(q.x - k.b.x) < 1 && std::fabs(q.y - k.b.y) < 1) return 1.0;
   const double along = wrapped(std::atan2(q.y - k.c.y, q.x - k.c.x) - k.a0);
   return along > TWOPI - 1e-12 ? 0.0 : along / k.sweep;
 }
@@ -106,6 +120,7 @@ void crossings(const Curve& A, const Curve& B, std::vector<Crossing>& out) {
     for (const double t : {(-b2 - sq) / a2, (-b2 + sq) / a2}) {
       if (!within(t)) continue;
       const Pt p = L.a + t * d;
+      if (atEnd(L, p) && atEnd(C, p)) continue;  // a joint: cuts neither
       const double u = arcShare(C, p);
       if (u > 1 + 1e-9) continue;
       out.push_back(A.arc ? Crossing{u, t, p} : Crossing{t, u, p});
@@ -124,6 +139,7 @@ void crossings(const Curve& A, const Curve& B, std::vector<Crossing>& out) {
   const double h = std::sqrt(h2);
   for (const double sgn : {1.0, -1.0}) {
     const Pt p = m + (sgn * h) * across;
+    if (atEnd(A, p) && atEnd(B, p)) continue;
     const double ta = arcShare(A, p), tb = arcShare(B, p);
     if (ta <= 1 + 1e-9 && tb <= 1 + 1e-9) out.push_back({ta, tb, p});
     if (h == 0) break;
@@ -199,11 +215,18 @@ bool trim(std::vector<CadObject>& ring, const std::vector<pocketloop::Element>& 
   curves.reserve(n);
   for (const CadObject& o : ring) curves.push_back(curveOf(o));
 
-  // Cut every piece where another crosses it.
+  // Cut every piece where another crosses it. A ring that crosses itself
+  // nowhere runs a tool radius from its contour all round: each piece is
+  // the offset of its source, and a corner between two comes no nearer.
   std::vector<size_t> order(n);
   for (size_t i = 0; i < n; ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return curves[p].x0 < curves[q].x0; });
-  std::vector<std::vector<std::pair<double, Pt>>> cuts(n);
+  struct Cut {
+    size_t piece;
+    double t;
+    Pt p;
+  };
+  std::vector<Cut> cuts;
   std::vector<Crossing> xs;
   const double pad = 1.0;
   for (size_t oi = 0; oi < n; ++oi) {
@@ -214,11 +237,18 @@ bool trim(std::vector<CadObject>& ring, const std::vector<pocketloop::Element>& 
       if (B.y0 > A.y1 + pad || B.y1 < A.y0 - pad) continue;
       crossings(A, B, xs);
       for (const Crossing& c : xs) {
-        if (c.ta > 1e-9 && c.ta < 1 - 1e-9) cuts[order[oi]].push_back({c.ta, c.p});
-        if (c.tb > 1e-9 && c.tb < 1 - 1e-9) cuts[order[oj]].push_back({c.tb, c.p});
+        if (c.ta > 1e-9 && c.ta < 1 - 1e-9 && !atEnd(A, c.p)) cuts.push_back({order[oi], c.ta, c.p});
+        if (c.tb > 1e-9 && c.tb < 1 - 1e-9 && !atEnd(B, c.p)) cuts.push_back({order[oj], c.tb, c.p});
       }
     }
   }
+  if (cuts.empty()) return false;
+  for (size_t i = 0; i < n; ++i) {
+    cuts.push_back({i, 0.0, curves[i].a});
+    cuts.push_back({i, 1.0, curves[i].b});
+  }
+  std::sort(cuts.begin(), cuts.end(),
+            [](const Cut& p, const Cut& q) { return p.piece != q.piece ? p.piece < q.piece : p.t < q.t; });
 
   // Keep the stretches that lie a tool radius from the contour, give or
   // take the rounding of the stored ends.
@@ -226,20 +256,14 @@ bool trim(std::vector<CadObject>& ring, const std::vector<pocketloop::Element>& 
   const double limit = radius - 2.0;
   std::vector<Stretch> kept;
   bool dropped = false;
-  for (size_t i = 0; i < n; ++i) {
-    std::vector<std::pair<double, Pt>>& c = cuts[i];
-    std::sort(c.begin(), c.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
-    c.insert(c.begin(), {0.0, curves[i].a});
-    c.push_back({1.0, curves[i].b});
-    for (size_t k = 0; k + 1 < c.size(); ++k) {
-      const double t0 = c[k].first, t1 = c[k + 1].first;
-      if (t1 - t0 <= 1e-12) continue;
-      if (near.nearer(pointAt(curves[i], (t0 + t1) * 0.5), limit)) {
-        dropped = true;
-        continue;
-      }
-      kept.push_back({i, t0, t1, c[k].second, c[k + 1].second});
+  for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+    const Cut &from = cuts[k], &to = cuts[k + 1];
+    if (from.piece != to.piece || to.t - from.t <= 1e-12) continue;
+    if (near.nearer(pointAt(curves[from.piece], (from.t + to.t) * 0.5), limit)) {
+      dropped = true;
+      continue;
     }
+    kept.push_back({from.piece, from.t, to.t, from.p, to.p});
   }
   if (!dropped) return false;
 
