@@ -147,6 +147,24 @@ double angleInRange(const CadObject& a, double b, double e, double ix, double iy
   return w;
 }
 
+// Keeps an arc's angles on its ends once its joined end (second or first)
+// has moved. Lengthening an arc past its joint and trimming it back can
+// carry the angle round past the arc's other end where the circle is small
+// beside the tool: the angle is then taken from the end itself, the arc
+// running to it from its other end the way it turns.
+void keepAngleOnEnd(CadObject& a, bool second) {
+  const double at = (second ? a.endangle : a.beginangle) / 3600.0 * PI / 180.0;
+  const double ex = second ? a.x2 : a.x1, ey = second ? a.y2 : a.y1;
+  const bool runs = a.endangle > a.beginangle && a.endangle - a.beginangle <= TURN &&
+                    std::hypot(a.x3 + a.radius * std::cos(at) - ex, a.y3 + a.radius * std::sin(at) - ey) <= 2.0;
+  if (runs) return;
+  const double w = directionAngle(ex - a.x3, ey - a.y3) * 3600.0;
+  double sweep = std::fmod(second ? w - a.beginangle : a.endangle - w, static_cast<double>(TURN));
+  if (sweep <= 0) sweep += TURN;
+  if (second) a.endangle = roundhalf(a.beginangle + sweep);
+  else a.beginangle = roundhalf(a.endangle - sweep);
+}
+
 }  // namespace
 
 TakenJoints& takenJoints() {
@@ -242,6 +260,7 @@ void join(int32_t obj, bool currentarc, double radius) {
         pb = w;
       }
       prev.beginangle = roundhalf(pb), prev.endangle = roundhalf(pe);
+      keepAngleOnEnd(prev, prevsecond);
     } else {
       prev = prevwork;
       if (prevsecond) prev.x2 = roundhalf(ix), prev.y2 = roundhalf(iy);
@@ -282,6 +301,7 @@ void join(int32_t obj, bool currentarc, double radius) {
       b = w;
     }
     current.beginangle = roundhalf(b), current.endangle = roundhalf(e);
+    keepAngleOnEnd(current, cursecond);
   } else {
     current = curwork;
     if (cursecond) current.x2 = roundhalf(ix), current.y2 = roundhalf(iy);

@@ -762,6 +762,14 @@ std::vector<TrimmedDrawing> drawingsNearerThanTheTool() {
           {{"plate with a " + hole + ", clicked outside the plate", {plate, round}, {false, true}, {}}, {1, 1}});
       rows.push_back({{hole + " in a plate, clicked inside the hole", {round, plate}, {true, false}, {}}, {1, 1}});
     }
+  // A slot hole as wide: its ends' offsets are small circles joined to lines.
+  for (const auto& [times, across] : {std::pair<double, const char*>{1.05, "1.05"}, {1.2, "1.2"}}) {
+    const std::string hole = std::string("slot hole ") + across + " tools wide";
+    const Shape plate = rectangle("", 0, 0, 40, 30), slothole = slot("", 15, 15, 10, times * 3.175 / 2);
+    rows.push_back(
+        {{"plate with a " + hole + ", clicked outside the plate", {plate, slothole}, {false, true}, {}}, {1, 1}});
+    rows.push_back({{hole + " in a plate, clicked inside the hole", {slothole, plate}, {true, false}, {}}, {1, 1}});
+  }
   return rows;
 }
 
