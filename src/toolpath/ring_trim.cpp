@@ -56,10 +56,12 @@ Curve curveOf(const CadObject& o) {
     k.a0 = o.beginangle / TOANGLE;
     k.sweep = (static_cast<double>(o.endangle) - o.beginangle) / TOANGLE;
     // The box reaches out to every quarter point the arc passes.
+    static constexpr double ux[4] = {1, 0, -1, 0}, uy[4] = {0, 1, 0, -1};
     for (int q = -8; q < 12; ++q) {
       const double w = q * PI / 2;
       if (w <= k.a0 || w >= k.a0 + k.sweep) continue;
-      const double x = k.c.x + k.r * std::cos(w), y = k.c.y + k.r * std::sin(w);
+      const int m = (q % 4 + 4) % 4;
+      const double x = k.c.x + k.r * ux[m], y = k.c.y + k.r * uy[m];
       k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y), k.x1 = std::max(k.x1, x), k.y1 = std::max(k.y1, y);
     }
   }
@@ -73,6 +75,8 @@ Pt pointAt(const Curve& k, double t) {
   const double w = k.a0 + k.sweep * t;
   return {k.c.x + k.r * std::cos(w), k.c.y + k.r * std::sin(w)};
 }
+
+bool sameEnd(Pt p, Pt q) { return p.x == q.x && p.y == q.y; }
 
 // Whether q lies at an end of the piece, within the rounding of the
 // stored ends: where the next piece is joined on, not a crossing.
@@ -235,6 +239,9 @@ bool trim(std::vector<CadObject>& ring, const std::vector<pocketloop::Element>& 
       const Curve& B = curves[order[oj]];
       if (B.x0 > A.x1 + pad) break;
       if (B.y0 > A.y1 + pad || B.y1 < A.y0 - pad) continue;
+      // Two lines joined end to end cross nowhere else.
+      if (!A.arc && !B.arc && (sameEnd(A.a, B.a) || sameEnd(A.a, B.b) || sameEnd(A.b, B.a) || sameEnd(A.b, B.b)))
+        continue;
       crossings(A, B, xs);
       for (const Crossing& c : xs) {
         if (c.ta > 1e-9 && c.ta < 1 - 1e-9 && !atEnd(A, c.p)) cuts.push_back({order[oi], c.ta, c.p});
