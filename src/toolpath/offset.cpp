@@ -150,9 +150,12 @@ double angleInRange(const CadObject& a, double b, double e, double ix, double iy
 // Keeps an arc's angles on its ends once its joined end (second or first)
 // has moved. Lengthening an arc past its joint and trimming it back can
 // carry the angle round past the arc's other end where the circle is small
-// beside the tool: the angle is then taken from the end itself, the arc
-// running to it from its other end the way it turns.
-void keepAngleOnEnd(CadObject& a, bool second) {
+// beside the tool, or leave it lengthened where the joint lies beyond the
+// other end: the angle is then taken from the end itself, the arc running
+// to it from its other end the way it turns. `fromend`: the angle was
+// already taken from the joined end.
+void keepAngleOnEnd(CadObject& a, bool second, bool fromend) {
+  if (fromend && a.endangle > a.beginangle && a.endangle - a.beginangle <= TURN) return;
   const double at = (second ? a.endangle : a.beginangle) / 3600.0 * PI / 180.0;
   const double ex = second ? a.x2 : a.x1, ey = second ? a.y2 : a.y1;
   const bool runs = a.endangle > a.beginangle && a.endangle - a.beginangle <= TURN &&
@@ -254,13 +257,14 @@ void join(int32_t obj, bool currentarc, double radius) {
       if (prevsecond) prev.x2 = roundhalf(ix), prev.y2 = roundhalf(iy);
       else prev.x1 = roundhalf(ix), prev.y1 = roundhalf(iy);
       const double w = angleInRange(prev, pb, pe, ix, iy) * 3600.0;
+      const bool fromend = prevsecond ? w > pb : w < pe;
       if (prevsecond) {
         if (w > pb) pe = w;
       } else if (w < pe) {
         pb = w;
       }
       prev.beginangle = roundhalf(pb), prev.endangle = roundhalf(pe);
-      keepAngleOnEnd(prev, prevsecond);
+      keepAngleOnEnd(prev, prevsecond, fromend);
     } else {
       prev = prevwork;
       if (prevsecond) prev.x2 = roundhalf(ix), prev.y2 = roundhalf(iy);
@@ -295,13 +299,14 @@ void join(int32_t obj, bool currentarc, double radius) {
       }
     }
     const double w = angleInRange(current, b, e, ix, iy) * 3600.0;
+    const bool fromend = cursecond ? w > b : w < e;
     if (cursecond) {
       if (w > b) e = w;
     } else if (w < e) {
       b = w;
     }
     current.beginangle = roundhalf(b), current.endangle = roundhalf(e);
-    keepAngleOnEnd(current, cursecond);
+    keepAngleOnEnd(current, cursecond, fromend);
   } else {
     current = curwork;
     if (cursecond) current.x2 = roundhalf(ix), current.y2 = roundhalf(iy);

@@ -57,9 +57,9 @@ Curve curveOf(const CadObject& o) {
     k.sweep = (static_cast<double>(o.endangle) - o.beginangle) / TOANGLE;
     // The box reaches out to every quarter point the arc passes.
     static constexpr double ux[4] = {1, 0, -1, 0}, uy[4] = {0, 1, 0, -1};
-    for (int q = -8; q < 12; ++q) {
-      const double w = q * PI / 2;
-      if (w <= k.a0 || w >= k.a0 + k.sweep) continue;
+    const double quarter = PI / 2;
+    const int q0 = static_cast<int>(std::floor(k.a0 / quarter)) + 1;
+    for (int q = q0; q < q0 + 5 && q * quarter < k.a0 + k.sweep; ++q) {
       const int m = (q % 4 + 4) % 4;
       const double x = k.c.x + k.r * ux[m], y = k.c.y + k.r * uy[m];
       k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y), k.x1 = std::max(k.x1, x), k.y1 = std::max(k.y1, y);
