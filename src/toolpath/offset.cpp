@@ -147,7 +147,33 @@ double angleInRange(const CadObject& a, double b, double e, double ix, double iy
   return w;
 }
 
+// Keeps an arc's angles on its ends once its joined end (second or first)
+// has moved. Lengthening an arc past its joint and trimming it back can
+// carry the angle round past the arc's other end where the circle is small
+// beside the tool, or leave it lengthened where the joint lies beyond the
+// other end: the angle is then taken from the end itself, the arc running
+// to it from its other end the way it turns. `fromend`: the angle was
+// already taken from the joined end.
+void keepAngleOnEnd(CadObject& a, bool second, bool fromend) {
+  if (fromend && a.endangle > a.beginangle && a.endangle - a.beginangle <= TURN) return;
+  const double at = (second ? a.endangle : a.beginangle) / 3600.0 * PI / 180.0;
+  const double ex = second ? a.x2 : a.x1, ey = second ? a.y2 : a.y1;
+  const bool runs = a.endangle > a.beginangle && a.endangle - a.beginangle <= TURN &&
+                    std::hypot(a.x3 + a.radius * std::cos(at) - ex, a.y3 + a.radius * std::sin(at) - ey) <= 2.0;
+  if (runs) return;
+  const double w = directionAngle(ex - a.x3, ey - a.y3) * 3600.0;
+  double sweep = std::fmod(second ? w - a.beginangle : a.endangle - w, static_cast<double>(TURN));
+  if (sweep <= 0) sweep += TURN;
+  if (second) a.endangle = roundhalf(a.beginangle + sweep);
+  else a.beginangle = roundhalf(a.endangle - sweep);
+}
+
 }  // namespace
+
+TakenJoints& takenJoints() {
+  static TakenJoints taken;
+  return taken;
+}
 
 // Joins the current offset (objects[objnum]) to the previous one (offsetseg2,
 // objects[offsetlastobj]) at the intersection of both, lengthened past the
@@ -156,15 +182,20 @@ void join(int32_t obj, bool currentarc, double radius) {
   TForm_Quorvik& f = *Form_Quorvik;
   const double D = f.drilldiameter * conv.cmtomach;
   const CadObject cursource = obj >= 0 ? objects[obj] : f.offsetfirstorig;
-  Touch t = touching(f.offsetseg1, cursource);
-  if (compute.equalobject(cursource, f.offsetseg1)) t = Touch{};
-  if (t.ff && t.ss) {
-    (f.offsetjointoggle == 0 ? t.ss : t.ff) = false;
-    f.offsetjointoggle ^= 1;
-  }
-  if (t.fs && t.sf) {
-    (f.offsetjointoggle == 0 ? t.sf : t.fs) = false;
-    f.offsetjointoggle ^= 1;
+  const TakenJoints& taken = takenJoints();
+  const Touch given = obj >= 0 ? taken.previous : taken.closing;
+  Touch t = given;
+  if (!taken.given || !given.any()) {
+    t = touching(f.offsetseg1, cursource);
+    if (compute.equalobject(cursource, f.offsetseg1)) t = Touch{};
+    if (t.ff && t.ss) {
+      (f.offsetjointoggle == 0 ? t.ss : t.ff) = false;
+      f.offsetjointoggle ^= 1;
+    }
+    if (t.fs && t.sf) {
+      (f.offsetjointoggle == 0 ? t.sf : t.fs) = false;
+      f.offsetjointoggle ^= 1;
+    }
   }
   if (!t.any()) {
     f.offsetchainopen = 0;
@@ -226,12 +257,14 @@ void join(int32_t obj, bool currentarc, double radius) {
       if (prevsecond) prev.x2 = roundhalf(ix), prev.y2 = roundhalf(iy);
       else prev.x1 = roundhalf(ix), prev.y1 = roundhalf(iy);
       const double w = angleInRange(prev, pb, pe, ix, iy) * 3600.0;
+      const bool fromend = prevsecond ? w > pb : w < pe;
       if (prevsecond) {
         if (w > pb) pe = w;
       } else if (w < pe) {
         pb = w;
       }
       prev.beginangle = roundhalf(pb), prev.endangle = roundhalf(pe);
+      keepAngleOnEnd(prev, prevsecond, fromend);
     } else {
       prev = prevwork;
       if (prevsecond) prev.x2 = roundhalf(ix), prev.y2 = roundhalf(iy);
@@ -240,7 +273,14 @@ void join(int32_t obj, bool currentarc, double radius) {
     f.offsetseg2 = prev;
   }
 
-  if (currentarc) {
+  if (onecircle) {
+    // Two offsets on one circle already meet where their sources met:
+    // only the rounding of the ends may differ, and the arc keeps the
+    // angles it runs through (lengthening it round a small circle would
+    // wrap past its other end).
+    if (cursecond) current.x2 = roundhalf(ix), current.y2 = roundhalf(iy);
+    else current.x1 = roundhalf(ix), current.y1 = roundhalf(iy);
+  } else if (currentarc) {
     double b = current.beginangle, e = current.endangle;
     const double alpha = std::min(D / radius * DEG * 3600.0, TURN - (e - b));
     if (cursecond) {
@@ -259,12 +299,14 @@ void join(int32_t obj, bool currentarc, double radius) {
       }
     }
     const double w = angleInRange(current, b, e, ix, iy) * 3600.0;
+    const bool fromend = cursecond ? w > b : w < e;
     if (cursecond) {
       if (w > b) e = w;
     } else if (w < e) {
       b = w;
     }
     current.beginangle = roundhalf(b), current.endangle = roundhalf(e);
+    keepAngleOnEnd(current, cursecond, fromend);
   } else {
     current = curwork;
     if (cursecond) current.x2 = roundhalf(ix), current.y2 = roundhalf(iy);
@@ -401,9 +443,12 @@ OffsetOutcome TForm_Quorvik::offsetautosegmentfunc(double clickx, double clicky,
   if (offsetsegcount > 0) {
     const CadObject& s0 = objects[obj];
     const Touch t = touching(offsetfirstorig, s0);
+    // A closing joint given is taken as it is, however many pieces the
+    // contour has: it names the one pair of ends that meet.
+    const bool takenclosing = takenJoints().given && takenJoints().closing.any();
     // touching() gives first-of-first, second-of-first... as seen from the
     // first source: S=S1 is ff, E=S1 is fs, S=E1 is sf, E=E1 is ss.
-    if (t.any() && offsetsegcount >= 2) {
+    if (takenclosing || (t.any() && offsetsegcount >= 2)) {
       objects[objnum] = offsetfirstseg;
       if (offsetfirstseg.kind == KindLine) offsetextendsegment3func(-1);
       else offsetextendsegment4func(-1, offsetfirstradius);

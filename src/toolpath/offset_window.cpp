@@ -19,6 +19,7 @@
 #include "toolpath/offset_internal.h"
 #include "toolpath/offset_window.h"
 #include "toolpath/pocket_loop.h"
+#include "toolpath/ring_trim.h"
 
 using namespace offsetting;
 
@@ -214,8 +215,10 @@ class WindowOffset {
   Contour* clickedContour(int32_t first, double fx, double fy);
   void shareMade();
   int sideOf(const Step& s, double px, double py) const;
+  static Touch jointOf(const Step& a, const Step& b);
   void offsetContour(const Contour& c, int side);
-  void offsetOne(int32_t k);
+  bool trimRing(const Contour& c, int32_t from);
+  OffsetOutcome offsetOne(int32_t k);
 
   TForm_Quorvik& f_;
   int32_t n_ = 0;
@@ -522,11 +525,22 @@ int WindowOffset::sideOf(const Step& s, double px, double py) const {
   return cr > 0 ? way : -way;
 }
 
+// The ends by which piece a of a contour goes on to piece b, a named first.
+Touch WindowOffset::jointOf(const Step& a, const Step& b) {
+  const bool afirst = a.reversed, bfirst = !b.reversed;
+  Touch t;
+  t.ff = afirst && bfirst, t.fs = afirst && !bfirst, t.sf = !afirst && bfirst, t.ss = !afirst && !bfirst;
+  return t;
+}
+
 // Every piece of the contour offset to its side, each joined to the one
-// before. The side point handed to the offset engine lies beside the
-// middle of the piece, where no other end can mislead it.
+// before at the joint the contour was followed through. The side point
+// handed to the offset engine lies beside the middle of the piece, where
+// no other end can mislead it.
 void WindowOffset::offsetContour(const Contour& c, int side) {
   const double D = f_.drilldiameter * conv.cmtomach, r = D / 2.0;
+  const Step* firstmade = nullptr;
+  const Step* lastmade = nullptr;
   for (const Step& s : c.steps) {
     if (full_) return;
     const CadObject& o = objects[s.obj];
@@ -544,14 +558,52 @@ void WindowOffset::offsetContour(const Contour& c, int side) {
     }
     f_.offsetobj = s.obj;
     offsetdoneobj[s.obj] = 1;
-    offsetOne(s.obj);
+    TakenJoints joints;
+    joints.given = true;
+    if (lastmade) joints.previous = jointOf(*lastmade, s);
+    if (c.closed && &s == &c.steps.back() && firstmade) joints.closing = jointOf(s, *firstmade);
+    const TakingJoints taking(joints);
+    if (offsetOne(s.obj) == OffsetOutcome::Made) {
+      if (!firstmade) firstmade = &s;
+      lastmade = &s;
+    }
   }
 }
 
-void WindowOffset::offsetOne(int32_t k) {
+// The closed contour's ring, made from `from` on, cut where it crosses
+// itself and without the parts nearer the contour than the tool radius.
+// False when nothing of it is left.
+bool WindowOffset::trimRing(const Contour& c, int32_t from) {
+  const int32_t to = f_.objnum;
+  if (full_ || from >= to) return true;
+  std::vector<CadObject> ring(objects + from, objects + to);
+  if (!ringtrim::trim(ring, c.loop, f_.drilldiameter * conv.cmtomach / 2.0)) return true;
+  const int32_t count = static_cast<int32_t>(ring.size());
+  if (count > to - from && !roomFor(from, count, "objects")) {
+    full_ = true;
+    return true;
+  }
+  for (int32_t k = from; k < to; ++k) eraseObject(objects[k]);
+  for (int32_t k = 0; k < count; ++k) {
+    objects[from + k] = ring[k];
+    drawOffset(ring[k]);
+  }
+  for (int32_t k = from + count; k < to; ++k) objects[k] = emptyobject;
+  f_.objnum = from + count;
+  f_.offsetlastobj = std::clamp(f_.offsetlastobj, 0, std::max(f_.objnum - 1, 0));
+  f_.offsetfirstobj = std::clamp(f_.offsetfirstobj, 0, std::max(f_.objnum - 1, 0));
+  if (count > 0) return true;
+  // No offset of these sources is left to replace them.
+  for (const Step& s : c.steps)
+    if (s.obj < n_) made_[parent_[s.obj] >= 0 ? parent_[s.obj] : s.obj] = 0;
+  return false;
+}
+
+OffsetOutcome WindowOffset::offsetOne(int32_t k) {
   const OffsetOutcome r = f_.offsetautosegmentfunc(f_.offsetsidepointx, f_.offsetsidepointy, k, 1, 0);
   if (r == OffsetOutcome::Full) full_ = true;
   if (r == OffsetOutcome::Made && k < n_) made_[parent_[k] >= 0 ? parent_[k] : k] = 1;
+  return r;
 }
 
 int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
@@ -679,7 +731,9 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
         continue;
       }
     }
+    const int32_t ringfrom = f_.objnum;
     offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));
+    if (c->closed && !trimRing(*c, ringfrom)) ++toowide;
   }
 
   if (anytemp_) {

@@ -558,12 +558,43 @@ TEST(ImportedJoints, WindowOffsetBesideAnOpenChainTakesTheClosedContoursAsPartsW
     }
 }
 
+namespace {
+
+// How near the piece comes to the pieces of a contour, by points along it
+// at most 5 units apart, ends included.
+double nearestDistance(const CadObject& o, const std::vector<CadObject>& contour) {
+  double length = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1), b = 0, e = 0;
+  if (o.kind == KindArc) {
+    b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
+    length = (e - b) * o.radius;
+  }
+  const int steps = std::max(2, static_cast<int>(length / 5));
+  double nearest = 1e18;
+  for (int k = 0; k <= steps; ++k) {
+    double x, y;
+    if (k == 0 || k == steps) {
+      x = k ? o.x2 : o.x1, y = k ? o.y2 : o.y1;
+    } else if (o.kind == KindArc) {
+      const double a = b + (e - b) * k / steps;
+      x = o.x3 + o.radius * std::cos(a), y = o.y3 + o.radius * std::sin(a);
+    } else {
+      x = o.x1 + (double(o.x2) - o.x1) * k / steps, y = o.y1 + (double(o.y2) - o.y1) * k / steps;
+    }
+    for (const CadObject& s : contour) nearest = std::min(nearest, distanceTo(s, x, y));
+  }
+  return nearest;
+}
+
+}  // namespace
+
 TEST(ImportedJoints, WindowOffsetRingsNeverEnterThePart) {
   // Plates turned at any angle, written to 2 decimals, with a rectangular
-  // hole, a slot hole and a round hole, a part beside them, the pieces in
-  // any order, clicked outside the plate: every ring lies a tool radius or
-  // more from every contour, and never in the material (inside the plate
-  // but in no hole, or inside the part).
+  // hole, a slot hole, a round hole and a D (two pieces whose ends the
+  // rounding parts), a part beside them, the pieces in any order, clicked
+  // outside the plate, on the shipped axes and on left-handed ones: every
+  // ring lies a tool radius or more from every contour, ends and corners
+  // included, and never in the material (inside the plate but in no hole,
+  // or inside the part).
   std::mt19937 rng(64);
   std::uniform_real_distribution<double> angle(0, 360), size(0, 1);
   for (int round = 0; round < 24; ++round) {
@@ -575,48 +606,55 @@ TEST(ImportedJoints, WindowOffsetRingsNeverEnterThePart) {
                rectangle("", 8, 8, 20 + 10 * size(rng), 15 + 10 * size(rng), 0, w),
                slot("", 50, 10, 10 + 10 * size(rng), 4 + 3 * size(rng), w),
                halfArcs("", 60, H - 15, 5 + 4 * size(rng), w),
-               rectangle("", W + 10 + 5 * size(rng), 0, 20 + 10 * size(rng), 20 + 10 * size(rng), 0, w)},
-              {false, true, true, true, false},
+               rectangle("", W + 10 + 5 * size(rng), 0, 20 + 10 * size(rng), 20 + 10 * size(rng), 0, w),
+               letterD("", 20, 40, 5 + 2 * size(rng), w)},
+              {false, true, true, true, false, true},
               {}};
     int pieces = 0;
     for (const Shape& c : d.contours) pieces += c.count;
     for (int i = 0; i < pieces; ++i) d.order.push_back(i);
     std::shuffle(d.order.begin() + 1, d.order.end(), rng);
-    const uint8_t axes = round % 2;
-    const Written wr = importDrawing(d, axes, axes ? 0 : 1);
-    TForm_Quorvik& f = *Form_Quorvik;
-    ASSERT_EQ(f.objnum, pieces);
-    f.drilldiameter = 1800 / conv.cmtomach;
-    f.duplicate = 1;
-    std::vector<std::vector<CadObject>> contour(d.contours.size());
-    for (int32_t i = 0; i < pieces; ++i) contour[wr.contourOf[i]].push_back(objects[i]);
-    const auto [cx, cy] = clickBeside(objects[wr.clicked], contour[0], false);
-    f.offsetobj = wr.clicked;
-    f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), pieces, 1);
-    ASSERT_GT(f.objnum, pieces);
-    for (int32_t k = pieces; k < f.objnum; ++k) {
-      const CadObject& o = objects[k];
-      for (const double t : {0.1, 0.5, 0.9}) {
-        CadObject part = o;  // the point a share t along the piece, as a piece's middle
-        if (o.kind == KindArc) {
-          const double a = o.beginangle + t * (double(o.endangle) - o.beginangle);
-          part.beginangle = part.endangle = static_cast<int32_t>(a);
-        } else {
-          part.x1 = part.x2 = static_cast<int32_t>(std::lround(o.x1 + t * (double(o.x2) - o.x1)));
-          part.y1 = part.y2 = static_cast<int32_t>(std::lround(o.y1 + t * (double(o.y2) - o.y1)));
+    for (const uint8_t axes : {0, 1}) {
+      SCOPED_TRACE("axes " + std::to_string(axes));
+      const Written wr = importDrawing(d, axes, axes ? 0 : 1);
+      TForm_Quorvik& f = *Form_Quorvik;
+      ASSERT_EQ(f.objnum, pieces);
+      f.drilldiameter = 1800 / conv.cmtomach;
+      f.duplicate = 1;
+      std::vector<std::vector<CadObject>> contour(d.contours.size());
+      for (int32_t i = 0; i < pieces; ++i) contour[wr.contourOf[i]].push_back(objects[i]);
+      const auto [cx, cy] = clickBeside(objects[wr.clicked], contour[0], false);
+      f.offsetobj = wr.clicked;
+      f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), pieces, 1);
+      ASSERT_GT(f.objnum, pieces);
+      for (int32_t k = pieces; k < f.objnum; ++k) {
+        const CadObject& o = objects[k];
+        for (const double t : {0.1, 0.5, 0.9}) {
+          CadObject part = o;  // the point a share t along the piece, as a piece's middle
+          if (o.kind == KindArc) {
+            const double a = o.beginangle + t * (double(o.endangle) - o.beginangle);
+            part.beginangle = part.endangle = static_cast<int32_t>(a);
+          } else {
+            part.x1 = part.x2 = static_cast<int32_t>(std::lround(o.x1 + t * (double(o.x2) - o.x1)));
+            part.y1 = part.y2 = static_cast<int32_t>(std::lround(o.y1 + t * (double(o.y2) - o.y1)));
+          }
+          const auto [px, py] = middleOf(part);
+          int around = 0;
+          for (const auto& c : contour) {
+            double dist = 1e18;
+            for (const CadObject& s : c) dist = std::min(dist, distanceTo(s, px, py));
+            EXPECT_GE(dist, 897) << "piece " << k - pieces;
+            around += enclosed(c, px, py);
+          }
+          // In the part: inside the plate and no hole, or inside the part.
+          const bool inplate = enclosed(contour[0], px, py);
+          const bool inmaterial = (inplate && around == 1) || enclosed(contour[4], px, py);
+          EXPECT_FALSE(inmaterial) << "piece " << k - pieces;
         }
-        const auto [px, py] = middleOf(part);
-        int around = 0;
-        for (const auto& c : contour) {
-          double dist = 1e18;
-          for (const CadObject& s : c) dist = std::min(dist, distanceTo(s, px, py));
-          EXPECT_GE(dist, 897) << "piece " << k - pieces;
-          around += enclosed(c, px, py);
-        }
-        // In the part: inside the plate and no hole, or inside the part.
-        const bool inplate = enclosed(contour[0], px, py);
-        const bool inmaterial = (inplate && around == 1) || enclosed(contour[4], px, py);
-        EXPECT_FALSE(inmaterial) << "piece " << k - pieces;
+        // Nowhere, ends and corners included, nearer than the tool radius
+        // less the drawing tolerance.
+        for (const auto& c : contour)
+          EXPECT_GE(nearestDistance(o, c), 900 - 0.005 * conv.cmtomach) << "piece " << k - pieces;
       }
     }
   }
@@ -750,5 +788,204 @@ TEST(ImportedJoints, WindowOffsetCountsATwinOnceAndNestsContoursByTheirRegions) 
         f.offsetobj = w.clicked;
         f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
         expectOneRingEach(r.drawing, w, sources);
+      }
+}
+
+namespace {
+
+// Store units in millimetres: misses are written in units so that they
+// survive the import as they are.
+double unitsMm(double units) { return units * 10 / conv.cmtomach; }
+
+// A D whose back ends `top` and `bottom` units (x, y) off its half
+// circle's ends, as a file written to a few decimals leaves a line's end
+// and an arc's end worked out from its centre and angles.
+Shape missedD(const char* name, double x, double y, double r, std::pair<double, double> top,
+              std::pair<double, double> bottom) {
+  Shape s{name};
+  s.line(x + unitsMm(top.first), y + 2 * r + unitsMm(top.second), x + unitsMm(bottom.first),
+         y + unitsMm(bottom.second));
+  s.arc(x, y + r, r, -90, 90);
+  return s;
+}
+// A rectangle with its top right corner rounded; its other three corners,
+// at right angles, miss by 2 to 6 units in different directions.
+Shape roundedCornerMissed(const char* name, double x, double y, double w, double h, double r) {
+  Shape s{name};
+  s.line(x, y, x + w, y);
+  s.line(x + w + unitsMm(3), y + unitsMm(4), x + w, y + h - r);
+  s.arc(x + w - r, y + h - r, r, 0, 90);
+  s.line(x + w - r, y + h, x - unitsMm(6), y + h);
+  s.line(x, y + h - unitsMm(2), x + unitsMm(2), y);
+  return s;
+}
+// A letter B of two bowls on a straight back, the bowls parted by a notch
+// 2 mm wide at its mouth: a V, or a U whose sides run on tangent to its
+// round end.
+Shape notchedB(const char* name, bool v) {
+  Shape s{name};
+  s.line(0, 40, 0, 0);
+  s.line(0, 0, 20, 0);
+  s.arc(20, 9.5, 9.5, -90, 90);
+  if (v) {
+    s.line(20, 19, 15, 20);
+    s.line(15, 20, 20, 21);
+  } else {
+    s.line(20, 19, 15, 19);
+    s.arc(15, 20, 1, 90, 270);
+    s.line(15, 21, 20, 21);
+  }
+  s.arc(20, 30.5, 9.5, -90, 90);
+  s.line(20, 40, 0, 40);
+  return s;
+}
+// A bar whose middle is pinched from above and below by U notches 2 mm
+// wide, leaving a neck of 3 mm: narrower than the tool.
+Shape pinchedBar(const char* name) {
+  Shape s{name};
+  s.line(0, 0, 19, 0);
+  s.line(19, 0, 19, 7.5);
+  s.arc(20, 7.5, 1, 0, 180);
+  s.line(21, 7.5, 21, 0);
+  s.line(21, 0, 40, 0);
+  s.line(40, 0, 40, 20);
+  s.line(40, 20, 21, 20);
+  s.line(21, 20, 21, 12.5);
+  s.arc(20, 12.5, 1, 180, 360);
+  s.line(19, 12.5, 19, 20);
+  s.line(19, 20, 0, 20);
+  s.line(0, 20, 0, 0);
+  return s;
+}
+// A round hole `times` the tool's 3.175 mm across, of `arcs` equal arcs.
+Shape roundHole(const char* name, double cx, double cy, double times, int arcs) {
+  Shape s{name};
+  const double r = times * 3.175 / 2;
+  for (int k = 0; k < arcs; ++k) s.arc(cx, cy, r, 360.0 * k / arcs, 360.0 * (k + 1) / arcs);
+  return s;
+}
+
+struct TrimmedDrawing {
+  Drawing drawing;
+  std::vector<int> loops;  // closed rings each contour has
+};
+
+std::vector<TrimmedDrawing> drawingsNearerThanTheTool() {
+  std::vector<TrimmedDrawing> rows;
+  for (const bool in : {true, false}) {
+    const std::string side = in ? ", clicked inside" : ", clicked outside";
+    rows.push_back({{"D whose back misses its ends sideways by 2 and 3 units" + side,
+                     {missedD("", 30, 10, 15, {2, 0}, {-3, 0})}, {in}, {}}, {1}});
+    rows.push_back({{"D whose back misses its ends along by 3 and 2 units" + side,
+                     {missedD("", 30, 10, 15, {0, -3}, {0, 2})}, {in}, {}}, {1}});
+    rows.push_back({{"rectangle with a rounded corner, its other corners missing by 2 to 6 units" + side,
+                     {roundedCornerMissed("", 10, 10, 50, 30, 8)}, {in}, {}}, {1}});
+    rows.push_back({{"B with a V notch narrower than the tool" + side, {notchedB("", true)}, {in}, {}}, {1}});
+    rows.push_back({{"B with a U notch narrower than the tool" + side, {notchedB("", false)}, {in}, {}}, {1}});
+    // Inside, the neck parts the ring in two.
+    rows.push_back({{"bar with a neck narrower than the tool" + side, {pinchedBar("")}, {in}, {}}, {in ? 2 : 1}});
+  }
+  for (const auto& [times, across] : {std::pair<double, const char*>{1.05, "1.05"}, {1.2, "1.2"}})
+    for (const int arcs : {2, 4}) {
+      const std::string hole = "round hole of " + std::to_string(arcs) + " arcs " + across + " tools across";
+      const Shape plate = rectangle("", 0, 0, 40, 30), round = roundHole("", 20, 15, times, arcs);
+      rows.push_back(
+          {{"plate with a " + hole + ", clicked outside the plate", {plate, round}, {false, true}, {}}, {1, 1}});
+      rows.push_back({{hole + " in a plate, clicked inside the hole", {round, plate}, {true, false}, {}}, {1, 1}});
+    }
+  // A slot hole as wide: its ends' offsets are small circles joined to lines.
+  for (const auto& [times, across] : {std::pair<double, const char*>{1.05, "1.05"}, {1.2, "1.2"}}) {
+    const std::string hole = std::string("slot hole ") + across + " tools wide";
+    const Shape plate = rectangle("", 0, 0, 40, 30), slothole = slot("", 15, 15, 10, times * 3.175 / 2);
+    rows.push_back(
+        {{"plate with a " + hole + ", clicked outside the plate", {plate, slothole}, {false, true}, {}}, {1, 1}});
+    rows.push_back({{hole + " in a plate, clicked inside the hole", {slothole, plate}, {true, false}, {}}, {1, 1}});
+  }
+  return rows;
+}
+
+// An arc's begin and end angles lead from its centre to its ends.
+void expectArcRunsAsStored(const CadObject& o) {
+  if (o.kind != KindArc) return;
+  EXPECT_LT(o.beginangle, o.endangle);
+  EXPECT_LE(o.endangle - o.beginangle, 360 * 3600);
+  for (const bool second : {false, true}) {
+    const double a = (second ? o.endangle : o.beginangle) / 3600.0 * PI / 180;
+    const double x = o.x3 + o.radius * std::cos(a), y = o.y3 + o.radius * std::sin(a);
+    EXPECT_LE(std::hypot(x - (second ? o.x2 : o.x1), y - (second ? o.y2 : o.y1)), 2.0)
+        << (second ? "end" : "begin") << " of an arc of radius " << o.radius;
+  }
+}
+
+// Loops of the ring: pieces whose ends meet within 0.05 mm are in one.
+int loopsOf(const std::vector<CadObject>& ring) {
+  const double gap = 0.005 * conv.cmtomach;
+  std::vector<int> group(ring.size());
+  for (size_t i = 0; i < ring.size(); ++i) group[i] = static_cast<int>(i);
+  const auto root = [&](int i) {
+    while (group[i] != i) i = group[i];
+    return i;
+  };
+  for (size_t i = 0; i < ring.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      for (const bool a : {false, true})
+        for (const bool b : {false, true})
+          if (std::hypot(double(a ? ring[i].x2 : ring[i].x1) - (b ? ring[j].x2 : ring[j].x1),
+                         double(a ? ring[i].y2 : ring[i].y1) - (b ? ring[j].y2 : ring[j].y1)) <= gap)
+            group[root(static_cast<int>(i))] = root(static_cast<int>(j));
+  int loops = 0;
+  for (size_t i = 0; i < ring.size(); ++i) loops += root(static_cast<int>(i)) == static_cast<int>(i);
+  return loops;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetRingKeepsAToolRadiusFromItsContourAtCornersNotchesAndSmallHoles) {
+  // Every piece a tool radius from its contour where it comes nearest and
+  // no nearer anywhere (less the drawing tolerance), on its side, each ring closed
+  // into as many loops as the tool leaves room for, and every arc stored as
+  // it runs; clicked beside each piece of the first contour, on the shipped
+  // axes and on left-handed ones.
+  const double nearest = 900 - 0.005 * conv.cmtomach;
+  for (const TrimmedDrawing& row : drawingsNearerThanTheTool())
+    for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}})
+      for (int piece = 0; piece < row.drawing.contours[0].count; ++piece) {
+        const Drawing& d = row.drawing;
+        SCOPED_TRACE(d.name + ", axes " + std::to_string(axes) + ", beside piece " + std::to_string(piece));
+        const Written w = importDrawing(d, axes, origin, piece);
+        TForm_Quorvik& f = *Form_Quorvik;
+        const int32_t sources = f.objnum;
+        ASSERT_EQ(sources, static_cast<int32_t>(w.contourOf.size()));
+        f.drilldiameter = 1800 / conv.cmtomach;
+        f.duplicate = 1;
+        std::vector<std::vector<CadObject>> contour(d.contours.size()), ring(d.contours.size());
+        for (int32_t i = 0; i < sources; ++i) contour[w.contourOf[i]].push_back(objects[i]);
+        const auto [cx, cy] = clickBeside(objects[w.clicked], contour[0], d.inside[0]);
+        f.offsetobj = w.clicked;
+        f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources,
+                               1);
+        for (int32_t k = sources; k < f.objnum; ++k) {
+          const CadObject& o = objects[k];
+          const auto [mx, my] = middleOf(o);
+          size_t best = 0;
+          double bestd = 1e18;
+          for (size_t c = 0; c < contour.size(); ++c)
+            for (const CadObject& s : contour[c])
+              if (const double dist = distanceTo(s, mx, my); dist < bestd) bestd = dist, best = c;
+          // A piece past a sharp corner runs on beyond its source: it is a
+          // tool radius from the contour where it comes nearest.
+          EXPECT_GE(bestd, 897) << "piece " << k - sources;
+          EXPECT_EQ(enclosed(contour[best], mx, my), d.inside[best]) << "piece " << k - sources;
+          const double closest = nearestDistance(o, contour[best]);
+          EXPECT_GE(closest, nearest) << "piece " << k - sources;
+          EXPECT_LE(closest, 903) << "piece " << k - sources;
+          expectArcRunsAsStored(o);
+          ring[best].push_back(o);
+        }
+        for (size_t c = 0; c < contour.size(); ++c) {
+          SCOPED_TRACE("contour " + std::to_string(c));
+          expectClosedRing(ring[c]);
+          EXPECT_EQ(loopsOf(ring[c]), row.loops[c]);
+        }
       }
 }
