@@ -8,29 +8,16 @@
 
 #include "app/form.h"
 #include "app/objectstore.h"
+#include "toolpath/plane_curves.h"
 
 namespace pocketloop {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr double TWOPI = 2 * PI;
-
-struct V {
-  double x, y;
-};
-V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
-V operator*(double k, V a) { return {k * a.x, k * a.y}; }
-double dot(V a, V b) { return a.x * b.x + a.y * b.y; }
-double cross(V a, V b) { return a.x * b.y - a.y * b.x; }
-double len(V a) { return std::hypot(a.x, a.y); }
-double dist(V a, V b) { return len(a - b); }
-
-double wrap(double a) {
-  a = std::fmod(a, TWOPI);
-  return a < 0 ? a + TWOPI : a;
-}
+using planecurves::PI;
+using planecurves::TWOPI;
+using planecurves::wrap;
+using V = planecurves::Pt;
 
 V startOf(const Element& e) { return {e.x1, e.y1}; }
 V endOf(const Element& e) { return {e.x2, e.y2}; }
@@ -62,8 +49,10 @@ double area(const std::vector<V>& p) {
   return a * 0.5;
 }
 
-// Distance from q to the element.
-double distanceTo(const Element& e, V q) {
+}  // namespace
+
+double distanceTo(const Element& e, double x, double y) {
+  const V q{x, y};
   const V a = startOf(e), b = endOf(e);
   if (!e.arc) {
     const V ab = b - a;
@@ -77,8 +66,6 @@ double distanceTo(const Element& e, V q) {
   if (along <= e.sweep) return std::fabs(dist(q, {e.cx, e.cy}) - e.r);
   return std::min(dist(q, a), dist(q, b));
 }
-
-}  // namespace
 
 Element elementOf(int32_t i, bool fwd) {
   const CadObject& o = objects[i];
@@ -172,30 +159,9 @@ namespace {
 // about the element's centre), or the round join about a corner that turns
 // away from the inside. Points are taken by the share t of the way along,
 // 0 at `a` and 1 at `b`.
-struct Piece {
-  bool arc = false;
-  V a{0, 0}, b{0, 0};
-  V c{0, 0};
-  double r = 0, a0 = 0, sw = 0;  // arc: radius, start angle, signed sweep
+struct Piece : planecurves::Curve {
   int32_t source = -1;
 };
-
-V pieceAt(const Piece& p, double t) {
-  if (t <= 0) return p.a;
-  if (t >= 1) return p.b;
-  if (!p.arc) return p.a + t * (p.b - p.a);
-  const double ang = p.a0 + p.sw * t;
-  return {p.c.x + p.r * std::cos(ang), p.c.y + p.r * std::sin(ang)};
-}
-
-// The share of the way along an arc piece at which it passes the angle of q;
-// above 1 when the arc does not reach it.
-double arcShare(const Piece& p, V q) {
-  const double along = wrap((std::atan2(q.y - p.c.y, q.x - p.c.x) - p.a0) * (p.sw < 0 ? -1 : 1));
-  const double sweep = std::fabs(p.sw);
-  if (along > TWOPI - 1e-12) return 0.0;
-  return along / sweep;
-}
 
 struct Box {
   double x0, y0, x1, y1;
@@ -252,59 +218,7 @@ V tangent(const Element& e, bool atend) {
   return e.turn > 0 ? V{-u.y, u.x} : V{u.y, -u.x};
 }
 
-// Where pieces A and B cross: shares along each and the point.
-struct Crossing {
-  double ta, tb;
-  V p;
-};
-
-void crossings(const Piece& A, const Piece& B, std::vector<Crossing>& out) {
-  out.clear();
-  if (!A.arc && !B.arc) {
-    const V r = A.b - A.a, s = B.b - B.a;
-    const double den = cross(r, s);
-    if (std::fabs(den) <= 1e-12 * len(r) * len(s)) return;
-    const V w = B.a - A.a;
-    const double t = cross(w, s) / den, u = cross(w, r) / den;
-    if (t < -1e-9 || t > 1 + 1e-9 || u < -1e-9 || u > 1 + 1e-9) return;
-    out.push_back({t, u, A.a + t * r});
-    return;
-  }
-  if (A.arc != B.arc) {
-    const Piece& L = A.arc ? B : A;
-    const Piece& C = A.arc ? A : B;
-    const V d = L.b - L.a, f = L.a - C.c;
-    const double a2 = dot(d, d), b2 = dot(f, d), c2 = dot(f, f) - C.r * C.r;
-    if (a2 <= 0) return;
-    const double disc = b2 * b2 - a2 * c2;
-    if (disc < 0) return;
-    const double sq = std::sqrt(disc);
-    for (const double t : {(-b2 - sq) / a2, (-b2 + sq) / a2}) {
-      if (t < -1e-9 || t > 1 + 1e-9) continue;
-      const V p = L.a + t * d;
-      const double u = arcShare(C, p);
-      if (u > 1 + 1e-9) continue;
-      out.push_back(A.arc ? Crossing{u, t, p} : Crossing{t, u, p});
-      if (sq == 0) break;
-    }
-    return;
-  }
-  const V d = B.c - A.c;
-  const double dd = len(d);
-  if (dd < 1e-9) return;  // the same circle: pieces that overlap never cross
-  const double a = (A.r * A.r - B.r * B.r + dd * dd) / (2 * dd);
-  const double h2 = A.r * A.r - a * a;
-  if (h2 < 0) return;
-  const V e = (1 / dd) * d, perp{-e.y, e.x};
-  const V m = A.c + a * e;
-  const double h = std::sqrt(h2);
-  for (const double sgn : {1.0, -1.0}) {
-    const V p = m + (sgn * h) * perp;
-    const double ta = arcShare(A, p), tb = arcShare(B, p);
-    if (ta <= 1 + 1e-9 && tb <= 1 + 1e-9) out.push_back({ta, tb, p});
-    if (h == 0) break;
-  }
-}
+using planecurves::Crossing;
 
 // The contour's elements in buckets, to find those near a point quickly.
 class Near {
@@ -343,7 +257,7 @@ class Near {
           const Box& b = boxes_[i];
           const double dx = gap(q.x, b.x0, b.x1), dy = gap(q.y, b.y0, b.y1);
           if (dx * dx + dy * dy >= l2) continue;
-          if (distanceTo(els_[i], q) < limit) return true;
+          if (distanceTo(els_[i], q.x, q.y) < limit) return true;
         }
       }
     }
@@ -471,7 +385,7 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       const size_t j = order[oj];
       if (boxes[j].x0 > boxes[i].x1 + pad) break;
       if (boxes[j].y0 > boxes[i].y1 + pad || boxes[j].y1 < boxes[i].y0 - pad) continue;
-      crossings(pieces[i], pieces[j], xs);
+      crossings(pieces[i], pieces[j], xs, 0.0);
       for (const Crossing& c : xs) {
         if (c.ta > 1e-9 && c.ta < 1 - 1e-9) cuts[i].push_back({c.ta, c.p});
         if (c.tb > 1e-9 && c.tb < 1 - 1e-9) cuts[j].push_back({c.tb, c.p});
@@ -494,7 +408,7 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       if (t1 - t0 <= 1e-12) continue;
       const bool whole = pieces[i].arc && std::fabs(pieces[i].sw) >= TWOPI - 1e-9 && c.size() == 2;
       if (!whole && dist(c[k].second, c[k + 1].second) < tol * 0.25) continue;
-      if (near.within(pieceAt(pieces[i], (t0 + t1) * 0.5), keep)) continue;
+      if (near.within(pointAt(pieces[i], (t0 + t1) * 0.5), keep)) continue;
       parts.push_back({static_cast<int32_t>(i), t0, t1, c[k].second, c[k + 1].second});
     }
   }

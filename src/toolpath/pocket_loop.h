@@ -30,6 +30,9 @@ Element elementOf(int32_t i, bool forward);
 // when `forward`. Empty when they do not close, or hold something else.
 std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance);
 
+// The distance from (x, y) to the element.
+double distanceTo(const Element& e, double x, double y);
+
 // Whether (x, y) lies inside the loop.
 bool inside(const std::vector<Element>& loop, double x, double y);
 // The area the loop encloses, above 0 when its inside lies on the side of

@@ -9,37 +9,24 @@
 #include <utility>
 
 #include "app/numbers.h"
+#include "toolpath/plane_curves.h"
 
 namespace ringtrim {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr double TWOPI = 2 * PI;
+using planecurves::PI;
+using planecurves::TWOPI;
 // Angles are stored in 1/3600 degree.
 constexpr double TOANGLE = 180.0 * 3600.0 / PI;
 
-struct Pt {
-  double x, y;
-};
-Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
-Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
-double dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
-double cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
-double gap(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
-double wrapped(double a) {
-  a = std::fmod(a, TWOPI);
-  return a < 0 ? a + TWOPI : a;
-}
+using Pt = planecurves::Pt;
+using planecurves::Crossing;
+double gap(Pt a, Pt b) { return planecurves::dist(a, b); }
 
 // A stored ring piece as a curve: a point at share t of the way from its
 // first end (t = 0) to its second (t = 1).
-struct Curve {
-  bool arc = false;
-  Pt a{0, 0}, b{0, 0};
-  Pt c{0, 0};
-  double r = 0, a0 = 0, sweep = 0;  // arc: begin angle and counter-clockwise sweep, radians
+struct Curve : planecurves::Curve {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // box
 };
 
@@ -54,12 +41,12 @@ Curve curveOf(const CadObject& o) {
     k.c = {static_cast<double>(o.x3), static_cast<double>(o.y3)};
     k.r = std::fabs(static_cast<double>(o.radius));
     k.a0 = o.beginangle / TOANGLE;
-    k.sweep = (static_cast<double>(o.endangle) - o.beginangle) / TOANGLE;
+    k.sw = (static_cast<double>(o.endangle) - o.beginangle) / TOANGLE;
     // The box reaches out to every quarter point the arc passes.
     static constexpr double ux[4] = {1, 0, -1, 0}, uy[4] = {0, 1, 0, -1};
     const double quarter = PI / 2;
     const int q0 = static_cast<int>(std::floor(k.a0 / quarter)) + 1;
-    for (int q = q0; q < q0 + 5 && q * quarter < k.a0 + k.sweep; ++q) {
+    for (int q = q0; q < q0 + 5 && q * quarter < k.a0 + k.sw; ++q) {
       const int m = (q % 4 + 4) % 4;
       const double x = k.c.x + k.r * ux[m], y = k.c.y + k.r * uy[m];
       k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y), k.x1 = std::max(k.x1, x), k.y1 = std::max(k.y1, y);
@@ -68,87 +55,11 @@ Curve curveOf(const CadObject& o) {
   return k;
 }
 
-Pt pointAt(const Curve& k, double t) {
-  if (t <= 0) return k.a;
-  if (t >= 1) return k.b;
-  if (!k.arc) return k.a + t * (k.b - k.a);
-  const double w = k.a0 + k.sweep * t;
-  return {k.c.x + k.r * std::cos(w), k.c.y + k.r * std::sin(w)};
-}
-
 bool sameEnd(Pt p, Pt q) { return p.x == q.x && p.y == q.y; }
 
 // Whether q lies at an end of the piece, within the rounding of the
 // stored ends: where the next piece is joined on, not a crossing.
-bool atEnd(const Curve& k, Pt q) {
-  return (std::fabs(q.x - k.a.x) < 1 && std::fabs(q.y - k.a.y) < 1) ||
-         (std::fabs(q.x - k.b.x) < 1 && std::fabs(q.y - k.b.y) < 1);
-}
-
-// The share of an arc at the angle of q; above 1 when the arc does not
-// reach it.
-double arcShare(const Curve& k, Pt q) {
-  if (!(k.sweep > 0)) return 2.0;
-  if (std::fabs(q.x - k.a.x) < 1 && std::fabs(q.y - k.a.y) < 1) return 0.0;
-  if (std::fabs(q.x - k.b.x) < 1 && std::fabs(q.y - k.b.y) < 1) return 1.0;
-  const double along = wrapped(std::atan2(q.y - k.c.y, q.x - k.c.x) - k.a0);
-  return along > TWOPI - 1e-12 ? 0.0 : along / k.sweep;
-}
-
-struct Crossing {
-  double ta, tb;
-  Pt p;
-};
-
-void crossings(const Curve& A, const Curve& B, std::vector<Crossing>& out) {
-  out.clear();
-  const auto within = [](double t) { return t >= -1e-9 && t <= 1 + 1e-9; };
-  if (!A.arc && !B.arc) {
-    const Pt r = A.b - A.a, s = B.b - B.a;
-    const double den = cross(r, s);
-    if (std::fabs(den) <= 1e-12 * std::hypot(r.x, r.y) * std::hypot(s.x, s.y)) return;
-    const Pt w = B.a - A.a;
-    const double t = cross(w, s) / den, u = cross(w, r) / den;
-    if (within(t) && within(u)) out.push_back({t, u, A.a + t * r});
-    return;
-  }
-  if (A.arc != B.arc) {
-    const Curve& L = A.arc ? B : A;
-    const Curve& C = A.arc ? A : B;
-    const Pt d = L.b - L.a, f = L.a - C.c;
-    const double a2 = dot(d, d), b2 = dot(f, d), c2 = dot(f, f) - C.r * C.r;
-    if (a2 <= 0) return;
-    const double disc = b2 * b2 - a2 * c2;
-    if (disc < 0) return;
-    const double sq = std::sqrt(disc);
-    for (const double t : {(-b2 - sq) / a2, (-b2 + sq) / a2}) {
-      if (!within(t)) continue;
-      const Pt p = L.a + t * d;
-      if (atEnd(L, p) && atEnd(C, p)) continue;  // a joint: cuts neither
-      const double u = arcShare(C, p);
-      if (u > 1 + 1e-9) continue;
-      out.push_back(A.arc ? Crossing{u, t, p} : Crossing{t, u, p});
-      if (sq == 0) break;
-    }
-    return;
-  }
-  const Pt d = B.c - A.c;
-  const double dd = std::hypot(d.x, d.y);
-  if (dd < 1e-9) return;  // one circle: arcs on it meet only end to end
-  const double a = (A.r * A.r - B.r * B.r + dd * dd) / (2 * dd);
-  const double h2 = A.r * A.r - a * a;
-  if (h2 < 0) return;
-  const Pt e = (1 / dd) * d, across{-e.y, e.x};
-  const Pt m = A.c + a * e;
-  const double h = std::sqrt(h2);
-  for (const double sgn : {1.0, -1.0}) {
-    const Pt p = m + (sgn * h) * across;
-    if (atEnd(A, p) && atEnd(B, p)) continue;
-    const double ta = arcShare(A, p), tb = arcShare(B, p);
-    if (ta <= 1 + 1e-9 && tb <= 1 + 1e-9) out.push_back({ta, tb, p});
-    if (h == 0) break;
-  }
-}
+bool atEnd(const Curve& k, Pt q) { return planecurves::atEnd(k, q, 1.0); }
 
 // The contour's elements by the left edge of their boxes, with the farthest
 // right edge of those before, to find the ones near a point quickly.
@@ -174,7 +85,7 @@ class Contour {
     while (i-- > 0 && reach_[i] > q.x - limit) {
       const Box& b = boxes_[i];
       if (b.x1 <= q.x - limit || b.y0 >= q.y + limit || b.y1 <= q.y - limit) continue;
-      if (distance(els_[b.element], q) < limit) return true;
+      if (pocketloop::distanceTo(els_[b.element], q.x, q.y) < limit) return true;
     }
     return false;
   }
@@ -184,18 +95,6 @@ class Contour {
     double x0, y0, x1, y1;
     size_t element;
   };
-  static double distance(const pocketloop::Element& e, Pt q) {
-    const Pt a{e.x1, e.y1}, b{e.x2, e.y2};
-    if (e.arc) {
-      const double along = wrapped(e.turn * (std::atan2(q.y - e.cy, q.x - e.cx) - std::atan2(a.y - e.cy, a.x - e.cx)));
-      if (along <= e.sweep) return std::fabs(std::hypot(q.x - e.cx, q.y - e.cy) - e.r);
-      return std::min(gap(q, a), gap(q, b));
-    }
-    const Pt ab = b - a;
-    const double l2 = dot(ab, ab);
-    const double t = l2 > 0 ? std::clamp(dot(q - a, ab) / l2, 0.0, 1.0) : 0.0;
-    return gap(q, a + t * ab);
-  }
   const std::vector<pocketloop::Element>& els_;
   std::vector<Box> boxes_;
   std::vector<double> reach_;
@@ -242,7 +141,7 @@ bool trim(std::vector<CadObject>& ring, const std::vector<pocketloop::Element>& 
       // Two lines joined end to end cross nowhere else.
       if (!A.arc && !B.arc && (sameEnd(A.a, B.a) || sameEnd(A.a, B.b) || sameEnd(A.b, B.a) || sameEnd(A.b, B.b)))
         continue;
-      crossings(A, B, xs);
+      crossings(A, B, xs, 1.0);
       for (const Crossing& c : xs) {
         if (c.ta > 1e-9 && c.ta < 1 - 1e-9 && !atEnd(A, c.p)) cuts.push_back({order[oi], c.ta, c.p});
         if (c.tb > 1e-9 && c.tb < 1 - 1e-9 && !atEnd(B, c.p)) cuts.push_back({order[oj], c.tb, c.p});
