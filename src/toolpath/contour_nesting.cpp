@@ -11,15 +11,7 @@ namespace offsetting {
 
 namespace {
 
-struct V {
-  double x, y;
-};
-constexpr double TWOPI = 2 * PI;
-
-double wrap(double a) {
-  a = std::fmod(a, TWOPI);
-  return a < 0 ? a + TWOPI : a;
-}
+using V = planecurves::Pt;
 
 // The middle of an arc by its stored angles, to the unit: two arcs with the
 // same centre, radius and ends are the same arc only when their middles
@@ -30,47 +22,10 @@ std::pair<int64_t, int64_t> arcMiddle(const CadObject& o) {
           std::llround(o.y3 + std::fabs(static_cast<double>(o.radius)) * std::sin(a))};
 }
 
-double distanceTo(const pocketloop::Element& e, V q) {
-  if (!e.arc) {
-    const double dx = e.x2 - e.x1, dy = e.y2 - e.y1, l2 = dx * dx + dy * dy;
-    const double t = l2 > 0 ? std::clamp(((q.x - e.x1) * dx + (q.y - e.y1) * dy) / l2, 0.0, 1.0) : 0.0;
-    return std::hypot(q.x - (e.x1 + t * dx), q.y - (e.y1 + t * dy));
-  }
-  const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx), aq = std::atan2(q.y - e.cy, q.x - e.cx);
-  if (wrap(e.turn * (aq - a0)) <= e.sweep) return std::fabs(std::hypot(q.x - e.cx, q.y - e.cy) - e.r);
-  return std::min(std::hypot(q.x - e.x1, q.y - e.y1), std::hypot(q.x - e.x2, q.y - e.y2));
-}
-
 V middleOf(const pocketloop::Element& e) {
   if (!e.arc) return {(e.x1 + e.x2) / 2, (e.y1 + e.y2) / 2};
   const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep / 2;
   return {e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)};
-}
-
-// The bound as a polygon, arcs in steps of at most 5 degrees (they lie
-// within a thousandth of their radius of it; only points farther than the
-// tolerance from the bound are tested against it).
-std::vector<V> polygonOf(const std::vector<pocketloop::Element>& loop) {
-  std::vector<V> p;
-  for (const pocketloop::Element& e : loop) {
-    p.push_back({e.x1, e.y1});
-    if (!e.arc) continue;
-    const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
-    const int n = std::max(1, static_cast<int>(std::ceil(e.sweep / (5 * PI / 180))));
-    for (int k = 1; k < n; ++k) {
-      const double a = a0 + e.turn * e.sweep * k / n;
-      p.push_back({e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)});
-    }
-  }
-  return p;
-}
-
-bool insidePolygon(const std::vector<V>& p, V q) {
-  bool in = false;
-  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-    if ((p[i].y > q.y) != (p[j].y > q.y) && q.x < (p[j].x - p[i].x) * (q.y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
-      in = !in;
-  return in;
 }
 
 bool within(const pocketloop::Extent& inner, const pocketloop::Extent& outer, double slack) {
@@ -90,13 +45,13 @@ bool holdsWith(const Region& outer, const std::vector<V>& polygon, const Region&
   if (!within(inner.extent, outer.extent, tolerance)) return false;
   const auto clear = [&](V q) {
     for (const pocketloop::Element& e : *outer.loop)
-      if (distanceTo(e, q) <= tolerance) return false;
+      if (pocketloop::distanceTo(e, q.x, q.y) <= tolerance) return false;
     return true;
   };
   bool in = false;
   for (const pocketloop::Element& e : *inner.loop)
     for (const V q : {V{e.x1, e.y1}, middleOf(e)}) {
-      if (insidePolygon(polygon, q)) {
+      if (pocketloop::insidePolygon(polygon, q.x, q.y)) {
         if (!in && clear(q)) in = true;
       } else if (clear(q)) {
         return false;
@@ -139,7 +94,7 @@ std::vector<int> nestingDepths(const std::vector<Region>& regions, double tolera
       const size_t e = byx[i];
       if (e == c || !within(box, regions[e].extent, tolerance)) continue;
       if (!(std::fabs(regions[c].area) < std::fabs(regions[e].area))) continue;
-      if (!made[e]) polygons[e] = polygonOf(*regions[e].loop), made[e] = 1;
+      if (!made[e]) polygons[e] = pocketloop::polygonOf(*regions[e].loop), made[e] = 1;
       if (holdsWith(regions[e], polygons[e], regions[c], tolerance)) ++depth[c];
     }
   }

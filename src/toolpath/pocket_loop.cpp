@@ -36,12 +36,6 @@ void sample(const Element& e, std::vector<V>& out, bool withstart) {
   out.push_back(endOf(e));
 }
 
-std::vector<V> polygon(const std::vector<Element>& loop) {
-  std::vector<V> p;
-  for (const Element& e : loop) sample(e, p, p.empty());
-  if (p.size() > 1 && dist(p.front(), p.back()) < 1e-9) p.pop_back();
-  return p;
-}
 
 double area(const std::vector<V>& p) {
   double a = 0;
@@ -130,7 +124,13 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance) 
   return {};
 }
 
-namespace {
+std::vector<V> polygonOf(const std::vector<Element>& loop) {
+  std::vector<V> p;
+  for (const Element& e : loop) sample(e, p, p.empty());
+  if (p.size() > 1 && dist(p.front(), p.back()) < 1e-9) p.pop_back();
+  return p;
+}
+
 bool insidePolygon(const std::vector<V>& p, double x, double y) {
   bool in = false;
   for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
@@ -138,9 +138,8 @@ bool insidePolygon(const std::vector<V>& p, double x, double y) {
   }
   return in;
 }
-}  // namespace
 
-bool inside(const std::vector<Element>& loop, double x, double y) { return insidePolygon(polygon(loop), x, y); }
+bool inside(const std::vector<Element>& loop, double x, double y) { return insidePolygon(polygonOf(loop), x, y); }
 
 double signedArea(const std::vector<Element>& loop) {
   // The polygon of the ends, and for each arc the part between its chord
@@ -307,7 +306,7 @@ Element elementOf(const Piece& p, double t0, double t1, V s, V e) {
 Pass offsetInward(const std::vector<Element>& loop, double delta) {
   Pass out;
   if (loop.empty() || !(delta > 0)) return out;
-  const std::vector<V> outline = polygon(loop);
+  const std::vector<V> outline = polygonOf(loop);
   const double orient = area(outline) >= 0 ? 1.0 : -1.0;
 
   // The contour without elements of no length, closed where elements only
@@ -483,7 +482,7 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       const Element& b = result[(k + 1) % result.size()];
       a.x2 = b.x1, a.y2 = b.y1;
     }
-    const std::vector<V> p = polygon(result);
+    const std::vector<V> p = polygonOf(result);
     if (!(orient * area(p) > 1.0)) continue;
     const V probe = p[p.size() / 2];
     if (!insidePolygon(outline, probe.x, probe.y)) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cadobject.h"
+#include "toolpath/plane_curves.h"
 
 namespace pocketloop {
 
@@ -32,6 +33,13 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance);
 
 // The distance from (x, y) to the element.
 double distanceTo(const Element& e, double x, double y);
+
+// The loop as a polygon, arcs in steps of at most 5 degrees (within a
+// thousandth of their radius of it).
+std::vector<planecurves::Pt> polygonOf(const std::vector<Element>& loop);
+// Whether (x, y) lies inside the polygon, by the number of its sides a ray
+// from the point crosses.
+bool insidePolygon(const std::vector<planecurves::Pt>& p, double x, double y);
 
 // Whether (x, y) lies inside the loop.
 bool inside(const std::vector<Element>& loop, double x, double y);
