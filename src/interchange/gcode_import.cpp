@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -97,7 +98,12 @@ class FirstIndex {
 };
 
 // What an O word (a subroutine or a control of the program's flow) does.
-enum OKeyword { ONone, OSub, OEndSub, OCall, OOther };
+enum OKeyword : uint8_t {
+  ONone, OSub, OEndSub, OCall, ORepeat, OEndRepeat, OWhile, OEndWhile, ODo, OIf, OElseIf, OElse, OEndIf,
+  OBreak, OContinue, OReturn,
+  OBare,  // a program number alone (O1000): where a numbered program starts
+  OOther
+};
 
 // The O word at `p` (just after its letter): its name, kept as a controller
 // compares it (a number without its leading zeros, or a name in angle
@@ -117,14 +123,20 @@ OKeyword readOWord(const std::string& line, size_t& p, std::string& name) {
       if (line[p] >= '0' && line[p] <= '9' && !(name.empty() && line[p] == '0')) name += line[p];
   }
   while (p < end && (line[p] == ' ' || line[p] == '\t')) ++p;
-  char word[8];
+  char word[10];
   size_t n = 0;
   for (; p < end && std::isalpha(static_cast<unsigned char>(line[p])); ++p)
     if (n < sizeof word - 1) word[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[p])));
   word[n] = 0;
-  if (std::strcmp(word, "sub") == 0) return OSub;
-  if (std::strcmp(word, "endsub") == 0) return OEndSub;
-  if (std::strcmp(word, "call") == 0) return OCall;
+  static const struct {
+    const char* word;
+    OKeyword keyword;
+  } keywords[] = {{"sub", OSub},         {"endsub", OEndSub},     {"call", OCall},     {"repeat", ORepeat},
+                  {"endrepeat", OEndRepeat}, {"while", OWhile}, {"endwhile", OEndWhile}, {"do", ODo},
+                  {"if", OIf},           {"elseif", OElseIf},     {"else", OElse},     {"endif", OEndIf},
+                  {"break", OBreak},     {"continue", OContinue}, {"return", OReturn}, {"", OBare}};
+  for (const auto& k : keywords)
+    if (std::strcmp(word, k.word) == 0) return k.keyword;
   return OOther;
 }
 
@@ -164,75 +176,14 @@ bool percentLine(const std::string& piece) {
   return false;
 }
 
-// The names of the subroutines the program runs: those the main program
-// calls (by an O word's call, or as the profile (Q) of a lathe cycle, G70 to
-// G72), and those a called subroutine calls in turn. A call that stands in
-// a subroutine nobody calls calls nothing. An O word is one only as the
-// first word of its line, after a line number.
-std::unordered_set<std::string> calledSubroutines(const std::vector<std::string>& lines) {
-  // The calls, by where they stand: "" for the main program, else the
-  // subroutine whose definition holds them.
-  std::unordered_map<std::string, std::vector<std::string>> calls;
-  std::vector<std::string> open;  // the definitions being read, innermost last
-  std::string name;
-  bool startsline = true;
-  for (const std::string& line : lines) {
-    bool comment = false, cycle = false, firstword = startsline;
-    startsline = endsLine(line);
-    const std::string caller = open.empty() ? std::string() : open.back();
-    std::string profile;
-    for (size_t p = 0; p < line.size(); ++p) {
-      const char c = line[p];
-      if (comment) {
-        comment = c != ')';
-        continue;
-      }
-      if (c == '(') comment = true;
-      if (c == ';') break;
-      if (c == '[') {
-        skipExpression(line, p);
-        --p;
-        continue;
-      }
-      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (letter < 'A' || letter > 'Z') continue;
-      if (letter == 'O' && firstword) {
-        ++p;
-        const OKeyword keyword = readOWord(line, p, name);
-        if (keyword == OSub) open.push_back(name);
-        else if (keyword == OEndSub && !open.empty() && open.back() == name) open.pop_back();
-        else if (keyword == OCall) calls[caller].push_back(name);
-        break;
-      }
-      if (letter != 'N') firstword = false;
-      if (letter != 'G' && letter != 'Q') continue;
-      // The digits of the word, without leading zeros and without decimals.
-      std::string digits;
-      for (++p; p < line.size() && (std::isdigit(static_cast<unsigned char>(line[p])) || line[p] == ' '); ++p)
-        if (line[p] != ' ' && !(digits.empty() && line[p] == '0')) digits += line[p];
-      --p;
-      if (letter == 'G') cycle = cycle || digits == "70" || digits == "71" || digits == "72";
-      else if (profile.empty()) profile = digits;
-    }
-    if (cycle && !profile.empty()) calls[caller].push_back(profile);
-  }
-  // From the main program's calls to the calls of what they call.
-  std::unordered_set<std::string> called;
-  std::vector<std::string> pending;
-  auto reach = [&](const std::string& from) {
-    const auto it = calls.find(from);
-    if (it == calls.end()) return;
-    for (const std::string& to : it->second)
-      if (called.insert(to).second) pending.push_back(to);
-  };
-  reach(std::string());
-  while (!pending.empty()) {
-    const std::string next = pending.back();
-    pending.pop_back();
-    reach(next);
-  }
-  return called;
-}
+// How a word's value is written: not at all, as a number, or as a
+// parameter or an expression (a value this reader does not know).
+enum ValueKind : uint8_t { NoValue, Number, Parameter };
+struct Word {
+  bool seen = false;
+  ValueKind kind = NoValue;
+  double v = 0;
+};
 
 // The words of one line, read as a controller reads them.
 struct LineWords {
@@ -247,8 +198,20 @@ struct LineWords {
   bool words = false;               // any word at all
   bool movevalue = false;           // an X, Y, Z, I, J or K word with its value (a number or a parameter)
   bool programend = false;          // M2 or M30
+  // Text: a word of text, a name, a keyword (two letters in a row), or a
+  // message (M117, M118) and its text.
+  bool text = false;
+  // A keyword of another dialect's program flow that starts the line: a
+  // loop or a condition or a jump (WHILE, IF, GOTO), or the end of a loop.
+  bool flowkeyword = false, loopopens = false, loopends = false;
+  bool cycle = false;               // G70-G72, whose Q names a profile
+  bool subcall = false;             // M98: a numbered program called (P) L times
+  bool subend = false;              // M99: the end of a numbered program
+  bool unknownargs = false;         // the O word's count or arguments hold parameters
   OKeyword okeyword = ONone;        // the line's O word, if any
   char novalue = 0;                 // the first word without its value
+  Word p, l, q;                     // the P, L and Q words
+  double count = 0;                 // a repeat's count, written as a number
   float x = ABSENT, y = ABSENT, z = ABSENT, i = ABSENT, j = ABSENT, k = ABSENT;
 };
 
@@ -273,6 +236,34 @@ bool takesAxisWords(int code10) {
   }
 }
 
+// Where the program's subroutines, numbered programs and repeats stand,
+// found once, when the program first names one.
+struct ProgramIndex {
+  std::vector<int32_t> lineof;  // the line (counted from 1) of each piece
+  // The subroutines (o... sub): the piece of the sub line and of its
+  // endsub line (the line count when it has none), by name.
+  std::unordered_map<std::string, std::pair<size_t, size_t>> subs;
+  // The numbered programs called by M98 (O1000 ... M99): the piece of the
+  // O line and of the M99 line, by name.
+  std::unordered_map<std::string, std::pair<size_t, size_t>> numbered;
+  // The endrepeat line of each repeat line, and the endsub line of each sub
+  // line, by piece.
+  std::unordered_map<size_t, size_t> closing;
+  // The subroutines and numbered programs the program calls, or a called
+  // one calls in turn.
+  std::unordered_set<std::string> called;
+};
+
+// A part of the program being read: the main program, a called body, or a
+// repeated one. Its lines run from `start` to `end` (pieces), `left` times.
+struct Frame {
+  size_t pos, start, end;
+  int64_t left;
+  int64_t callline;       // the line that called or repeated it
+  bool comment, skipping;  // the caller's state, given back on return
+  size_t skipend, blocks;
+};
+
 // The modal state of one program and the scan of its lines.
 class GcodeReader {
  public:
@@ -289,15 +280,24 @@ class GcodeReader {
   bool distanceset_ = false, moves_ = false;
   bool fullrefused_ = false;  // the line's element found the drawing full
   FirstIndex firstindex_;
-  // The subroutines: the name of the line's O word, the names the program
-  // calls (found at the first definition), and the one being passed over
-  // because it is never called.
-  std::string oname_, skipname_;
-  std::unordered_set<std::string> called_;
-  bool calledknown_ = false, skipping_ = false;
+  // The name of the line's O word; the subroutines and numbered programs
+  // (found when the program first names one); a definition being passed
+  // over where it is written, up to the piece `skipend_`, and whether its
+  // lines are counted as left out (it is never called).
+  std::string oname_;
+  std::unique_ptr<ProgramIndex> index_;
+  bool skipping_ = false, countskip_ = false;
+  size_t skipend_ = 0;
+  // The parts of the program being read, innermost last; the loops and
+  // conditions open where the reading stands (a program end inside one may
+  // not run); the pieces read in all.
+  std::vector<Frame> frames_;
+  std::vector<std::pair<std::string, OKeyword>> blocks_;
+  int64_t piecesread_ = 0;
   // A line with words was read (a % line after it closes the program); the
-  // program has ended (M2, M30) in a line it runs.
-  bool codeseen_ = false, ended_ = false;
+  // program has ended (M2, M30) in a line it runs; the line being read is
+  // text in all its pieces.
+  bool codeseen_ = false, ended_ = false, textline_ = false;
   int64_t line_ = 0;         // the line being read, counted from 1
   int64_t lastunread_ = 0;   // the last line counted as not read
 
@@ -307,12 +307,19 @@ class GcodeReader {
 
   int leftOutReason() const;
 
-  enum Value { NoValue, Number, Parameter };
   void scan(const std::string& line, bool startsline, bool continues);
-  bool passOver();
+  void textLine(const std::string& line, size_t p, bool firstword);
+  void buildIndex();
+  bool passOver(size_t piece);
+  bool follow(size_t piece);
+  bool enter(size_t piece, size_t start, size_t end, int64_t times);
+  void unworked() {
+    if (out_.unworkedline == 0) out_.unworkedline = line_;
+  }
+  void block(const std::string& name, OKeyword keyword);
   void refuse(size_t piece);
   void refuseCutShort();
-  Value number(const std::string& line, size_t& p, double& v);
+  ValueKind number(const std::string& line, size_t& p, double& v);
   void mapSlots();
   int32_t convert(float v) const {
     const float cm = metric_ ? v * 0.1f : v * 2.54f;
@@ -339,7 +346,7 @@ void GcodeReader::mapSlots() {
 // controllers allow; there is no exponent. A parameter or an expression is
 // a value this reader does not know (and marks the line as program flow);
 // anything else leaves the word without its value.
-GcodeReader::Value GcodeReader::number(const std::string& line, size_t& p, double& v) {
+ValueKind GcodeReader::number(const std::string& line, size_t& p, double& v) {
   char buf[80];
   size_t n = 0, digits = 0;
   bool negative = false, signseen = false, point = false;
@@ -405,6 +412,12 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
     }
     if (c == ';') break;  // the rest of the line is a comment
     if (c == '$') break;  // a command of the controller itself (GRBL's $H), no words
+    if (c == '"') {
+      // A quoted name or message holds no words.
+      const size_t close = line.find('"', p + 1);
+      p = close == std::string::npos ? end : close + 1;
+      continue;
+    }
     if (c == '[') {
       w_.flow = true;
       skipExpression(line, p);
@@ -419,27 +432,59 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       }
       continue;
     }
+    // A word is one letter and its value: two letters in a row are text (a
+    // word, a name, a keyword, another dialect's command), and so is the
+    // whole line.
+    if (p + 1 < end && std::isalpha(static_cast<unsigned char>(line[p + 1]))) return textLine(line, p, firstword);
     ++p;
     w_.words = true;
     if (letter == 'O' && firstword) {
       w_.flow = true;
       w_.okeyword = readOWord(line, p, oname_);
       firstword = false;
+      if (w_.okeyword == ORepeat || w_.okeyword == OCall) {
+        // A repeat's count written as a number; a call's arguments free of
+        // parameters. Anything else leaves the path to values not known here.
+        size_t q = p;
+        while (q < end && (line[q] == ' ' || line[q] == '\t')) ++q;
+        if (w_.okeyword == ORepeat) {
+          double v = 0;
+          w_.unknownargs = !(q < end && line[q] == '[' && (++q, number(line, q, v) == Number));
+          while (q < end && (line[q] == ' ' || line[q] == '\t')) ++q;
+          w_.unknownargs = w_.unknownargs || q >= end || line[q] != ']';
+          w_.count = v;
+        } else {
+          bool inner = false;
+          for (; q < end && line[q] != ';'; ++q) {
+            if (line[q] == '(' || line[q] == ')') inner = line[q] == '(';
+            else if (line[q] == '#' && !inner) w_.unknownargs = true;
+          }
+        }
+      }
       continue;
     }
     if (letter != 'N') firstword = false;
     double v = 0;
-    const Value value = number(line, p, v);
+    const ValueKind value = number(line, p, v);
     const bool given = value == Number;
     // A letter without its value (unless the value comes in the next piece):
-    // text, or a command this reader does not know; beside a coordinate or a
-    // centre, a damaged move.
+    // a command this reader does not know; beside a coordinate or a centre,
+    // a damaged move.
     if (value == NoValue) {
       if (!w_.novalue && !(p >= end && continues)) w_.novalue = letter;
     } else if (letter == 'X' || letter == 'Y' || letter == 'Z' || letter == 'I' || letter == 'J' || letter == 'K') {
       w_.movevalue = true;
     }
-    if (letter == 'M' && given && (v == 2 || v == 30)) w_.programend = true;
+    if (letter == 'M' && given) {
+      if (v == 2 || v == 30) w_.programend = true;
+      else if (v == 98) w_.subcall = true;
+      else if (v == 99) w_.subend = true;
+      else if (v == 117 || v == 118) {
+        // A message: the rest of the line is its text.
+        w_.text = true;
+        return;
+      }
+    }
     if (letter == 'G') {
       if (!given || !(std::fabs(v) < 10000)) {
         w_.othercode = true;
@@ -452,6 +497,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       else if (code10 == 210) w_.setmetric = 1;
       else if (code10 == 901) w_.setarcabs = 1;
       else if (code10 == 911) w_.setarcabs = 0;
+      if (code10 >= 700 && code10 < 730) w_.cycle = true;
       if (code10 == 0 || code10 == 10 || code10 == 20 || code10 == 30) {
         if (w_.motion < 0) w_.motion = code10 / 10;
       } else if (takesAxisWords(code10)) {
@@ -474,9 +520,27 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       case 'J': w_.j = f; break;
       case 'K': w_.k = f; break;
       case 'R': w_.radius = true; break;
+      case 'P': w_.p = {true, value, v}; break;
+      case 'L': w_.l = {true, value, v}; break;
+      case 'Q': w_.q = {true, value, v}; break;
       default: break;  // line numbers, feed, speed, tool, A and the rest: not used
     }
   }
+}
+
+// The line is text from `p` on. Where the text starts the line, it may be
+// another dialect's loop, condition or jump, whose path is not worked out.
+void GcodeReader::textLine(const std::string& line, size_t p, bool firstword) {
+  w_.text = w_.words = true;
+  if (!firstword) return;
+  char word[8];
+  size_t n = 0;
+  for (; p < line.size() && std::isalpha(static_cast<unsigned char>(line[p])) && n < sizeof word - 1; ++p)
+    word[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[p])));
+  word[n] = 0;
+  w_.loopopens = std::strcmp(word, "WHILE") == 0;
+  w_.loopends = std::strcmp(word, "END") == 0;
+  w_.flowkeyword = w_.loopopens || std::strcmp(word, "IF") == 0 || std::strcmp(word, "GOTO") == 0;
 }
 
 int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32_t newmark) {
@@ -646,21 +710,249 @@ int32_t GcodeReader::arcMove(bool ccw) {
   return appendElement(o, rout, MarkArcCW);
 }
 
-// A subroutine moves nothing until it is called: the lines of one the
-// program never calls are passed over (and counted with the program flow
-// lines left out). One that is called is read where it stands.
-bool GcodeReader::passOver() {
-  if (!skipping_) {
-    if (w_.okeyword != OSub) return false;
-    if (!calledknown_) called_ = calledSubroutines(out_.lines), calledknown_ = true;
-    if (called_.count(oname_)) return false;
-    skipping_ = true;
-    skipname_ = oname_;
-  } else if (w_.okeyword == OEndSub && oname_ == skipname_) {
-    skipping_ = false;
+// The name under which a loop of another dialect (WHILE ... END) is kept open.
+const char* const FANUCLOOP = "\x01";
+
+// The name a numbered program is called by (P1000, Q100): the number
+// without its leading zeros and decimals, as an O word's name is kept.
+std::string numberName(double v) {
+  if (!(v >= 0 && v < 1e15)) return "-";
+  return std::to_string(static_cast<long long>(v));
+}
+
+// The piece after the line that holds `piece`.
+size_t afterLine(const std::vector<std::string>& lines, size_t piece) {
+  while (piece < lines.size() && !endsLine(lines[piece])) ++piece;
+  return std::min(piece + 1, lines.size());
+}
+
+// One pass over the program up to its closing %: the line of each piece,
+// the subroutines and numbered programs, where the repeats close, and which
+// of them the program calls (by an O word's call, by M98, or as the profile
+// (Q) of a lathe cycle, G70 to G72) from the main program or from one it
+// calls. A call that stands in a subroutine nobody calls calls nothing.
+void GcodeReader::buildIndex() {
+  index_ = std::make_unique<ProgramIndex>();
+  ProgramIndex& ix = *index_;
+  const std::vector<std::string>& lines = out_.lines;
+  const size_t count = lines.size();
+  ix.lineof.resize(count);
+  const bool comment = comment_;
+  const LineWords words = w_;
+  const std::string oname = oname_;
+  comment_ = false;
+  enum Kind { Sub, EndSub, Repeat, EndRepeat, Numbered, NumberedEnd, Call };
+  struct Event {
+    size_t piece;
+    Kind kind;
+    std::string name;
+  };
+  std::vector<Event> events;
+  int32_t lineno = 0;
+  bool starts = true, text = false, seencode = false, closed = false;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string& line = lines[i];
+    const bool first = starts;
+    starts = endsLine(line);
+    if (first) ++lineno, text = false;
+    ix.lineof[i] = lineno;
+    if (closed || text) continue;
+    if (first && !comment_ && percentLine(line)) {
+      closed = seencode;
+      continue;
+    }
+    scan(line, first, !starts && (i + 1 < count || out_.truncated));
+    seencode = seencode || w_.words;
+    if (w_.text) {
+      text = true;
+      continue;
+    }
+    static const Kind kinds[] = {Call, Sub, EndSub, Call, Repeat, EndRepeat};
+    if (w_.okeyword == OSub || w_.okeyword == OEndSub || w_.okeyword == OCall || w_.okeyword == ORepeat ||
+        w_.okeyword == OEndRepeat)
+      events.push_back({i, kinds[w_.okeyword], oname_});
+    else if (w_.okeyword == OBare)
+      events.push_back({i, Numbered, oname_});
+    if (w_.subcall && w_.p.kind == Number) events.push_back({i, Call, numberName(w_.p.v)});
+    if (w_.cycle && w_.q.kind == Number) events.push_back({i, Call, numberName(w_.q.v)});
+    if (w_.subend) events.push_back({i, NumberedEnd, std::string()});
   }
-  if (w_.words || w_.flow) ++out_.leftout[LeftProgramFlow];
+  comment_ = comment;
+  w_ = words;
+  oname_ = oname;
+
+  // The calls by where they stand: in a subroutine, in what may be a
+  // numbered program (known at its M99), or in the main program.
+  struct CallAt {
+    std::string target, sub;
+    size_t numbered;
+  };
+  std::vector<CallAt> calls;
+  std::vector<std::pair<std::string, size_t>> subs, repeats;
+  constexpr size_t NONE = static_cast<size_t>(-1);
+  size_t numbered = NONE;
+  std::string numberedname;
+  for (const Event& e : events) {
+    switch (e.kind) {
+      case Sub: subs.emplace_back(e.name, e.piece); break;
+      case EndSub:
+        if (!subs.empty() && subs.back().first == e.name) {
+          ix.closing[subs.back().second] = e.piece;
+          ix.subs.emplace(e.name, std::make_pair(subs.back().second, e.piece));
+          subs.pop_back();
+        }
+        break;
+      case Repeat: repeats.emplace_back(e.name, e.piece); break;
+      case EndRepeat:
+        if (!repeats.empty() && repeats.back().first == e.name) {
+          ix.closing[repeats.back().second] = e.piece;
+          repeats.pop_back();
+        }
+        break;
+      case Numbered: numbered = e.piece, numberedname = e.name; break;
+      case NumberedEnd:
+        if (numbered != NONE) ix.numbered.emplace(numberedname, std::make_pair(numbered, e.piece));
+        numbered = NONE;
+        break;
+      case Call: calls.push_back({e.name, subs.empty() ? std::string() : subs.back().first, numbered}); break;
+    }
+  }
+  // From the main program's calls to the calls of what they call.
+  std::unordered_map<std::string, std::vector<std::string>> from;
+  std::vector<std::string> pending;
+  for (const CallAt& c : calls) {
+    std::string caller = c.sub.empty() ? std::string() : "s" + c.sub;
+    if (caller.empty() && c.numbered != NONE)
+      for (const auto& [name, range] : ix.numbered)
+        if (range.first == c.numbered) caller = "s" + name;
+    if (caller.empty()) {
+      if (ix.called.insert(c.target).second) pending.push_back(c.target);
+    } else {
+      from[caller].push_back(c.target);
+    }
+  }
+  while (!pending.empty()) {
+    const auto it = from.find("s" + pending.back());
+    pending.pop_back();
+    if (it == from.end()) continue;
+    for (const std::string& to : it->second)
+      if (ix.called.insert(to).second) pending.push_back(to);
+  }
+}
+
+// A subroutine or a numbered program is read where it is called, not where
+// it is written: its lines are passed over there (those of one the program
+// never calls are counted with the program flow lines left out).
+bool GcodeReader::passOver(size_t piece) {
+  if (skipping_ && piece >= skipend_) skipping_ = false;
+  if (!skipping_) {
+    const ProgramIndex& ix = *index_;
+    if (w_.okeyword == OSub) {
+      const auto it = ix.closing.find(piece);
+      skipend_ = it == ix.closing.end() ? out_.lines.size() : afterLine(out_.lines, it->second);
+      countskip_ = !ix.called.count(oname_);
+    } else if (w_.okeyword == OBare) {
+      const auto it = ix.numbered.find(oname_);
+      if (it == ix.numbered.end() || it->second.first != piece || !ix.called.count(oname_)) return false;
+      skipend_ = afterLine(out_.lines, it->second.second);
+      countskip_ = false;
+    } else {
+      return false;
+    }
+    skipping_ = true;
+  }
+  if (countskip_ && (w_.words || w_.flow)) ++out_.leftout[LeftProgramFlow];
   return true;
+}
+
+// Reads lines `start` to `end` (pieces) `times` times from here on, and then
+// the lines after the one at `piece`; false when the reading has reached its
+// bound and the call is not followed.
+bool GcodeReader::enter(size_t piece, size_t start, size_t end, int64_t times) {
+  if (piecesread_ >= static_cast<int64_t>(GCODEMAXLINES) || frames_.size() > GCODEMAXCALLDEPTH) {
+    if (out_.boundline == 0) out_.boundline = line_;
+    return false;
+  }
+  Frame& caller = frames_.back();
+  caller.pos = std::max(caller.pos, afterLine(out_.lines, piece));
+  frames_.push_back({start, start, end, times, line_, comment_, skipping_, skipend_, blocks_.size()});
+  comment_ = skipping_ = false;
+  return true;
+}
+
+// The loops and conditions open where the reading stands.
+void GcodeReader::block(const std::string& name, OKeyword keyword) {
+  switch (keyword) {
+    case OWhile:
+      // The while that closes a do loop, or one that opens its own.
+      if (!blocks_.empty() && blocks_.back().first == name && blocks_.back().second == ODo) blocks_.pop_back();
+      else blocks_.emplace_back(name, OWhile);
+      break;
+    case ODo: case OIf: case ORepeat: blocks_.emplace_back(name, keyword); break;
+    case OEndWhile: case OEndIf: case OEndRepeat:
+      if (!blocks_.empty() && blocks_.back().first == name) blocks_.pop_back();
+      break;
+    default: break;  // elseif, else, break, continue, return: inside a block already
+  }
+}
+
+// The line's call, repeat or control of the flow: true when the reader
+// works it out (the line is then read), false when the line is left out.
+bool GcodeReader::follow(size_t piece) {
+  const ProgramIndex& ix = *index_;
+  const std::vector<std::string>& lines = out_.lines;
+  switch (w_.okeyword) {
+    case OCall: {
+      const auto it = ix.subs.find(oname_);
+      if (it == ix.subs.end()) return false;
+      if (w_.unknownargs) unworked();
+      return enter(piece, afterLine(lines, it->second.first), it->second.second, 1);
+    }
+    case ORepeat: {
+      const auto it = ix.closing.find(piece);
+      if (w_.unknownargs || it == ix.closing.end()) {
+        unworked();
+        block(oname_, ORepeat);
+        return false;
+      }
+      if (w_.count < 1) {
+        frames_.back().pos = std::max(frames_.back().pos, afterLine(lines, it->second));
+        return true;
+      }
+      const int64_t times = w_.count < 1e15 ? static_cast<int64_t>(w_.count) : static_cast<int64_t>(1e15);
+      if (!enter(piece, afterLine(lines, piece), it->second, times)) return false;
+      frames_[frames_.size() - 2].pos = afterLine(lines, it->second);
+      return true;
+    }
+    case OWhile: case ODo: case OIf: case OElseIf: case OElse: case OBreak: case OContinue: case OReturn:
+      unworked();
+      block(oname_, w_.okeyword);
+      return false;
+    case OEndWhile: case OEndIf: case OEndRepeat: block(oname_, w_.okeyword); return false;
+    default: break;
+  }
+  if (w_.subcall) {
+    if (w_.p.kind != Number || (w_.l.seen && w_.l.kind != Number)) unworked();
+    if (w_.p.kind != Number) return false;
+    const std::string name = numberName(w_.p.v);
+    size_t start = 0, end = 0;
+    if (const auto n = ix.numbered.find(name); n != ix.numbered.end()) {
+      start = afterLine(lines, n->second.first), end = afterLine(lines, n->second.second);
+    } else if (const auto s = ix.subs.find(name); s != ix.subs.end()) {
+      start = afterLine(lines, s->second.first), end = s->second.second;
+    } else {
+      return false;
+    }
+    const double l = w_.l.seen && w_.l.kind == Number ? w_.l.v : 1;
+    if (l < 1) return true;
+    return enter(piece, start, end, l < 1e15 ? static_cast<int64_t>(l) : static_cast<int64_t>(1e15));
+  }
+  if (w_.cycle && w_.q.kind == Number) {
+    // The profile is read at the cycle; the cycle's own moves are not.
+    const auto it = ix.subs.find(numberName(w_.q.v));
+    if (it != ix.subs.end()) enter(piece, afterLine(lines, it->second.first), it->second.second, 1);
+  }
+  return false;
 }
 
 // A move with a word without its value: nothing of the file is kept, and
@@ -709,40 +1001,81 @@ int32_t GcodeReader::motion() {
   }
 }
 
+// The program is read as a controller runs it: line after line, into each
+// called body and through each repeat, until its end (M2, M30, the closing
+// %, or the file's end).
 void GcodeReader::run() {
   TRACE("gcodeimport::GcodeReader::run");
-  out_.marks.assign(out_.lines.size(), MarkNothing);
-  firstindex_.reserve(std::min(out_.lines.size(), static_cast<size_t>(MAXOBJECTS)));
-  const size_t count = out_.lines.size();
-  bool startsline = true, linewords = false, closed = false;
-  for (size_t i = 0; i < count; ++i) {
-    const std::string& line = out_.lines[i];
-    const bool first = startsline;
-    startsline = endsLine(line);
-    if (first) ++line_, linewords = false;
+  const std::vector<std::string>& lines = out_.lines;
+  const size_t count = lines.size();
+  out_.marks.assign(count, MarkNothing);
+  firstindex_.reserve(std::min(count, static_cast<size_t>(MAXOBJECTS)));
+  // The pieces of the file's last line, and whether it has its line end.
+  size_t lastline = count > 0 ? count - 1 : 0;
+  while (lastline > 0 && !endsLine(lines[lastline - 1])) --lastline;
+  const bool lastended = count == 0 || endsLine(lines.back());
+  bool closed = false, lastwords = false;
+  frames_.push_back({0, 0, count, 1, 0, false, false, 0, 0});
+  while (true) {
+    Frame& frame = frames_.back();
+    if (frame.pos >= frame.end) {
+      if (--frame.left > 0) {
+        frame.pos = frame.start;
+        continue;
+      }
+      if (frames_.size() == 1) break;
+      comment_ = frame.comment, skipping_ = frame.skipping, skipend_ = frame.skipend;
+      blocks_.resize(frame.blocks);
+      frames_.pop_back();
+      continue;
+    }
+    if (frames_.size() > 1 && piecesread_ >= static_cast<int64_t>(GCODEMAXLINES)) {
+      // A program that calls itself without end: the calls stop here, and
+      // the main program goes on.
+      if (out_.boundline == 0) out_.boundline = frame.callline;
+      const Frame outer = frames_[1];
+      comment_ = outer.comment, skipping_ = outer.skipping, skipend_ = outer.skipend;
+      blocks_.resize(outer.blocks);
+      frames_.resize(1);
+      continue;
+    }
+    const size_t i = frame.pos++;
+    ++piecesread_;
+    const std::string& line = lines[i];
+    const bool first = i == 0 || endsLine(lines[i - 1]);
+    if (first) {
+      line_ = index_ ? index_->lineof[i] : line_ + 1;
+      textline_ = false;
+    }
     // The closing % ends the program: what follows it is no program (a
     // note, another program), and a controller reads no further.
-    if (first && !comment_ && percentLine(line)) {
+    if (first && frames_.size() == 1 && !comment_ && percentLine(line)) {
       if (!codeseen_) continue;
       closed = true;
       break;
     }
-    scan(line, first, !startsline && (i + 1 < count || out_.truncated));
-    linewords = linewords || w_.words;
+    if (textline_) continue;  // the rest of a line of text
+    scan(line, first, !endsLine(line) && (i + 1 < count || out_.truncated));
+    if (i >= lastline) lastwords = lastwords || w_.words;
     codeseen_ = codeseen_ || w_.words;
-    if (w_.novalue && w_.movevalue) return refuse(i);
-    if (passOver()) continue;
-    ended_ = ended_ || w_.programend;
+    if (!w_.text && w_.novalue && w_.movevalue) return refuse(i);
+    if (!index_ && !w_.text && (w_.okeyword != ONone || w_.subcall || (w_.cycle && w_.q.seen))) buildIndex();
+    if (index_ && passOver(i)) continue;
     // Text, a message or a controller's command: left out, counted once per
-    // line, and the rest of the file is read.
-    if (w_.novalue) {
+    // line, and the rest of the program is read.
+    if (w_.text || w_.novalue) {
+      textline_ = w_.text;
       if (lastunread_ != line_) {
         lastunread_ = line_;
         ++out_.unreadlines;
         if (out_.firstunread == 0) out_.firstunread = line_;
       }
+      if (w_.flowkeyword) unworked();
+      if (w_.loopopens) blocks_.emplace_back(FANUCLOOP, OWhile);
+      if (w_.loopends && !blocks_.empty() && blocks_.back().first == FANUCLOOP) blocks_.pop_back();
       continue;
     }
+    if (index_ && follow(i)) continue;
     mapSlots();
     // Modes apply to the whole line, its motion included.
     if (w_.setabs >= 0) absolute_ = w_.setabs == 1, distanceset_ = true;
@@ -754,9 +1087,15 @@ void GcodeReader::run() {
       const int why = leftOutReason();
       if (why >= 0) ++out_.leftout[why];
     }
+    // The program ends here, unless the line stands in a loop or condition
+    // whose path is not worked out: nothing after it runs but what it called.
+    if (w_.programend && blocks_.empty()) {
+      ended_ = true;
+      break;
+    }
   }
   // The file ends inside a line that holds words, and no program end came.
-  if (!closed && !startsline && linewords && !ended_ && !out_.truncated) return refuseCutShort();
+  if (!closed && !ended_ && !lastended && lastwords && !out_.truncated) return refuseCutShort();
   out_.nodistancemode = moves_ && !distanceset_;
   toStoreFrame();
 }
@@ -844,3 +1183,4 @@ std::string gcodeImportReport(const std::string& sourcepath, const GcodeImportOu
   }
   return r;
 }
+

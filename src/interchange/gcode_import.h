@@ -3,10 +3,13 @@
 // line is read word by word as a controller reads it (a letter in either case
 // and its number, blanks anywhere, comments in parentheses or after a
 // semicolon); a motion needs its own G00-G03 on the line, and distances are
-// incremental millimetres until the program says otherwise. Every cutting move becomes a routed Line, Point or Arc with its
-// depth; an exact repeat raises the depth of the earlier element instead.
-// A line of text or a command whose letters have no values is left out;
-// reading ends at the closing % line, as on a controller.
+// incremental millimetres until the program says otherwise. Every cutting
+// move becomes a routed Line, Point or Arc with its depth; an exact repeat
+// raises the depth of the earlier element instead. Only a letter with its
+// value is a word: a line of text, a message or a command whose letters have
+// no values is left out. The program runs as a controller runs it: a called
+// subroutine is read at its call, each time, and reading ends at the
+// program's end (M2, M30) or the closing % line.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -65,7 +68,19 @@ struct GcodeImportOutcome {
   // without a program end (M2, M30 or the closing %) before or in it: it
   // may be cut short, and the store is left empty. 0 when it is whole.
   int64_t cutshortline = 0;
+  // The first line from which the program's path hangs on values this
+  // reader does not work out (a loop, a condition, a jump, a count or call
+  // arguments from parameters): such lines are read once, where they stand.
+  // 0 when there is none.
+  int64_t unworkedline = 0;
+  // The first line whose call was not followed because the reading had
+  // reached its bound (GCODEMAXLINES lines read, or GCODEMAXCALLDEPTH calls
+  // one inside another); 0 when every call was followed.
+  int64_t boundline = 0;
 };
+
+// How deep calls and repeats may stand one inside another.
+constexpr int GCODEMAXCALLDEPTH = 1000;
 
 // Reads the open file and appends its elements to the (emptied) store.
 GcodeImportOutcome readGcodeFile(std::FILE* f);

@@ -26,6 +26,11 @@ struct Texts {
   // Lines of text or commands left out, and the first of them.
   const char* unread;
   const char* firstunread;
+  // The program's path hangs on values not worked out from a line on; its
+  // calls were not followed past the reading's bound from a line on: the
+  // texts before and after the line's number.
+  const char* unworked[2];
+  const char* bound[2];
 };
 
 const Texts TEXTS[3] = {
@@ -45,7 +50,13 @@ const Texts TEXTS[3] = {
      {"arcs given by a radius (R)", "arcs without a centre (I or J)", "moves without their own G word",
       "coordinates under other G codes (cycles, probing, offsets)", "subroutine, parameter or expression lines"},
      "Lines of text or of commands this program does not read, left out: ",
-     "the first: line "},
+     "the first: line ",
+     {"From line ", ", the program's path depends on values this program does not work out (a loop, a "
+     "condition, a jump, or a count or call arguments from parameters): those lines were read once, where they "
+     "stand."},
+     {"The program calls further than this program follows (a million lines read, or calls a thousand deep): "
+      "the calls from line ",
+      " on were not followed."}},
     {"Le fichier ne contient rien que ce programme sache lire.",
      "Entités lues : ",
      "Entités laissées de côté : ",
@@ -64,7 +75,13 @@ const Texts TEXTS[3] = {
       "coordonnées sous d'autres codes G (cycles, palpage, décalages)",
       "lignes de sous-programme, de paramètre ou d'expression"},
      "Lignes de texte ou de commandes que ce programme ne lit pas, laissées de côté : ",
-     "la première : ligne "},
+     "la première : ligne ",
+     {"À partir de la ligne ", ", le parcours du programme dépend de valeurs que ce programme ne calcule pas (une "
+     "boucle, une condition, un saut, ou un nombre ou des arguments d'appel tirés de paramètres) : ces lignes ont "
+     "été lues une fois, là où elles se trouvent."},
+     {"Le programme appelle plus loin que ce programme ne suit (un million de lignes lues, ou mille appels "
+      "imbriqués) : les appels à partir de la ligne ",
+      " n'ont pas été suivis."}},
     {"El archivo no contiene nada que este programa pueda leer.",
      "Entidades leídas: ",
      "Entidades omitidas: ",
@@ -83,7 +100,13 @@ const Texts TEXTS[3] = {
       "coordenadas bajo otros códigos G (ciclos, palpado, decalajes)",
       "líneas de subprograma, de parámetro o de expresión"},
      "Líneas de texto o de órdenes que este programa no lee, omitidas: ",
-     "la primera: línea "},
+     "la primera: línea ",
+     {"Desde la línea ", ", el recorrido del programa depende de valores que este programa no calcula (un bucle, "
+     "una condición, un salto, o un número o argumentos de llamada tomados de parámetros): esas líneas se "
+     "leyeron una vez, donde están."},
+     {"El programa llama más allá de lo que este programa sigue (un millón de líneas leídas, o mil llamadas "
+      "anidadas): las llamadas desde la línea ",
+      " no se siguieron."}},
 };
 
 const Texts& textsFor(int language) { return TEXTS[language >= 0 && language <= 2 ? language : 0]; }
@@ -148,6 +171,11 @@ std::string gcodeImportSummary(const GcodeImportOutcome& out, int objects, int l
   if (out.unreadlines > 0)
     s += std::string("\n") + t.unread + std::to_string(out.unreadlines) + " (" + t.firstunread +
          std::to_string(out.firstunread) + ").";
+  auto withLine = [](const char* const* text, int64_t line) {
+    return std::string(text[0]) + std::to_string(line) + text[1];
+  };
+  if (out.unworkedline > 0) s += "\n" + withLine(t.unworked, out.unworkedline);
+  if (out.boundline > 0) s += "\n" + withLine(t.bound, out.boundline);
   const std::string full = countList(out.fullleft, t.made, 3, t.colon);
   if (!full.empty()) s += "\n" + withCapacityText(t.linesfull) + full + ".";
   if (out.nodistancemode) s += std::string("\n") + t.nodistancemode;

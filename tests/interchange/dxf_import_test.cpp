@@ -534,11 +534,14 @@ TEST(Imports, AFileThatMakesNothingKeepsTheDrawingAndAsksNothingMore) {
       {"text.dxf", entities("0\nTEXT\n1\nA\n0\nMTEXT\n1\nB\n"), NOTHING + "\nEntities left out: 1 MTEXT, 1 TEXT."},
       {"empty.nc", "", NOTHING},
       {"subroutines.nc", "O100 sub\nG01 X[#1] Y#2 Z-1\nO100 endsub\nO100 call [10] [20]\nM30\n",
-       NOTHING + "\nLines left out — subroutine, parameter or expression lines: 4."},
+       NOTHING + "\nLines left out — subroutine, parameter or expression lines: 1."},
       {"uncalled.nc", "O100 sub\nG1 X10 Y0 Z-1\nG1 X10 Y10\nO100 endsub\nM2\n",
        NOTHING + "\nLines left out — subroutine, parameter or expression lines: 4."},
       {"text.nc", "%\nM117 Hello\nWHILE [#1 LT 3] DO1\n%\nG1 X10 Y10\n",
-       NOTHING + "\nLines of text or of commands this program does not read, left out: 2 (the first: line 2)."},
+       NOTHING + "\nLines of text or of commands this program does not read, left out: 2 (the first: line 2).\nFrom "
+                 "line 3, the program's path depends on values this program does not work out (a loop, a condition, "
+                 "a jump, or a count or call arguments from parameters): those lines were read once, where they "
+                 "stand."},
       {"cutoff.nc", "G90 G21\nG0 X0 Y0\nG1 X20 Y10 Z-1\nG2 X30 Y10 I10 J",
        "The file ends inside line 4 without a program end (M2, M30 or a closing %): it may be cut short. Nothing "
        "of it was imported; the drawing is as it was."},

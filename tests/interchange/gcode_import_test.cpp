@@ -516,7 +516,7 @@ TEST(GcodeImport, WordsAreReadWhereverTheyStand) {
 // A subroutine moves nothing unless the program calls it (by its number,
 // with or without leading zeros, or by its name, in either case, or as the
 // profile of a lathe cycle), or a subroutine it calls calls it; one that is
-// called is read where it stands. A move with a word without its value
+// called is read at its call. A move with a word without its value
 // leaves nothing and names its line, and so does a file that ends inside a
 // line; a parameter, a controller's own command or a word that goes on in
 // the next piece of a long line is no such word.
@@ -535,16 +535,16 @@ TEST(GcodeImport, SubroutinesMoveOnlyWhenCalledAndAWordWithoutItsValueStopsTheRe
       {"never called", "O100 sub\nG1 X10 Y0 Z-1\nG1 X0 Y10\nO100 endsub\nM2\n", {}, 4, 0, 0},
       {"never called, among moves", "G90\no<edge> sub\n(cut)\nG1 X10 Y0\no<edge> endsub\nG1 X5 Y5\nM2\n",
        {"L 0 0 2835 2835"}, 3, 0, 0},
-      {"called after", "G90\nO100 sub\nG1 X10 Y0\nO100 endsub\nO0100 call\nM2\n", {"L 0 0 5669 0"}, 3, 0, 0},
-      {"called by name", "G90\no<Edge> sub\nG1 X10 Y0\no<edge> endsub\no< EDGE > call [2]\n", {"L 0 0 5669 0"}, 3,
+      {"called after", "G90\nO100 sub\nG1 X10 Y0\nO100 endsub\nO0100 call\nM2\n", {"L 0 0 5669 0"}, 0, 0, 0},
+      {"called by name", "G90\no<Edge> sub\nG1 X10 Y0\no<edge> endsub\no< EDGE > call [2]\n", {"L 0 0 5669 0"}, 0,
        0, 0},
       {"the profile of a lathe cycle", "G90\nO0100 SUB\nG1 X10 Y0\nO100 ENDSUB\nG71.1 Q100 X15 Z3 D1\n",
-       {"L 0 0 5669 0"}, 2, 0, 0},
+       {"L 0 0 5669 0"}, 0, 0, 0},
       {"another one called", "G90\nO1 sub\nG1 X10 Y0\nO1 endsub\nO2 sub\nG1 X0 Y10\nO2 endsub\nO2 call\n",
-       {"L 0 0 0 5669"}, 6, 0, 0},
+       {"L 0 0 0 5669"}, 3, 0, 0},
       {"called from a called one", "G90\no<in> sub\nG1 X10 Y0\no<in> endsub\no<out> sub\no<in> call\n"
-       "o<out> endsub\no<out> call\n", {"L 0 0 5669 0"}, 6, 0, 0},
-      {"calling itself", "G90\nO5 sub\nG1 X10 Y0\nO5 call\nO5 endsub\nO5 call\nM2\n", {"L 0 0 5669 0"}, 4, 0, 0},
+       "o<out> endsub\no<out> call\n", {"L 0 0 5669 0"}, 0, 0, 0},
+      {"calling itself", "G90\nO5 sub\nG1 X10 Y0\nO5 call\nO5 endsub\nO5 call\nM2\n", {"L 0 0 5669 0"}, 1, 0, 0},
       {"cut off inside a word", "G90 G21\nG1 X20 Y10\nG2 X30 Y10 I10 J", {}, 0, 3, 0},
       {"a G without its number", "G90\nG X10 Y10\nG1 X20 Y10\n", {}, 0, 2, 'G'},
       {"in a subroutine never called", "O7 sub\nG1 X10 Y\nO7 endsub\nG1 X10 Y0\n", {}, 0, 2, 'Y'},
@@ -616,7 +616,7 @@ TEST(GcodeImport, ProgramsControllersRunReadAsTheirCleanCopiesAndACutFileIsRefus
        "%\nG90 G21\nG1 X10 Y0 Z-1\n%\n", 0, 0},
       {"the opening % is no end", "\n(part)\n%\nG90\nG1 X10 Y0\n%\n", "G90\nG1 X10 Y0\n", 0, 0},
       {"text after M2", "G90\nG1 X10 Y0\nM2\nend of the program\nno line end after it",
-       "G90\nG1 X10 Y0\nM2\n", 2, 4},
+       "G90\nG1 X10 Y0\nM2\n", 0, 0},
       {"a printer's messages", "M117 Printing...\nG90 G21\nG1 X10 Y5 E0.4 F1200\nM117 Done\nG28 X Y\nM84\n",
        "G90 G21\nG1 X10 Y5 E0.4 F1200\nM84\n", 3, 1},
       {"a Macro B loop", "G90\n#1 = 0\nWHILE [#1 LT 3] DO1\nG1 X10 Y0\nG1 X0 Y5\n#1 = [#1 + 1]\nEND1\nM30\n",
@@ -669,6 +669,112 @@ TEST(GcodeImport, ProgramsControllersRunReadAsTheirCleanCopiesAndACutFileIsRefus
             "left out: 2 (the first: line 2).");
   EXPECT_NE(gcodeImportSummary(out, 1, 1).find("laissées de côté : 2 (la première : ligne 2)."), std::string::npos);
   EXPECT_NE(gcodeImportSummary(out, 1, 2).find("omitidas: 2 (la primera: línea 2)."), std::string::npos);
+}
+
+// Programs as slicers, controllers and CAM posts write them make what the
+// same program makes with its text taken out and its calls written out in
+// full, as a controller runs it: text is never read as words, nothing after
+// the program's end is read but the bodies it calls, and a call reads its
+// body there, each time, from where the tool stands. Where the path hangs on
+// values not worked out, or the calls run on without end, the outcome names
+// the first line concerned.
+TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
+  MachineKind milling(1, 0);
+  const std::string M98BODY = "G91 G1 X10 Y0\nG90\n";
+  const std::string REPEATED = "G91 G1 X5 Y0\nG1 X0 Y5\nG90\n";
+  const struct {
+    const char* what;
+    std::string program;
+    std::string clean;  // empty: the file is refused
+    int64_t unworked = 0, bound = 0;
+    int64_t refused = 0;  // the line named by the refusal
+  } rows[] = {
+      {"a slicer's message with a size in it", "G90 G21\nM117 Printing box 20x20\nG1 X10 Y5 F1200\nM84\n",
+       "G90 G21\nG1 X10 Y5 F1200\nM84\n"},
+      {"a printer's object list",
+       "EXCLUDE_OBJECT_DEFINE NAME=Plate_50x30_id_0_copy_0 CENTER=25,15\nG90\nG1 X10 Y5\nG1 X20 Y5\n",
+       "G90\nG1 X10 Y5\nG1 X20 Y5\n"},
+      {"a printer's model check", "M862.3 P \"MK3S\"\nG90\nG1 X10 Y5\n", "G90\nG1 X10 Y5\n"},
+      {"a quoted name with a letter and digits", "M862.3 P \"X1\"\nG90\nG1 X10 Y5\n", "G90\nG1 X10 Y5\n"},
+      {"a note after M2", "G90\nG1 X10 Y0\nM2\nNOTE: PLATE 50X30 MM, CLAMP AT Y10\n", "G90\nG1 X10 Y0\nM2\n"},
+      {"moves after M2", "G90\nG1 X10 Y0\nM2\nG1 X20 Y20\nG1 X0 Y\n", "G90\nG1 X10 Y0\nM2\n"},
+      {"moves after M30 in a line with a move", "G90\nG1 X10 Y0 M30\nG1 X20 Y20\n", "G90\nG1 X10 Y0\n"},
+      {"a subroutine written before its caller",
+       "G90 G21\no<b> sub\nG1 X15 Y15\no<b> endsub\no<a> sub\nG1 X15 Y0\no<b> call\no<a> endsub\nG0 X0 Y0\n"
+       "o<a> call\nM2\n",
+       "G90 G21\nG0 X0 Y0\nG1 X15 Y0\nG1 X15 Y15\nM2\n"},
+      {"a numbered program called twice after M30",
+       "%\nO0001\nG90 G21\nG0 X0 Y0\nM98 P1000 L2\nM30\nO1000\n" + M98BODY + "M99\n%\n",
+       "G90 G21\nG0 X0 Y0\n" + M98BODY + M98BODY + "M30\n"},
+      {"a repeat of three", "G90\no10 repeat [3]\n" + REPEATED + "o10 endrepeat\nG1 X0 Y0\nM2\n",
+       "G90\n" + REPEATED + REPEATED + REPEATED + "G1 X0 Y0\nM2\n"},
+      {"a call before the definition", "G90\nG0 X5 Y5\no<edge> call\nG1 X0 Y0\nM2\no<edge> sub\nG1 X20 Y5\n"
+       "o<edge> endsub\n", "G90\nG0 X5 Y5\nG1 X20 Y5\nG1 X0 Y0\nM2\n"},
+      {"a while loop is read once", "G90\n#1 = 0\no1 while [#1 lt 3]\nG1 X10 Y0\nG1 X0 Y5\n#1 = [#1 + 1]\n"
+       "o1 endwhile\nM2\n", "G90\n#1 = 0\nG1 X10 Y0\nG1 X0 Y5\n#1 = [#1 + 1]\nM2\n", 3},
+      {"a program end in a condition", "G90\no1 if [#1 gt 0]\nM2\no1 endif\nG1 X10 Y0\nM2\n",
+       "G90\nG1 X10 Y0\nM2\n", 2},
+      {"a subroutine calling itself", "G90\nO5 sub\nG1 X10 Y0\nG1 X0 Y0\nO5 call\nO5 endsub\nO5 call\nM2\n",
+       "G90\nG1 X10 Y0\nG1 X0 Y0\nM2\n", 0, 5},
+      {"a move without its value in mid-file", "G90\nG1 X10 Y0\nG1 X10 Y\nG1 X0 Y10\nM2\n", "", 0, 0, 3},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<std::string> want;
+    if (!r.clean.empty()) {
+      const GcodeImportOutcome clean = readThrough(r.clean);
+      ASSERT_EQ(clean.novalueline + clean.cutshortline + clean.unworkedline, 0);
+      want = everything();
+      ASSERT_FALSE(want.empty());
+    }
+    const GcodeImportOutcome out = readThrough(r.program);
+    EXPECT_EQ(everything(), want);
+    EXPECT_EQ(out.novalueline, r.refused);
+    EXPECT_EQ(out.cutshortline, 0);
+    EXPECT_EQ(out.unworkedline, r.unworked);
+    EXPECT_EQ(out.boundline, r.bound);
+  }
+
+  // The report marks a line by its last reading: the second time round, the
+  // first cut starts where the second ended and is new, the second repeats
+  // its first cut.
+  const GcodeImportOutcome out =
+      readThrough("G90\no1 repeat [2]\nG1 X10 Y0\nG91 G1 X0 Y5\nG90\no1 endrepeat\nM2\n");
+  EXPECT_EQ(out.marks, (std::vector<int32_t>{0, 0, MarkLinear, MarkDuplicateLinear, 0, 0, 0}));
+  EXPECT_EQ(out.madelines, 3);
+  // The box names the first line whose path is not worked out, and the call
+  // not followed, in each language.
+  const GcodeImportOutcome loop = readThrough("G90\nWHILE [#1 LT 3] DO1\nG1 X10 Y0\nEND1\nO5 sub\nO5 call\n"
+                                              "O5 endsub\nO5 call\nM30\n");
+  EXPECT_EQ(loop.unworkedline, 2);
+  EXPECT_EQ(loop.boundline, 6);
+  const std::string summary[] = {gcodeImportSummary(loop, 1, 0), gcodeImportSummary(loop, 1, 1),
+                                 gcodeImportSummary(loop, 1, 2)};
+  EXPECT_NE(summary[0].find("\nFrom line 2, the program's path depends on values"), std::string::npos);
+  EXPECT_NE(summary[0].find("\nThe program calls further than this program follows (a million lines read, or "
+                            "calls a thousand deep): the calls from line 6 on were not followed."),
+            std::string::npos);
+  EXPECT_NE(summary[1].find("\nÀ partir de la ligne 2, le parcours"), std::string::npos);
+  EXPECT_NE(summary[1].find("les appels à partir de la ligne 6 n'ont pas été suivis."), std::string::npos);
+  EXPECT_NE(summary[2].find("\nDesde la línea 2, el recorrido"), std::string::npos);
+  EXPECT_NE(summary[2].find("las llamadas desde la línea 6 no se siguieron."), std::string::npos);
+}
+
+// A program that calls itself without end, wider than deep: the reading
+// stops following its calls at the bound on the lines read, and the main
+// program goes on.
+TEST(GcodeImport, CallsWithoutEndStopAtTheBoundOnTheLinesRead) {
+  MachineKind milling(1, 0);
+  const GcodeImportOutcome out = readThrough(
+      "G90\no<twice> sub\nG1 X10 Y0\nG1 X0 Y0\no<twice> call\no<twice> call\no<twice> endsub\n"
+      "o<twice> call\nG1 X0 Y10\nM2\n");
+  EXPECT_EQ(out.boundline, 5);
+  EXPECT_EQ(out.unworkedline, 0);
+  // The body's two cuts, and the main program's last from where the tool
+  // stood when the calls stopped.
+  ASSERT_EQ(Form_Quorvik->objnum, 3);
+  EXPECT_EQ(objects[2].x2, 0);
+  EXPECT_EQ(objects[2].y2, 5669);
 }
 
 // A program of G00-G03 lines in the styles of real programs follows the path
