@@ -250,8 +250,9 @@ struct ProgramIndex {
   // line, by piece.
   std::unordered_map<size_t, size_t> closing;
   // The subroutines and numbered programs the program calls, or a called
-  // one calls in turn.
-  std::unordered_set<std::string> called;
+  // one calls in turn; those of them that a call runs (the others are only
+  // the profiles of lathe cycles, read where they are written).
+  std::unordered_set<std::string> called, run;
 };
 
 // A part of the program being read: the main program, a called body, or a
@@ -746,6 +747,7 @@ void GcodeReader::buildIndex() {
     size_t piece;
     Kind kind;
     std::string name;
+    bool profile = false;
   };
   std::vector<Event> events;
   int32_t lineno = 0;
@@ -774,7 +776,7 @@ void GcodeReader::buildIndex() {
     else if (w_.okeyword == OBare)
       events.push_back({i, Numbered, oname_});
     if (w_.subcall && w_.p.kind == Number) events.push_back({i, Call, numberName(w_.p.v)});
-    if (w_.cycle && w_.q.kind == Number) events.push_back({i, Call, numberName(w_.q.v)});
+    if (w_.cycle && w_.q.kind == Number) events.push_back({i, Call, numberName(w_.q.v), true});
     if (w_.subend) events.push_back({i, NumberedEnd, std::string()});
   }
   comment_ = comment;
@@ -786,6 +788,7 @@ void GcodeReader::buildIndex() {
   struct CallAt {
     std::string target, sub;
     size_t numbered;
+    bool profile;
   };
   std::vector<CallAt> calls;
   std::vector<std::pair<std::string, size_t>> subs, repeats;
@@ -814,46 +817,51 @@ void GcodeReader::buildIndex() {
         if (numbered != NONE) ix.numbered.emplace(numberedname, std::make_pair(numbered, e.piece));
         numbered = NONE;
         break;
-      case Call: calls.push_back({e.name, subs.empty() ? std::string() : subs.back().first, numbered}); break;
+      case Call:
+        calls.push_back({e.name, subs.empty() ? std::string() : subs.back().first, numbered, e.profile});
+        break;
     }
   }
   // From the main program's calls to the calls of what they call.
-  std::unordered_map<std::string, std::vector<std::string>> from;
+  std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> from;
   std::vector<std::string> pending;
+  auto reach = [&](const std::string& to, bool profile) {
+    if (!profile) ix.run.insert(to);
+    if (ix.called.insert(to).second) pending.push_back(to);
+  };
   for (const CallAt& c : calls) {
     std::string caller = c.sub.empty() ? std::string() : "s" + c.sub;
     if (caller.empty() && c.numbered != NONE)
       for (const auto& [name, range] : ix.numbered)
         if (range.first == c.numbered) caller = "s" + name;
-    if (caller.empty()) {
-      if (ix.called.insert(c.target).second) pending.push_back(c.target);
-    } else {
-      from[caller].push_back(c.target);
-    }
+    if (caller.empty()) reach(c.target, c.profile);
+    else from[caller].emplace_back(c.target, c.profile);
   }
   while (!pending.empty()) {
     const auto it = from.find("s" + pending.back());
     pending.pop_back();
     if (it == from.end()) continue;
-    for (const std::string& to : it->second)
-      if (ix.called.insert(to).second) pending.push_back(to);
+    for (const auto& [to, profile] : it->second) reach(to, profile);
   }
 }
 
 // A subroutine or a numbered program is read where it is called, not where
 // it is written: its lines are passed over there (those of one the program
-// never calls are counted with the program flow lines left out).
+// never calls are counted with the program flow lines left out). A lathe
+// cycle's profile draws the part's outline once, where it is written.
 bool GcodeReader::passOver(size_t piece) {
   if (skipping_ && piece >= skipend_) skipping_ = false;
   if (!skipping_) {
     const ProgramIndex& ix = *index_;
     if (w_.okeyword == OSub) {
+      // A lathe cycle's profile that no call runs is read where it stands.
+      if (ix.called.count(oname_) && !ix.run.count(oname_)) return false;
       const auto it = ix.closing.find(piece);
       skipend_ = it == ix.closing.end() ? out_.lines.size() : afterLine(out_.lines, it->second);
       countskip_ = !ix.called.count(oname_);
     } else if (w_.okeyword == OBare) {
       const auto it = ix.numbered.find(oname_);
-      if (it == ix.numbered.end() || it->second.first != piece || !ix.called.count(oname_)) return false;
+      if (it == ix.numbered.end() || it->second.first != piece || !ix.run.count(oname_)) return false;
       skipend_ = afterLine(out_.lines, it->second.second);
       countskip_ = false;
     } else {
@@ -875,6 +883,7 @@ bool GcodeReader::enter(size_t piece, size_t start, size_t end, int64_t times) {
   }
   Frame& caller = frames_.back();
   caller.pos = std::max(caller.pos, afterLine(out_.lines, piece));
+  if (start >= end) return true;  // an empty body, however often, reads nothing
   frames_.push_back({start, start, end, times, line_, comment_, skipping_, skipend_, blocks_.size()});
   comment_ = skipping_ = false;
   return true;
@@ -946,11 +955,6 @@ bool GcodeReader::follow(size_t piece) {
     const double l = w_.l.seen && w_.l.kind == Number ? w_.l.v : 1;
     if (l < 1) return true;
     return enter(piece, start, end, l < 1e15 ? static_cast<int64_t>(l) : static_cast<int64_t>(1e15));
-  }
-  if (w_.cycle && w_.q.kind == Number) {
-    // The profile is read at the cycle; the cycle's own moves are not.
-    const auto it = ix.subs.find(numberName(w_.q.v));
-    if (it != ix.subs.end()) enter(piece, afterLine(lines, it->second.first), it->second.second, 1);
   }
   return false;
 }

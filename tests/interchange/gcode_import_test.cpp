@@ -539,7 +539,7 @@ TEST(GcodeImport, SubroutinesMoveOnlyWhenCalledAndAWordWithoutItsValueStopsTheRe
       {"called by name", "G90\no<Edge> sub\nG1 X10 Y0\no<edge> endsub\no< EDGE > call [2]\n", {"L 0 0 5669 0"}, 0,
        0, 0},
       {"the profile of a lathe cycle", "G90\nO0100 SUB\nG1 X10 Y0\nO100 ENDSUB\nG71.1 Q100 X15 Z3 D1\n",
-       {"L 0 0 5669 0"}, 0, 0, 0},
+       {"L 0 0 5669 0"}, 2, 0, 0},
       {"another one called", "G90\nO1 sub\nG1 X10 Y0\nO1 endsub\nO2 sub\nG1 X0 Y10\nO2 endsub\nO2 call\n",
        {"L 0 0 0 5669"}, 3, 0, 0},
       {"called from a called one", "G90\no<in> sub\nG1 X10 Y0\no<in> endsub\no<out> sub\no<in> call\n"
@@ -777,13 +777,15 @@ TEST(GcodeImport, CallsWithoutEndStopAtTheBoundOnTheLinesRead) {
   EXPECT_EQ(objects[2].y2, 5669);
 }
 
-// A program of G00-G03 lines in the styles of real programs follows the path
+// A program of G00-G03 lines in the styles of real programs, and one that
+// calls subroutines, repeats and calls a numbered program, follow the path
 // LinuxCNC's interpreter moves (its output is kept beside the program). With
 // QUORVIK_RS274_PAIRS naming a folder of .ngc files and their .rs274
 // outputs, every pair there is compared (scripts/check-gcode-import).
 TEST(GcodeImport, ProgramsFollowTheInterpretersPath) {
   MachineKind milling(1, 0);
-  std::vector<std::string> programs = {fixturePath("interchange/line-styles.ngc")};
+  std::vector<std::string> programs = {fixturePath("interchange/line-styles.ngc"),
+                                       fixturePath("interchange/calls.ngc")};
   if (const char* dir = std::getenv("QUORVIK_RS274_PAIRS")) {
     programs.clear();
     for (const auto& e : std::filesystem::directory_iterator(dir))
