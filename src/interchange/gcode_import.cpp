@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -249,6 +250,9 @@ struct ProgramIndex {
   // The endrepeat line of each repeat line, and the endsub line of each sub
   // line, by piece.
   std::unordered_map<size_t, size_t> closing;
+  // The pieces already counted as left out: a line read again (in a body
+  // called or repeated) counts once.
+  std::vector<uint8_t> counted;
   // The subroutines and numbered programs the program calls, or a called
   // one calls in turn; those of them that a call runs (the others are only
   // the profiles of lathe cycles, read where they are written).
@@ -314,6 +318,8 @@ class GcodeReader {
   bool passOver(size_t piece);
   bool follow(size_t piece);
   bool enter(size_t piece, size_t start, size_t end, int64_t times);
+  // Whether the piece is counted as left out now (not at an earlier reading).
+  bool firstCount(size_t piece) { return !index_ || !std::exchange(index_->counted[piece], uint8_t{1}); }
   void unworked() {
     if (out_.unworkedline == 0) out_.unworkedline = line_;
   }
@@ -738,6 +744,7 @@ void GcodeReader::buildIndex() {
   const std::vector<std::string>& lines = out_.lines;
   const size_t count = lines.size();
   ix.lineof.resize(count);
+  ix.counted.assign(count, 0);
   const bool comment = comment_;
   const LineWords words = w_;
   const std::string oname = oname_;
@@ -869,7 +876,7 @@ bool GcodeReader::passOver(size_t piece) {
     }
     skipping_ = true;
   }
-  if (countskip_ && (w_.words || w_.flow)) ++out_.leftout[LeftProgramFlow];
+  if (countskip_ && (w_.words || w_.flow) && firstCount(piece)) ++out_.leftout[LeftProgramFlow];
   return true;
 }
 
@@ -1069,7 +1076,7 @@ void GcodeReader::run() {
     // line, and the rest of the program is read.
     if (w_.text || w_.novalue) {
       textline_ = w_.text;
-      if (lastunread_ != line_) {
+      if (lastunread_ != line_ && firstCount(i)) {
         lastunread_ = line_;
         ++out_.unreadlines;
         if (out_.firstunread == 0) out_.firstunread = line_;
@@ -1089,7 +1096,7 @@ void GcodeReader::run() {
     out_.marks[i] = motion();
     if (out_.marks[i] == MarkNothing && !fullrefused_) {
       const int why = leftOutReason();
-      if (why >= 0) ++out_.leftout[why];
+      if (why >= 0 && firstCount(i)) ++out_.leftout[why];
     }
     // The program ends here, unless the line stands in a loop or condition
     // whose path is not worked out: nothing after it runs but what it called.

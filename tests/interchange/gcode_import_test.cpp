@@ -737,11 +737,13 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
 
   // The report marks a line by its last reading: the second time round, the
   // first cut starts where the second ended and is new, the second repeats
-  // its first cut.
+  // its first cut. A line left out is counted once, however often it is read.
   const GcodeImportOutcome out =
-      readThrough("G90\no1 repeat [2]\nG1 X10 Y0\nG91 G1 X0 Y5\nG90\no1 endrepeat\nM2\n");
-  EXPECT_EQ(out.marks, (std::vector<int32_t>{0, 0, MarkLinear, MarkDuplicateLinear, 0, 0, 0}));
+      readThrough("G90\no1 repeat [2]\nG1 X10 Y0\nG91 G1 X0 Y5\n#2 = 1\nG90\no1 endrepeat\nM2\n");
+  EXPECT_EQ(out.marks, (std::vector<int32_t>{0, 0, MarkLinear, MarkDuplicateLinear, 0, 0, 0, 0}));
   EXPECT_EQ(out.madelines, 3);
+  EXPECT_EQ(out.repeats, 1);
+  EXPECT_EQ(out.leftout[LeftProgramFlow], 1);
   // The box names the first line whose path is not worked out, and the call
   // not followed, in each language.
   const GcodeImportOutcome loop = readThrough("G90\nWHILE [#1 LT 3] DO1\nG1 X10 Y0\nEND1\nO5 sub\nO5 call\n"
