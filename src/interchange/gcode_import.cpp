@@ -132,10 +132,10 @@ OKeyword readOWord(const std::string& line, size_t& p, std::string& name) {
   static const struct {
     const char* word;
     OKeyword keyword;
-  } keywords[] = {{"sub", OSub},         {"endsub", OEndSub},     {"call", OCall},     {"repeat", ORepeat},
-                  {"endrepeat", OEndRepeat}, {"while", OWhile}, {"endwhile", OEndWhile}, {"do", ODo},
-                  {"if", OIf},           {"elseif", OElseIf},     {"else", OElse},     {"endif", OEndIf},
-                  {"break", OBreak},     {"continue", OContinue}, {"return", OReturn}, {"", OBare}};
+  } keywords[] = {{"sub", OSub},           {"endsub", OEndSub},     {"call", OCall},         {"repeat", ORepeat},
+                  {"endrepeat", OEndRepeat}, {"while", OWhile},       {"endwhile", OEndWhile}, {"do", ODo},
+                  {"if", OIf},             {"elseif", OElseIf},     {"else", OElse},         {"endif", OEndIf},
+                  {"break", OBreak},       {"continue", OContinue}, {"return", OReturn},     {"", OBare}};
   for (const auto& k : keywords)
     if (std::strcmp(word, k.word) == 0) return k.keyword;
   return OOther;
@@ -242,7 +242,7 @@ bool takesAxisWords(int code10) {
 struct ProgramIndex {
   std::vector<int32_t> lineof;  // the line (counted from 1) of each piece
   // The subroutines (o... sub): the piece of the sub line and of its
-  // endsub line (the line count when it has none), by name.
+  // endsub line, by name (one without its endsub is never run).
   std::unordered_map<std::string, std::pair<size_t, size_t>> subs;
   // The numbered programs called by M98 (O1000 ... M99): the piece of the
   // O line and of the M99 line, by name.

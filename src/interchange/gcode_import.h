@@ -53,10 +53,11 @@ struct GcodeImportOutcome {
   // The program moves without ever saying G90 or G91: its moves were read
   // as incremental.
   bool nodistancemode = false;
-  // Lines (counted once however many pieces they come in) that hold a word
-  // without its value and no coordinate or centre word with one: text, a
-  // message, a command of a controller this reader does not know. They are
-  // left out; the first of them, counted from 1 (0 when there is none).
+  // Lines (counted once however many pieces they come in, and however often
+  // they are read) of text (two letters in a row: a word, a name, a keyword,
+  // another dialect's command), messages (M117, M118), or commands whose
+  // letters have no values and no coordinate or centre word with one. They
+  // are left out; the first of them, counted from 1 (0 when there is none).
   int32_t unreadlines = 0;
   int64_t firstunread = 0;
   // The first line (counted from 1) of a move that holds a word without its
