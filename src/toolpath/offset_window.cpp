@@ -190,7 +190,17 @@ class WindowOffset {
   bool candidate(int32_t k) const {
     return selectedobj[k] && !taken_[k] && twin_[k] == k && (objects[k].kind == KindLine || objects[k].kind == KindArc);
   }
-  int64_t cellOf(int32_t v) const { return v >= 0 ? v / cell_ : -((-int64_t{v} - 1) / cell_) - 1; }
+  int64_t cellOf(int64_t v) const { return v >= 0 ? v / cell_ : -((-v - 1) / cell_) - 1; }
+  // Calls `visit` with every piece listed in a cell that holds points
+  // within the drawing tolerance of p (a piece may come more than once).
+  template <class Visit>
+  void nearby(Point p, Visit&& visit) const {
+    const int64_t reach = static_cast<int64_t>(std::ceil(JOINTGAP));
+    for (int64_t i = cellOf(p.x - reach); i <= cellOf(p.x + reach); ++i)
+      for (int64_t j = cellOf(p.y - reach); j <= cellOf(p.y + reach); ++j)
+        if (auto it = ends_.find(keyOf(i, j)); it != ends_.end())
+          for (const int32_t q : it->second) visit(q);
+  }
   void addEnd(int32_t x, int32_t y, int32_t i) { ends_[keyOf(cellOf(x), cellOf(y))].push_back(i); }
   Next exactAt(Point p, int32_t from) const;
   Next nearAt(Point p) const;
@@ -269,23 +279,17 @@ WindowOffset::Next WindowOffset::exactAt(Point p, int32_t from) const {
 // The piece with the end nearest to p within the drawing tolerance.
 WindowOffset::Next WindowOffset::nearAt(Point p) const {
   Next best;
-  const int64_t cx = cellOf(p.x), cy = cellOf(p.y);
-  for (int64_t i = cx - 1; i <= cx + 1; ++i)
-    for (int64_t j = cy - 1; j <= cy + 1; ++j) {
-      auto it = ends_.find(keyOf(i, j));
-      if (it == ends_.end()) continue;
-      for (const int32_t q : it->second) {
-        if (!candidate(q)) continue;
-        const CadObject& c = objects[q];
-        for (const bool second : {false, true}) {
-          const double dx = static_cast<double>(second ? c.x2 : c.x1) - p.x;
-          const double dy = static_cast<double>(second ? c.y2 : c.y1) - p.y;
-          if (!withinJointGap(dx, dy)) continue;
-          const double d = std::hypot(dx, dy);
-          if (best.obj < 0 || d < best.distance || (d == best.distance && q < best.obj)) best = Next{q, second, d};
-        }
-      }
+  nearby(p, [&](int32_t q) {
+    if (!candidate(q)) return;
+    const CadObject& c = objects[q];
+    for (const bool second : {false, true}) {
+      const double dx = static_cast<double>(second ? c.x2 : c.x1) - p.x;
+      const double dy = static_cast<double>(second ? c.y2 : c.y1) - p.y;
+      if (!withinJointGap(dx, dy)) continue;
+      const double d = std::hypot(dx, dy);
+      if (best.obj < 0 || d < best.distance || (d == best.distance && q < best.obj)) best = Next{q, second, d};
     }
+  });
   return best;
 }
 
@@ -424,23 +428,15 @@ void WindowOffset::shape(Contour& c) const {
 }
 
 // A twin has an end within the drawing tolerance of the piece's first end:
-// it is among the pieces listed in that end's cell or the cells round it.
+// it is among the pieces listed in the cells near that end.
 void WindowOffset::findTwins(const std::vector<int32_t>& pieces) {
   twin_.assign(n_, -1);
   for (const int32_t i : pieces) {
     twin_[i] = i;
     const CadObject& o = objects[i];
-    const int64_t cx = cellOf(o.x1), cy = cellOf(o.y1);
-    for (int64_t u = cx - 1; u <= cx + 1 && twin_[i] == i; ++u)
-      for (int64_t v = cy - 1; v <= cy + 1 && twin_[i] == i; ++v) {
-        auto it = ends_.find(keyOf(u, v));
-        if (it == ends_.end()) continue;
-        for (const int32_t q : it->second)
-          if (q < i && twin_[q] == q && sameShape(objects[q], o, JOINTGAP)) {
-            twin_[i] = q;
-            break;
-          }
-      }
+    nearby({o.x1, o.y1}, [&](int32_t q) {
+      if (q < twin_[i] && twin_[q] == q && sameShape(objects[q], o, JOINTGAP)) twin_[i] = q;
+    });
   }
 }
 
@@ -491,8 +487,10 @@ void WindowOffset::splitAtJunctions() {
       if (at[s.obj] < 0) at[s.obj] = static_cast<int32_t>(pieces.size()), pieces.push_back(s.obj);
   const int32_t m = static_cast<int32_t>(pieces.size());
   // The ends (2k first, 2k + 1 second end of pieces[k]) in nodes: ends
-  // within the drawing tolerance of each other are one, as the contours
-  // were followed through them.
+  // that meet exactly are one, and an end that meets no other exactly, or
+  // more than one, is one with every end within the drawing tolerance of
+  // it, as the contours were followed through them (where an end meets
+  // exactly one other, a contour runs through and nothing else joins it).
   const auto pointOf = [&](int32_t e) {
     const CadObject& o = objects[pieces[e / 2]];
     return e % 2 ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
@@ -500,19 +498,20 @@ void WindowOffset::splitAtJunctions() {
   Groups nodes(2 * m);
   for (int32_t e = 0; e < 2 * m; ++e) {
     const Point p = pointOf(e);
-    for (int64_t u = cellOf(p.x) - 1; u <= cellOf(p.x) + 1; ++u)
-      for (int64_t v = cellOf(p.y) - 1; v <= cellOf(p.y) + 1; ++v) {
-        auto it = ends_.find(keyOf(u, v));
-        if (it == ends_.end()) continue;
-        for (const int32_t q : it->second) {
-          if (at[q] < 0 || at[q] > e / 2) continue;
-          for (const int32_t f : {2 * at[q], 2 * at[q] + 1}) {
-            if (f >= e) continue;
-            const Point r = pointOf(f);
-            if (withinJointGap(static_cast<double>(r.x) - p.x, static_cast<double>(r.y) - p.y)) nodes.join(e, f);
-          }
-        }
+    int32_t exact = 0;
+    const auto it = ends_.find(keyOf(cellOf(p.x), cellOf(p.y)));
+    if (it != ends_.end())
+      for (const int32_t q : it->second)
+        for (const int32_t f : {2 * at[q], 2 * at[q] + 1})
+          if (at[q] >= 0 && pointOf(f) == p) ++exact, nodes.join(e, f);
+    if (exact == 2) continue;
+    nearby(p, [&](int32_t q) {
+      if (at[q] < 0) return;
+      for (const int32_t f : {2 * at[q], 2 * at[q] + 1}) {
+        const Point r = pointOf(f);
+        if (withinJointGap(static_cast<double>(r.x) - p.x, static_cast<double>(r.y) - p.y)) nodes.join(e, f);
       }
+    });
   }
   std::vector<int32_t> node(2 * m), degree(2 * m, 0);
   bool junction = false;
