@@ -405,19 +405,24 @@ std::pair<double, double> clickBeside(const CadObject& o, const std::vector<CadO
 
 // Each end of a ring's pieces meets one end of another of its pieces, the
 // way the offset engine joins them: at one point, or, where the sources
-// meet at a tangent a few units off, within 0.05 mm.
+// meet at a tangent a few units off, within 0.05 mm. The ends of an arc
+// round (nearly) the whole of its circle meet each other.
 void expectClosedRing(const std::vector<CadObject>& ring) {
   const double gap = 0.005 * conv.cmtomach;
-  for (size_t i = 0; i < ring.size(); ++i)
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const CadObject& o = ring[i];
+    const bool circle = o.kind == KindArc && o.endangle - o.beginangle > 180 * 3600 &&
+                        std::hypot(double(o.x1) - o.x2, double(o.y1) - o.y2) <= gap;
     for (const bool second : {false, true}) {
       const double x = second ? ring[i].x2 : ring[i].x1, y = second ? ring[i].y2 : ring[i].y1;
-      int meeting = 0;
+      int meeting = circle ? 1 : 0;
       for (size_t j = 0; j < ring.size(); ++j)
         if (j != i)
           meeting += (std::hypot(x - ring[j].x1, y - ring[j].y1) <= gap) +
                      (std::hypot(x - ring[j].x2, y - ring[j].y2) <= gap);
       EXPECT_EQ(meeting, 1) << "piece " << i << (second ? ", second end" : ", first end");
     }
+  }
 }
 
 // Every offset piece lies a tool radius (900 units) from the contour it is
@@ -1271,20 +1276,7 @@ TEST(ImportedJoints, WindowOffsetTakesNearTwinsAsOnePieceAndSharedPiecesForBothC
         for (size_t c = 0; c < contour.size(); ++c) {
           SCOPED_TRACE("contour " + std::to_string(c));
           EXPECT_FALSE(ring[c].empty());
-          // Each end meets one other end of the ring: a whole circle's own.
-          const double gap = 0.005 * conv.cmtomach;
-          for (size_t i = 0; i < ring[c].size(); ++i)
-            for (const bool second : {false, true}) {
-              const CadObject& o = ring[c][i];
-              const double x = second ? o.x2 : o.x1, y = second ? o.y2 : o.y1;
-              int meeting = 0;
-              for (size_t j = 0; j < ring[c].size(); ++j)
-                for (const bool other : {false, true})
-                  if (j != i || other != second)
-                    meeting += std::hypot(x - (other ? ring[c][j].x2 : ring[c][j].x1),
-                                          y - (other ? ring[c][j].y2 : ring[c][j].y1)) <= gap;
-              EXPECT_EQ(meeting, 1) << "ring piece " << i << (second ? ", second end" : ", first end");
-            }
+          expectClosedRing(ring[c]);
           EXPECT_EQ(loopsOf(ring[c]), 1);
         }
         drawobject.Undo();
