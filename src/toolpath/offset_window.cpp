@@ -615,22 +615,51 @@ void WindowOffset::splitAtJunctions() {
     std::sort(by.begin(), by.end());
     for (const auto& [angle, e] : by) place[e] = static_cast<int32_t>(out[v].size()), out[v].push_back(e);
   }
+  // A region whose bound passes a node twice holds, there, a contour that
+  // touches it from inside at one point (or from outside, round its
+  // outer side): its bound is parted into the loops between the passes,
+  // and of those the ones run round the other way (the bounds of what
+  // touches it, each a region of its own) are left to their own regions,
+  // so that what touches a contour from inside is in it, as the nesting
+  // has it.
   std::vector<uint8_t> used(2 * m, 0);
+  std::vector<int32_t> entered(2 * m, -1);  // by node: the step of the path being parted entered there
   std::vector<Contour> regions;
+  const auto keep = [&](std::vector<Step> steps) {
+    std::vector<pocketloop::Element> loop;
+    for (const Step& s : steps) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+    if (!(pocketloop::signedArea(loop) > 0)) return;
+    Contour c;
+    c.steps = std::move(steps);
+    c.closed = true;
+    regions.push_back(std::move(c));
+  };
   for (int32_t h = 0; h < 2 * m; ++h) {
     if (!alive[h / 2] || used[h]) continue;
-    Contour c;
+    std::vector<int32_t> bound;
     for (int32_t e = h; !used[e];) {
       used[e] = 1;
-      c.steps.push_back(Step{pieces[e / 2], e % 2 == 1});
+      bound.push_back(e);
       const int32_t back = e ^ 1;
       const std::vector<int32_t>& there = out[node[back]];
       e = there[(place[back] + there.size() - 1) % there.size()];
     }
-    c.closed = true;
-    std::vector<pocketloop::Element> loop;
-    for (const Step& s : c.steps) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
-    if (pocketloop::signedArea(loop) > 0) regions.push_back(std::move(c));
+    std::vector<Step> path;
+    std::vector<int32_t> nodesof;
+    for (const int32_t e : bound) {
+      const int32_t v = node[e];
+      if (entered[v] >= 0) {
+        const size_t from = static_cast<size_t>(entered[v]);
+        keep(std::vector<Step>(path.begin() + static_cast<std::ptrdiff_t>(from), path.end()));
+        for (size_t k = from; k < nodesof.size(); ++k) entered[nodesof[k]] = -1;
+        path.resize(from), nodesof.resize(from);
+      }
+      entered[v] = static_cast<int32_t>(path.size());
+      path.push_back(Step{pieces[e / 2], e % 2 == 1});
+      nodesof.push_back(v);
+    }
+    for (const int32_t v : nodesof) entered[v] = -1;
+    keep(std::move(path));
   }
   // The loose pieces as open chains, each going on through nodes that no
   // other piece meets.

@@ -1196,6 +1196,29 @@ std::vector<SharedDrawing> sharedAndDoubledDrawings() {
     sides(d, in, d.contours[1][1], 1);
     sides(d, in, d.contours[4][0], 4);
   }
+  // A triangular hole whose tip touches the plate's bottom edge (drawn in
+  // two halves that meet there) from inside, or a round plate's edge: it is
+  // a hole in the plate, as it would be clear of the edge.
+  for (const bool round : {false, true}) {
+    Shape s;
+    if (round) {
+      s.arc(50, 30, 30, 270, 90), s.arc(50, 30, 30, 90, 270);
+    } else {
+      s.line(0, 0, 50, 0), s.line(50, 0, 100, 0), s.line(100, 0, 100, 60), s.line(100, 60, 0, 60),
+          s.line(0, 60, 0, 0);
+    }
+    const int t = s.count;
+    s.line(50, 0, 60, 20), s.line(60, 20, 40, 20), s.line(40, 20, 50, 0);
+    SharedDrawing whole{round ? "round plate with a hole touching its edge" : "plate with a hole touching its edge",
+                        s, {{}, {t, t + 1, t + 2}}, {}, 0, 0};
+    for (int i = 0; i < t; ++i) whole.contours[0].push_back(i);
+    for (int k = 0; k < 2; ++k) {
+      SharedDrawing d = k ? permuted(whole, shuffled(s.count, rng)) : whole;
+      d.name += ", order " + std::to_string(k);
+      sides(d, {false, true}, d.contours[0][0], 0);
+      sides(d, {false, true}, d.contours[1][1], 1);
+    }
+  }
   // The 8 in a line of lettering, clicked left of the I, left of the 8 and
   // inside a counter.
   for (int eight = 0; eight < 4; ++eight)
