@@ -13,13 +13,11 @@ namespace {
 
 using V = planecurves::Pt;
 
-// The middle of an arc by its stored angles, to the unit: two arcs with the
-// same centre, radius and ends are the same arc only when their middles
-// are, which tells an arc from the rest of its circle.
-std::pair<int64_t, int64_t> arcMiddle(const CadObject& o) {
-  const double a = (static_cast<double>(o.beginangle) + o.endangle) / 2.0 / 3600.0 * PI / 180.0;
-  return {std::llround(o.x3 + std::fabs(static_cast<double>(o.radius)) * std::cos(a)),
-          std::llround(o.y3 + std::fabs(static_cast<double>(o.radius)) * std::sin(a))};
+// A point of an arc a share t of the way along it, by its stored angles.
+V arcPoint(const CadObject& o, double t) {
+  const double a = (o.beginangle + t * (static_cast<double>(o.endangle) - o.beginangle)) / 3600.0 * PI / 180.0;
+  const double r = std::fabs(static_cast<double>(o.radius));
+  return {o.x3 + r * std::cos(a), o.y3 + r * std::sin(a)};
 }
 
 V middleOf(const pocketloop::Element& e) {
@@ -62,13 +60,21 @@ bool holdsWith(const Region& outer, const std::vector<V>& polygon, const Region&
 
 }  // namespace
 
-bool sameShape(const CadObject& a, const CadObject& b) {
+bool sameShape(const CadObject& a, const CadObject& b, double tolerance) {
   if (a.kind != b.kind) return false;
-  const bool same = a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
-  const bool swapped = a.x1 == b.x2 && a.y1 == b.y2 && a.x2 == b.x1 && a.y2 == b.y1;
-  if (!same && !swapped) return false;
-  if (a.kind != KindArc) return true;
-  return a.x3 == b.x3 && a.y3 == b.y3 && std::abs(a.radius) == std::abs(b.radius) && arcMiddle(a) == arcMiddle(b);
+  const auto near = [&](double x1, double y1, double x2, double y2) {
+    return (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) <= tolerance * tolerance;
+  };
+  const bool same = near(a.x1, a.y1, b.x1, b.y1) && near(a.x2, a.y2, b.x2, b.y2);
+  if (a.kind != KindArc) return same || (near(a.x1, a.y1, b.x2, b.y2) && near(a.x2, a.y2, b.x1, b.y1));
+  // Arcs run one way only; beside the ends, points along them tell an arc
+  // from the rest of its circle and from a bulge the other way.
+  if (!same || !near(a.x3, a.y3, b.x3, b.y3)) return false;
+  for (const double t : {0.25, 0.5, 0.75}) {
+    const V p = arcPoint(a, t), q = arcPoint(b, t);
+    if (!near(p.x, p.y, q.x, q.y)) return false;
+  }
+  return true;
 }
 
 std::vector<int> nestingDepths(const std::vector<Region>& regions, double tolerance) {

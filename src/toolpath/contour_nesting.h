@@ -11,9 +11,10 @@
 
 namespace offsetting {
 
-// Whether two lines or arcs lie exactly on each other (twins): the same
-// ends and the same shape, run either way.
-bool sameShape(const CadObject& a, const CadObject& b);
+// Whether two lines or arcs lie within `tolerance` of each other along
+// their whole length (twins): their ends, and an arc's centre and points
+// along it, that near, a line run either way.
+bool sameShape(const CadObject& a, const CadObject& b, double tolerance);
 
 // A closed contour as the nesting sees it.
 struct Region {

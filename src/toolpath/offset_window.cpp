@@ -2,7 +2,6 @@
 // to its own side.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -171,7 +170,6 @@ class WindowOffset {
     pocketloop::Extent extent;
     int depth = 0;  // how many closed contours of the window it lies in
     int side = 0;
-    bool twin = false;  // runs over the same pieces as one found before
   };
   // A contour being followed: nodes[i] is where steps[i] is entered and
   // nodes[i + 1] where it is left.
@@ -187,15 +185,25 @@ class WindowOffset {
   };
 
   Run makeRun(int32_t p);
+  // A marked line or arc not yet in a contour, and the first of the pieces
+  // lying on it (a piece drawn again stands for nothing of its own).
   bool candidate(int32_t k) const {
-    return selectedobj[k] && !taken_[k] && (objects[k].kind == KindLine || objects[k].kind == KindArc);
+    return selectedobj[k] && !taken_[k] && twin_[k] == k && (objects[k].kind == KindLine || objects[k].kind == KindArc);
   }
-  int64_t cellOf(int32_t v) const { return v >= 0 ? v / cell_ : -((-int64_t{v} - 1) / cell_) - 1; }
+  int64_t cellOf(int64_t v) const { return v >= 0 ? v / cell_ : -((-v - 1) / cell_) - 1; }
+  // Calls `visit` with every piece listed in a cell that holds points
+  // within the drawing tolerance of p (a piece may come more than once).
+  template <class Visit>
+  void nearby(Point p, Visit&& visit) const {
+    const int64_t reach = static_cast<int64_t>(std::ceil(JOINTGAP));
+    for (int64_t i = cellOf(p.x - reach); i <= cellOf(p.x + reach); ++i)
+      for (int64_t j = cellOf(p.y - reach); j <= cellOf(p.y + reach); ++j)
+        if (auto it = ends_.find(keyOf(i, j)); it != ends_.end())
+          for (const int32_t q : it->second) visit(q);
+  }
   void addEnd(int32_t x, int32_t y, int32_t i) { ends_[keyOf(cellOf(x), cellOf(y))].push_back(i); }
-  // Whether q would turn the path back onto the very piece it is on.
-  bool backOnto(int32_t q, int32_t on) const { return on >= 0 && twin_[q] >= 0 && twin_[q] == twin_[on]; }
-  Next exactAt(Point p, int32_t from, int32_t on) const;
-  Next nearAt(Point p, int32_t on) const;
+  Next exactAt(Point p, int32_t from) const;
+  Next nearAt(Point p) const;
   static Point endOf(const Step& s, bool leaving) {
     const CadObject& o = objects[s.obj];
     return s.reversed == leaving ? Point{o.x1, o.y1} : Point{o.x2, o.y2};
@@ -210,9 +218,9 @@ class WindowOffset {
   void findContours(int32_t start, Point fromend[2], bool focus);
   void shape(Contour& c) const;
   void findTwins(const std::vector<int32_t>& pieces);
-  void markTwins();
+  void splitAtJunctions();
   void nest();
-  Contour* clickedContour(int32_t first, double fx, double fy);
+  Contour* clickedContour(double fx, double fy);
   void shareMade();
   int sideOf(const Step& s, double px, double py) const;
   static Touch jointOf(const Step& a, const Step& b);
@@ -228,8 +236,9 @@ class WindowOffset {
   std::vector<uint8_t> made_;    // by source: an offset of it exists
   std::vector<uint8_t> taken_;   // by object: placed in a contour
   std::vector<int32_t> placed_;  // by object: its step in the path being followed, or -1
-  std::vector<int32_t> twin_;    // by object: the first piece lying exactly on it, -1 for no piece
-  std::vector<uint8_t> twice_;   // by object: another piece lies exactly on it
+  std::vector<int32_t> twin_;    // by object: the first piece lying on it within the drawing tolerance, -1 for no piece
+  std::vector<uint8_t> unringed_;  // by source: a contour through it was left without a ring
+  int32_t focus_ = -1;           // the piece the user clicked beside
   // The marked lines and arcs by the cells their ends lie in, each list in
   // the order of the drawing; ends within the drawing tolerance of each
   // other lie in the same or neighbouring cells.
@@ -252,49 +261,35 @@ WindowOffset::Run WindowOffset::makeRun(int32_t p) {
 
 // The piece with an end exactly at p, wherever it lies: the lowest-indexed
 // from `from` on, failing that the lowest-indexed before it.
-// A piece drawn twice is an edge two contours share (or part of a drawing
-// laid over itself): the path never turns back along the piece's twin, and
-// where it can go on along such a piece or past it, it goes along it, so
-// that the contours on either side of the edge each close on their own
-// rather than one path running round both.
-WindowOffset::Next WindowOffset::exactAt(Point p, int32_t from, int32_t on) const {
-  Next found[2][2];  // by whether the piece is drawn twice, and whether it lies from `from` on
+WindowOffset::Next WindowOffset::exactAt(Point p, int32_t from) const {
+  Next found[2];  // by whether the piece lies from `from` on
   auto it = ends_.find(keyOf(cellOf(p.x), cellOf(p.y)));
   if (it == ends_.end()) return {};
   for (const int32_t q : it->second) {
-    if (!candidate(q) || backOnto(q, on)) continue;
+    if (!candidate(q)) continue;
     const CadObject& c = objects[q];
     const bool first = c.x1 == p.x && c.y1 == p.y, second = c.x2 == p.x && c.y2 == p.y;
     if (!first && !second) continue;
-    Next& slot = found[twice_[q]][q >= from];
+    Next& slot = found[q >= from];
     if (slot.obj < 0) slot = Next{q, !first, 0};
   }
-  for (const int twice : {1, 0})
-    for (const int ahead : {1, 0})
-      if (found[twice][ahead].obj >= 0) return found[twice][ahead];
-  return {};
+  return found[1].obj >= 0 ? found[1] : found[0];
 }
 
 // The piece with the end nearest to p within the drawing tolerance.
-WindowOffset::Next WindowOffset::nearAt(Point p, int32_t on) const {
+WindowOffset::Next WindowOffset::nearAt(Point p) const {
   Next best;
-  const int64_t cx = cellOf(p.x), cy = cellOf(p.y);
-  for (int64_t i = cx - 1; i <= cx + 1; ++i)
-    for (int64_t j = cy - 1; j <= cy + 1; ++j) {
-      auto it = ends_.find(keyOf(i, j));
-      if (it == ends_.end()) continue;
-      for (const int32_t q : it->second) {
-        if (!candidate(q) || backOnto(q, on)) continue;
-        const CadObject& c = objects[q];
-        for (const bool second : {false, true}) {
-          const double dx = static_cast<double>(second ? c.x2 : c.x1) - p.x;
-          const double dy = static_cast<double>(second ? c.y2 : c.y1) - p.y;
-          if (!withinJointGap(dx, dy)) continue;
-          const double d = std::hypot(dx, dy);
-          if (best.obj < 0 || d < best.distance || (d == best.distance && q < best.obj)) best = Next{q, second, d};
-        }
-      }
+  nearby(p, [&](int32_t q) {
+    if (!candidate(q)) return;
+    const CadObject& c = objects[q];
+    for (const bool second : {false, true}) {
+      const double dx = static_cast<double>(second ? c.x2 : c.x1) - p.x;
+      const double dy = static_cast<double>(second ? c.y2 : c.y1) - p.y;
+      if (!withinJointGap(dx, dy)) continue;
+      const double d = std::hypot(dx, dy);
+      if (best.obj < 0 || d < best.distance || (d == best.distance && q < best.obj)) best = Next{q, second, d};
     }
+  });
   return best;
 }
 
@@ -337,10 +332,9 @@ void WindowOffset::push(Path& path, Step s) {
 void WindowOffset::extend(Path& path, int32_t& from) {
   while (!full_) {
     const Point p = path.nodes.back();
-    const int32_t on = path.steps.empty() ? -1 : path.steps.back().obj;
-    Next next = exactAt(p, from, on);
+    Next next = exactAt(p, from);
     if (next.obj < 0) {
-      next = nearAt(p, on);
+      next = nearAt(p);
       const Point s = path.nodes.front();
       const double dx = static_cast<double>(s.x) - p.x, dy = static_cast<double>(s.y) - p.y;
       if (path.steps.size() >= 2 && withinJointGap(dx, dy) && (next.obj < 0 || std::hypot(dx, dy) <= next.distance))
@@ -375,12 +369,12 @@ void WindowOffset::findContours(int32_t start, Point fromend[2], bool focus) {
   Next out;
   int outend = 1;
   for (int end = 0; end < 2; ++end) {
-    const Next e = exactAt(fromend[end], 0, start);
+    const Next e = exactAt(fromend[end], 0);
     if (e.obj >= 0 && (out.obj < 0 || e.obj < out.obj)) out = e, outend = end;
   }
   if (out.obj < 0)
     for (int end = 0; end < 2; ++end) {
-      const Next e = nearAt(fromend[end], start);
+      const Next e = nearAt(fromend[end]);
       if (e.obj >= 0 && (out.obj < 0 || e.distance < out.distance)) out = e, outend = end;
     }
   const size_t before = contours_.size();
@@ -413,6 +407,7 @@ void WindowOffset::findContours(int32_t start, Point fromend[2], bool focus) {
     c.closed = closes;
     contours_.push_back(std::move(c));
   }
+  if (focus) focus_ = start;
   if (focus)
     for (size_t k = before; k < contours_.size(); ++k)
       for (const Step& s : contours_[k].steps) contours_[k].focus = contours_[k].focus || s.obj == start;
@@ -432,37 +427,269 @@ void WindowOffset::shape(Contour& c) const {
   c.extent = pocketloop::extentOf(c.loop);
 }
 
-// A twin has an end exactly at the piece's first end: it is among the
-// pieces listed in that end's cell before it.
+// A twin has an end within the drawing tolerance of the piece's first end:
+// it is among the pieces listed in the cells near that end.
 void WindowOffset::findTwins(const std::vector<int32_t>& pieces) {
   twin_.assign(n_, -1);
-  twice_.assign(n_, 0);
   for (const int32_t i : pieces) {
     twin_[i] = i;
     const CadObject& o = objects[i];
-    for (const int32_t q : ends_[keyOf(cellOf(o.x1), cellOf(o.y1))]) {
-      if (q >= i) break;
-      if (!sameShape(objects[q], o)) continue;
-      twin_[i] = twin_[q];
-      twice_[i] = twice_[q] = 1;
-      break;
-    }
+    nearby({o.x1, o.y1}, [&](int32_t q) {
+      if (q < twin_[i] && twin_[q] == q && sameShape(objects[q], o, JOINTGAP)) twin_[i] = q;
+    });
   }
 }
 
-// A contour that runs over the same pieces as one found before, each the
-// same or its twin, is that contour drawn again: it is offset once, and
-// only the first one found (the clicked one first) counts.
-void WindowOffset::markTwins() {
-  std::map<std::pair<bool, std::vector<int32_t>>, size_t> seen;
-  for (size_t k = 0; k < contours_.size(); ++k) {
-    Contour& c = contours_[k];
-    if (std::none_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return twice_[s.obj] != 0; })) continue;
-    std::vector<int32_t> sig;
-    for (const Step& s : c.steps) sig.push_back(twin_[s.obj] >= 0 ? twin_[s.obj] : s.obj);
-    std::sort(sig.begin(), sig.end());
-    c.twin = !seen.try_emplace({c.closed, std::move(sig)}, k).second;
+namespace {
+
+// The direction in which a line or arc leaves its first end (or its second,
+// `second`), taken `ahead` units along it: curves leaving a point along
+// one tangent are told apart by which way they bend.
+double leaving(const CadObject& o, bool second, double ahead) {
+  const double px = second ? o.x2 : o.x1, py = second ? o.y2 : o.y1;
+  if (o.kind != KindArc) return std::atan2((second ? o.y1 : o.y2) - py, (second ? o.x1 : o.x2) - px);
+  const double r = std::fabs(static_cast<double>(o.radius));
+  const double a0 = (second ? o.endangle : o.beginangle) / 3600.0 * PI / 180.0;
+  const double a = a0 + (second ? -1 : 1) * ahead / std::max(r, 1.0);
+  return std::atan2(o.y3 + r * std::sin(a) - py, o.x3 + r * std::cos(a) - px);
+}
+
+double lengthOf(const CadObject& o) {
+  if (o.kind != KindArc) return std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1);
+  return std::fabs(static_cast<double>(o.radius)) * (static_cast<double>(o.endangle) - o.beginangle) / 3600.0 * PI /
+         180.0;
+}
+
+struct Groups {
+  std::vector<int32_t> up;
+  explicit Groups(size_t n) : up(n) {
+    for (size_t i = 0; i < n; ++i) up[i] = static_cast<int32_t>(i);
   }
+  int32_t root(int32_t i) {
+    while (up[i] != i) i = up[i] = up[up[i]];
+    return i;
+  }
+  void join(int32_t a, int32_t b) { up[root(a)] = root(b); }
+};
+
+}  // namespace
+
+// Where three or more ends of the contours' pieces meet, the pieces there
+// bound more than one region (a rectangle split by a line, a grid, shapes
+// touching at a corner), and a path round them cannot tell which: the
+// contours through such points are taken again as the regions the pieces
+// bound, each piece bounding the regions on both its sides, and the pieces
+// that bound none (spurs and bridges) as open chains.
+void WindowOffset::splitAtJunctions() {
+  std::vector<int32_t> pieces, at(n_, -1);
+  for (const Contour& c : contours_)
+    for (const Step& s : c.steps)
+      if (at[s.obj] < 0) at[s.obj] = static_cast<int32_t>(pieces.size()), pieces.push_back(s.obj);
+  const int32_t m = static_cast<int32_t>(pieces.size());
+  // The ends (2k first, 2k + 1 second end of pieces[k]) in nodes: ends
+  // that meet exactly are one, and an end that meets no other exactly, or
+  // more than one, is one with every end within the drawing tolerance of
+  // it, as the contours were followed through them (where an end meets
+  // exactly one other, a contour runs through and nothing else joins it).
+  const auto pointOf = [&](int32_t e) {
+    const CadObject& o = objects[pieces[e / 2]];
+    return e % 2 ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
+  };
+  Groups nodes(2 * m);
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    const Point p = pointOf(e);
+    int32_t exact = 0;
+    const auto it = ends_.find(keyOf(cellOf(p.x), cellOf(p.y)));
+    if (it != ends_.end())
+      for (const int32_t q : it->second)
+        for (const int32_t f : {2 * at[q], 2 * at[q] + 1})
+          if (at[q] >= 0 && pointOf(f) == p) ++exact, nodes.join(e, f);
+    if (exact == 2) continue;
+    nearby(p, [&](int32_t q) {
+      if (at[q] < 0) return;
+      for (const int32_t f : {2 * at[q], 2 * at[q] + 1}) {
+        const Point r = pointOf(f);
+        if (withinJointGap(static_cast<double>(r.x) - p.x, static_cast<double>(r.y) - p.y)) nodes.join(e, f);
+      }
+    });
+  }
+  std::vector<int32_t> node(2 * m), degree(2 * m, 0);
+  bool junction = false;
+  for (int32_t e = 0; e < 2 * m; ++e) node[e] = nodes.root(e), junction |= ++degree[node[e]] >= 3;
+  if (!junction) return;
+
+  // The pieces joined to a junction, through their nodes.
+  Groups parts(2 * m);
+  for (int32_t k = 0; k < m; ++k) parts.join(node[2 * k], node[2 * k + 1]);
+  std::vector<uint8_t> partjunction(2 * m, 0);
+  for (int32_t e = 0; e < 2 * m; ++e)
+    if (degree[node[e]] >= 3) partjunction[parts.root(node[e])] = 1;
+  std::vector<uint8_t> alive(m, 0);
+  for (int32_t k = 0; k < m; ++k) alive[k] = partjunction[parts.root(node[2 * k])];
+  std::vector<Contour> kept;
+  for (Contour& c : contours_)
+    if (!alive[at[c.steps[0].obj]]) kept.push_back(std::move(c));
+  std::vector<uint8_t> loose(m, 0);
+
+  // Spurs: a piece with an end that nothing else meets bounds no region.
+  std::vector<std::vector<int32_t>> around(2 * m);  // by node: the ends there
+  for (int32_t e = 0; e < 2 * m; ++e)
+    if (alive[e / 2]) around[node[e]].push_back(e);
+  std::vector<int32_t> count(2 * m, 0), queue;
+  for (int32_t v = 0; v < 2 * m; ++v) count[v] = static_cast<int32_t>(around[v].size());
+  for (int32_t v = 0; v < 2 * m; ++v)
+    if (count[v] == 1) queue.push_back(v);
+  const auto drop = [&](int32_t k) {
+    alive[k] = 0, loose[k] = 1;
+    for (const int32_t v : {node[2 * k], node[2 * k + 1]})
+      if (--count[v] == 1) queue.push_back(v);
+  };
+  const auto prune = [&]() {
+    while (!queue.empty()) {
+      const int32_t v = queue.back();
+      queue.pop_back();
+      if (count[v] != 1) continue;
+      for (const int32_t e : around[v])
+        if (alive[e / 2]) {
+          drop(e / 2);
+          break;
+        }
+    }
+  };
+  prune();
+  // Bridges: a piece whose removal parts what it joins has one region on
+  // both its sides (found by the earliest node each branch of a
+  // depth-first walk reaches back to).
+  {
+    std::vector<int32_t> seen(2 * m, -1), low(2 * m, 0);
+    std::vector<uint8_t> bridge(m, 0);
+    int32_t clock = 0;
+    struct Frame {
+      int32_t v, via, next;
+    };
+    for (int32_t s = 0; s < 2 * m; ++s) {
+      if (seen[s] >= 0 || count[s] == 0) continue;
+      std::vector<Frame> stack{{s, -1, 0}};
+      seen[s] = low[s] = clock++;
+      while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next < static_cast<int32_t>(around[f.v].size())) {
+          const int32_t e = around[f.v][f.next++];
+          const int32_t k = e / 2;
+          if (!alive[k] || k == f.via) continue;
+          const int32_t w = node[e ^ 1];
+          if (seen[w] < 0) {
+            seen[w] = low[w] = clock++;
+            stack.push_back({w, k, 0});
+          } else {
+            low[f.v] = std::min(low[f.v], seen[w]);
+          }
+          continue;
+        }
+        const Frame done = f;
+        stack.pop_back();
+        if (stack.empty()) break;
+        Frame& up = stack.back();
+        low[up.v] = std::min(low[up.v], low[done.v]);
+        if (low[done.v] > seen[up.v]) bridge[done.via] = 1;
+      }
+    }
+    for (int32_t k = 0; k < m; ++k)
+      if (bridge[k] && alive[k]) drop(k);
+    prune();
+  }
+
+  // The regions: from each end of a piece, along it, and on at every node
+  // by the piece next clockwise from the one come along, so the region
+  // lies on the left; the regions of positive area are the bounded ones.
+  std::vector<std::vector<int32_t>> out(2 * m);  // by node: the ends leaving it, anticlockwise
+  std::vector<int32_t> place(2 * m, -1);
+  for (int32_t v = 0; v < 2 * m; ++v) {
+    if (count[v] == 0) continue;
+    double ahead = 2000;
+    for (const int32_t e : around[v])
+      if (alive[e / 2]) ahead = std::min(ahead, lengthOf(objects[pieces[e / 2]]) / 4);
+    std::vector<std::pair<double, int32_t>> by;
+    for (const int32_t e : around[v])
+      if (alive[e / 2]) by.push_back({leaving(objects[pieces[e / 2]], e % 2 == 1, ahead), e});
+    std::sort(by.begin(), by.end());
+    for (const auto& [angle, e] : by) place[e] = static_cast<int32_t>(out[v].size()), out[v].push_back(e);
+  }
+  // A region whose bound passes a node twice holds, there, a contour that
+  // touches it from inside at one point (or from outside, round its
+  // outer side): its bound is parted into the loops between the passes,
+  // and of those the ones run round the other way (the bounds of what
+  // touches it, each a region of its own) are left to their own regions,
+  // so that what touches a contour from inside is in it, as the nesting
+  // has it.
+  std::vector<uint8_t> used(2 * m, 0);
+  std::vector<int32_t> entered(2 * m, -1);  // by node: the step of the path being parted entered there
+  std::vector<Contour> regions;
+  const auto keep = [&](std::vector<Step> steps) {
+    std::vector<pocketloop::Element> loop;
+    for (const Step& s : steps) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+    if (!(pocketloop::signedArea(loop) > 0)) return;
+    Contour c;
+    c.steps = std::move(steps);
+    c.closed = true;
+    regions.push_back(std::move(c));
+  };
+  for (int32_t h = 0; h < 2 * m; ++h) {
+    if (!alive[h / 2] || used[h]) continue;
+    std::vector<int32_t> bound;
+    for (int32_t e = h; !used[e];) {
+      used[e] = 1;
+      bound.push_back(e);
+      const int32_t back = e ^ 1;
+      const std::vector<int32_t>& there = out[node[back]];
+      e = there[(place[back] + there.size() - 1) % there.size()];
+    }
+    std::vector<Step> path;
+    std::vector<int32_t> nodesof;
+    for (const int32_t e : bound) {
+      const int32_t v = node[e];
+      if (entered[v] >= 0) {
+        const size_t from = static_cast<size_t>(entered[v]);
+        keep(std::vector<Step>(path.begin() + static_cast<std::ptrdiff_t>(from), path.end()));
+        for (size_t k = from; k < nodesof.size(); ++k) entered[nodesof[k]] = -1;
+        path.resize(from), nodesof.resize(from);
+      }
+      entered[v] = static_cast<int32_t>(path.size());
+      path.push_back(Step{pieces[e / 2], e % 2 == 1});
+      nodesof.push_back(v);
+    }
+    for (const int32_t v : nodesof) entered[v] = -1;
+    keep(std::move(path));
+  }
+  // The loose pieces as open chains, each going on through nodes that no
+  // other piece meets.
+  for (int32_t k = 0; k < m; ++k) {
+    if (!loose[k]) continue;
+    std::vector<Step> chain{Step{pieces[k], false}};
+    loose[k] = 0;
+    for (const bool forward : {true, false}) {
+      int32_t e = forward ? 2 * k + 1 : 2 * k;
+      for (;;) {
+        int32_t next = -1, others = 0;
+        for (const int32_t f : around[node[e]])
+          if (f != e) ++others, next = f;
+        if (others != 1 || !loose[next / 2]) break;
+        loose[next / 2] = 0;
+        const Step s{pieces[next / 2], forward ? next % 2 == 1 : next % 2 == 0};
+        if (forward) chain.push_back(s);
+        else chain.insert(chain.begin(), s);
+        e = next ^ 1;
+      }
+    }
+    Contour c;
+    c.steps = std::move(chain);
+    regions.push_back(std::move(c));
+  }
+  for (Contour& c : regions) {
+    c.focus = std::any_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return s.obj == focus_; });
+    kept.push_back(std::move(c));
+  }
+  contours_ = std::move(kept);
 }
 
 // How many closed contours of the window hold each closed one, by the
@@ -471,7 +698,7 @@ void WindowOffset::nest() {
   std::vector<Region> regions;
   std::vector<Contour*> of;
   for (Contour& c : contours_)
-    if (c.closed && !c.twin) {
+    if (c.closed) {
       regions.push_back({&c.loop, c.area, c.extent});
       of.push_back(&c);
     }
@@ -479,30 +706,26 @@ void WindowOffset::nest() {
   for (size_t i = 0; i < of.size(); ++i) of[i]->depth = depth[i];
 }
 
-// The contour the user clicked beside: the one through the clicked piece
-// (`first`, -1 when it is no line or arc). A clicked piece drawn twice is
-// an edge two contours share, and which of them runs along the copy that
-// was clicked is down to the drawing order: the click names the one it
-// lies in.
-WindowOffset::Contour* WindowOffset::clickedContour(int32_t first, double fx, double fy) {
+// The contour the user clicked beside: the one through the clicked piece.
+// Where the piece bounds two contours (an edge they share), the click names
+// the one it lies in.
+WindowOffset::Contour* WindowOffset::clickedContour(double fx, double fy) {
   Contour* clicked = nullptr;
-  for (Contour& c : contours_)
-    if (c.focus && !c.twin) clicked = &c;
-  if (!clicked || first < 0 || twin_[first] < 0 || !twice_[first]) return clicked;
   for (Contour& c : contours_) {
-    if (c.twin || !c.closed || &c == clicked) continue;
-    const bool along =
-        std::any_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return twin_[s.obj] == twin_[first]; });
-    if (along && pocketloop::inside(c.loop, fx, fy) && !(clicked->closed && pocketloop::inside(clicked->loop, fx, fy)))
-      clicked = &c;
+    if (!c.focus) continue;
+    if (!clicked) clicked = &c;
+    if (c.closed && pocketloop::inside(c.loop, fx, fy)) return &c;
   }
   return clicked;
 }
 
-// A piece drawn twice has one offset for both copies: each is replaced by
-// it when the other is.
+// A piece drawn again has one offset for all its copies: each is replaced
+// by it when the first is. A piece that bounds two contours is replaced
+// only when both have their ring.
 void WindowOffset::shareMade() {
   const auto source = [&](int32_t i) { return parent_[i] >= 0 ? parent_[i] : i; };
+  for (int32_t i = 0; i < n_; ++i)
+    if (unringed_[i]) made_[source(i)] = 0;
   std::vector<uint8_t> groupmade(n_, 0);
   for (int32_t i = 0; i < n_; ++i)
     if (twin_[i] >= 0 && made_[source(i)]) groupmade[twin_[i]] = 1;
@@ -645,8 +868,12 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     if (i != focus && selectedobj[i] && isParabola(objects[i])) makeRun(i);
 
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
+  const int32_t clickedobj = f_.offsetobj;
+  const bool firstvalid = clickedobj >= 0 && clickedobj < n_;
+  if (firstvalid) selectedobj[clickedobj] = 1;
   parent_.resize(n_, -1);
   made_.assign(n_, 0);
+  unringed_.assign(n_, 0);
   taken_.assign(n_, 0);
   placed_.assign(n_, -1);
   cell_ = static_cast<int64_t>(std::ceil(JOINTGAP));
@@ -663,12 +890,11 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   // The contours: first the one the user clicked beside (through the focus
   // object, or through the pieces that meet the ends of a focus object that
   // has no offset of its own), then every further one from its
-  // lowest-indexed piece.
-  const int32_t first = f_.offsetobj;
-  const bool firstvalid = first >= 0 && first < n_;
+  // lowest-indexed piece. A clicked piece drawn again stands for the first
+  // of its copies.
+  const int32_t first = firstvalid && twin_[clickedobj] >= 0 ? twin_[clickedobj] : clickedobj;
   const bool firstpiece = firstvalid && (objects[first].kind == KindLine || objects[first].kind == KindArc);
   if (firstvalid) {
-    selectedobj[first] = 1;
     const CadObject& o = objects[first];
     Point fe[2] = {{o.x1, o.y1}, {o.x2, o.y2}};
     if (o.kind == KindPoint) fe[1] = fe[0];
@@ -679,6 +905,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     Point none[2];
     findContours(k, none, false);
   }
+  splitAtJunctions();
   for (Contour& c : contours_) shape(c);
 
   // The side of each contour. The clicked one: the side of the click,
@@ -688,13 +915,12 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   // taken as parts with holes: a contour inside an even number of others
   // outside, one inside an odd number inside. Other open ones by the side
   // point the contour before left.
-  markTwins();
   nest();
-  Contour* clicked = clickedContour(firstpiece ? first : -1, fx, fy);
+  Contour* clicked = clickedContour(fx, fy);
   const bool clickedclosed = clicked && clicked->closed;
   const bool clickedinside = clickedclosed && pocketloop::inside(clicked->loop, fx, fy);
   for (Contour& c : contours_) {
-    if (!c.closed || c.twin) continue;
+    if (!c.closed) continue;
     const bool in = clickedclosed ? ((c.depth - clicked->depth) % 2 == 0) == clickedinside : c.depth % 2 == 1;
     c.side = (c.area > 0) == in ? 1 : -1;
   }
@@ -716,24 +942,28 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   bool firstcontour = true;
   int32_t toowide = 0;
   const double r = D / 2.0;
+  const auto noring = [&](const Contour& c) {
+    ++toowide;
+    for (const Step& s : c.steps) unringed_[s.obj] = 1;
+  };
   for (const Contour* c : order) {
     if (full_) break;
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
     firstcontour = false;
-    if (c->steps.empty() || c->twin) continue;
+    if (c->steps.empty()) continue;
     // A closed contour offset inward where nothing of its inside lies a
     // tool radius from it (a hole narrower than the tool) has no ring: the
     // pieces' own offsets would cross over into the material around it.
     if (c->closed && (c->side == 1) == (c->area > 0)) {
       const pocketloop::Pass inner = pocketloop::offsetInward(c->loop, r);
         if (!inner.failed && inner.loops.empty()) {
-        ++toowide;
+        noring(*c);
         continue;
       }
     }
     const int32_t ringfrom = f_.objnum;
     offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));
-    if (c->closed && !trimRing(*c, ringfrom)) ++toowide;
+    if (c->closed && !trimRing(*c, ringfrom)) noring(*c);
   }
 
   if (anytemp_) {

@@ -16,6 +16,7 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/objectstore.h"
+#include "display/drawobject.h"
 #include "geometry/convcl.h"
 #include "interchange/dxf_import.h"
 #include "interchange/gcode_import.h"
@@ -132,9 +133,9 @@ double angleOf(double x, double y, double cx, double cy) {
 }
 bool onArc(const CadObject& o, double a) {
   const double b = o.beginangle / 3600.0, e = o.endangle / 3600.0;
-  for (double k : {-360.0, 0.0, 360.0})
-    if (a + k >= b && a + k <= e) return true;
-  return false;
+  double past = std::fmod(a - b, 360.0);  // turned past the begin angle, whatever turns the angles hold
+  if (past < 0) past += 360;
+  return past <= e - b;
 }
 
 // Distance from (x, y) to a line or arc.
@@ -404,19 +405,24 @@ std::pair<double, double> clickBeside(const CadObject& o, const std::vector<CadO
 
 // Each end of a ring's pieces meets one end of another of its pieces, the
 // way the offset engine joins them: at one point, or, where the sources
-// meet at a tangent a few units off, within 0.05 mm.
+// meet at a tangent a few units off, within 0.05 mm. The ends of an arc
+// round (nearly) the whole of its circle meet each other.
 void expectClosedRing(const std::vector<CadObject>& ring) {
   const double gap = 0.005 * conv.cmtomach;
-  for (size_t i = 0; i < ring.size(); ++i)
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const CadObject& o = ring[i];
+    const bool circle = o.kind == KindArc && o.endangle - o.beginangle > 180 * 3600 &&
+                        std::hypot(double(o.x1) - o.x2, double(o.y1) - o.y2) <= gap;
     for (const bool second : {false, true}) {
       const double x = second ? ring[i].x2 : ring[i].x1, y = second ? ring[i].y2 : ring[i].y1;
-      int meeting = 0;
+      int meeting = circle ? 1 : 0;
       for (size_t j = 0; j < ring.size(); ++j)
         if (j != i)
           meeting += (std::hypot(x - ring[j].x1, y - ring[j].y1) <= gap) +
                      (std::hypot(x - ring[j].x2, y - ring[j].y2) <= gap);
       EXPECT_EQ(meeting, 1) << "piece " << i << (second ? ", second end" : ", first end");
     }
+  }
 }
 
 // Every offset piece lies a tool radius (900 units) from the contour it is
@@ -987,5 +993,318 @@ TEST(ImportedJoints, WindowOffsetRingKeepsAToolRadiusFromItsContourAtCornersNotc
           expectClosedRing(ring[c]);
           EXPECT_EQ(loopsOf(ring[c]), row.loops[c]);
         }
+      }
+}
+
+namespace {
+
+// A drawing whose contours may share pieces, and may hold pieces drawn
+// again a few units off: `file` holds every piece in the order written,
+// `contours` the pieces of each contour (the ones drawn again left out).
+struct SharedDrawing {
+  std::string name;
+  Shape file;
+  std::vector<std::vector<int>> contours;
+  std::vector<bool> inside;  // the side each contour's ring lies on
+  int clicked = 0;           // the piece clicked beside
+  int clickedcontour = 0;    // on this contour's side
+};
+
+// The pieces of `s` in the order given.
+Shape reordered(const Shape& s, const std::vector<int>& order) {
+  Shape r{s.name};
+  for (const int i : order) r.entities += s.items[i], r.items.push_back(s.items[i]), ++r.count;
+  return r;
+}
+std::vector<int> shuffled(int count, std::mt19937& rng) {
+  std::vector<int> order(count);
+  for (int i = 0; i < count; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), rng);
+  return order;
+}
+
+// A rectangle split down the middle by one line, its top and bottom each
+// drawn in two halves: the middle line bounds both halves.
+SharedDrawing splitRectangle(const std::vector<int>& order) {
+  Shape s;
+  s.line(0, 0, 30, 0);    // 0 bottom left
+  s.line(30, 0, 60, 0);   // 1 bottom right
+  s.line(60, 0, 60, 30);  // 2 right
+  s.line(60, 30, 30, 30); // 3 top right
+  s.line(30, 30, 0, 30);  // 4 top left
+  s.line(0, 30, 0, 0);    // 5 left
+  s.line(30, 0, 30, 30);  // 6 middle
+  SharedDrawing d{"rectangle split by a middle line", reordered(s, order), {}, {}, 0, 0};
+  std::vector<int> at(order.size());
+  for (size_t k = 0; k < order.size(); ++k) at[order[k]] = static_cast<int>(k);
+  d.contours = {{at[0], at[6], at[4], at[5]}, {at[1], at[2], at[3], at[6]}};
+  return d;
+}
+
+// A rectangle 60 by 40 split into three columns and two rows, every line
+// drawn from node to node.
+SharedDrawing grid(const std::vector<int>& order) {
+  Shape s;
+  std::map<std::pair<int, int>, int> h, v;  // lines by their left or bottom node
+  for (int row = 0; row <= 2; ++row)
+    for (int col = 0; col < 3; ++col) h[{col, row}] = s.count, s.line(20 * col, 20 * row, 20 * col + 20, 20 * row);
+  for (int col = 0; col <= 3; ++col)
+    for (int row = 0; row < 2; ++row) v[{col, row}] = s.count, s.line(20 * col, 20 * row, 20 * col, 20 * row + 20);
+  SharedDrawing d{"grid of three by two", reordered(s, order), {}, {}, 0, 0};
+  std::vector<int> at(order.size());
+  for (size_t k = 0; k < order.size(); ++k) at[order[k]] = static_cast<int>(k);
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 3; ++col)
+      d.contours.push_back({at[h[{col, row}]], at[v[{col + 1, row}]], at[h[{col, row + 1}]], at[v[{col, row}]]});
+  return d;
+}
+
+// A plate with a rectangular hole and a round one of two half arcs, and
+// every piece of `again` drawn a second time `off` units away, each line
+// the other way round; the copies after the whole drawing, or each right
+// after its piece.
+SharedDrawing nearTwins(const std::string& name, std::pair<double, double> off, const std::vector<int>& again,
+                        bool afterall) {
+  Shape one, two;
+  const auto lines = [](Shape& s, double dx, double dy, bool back) {
+    const auto l = [&](double x1, double y1, double x2, double y2) {
+      if (back) s.line(x2 + dx, y2 + dy, x1 + dx, y1 + dy);
+      else s.line(x1 + dx, y1 + dy, x2 + dx, y2 + dy);
+    };
+    l(0, 0, 100, 0), l(100, 0, 100, 60), l(100, 60, 0, 60), l(0, 60, 0, 0);
+    l(30, 20, 70, 20), l(70, 20, 70, 40), l(70, 40, 30, 40), l(30, 40, 30, 20);
+    s.arc(15 + dx, 45 + dy, 6, 270, 90), s.arc(15 + dx, 45 + dy, 6, 90, 270);
+  };
+  lines(one, 0, 0, false);
+  lines(two, unitsMm(off.first), unitsMm(off.second), true);
+  Shape file;
+  std::vector<int> at(one.count);
+  for (int i = 0; i < one.count; ++i) {
+    at[i] = file.count;
+    file.entities += one.items[i], file.items.push_back(one.items[i]), ++file.count;
+    if (!afterall && std::count(again.begin(), again.end(), i))
+      file.entities += two.items[i], file.items.push_back(two.items[i]), ++file.count;
+  }
+  if (afterall)
+    for (const int i : again) file.entities += two.items[i], file.items.push_back(two.items[i]), ++file.count;
+  return {name, file, {{at[0], at[1], at[2], at[3]}, {at[4], at[5], at[6], at[7]}, {at[8], at[9]}}, {}, 0, 0};
+}
+
+// A line of lettering: an I, then an 8 whose outline is two arcs meeting at
+// the waist, with a round counter in each lobe.
+SharedDrawing lettering(const std::string& name, int eight) {
+  Shape s;
+  s.line(0, 0, 4, 0), s.line(4, 0, 4, 24), s.line(4, 24, 0, 24), s.line(0, 24, 0, 0);
+  const double x = 16;
+  std::vector<int> outline;
+  if (eight == 0) {
+    // Lobes overlapping at a narrow waist: each arc runs from one waist
+    // point round to the other.
+    const double r = 6.2, h = 6, a = std::acos(h / r) * 180 / PI;  // lobes' centres 12 apart
+    s.arc(x, 18, r, 270 + a, 270 - a + 360), s.arc(x, 6, r, 90 + a, 90 - a + 360);
+    outline = {4, 5};
+  } else if (eight == 1) {
+    // Lobes touching at one point, each one arc from beside it round to
+    // beside it (a hundredth of a degree either side), the lower one 3
+    // units to the left: the ends at the waist meet only within the
+    // drawing tolerance, each lower end nearer to an upper end than to its
+    // own other end.
+    s.arc(x, 18, 6, 270.01, 269.99), s.arc(x - unitsMm(3), 6, 6, 90.01, 89.99);
+    outline = {4, 5};
+  } else if (eight == 2) {
+    // Lobes touching at one point, each of two half arcs.
+    s.arc(x, 18, 6, 270, 90), s.arc(x, 18, 6, 90, 270), s.arc(x, 6, 6, 90, 270), s.arc(x, 6, 6, 270, 450);
+    outline = {4, 5, 6, 7};
+  } else {
+    // The same with a smaller upper lobe, and the lower one 3 units aside:
+    // the ends at the waist meet only within the drawing tolerance.
+    const double off = unitsMm(3);
+    s.arc(x, 17.5, 5.5, 270, 90), s.arc(x, 17.5, 5.5, 90, 270), s.arc(x + off, 6, 6, 90, 270),
+        s.arc(x + off, 6, 6, 270, 450);
+    outline = {4, 5, 6, 7};
+  }
+  const int c1 = s.count;
+  s.arc(x, 18.5, 2.5, 0, 360);
+  s.arc(x, 5.5, 2.5, 0, 360);
+  SharedDrawing d{name, s, {{0, 1, 2, 3}, outline, {c1}, {c1 + 1}}, {}, 0, 0};
+  if (eight != 0) d.contours = {{0, 1, 2, 3}, {4}, {5}, {c1}, {c1 + 1}};
+  if (eight >= 2) d.contours = {{0, 1, 2, 3}, {4, 5}, {6, 7}, {c1}, {c1 + 1}};
+  return d;
+}
+
+// The drawing with its pieces written in `order`.
+SharedDrawing permuted(SharedDrawing d, const std::vector<int>& order) {
+  std::vector<int> at(order.size());
+  for (size_t k = 0; k < order.size(); ++k) at[order[k]] = static_cast<int>(k);
+  d.file = reordered(d.file, order);
+  for (std::vector<int>& c : d.contours)
+    for (int& p : c) p = at[p];
+  return d;
+}
+
+std::vector<SharedDrawing> sharedAndDoubledDrawings() {
+  std::vector<SharedDrawing> rows;
+  const auto sides = [&](SharedDrawing d, std::vector<bool> inside, int clicked, int contour) {
+    d.inside = std::move(inside), d.clicked = clicked, d.clickedcontour = contour;
+    const std::string where = d.inside[contour] ? "inside" : "outside";
+    d.name += ", clicked " + where + " contour " + std::to_string(contour) + " beside piece " + std::to_string(clicked);
+    rows.push_back(std::move(d));
+  };
+  // Near twins: the whole drawing, or one line of it, drawn again 1 to 5
+  // units off either way.
+  for (int units = 1; units <= 5; ++units)
+    for (const int way : {1, -1}) {
+      const std::pair<double, double> off{way * units, -way * (units / 2 + 1)};
+      const std::string by = " " + std::to_string(units) + (way > 0 ? " units off" : " units off the other way");
+      const SharedDrawing all = nearTwins("drawing drawn again" + by, off, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true);
+      sides(all, {false, true, true}, all.contours[0][0], 0);
+      sides(all, {false, true, true}, all.contours[1][2], 1);
+      const SharedDrawing each = nearTwins("each piece drawn twice" + by, off, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false);
+      sides(each, {false, true, true}, each.contours[0][1], 0);
+      sides(each, {false, true, true}, each.contours[2][0], 2);
+      const SharedDrawing top = nearTwins("the plate's top drawn again" + by, off, {2}, units % 2 == 1);
+      sides(top, {false, true, true}, top.contours[0][0], 0);
+      sides(top, {false, true, true}, top.contours[1][0], 1);
+      const SharedDrawing side = nearTwins("the hole's side drawn again" + by, off, {5}, true);
+      sides(side, {false, true, true}, side.contours[0][3], 0);
+    }
+  // A rectangle split by a middle line, in several drawing orders; a grid.
+  std::mt19937 rng(75);
+  std::vector<int> order = {0, 1, 2, 3, 4, 5, 6};
+  for (int k = 0; k < 6; ++k) {
+    const SharedDrawing d = splitRectangle(order);
+    const std::string n = ", order " + std::to_string(k);
+    const auto of = [&](int piece) { return static_cast<int>(std::find(order.begin(), order.end(), piece) - order.begin()); };
+    SharedDrawing named = d;
+    named.name += n;
+    sides(named, {false, false}, of(2), 1);
+    sides(named, {false, false}, of(5), 0);
+    sides(named, {true, true}, of(6), 0);
+    sides(named, {true, true}, of(6), 1);
+    sides(named, {true, true}, of(2), 1);
+    order = shuffled(7, rng);
+  }
+  for (int k = 0; k < 3; ++k) {
+    const std::vector<int> o = k == 0 ? shuffled(0, rng) : shuffled(17, rng);
+    std::vector<int> ord = o;
+    if (k == 0)
+      for (int i = 0; i < 17; ++i) ord.push_back(i);
+    SharedDrawing d = grid(ord);
+    d.name += ", order " + std::to_string(k);
+    const std::vector<bool> out(6, false), in(6, true);
+    sides(d, out, d.contours[0][0], 0);
+    sides(d, in, d.contours[1][1], 1);
+    sides(d, in, d.contours[4][0], 4);
+  }
+  // A triangular hole whose tip touches the plate's bottom edge (drawn in
+  // two halves that meet there) from inside, or a round plate's edge: it is
+  // a hole in the plate, as it would be clear of the edge.
+  for (const bool round : {false, true}) {
+    Shape s;
+    if (round) {
+      s.arc(50, 30, 30, 270, 90), s.arc(50, 30, 30, 90, 270);
+    } else {
+      s.line(0, 0, 50, 0), s.line(50, 0, 100, 0), s.line(100, 0, 100, 60), s.line(100, 60, 0, 60),
+          s.line(0, 60, 0, 0);
+    }
+    const int t = s.count;
+    s.line(50, 0, 60, 20), s.line(60, 20, 40, 20), s.line(40, 20, 50, 0);
+    SharedDrawing whole{round ? "round plate with a hole touching its edge" : "plate with a hole touching its edge",
+                        s, {{}, {t, t + 1, t + 2}}, {}, 0, 0};
+    for (int i = 0; i < t; ++i) whole.contours[0].push_back(i);
+    for (int k = 0; k < 2; ++k) {
+      SharedDrawing d = k ? permuted(whole, shuffled(s.count, rng)) : whole;
+      d.name += ", order " + std::to_string(k);
+      sides(d, {false, true}, d.contours[0][0], 0);
+      sides(d, {false, true}, d.contours[1][1], 1);
+    }
+  }
+  // The 8 in a line of lettering, clicked left of the I, left of the 8 and
+  // inside a counter.
+  for (int eight = 0; eight < 4; ++eight)
+    for (int k = 0; k < 3; ++k) {
+      const char* kinds[] = {"8 of two arcs overlapping at its waist", "8 of two arcs touching at its waist",
+                             "8 of four half arcs touching at its waist",
+                             "8 of four half arcs meeting within the tolerance at its waist"};
+      SharedDrawing d = lettering(std::string("I and ") + kinds[eight], eight);
+      if (k > 0) d = permuted(d, shuffled(d.file.count, rng));
+      d.name += ", order " + std::to_string(k);
+      const int n = static_cast<int>(d.contours.size());
+      std::vector<bool> out(n, false);
+      out[n - 1] = out[n - 2] = true;
+      sides(d, out, d.contours[0][3], 0);
+      for (int c = 1; c < n - 2; ++c) sides(d, out, d.contours[c].back(), c);
+      sides(d, out, d.contours[n - 2][0], n - 2);
+      sides(d, out, d.contours[n - 1][0], n - 1);
+    }
+  return rows;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetTakesNearTwinsAsOnePieceAndSharedPiecesForBothContours) {
+  // Every ring piece lies, all along it, a tool radius or more (less the
+  // drawing tolerance) from its own contour and on its side; each contour
+  // has exactly one closed ring; with Duplicate off every source is
+  // replaced and Undo brings the drawing back as it was.
+  const double nearest = 900 - 0.005 * conv.cmtomach;
+  for (const SharedDrawing& d : sharedAndDoubledDrawings())
+    for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}})
+      for (const uint8_t duplicate : {1, 0}) {
+        SCOPED_TRACE(d.name + ", axes " + std::to_string(axes) + (duplicate ? "" : ", Duplicate off"));
+        importDxf(d.file, axes, origin);
+        TForm_Quorvik& f = *Form_Quorvik;
+        const int32_t sources = f.objnum;
+        ASSERT_EQ(sources, d.file.count);
+        for (int32_t i = 0; i < sources; ++i) selectedobj[i] = 1;
+        const std::vector<CadObject> source(objects, objects + sources);
+        drawobject.Undo();
+        std::vector<std::vector<CadObject>> contour;
+        for (const std::vector<int>& c : d.contours) {
+          contour.emplace_back();
+          for (const int p : c) contour.back().push_back(source[p]);
+        }
+        f.drilldiameter = 1800 / conv.cmtomach;
+        f.duplicate = duplicate;
+        const auto [cx, cy] = clickBeside(source[d.clicked], contour[d.clickedcontour], d.inside[d.clickedcontour]);
+        f.offsetobj = d.clicked;
+        f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
+        const int32_t from = duplicate ? sources : 0;
+        if (duplicate) {
+          ASSERT_GE(f.objnum, sources);
+          for (int32_t i = 0; i < sources; ++i) EXPECT_TRUE(sameRecord(objects[i], source[i])) << "source " << i;
+        } else {
+          for (int32_t k = 0; k < f.objnum; ++k)
+            for (int32_t i = 0; i < sources; ++i)
+              EXPECT_FALSE(sameRecord(objects[k], source[i])) << "source " << i << " is left";
+        }
+        std::vector<std::vector<CadObject>> ring(contour.size());
+        for (int32_t k = from; k < f.objnum; ++k) {
+          const CadObject& o = objects[k];
+          const auto [mx, my] = middleOf(o);
+          int own = -1;
+          for (size_t c = 0; c < contour.size() && own < 0; ++c) {
+            double middle = 1e18;
+            for (const CadObject& s : contour[c]) middle = std::min(middle, distanceTo(s, mx, my));
+            if (std::fabs(middle - 900) <= 8 && enclosed(contour[c], mx, my) == d.inside[c] &&
+                nearestDistance(o, contour[c]) >= nearest)
+              own = static_cast<int>(c);
+          }
+          EXPECT_GE(own, 0) << "ring piece " << k - from << " (kind " << int(o.kind) << ", " << o.x1 << " " << o.y1
+                            << " to " << o.x2 << " " << o.y2 << ", centre " << o.x3 << " " << o.y3 << ", radius "
+                            << o.radius << ", angles " << o.beginangle << " " << o.endangle
+                            << ") lies nearer than the tool or on the wrong side of every contour";
+          if (own >= 0) ring[own].push_back(o);
+        }
+        for (size_t c = 0; c < contour.size(); ++c) {
+          SCOPED_TRACE("contour " + std::to_string(c));
+          EXPECT_FALSE(ring[c].empty());
+          expectClosedRing(ring[c]);
+          EXPECT_EQ(loopsOf(ring[c]), 1);
+        }
+        drawobject.Undo();
+        f.UndoClkfunc();
+        ASSERT_EQ(f.objnum, sources);
+        for (int32_t i = 0; i < sources; ++i) EXPECT_TRUE(sameRecord(objects[i], source[i])) << "source " << i;
       }
 }
