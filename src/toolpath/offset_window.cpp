@@ -724,12 +724,9 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     // A closed contour offset inward where nothing of its inside lies a
     // tool radius from it (a hole narrower than the tool) has no ring: the
     // pieces' own offsets would cross over into the material around it.
-    if (c->closed && (c->side == 1) == (c->area > 0)) {
-      const pocketloop::Pass inner = pocketloop::offsetInward(c->loop, r);
-        if (!inner.failed && inner.loops.empty()) {
-        ++toowide;
-        continue;
-      }
+    if (c->closed && (c->side == 1) == (c->area > 0) && !pocketloop::toolFits(c->loop, r)) {
+      ++toowide;
+      continue;
     }
     const int32_t ringfrom = f_.objnum;
     offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));
