@@ -721,8 +721,8 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
     firstcontour = false;
     if (c->steps.empty() || c->twin) continue;
-    // A closed contour offset inward where nothing of its inside lies a
-    // tool radius from it (a hole narrower than the tool) has no ring: the
+    // A closed contour offset inward that the tool does not fit in (a hole
+    // narrower than the tool, or exactly its width) has no ring: the
     // pieces' own offsets would cross over into the material around it.
     if (c->closed && (c->side == 1) == (c->area > 0) && !pocketloop::toolFits(c->loop, r)) {
       ++toowide;

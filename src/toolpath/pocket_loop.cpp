@@ -423,8 +423,8 @@ bool keepsAway(const std::vector<Element>& loop, Near& near, double limit, doubl
     const int n = static_cast<int>(std::min(1000000.0, std::ceil(length / step)));
     const double a0 = e.arc ? std::atan2(e.y1 - e.cy, e.x1 - e.cx) : 0.0;
     for (int k = 0; k < n; ++k) {
-      const double t = static_cast<double>(k) / n;
-      const V q = e.arc ? V{e.cx + e.r * std::cos(a0 + e.turn * e.sweep * t), e.cy + e.r * std::sin(a0 + e.turn * e.sweep * t)}
+      const double t = static_cast<double>(k) / n, a = a0 + e.turn * e.sweep * t;
+      const V q = e.arc ? V{e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)}
                         : startOf(e) + t * (endOf(e) - startOf(e));
       if (near.within(q, limit)) return false;
     }
@@ -455,8 +455,10 @@ bool toolFits(const std::vector<Element>& loop, double radius) {
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
     const std::vector<std::pair<double, V>>& c = cuts[i];
-    for (size_t k = 0; k + 1 < c.size(); ++k)
-      if (c[k + 1].first - c[k].first > 1e-12 && stands(pointAt(p, (c[k].first + c[k + 1].first) * 0.5))) return true;
+    for (size_t k = 0; k + 1 < c.size(); ++k) {
+      const double t0 = c[k].first, t1 = c[k + 1].first;
+      if (t1 - t0 > 1e-12 && stands(pointAt(p, (t0 + t1) * 0.5))) return true;
+    }
     const double length = p.arc ? std::fabs(p.sw) * p.r : dist(p.a, p.b);
     const int n = static_cast<int>(std::min(100000.0, std::ceil(length / (reach * 0.25))));
     for (int k = 1; k < n; ++k)

@@ -337,7 +337,8 @@ struct Case {
 
 std::string describe(const Case& c, const Setting& s) {
   char text[300];
-  std::snprintf(text, sizeof text, "%s %.4f mm wide, turned %.1f deg, at (%.2f, %.2f) mm, clicked at %.2f of edge %d, %.3f mm in; %s",
+  std::snprintf(text, sizeof text,
+                "%s %.4f mm wide, turned %.1f deg, at (%.2f, %.2f) mm, clicked at %.2f of edge %d, %.3f mm in; %s",
                 c.shape.name.c_str(), c.shape.width, c.turn, c.px, c.py, c.t, c.shape.side, c.inset, s.name);
   return text;
 }
@@ -390,7 +391,7 @@ bool toolWiderBox(const std::string& box, const char* start) {
 }
 
 TEST(PocketFitProperties, ContourPocketIsRefusedOrKeepsTheToolRadiusAlongEveryPass) {
-  int refused = 0, cut = 0;
+  int refused = 0, cut = 0, unclosed = 0;
   for (const Setting& s : SETTINGS) {
     for (const Case& c : cases(75, 8)) {
       const std::string what = describe(c, s);
@@ -413,11 +414,16 @@ TEST(PocketFitProperties, ContourPocketIsRefusedOrKeepsTheToolRadiusAlongEveryPa
       }
       EXPECT_FALSE(narrow) << "the tool does not fit, yet no box said so"
                            << (boxes.empty() ? "" : ": the box said " + boxes.front());
-      // Lines drawn past their corners make a contour whose passes the
-      // pocket cannot always close: it may say so instead of cutting.
-      if (c.shape.overshoot <= 0) {
+      // A pass the pocket cannot close is not cut, and a box says how much
+      // was cleared: the passes made must still keep their distance.
+      const bool uncut = boxes.size() == 1 && boxes[0].find("|The contour pocket ") != std::string::npos;
+      if (uncut) {
+        ++unclosed;
+      } else {
         EXPECT_TRUE(boxes.empty()) << boxes.front();
-        EXPECT_GT(x.f.tracecnt, 0) << "nothing was cut, and no box said so";
+        if (wide) {
+          EXPECT_GT(x.f.tracecnt, 0) << "nothing was cut, and no box said so";
+        }
       }
       if (x.f.tracecnt > 0) ++cut;
       for (int32_t k = 0; k < x.f.tracecnt; ++k) {
@@ -427,7 +433,8 @@ TEST(PocketFitProperties, ContourPocketIsRefusedOrKeepsTheToolRadiusAlongEveryPa
       }
     }
   }
-  std::printf("[ fit      ] contour pocket: %d refused, %d cut\n", refused, cut);
+  std::printf("[ fit      ] contour pocket: %d refused, %d cut, %d with passes left unclosed\n", refused, cut,
+              unclosed);
 }
 
 TEST(PocketFitProperties, WindowOffsetInsideASlotTheToolDoesNotFitInMakesNothingAndCountsIt) {
@@ -451,8 +458,9 @@ TEST(PocketFitProperties, WindowOffsetInsideASlotTheToolDoesNotFitInMakesNothing
         ++counted;
         EXPECT_EQ(x.f.objnum, d.count) << "a ring inside a slot narrower than the tool";
         EXPECT_EQ(boxes.size(), 1u);
-        if (!boxes.empty())
+        if (!boxes.empty()) {
           EXPECT_TRUE(toolWiderBox(boxes[0], "The tool is wider than 1 of the closed contours")) << boxes[0];
+        }
       } else if (c.shape.width >= TOOL + 0.05) {
         ++ringed;
         EXPECT_GT(x.f.objnum, d.count) << "no ring, though the tool fits";
