@@ -229,7 +229,7 @@ class Near {
       all.x0 = std::min(all.x0, b.x0), all.y0 = std::min(all.y0, b.y0), all.x1 = std::max(all.x1, b.x1),
       all.y1 = std::max(all.y1, b.y1);
     x0_ = all.x0, y0_ = all.y0;
-    cell_ = std::max({reach * 0.25, (all.x1 - all.x0) / 256, (all.y1 - all.y0) / 256, 1.0});
+    cell_ = std::max({reach, (all.x1 - all.x0) / 256, (all.y1 - all.y0) / 256, 1.0});
     nx_ = static_cast<int>((all.x1 - all.x0) / cell_) + 1, ny_ = static_cast<int>((all.y1 - all.y0) / cell_) + 1;
     cells_.assign(static_cast<size_t>(nx_) * ny_, {});
     for (size_t i = 0; i < els.size(); ++i) {
@@ -414,6 +414,11 @@ constexpr double FITMARGIN = 1.0;
 // contour: the joining of its parts' ends and the rounding of arcs to
 // chords move it by a unit at most.
 constexpr double LOOPSLACK = 2.0;
+// The points of a loop tried are at most this far apart along it (a unit
+// apart at the least, an eighth of the distance where that is less): a
+// point between two that keep their distance comes at most half of it
+// nearer, well within the twentieth of a millimetre a pass is allowed.
+constexpr double LOOPSTEP = 50.0;
 
 // Whether every point of the loop, tried at most `step` apart along each
 // element, lies `limit` or more from the contour.
@@ -573,7 +578,7 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
     // Each part was kept by its middle: the loop is cut only if no point of
     // it, all along, comes nearer the contour than the distance (less the
     // rounding of its ends). One that does is not whole.
-    if (!keepsAway(result, near, delta - LOOPSLACK, std::clamp(delta * 0.125, 1.0, 28.0))) {
+    if (!keepsAway(result, near, delta - LOOPSLACK, std::clamp(delta * 0.125, 1.0, LOOPSTEP))) {
       failed = true;
       continue;
     }
