@@ -4,7 +4,9 @@
 // with the tool-wider box and makes nothing, or every pass, sampled along
 // its whole length, stays inside and keeps the tool radius from the
 // outline; a slot the tool does not fit in is refused, one it fits in by
-// a margin is cut. The window offset clicked inside the same slots leaves
+// a margin is cut (or a box says which pass could not be closed). Slots
+// exactly the tool's width are refused at any angle: the tool's centre could
+// only run along a line. The window offset clicked inside the same slots leaves
 // the ones the tool does not fit in without a ring and counts them. The
 // distances and the inside come from the test's own geometry.
 #include <gtest/gtest.h>
