@@ -951,15 +951,12 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
     firstcontour = false;
     if (c->steps.empty()) continue;
-    // A closed contour offset inward where nothing of its inside lies a
-    // tool radius from it (a hole narrower than the tool) has no ring: the
+    // A closed contour offset inward that the tool does not fit in (a hole
+    // narrower than the tool, or exactly its width) has no ring: the
     // pieces' own offsets would cross over into the material around it.
-    if (c->closed && (c->side == 1) == (c->area > 0)) {
-      const pocketloop::Pass inner = pocketloop::offsetInward(c->loop, r);
-        if (!inner.failed && inner.loops.empty()) {
-        noring(*c);
-        continue;
-      }
+    if (c->closed && (c->side == 1) == (c->area > 0) && !pocketloop::toolFits(c->loop, r)) {
+      noring(*c);
+      continue;
     }
     const int32_t ringfrom = f_.objnum;
     offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));

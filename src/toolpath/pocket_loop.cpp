@@ -229,7 +229,7 @@ class Near {
       all.x0 = std::min(all.x0, b.x0), all.y0 = std::min(all.y0, b.y0), all.x1 = std::max(all.x1, b.x1),
       all.y1 = std::max(all.y1, b.y1);
     x0_ = all.x0, y0_ = all.y0;
-    cell_ = std::max({reach * 0.25, (all.x1 - all.x0) / 256, (all.y1 - all.y0) / 256, 1.0});
+    cell_ = std::max({reach, (all.x1 - all.x0) / 256, (all.y1 - all.y0) / 256, 1.0});
     nx_ = static_cast<int>((all.x1 - all.x0) / cell_) + 1, ny_ = static_cast<int>((all.y1 - all.y0) / cell_) + 1;
     cells_.assign(static_cast<size_t>(nx_) * ny_, {});
     for (size_t i = 0; i < els.size(); ++i) {
@@ -303,20 +303,16 @@ Element elementOf(const Piece& p, double t0, double t1, V s, V e) {
 
 }  // namespace
 
-Pass offsetInward(const std::vector<Element>& loop, double delta) {
-  Pass out;
-  if (loop.empty() || !(delta > 0)) return out;
-  const std::vector<V> outline = polygonOf(loop);
-  const double orient = area(outline) >= 0 ? 1.0 : -1.0;
+namespace {
 
-  // The contour without elements of no length, closed where elements only
-  // come near each other by lines across the gaps.
+// The contour without elements of no length, closed where elements only
+// come near each other by lines across the gaps.
+std::vector<Element> cleaned(const std::vector<Element>& loop) {
   std::vector<Element> els;
   for (const Element& e : loop) {
     if (e.arc ? (e.r <= 0 || e.sweep <= 1e-12) : dist(startOf(e), endOf(e)) <= 1e-9) continue;
     els.push_back(e);
   }
-  if (els.empty()) return out;
   for (size_t i = 0; i < els.size(); ++i) {
     const Element& e = els[i];
     const Element& n = els[(i + 1) % els.size()];
@@ -328,12 +324,16 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       ++i;
     }
   }
+  return els;
+}
+
+// The raw offset of the elements by the distance toward the inside (`orient`
+// the sign of the contour's area): every element moved, and a round join at
+// every corner that turns away from the inside. An arc that the distance
+// passes through its centre has no offset on the inside.
+std::vector<Piece> rawOffset(const std::vector<Element>& els, double delta, double orient) {
   const size_t m = els.size();
   const auto inward = [orient](V t) { return orient * V{-t.y, t.x}; };
-
-  // The raw offset: every element moved by the distance toward the inside,
-  // and a round join at every corner that turns away from it. An arc that
-  // the distance passes through its centre has no offset on the inside.
   std::vector<Piece> pieces;
   for (size_t i = 0; i < m; ++i) {
     const Element& e = els[i];
@@ -368,8 +368,12 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       if (std::fabs(j.sw) > 1e-12) pieces.push_back(j);
     }
   }
+  return pieces;
+}
 
-  // Split every piece where another crosses it.
+// Where each piece is crossed by another, as shares of the way along it
+// with the points, sorted, its two ends included.
+std::vector<std::vector<std::pair<double, V>>> cutsOf(const std::vector<Piece>& pieces) {
   const size_t np = pieces.size();
   std::vector<Box> boxes(np);
   std::vector<size_t> order(np);
@@ -391,6 +395,93 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       }
     }
   }
+  for (size_t i = 0; i < np; ++i) {
+    std::vector<std::pair<double, V>>& c = cuts[i];
+    std::sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    c.insert(c.begin(), {0.0, pieces[i].a});
+    c.push_back({1.0, pieces[i].b});
+  }
+  return cuts;
+}
+
+// How much farther than its radius from the contour the tool's centre must
+// be able to stand for the tool to fit: a store unit, more than the
+// rounding of a drawn slot's ends adds to its width, so a slot drawn
+// exactly the tool's width is found too narrow at any angle.
+constexpr double FITMARGIN = 1.0;
+
+// How much nearer than its distance a point of a loop may come to the
+// contour: the joining of its parts' ends and the rounding of arcs to
+// chords move it by a unit at most.
+constexpr double LOOPSLACK = 2.0;
+// The points of a loop tried are at most this far apart along it (a unit
+// apart at the least, an eighth of the distance where that is less): a
+// point between two that keep their distance comes at most half of it
+// nearer, well within the twentieth of a millimetre a pass is allowed.
+constexpr double LOOPSTEP = 50.0;
+
+// Whether every point of the loop, tried at most `step` apart along each
+// element, lies `limit` or more from the contour.
+bool keepsAway(const std::vector<Element>& loop, Near& near, double limit, double step) {
+  for (const Element& e : loop) {
+    const double length = e.arc ? e.sweep * e.r : dist(startOf(e), endOf(e));
+    const int n = static_cast<int>(std::min(1000000.0, std::ceil(length / step)));
+    const double a0 = e.arc ? std::atan2(e.y1 - e.cy, e.x1 - e.cx) : 0.0;
+    for (int k = 0; k < n; ++k) {
+      const double t = static_cast<double>(k) / n, a = a0 + e.turn * e.sweep * t;
+      const V q = e.arc ? V{e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)}
+                        : startOf(e) + t * (endOf(e) - startOf(e));
+      if (near.within(q, limit)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool toolFits(const std::vector<Element>& loop, double radius) {
+  if (loop.empty() || !(radius > 0)) return !loop.empty();
+  const std::vector<V> outline = polygonOf(loop);
+  const double orient = area(outline) >= 0 ? 1.0 : -1.0;
+  const std::vector<Element> els = cleaned(loop);
+  if (els.empty()) return false;
+  // Where the tool's centre may stand, if anywhere, is bounded by the raw
+  // offset at that distance: a point of it that no element comes nearer,
+  // inside the contour, says the tool fits. The points tried: each stretch
+  // between crossings of the pieces at its middle, so a region however
+  // small is met, and points along every piece a few to a radius, so one
+  // is met where crossings were missed.
+  const double reach = radius + FITMARGIN;
+  const double keep = reach * (1 - 1e-9) - 1e-6;
+  const std::vector<Piece> pieces = rawOffset(els, reach, orient);
+  const std::vector<std::vector<std::pair<double, V>>> cuts = cutsOf(pieces);
+  Near near(els, reach);
+  const auto stands = [&](V q) { return !near.within(q, keep) && insidePolygon(outline, q.x, q.y); };
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
+    const std::vector<std::pair<double, V>>& c = cuts[i];
+    for (size_t k = 0; k + 1 < c.size(); ++k) {
+      const double t0 = c[k].first, t1 = c[k + 1].first;
+      if (t1 - t0 > 1e-12 && stands(pointAt(p, (t0 + t1) * 0.5))) return true;
+    }
+    const double length = p.arc ? std::fabs(p.sw) * p.r : dist(p.a, p.b);
+    const int n = static_cast<int>(std::min(100000.0, std::ceil(length / (reach * 0.25))));
+    for (int k = 1; k < n; ++k)
+      if (stands(pointAt(p, static_cast<double>(k) / n))) return true;
+  }
+  return false;
+}
+
+Pass offsetInward(const std::vector<Element>& loop, double delta) {
+  Pass out;
+  if (loop.empty() || !(delta > 0)) return out;
+  const std::vector<V> outline = polygonOf(loop);
+  const double orient = area(outline) >= 0 ? 1.0 : -1.0;
+  const std::vector<Element> els = cleaned(loop);
+  if (els.empty()) return out;
+  const std::vector<Piece> pieces = rawOffset(els, delta, orient);
+  const size_t np = pieces.size();
+  std::vector<std::vector<std::pair<double, V>>> cuts = cutsOf(pieces);
 
   // Keep the parts that lie at the distance from the contour and no nearer.
   Near near(els, delta);
@@ -398,10 +489,7 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
   const double tol = 1.0;  // ends of parts nearer than this meet
   std::vector<Part> parts;
   for (size_t i = 0; i < np; ++i) {
-    std::vector<std::pair<double, V>>& c = cuts[i];
-    std::sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    c.insert(c.begin(), {0.0, pieces[i].a});
-    c.push_back({1.0, pieces[i].b});
+    const std::vector<std::pair<double, V>>& c = cuts[i];
     for (size_t k = 0; k + 1 < c.size(); ++k) {
       const double t0 = c[k].first, t1 = c[k + 1].first;
       if (t1 - t0 <= 1e-12) continue;
@@ -438,6 +526,7 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
     return best;
   };
   double loose = 0;
+  bool failed = false;
   const auto partLength = [&](const Part& p) {
     const Piece& pc = pieces[static_cast<size_t>(p.piece)];
     return pc.arc ? std::fabs(pc.sw) * (p.t1 - p.t0) * pc.r : dist(p.s, p.e);
@@ -486,9 +575,16 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
     if (!(orient * area(p) > 1.0)) continue;
     const V probe = p[p.size() / 2];
     if (!insidePolygon(outline, probe.x, probe.y)) continue;
+    // Each part was kept by its middle: the loop is cut only if no point of
+    // it, all along, comes nearer the contour than the distance (less the
+    // rounding of its ends). One that does is not whole.
+    if (!keepsAway(result, near, delta - LOOPSLACK, std::clamp(delta * 0.125, 1.0, LOOPSTEP))) {
+      failed = true;
+      continue;
+    }
     out.loops.push_back(std::move(result));
   }
-  out.failed = loose > 20 + 0.02 * delta;
+  out.failed = failed || loose > 20 + 0.02 * delta;
   return out;
 }
 

@@ -69,6 +69,13 @@ struct Pass {
 };
 Pass offsetInward(const std::vector<Element>& loop, double distance);
 
+// Whether the tool of `radius` fits in the loop: whether its centre can
+// stand somewhere inside the loop a little more than the radius from it.
+// A loop narrower than twice the radius everywhere, or exactly that wide,
+// holds no such point. The pockets and the window offset ask this one
+// question before they cut anything inside a contour.
+bool toolFits(const std::vector<Element>& loop, double radius);
+
 // The loop begun at its point nearest (x, y), the element there split in
 // two when the point lies inside it.
 std::vector<Element> startNearest(const std::vector<Element>& loop, double x, double y);

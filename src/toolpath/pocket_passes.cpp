@@ -62,9 +62,14 @@ PocketResult circularPocket(int32_t arc, double refx, double refy, bool reverse,
   const SizePlan plan = planFor(W, d);
   const int32_t clickedradius = objects[arc].radius;
 
-  // A click inside the circle: the rings go inwards.
+  // A click inside the circle: the rings go inwards, where the tool fits.
   const CadObject& clicked = objects[arc];
   const bool inner = std::hypot(refx - clicked.x3, refy - clicked.y3) < clicked.radius;
+  const bool whole = int64_t{clicked.endangle} - clicked.beginangle >= 1296000;
+  if (inner && whole && !pocketloop::toolFits({pocketloop::elementOf(arc, true)}, r)) {
+    res.toolwider = true;
+    return res;
+  }
   int32_t source = arc;
   double w = 0.0, h = 0.0;
   for (int32_t k = 0; k < 1000; ++k) {
@@ -466,8 +471,9 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, Poc
       return;
     }
     if (pass.loops.empty()) {
-      // Nothing of the inside lies a tool radius from the contour.
-      if (k == 0) res.toolwider = true;
+      // Nothing of the inside is left a tool radius from what is cut. The
+      // tool fits, so a first pass that is not there could not be made.
+      if (k == 0) res.uncut = true, res.cleared = 0.0;
       return;
     }
     delta += step;
@@ -510,7 +516,10 @@ PocketResult ContourPocket::run() {
   if (start >= 0) {
     const std::vector<pocketloop::Element> loop = pocketloop::closedLoop(start, nearfirst_, t_);
     if (!loop.empty() && pocketloop::inside(loop, refx_, refy_)) {
-      loopPasses(loop, res);
+      // Nothing at all where the tool does not fit, however the passes
+      // would come out.
+      if (pocketloop::toolFits(loop, r_)) loopPasses(loop, res);
+      else res.toolwider = true;
       start = -1;
     }
   }

@@ -1,0 +1,476 @@
+// Whether the tool fits in a contour, held over families of slots and necks
+// from 0.3 to 2 tool widths, turned and placed at random and clicked through
+// the canvas on two axis settings: the contour pocket is either refused
+// with the tool-wider box and makes nothing, or every pass, sampled along
+// its whole length, stays inside and keeps the tool radius from the
+// outline; a slot the tool does not fit in is refused, one it fits in by
+// a margin is cut (or a box says which pass could not be closed). Slots
+// exactly the tool's width are refused at any angle: the tool's centre could
+// only run along a line. The window offset clicked inside the same slots leaves
+// the ones the tool does not fit in without a ring and counts them. The
+// distances and the inside come from the test's own geometry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/numbers.h"
+#include "engine/engine_fixture.h"
+#include "engine/point_resolution.h"
+#include "geometry/convcl.h"
+#include "platform/system.h"
+#include "toolpath/pocket_form.h"
+
+namespace pocket_fit_properties {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double MM = 566.929133858;  // MachineUnit per millimetre
+constexpr double TOOL = 3.175;        // mm, the shipped tool
+constexpr double RADIUS = TOOL / 2 * MM;
+constexpr double SLACK = 0.05 * MM;  // how much nearer than the radius a pass may come
+
+// ---- shapes in the user's frame (mm): a closed run of edges, each a line
+// or an arc to the next vertex about a centre.
+
+struct Edge {
+  double x, y;             // the vertex the edge starts at
+  bool arc = false;
+  double cx = 0, cy = 0;   // arc: centre
+  bool ccw = true;         // arc: turning counter-clockwise in the user's frame
+};
+
+struct Shape {
+  std::string name;
+  std::vector<Edge> edges;
+  bool slot = false;  // all of it is as narrow as `width`; otherwise rooms wider than the tool
+  double width = 0;   // mm
+  int side = 0;       // the edge clicked beside
+  // Lines drawn past the corners by this much (mm; below 0: short of them),
+  // as drawings often have them.
+  double overshoot = 0;
+};
+
+Edge line(double x, double y) { return {x, y}; }
+Edge arc(double x, double y, double cx, double cy, bool ccw) { return {x, y, true, cx, cy, ccw}; }
+
+Shape squareSlot(double w, double L) {
+  return {"square-ended slot", {line(-L / 2, -w / 2), line(L / 2, -w / 2), line(L / 2, w / 2), line(-L / 2, w / 2)},
+          true, w, 0};
+}
+
+Shape roundSlot(double w, double L) {
+  return {"round-ended slot",
+          {line(-L / 2, -w / 2), arc(L / 2, -w / 2, L / 2, 0, true), line(L / 2, w / 2),
+           arc(-L / 2, w / 2, -L / 2, 0, true)},
+          true, w, 2};
+}
+
+// A slot along an arc of radius R about (0, -R) turning by `span` degrees,
+// its ends half circles tangent to both sides.
+Shape curvedSlot(double w, double R, double span) {
+  const double a0 = (90 - span / 2) * PI / 180, a1 = (90 + span / 2) * PI / 180;
+  const double ri = R - w / 2, ro = R + w / 2, oy = -R;
+  const auto at = [&](double r, double a) { return std::pair{r * std::cos(a), oy + r * std::sin(a)}; };
+  const auto [i0x, i0y] = at(ri, a0);
+  const auto [o0x, o0y] = at(ro, a0);
+  const auto [o1x, o1y] = at(ro, a1);
+  const auto [i1x, i1y] = at(ri, a1);
+  const auto [c0x, c0y] = at(R, a0);
+  const auto [c1x, c1y] = at(R, a1);
+  return {"slot of tangent arcs",
+          {arc(i0x, i0y, c0x, c0y, true), arc(o0x, o0y, 0, oy, true), arc(o1x, o1y, c1x, c1y, true),
+           arc(i1x, i1y, 0, oy, false)},
+          true, w, 1};
+}
+
+// Two square rooms of side S joined by a neck w wide and n long.
+Shape neck(double w, double S, double n) {
+  const double a = n / 2, b = S / 2, c = w / 2;
+  return {"rooms joined by a neck",
+          {line(-a - S, -b), line(-a, -b), line(-a, -c), line(a, -c), line(a, -b), line(a + S, -b), line(a + S, b),
+           line(a, b), line(a, c), line(-a, c), line(-a, b), line(-a - S, b)},
+          false, w, 2};
+}
+
+// An L x H box whose long sides are arcs bowed in to a waist w wide.
+Shape waist(double w, double L, double H) {
+  const double s = (H - w) / 2, rho = (L * L / 4 + s * s) / (2 * s);
+  return {"box with a waist of arcs",
+          {line(L / 2, -H / 2), arc(L / 2, H / 2, 0, w / 2 + rho, false), line(-L / 2, H / 2),
+           arc(-L / 2, -H / 2, 0, -w / 2 - rho, false)},
+          false, w, 1};
+}
+
+// ---- the outline in the store, as the test measures it
+
+struct Piece {
+  bool arc = false;
+  double x1, y1, x2, y2;  // line
+  double cx, cy, r, a0, sweep;  // arc: from a0 turning by sweep (radians, above 0)
+};
+
+double distanceTo(const Piece& p, double x, double y) {
+  if (!p.arc) {
+    const double dx = p.x2 - p.x1, dy = p.y2 - p.y1, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((x - p.x1) * dx + (y - p.y1) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - (p.x1 + t * dx), y - (p.y1 + t * dy));
+  }
+  double along = std::atan2(y - p.cy, x - p.cx) - p.a0;
+  along -= 2 * PI * std::floor(along / (2 * PI));
+  if (along <= p.sweep) return std::fabs(std::hypot(x - p.cx, y - p.cy) - p.r);
+  const double e = p.a0 + p.sweep;
+  return std::min(std::hypot(x - p.cx - p.r * std::cos(p.a0), y - p.cy - p.r * std::sin(p.a0)),
+                  std::hypot(x - p.cx - p.r * std::cos(e), y - p.cy - p.r * std::sin(e)));
+}
+
+struct Outline {
+  std::vector<Piece> pieces;
+  std::vector<std::pair<double, double>> polygon;
+  double distance(double x, double y) const {
+    double d = 1e300;
+    for (const Piece& p : pieces) d = std::min(d, distanceTo(p, x, y));
+    return d;
+  }
+  bool inside(double x, double y) const {
+    bool in = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+      const auto [xi, yi] = polygon[i];
+      const auto [xj, yj] = polygon[j];
+      if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+    }
+    return in;
+  }
+};
+
+// Points along a line or an arc, at most `step` apart, the first left out.
+void along(const Piece& p, double step, std::vector<std::pair<double, double>>& out) {
+  const double length = p.arc ? p.r * p.sweep : std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+  const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
+  for (int k = 1; k <= n; ++k) {
+    const double t = static_cast<double>(k) / n;
+    if (!p.arc) {
+      out.push_back({p.x1 + t * (p.x2 - p.x1), p.y1 + t * (p.y2 - p.y1)});
+    } else {
+      const double a = p.a0 + t * p.sweep;
+      out.push_back({p.cx + p.r * std::cos(a), p.cy + p.r * std::sin(a)});
+    }
+  }
+}
+
+Piece pieceOf(const CadObject& o) {
+  Piece p;
+  p.arc = o.kind == KindArc;
+  p.x1 = o.x1, p.y1 = o.y1, p.x2 = o.x2, p.y2 = o.y2;
+  if (p.arc) {
+    // A rout element cut backward has its angles swapped.
+    const double b = std::min(o.beginangle, o.endangle), e = std::max(o.beginangle, o.endangle);
+    p.cx = o.x3, p.cy = o.y3, p.r = o.radius;
+    p.a0 = b / 3600.0 * PI / 180;
+    p.sweep = (e - b) / 3600.0 * PI / 180;
+  }
+  return p;
+}
+
+// ---- the drawing, the clicks and what they made
+
+struct Setting {
+  const char* name;
+  uint8_t coordinatesystem;
+  int32_t origin;
+};
+const Setting SETTINGS[] = {{"right-handed, origin bottom left (shipped)", 0, 1},
+                            {"left-handed, origin top left", 1, 0}};
+
+struct Drawing {
+  Outline outline;
+  int32_t count = 0;
+  int32_t cx = 0, cy = 0;        // the store point the view is centred on
+  double clickx = 0, clicky = 0;  // inside, beside the clicked edge (store)
+};
+
+class Bench {
+ public:
+  Bench(const Setting& s) {
+    x_.f.installfolder = defaultInstallFolder();
+    EXPECT_TRUE(x_.f.readconfigfunc());
+    x_.f.metricfunc();
+    x_.f.coordinatesystem = s.coordinatesystem;
+    x_.f.workspaceorigin = s.origin;
+    x_.f.drilldiameter = TOOL / 10;
+    x_.f.duplicate = 1;
+    x_.f.snapon = 0;
+    if (!Form_Pocket) Form_Pocket = new TForm_Pocket();
+    for (uint8_t* a : {selectedobj, offsetdoneobj}) std::fill_n(a, MAXOBJECTS, 0);
+  }
+  ~Bench() { Form_Pocket->PocketOp = -1; }
+  EngineFixture& x() { return x_; }
+
+  // The shape turned by `turn` degrees about its origin and moved to (px, py)
+  // in the user's frame (mm), drawn into the store through the settings'
+  // axes; the click `inset` mm inside the middle part of edge `side`.
+  Drawing draw(const Shape& s, double turn, double px, double py, double t, double inset) {
+    TForm_Quorvik& f = x_.f;
+    const double c = std::cos(turn * PI / 180), sn = std::sin(turn * PI / 180);
+    const auto store = [&](double ux, double uy, double& sx, double& sy) {
+      const double X = px + ux * c - uy * sn, Y = py + ux * sn + uy * c;
+      sx = f.usertoaxisxfunc(roundhalf(X * MM));
+      sy = f.usertoaxisyfunc(roundhalf(Y * MM));
+    };
+    // Mirrored axes turn the other way round in the store.
+    const bool mirrored = f.coordinatesystem == 0;
+    Drawing d;
+    const size_t n = s.edges.size();
+    for (size_t i = 0; i < n; ++i) {
+      const Edge& e = s.edges[i];
+      const Edge& next = s.edges[(i + 1) % n];
+      double ax, ay, bx, by;
+      store(e.x, e.y, ax, ay);
+      store(next.x, next.y, bx, by);
+      CadObject o;
+      const bool storeccw = e.ccw != mirrored;
+      if (!e.arc) {
+        const double l = std::hypot(bx - ax, by - ay), k = s.overshoot * MM / l;
+        const double ux = (bx - ax) * k, uy = (by - ay) * k;
+        o = makeLine(roundhalf(ax - ux), roundhalf(ay - uy), roundhalf(bx + ux), roundhalf(by + uy));
+      } else {
+        double ccx, ccy;
+        store(e.cx, e.cy, ccx, ccy);
+        const int32_t cxi = int32_t(ccx), cyi = int32_t(ccy);
+        const bool ccw = storeccw;
+        // Stored counter-clockwise: from the start for a counter-clockwise
+        // edge, from its end otherwise.
+        const double fx = ccw ? ax : bx, fy = ccw ? ay : by, tx = ccw ? bx : ax, ty = ccw ? by : ay;
+        double b = std::atan2(fy - cyi, fx - cxi) * 180 / PI, en = std::atan2(ty - cyi, tx - cxi) * 180 / PI;
+        if (b < 0) b += 360;
+        while (en <= b) en += 360;
+        const int32_t r = roundhalf((std::hypot(fx - cxi, fy - cyi) + std::hypot(tx - cxi, ty - cyi)) / 2);
+        o = makeArc(cxi, cyi, r, roundhalf(b * 3600), roundhalf(en * 3600));
+        o.x1 = int32_t(fx), o.y1 = int32_t(fy), o.x2 = int32_t(tx), o.y2 = int32_t(ty);
+      }
+      o.depth = 0.2;
+      x_.add(o);
+      const Piece p = pieceOf(o);
+      d.outline.pieces.push_back(p);
+      // The polygon runs round the outline in the order of the edges,
+      // through the corners where lines miss them, arcs in chords within a
+      // hundredth of a unit.
+      std::vector<std::pair<double, double>> pts{{bx, by}};
+      if (p.arc) pts.clear(), along(p, p.r * 2 * std::acos(1 - 0.01 / p.r), pts);
+      if (p.arc && !storeccw) {
+        pts.pop_back();
+        pts.insert(pts.begin(), {p.x1, p.y1});
+        std::reverse(pts.begin(), pts.end());
+      }
+      d.outline.polygon.insert(d.outline.polygon.end(), pts.begin(), pts.end());
+    }
+    d.count = f.objnum;
+    // The click: a point of the clicked edge moved inward until it lies
+    // `inset` from the outline.
+    const CadObject& o = objects[s.side];
+    const Piece& p = d.outline.pieces[s.side];
+    double mx, my;
+    if (!p.arc) {
+      mx = o.x1 + t * (o.x2 - o.x1), my = o.y1 + t * (o.y2 - o.y1);
+    } else {
+      const double a = p.a0 + t * p.sweep;
+      mx = p.cx + p.r * std::cos(a), my = p.cy + p.r * std::sin(a);
+    }
+    double nx = p.arc ? std::cos(p.a0 + t * p.sweep) : -(o.y2 - o.y1);
+    double ny = p.arc ? std::sin(p.a0 + t * p.sweep) : o.x2 - o.x1;
+    const double nl = std::hypot(nx, ny);
+    nx /= nl, ny /= nl;
+    if (!d.outline.inside(mx + nx * 20, my + ny * 20)) nx = -nx, ny = -ny;
+    d.clickx = mx + nx * inset * MM, d.clicky = my + ny * inset * MM;
+    d.cx = roundhalf(mx), d.cy = roundhalf(my);
+    // The view: a pixel a twentieth of a millimetre (an object is picked
+    // within ten), the clicked edge at
+    // (400, 300).
+    f.zoomfactor = conv.pixtomach / (0.05 * MM);
+    f.scrollx = f.scrolly = 0;
+    const engine::ViewPoint v = engine::machineToView({d.cx, d.cy});
+    f.originx = v.x - 400 / f.zoomfactor;
+    f.originy = v.y - 300 / f.zoomfactor;
+    return d;
+  }
+
+  void click(double sx, double sy) {
+    const engine::ScreenPoint s = engine::machineToScreen(x_.f, {roundhalf(sx), roundhalf(sy)});
+    x_.click(s.x, s.y);
+  }
+
+  // The contour pocket wizard armed as "Create" on the Contour sheet
+  // leaves it, without a pocket size.
+  void armPocket() {
+    x_.f.winchk = 0;
+    x_.f.AutoContOffsetClick();
+    Form_Pocket->PocketOp = 1;
+    Form_Pocket->contpockrngval = 0.0;
+  }
+  // The automatic offset with Select > Window.
+  void armWindow() {
+    x_.f.winchk = 1;
+    x_.f.AutoContOffsetClick();
+    Form_Pocket->PocketOp = -1;
+  }
+
+ private:
+  EngineFixture x_;
+};
+
+// How far inside the outline, at least, the path of a rout element runs
+// (negative: outside), sampled every two units. A path that keeps away
+// from the outline all along lies on the side of its first point.
+double nearest(const CadObject& e, const Outline& o) {
+  std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
+  along(pieceOf(e), 2.0, pts);
+  double m = 1e300;
+  for (const auto& [px, py] : pts) m = std::min(m, o.distance(px, py));
+  return o.inside(e.x1, e.y1) ? m : -m;
+}
+
+struct Case {
+  Shape shape;
+  double turn, px, py, t, inset;
+};
+
+std::string describe(const Case& c, const Setting& s) {
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "%s %.4f mm wide, turned %.1f deg, at (%.2f, %.2f) mm, clicked at %.2f of edge %d, %.3f mm in; %s",
+                c.shape.name.c_str(), c.shape.width, c.turn, c.px, c.py, c.t, c.shape.side, c.inset, s.name);
+  return text;
+}
+
+// The widths: listed ones about the tool's, and drawn ones from 0.3 to 2
+// tools.
+std::vector<double> widths(std::mt19937& rng, int drawn) {
+  std::vector<double> w{0.3 * TOOL, 2.5, 3.0, 3.1, 3.17, TOOL, 3.18, 3.3, 4.0, 2 * TOOL};
+  std::uniform_real_distribution<double> k(0.3, 2.0);
+  for (int i = 0; i < drawn; ++i) w.push_back(k(rng) * TOOL);
+  return w;
+}
+
+Shape drawnPast(Shape s, double by) {
+  s.name += by > 0 ? ", lines past the corners" : ", lines short of the corners";
+  s.overshoot = by;
+  return s;
+}
+
+std::vector<Case> cases(unsigned seed, int drawn) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> U(0, 1);
+  // Slots exactly the tool's width at angles where the ends' rounding
+  // leaves them a hair wider, and slots whose lines miss their corners.
+  std::vector<Case> out{{squareSlot(TOOL, 30), 135, 100, 100, 0.5, 0.2},
+                        {squareSlot(TOOL, 30), 200, 100, 100, 0.5, 0.2},
+                        {roundSlot(TOOL, 30), 77, 100, 100, 0.5, 0.2},
+                        {drawnPast(squareSlot(3.0, 30), 0.1), 0, 100, 100, 0.5, 0.2},
+                        {drawnPast(squareSlot(3.0, 30), -0.1), 30, 100, 100, 0.5, 0.2},
+                        {drawnPast(squareSlot(2.5, 20), 0.1), 60, 100, 100, 0.4, 0.2},
+                        {drawnPast(squareSlot(6.0, 20), -0.1), 60, 100, 100, 0.4, 0.2}};
+  for (const double w : widths(rng, drawn)) {
+    const auto place = [&](Shape s) {
+      // A quarter of the shapes square to the axes, the others at any angle.
+      const double turn = U(rng) < 0.25 ? 90.0 * std::floor(U(rng) * 4) : 360 * U(rng);
+      out.push_back({s, turn, 60 + 150 * U(rng), 60 + 100 * U(rng), 0.25 + 0.5 * U(rng),
+                     std::min(w / 4, 0.05 + 0.3 * U(rng))});
+    };
+    place(squareSlot(w, 6 + 24 * U(rng)));
+    place(roundSlot(w, 4 + 24 * U(rng)));
+    place(curvedSlot(w, 8 + 12 * U(rng), 40 + 120 * U(rng)));
+    place(neck(w, 10 + 4 * U(rng), 2 + 6 * U(rng)));
+    place(waist(w, 12 + 12 * U(rng), 10 + 4 * U(rng)));
+  }
+  return out;
+}
+
+bool toolWiderBox(const std::string& box, const char* start) {
+  return box.find(std::string("|") + start) != std::string::npos;
+}
+
+TEST(PocketFitProperties, ContourPocketIsRefusedOrKeepsTheToolRadiusAlongEveryPass) {
+  int refused = 0, cut = 0, unclosed = 0;
+  for (const Setting& s : SETTINGS) {
+    for (const Case& c : cases(75, 8)) {
+      const std::string what = describe(c, s);
+      SCOPED_TRACE(what);
+      Bench b(s);
+      const Drawing d = b.draw(c.shape, c.turn, c.px, c.py, c.t, c.inset);
+      b.armPocket();
+      b.click(d.clickx, d.clicky);
+      EngineFixture& x = b.x();
+      const std::vector<std::string> boxes = x.user->boxes();
+      const bool toolwider = boxes.size() == 1 && toolWiderBox(boxes[0], "The tool is wider than the pocket");
+      const bool narrow = c.shape.slot && c.shape.width <= TOOL;
+      const bool wide = !c.shape.slot || c.shape.width >= TOOL + 0.05;
+      if (toolwider) {
+        ++refused;
+        EXPECT_FALSE(wide) << "refused, though the tool fits";
+        EXPECT_EQ(x.f.objnum, d.count) << "refused, yet something was made";
+        EXPECT_EQ(x.f.tracecnt, 0) << "refused, yet something was routed";
+        continue;
+      }
+      EXPECT_FALSE(narrow) << "the tool does not fit, yet no box said so"
+                           << (boxes.empty() ? "" : ": the box said " + boxes.front());
+      // A pass the pocket cannot close is not cut, and a box says how much
+      // was cleared: the passes made must still keep their distance.
+      const bool uncut = boxes.size() == 1 && boxes[0].find("|The contour pocket ") != std::string::npos;
+      if (uncut) {
+        ++unclosed;
+      } else {
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        if (wide) {
+          EXPECT_GT(x.f.tracecnt, 0) << "nothing was cut, and no box said so";
+        }
+      }
+      if (x.f.tracecnt > 0) ++cut;
+      for (int32_t k = 0; k < x.f.tracecnt; ++k) {
+        const double m = nearest(routs[k], d.outline);
+        EXPECT_GE(m, RADIUS - SLACK) << "element " << k << " comes " << (RADIUS - m) / MM
+                                     << " mm nearer the outline than the tool radius";
+      }
+    }
+  }
+  std::printf("[ fit      ] contour pocket: %d refused, %d cut, %d with passes left unclosed\n", refused, cut,
+              unclosed);
+}
+
+TEST(PocketFitProperties, WindowOffsetInsideASlotTheToolDoesNotFitInMakesNothingAndCountsIt) {
+  int counted = 0, ringed = 0;
+  for (const Setting& s : SETTINGS) {
+    for (const Case& c : cases(76, 6)) {
+      // Whether lines that miss their corners close a contour is the
+      // contour finding's to say, not the fit's.
+      if (!c.shape.slot || c.shape.overshoot != 0) continue;
+      const std::string what = describe(c, s);
+      SCOPED_TRACE(what);
+      Bench b(s);
+      const Drawing d = b.draw(c.shape, c.turn, c.px, c.py, c.t, c.inset);
+      b.armWindow();
+      b.click(d.clickx, d.clicky);  // the side: inside the slot
+      b.click(d.cx - 80 * MM, d.cy - 80 * MM);
+      b.click(d.cx + 80 * MM, d.cy + 80 * MM);
+      EngineFixture& x = b.x();
+      const std::vector<std::string> boxes = x.user->boxes();
+      if (c.shape.width <= TOOL) {
+        ++counted;
+        EXPECT_EQ(x.f.objnum, d.count) << "a ring inside a slot narrower than the tool";
+        EXPECT_EQ(boxes.size(), 1u);
+        if (!boxes.empty()) {
+          EXPECT_TRUE(toolWiderBox(boxes[0], "The tool is wider than 1 of the closed contours")) << boxes[0];
+        }
+      } else if (c.shape.width >= TOOL + 0.05) {
+        ++ringed;
+        EXPECT_GT(x.f.objnum, d.count) << "no ring, though the tool fits";
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+      }
+    }
+  }
+  std::printf("[ fit      ] window offset: %d counted, %d ringed\n", counted, ringed);
+}
+
+}  // namespace pocket_fit_properties
