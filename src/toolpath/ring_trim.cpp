@@ -274,6 +274,18 @@ struct Stored : planecurves::Curve {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// An arc's box reaches from its ends out to every quarter point it passes.
+void boxArc(Stored& k) {
+  static constexpr double ux[4] = {1, 0, -1, 0}, uy[4] = {0, 1, 0, -1};
+  const double from = k.sw >= 0 ? k.a0 : k.a0 + k.sw, sweep = std::fabs(k.sw), quarter = PI / 2;
+  const int q0 = static_cast<int>(std::floor(from / quarter)) + 1;
+  for (int q = q0; q < q0 + 5 && q * quarter < from + sweep; ++q) {
+    const int m = (q % 4 + 4) % 4;
+    const double x = k.c.x + k.r * ux[m], y = k.c.y + k.r * uy[m];
+    k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y), k.x1 = std::max(k.x1, x), k.y1 = std::max(k.y1, y);
+  }
+}
+
 Stored storedOf(const CadObject& o) {
   Stored k;
   k.a = {static_cast<double>(o.x1), static_cast<double>(o.y1)};
@@ -286,8 +298,7 @@ Stored storedOf(const CadObject& o) {
     k.r = std::fabs(static_cast<double>(o.radius));
     k.a0 = o.beginangle / TOANGLE;
     k.sw = (static_cast<double>(o.endangle) - o.beginangle) / TOANGLE;
-    k.x0 = std::min(k.x0, k.c.x - k.r), k.y0 = std::min(k.y0, k.c.y - k.r);
-    k.x1 = std::max(k.x1, k.c.x + k.r), k.y1 = std::max(k.y1, k.c.y + k.r);
+    boxArc(k);
   }
   return k;
 }
@@ -303,8 +314,7 @@ Stored storedOf(const Element& e) {
     k.r = e.r;
     k.a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
     k.sw = e.turn * e.sweep;
-    k.x0 = std::min(k.x0, k.c.x - k.r), k.y0 = std::min(k.y0, k.c.y - k.r);
-    k.x1 = std::max(k.x1, k.c.x + k.r), k.y1 = std::max(k.y1, k.c.y + k.r);
+    boxArc(k);
   }
   return k;
 }
@@ -336,6 +346,17 @@ bool onOffset(const CadObject& o, const Curve& k) {
   return true;
 }
 
+// Whether the direction of q from an arc's centre lies within its sweep.
+bool withinArc(const Stored& K, Pt q) {
+  const Pt u = K.a - K.c, v = K.b - K.c, w = q - K.c;
+  const double way = K.sw >= 0 ? 1.0 : -1.0;
+  const double from = way * cross(u, w), to = way * cross(w, v);
+  if (std::fabs(K.sw) <= PI) return from >= 0 && to >= 0;
+  return from >= 0 || to >= 0;
+}
+
+double gapOf(Pt a, Pt b) { return std::sqrt(dot(a - b, a - b)); }
+
 // The point of a stored curve nearest q.
 Pt nearestOn(const Stored& K, Pt q) {
   if (!K.arc) {
@@ -343,22 +364,22 @@ Pt nearestOn(const Stored& K, Pt q) {
     const double l2 = dot(ab, ab);
     return K.a + (l2 > 0 ? std::clamp(dot(q - K.a, ab) / l2, 0.0, 1.0) : 0.0) * ab;
   }
-  const double d = dist(q, K.c);
-  if (d > 1e-9 && planecurves::arcShare(K, q, 0.0) <= 1.0) return K.c + (K.r / d) * (q - K.c);
-  return dist(q, K.a) <= dist(q, K.b) ? K.a : K.b;
+  const double d = gapOf(q, K.c);
+  if (d > 1e-9 && withinArc(K, q)) return K.c + (K.r / d) * (q - K.c);
+  return dot(q - K.a, q - K.a) <= dot(q - K.b, q - K.b) ? K.a : K.b;
 }
 
 // How near two stored curves that do not cross come to each other: at an
 // end of one, or where the line through a centre is square to both.
 double apartOf(const Stored& P, const Stored& F) {
-  double best = std::min({dist(P.a, nearestOn(F, P.a)), dist(P.b, nearestOn(F, P.b)), dist(F.a, nearestOn(P, F.a)),
-                          dist(F.b, nearestOn(P, F.b))});
+  double best = std::min({gapOf(P.a, nearestOn(F, P.a)), gapOf(P.b, nearestOn(F, P.b)), gapOf(F.a, nearestOn(P, F.a)),
+                          gapOf(F.b, nearestOn(P, F.b))});
   const auto onArc = [&](const Stored& K, Pt dir, const Stored& other) {
-    const double l = planecurves::len(dir);
+    const double l = std::sqrt(dot(dir, dir));
     if (!(l > 1e-9)) return;
     for (const double sgn : {1.0, -1.0}) {
       const Pt q = K.c + (sgn * K.r / l) * dir;
-      if (planecurves::arcShare(K, q, 0.0) <= 1.0) best = std::min(best, dist(q, nearestOn(other, q)));
+      if (withinArc(K, q)) best = std::min(best, gapOf(q, nearestOn(other, q)));
     }
   };
   if (P.arc && F.arc) {

@@ -1340,7 +1340,7 @@ TEST(ImportedJoints, WindowOffsetRingsHoldToTheToolOnRandomDrawings) {
   // written whole, clicked inside and outside the first contour, on the
   // shipped axes, on left-handed ones and with another origin.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
-  const int rounds = propertyRounds(3);
+  const int rounds = propertyRounds(8);
   constexpr int FAMILIES = 6;
   for (int family = 0; family < FAMILIES + (TWINS_AND_SPLITS ? 2 : 0); ++family)
     for (int round = 0; round < rounds; ++round)
