@@ -1301,10 +1301,13 @@ void expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes
       }
     without += ring[c].empty();
     // Every point of the region's boundary, away from the corners where
-    // the ring turns sharp, lies on a ring piece.
+    // the ring turns sharp, lies on a ring piece. The region is taken half
+    // the tolerance further in, so that a sliver the tool only just fits
+    // in (a slot within a few units of its width) counts for nothing.
     int uncovered = 0;
     std::pair<double, double> first{0, 0};
-    for (const auto& [x, y] : reachedBoundary(outline[c], d.inside[c], radius, 4)) {
+    const double margin = tolerance / 2;
+    for (const auto& [x, y] : reachedBoundary(outline[c], d.inside[c], radius, margin)) {
       if (nearestAtCorner(outline[c], x, y)) continue;
       // Where the outline turns back on itself at a cusp, the polygon
       // library may cut straight across the cusp: such points are no
@@ -1314,7 +1317,7 @@ void expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes
       if (fromOutline < radius) continue;
       double nearest = 1e18;
       for (const CadObject& o : all) nearest = std::min(nearest, distanceTo(o, x, y));
-      if (nearest > tolerance + 4 && uncovered++ == 0) first = {x, y};
+      if (nearest > tolerance + margin && uncovered++ == 0) first = {x, y};
     }
     EXPECT_EQ(uncovered, 0) << "points of the region's boundary away from every ring piece, the first at ("
                             << first.first << ", " << first.second << ")";
