@@ -581,7 +581,7 @@ std::vector<int> WindowOffset::offsetContour(const Contour& c, int side) {
 // closed ring keeps the radius: nothing is left of it.
 bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<int>& made) {
   const int32_t to = f_.objnum;
-  if (full_ || from > to) return true;
+  if (full_ || from >= to) return true;
   std::vector<CadObject> ring(objects + from, objects + to);
   const bool left = c.side > 0;  // the offsets lie on the left of the travel
   const ringtrim::Outcome outcome = ringtrim::trim(ring, made, c.loop, f_.drilldiameter * conv.cmtomach / 2.0, left);

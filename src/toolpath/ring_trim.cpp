@@ -406,8 +406,10 @@ bool graze(const Stored& K, const Stored& L, double t) {
 
 // Whether the ring as made keeps the radius from the contour all round:
 // one exact offset for every element, each joined to the next, crossing
-// neither one another nor the contour. Two pieces joined at a tangent
-// may graze each other within the rounding; that is no crossing.
+// neither one another nor the contour, and no piece nearer than the radius
+// (less half the drawing tolerance) to any element but its own. Two pieces
+// joined at a tangent may graze each other within the rounding; that is no
+// crossing.
 bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
            const std::vector<Curve>& offsets, double radius) {
   const size_t n = ring.size();
@@ -455,9 +457,7 @@ bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, 
     elements.meeting(P.x0 - keep, P.y0 - keep, P.x1 + keep, P.y1 + keep, [&](size_t k) {
       if (k != i && !near && apartOf(P, all[n + k]) < keep) near = true;
     });
-    if (near) {
-      return false;
-    }
+    if (near) return false;
   }
   return true;
 }
