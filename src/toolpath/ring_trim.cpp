@@ -731,23 +731,39 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
     seq.push_back(stretches[k].piece);
     for (const Piece& c : between[k]) seq.push_back(c);
   }
-  // A stretch its joints have turned round (a wall of a notch whose
-  // rounded corners meet before it) is no part of the ring: the pieces on
-  // either side meet where their curves cross.
-  for (size_t guard = 0; seq.size() > 2 && guard < 4 * seq.size();) {
-    size_t k = 0;
-    while (k < seq.size() && seq[k].s1 >= seq[k].s0 - ON / seq[k].curve->unit()) ++k;
-    if (k == seq.size()) break;
-    ++guard;
+  // Stretches their joints have turned round (the walls of a notch whose
+  // rounded corners meet before them) are no part of the ring: the pieces
+  // on either side meet where their curves cross.
+  const auto turned = [&](const Piece& p) { return p.s1 < p.s0 - ON / p.curve->unit(); };
+  const auto firstkept = std::find_if(seq.begin(), seq.end(), [&](const Piece& p) { return !turned(p); });
+  if (firstkept == seq.end()) return false;
+  std::rotate(seq.begin(), firstkept, seq.end());
+  for (size_t k = 1; k < seq.size();) {
+    if (!turned(seq[k])) {
+      ++k;
+      continue;
+    }
+    size_t e = k;
+    while (e < seq.size() && turned(seq[e])) ++e;
     const Pt at = seq[k].curve->at(seq[k].s0);
-    seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(k));
-    Piece& a = seq[(k + seq.size() - 1) % seq.size()];
+    seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(k), seq.begin() + static_cast<std::ptrdiff_t>(e));
+    Piece& a = seq[k - 1];
     Piece& b = seq[k % seq.size()];
-    const std::vector<Pt> m = a.curve->same(*b.curve) ? std::vector<Pt>{at} : meetings(*a.curve, *b.curve, JOINTGAP);
-    if (m.empty()) return false;
-    const Pt j = nearestTo(m, at);
-    a.s1 = a.curve->param(j, a.s1);
-    b.s0 = b.curve->param(j, b.s0);
+    std::vector<Pt> m = a.curve->same(*b.curve) ? std::vector<Pt>{at} : meetings(*a.curve, *b.curve, JOINTGAP);
+    // Of the points where they cross, the nearest one at which both keep
+    // the radius from the contour.
+    std::sort(m.begin(), m.end(), [&](Pt p, Pt q) { return dist(p, at) < dist(q, at); });
+    bool joined = false;
+    for (const Pt j : m) {
+      const double sa = a.curve->param(j, a.s1), sb = b.curve->param(j, b.s0);
+      if (sa < a.s0 || sb > b.s1 || !clear(near_, *a.curve, a.s0, sa, r_ - JOINTGAP / 2) ||
+          !clear(near_, *b.curve, sb, b.s1, r_ - JOINTGAP / 2))
+        continue;
+      a.s1 = sa, b.s0 = sb;
+      joined = true;
+      break;
+    }
+    if (!joined) return false;
   }
   for (Piece& p : seq) {
     if (p.s1 < p.s0 - ON / p.curve->unit()) return false;
