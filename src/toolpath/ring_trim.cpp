@@ -648,6 +648,16 @@ bool Remake::rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector
   return true;
 }
 
+// Whether the points of a gap, and the middles of the edges between them,
+// keep to two curves lengthened: they run on into each other at a tangent,
+// or at a corner too slight to round.
+bool grazes(const Curve& a, const Curve& b, const std::vector<Pt>& gap) {
+  const auto near = [&](Pt g) { return std::min(a.apart(g), b.apart(g)) <= JOINTGAP / 2; };
+  for (size_t i = 0; i < gap.size(); ++i)
+    if (!near(gap[i]) || (i + 1 < gap.size() && !near(0.5 * (gap[i] + gap[i + 1])))) return false;
+  return true;
+}
+
 bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
   const size_t n = v.size();
   if (n < 3) return true;
@@ -716,11 +726,7 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
       const Pt j = 0.5 * (a + b);
       s.piece.s1 = s.piece.curve->param(j, s.piece.s1);
       next.s0 = next.curve->param(j, next.s0);
-    } else if (std::all_of(s.gap.begin(), s.gap.end(), [&](Pt g) {
-                 return std::min(s.piece.curve->apart(g), next.curve->apart(g)) <= JOINTGAP / 2;
-               })) {
-      // The gap keeps to the two offsets, lengthened: they run on into each
-      // other at a tangent, or at a corner too slight to round.
+    } else if (grazes(*s.piece.curve, *next.curve, s.gap)) {
       direct(s.piece, next, s.gap[s.gap.size() / 2]);
     } else if (!sharp(s.piece, next) && !rounded(s.piece, next, s.gap, between[k])) {
       return false;
@@ -763,7 +769,19 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
       joined = true;
       break;
     }
-    if (!joined) return false;
+    if (!joined) {
+      // Where they do not meet so, a straight line across, when it keeps
+      // the radius from the contour.
+      const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
+      const double l = dist(from, to);
+      if (!(l > 1e-9)) continue;
+      Curve line;
+      line.exists = true;
+      line.a = from, line.d = (1 / l) * (to - from), line.length = l;
+      if (!clear(near_, line, 0, l, r_ - JOINTGAP / 2)) return false;
+      corners_.push_back(line);
+      seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l});
+    }
   }
   for (Piece& p : seq) {
     if (p.s1 < p.s0 - ON / p.curve->unit()) return false;
