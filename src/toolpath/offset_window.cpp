@@ -224,8 +224,8 @@ class WindowOffset {
   void shareMade();
   int sideOf(const Step& s, double px, double py) const;
   static Touch jointOf(const Step& a, const Step& b);
-  void offsetContour(const Contour& c, int side);
-  bool trimRing(const Contour& c, int32_t from);
+  std::vector<int> offsetContour(const Contour& c, int side);
+  bool trimRing(const Contour& c, int32_t from, const std::vector<int>& made);
   OffsetOutcome offsetOne(int32_t k);
 
   TForm_Quorvik& f_;
@@ -759,13 +759,15 @@ Touch WindowOffset::jointOf(const Step& a, const Step& b) {
 // Every piece of the contour offset to its side, each joined to the one
 // before at the joint the contour was followed through. The side point
 // handed to the offset engine lies beside the middle of the piece, where
-// no other end can mislead it.
-void WindowOffset::offsetContour(const Contour& c, int side) {
+// no other end can mislead it. Returns the steps that have an offset, in
+// the order their offsets were stored.
+std::vector<int> WindowOffset::offsetContour(const Contour& c, int side) {
   const double D = f_.drilldiameter * conv.cmtomach, r = D / 2.0;
   const Step* firstmade = nullptr;
   const Step* lastmade = nullptr;
+  std::vector<int> made;
   for (const Step& s : c.steps) {
-    if (full_) return;
+    if (full_) return made;
     const CadObject& o = objects[s.obj];
     const int way = s.reversed ? -1 : 1;
     if (o.kind == KindArc) {
@@ -789,18 +791,25 @@ void WindowOffset::offsetContour(const Contour& c, int side) {
     if (offsetOne(s.obj) == OffsetOutcome::Made) {
       if (!firstmade) firstmade = &s;
       lastmade = &s;
+      made.push_back(static_cast<int>(&s - c.steps.data()));
     }
   }
+  return made;
 }
 
-// The closed contour's ring, made from `from` on, cut where it crosses
-// itself and without the parts nearer the contour than the tool radius.
-// False when nothing of it is left.
-bool WindowOffset::trimRing(const Contour& c, int32_t from) {
+// The closed contour's ring, made from `from` on (`made`: the steps each
+// of its pieces offsets), held to the region the tool reaches on its side:
+// kept as made where it keeps the tool radius from the contour all round,
+// made again from the region's boundary where it does not. False when no
+// closed ring keeps the radius: nothing is left of it.
+bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<int>& made) {
   const int32_t to = f_.objnum;
   if (full_ || from >= to) return true;
   std::vector<CadObject> ring(objects + from, objects + to);
-  if (!ringtrim::trim(ring, c.loop, f_.drilldiameter * conv.cmtomach / 2.0)) return true;
+  const bool left = c.side > 0;  // the offsets lie on the left of the travel
+  const ringtrim::Outcome outcome = ringtrim::trim(ring, made, c.loop, f_.drilldiameter * conv.cmtomach / 2.0, left);
+  if (outcome == ringtrim::Outcome::Kept) return true;
+  if (outcome == ringtrim::Outcome::Nothing) ring.clear();
   const int32_t count = static_cast<int32_t>(ring.size());
   if (count > to - from && !roomFor(from, count, "objects")) {
     full_ = true;
@@ -959,8 +968,9 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
       continue;
     }
     const int32_t ringfrom = f_.objnum;
-    offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));
-    if (c->closed && !trimRing(*c, ringfrom)) noring(*c);
+    const std::vector<int> made =
+        offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));
+    if (c->closed && !trimRing(*c, ringfrom, made)) noring(*c);
   }
 
   if (anytemp_) {

@@ -1,37 +1,293 @@
-// Trimming a ring of offsets where it comes nearer its contour than the
-// tool radius.
+// Holding the ring of offsets round a closed contour to the region a round
+// tool reaches.
 #include "toolpath/ring_trim.h"
+
+#include <polyclipping/clipper.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <tuple>
-#include <utility>
+#include <deque>
+#include <limits>
 
 #include "app/numbers.h"
+#include "toolpath/joints.h"
 #include "toolpath/plane_curves.h"
 
 namespace ringtrim {
 
 namespace {
 
+using planecurves::cross;
+using planecurves::dist;
+using planecurves::dot;
 using planecurves::PI;
+using planecurves::Pt;
 using planecurves::TWOPI;
+using planecurves::wrap;
+using offsetting::JOINTGAP;
+using pocketloop::Element;
+
 // Angles are stored in 1/3600 degree.
 constexpr double TOANGLE = 180.0 * 3600.0 / PI;
+constexpr int32_t TURN = 1296000;
+// Polygon units per store unit, and how near its arc a chord keeps.
+constexpr double SCALE = 4.0;
+constexpr double SAGITTA = 0.25;
+// A point of the region's boundary this near an offset lies on it.
+constexpr double ON = 3.0;
+// Stored ends are rounded to whole units.
+constexpr double ROUNDING = 2.0;
+constexpr double HUGE_DISTANCE = std::numeric_limits<double>::max();
 
-using Pt = planecurves::Pt;
-using planecurves::Crossing;
-double gap(Pt a, Pt b) { return planecurves::dist(a, b); }
+// Boxes sorted by their left edges, with the farthest right edge so far,
+// to find the ones near a point quickly.
+class BoxIndex {
+ public:
+  struct Box {
+    double x0, y0, x1, y1;
+    size_t id;
+  };
+  explicit BoxIndex(std::vector<Box> boxes) : boxes_(std::move(boxes)) {
+    std::sort(boxes_.begin(), boxes_.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
+    reach_.resize(boxes_.size());
+    for (size_t i = 0; i < boxes_.size(); ++i) reach_[i] = std::max(i ? reach_[i - 1] : boxes_[i].x1, boxes_[i].x1);
+  }
+  // Calls f(id) for every box that meets the box [x0, x1] x [y0, y1].
+  template <class F>
+  void meeting(double x0, double y0, double x1, double y1, F f) const {
+    size_t i = std::upper_bound(boxes_.begin(), boxes_.end(), x1, [](double x, const Box& b) { return x < b.x0; }) -
+               boxes_.begin();
+    while (i-- > 0 && reach_[i] >= x0) {
+      const Box& b = boxes_[i];
+      if (b.x1 < x0 || b.y0 > y1 || b.y1 < y0) continue;
+      f(b.id);
+    }
+  }
+  // Calls f(id) for every box within `reach` of q.
+  template <class F>
+  void near(Pt q, double reach, F f) const {
+    size_t i = std::upper_bound(boxes_.begin(), boxes_.end(), q.x + reach,
+                                [](double x, const Box& b) { return x < b.x0; }) -
+               boxes_.begin();
+    while (i-- > 0 && reach_[i] >= q.x - reach) {
+      const Box& b = boxes_[i];
+      if (b.x1 < q.x - reach || b.y0 > q.y + reach || b.y1 < q.y - reach) continue;
+      f(b.id);
+    }
+  }
 
-// A stored ring piece as a curve: a point at share t of the way from its
-// first end (t = 0) to its second (t = 1).
-struct Curve : planecurves::Curve {
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // box
+ private:
+  std::vector<Box> boxes_;
+  std::vector<double> reach_;
 };
 
-Curve curveOf(const CadObject& o) {
+Pt startOf(const Element& e) { return {e.x1, e.y1}; }
+Pt endOf(const Element& e) { return {e.x2, e.y2}; }
+
+// The point of the element nearest q.
+Pt nearestOn(const Element& e, Pt q) {
+  const Pt a = startOf(e), b = endOf(e);
+  if (!e.arc) {
+    const Pt ab = b - a;
+    const double l2 = dot(ab, ab);
+    const double t = l2 > 0 ? std::clamp(dot(q - a, ab) / l2, 0.0, 1.0) : 0.0;
+    return a + t * ab;
+  }
+  const Pt c{e.cx, e.cy};
+  const double along = wrap(e.turn * (std::atan2(q.y - c.y, q.x - c.x) - std::atan2(a.y - c.y, a.x - c.x)));
+  const double d = dist(q, c);
+  if (along <= e.sweep && d > 1e-9) return c + (e.r / d) * (q - c);
+  return dist(q, a) <= dist(q, b) ? a : b;
+}
+
+// The contour, to measure from.
+class Contour {
+ public:
+  explicit Contour(const std::vector<Element>& els) : els_(els), index_(boxes(els)) {}
+  // The distance from q to the contour where it is below `reach`
+  // (HUGE_DISTANCE otherwise), and the contour's point there.
+  double nearest(Pt q, double reach, Pt* at = nullptr) const {
+    double best = HUGE_DISTANCE;
+    index_.near(q, reach, [&](size_t i) {
+      const Pt p = nearestOn(els_[i], q);
+      const double d = dist(p, q);
+      if (d < best) {
+        best = d;
+        if (at) *at = p;
+      }
+    });
+    return best < reach ? best : HUGE_DISTANCE;
+  }
+
+ private:
+  static std::vector<BoxIndex::Box> boxes(const std::vector<Element>& els) {
+    std::vector<BoxIndex::Box> out;
+    for (size_t i = 0; i < els.size(); ++i) {
+      const Element& e = els[i];
+      if (e.arc)
+        out.push_back({e.cx - e.r, e.cy - e.r, e.cx + e.r, e.cy + e.r, i});
+      else
+        out.push_back({std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2), i});
+    }
+    return out;
+  }
+  const std::vector<Element>& els_;
+  BoxIndex index_;
+};
+
+// A line or a circle's arc along which the ring runs, taken by a parameter
+// s: a line from a along the unit direction d, s its length so far; an arc
+// about c of radius R from the angle a0, turning the way `turn` says, s the
+// angle turned. `length` is where the stretch of the curve ends.
+struct Curve {
+  bool exists = false, arc = false;
+  Pt a{0, 0}, d{0, 0};
+  Pt c{0, 0};
+  double R = 0, a0 = 0;
+  int turn = 1;
+  double length = 0;
+  Pt at(double s) const {
+    if (!arc) return a + s * d;
+    const double w = a0 + turn * s;
+    return {c.x + R * std::cos(w), c.y + R * std::sin(w)};
+  }
+  // Store units in a step of the parameter.
+  double unit() const { return arc ? R : 1.0; }
+  // The parameter of the point of the curve, lengthened, nearest q; for an
+  // arc the turn nearest `hint`.
+  double param(Pt q, double hint) const {
+    if (!arc) return dot(q - a, d);
+    const double u = turn * (std::atan2(q.y - c.y, q.x - c.x) - a0);
+    return hint + std::remainder(u - hint, TWOPI);
+  }
+  // The distance from q to the stretch [0, length] lengthened by `ext`
+  // (store units) at both ends.
+  double distance(Pt q, double ext) const {
+    if (!arc) return dist(q, at(std::clamp(dot(q - a, d), -ext, length + ext)));
+    const double e = std::min(ext / R, (TWOPI - length) / 2);
+    const double u = wrap(turn * (std::atan2(q.y - c.y, q.x - c.x) - a0) + e);
+    if (u <= length + 2 * e) return std::fabs(dist(q, c) - R);
+    return std::min(dist(q, at(-e)), dist(q, at(length + e)));
+  }
+  // The distance from q to the curve lengthened without end.
+  double apart(Pt q) const { return arc ? std::fabs(dist(q, c) - R) : std::fabs(cross(d, q - a)); }
+  // Whether both run along one line or one circle.
+  bool same(const Curve& o) const {
+    if (arc != o.arc) return false;
+    if (arc) return dist(c, o.c) <= 0.5 && std::fabs(R - o.R) <= 0.5;
+    return std::fabs(cross(d, o.d)) < 1e-9 && std::fabs(cross(d, o.a - a)) <= ON;
+  }
+};
+
+Curve circleAbout(Pt c, double r, double a0, int turn) {
   Curve k;
+  k.exists = k.arc = true;
+  k.c = c, k.R = r, k.a0 = a0, k.turn = turn, k.length = TWOPI;
+  return k;
+}
+
+// The exact offset of a contour element at `r` on the left of its travel,
+// or on its right: none where an arc would shrink to nothing.
+Curve offsetOf(const Element& e, double r, bool left) {
+  Curve k;
+  const Pt a = startOf(e), b = endOf(e);
+  if (!e.arc) {
+    const double l = dist(a, b);
+    if (!(l > 1e-9)) return k;
+    k.d = (1 / l) * (b - a);
+    const Pt n = left ? Pt{-k.d.y, k.d.x} : Pt{k.d.y, -k.d.x};
+    k.a = a + r * n;
+    k.length = l;
+    k.exists = true;
+    return k;
+  }
+  if (!(e.sweep > 0)) return k;
+  const bool tocentre = (e.turn > 0) == left;
+  k.R = tocentre ? e.r - r : e.r + r;
+  if (k.R < 1) return k;
+  k.exists = k.arc = true;
+  k.c = {e.cx, e.cy};
+  k.turn = e.turn;
+  k.a0 = std::atan2(a.y - e.cy, a.x - e.cx);
+  k.length = e.sweep;
+  return k;
+}
+
+// Where two curves, lengthened (lines without end, arcs to their whole
+// circles), meet; where they pass within ON of touching, the point of
+// nearest approach.
+std::vector<Pt> meetings(const Curve& A, const Curve& B, double slack = ON) {
+  std::vector<Pt> out;
+  if (!A.arc && !B.arc) {
+    const double den = cross(A.d, B.d);
+    if (std::fabs(den) < 1e-12) return out;
+    out.push_back(A.a + (cross(B.a - A.a, B.d) / den) * A.d);
+    return out;
+  }
+  if (A.arc != B.arc) {
+    const Curve& L = A.arc ? B : A;
+    const Curve& C = A.arc ? A : B;
+    const Pt f = L.a + dot(C.c - L.a, L.d) * L.d;
+    const double h = dist(f, C.c);
+    if (h > C.R + slack) return out;
+    if (h >= C.R) {
+      out.push_back(f);
+      return out;
+    }
+    const double s = std::sqrt(C.R * C.R - h * h);
+    out.push_back(f + s * L.d);
+    out.push_back(f - s * L.d);
+    return out;
+  }
+  const Pt d = B.c - A.c;
+  const double dd = planecurves::len(d);
+  if (dd < 1e-9 || dd > A.R + B.R + slack || dd < std::fabs(A.R - B.R) - slack) return out;
+  const double m = (A.R * A.R - B.R * B.R + dd * dd) / (2 * dd);
+  const double h = std::sqrt(std::max(0.0, A.R * A.R - m * m));
+  const Pt e = (1 / dd) * d, across{-e.y, e.x};
+  out.push_back(A.c + m * e + h * across);
+  if (h > 0) out.push_back(A.c + m * e - h * across);
+  return out;
+}
+
+Pt nearestTo(const std::vector<Pt>& ps, Pt q) {
+  Pt best = ps.front();
+  for (const Pt p : ps)
+    if (dist(p, q) < dist(best, q)) best = p;
+  return best;
+}
+
+// Whether the curve from s0 to s1 keeps `limit` from the contour.
+bool clear(const Contour& contour, const Curve& k, double s0, double s1, double limit) {
+  const double length = std::fabs(s1 - s0) * k.unit();
+  const int steps = std::max(1, static_cast<int>(std::ceil(length / 4.0)));
+  for (int i = 0; i <= steps; ++i)
+    if (contour.nearest(k.at(s0 + (s1 - s0) * i / steps), limit) < limit) return false;
+  return true;
+}
+
+// ---- The ring as made ----
+
+// A stored piece as a plane curve, with its box.
+struct Stored : planecurves::Curve {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// An arc's box reaches from its ends out to every quarter point it passes.
+void boxArc(Stored& k) {
+  static constexpr double ux[4] = {1, 0, -1, 0}, uy[4] = {0, 1, 0, -1};
+  const double from = k.sw >= 0 ? k.a0 : k.a0 + k.sw, sweep = std::fabs(k.sw), quarter = PI / 2;
+  const int q0 = static_cast<int>(std::floor(from / quarter)) + 1;
+  for (int q = q0; q < q0 + 5 && q * quarter < from + sweep; ++q) {
+    const int m = (q % 4 + 4) % 4;
+    const double x = k.c.x + k.r * ux[m], y = k.c.y + k.r * uy[m];
+    k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y), k.x1 = std::max(k.x1, x), k.y1 = std::max(k.y1, y);
+  }
+}
+
+Stored storedOf(const CadObject& o) {
+  Stored k;
   k.a = {static_cast<double>(o.x1), static_cast<double>(o.y1)};
   k.b = {static_cast<double>(o.x2), static_cast<double>(o.y2)};
   k.x0 = std::min(k.a.x, k.b.x), k.y0 = std::min(k.a.y, k.b.y);
@@ -42,198 +298,628 @@ Curve curveOf(const CadObject& o) {
     k.r = std::fabs(static_cast<double>(o.radius));
     k.a0 = o.beginangle / TOANGLE;
     k.sw = (static_cast<double>(o.endangle) - o.beginangle) / TOANGLE;
-    // The box reaches out to every quarter point the arc passes.
-    static constexpr double ux[4] = {1, 0, -1, 0}, uy[4] = {0, 1, 0, -1};
-    const double quarter = PI / 2;
-    const int q0 = static_cast<int>(std::floor(k.a0 / quarter)) + 1;
-    for (int q = q0; q < q0 + 5 && q * quarter < k.a0 + k.sw; ++q) {
-      const int m = (q % 4 + 4) % 4;
-      const double x = k.c.x + k.r * ux[m], y = k.c.y + k.r * uy[m];
-      k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y), k.x1 = std::max(k.x1, x), k.y1 = std::max(k.y1, y);
-    }
+    boxArc(k);
   }
   return k;
 }
 
-bool sameEnd(Pt p, Pt q) { return p.x == q.x && p.y == q.y; }
-
-// Whether q lies at an end of the piece, within the rounding of the
-// stored ends: where the next piece is joined on, not a crossing.
-bool atEnd(const Curve& k, Pt q) { return planecurves::atEnd(k, q, 1.0); }
-
-// The contour's elements by the left edge of their boxes, with the farthest
-// right edge of those before, to find the ones near a point quickly.
-class Contour {
- public:
-  explicit Contour(const std::vector<pocketloop::Element>& els) : els_(els) {
-    for (size_t i = 0; i < els.size(); ++i) {
-      const pocketloop::Element& e = els[i];
-      Box b{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2), i};
-      if (e.arc) b = {std::min(b.x0, e.cx - e.r), std::min(b.y0, e.cy - e.r), std::max(b.x1, e.cx + e.r),
-                      std::max(b.y1, e.cy + e.r), i};
-      boxes_.push_back(b);
-    }
-    std::sort(boxes_.begin(), boxes_.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
-    reach_.resize(boxes_.size());
-    for (size_t i = 0; i < boxes_.size(); ++i) reach_[i] = std::max(i ? reach_[i - 1] : boxes_[i].x1, boxes_[i].x1);
+Stored storedOf(const Element& e) {
+  Stored k;
+  k.a = startOf(e), k.b = endOf(e);
+  k.x0 = std::min(k.a.x, k.b.x), k.y0 = std::min(k.a.y, k.b.y);
+  k.x1 = std::max(k.a.x, k.b.x), k.y1 = std::max(k.a.y, k.b.y);
+  if (e.arc) {
+    k.arc = true;
+    k.c = {e.cx, e.cy};
+    k.r = e.r;
+    k.a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+    k.sw = e.turn * e.sweep;
+    boxArc(k);
   }
-  // Whether an element lies nearer q than `limit`.
-  bool nearer(Pt q, double limit) const {
-    size_t i = std::upper_bound(boxes_.begin(), boxes_.end(), q.x + limit,
-                                [](double x, const Box& b) { return x < b.x0; }) -
-               boxes_.begin();
-    while (i-- > 0 && reach_[i] > q.x - limit) {
-      const Box& b = boxes_[i];
-      if (b.x1 <= q.x - limit || b.y0 >= q.y + limit || b.y1 <= q.y - limit) continue;
-      if (pocketloop::distanceTo(els_[b.element], q.x, q.y) < limit) return true;
-    }
-    return false;
-  }
+  return k;
+}
 
- private:
-  struct Box {
-    double x0, y0, x1, y1;
-    size_t element;
+// The travel ends of a stored piece offsetting the element.
+Pt travelStart(const CadObject& o, const Element& e) {
+  return e.backward ? Pt{double(o.x2), double(o.y2)} : Pt{double(o.x1), double(o.y1)};
+}
+Pt travelEnd(const CadObject& o, const Element& e) {
+  return e.backward ? Pt{double(o.x1), double(o.y1)} : Pt{double(o.x2), double(o.y2)};
+}
+
+// Whether the piece lies on the exact offset of its element, its arc
+// angles leading to its ends.
+bool onOffset(const CadObject& o, const Curve& k) {
+  if (!k.exists || (o.kind == KindArc) != k.arc) return false;
+  if (!k.arc) {
+    for (const Pt p : {Pt{double(o.x1), double(o.y1)}, Pt{double(o.x2), double(o.y2)}})
+      if (std::fabs(cross(k.d, p - k.a)) > ROUNDING) return false;
+    return true;
+  }
+  if (dist({double(o.x3), double(o.y3)}, k.c) > 0.5 || std::fabs(o.radius - k.R) > 1.0) return false;
+  if (!(o.endangle > o.beginangle) || o.endangle - o.beginangle > TURN) return false;
+  for (const bool second : {false, true}) {
+    const double w = (second ? o.endangle : o.beginangle) / TOANGLE;
+    const Pt p{o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w)};
+    if (dist(p, second ? Pt{double(o.x2), double(o.y2)} : Pt{double(o.x1), double(o.y1)}) > JOINTGAP / 2) return false;
+  }
+  return true;
+}
+
+// Whether the direction of q from an arc's centre lies within its sweep.
+bool withinArc(const Stored& K, Pt q) {
+  const Pt u = K.a - K.c, v = K.b - K.c, w = q - K.c;
+  const double way = K.sw >= 0 ? 1.0 : -1.0;
+  const double from = way * cross(u, w), to = way * cross(w, v);
+  if (std::fabs(K.sw) <= PI) return from >= 0 && to >= 0;
+  return from >= 0 || to >= 0;
+}
+
+double gapOf(Pt a, Pt b) { return std::sqrt(dot(a - b, a - b)); }
+
+// The point of a stored curve nearest q.
+Pt nearestOn(const Stored& K, Pt q) {
+  if (!K.arc) {
+    const Pt ab = K.b - K.a;
+    const double l2 = dot(ab, ab);
+    return K.a + (l2 > 0 ? std::clamp(dot(q - K.a, ab) / l2, 0.0, 1.0) : 0.0) * ab;
+  }
+  const double d = gapOf(q, K.c);
+  if (d > 1e-9 && withinArc(K, q)) return K.c + (K.r / d) * (q - K.c);
+  return dot(q - K.a, q - K.a) <= dot(q - K.b, q - K.b) ? K.a : K.b;
+}
+
+// How near two stored curves that do not cross come to each other: at an
+// end of one, or where the line through a centre is square to both.
+double apartOf(const Stored& P, const Stored& F) {
+  double best = std::min({gapOf(P.a, nearestOn(F, P.a)), gapOf(P.b, nearestOn(F, P.b)), gapOf(F.a, nearestOn(P, F.a)),
+                          gapOf(F.b, nearestOn(P, F.b))});
+  const auto onArc = [&](const Stored& K, Pt dir, const Stored& other) {
+    const double l = std::sqrt(dot(dir, dir));
+    if (!(l > 1e-9)) return;
+    for (const double sgn : {1.0, -1.0}) {
+      const Pt q = K.c + (sgn * K.r / l) * dir;
+      if (withinArc(K, q)) best = std::min(best, gapOf(q, nearestOn(other, q)));
+    }
   };
-  const std::vector<pocketloop::Element>& els_;
-  std::vector<Box> boxes_;
-  std::vector<double> reach_;
-};
+  if (P.arc && F.arc) {
+    onArc(P, F.c - P.c, F);
+    onArc(F, P.c - F.c, P);
+  } else if (P.arc != F.arc) {
+    const Stored& A = P.arc ? P : F;
+    const Stored& L = P.arc ? F : P;
+    onArc(A, nearestOn(L, A.c) - A.c, L);
+  }
+  return best;
+}
 
-// A stretch of one ring piece between two cuts.
-struct Stretch {
-  size_t piece;
-  double t0, t1;
-  Pt s, e;
-};
+// Whether K, crossing its neighbour L at the share t along K, only grazes
+// it: the two are joined at a tangent, and between the joint and the
+// crossing they lie within the rounding of each other.
+bool graze(const Stored& K, const Stored& L, double t) {
+  const double da = std::min(dist(K.a, L.a), dist(K.a, L.b)), db = std::min(dist(K.b, L.a), dist(K.b, L.b));
+  const Pt mid = pointAt(K, 0.5 * (t + (da <= db ? 0.0 : 1.0)));
+  const double apart = L.arc ? std::fabs(dist(mid, L.c) - L.r)
+                             : std::fabs(cross(L.b - L.a, mid - L.a)) / std::max(1e-9, dist(L.a, L.b));
+  return apart <= ROUNDING;
+}
 
-std::pair<int64_t, int64_t> grid(Pt p) { return {std::llround(p.x), std::llround(p.y)}; }
-
-}  // namespace
-
-bool trim(std::vector<CadObject>& ring, const std::vector<pocketloop::Element>& contour, double radius) {
+// Whether the ring as made keeps the radius from the contour all round:
+// one exact offset for every element, each joined to the next, crossing
+// neither one another nor the contour, and no piece nearer than the radius
+// (less half the drawing tolerance) to any element but its own. Two pieces
+// joined at a tangent may graze each other within the rounding; that is no
+// crossing.
+bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
+           const std::vector<Curve>& offsets, double radius) {
   const size_t n = ring.size();
-  if (n == 0 || contour.empty() || !(radius > 2)) return false;
-  std::vector<Curve> curves;
-  curves.reserve(n);
-  for (const CadObject& o : ring) curves.push_back(curveOf(o));
-
-  // Cut every piece where another crosses it. A ring that crosses itself
-  // nowhere runs a tool radius from its contour all round: each piece is
-  // the offset of its source, and a corner between two comes no nearer.
-  std::vector<size_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return curves[p].x0 < curves[q].x0; });
-  struct Cut {
-    size_t piece;
-    double t;
-    Pt p;
-  };
-  std::vector<Cut> cuts;
-  std::vector<Crossing> xs;
-  const double pad = 1.0;
-  for (size_t oi = 0; oi < n; ++oi) {
-    const Curve& A = curves[order[oi]];
-    for (size_t oj = oi + 1; oj < n; ++oj) {
-      const Curve& B = curves[order[oj]];
-      if (B.x0 > A.x1 + pad) break;
-      if (B.y0 > A.y1 + pad || B.y1 < A.y0 - pad) continue;
-      // Two lines joined end to end cross nowhere else.
-      if (!A.arc && !B.arc && (sameEnd(A.a, B.a) || sameEnd(A.a, B.b) || sameEnd(A.b, B.a) || sameEnd(A.b, B.b)))
-        continue;
-      crossings(A, B, xs, 1.0);
-      for (const Crossing& c : xs) {
-        if (c.ta > 1e-9 && c.ta < 1 - 1e-9 && !atEnd(A, c.p)) cuts.push_back({order[oi], c.ta, c.p});
-        if (c.tb > 1e-9 && c.tb < 1 - 1e-9 && !atEnd(B, c.p)) cuts.push_back({order[oj], c.tb, c.p});
+  if (n == 0 || n != contour.size() || element.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (element[i] != static_cast<int>(i) || !onOffset(ring[i], offsets[i])) return false;
+    const size_t j = (i + 1) % n;
+    if (dist(travelEnd(ring[i], contour[i]), travelStart(ring[j], contour[j])) > JOINTGAP) return false;
+  }
+  std::vector<Stored> all;
+  all.reserve(2 * n);
+  for (const CadObject& o : ring) all.push_back(storedOf(o));
+  for (const Element& e : contour) all.push_back(storedOf(e));
+  std::vector<size_t> order(all.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return all[p].x0 < all[q].x0; });
+  std::vector<planecurves::Crossing> xs;
+  for (size_t oi = 0; oi < order.size(); ++oi) {
+    const size_t p = order[oi];
+    const Stored& A = all[p];
+    for (size_t oj = oi + 1; oj < order.size(); ++oj) {
+      const size_t q = order[oj];
+      const Stored& B = all[q];
+      if (B.x0 > A.x1 + 1.0) break;
+      if (B.y0 > A.y1 + 1.0 || B.y1 < A.y0 - 1.0) continue;
+      if (p >= n && q >= n) continue;  // two elements of the contour
+      planecurves::crossings(A, B, xs, 1.0);
+      for (const planecurves::Crossing& x : xs) {
+        const size_t apart = std::max(p, q) - std::min(p, q);
+        if (p < n && q < n && (apart == 1 || apart == n - 1) && graze(A, B, x.ta)) continue;
+        return false;
       }
     }
   }
-  if (cuts.empty()) return false;
+  // Each piece keeps the radius from every element but its own (from which
+  // an exact offset keeps it, lengthened or not).
+  std::vector<BoxIndex::Box> boxes;
+  boxes.reserve(n);
+  for (size_t i = 0; i < n; ++i) boxes.push_back({all[n + i].x0, all[n + i].y0, all[n + i].x1, all[n + i].y1, i});
+  const BoxIndex elements(std::move(boxes));
+  const double keep = radius - JOINTGAP / 2;
   for (size_t i = 0; i < n; ++i) {
-    cuts.push_back({i, 0.0, curves[i].a});
-    cuts.push_back({i, 1.0, curves[i].b});
+    const Stored& P = all[i];
+    bool near = false;
+    elements.meeting(P.x0 - keep, P.y0 - keep, P.x1 + keep, P.y1 + keep, [&](size_t k) {
+      if (k != i && !near && apartOf(P, all[n + k]) < keep) near = true;
+    });
+    if (near) return false;
   }
-  std::sort(cuts.begin(), cuts.end(),
-            [](const Cut& p, const Cut& q) { return p.piece != q.piece ? p.piece < q.piece : p.t < q.t; });
+  return true;
+}
 
-  // Keep the stretches that lie a tool radius from the contour, give or
-  // take the rounding of the stored ends.
-  const Contour near(contour);
-  const double limit = radius - 2.0;
-  std::vector<Stretch> kept;
-  bool dropped = false;
-  for (size_t k = 0; k + 1 < cuts.size(); ++k) {
-    const Cut &from = cuts[k], &to = cuts[k + 1];
-    if (from.piece != to.piece || to.t - from.t <= 1e-12) continue;
-    if (near.nearer(pointAt(curves[from.piece], (from.t + to.t) * 0.5), limit)) {
-      dropped = true;
+// ---- The ring made again from the region ----
+
+// One piece of the new ring: a stretch [s0, s1] of a curve; `element` the
+// contour element it offsets, -1 for a rounded corner.
+struct Piece {
+  const Curve* curve;
+  int element;
+  double s0, s1;
+};
+
+class Remake {
+ public:
+  Remake(const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r, bool left)
+      : offsets_(offsets), near_(contour), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets)) {}
+  // The pieces of one loop of the region's boundary; false when they
+  // would not close.
+  bool loop(std::vector<Pt> v, std::vector<Piece>& out);
+
+ private:
+  static std::vector<BoxIndex::Box> boxes(const std::vector<Curve>& offsets) {
+    std::vector<BoxIndex::Box> out;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+      const Curve& k = offsets[i];
+      if (!k.exists) continue;
+      if (k.arc) {
+        out.push_back({k.c.x - k.R, k.c.y - k.R, k.c.x + k.R, k.c.y + k.R, i});
+      } else {
+        const Pt b = k.at(k.length);
+        out.push_back({std::min(k.a.x, b.x), std::min(k.a.y, b.y), std::max(k.a.x, b.x), std::max(k.a.y, b.y), i});
+      }
+    }
+    return out;
+  }
+  std::vector<int> labels(const std::vector<Pt>& v) const;
+  bool sharp(Piece& A, Piece& B) const;
+  bool rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners);
+  void direct(Piece& A, Piece& B, Pt v) const;
+
+  const std::vector<Curve>& offsets_;
+  Contour near_;
+  double r_;
+  int turn_;  // the way the region's rounded corners turn
+  BoxIndex index_;
+  std::deque<Curve> corners_;
+};
+
+// Each edge of the loop (v[i] to v[i + 1]) labelled with the offset it lies
+// on, -1 where it lies on none (a rounded corner).
+std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
+  const size_t n = v.size();
+  std::vector<int> out(n, -1);
+  int previous = -1;
+  for (size_t i = 0; i < n; ++i) {
+    const Pt p = v[i], q = v[(i + 1) % n], m = 0.5 * (p + q);
+    int best = -1;
+    double bestd = HUGE_DISTANCE;
+    bool keep = false;
+    index_.near(m, ON + r_ / 4, [&](size_t k) {
+      const Curve& c = offsets_[k];
+      // Where an offset runs on at a tangent into the next, one edge of the
+      // boundary may hold the end of one and the start of the other.
+      const double ext = r_ / 4;
+      // The ends may lie off by a joint of the drawing that misses by a
+      // few units.
+      const double dp = c.distance(p, ext), dq = c.distance(q, ext), d = c.distance(m, ext);
+      if (dp > JOINTGAP / 2 || dq > JOINTGAP / 2 || d > ON + (dp + dq) / 2) return;
+      if (static_cast<int>(k) == previous) keep = true;
+      if (d < bestd || (d == bestd && static_cast<int>(k) < best)) bestd = d, best = static_cast<int>(k);
+    });
+    out[i] = keep ? previous : best;
+    previous = out[i];
+  }
+  return out;
+}
+
+// Two stretches that meet at v: joined where their curves cross there.
+void Remake::direct(Piece& A, Piece& B, Pt v) const {
+  Pt j = v;
+  if (A.curve->same(*B.curve)) {
+    j = A.curve->at(A.curve->param(v, A.s1));
+  } else {
+    const std::vector<Pt> m = meetings(*A.curve, *B.curve);
+    if (!m.empty() && dist(nearestTo(m, v), v) <= r_ / 4) j = nearestTo(m, v);
+  }
+  A.s1 = A.curve->param(j, A.s1);
+  B.s0 = B.curve->param(j, B.s0);
+}
+
+// Two stretches parted by a rounded corner of the region: lengthened to a
+// sharp corner where they meet, when the lengthened parts keep the radius
+// from the contour.
+bool Remake::sharp(Piece& A, Piece& B) const {
+  const Curve &a = *A.curve, &b = *B.curve;
+  const double limit = 20 * r_;
+  std::vector<Pt> candidates;
+  if (a.same(b)) candidates.push_back(b.at(B.s0));
+  else candidates = meetings(a, b);
+  double best = HUGE_DISTANCE, sa = 0, sb = 0;
+  for (const Pt x : candidates) {
+    const double pa = a.param(x, A.s1), pb = b.param(x, B.s0);
+    const double ea = (pa - A.s1) * a.unit(), eb = (B.s0 - pb) * b.unit();
+    if (ea < -ON || eb < -ON || ea > limit || eb > limit) continue;
+    if ((a.arc && pa - A.s1 > PI / 2) || (b.arc && B.s0 - pb > PI / 2)) continue;
+    if (pa < A.s0 || pb > B.s1) continue;
+    if (ea + eb < best) best = ea + eb, sa = pa, sb = pb;
+  }
+  if (best == HUGE_DISTANCE) return false;
+  const double keep = r_ - JOINTGAP / 2;
+  if (!clear(near_, a, A.s1, sa, keep) || !clear(near_, b, sb, B.s0, keep)) return false;
+  A.s1 = sa, B.s0 = sb;
+  return true;
+}
+
+// Two stretches parted by a rounded corner of the region, joined by it:
+// arcs of the radius about the contour's corners the gap goes round.
+bool Remake::rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners) {
+  // The corners, in order: where the gap's points lie the radius from one
+  // point of the contour.
+  struct Group {
+    Pt centre;
+    size_t first, last;
+  };
+  std::vector<Group> groups;
+  for (size_t i = 0; i < gap.size(); ++i) {
+    Pt at{0, 0};
+    if (near_.nearest(gap[i], r_ + 4 * ON, &at) == HUGE_DISTANCE) return false;
+    if (!groups.empty() && dist(groups.back().centre, at) <= 2 * ON) {
+      groups.back().last = i;
       continue;
     }
-    kept.push_back({from.piece, from.t, to.t, from.p, to.p});
+    groups.push_back({at, i, i});
   }
-  if (!dropped) return false;
-
-  // Where two pieces run over each other (the offsets of a notch's sides
-  // that meet the offsets beside the notch), the ring takes the stretch
-  // once.
-  using Key = std::tuple<std::pair<int64_t, int64_t>, std::pair<int64_t, int64_t>, bool, int32_t, int32_t, int32_t>;
-  std::vector<std::pair<Key, size_t>> keys;
-  for (size_t j = 0; j < kept.size(); ++j) {
-    const Stretch& st = kept[j];
-    const CadObject& o = ring[st.piece];
-    const std::pair<int64_t, int64_t> from = grid(st.s), to = grid(st.e);
-    const bool arc = curves[st.piece].arc;
-    keys.push_back({Key{std::min(from, to), std::max(from, to), arc, arc ? o.x3 : 0, arc ? o.y3 : 0,
-                        arc ? o.radius : 0},
-                    j});
+  // The first and last points of the gap lie on the stretches: a group
+  // holding only one of them has no corner of its own.
+  if (groups.size() > 1 && groups.front().first == groups.front().last) groups.erase(groups.begin());
+  if (groups.size() > 1 && groups.back().first == groups.back().last) groups.pop_back();
+  if (groups.empty()) return false;
+  std::vector<Curve*> arcs;
+  for (const Group& g : groups) {
+    corners_.push_back(circleAbout(g.centre, r_, 0, turn_));
+    arcs.push_back(&corners_.back());
   }
-  std::sort(keys.begin(), keys.end());
-  std::vector<uint8_t> twice(kept.size(), 0);
-  for (size_t j = 1; j < keys.size(); ++j)
-    if (keys[j].first == keys[j - 1].first) twice[keys[j].second] = 1;
+  // Where each meets the next.
+  std::vector<Pt> joints;
+  {
+    const std::vector<Pt> m = meetings(*A.curve, *arcs.front(), JOINTGAP);
+    if (m.empty()) return false;
+    joints.push_back(nearestTo(m, gap.front()));
+  }
+  for (size_t k = 0; k + 1 < arcs.size(); ++k) {
+    const std::vector<Pt> m = meetings(*arcs[k], *arcs[k + 1], JOINTGAP);
+    if (m.empty()) return false;
+    joints.push_back(nearestTo(m, gap[groups[k].last]));
+  }
+  {
+    const std::vector<Pt> m = meetings(*arcs.back(), *B.curve, JOINTGAP);
+    if (m.empty()) return false;
+    joints.push_back(nearestTo(m, gap.back()));
+  }
+  A.s1 = A.curve->param(joints.front(), A.s1);
+  B.s0 = B.curve->param(joints.back(), B.s0);
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    Curve& c = *arcs[k];
+    const Pt p = joints[k], q = joints[k + 1];
+    c.a0 = std::atan2(p.y - c.c.y, p.x - c.c.x);
+    // The way round that passes the middle of the region's own rounding.
+    const Pt middle = gap[(groups[k].first + groups[k].last + 1) / 2];
+    const double ccw = wrap(std::atan2(q.y - c.c.y, q.x - c.c.x) - c.a0);
+    c.turn = 1;
+    const Pt viaccw = c.at(ccw / 2);
+    c.turn = -1;
+    const Pt viacw = c.at((TWOPI - ccw) / 2);
+    // The way round that keeps clear of the contour (the polygon library
+    // may cut straight through a cusp whose sides turn back on each
+    // other); where both do, the one the region's own rounding takes.
+    const double clearccw = std::min(near_.nearest(viaccw, r_), r_), clearcw = std::min(near_.nearest(viacw, r_), r_);
+    if (std::fabs(clearccw - clearcw) > ON) c.turn = clearccw > clearcw ? 1 : -1;
+    else c.turn = dist(viaccw, middle) <= dist(viacw, middle) ? 1 : -1;
+    double sweep = c.turn > 0 ? ccw : TWOPI - ccw;
+    if (sweep > TWOPI - 1e-6 || sweep < 1e-9) sweep = 0;
+    c.length = sweep;
+    corners.push_back({&c, -1, 0.0, sweep});
+  }
+  return true;
+}
 
-  // Stretches of one piece that follow each other become one again.
-  std::vector<Stretch> runs;
-  for (size_t j = 0; j < kept.size(); ++j) {
-    if (twice[j]) continue;
-    const Stretch& st = kept[j];
-    if (!runs.empty() && runs.back().piece == st.piece && runs.back().t1 == st.t0) {
-      runs.back().t1 = st.t1, runs.back().e = st.e;
+// Whether the points of a gap, and the middles of the edges between them,
+// keep to two curves lengthened: they run on into each other at a tangent,
+// or at a corner too slight to round.
+bool grazes(const Curve& a, const Curve& b, const std::vector<Pt>& gap) {
+  const auto near = [&](Pt g) { return std::min(a.apart(g), b.apart(g)) <= JOINTGAP / 2; };
+  for (size_t i = 0; i < gap.size(); ++i)
+    if (!near(gap[i]) || (i + 1 < gap.size() && !near(0.5 * (gap[i] + gap[i + 1])))) return false;
+  return true;
+}
+
+bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
+  const size_t n = v.size();
+  if (n < 3) return true;
+  std::vector<int> label = labels(v);
+  // The loop runs the way the offsets it lies on run.
+  double along = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (label[i] < 0) continue;
+    const Curve& k = offsets_[label[i]];
+    const Pt p = v[i], q = v[(i + 1) % n];
+    const double s = k.param(0.5 * (p + q), k.length / 2);
+    const Pt t = k.arc ? Pt{-std::sin(k.a0 + k.turn * s) * k.turn, std::cos(k.a0 + k.turn * s) * k.turn} : k.d;
+    along += dot(q - p, t);
+  }
+  if (along < 0) {
+    std::reverse(v.begin(), v.end());
+    label = labels(v);
+  }
+  size_t start = n;
+  for (size_t i = 0; i < n; ++i)
+    if (label[i] >= 0 && label[(i + n - 1) % n] != label[i]) {
+      start = i;
+      break;
+    }
+  if (start == n) {
+    // The whole loop on one offset: a whole circle's.
+    if (label[0] < 0) return false;
+    const Curve& k = offsets_[label[0]];
+    // A sliver along one line or arc, where two offsets run over each
+    // other (a slot just the tool's width): nothing to cut round.
+    if (!k.arc || k.length < TWOPI - 1e-6) return true;
+    out.push_back({&k, label[0], 0.0, TWOPI});
+    return true;
+  }
+  // Stretches in the loop's order, with the points of the gaps between.
+  struct Stretch {
+    Piece piece;
+    std::vector<Pt> gap;  // from the stretch's last point to the next one's first
+  };
+  std::vector<Stretch> stretches;
+  for (size_t k = 0; k < n;) {
+    const size_t i = (start + k) % n;
+    const int l = label[i];
+    size_t m = k;
+    while (m + 1 < n && label[(start + m + 1) % n] == l) ++m;
+    if (l >= 0) {
+      const Curve& c = offsets_[l];
+      const double s0 = c.param(v[i], c.length / 2), s1 = c.param(v[(start + m + 1) % n], c.length / 2);
+      stretches.push_back({{&c, l, s0, s1}, {v[(start + m + 1) % n]}});
+    } else if (!stretches.empty()) {
+      for (size_t g = k + 1; g <= m + 1; ++g) stretches.back().gap.push_back(v[(start + g) % n]);
+    }
+    k = m + 1;
+  }
+  const size_t count = stretches.size();
+  std::vector<std::vector<Piece>> between(count);
+  for (size_t k = 0; k < count; ++k) {
+    Stretch& s = stretches[k];
+    Piece& next = stretches[(k + 1) % count].piece;
+    if (count == 1) return false;
+    const Pt a = s.piece.curve->at(s.piece.s1), b = next.curve->at(next.s0);
+    if (s.gap.size() <= 1) {
+      direct(s.piece, next, s.gap.front());
+    } else if (dist(a, b) <= JOINTGAP) {
+      // Parted only by a joint of the drawing that misses by a few units.
+      const Pt j = 0.5 * (a + b);
+      s.piece.s1 = s.piece.curve->param(j, s.piece.s1);
+      next.s0 = next.curve->param(j, next.s0);
+    } else if (grazes(*s.piece.curve, *next.curve, s.gap)) {
+      direct(s.piece, next, s.gap[s.gap.size() / 2]);
+    } else if (!sharp(s.piece, next) && !rounded(s.piece, next, s.gap, between[k])) {
+      return false;
+    }
+  }
+  std::vector<Piece> seq;
+  for (size_t k = 0; k < count; ++k) {
+    seq.push_back(stretches[k].piece);
+    for (const Piece& c : between[k]) seq.push_back(c);
+  }
+  // Stretches their joints have turned round (the walls of a notch whose
+  // rounded corners meet before them) are no part of the ring: the pieces
+  // on either side meet where their curves cross.
+  const auto turned = [&](const Piece& p) { return p.s1 < p.s0 - ON / p.curve->unit(); };
+  const auto firstkept = std::find_if(seq.begin(), seq.end(), [&](const Piece& p) { return !turned(p); });
+  if (firstkept == seq.end()) return false;
+  std::rotate(seq.begin(), firstkept, seq.end());
+  for (size_t k = 1; k < seq.size();) {
+    if (!turned(seq[k])) {
+      ++k;
       continue;
     }
-    runs.push_back(st);
+    size_t e = k;
+    while (e < seq.size() && turned(seq[e])) ++e;
+    const Pt at = seq[k].curve->at(seq[k].s0);
+    seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(k), seq.begin() + static_cast<std::ptrdiff_t>(e));
+    Piece& a = seq[k - 1];
+    Piece& b = seq[k % seq.size()];
+    std::vector<Pt> m = a.curve->same(*b.curve) ? std::vector<Pt>{at} : meetings(*a.curve, *b.curve, JOINTGAP);
+    // Of the points where they cross, the nearest one at which both keep
+    // the radius from the contour.
+    std::sort(m.begin(), m.end(), [&](Pt p, Pt q) { return dist(p, at) < dist(q, at); });
+    bool joined = false;
+    for (const Pt j : m) {
+      const double sa = a.curve->param(j, a.s1), sb = b.curve->param(j, b.s0);
+      if (sa < a.s0 || sb > b.s1 || !clear(near_, *a.curve, a.s0, sa, r_ - JOINTGAP / 2) ||
+          !clear(near_, *b.curve, sb, b.s1, r_ - JOINTGAP / 2))
+        continue;
+      a.s1 = sa, b.s0 = sb;
+      joined = true;
+      break;
+    }
+    if (!joined) {
+      // Where they do not meet so, a straight line across, when it keeps
+      // the radius from the contour.
+      const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
+      const double l = dist(from, to);
+      if (!(l > 1e-9)) continue;
+      Curve line;
+      line.exists = true;
+      line.a = from, line.d = (1 / l) * (to - from), line.length = l;
+      if (!clear(near_, line, 0, l, r_ - JOINTGAP / 2)) return false;
+      corners_.push_back(line);
+      seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l});
+    }
   }
+  for (Piece& p : seq) {
+    if (p.s1 < p.s0 - ON / p.curve->unit()) return false;
+    p.s1 = std::max(p.s1, p.s0);
+    out.push_back(p);
+  }
+  return true;
+}
+
+// The stored record of a piece from a to b (the rounded ends it shares with
+// the pieces before and after).
+CadObject recordOf(const Piece& p, Pt a, Pt b, const Element* e, const CadObject& like) {
+  CadObject o = like;
+  const Curve& k = *p.curve;
+  const int32_t ax = roundhalf(a.x), ay = roundhalf(a.y), bx = roundhalf(b.x), by = roundhalf(b.y);
+  const bool backward = e && e->backward;
+  if (!k.arc) {
+    o.kind = KindLine;
+    o.x1 = backward ? bx : ax, o.y1 = backward ? by : ay;
+    o.x2 = backward ? ax : bx, o.y2 = backward ? ay : by;
+    o.attrnum = 0;
+    return o;
+  }
+  o.kind = KindArc;
+  if (!e) {
+    o.x3 = roundhalf(k.c.x), o.y3 = roundhalf(k.c.y);
+    o.attrnum = 0;
+  }
+  o.radius = roundhalf(k.R);
+  // Counter-clockwise from the begin angle to the end angle.
+  double w0 = k.a0 + k.turn * p.s0, w1 = k.a0 + k.turn * p.s1;
+  const bool ccw = k.turn > 0;
+  if (!ccw) std::swap(w0, w1);
+  const double sweep = std::fabs(p.s1 - p.s0);
+  w0 = wrap(w0);
+  o.beginangle = roundhalf(w0 * TOANGLE);
+  o.endangle = roundhalf((w0 + sweep) * TOANGLE);
+  o.x1 = ccw ? ax : bx, o.y1 = ccw ? ay : by;
+  o.x2 = ccw ? bx : ax, o.y2 = ccw ? by : ay;
+  return o;
+}
+
+}  // namespace
+
+Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
+             double radius, bool left) {
+  if (contour.empty() || !(radius > 2)) return Outcome::Kept;
+  std::vector<Curve> offsets;
+  offsets.reserve(contour.size());
+  for (const Element& e : contour) offsets.push_back(offsetOf(e, radius, left));
+  if (sound(ring, element, contour, offsets, radius)) return Outcome::Kept;
+
+  // The region the tool's centre reaches: the contour in fine chords,
+  // offset with rounded corners.
+  ClipperLib::Path polygon;
+  const auto add = [&](Pt p) {
+    const ClipperLib::IntPoint q(std::llround(p.x * SCALE), std::llround(p.y * SCALE));
+    if (polygon.empty() || polygon.back().X != q.X || polygon.back().Y != q.Y) polygon.push_back(q);
+  };
+  for (const Element& e : contour) {
+    add(startOf(e));
+    if (e.arc && e.r > SAGITTA) {
+      const double step = 2 * std::acos(1 - SAGITTA / e.r);
+      const int m = std::clamp(static_cast<int>(std::ceil(e.sweep / step)), 1, 100000);
+      const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+      for (int k = 1; k < m; ++k) {
+        const double w = a0 + e.turn * e.sweep * k / m;
+        add({e.cx + e.r * std::cos(w), e.cy + e.r * std::sin(w)});
+      }
+    }
+  }
+  ClipperLib::Paths region;
+  try {
+    ClipperLib::ClipperOffset co(2.0, SAGITTA * SCALE);
+    co.AddPath(polygon, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    const double area = ClipperLib::Area(polygon);
+    // Growing the polygon when the ring lies outside it, shrinking it when
+    // inside; the polygon's area is positive when it runs counter-clockwise.
+    const bool inward = (area > 0) == left;
+    co.Execute(region, (inward ? -radius : radius) * SCALE);
+  } catch (...) {
+    return Outcome::Nothing;
+  }
+
+  // Made again from the boundary of the region, loop by loop.
+  Remake remake(contour, offsets, radius, left);
+  std::vector<Piece> pieces;
+  std::vector<size_t> loopends;
+  for (const ClipperLib::Path& p : region) {
+    if (std::fabs(ClipperLib::Area(p)) / (SCALE * SCALE) < 4.0) continue;
+    std::vector<Pt> v;
+    for (const ClipperLib::IntPoint& q : p) v.push_back({q.X / SCALE, q.Y / SCALE});
+    if (!remake.loop(std::move(v), pieces)) return Outcome::Nothing;
+    loopends.push_back(pieces.size());
+  }
+  if (pieces.empty()) return Outcome::Nothing;
+
+  // Stored with the ends each shares with the next rounded once.
+  CadObject like = ring.empty() ? emptyobject : ring.front();
+  std::vector<const CadObject*> made(contour.size(), nullptr);
+  for (size_t i = 0; i < ring.size() && i < element.size(); ++i)
+    if (element[i] >= 0 && element[i] < static_cast<int>(contour.size())) made[element[i]] = &ring[i];
   std::vector<CadObject> out;
-  for (const Stretch& st : runs) {
-    CadObject o = ring[st.piece];
-    if (st.t0 > 0) o.x1 = roundhalf(st.s.x), o.y1 = roundhalf(st.s.y);
-    if (st.t1 < 1) o.x2 = roundhalf(st.e.x), o.y2 = roundhalf(st.e.y);
-    if (curves[st.piece].arc) {
-      const double b = ring[st.piece].beginangle, e = ring[st.piece].endangle;
-      if (st.t0 > 0) o.beginangle = roundhalf(b + (e - b) * st.t0);
-      if (st.t1 < 1) o.endangle = roundhalf(b + (e - b) * st.t1);
+  const Contour near(contour);
+  for (size_t l = 0, from = 0; l < loopends.size(); from = loopends[l++]) {
+    const size_t to = loopends[l];
+    // Each piece from its own start to its own end, except that a line
+    // shares its ends with the pieces it meets, so that an arc's angles
+    // always lead to its ends.
+    std::vector<Pt> starts, ends;
+    for (size_t i = from; i < to; ++i) {
+      starts.push_back(pieces[i].curve->at(pieces[i].s0));
+      ends.push_back(pieces[i].curve->at(pieces[i].s1));
     }
-    out.push_back(o);
-  }
-
-  // What is left closes: each end meets one other end.
-  const double meet = 2.0;
-  for (size_t i = 0; i < out.size(); ++i) {
-    const Pt ends[2] = {{static_cast<double>(out[i].x1), static_cast<double>(out[i].y1)},
-                        {static_cast<double>(out[i].x2), static_cast<double>(out[i].y2)}};
-    const bool whole = out[i].kind == KindArc && gap(ends[0], ends[1]) <= meet &&
-                       static_cast<double>(out[i].endangle) - out[i].beginangle > PI * TOANGLE;
-    for (const Pt p : ends) {
-      int meeting = whole ? 1 : 0;
-      for (size_t j = 0; j < out.size(); ++j)
-        if (j != i)
-          meeting += (gap(p, {static_cast<double>(out[j].x1), static_cast<double>(out[j].y1)}) <= meet) +
-                     (gap(p, {static_cast<double>(out[j].x2), static_cast<double>(out[j].y2)}) <= meet);
-      if (meeting != 1) return false;
+    const size_t m = to - from;
+    for (size_t i = 0; i < m; ++i) {
+      const size_t j = (i + 1) % m;
+      if (!pieces[from + j].curve->arc) starts[j] = ends[i];
+      else if (!pieces[from + i].curve->arc) ends[i] = starts[j];
+    }
+    for (size_t i = from; i < to; ++i) {
+      const Piece& p = pieces[i];
+      if (!clear(near, *p.curve, p.s0, p.s1, radius - JOINTGAP / 2)) return Outcome::Nothing;
+      // A stretch shorter than the rounding: its neighbours meet.
+      if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1) continue;
+      const Element* e = p.element >= 0 ? &contour[p.element] : nullptr;
+      const CadObject* engine = e ? made[p.element] : nullptr;
+      CadObject model = engine ? *engine : like;
+      if (e && e->arc && !(engine && engine->kind == KindArc)) {
+        model.x3 = roundhalf(e->cx), model.y3 = roundhalf(e->cy);
+        model.attrnum = 0;
+      }
+      if (!engine) model.diameter = like.diameter, model.depth = like.depth;
+      out.push_back(recordOf(p, starts[i - from], ends[i - from], e, model));
     }
   }
   ring = std::move(out);
-  return true;
+  return Outcome::Replaced;
 }
 
 }  // namespace ringtrim

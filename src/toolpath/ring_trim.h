@@ -1,14 +1,22 @@
 #pragma once
-// Trimming the ring of offsets round a closed contour so that no part of it
-// comes nearer the contour than the tool radius.
+// The ring of offsets round a closed contour, held to the region a round
+// tool of the given radius reaches.
 //
 // The offsets of the pieces, joined corner to corner, are the ring the tool
-// runs where it fits. Where a notch, a neck or a hole is narrower than the
-// tool, the offsets of pieces on either side of it cross before their
-// corner, and the ring runs on past the crossing into the material: there
-// the ring is cut at every crossing, and every part of it that lies nearer
-// the contour than the radius is dropped, which bridges the notch or parts
-// the ring at the neck.
+// runs where it fits. Where a notch, a neck, a slot or a hole is narrower
+// than the tool, or where two arcs meet at a cusp, the offsets of pieces on
+// either side cross before their corner, or find no corner at all, and the
+// ring would run on into the material or stay open. There the region the
+// tool's centre may reach (every point on the ring's side at the radius or
+// more from the contour) is the arbiter: it is worked out by an
+// established polygon-offsetting library from the contour cut into fine
+// chords, and the ring is made again of the stretches of the exact line
+// and arc offsets that lie on its boundary, in the boundary's order. Two
+// stretches that meet are joined where their offsets cross; two parted by a
+// rounded corner of the region are joined at a sharp corner, as the offset
+// engine joins them, wherever the lengthened offsets stay the radius from
+// the contour, and otherwise by the region's own rounding, an arc of the
+// radius about the contour's corner.
 #include <vector>
 
 #include "app/cadobject.h"
@@ -16,12 +24,18 @@
 
 namespace ringtrim {
 
-// The ring's lines and arcs (as stored: an arc runs counter-clockwise from
-// its begin angle to its end angle, from its first end to its second)
-// trimmed against the contour's elements at `radius`. True when parts were
-// dropped and what is left closes, end to end, into loops (none when
-// nothing is left): `ring` then holds it. False leaves `ring` as it was:
-// nothing lies nearer than the radius, or what is left would not close.
-bool trim(std::vector<CadObject>& ring, const std::vector<pocketloop::Element>& contour, double radius);
+enum class Outcome {
+  Kept,      // the ring as made keeps the radius from its contour all round
+  Replaced,  // `ring` holds the ring made again from the region
+  Nothing,   // the tool reaches nothing on that side, or no closed ring keeps the radius
+};
+
+// `ring`: the offsets as stored (an arc runs counter-clockwise from its
+// begin angle to its end angle, from its first end to its second), one for
+// each element of `contour` that has one, in the contour's order;
+// `element[i]` is the index in `contour` of the element ring[i] offsets.
+// `left`: the offsets lie on the left of the contour's travel.
+Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element,
+             const std::vector<pocketloop::Element>& contour, double radius, bool left);
 
 }  // namespace ringtrim

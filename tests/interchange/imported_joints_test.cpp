@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <random>
 #include <map>
@@ -21,6 +22,7 @@
 #include "interchange/dxf_import.h"
 #include "interchange/gcode_import.h"
 #include "support/fixtures.h"
+#include "toolpath/clipper_measure.h"
 
 namespace {
 
@@ -593,79 +595,6 @@ double nearestDistance(const CadObject& o, const std::vector<CadObject>& contour
 
 }  // namespace
 
-TEST(ImportedJoints, WindowOffsetRingsNeverEnterThePart) {
-  // Plates turned at any angle, written to 2 decimals, with a rectangular
-  // hole, a slot hole, a round hole and a D (two pieces whose ends the
-  // rounding parts), a part beside them, the pieces in any order, clicked
-  // outside the plate, on the shipped axes and on left-handed ones: every
-  // ring lies a tool radius or more from every contour, ends and corners
-  // included, and never in the material (inside the plate but in no hole,
-  // or inside the part).
-  std::mt19937 rng(64);
-  std::uniform_real_distribution<double> angle(0, 360), size(0, 1);
-  for (int round = 0; round < 24; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    const Shape w = twoDecimals(angle(rng));
-    const double W = 90 + 30 * size(rng), H = 60 + 20 * size(rng);
-    Drawing d{"plate",
-              {roundedRectangle("", 0, 0, W, H, 2 + 6 * size(rng), w),
-               rectangle("", 8, 8, 20 + 10 * size(rng), 15 + 10 * size(rng), 0, w),
-               slot("", 50, 10, 10 + 10 * size(rng), 4 + 3 * size(rng), w),
-               halfArcs("", 60, H - 15, 5 + 4 * size(rng), w),
-               rectangle("", W + 10 + 5 * size(rng), 0, 20 + 10 * size(rng), 20 + 10 * size(rng), 0, w),
-               letterD("", 20, 40, 5 + 2 * size(rng), w)},
-              {false, true, true, true, false, true},
-              {}};
-    int pieces = 0;
-    for (const Shape& c : d.contours) pieces += c.count;
-    for (int i = 0; i < pieces; ++i) d.order.push_back(i);
-    std::shuffle(d.order.begin() + 1, d.order.end(), rng);
-    for (const uint8_t axes : {0, 1}) {
-      SCOPED_TRACE("axes " + std::to_string(axes));
-      const Written wr = importDrawing(d, axes, axes ? 0 : 1);
-      TForm_Quorvik& f = *Form_Quorvik;
-      ASSERT_EQ(f.objnum, pieces);
-      f.drilldiameter = 1800 / conv.cmtomach;
-      f.duplicate = 1;
-      std::vector<std::vector<CadObject>> contour(d.contours.size());
-      for (int32_t i = 0; i < pieces; ++i) contour[wr.contourOf[i]].push_back(objects[i]);
-      const auto [cx, cy] = clickBeside(objects[wr.clicked], contour[0], false);
-      f.offsetobj = wr.clicked;
-      f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), pieces, 1);
-      ASSERT_GT(f.objnum, pieces);
-      for (int32_t k = pieces; k < f.objnum; ++k) {
-        const CadObject& o = objects[k];
-        for (const double t : {0.1, 0.5, 0.9}) {
-          CadObject part = o;  // the point a share t along the piece, as a piece's middle
-          if (o.kind == KindArc) {
-            const double a = o.beginangle + t * (double(o.endangle) - o.beginangle);
-            part.beginangle = part.endangle = static_cast<int32_t>(a);
-          } else {
-            part.x1 = part.x2 = static_cast<int32_t>(std::lround(o.x1 + t * (double(o.x2) - o.x1)));
-            part.y1 = part.y2 = static_cast<int32_t>(std::lround(o.y1 + t * (double(o.y2) - o.y1)));
-          }
-          const auto [px, py] = middleOf(part);
-          int around = 0;
-          for (const auto& c : contour) {
-            double dist = 1e18;
-            for (const CadObject& s : c) dist = std::min(dist, distanceTo(s, px, py));
-            EXPECT_GE(dist, 897) << "piece " << k - pieces;
-            around += enclosed(c, px, py);
-          }
-          // In the part: inside the plate and no hole, or inside the part.
-          const bool inplate = enclosed(contour[0], px, py);
-          const bool inmaterial = (inplate && around == 1) || enclosed(contour[4], px, py);
-          EXPECT_FALSE(inmaterial) << "piece " << k - pieces;
-        }
-        // Nowhere, ends and corners included, nearer than the tool radius
-        // less the drawing tolerance.
-        for (const auto& c : contour)
-          EXPECT_GE(nearestDistance(o, c), 900 - 0.005 * conv.cmtomach) << "piece " << k - pieces;
-      }
-    }
-  }
-}
-
 namespace {
 
 // A rectangle from its bottom left corner, clockwise: every line of
@@ -910,15 +839,16 @@ std::vector<TrimmedDrawing> drawingsNearerThanTheTool() {
   return rows;
 }
 
-// An arc's begin and end angles lead from its centre to its ends.
-void expectArcRunsAsStored(const CadObject& o) {
+// An arc's begin and end angles lead from its centre to its ends (within
+// `reach` units).
+void expectArcRunsAsStored(const CadObject& o, double reach = 2.0) {
   if (o.kind != KindArc) return;
   EXPECT_LT(o.beginangle, o.endangle);
   EXPECT_LE(o.endangle - o.beginangle, 360 * 3600);
   for (const bool second : {false, true}) {
     const double a = (second ? o.endangle : o.beginangle) / 3600.0 * PI / 180;
     const double x = o.x3 + o.radius * std::cos(a), y = o.y3 + o.radius * std::sin(a);
-    EXPECT_LE(std::hypot(x - (second ? o.x2 : o.x1), y - (second ? o.y2 : o.y1)), 2.0)
+    EXPECT_LE(std::hypot(x - (second ? o.x2 : o.x1), y - (second ? o.y2 : o.y1)), reach)
         << (second ? "end" : "begin") << " of an arc of radius " << o.radius;
   }
 }
@@ -1306,5 +1236,443 @@ TEST(ImportedJoints, WindowOffsetTakesNearTwinsAsOnePieceAndSharedPiecesForBothC
         f.UndoClkfunc();
         ASSERT_EQ(f.objnum, sources);
         for (int32_t i = 0; i < sources; ++i) EXPECT_TRUE(sameRecord(objects[i], source[i])) << "source " << i;
+      }
+}
+
+namespace {
+
+// ---- Random drawings from families of shapes ----
+// Each drawing is a set of outlines (closed contours, their pieces in
+// travel order) written to a file in any order, the first outline clicked
+// beside its first piece; `inside` says on which side of each outline its
+// ring must lie.
+
+struct Outlined {
+  std::string name;
+  std::vector<Shape> shapes;             // as written, each entity once
+  std::vector<std::vector<int>> outline;  // by outline: its pieces (numbered over the shapes in turn), in travel order
+  std::vector<bool> inside;
+};
+
+// Every shape one outline.
+Outlined outlinedShapes(std::string name, std::vector<Shape> shapes, std::vector<bool> inside) {
+  Outlined d{std::move(name), std::move(shapes), {}, std::move(inside)};
+  for (int base = 0; const Shape& s : d.shapes) {
+    d.outline.push_back({});
+    for (int k = 0; k < s.count; ++k) d.outline.back().push_back(base + k);
+    base += s.count;
+  }
+  return d;
+}
+
+double toolMm() { return unitsMm(1800); }
+
+// A width from 0.3 to 2 tools, exactly one tool one time in four.
+double toolTimes(std::mt19937& rng) {
+  if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) return toolMm();
+  return std::uniform_real_distribution<double>(0.3, 2.0)(rng) * toolMm();
+}
+double between(std::mt19937& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+
+// A B whose two bowls meet at a tangent at the waist.
+Shape tangentBowlsB(double r1, double r2, double w, Shape s) {
+  const double h = 2 * r1 + 2 * r2;
+  s.line(0, h, 0, 0);
+  s.line(0, 0, w, 0);
+  s.arc(w, r1, r1, -90, 90);
+  s.arc(w, 2 * r1 + r2, r2, -90, 90);
+  s.line(w, h, 0, h);
+  return s;
+}
+// A B whose waist is a V notch `mouth` wide and `depth` deep.
+Shape vNotchB(double mouth, double depth, Shape s) {
+  s.line(0, 40, 0, 0);
+  s.line(0, 0, 20, 0);
+  s.arc(20, 10 - mouth / 4, 10 - mouth / 4, -90, 90);
+  s.line(20, 20 - mouth / 2, 20 - depth, 20);
+  s.line(20 - depth, 20, 20, 20 + mouth / 2);
+  s.arc(20, 30 + mouth / 4, 10 - mouth / 4, -90, 90);
+  s.line(20, 40, 0, 40);
+  return s;
+}
+// An 8: two circles' arcs meeting at the waist, each the part of its circle
+// outside the other.
+Shape eight(double r1, double r2, double apart, Shape s) {
+  // The waist points, seen from the lower centre (0, 0) and the upper (0, apart).
+  const double y = (r1 * r1 - r2 * r2 + apart * apart) / (2 * apart), x = std::sqrt(r1 * r1 - y * y);
+  const double lower = std::atan2(y, x) * 180 / PI, upper = std::atan2(y - apart, x) * 180 / PI;
+  s.arc(0, 0, r1, std::fmod(360 + lower, 360), 180 - lower);
+  s.arc(0, apart, r2, std::fmod(360 + upper, 360), std::fmod(540 - upper, 360));
+  return s;
+}
+// A plate with notches in its top edge, each given by the points of its
+// outline from its right mouth corner to its left one: `notch(x, s)` draws
+// the notch whose right mouth corner is at x on the top edge and returns
+// its left mouth corner's x.
+template <class Notch>
+Shape notchedPlate(double w, double h, int count, Notch notch, Shape s) {
+  s.line(0, 0, w, 0);
+  s.line(w, 0, w, h);
+  double x = w - 8;
+  s.line(w, h, x, h);
+  for (int k = 0; k < count; ++k) {
+    const double left = notch(x, s);
+    x = left - (k + 1 < count ? 6 : 0);
+    if (k + 1 < count) s.line(left, h, x, h);
+  }
+  s.line(x, h, 0, h);
+  s.line(0, h, 0, 0);
+  return s;
+}
+
+Outlined familyDrawing(int family, std::mt19937& rng, bool in, const Shape& how) {
+  const double D = toolMm();
+  switch (family) {
+    case 0: {  // bowls meeting at a tangent
+      return outlinedShapes("B of tangent bowls",
+                            {tangentBowlsB(between(rng, 6, 12), between(rng, 6, 12), between(rng, 5, 20), how)}, {in});
+    }
+    case 1: {  // U notches (rounded ends, sides tangent) and V notches
+      const bool v = std::uniform_int_distribution<int>(0, 1)(rng);
+      const int count = std::uniform_int_distribution<int>(1, 3)(rng);
+      const double h = 30;
+      Shape plate = notchedPlate(70, h, count, [&](double x, Shape& s) {
+        const double m = toolTimes(rng), depth = between(rng, 3, 15);
+        if (v) {
+          s.line(x, h, x - m / 2, h - depth);
+          s.line(x - m / 2, h - depth, x - m, h);
+        } else {
+          s.line(x, h, x, h - depth + m / 2);
+          s.arc(x - m / 2, h - depth + m / 2, m / 2, 180, 360);
+          s.line(x - m, h - depth + m / 2, x - m, h);
+        }
+        return x - m;
+      }, how);
+      return outlinedShapes(v ? "plate with V notches" : "plate with U notches", {plate}, {in});
+    }
+    case 2: {  // square slots, and a bar pinched to a neck
+      if (std::uniform_int_distribution<int>(0, 1)(rng)) {
+        const double h = 25;
+        Shape plate = notchedPlate(60, h, std::uniform_int_distribution<int>(1, 3)(rng), [&](double x, Shape& s) {
+          const double m = toolTimes(rng), depth = between(rng, 4, 15);
+          s.line(x, h, x, h - depth);
+          s.line(x, h - depth, x - m, h - depth);
+          s.line(x - m, h - depth, x - m, h);
+          return x - m;
+        }, how);
+        return outlinedShapes("plate with slots", {plate}, {in});
+      }
+      const double neck = toolTimes(rng), h = 20, notch = between(rng, 1, 4), depth = (h - neck) / 2;
+      Shape s = how;
+      s.line(0, 0, 19, 0);
+      s.line(19, 0, 19, depth - notch / 2);
+      s.arc(19 + notch / 2, depth - notch / 2, notch / 2, 0, 180);
+      s.line(19 + notch, depth - notch / 2, 19 + notch, 0);
+      s.line(19 + notch, 0, 40, 0);
+      s.line(40, 0, 40, h);
+      s.line(40, h, 19 + notch, h);
+      s.line(19 + notch, h, 19 + notch, h - depth + notch / 2);
+      s.arc(19 + notch / 2, h - depth + notch / 2, notch / 2, 180, 360);
+      s.line(19, h - depth + notch / 2, 19, h);
+      s.line(19, h, 0, h);
+      s.line(0, h, 0, 0);
+      return outlinedShapes("bar with a neck", {s}, {in});
+    }
+    case 3: {  // a comb: slots and teeth 1 to 5 mm wide
+      const double h = 20;
+      const int count = std::uniform_int_distribution<int>(3, 6)(rng);
+      // Teeth and slots drawn as one run along the top.
+      Shape s = how;
+      double x = 90;
+      s.line(0, 0, 90, 0);
+      s.line(90, 0, 90, h);
+      for (int k = 0; k < count; ++k) {
+        const double tooth = between(rng, 1, 5), m = k == 0 && count > 4 ? D : between(rng, 1, 5);
+        const double depth = between(rng, 8, 14);
+        s.line(x, h, x - tooth, h);
+        x -= tooth;
+        s.line(x, h, x, h - depth);
+        s.line(x, h - depth, x - m, h - depth);
+        s.line(x - m, h - depth, x - m, h);
+        x -= m;
+      }
+      s.line(x, h, 0, h);
+      s.line(0, h, 0, 0);
+      return outlinedShapes("comb", {s}, {in});
+    }
+    case 4: {  // letters of lines and arcs
+      if (std::uniform_int_distribution<int>(0, 1)(rng))
+        return outlinedShapes("B with a V notch", {vNotchB(toolTimes(rng), between(rng, 4, 19), how)}, {in});
+      const double r1 = between(rng, 6, 10), r2 = between(rng, 5, 9);
+      return outlinedShapes("8 of two arcs", {eight(r1, r2, (r1 + r2) * between(rng, 0.8, 0.95), how)}, {in});
+    }
+    default: {  // a plate with holes narrower and wider than the tool
+      const double w = 110, hgt = 70;
+      std::vector<Shape> shapes = {roundedRectangle("", 0, 0, w, hgt, between(rng, 2, 8), how)};
+      for (int k = 0; k < 4; ++k) {
+        const double x = 15 + 25 * k, y = 20 + 30 * (k % 2), t = toolTimes(rng);
+        switch (k) {
+          case 0: shapes.push_back(halfArcs("", x, y, t / 2, how)); break;
+          case 1: shapes.push_back(slot("", x - 5, y - t / 2, 10, t / 2, how)); break;
+          case 2: shapes.push_back(rectangle("", x - t / 2, y - 6, t, 12, 0, how)); break;
+          default: shapes.push_back(letterD("", x - 3, y - 6, between(rng, 3, 6), how)); break;
+        }
+      }
+      std::vector<bool> inside(shapes.size(), !in);
+      inside[0] = in;
+      return outlinedShapes("plate with small holes", shapes, inside);
+    }
+  }
+}
+
+// Families whose contours are found and nested by the contour finding:
+// pieces drawn twice a few units apart, and rectangles split by lines.
+Outlined twinOrSplitDrawing(int family, std::mt19937& rng, bool in, const Shape& how) {
+  if (family == 0) {
+    // A plate with a hole, every piece drawn again 1 to 5 units off, the
+    // copy run the other way.
+    const double off = unitsMm(std::uniform_int_distribution<int>(1, 5)(rng)) *
+                       (std::uniform_int_distribution<int>(0, 1)(rng) ? 1 : -1);
+    Shape copy = how;
+    const Shape plate = rectangle("", 0, 0, 60, 40, 0, how), hole = rectangle("", 15, 10, 20, 15, 0, how);
+    copy = rectangleBackward(off, off, 60, 40, copy);
+    Outlined d = outlinedShapes("plate and hole drawn twice a few units off", {plate, hole, copy}, {in, !in, in});
+    d.outline.pop_back();
+    d.inside.pop_back();
+    return d;
+  }
+  // A rectangle split into a grid of cells by whole lines, its sides drawn
+  // in pieces between them.
+  const int cols = std::uniform_int_distribution<int>(2, 3)(rng), rows = std::uniform_int_distribution<int>(1, 2)(rng);
+  const double cw = between(rng, 10, 20), ch = between(rng, 10, 20);
+  Shape s = how;
+  std::map<std::pair<int, int>, int> hline, vline;  // by cell corner: the piece from it right, or up
+  for (int j = 0; j <= rows; ++j)
+    for (int i = 0; i < cols; ++i) hline[{i, j}] = s.count, s.line(i * cw, j * ch, (i + 1) * cw, j * ch);
+  for (int i = 0; i <= cols; ++i)
+    for (int j = 0; j < rows; ++j) vline[{i, j}] = s.count, s.line(i * cw, j * ch, i * cw, (j + 1) * ch);
+  Outlined d{"rectangle split into " + std::to_string(cols) + " by " + std::to_string(rows), {s}, {}, {}};
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < cols; ++i) {
+      d.outline.push_back({hline[{i, j}], vline[{i + 1, j}], hline[{i, j + 1}], vline[{i, j}]});
+      d.inside.push_back(in);
+    }
+  return d;
+}
+
+// The objects of each outline in travel order, each piece with the way it
+// is travelled (from its second end when `back`).
+struct Traveled {
+  CadObject o;
+  bool back;
+};
+std::vector<Traveled> traveled(const std::vector<CadObject>& pieces) {
+  std::vector<Traveled> out;
+  const auto end = [](const CadObject& o, bool second) {
+    return std::pair<double, double>(second ? o.x2 : o.x1, second ? o.y2 : o.y1);
+  };
+  const auto gap = [](std::pair<double, double> a, std::pair<double, double> b) {
+    return std::hypot(a.first - b.first, a.second - b.second);
+  };
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const CadObject& o = pieces[k];
+    bool back = false;
+    if (k == 0 && pieces.size() > 1) {
+      const CadObject& n = pieces[1];
+      back = std::min(gap(end(o, false), end(n, false)), gap(end(o, false), end(n, true))) <
+             std::min(gap(end(o, true), end(n, false)), gap(end(o, true), end(n, true)));
+    } else if (k > 0) {
+      const auto at = end(out.back().o, !out.back().back);
+      back = gap(end(o, true), at) < gap(end(o, false), at);
+    }
+    out.push_back({o, back});
+  }
+  return out;
+}
+
+// The outline in fine chords, as a polygon of the measuring library.
+ClipperLib::Path chorded(const std::vector<CadObject>& pieces) {
+  ClipperLib::Path p;
+  for (const auto& [o, back] : traveled(pieces)) {
+    if (o.kind != KindArc) {
+      p.push_back(back ? clippermeasure::ip(o.x2, o.y2) : clippermeasure::ip(o.x1, o.y1));
+      continue;
+    }
+    const double b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
+    const int steps = std::max(2, static_cast<int>((e - b) * o.radius / 20));
+    for (int k = 0; k < steps; ++k) {
+      const double a = back ? e - (e - b) * k / steps : b + (e - b) * k / steps;
+      p.push_back(clippermeasure::ip(o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)));
+    }
+  }
+  return p;
+}
+
+// Points along the boundary of the region the tool's centre reaches beside
+// the outline (on the side given), kept `margin` further from it, every 20
+// units; a region the tool does not fit in has none.
+std::vector<std::pair<double, double>> reachedBoundary(const std::vector<CadObject>& pieces, bool inside,
+                                                        double radius, double margin) {
+  using namespace clippermeasure;
+  ClipperOffset co(2.0, 0.25 * S);
+  co.AddPath(chorded(pieces), jtRound, etClosedPolygon);
+  Paths region;
+  co.Execute(region, (inside ? -1 : 1) * (radius + margin) * S);
+  std::vector<std::pair<double, double>> out;
+  for (const Path& loop : region)
+    for (size_t i = 0; i < loop.size(); ++i) {
+      const IntPoint a = loop[i], b = loop[(i + 1) % loop.size()];
+      const double l = std::hypot(double(b.X - a.X), double(b.Y - a.Y)) / S;
+      const int steps = std::max(1, static_cast<int>(l / 20));
+      for (int k = 0; k < steps; ++k)
+        out.push_back({(a.X + double(b.X - a.X) * k / steps) / S, (a.Y + double(b.Y - a.Y) * k / steps) / S});
+    }
+  return out;
+}
+
+// Whether the point of the outline nearest p is one of its corners (an
+// end of a piece): there the ring may turn a sharp corner beyond the
+// region's rounding.
+bool nearestAtCorner(const std::vector<CadObject>& pieces, double x, double y) {
+  double nearest = 1e18, corner = 1e18;
+  for (const CadObject& o : pieces) {
+    nearest = std::min(nearest, distanceTo(o, x, y));
+    corner = std::min({corner, std::hypot(x - o.x1, y - o.y1), std::hypot(x - o.x2, y - o.y2)});
+  }
+  return corner <= nearest + 1.0;
+}
+
+// Imports the drawing in a random order and offsets it from a click beside
+// the first outline's first piece; checks every ring piece along its whole
+// length against its own outline, that every ring closes, that the region
+// the tool reaches is covered by ring pieces, and that the contours left
+// without a ring are the ones counted.
+void expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes, int32_t origin) {
+  std::vector<const std::string*> items;
+  for (const Shape& s : d.shapes)
+    for (const std::string& item : s.items) items.push_back(&item);
+  std::vector<int> order(items.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::shuffle(order.begin(), order.end(), rng);
+  std::vector<int> objectOf(items.size());
+  Shape file{"file"};
+  for (size_t k = 0; k < order.size(); ++k) {
+    file.entities += *items[order[k]];
+    ++file.count;
+    objectOf[order[k]] = static_cast<int>(k);
+  }
+  importDxf(file, axes, origin);
+  TForm_Quorvik& f = *Form_Quorvik;
+  const int32_t sources = f.objnum;
+  ASSERT_EQ(sources, file.count);
+  for (int32_t i = 0; i < sources; ++i) selectedobj[i] = 1;
+  f.drilldiameter = 1800 / conv.cmtomach;
+  f.duplicate = 1;
+  const size_t count = d.outline.size();
+  std::vector<std::vector<CadObject>> outline(count);
+  for (size_t c = 0; c < count; ++c)
+    for (const int piece : d.outline[c]) outline[c].push_back(objects[objectOf[piece]]);
+  const int clicked = objectOf[d.outline[0][0]];
+  const auto [cx, cy] = clickBeside(objects[clicked], outline[0], d.inside[0]);
+  f.offsetobj = clicked;
+  const int32_t toowide =
+      f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
+
+  const double radius = 900, tolerance = 0.005 * conv.cmtomach;
+  std::vector<CadObject> all(objects + sources, objects + f.objnum);
+  std::vector<std::vector<CadObject>> ring(count);
+  for (size_t k = 0; k < all.size(); ++k) {
+    const CadObject& o = all[k];
+    const auto [mx, my] = middleOf(o);
+    std::vector<double> dist(count, 1e18);
+    for (size_t c = 0; c < count; ++c)
+      for (const CadObject& s : outline[c]) dist[c] = std::min(dist[c], distanceTo(s, mx, my));
+    const double nearest = *std::min_element(dist.begin(), dist.end());
+    size_t own = std::min_element(dist.begin(), dist.end()) - dist.begin();
+    for (size_t c = 0; c < count; ++c)
+      if (dist[c] < nearest + 3 && enclosed(outline[c], mx, my) == d.inside[c]) {
+        own = c;
+        break;
+      }
+    // No point of the piece, ends included, nearer its own contour than
+    // the tool radius.
+    EXPECT_GE(nearestDistance(o, outline[own]), radius - tolerance) << "piece " << k << " of contour " << own;
+    // Drawings written to 2 decimals leave the offset engine's joins at
+    // tangents a few units off the arc's angles.
+    expectArcRunsAsStored(o, tolerance / 2);
+    ring[own].push_back(o);
+  }
+  int without = 0;
+  for (size_t c = 0; c < count; ++c) {
+    SCOPED_TRACE("contour " + std::to_string(c));
+    // Closed: every end meets an end of another piece (a piece shorter
+    // than the gap, as the offset of a round end just wider than the tool,
+    // lies within it with both ends).
+    for (size_t i = 0; i < ring[c].size(); ++i)
+      for (const bool second : {false, true}) {
+        const double x = second ? ring[c][i].x2 : ring[c][i].x1, y = second ? ring[c][i].y2 : ring[c][i].y1;
+        double nearest = 1e18;
+        for (size_t j = 0; j < ring[c].size(); ++j)
+          if (j != i)
+            nearest = std::min({nearest, std::hypot(x - ring[c][j].x1, y - ring[c][j].y1),
+                                std::hypot(x - ring[c][j].x2, y - ring[c][j].y2)});
+        EXPECT_LE(nearest, tolerance) << "piece " << i << (second ? ", second end" : ", first end");
+      }
+    without += ring[c].empty();
+    // Every point of the region's boundary, away from the corners where
+    // the ring turns sharp, lies on a ring piece. The region is taken half
+    // the tolerance further in, so that a sliver the tool only just fits
+    // in (a slot within a few units of its width) counts for nothing.
+    int uncovered = 0;
+    std::pair<double, double> first{0, 0};
+    const double margin = tolerance / 2;
+    for (const auto& [x, y] : reachedBoundary(outline[c], d.inside[c], radius, margin)) {
+      if (nearestAtCorner(outline[c], x, y)) continue;
+      // Where the outline turns back on itself at a cusp, the polygon
+      // library may cut straight across the cusp: such points are no
+      // part of the region.
+      double fromOutline = 1e18;
+      for (const CadObject& o : outline[c]) fromOutline = std::min(fromOutline, distanceTo(o, x, y));
+      if (fromOutline < radius) continue;
+      double nearest = 1e18;
+      for (const CadObject& o : all) nearest = std::min(nearest, distanceTo(o, x, y));
+      if (nearest > tolerance + margin && uncovered++ == 0) first = {x, y};
+    }
+    EXPECT_EQ(uncovered, 0) << "points of the region's boundary away from every ring piece, the first at ("
+                            << first.first << ", " << first.second << ")";
+  }
+  EXPECT_EQ(toowide, without);
+}
+
+// Rounds of each family; more with QUORVIK_PROPERTY_ROUNDS set.
+int propertyRounds(int usual) {
+  const char* v = std::getenv("QUORVIK_PROPERTY_ROUNDS");
+  return v ? std::max(1, std::atoi(v)) : usual;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetRingsHoldToTheToolOnRandomDrawings) {
+  // Random drawings of every family, turned and written to 2 decimals or
+  // written whole, clicked inside and outside the first contour, on the
+  // shipped axes, on left-handed ones and with another origin.
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
+  const int rounds = propertyRounds(8);
+  // Six families of outlines, then pieces drawn twice a few units apart
+  // and rectangles split by lines.
+  constexpr int FAMILIES = 6;
+  for (int family = 0; family < FAMILIES + 2; ++family)
+    for (int round = 0; round < rounds; ++round)
+      for (const bool in : {false, true}) {
+        std::mt19937 rng(7500 + 1009 * family + 2 * round + in);
+        const bool written = round % 2 == 1;
+        Shape how;
+        if (written) how = twoDecimals(between(rng, 0, 360));
+        const Outlined d = family < FAMILIES ? familyDrawing(family, rng, in, how)
+                                             : twinOrSplitDrawing(family - FAMILIES, rng, in, how);
+        const auto& [axes, origin] = settings[(round + in) % 3];
+        SCOPED_TRACE(d.name + ", round " + std::to_string(round) + (in ? ", clicked inside" : ", clicked outside") +
+                     ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
+        expectRingsHeldToTheTool(d, rng, axes, origin);
       }
 }
