@@ -45,15 +45,27 @@ double area(const std::vector<V>& p) {
 
 }  // namespace
 
-double distanceTo(const Element& e, double x, double y) {
-  const V q{x, y};
+V nearestOn(const Element& e, V q) {
   const V a = startOf(e), b = endOf(e);
   if (!e.arc) {
     const V ab = b - a;
     const double l2 = dot(ab, ab);
     const double t = l2 > 0 ? std::clamp(dot(q - a, ab) / l2, 0.0, 1.0) : 0.0;
-    return dist(q, a + t * ab);
+    return a + t * ab;
   }
+  const V c{e.cx, e.cy};
+  const double along = wrap(e.turn * (std::atan2(q.y - c.y, q.x - c.x) - std::atan2(a.y - c.y, a.x - c.x)));
+  const double d = dist(q, c);
+  if (along <= e.sweep && d > 1e-9) return c + (e.r / d) * (q - c);
+  return dist(q, a) <= dist(q, b) ? a : b;
+}
+
+double distanceTo(const Element& e, double x, double y) {
+  const V q{x, y};
+  if (!e.arc) return dist(q, nearestOn(e, q));
+  // An arc's distance is taken from its radius directly: the same as to its
+  // nearest point, without making that point.
+  const V a = startOf(e), b = endOf(e);
   const double a0 = std::atan2(a.y - e.cy, a.x - e.cx);
   const double aq = std::atan2(q.y - e.cy, q.x - e.cx);
   const double along = wrap(e.turn * (aq - a0));

@@ -33,6 +33,9 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance);
 
 // The distance from (x, y) to the element.
 double distanceTo(const Element& e, double x, double y);
+// The point of the element nearest q (an arc's nearer end where q lies
+// beyond its sweep).
+planecurves::Pt nearestOn(const Element& e, planecurves::Pt q);
 
 // The loop as a polygon, arcs in steps of at most 5 degrees (within a
 // thousandth of their radius of it).

@@ -27,6 +27,7 @@ using planecurves::TWOPI;
 using planecurves::wrap;
 using offsetting::JOINTGAP;
 using pocketloop::Element;
+using pocketloop::nearestOn;
 
 // Angles are stored in 1/3600 degree.
 constexpr double TOANGLE = 180.0 * 3600.0 / PI;
@@ -84,22 +85,6 @@ class BoxIndex {
 
 Pt startOf(const Element& e) { return {e.x1, e.y1}; }
 Pt endOf(const Element& e) { return {e.x2, e.y2}; }
-
-// The point of the element nearest q.
-Pt nearestOn(const Element& e, Pt q) {
-  const Pt a = startOf(e), b = endOf(e);
-  if (!e.arc) {
-    const Pt ab = b - a;
-    const double l2 = dot(ab, ab);
-    const double t = l2 > 0 ? std::clamp(dot(q - a, ab) / l2, 0.0, 1.0) : 0.0;
-    return a + t * ab;
-  }
-  const Pt c{e.cx, e.cy};
-  const double along = wrap(e.turn * (std::atan2(q.y - c.y, q.x - c.x) - std::atan2(a.y - c.y, a.x - c.x)));
-  const double d = dist(q, c);
-  if (along <= e.sweep && d > 1e-9) return c + (e.r / d) * (q - c);
-  return dist(q, a) <= dist(q, b) ? a : b;
-}
 
 // The contour, to measure from.
 class Contour {
