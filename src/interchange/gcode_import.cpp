@@ -870,7 +870,7 @@ void GcodeReader::buildIndex() {
   };
   std::vector<Event> events;
   int32_t lineno = 0;
-  size_t linefirst = 0;
+  size_t linefirst = 0, lastlabel = 0;
   bool starts = true, text = false, seencode = false, closed = false;
   for (size_t i = 0; i < count; ++i) {
     const std::string& line = lines[i];
@@ -896,7 +896,7 @@ void GcodeReader::buildIndex() {
     else if (w_.okeyword == OBare)
       events.push_back({i, Numbered, oname_});
     if ((w_.subcall || w_.macrocall) && w_.p.kind == Number) events.push_back({i, Call, numberName(w_.p.v)});
-    if (w_.n.kind == Number) ix.labels.emplace(numberName(w_.n.v), linefirst);
+    if (w_.n.kind == Number && ix.labels.emplace(numberName(w_.n.v), linefirst).second) lastlabel = linefirst;
     if (w_.subend) ix.returns.push_back(i);
     if (w_.programend) events.push_back({i, End, std::string()});
     if (w_.cycle && w_.q.kind == Number) events.push_back({i, Call, numberName(w_.q.v), true});
@@ -925,7 +925,11 @@ void GcodeReader::buildIndex() {
   bool ended = false, bodyafterend = false, numberedafterend = false;
   for (const Event& e : events) {
     switch (e.kind) {
-      case End: ended = true; break;
+      case End:
+        // A numbered line after the end starts a body (M97's).
+        bodyafterend = bodyafterend || (!ended && !ix.labels.empty() && lastlabel > e.piece);
+        ended = true;
+        break;
       case Sub:
         subs.emplace_back(e.name, e.piece);
         bodyafterend = bodyafterend || ended;

@@ -205,6 +205,8 @@ TEST(GcodeImport, SummaryNamesTheMovesTheFullDrawingLeftOutAndAMissingDistanceMo
   for (int i = 0; i < MAXOBJECTS + 3; ++i) full += "G01 X1 Y0\n";
   full += "G01 Z-1\nG03 X0 Y0 I5 J0\nG02 X0 Y0 I-5 J0\n";
   const std::string comp = "G20\nG0 X1 Y1 Z0.1\nG1 Z-0.1\nG1 X2\n";  // no G90, no G91
+  // A few lines read again and again past the full drawing: each counts once.
+  const std::string repeated = "G91 G21\no1 repeat [200000]\nG1 X1 Y0\nG1 X0 Y1\no1 endrepeat\nG1 X1 Y0\n";
   struct {
     std::string program;
     int32_t objects;
@@ -225,6 +227,9 @@ TEST(GcodeImport, SummaryNamesTheMovesTheFullDrawingLeftOutAndAMissingDistanceMo
        "distancia (ni G90 ni G91): sus movimientos se leyeron como incrementales (G91)."},
       {"G90\n" + comp, 2, 0, "Lines read — linear moves: 1, plunges: 1 (2 objects)."},
       {"(no moves)\nM3 S1000\n", 0, 0, "The file holds nothing this program can read."},
+      {repeated, MAXOBJECTS, 0,
+       "Lines read — linear moves: 100000 (100000 objects).\nLines left out because the drawing is full (100000 "
+       "objects at most) — linear moves: 3."},
   };
   for (const auto& r : rows) {
     const GcodeImportOutcome out = interpret(r.program);
@@ -807,6 +812,54 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
   EXPECT_NE(summary[2].find("las llamadas desde la línea 6 no se siguieron."), std::string::npos);
 }
 
+// A file cut anywhere after its program's end line, where the bodies it
+// calls are written, imports the whole program or is refused as a whole
+// (the drawing is then left empty, for the command to keep the one before):
+// a cut never leaves a drawing that the program does not make.
+TEST(GcodeImport, AFileCutAmongTheBodiesAfterItsEndImportsWholeOrIsRefused) {
+  MachineKind milling(1, 0);
+  const struct {
+    const char* what;
+    std::string program;
+    const char* endline;  // the program's end line; the cuts fall after it
+  } programs[] = {
+      {"numbered programs, one calling the next",
+       "O0001\nG90 G21\nG0 X0 Y0\nM98 P1000\nG1 X0 Y20\nM30\nO1000\nG91 G1 X10 Y0\nM98 P2000\nG90\nM99\nO2000\n"
+       "G91 G1 X0 Y5\nG2 X5 Y0 I2.5 J0\nG90\nM99\n",
+       "M30\n"},
+      {"subroutines written after their calls",
+       "G90\no<edge> call\no<corner> call [2]\nG1 X0 Y0\nM2\no<edge> sub\nG1 X20 Y5\no<edge> endsub\n"
+       "o<corner> sub\nG91 G3 X5 Y5 I0 J5\nG90\no<corner> endsub\n",
+       "M2\n"},
+      {"a local body and a macro",
+       "O00001\nG90\nM97 P1000 L2\nG65 P9011 A1.\nG1 X0 Y0\nM30\nN1000 G91 G1 X10 Y0\nG90\nM99\nO9011\n"
+       "G1 X3 Y30\nM99\n",
+       "M30\n"},
+      {"a repeat inside a called body",
+       "G90\nM98 P20\nM30\nO20\no1 repeat [3]\nG91 G1 X4 Y1\no1 endrepeat\nG90\nM99\n", "M30\n"},
+  };
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.what);
+    const GcodeImportOutcome whole = readThrough(p.program);
+    ASSERT_EQ(whole.cutshortline + whole.novalueline + whole.missingcallline, 0);
+    const std::vector<std::string> want = everything();
+    ASSERT_FALSE(want.empty());
+    const size_t after = p.program.find(p.endline) + std::strlen(p.endline);
+    int refused = 0;
+    for (size_t cut = after + 1; cut < p.program.size(); ++cut) {
+      const GcodeImportOutcome out = readThrough(p.program.substr(0, cut));
+      if (out.cutshortline > 0 || out.novalueline > 0) {
+        ++refused;
+        EXPECT_EQ(Form_Quorvik->objnum, 0) << cut;
+        EXPECT_EQ(Form_Quorvik->tracecnt, 0) << cut;
+      } else {
+        EXPECT_EQ(everything(), want) << "cut after " << cut << " characters";
+      }
+    }
+    EXPECT_GT(refused, 0);
+  }
+}
+
 // A program whose calls explode, wider than deep (each of twenty bodies
 // calls the next twice): the reading stops following its calls at the
 // bound on the lines read, and the main program goes on.
@@ -828,15 +881,18 @@ TEST(GcodeImport, CallsWithoutEndStopAtTheBoundOnTheLinesRead) {
   EXPECT_EQ(objects[2].y2, 5669);
 }
 
-// A program of G00-G03 lines in the styles of real programs, and one that
-// calls subroutines, repeats and calls a numbered program, follow the path
+// A program of G00-G03 lines in the styles of real programs, one that
+// calls subroutines, repeats and calls a numbered program, and one that
+// moves by polar words in G90 and G91 (with a repeat of two and a half),
+// follow the path
 // LinuxCNC's interpreter moves (its output is kept beside the program). With
 // QUORVIK_RS274_PAIRS naming a folder of .ngc files and their .rs274
 // outputs, every pair there is compared (scripts/check-gcode-import).
 TEST(GcodeImport, ProgramsFollowTheInterpretersPath) {
   MachineKind milling(1, 0);
   std::vector<std::string> programs = {fixturePath("interchange/line-styles.ngc"),
-                                       fixturePath("interchange/calls.ngc")};
+                                       fixturePath("interchange/calls.ngc"),
+                                       fixturePath("interchange/polar.ngc")};
   if (const char* dir = std::getenv("QUORVIK_RS274_PAIRS")) {
     programs.clear();
     for (const auto& e : std::filesystem::directory_iterator(dir))
