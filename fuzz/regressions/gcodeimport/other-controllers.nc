@@ -1,3 +1,4 @@
+%
 O00001 (Haas and Fanuc calls: local bodies, macros, jumps)
 G90 G21 F100
 N10 M97 P10 L5
@@ -28,3 +29,4 @@ O1000
 G65 P9011
 M99
 N30 G1 X5 Y5
+%
