@@ -810,6 +810,12 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
   EXPECT_NE(summary[1].find("les appels à partir de la ligne 6 n'ont pas été suivis."), std::string::npos);
   EXPECT_NE(summary[2].find("\nDesde la línea 2, el recorrido"), std::string::npos);
   EXPECT_NE(summary[2].find("las llamadas desde la línea 6 no se siguieron."), std::string::npos);
+  // And the call to a body the file does not hold.
+  const GcodeImportOutcome missing = readThrough("G90\nG1 X10 Y0\nM98 P5000\nM30\n");
+  EXPECT_NE(gcodeImportSummary(missing, 1, 0).find("\nLine 3 calls a subroutine the file does not hold"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(missing, 1, 1).find("\nLa ligne 3 appelle un sous-programme"), std::string::npos);
+  EXPECT_NE(gcodeImportSummary(missing, 1, 2).find("\nLa línea 3 llama a un subprograma"), std::string::npos);
 }
 
 // A file cut anywhere after its program's end line, where the bodies it
