@@ -964,8 +964,9 @@ void GcodeReader::buildIndex() {
   if (ix.open) {
     for (const auto& sub : subs) ix.unclosed.insert(sub.first);
     if (numbered != NONE && numberedafterend) ix.unclosed.insert(numberedname);
-    const std::string& last = count > 0 ? lines.back() : std::string();
-    const bool endsinline = !endsLine(last) && last.find_first_not_of(" \t\r") != std::string::npos && !percentLine(last);
+    const std::string last = count > 0 ? lines.back() : std::string();
+    const bool endsinline =
+        !endsLine(last) && last.find_first_not_of(" \t\r") != std::string::npos && !percentLine(last);
     ix.bodiescut = !ix.unclosed.empty() || endsinline || bodyafterend;
   }
   // From the main program's calls to the calls of what they call.
