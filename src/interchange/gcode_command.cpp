@@ -92,7 +92,9 @@ void TForm_Quorvik::ImportGCode1Click(TComponent*) {
     // the word) or one cut short (the box names the line it ends in): the
     // drawing stays as it was, and there is nothing to report on or to move.
     std::string text;
-    if (out.cutshortline > 0) text = addedMessage(581, {std::to_string(out.cutshortline)});
+    if (out.cutshortline > 0 && out.cutshortcall > 0)
+      text = addedMessage(582, {std::to_string(out.cutshortline), std::to_string(out.cutshortcall)});
+    else if (out.cutshortline > 0) text = addedMessage(581, {std::to_string(out.cutshortline)});
     else if (out.novalueline > 0)
       text = addedMessage(573, {std::to_string(out.novalueline), std::string(1, out.novalueword)});
     else text = gcodeImportSummary(out, 0, languageselection);

@@ -207,11 +207,15 @@ struct LineWords {
   bool flowkeyword = false, loopopens = false, loopends = false;
   bool cycle = false;               // G70-G72, whose Q names a profile
   bool subcall = false;             // M98: a numbered program called (P) L times
+  bool localcall = false;           // M97: the lines from N(P) to M99 called L times
+  bool macrocall = false;           // G65: a numbered program called with arguments
   bool subend = false;              // M99: the end of a numbered program
   bool unknownargs = false;         // the O word's count or arguments hold parameters
   OKeyword okeyword = ONone;        // the line's O word, if any
   char novalue = 0;                 // the first word without its value
   Word p, l, q;                     // the P, L and Q words
+  Word n;                           // the line number
+  Word distance, angle;             // the polar words @ and ^
   double count = 0;                 // a repeat's count, written as a number
   float x = ABSENT, y = ABSENT, z = ABSENT, i = ABSENT, j = ABSENT, k = ABSENT;
 };
@@ -250,7 +254,23 @@ struct ProgramIndex {
   // The endrepeat line of each repeat line, and the endsub line of each sub
   // line, by piece.
   std::unordered_map<size_t, size_t> closing;
-  // The pieces already counted as left out: a line read again (in a body
+  // The first line numbered N (its first piece), by number: where the body
+  // of an M97 call starts. The M99 lines (pieces) in file order: the first
+  // after such a start ends its body.
+  std::unordered_map<std::string, size_t> labels;
+  std::vector<size_t> returns;
+  // The file has no closing % and was read whole: its end may have cut it.
+  bool open = false;
+  // The subroutines, and the numbered program after the program's end, that
+  // the file ends inside (no endsub or M99 before its end), by name.
+  std::unordered_set<std::string> unclosed;
+  // Where a body is missing, the file may have been cut before it: it ends
+  // inside a line or a body, or holds bodies after the program's end (the
+  // missing one would have come after them).
+  bool bodiescut = false;
+  int32_t lastline = 0;  // the file's last line
+  // The pieces already counted as left out (CountedLeftOut), or as left out
+  // because the drawing was full (CountedFull): a line read again (in a body
   // called or repeated) counts once.
   std::vector<uint8_t> counted;
   // The subroutines and numbered programs the program calls, or a called
@@ -267,7 +287,10 @@ struct Frame {
   int64_t callline;       // the line that called or repeated it
   bool comment, skipping;  // the caller's state, given back on return
   size_t skipend, blocks;
+  bool called;            // a called body (not the main program, not a repeat)
 };
+
+enum CountedAs : uint8_t { CountedLeftOut = 1, CountedFull = 2 };
 
 // The modal state of one program and the scan of its lines.
 class GcodeReader {
@@ -284,6 +307,16 @@ class GcodeReader {
   // A G90 or G91 was seen; a move was read (in the distance mode of then).
   bool distanceset_ = false, moves_ = false;
   bool fullrefused_ = false;  // the line's element found the drawing full
+  size_t piece_ = 0;          // the piece being read
+  // The end point of the last straight move before rounding (MachineUnit),
+  // and the position it was rounded to: a polar move goes on from the point
+  // the program gives, not from its rounding, while the tool stands there.
+  double exactx_ = 0, exacty_ = 0;
+  int32_t exactfromx_ = 0, exactfromy_ = 0;
+  bool exactset_ = false;
+  // The line's end point given by polar words, before rounding.
+  bool polar_ = false;
+  double polarex_ = 0, polarey_ = 0;
   FirstIndex firstindex_;
   // The name of the line's O word; the subroutines and numbered programs
   // (found when the program first names one); a definition being passed
@@ -317,9 +350,18 @@ class GcodeReader {
   void buildIndex();
   bool passOver(size_t piece);
   bool follow(size_t piece);
-  bool enter(size_t piece, size_t start, size_t end, int64_t times);
-  // Whether the piece is counted as left out now (not at an earlier reading).
-  bool firstCount(size_t piece) { return !index_ || !std::exchange(index_->counted[piece], uint8_t{1}); }
+  bool callBody(size_t piece, size_t start, size_t end, int64_t times);
+  bool missingBody(bool unclosed);
+  bool enter(size_t piece, size_t start, size_t end, int64_t times, bool called);
+  // Whether the piece is counted as left out (or as left out because the
+  // drawing was full) now, not at an earlier reading.
+  bool firstCount(size_t piece, CountedAs as = CountedLeftOut) {
+    if (!index_) return true;
+    uint8_t& c = index_->counted[piece];
+    if (c & as) return false;
+    c |= as;
+    return true;
+  }
   void unworked() {
     if (out_.unworkedline == 0) out_.unworkedline = line_;
   }
@@ -328,11 +370,12 @@ class GcodeReader {
   void refuseCutShort();
   ValueKind number(const std::string& line, size_t& p, double& v);
   void mapSlots();
-  int32_t convert(float v) const {
+  void polarEnd();
+  float unrounded(float v) const {
     const float cm = metric_ ? v * 0.1f : v * 2.54f;
-    const float mu = cm * MUPERCM;
-    return roundhalf(static_cast<double>(mu));
+    return cm * MUPERCM;
   }
+  int32_t convert(float v) const { return roundhalf(static_cast<double>(unrounded(v))); }
   int32_t motion();
   int32_t linearMove(bool rapid);
   int32_t arcMove(bool ccw);
@@ -430,6 +473,22 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       skipExpression(line, p);
       continue;
     }
+    if (c == '@' || c == '^') {
+      // A polar word: the distance (@) or the angle in degrees (^) of the
+      // end point, in place of X and Y.
+      ++p;
+      w_.words = true;
+      double v = 0;
+      const ValueKind value = number(line, p, v);
+      if (value == NoValue) {
+        if (!w_.novalue && !(p >= end && continues)) w_.novalue = c;
+      } else {
+        w_.movevalue = true;
+      }
+      Word& polar = c == '@' ? w_.distance : w_.angle;
+      if (!polar.seen) polar = {true, value, v}, w_.axis = true;
+      continue;
+    }
     const char letter = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     if (letter < 'A' || letter > 'Z') {
       ++p;
@@ -485,6 +544,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
     if (letter == 'M' && given) {
       if (v == 2 || v == 30) w_.programend = true;
       else if (v == 98) w_.subcall = true;
+      else if (v == 97) w_.localcall = true;
       else if (v == 99) w_.subend = true;
       else if (v == 117 || v == 118) {
         // A message: the rest of the line is its text.
@@ -505,7 +565,10 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       else if (code10 == 901) w_.setarcabs = 1;
       else if (code10 == 911) w_.setarcabs = 0;
       if (code10 >= 700 && code10 < 730) w_.cycle = true;
-      if (code10 == 0 || code10 == 10 || code10 == 20 || code10 == 30) {
+      if (code10 == 650) {
+        // A macro call: its letters are the macro's arguments, not a move.
+        w_.macrocall = w_.consumed = w_.othercode = true;
+      } else if (code10 == 0 || code10 == 10 || code10 == 20 || code10 == 30) {
         if (w_.motion < 0) w_.motion = code10 / 10;
       } else if (takesAxisWords(code10)) {
         w_.consumed = w_.othercode = true;
@@ -530,6 +593,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       case 'P': w_.p = {true, value, v}; break;
       case 'L': w_.l = {true, value, v}; break;
       case 'Q': w_.q = {true, value, v}; break;
+      case 'N': w_.n = {true, value, v}; break;
       default: break;  // line numbers, feed, speed, tool, A and the rest: not used
     }
   }
@@ -575,7 +639,7 @@ int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32
   }
   if (f->objnum >= MAXOBJECTS || f->tracecnt >= MAXOBJECTS) {
     out_.storefull = true;
-    ++out_.fullleft[obj.kind == KindLine ? 0 : obj.kind == KindPoint ? 1 : 2];
+    if (firstCount(piece_, CountedFull)) ++out_.fullleft[obj.kind == KindLine ? 0 : obj.kind == KindPoint ? 1 : 2];
     fullrefused_ = true;
     return MarkNothing;
   }
@@ -593,21 +657,73 @@ int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32
   return newmark;
 }
 
+// The end point of a move given by polar words, as LinuxCNC works it out:
+// in G90 the distance and angle from the origin (a word left out keeps the
+// current point's), in G91 the current point's distance and angle from the
+// origin with the words added. At the origin the angle is undefined: a G91
+// polar move, or a G90 one without its angle, goes nowhere. The point is
+// written into the plane's slots in the line's distance mode, as X and Y
+// would be, and kept unrounded for a straight move. X or Y beside polar
+// words stand as they are; a lathe has no polar words.
+void GcodeReader::polarEnd() {
+  polar_ = false;
+  if (!w_.distance.seen && !w_.angle.seen) return;
+  if (latheMachine() || present(sx_) || present(sy_)) return;
+  const double mu = (metric_ ? 0.1 : 2.54) * static_cast<double>(MUPERCM);
+  double x = x_, y = y_;
+  if (exactset_ && x_ == exactfromx_ && y_ == exactfromy_) x = exactx_, y = exacty_;
+  const bool origin = x == 0 && y == 0;
+  if (origin && (!absolute_ || !w_.angle.seen)) return;
+  const double r0 = std::hypot(x, y), a0 = origin ? 0 : std::atan2(y, x) * (180 / M_PI);
+  const double d = w_.distance.seen ? w_.distance.v * mu : 0, a = w_.angle.seen ? w_.angle.v : 0;
+  double r = r0 + d, deg = a0 + a;
+  if (absolute_) {
+    r = w_.distance.seen ? d : r0;
+    deg = w_.angle.seen ? a : a0;
+  }
+  const double rad = deg * (M_PI / 180);
+  polarex_ = r * std::cos(rad), polarey_ = r * std::sin(rad);
+  if (!std::isfinite(polarex_) || !std::isfinite(polarey_)) return;
+  polar_ = true;
+  auto slot = [&](double to, int32_t here) {
+    const double v = (absolute_ ? to : to - here) / mu;
+    return std::fabs(v) < 1e30 ? static_cast<float>(v) : (v > 0 ? 1e30f : -1e30f);
+  };
+  sx_ = slot(polarex_, x_);
+  sy_ = slot(polarey_, y_);
+}
+
 int32_t GcodeReader::linearMove(bool rapid) {
   if (!present(sx_) && !present(sy_) && !present(sz_)) return MarkNothing;
-  // Converted values of 999999 or more count as absent from here on.
+  // Converted values of 999999 or more count as absent from here on; a
+  // polar end point is placed as it is, within the coordinates' range.
   int32_t cx = 0, cy = 0, cz = 0;
-  const bool hx = present(sx_) && (cx = convert(sx_)) < 999999;
-  const bool hy = present(sy_) && (cy = convert(sy_)) < 999999;
+  bool hx = false, hy = false;
+  if (polar_) {
+    hx = std::fabs(polarex_) < 2147483647.0, hy = std::fabs(polarey_) < 2147483647.0;
+    cx = roundhalf(polarex_), cy = roundhalf(polarey_);
+  } else {
+    hx = present(sx_) && (cx = convert(sx_)) < 999999;
+    hy = present(sy_) && (cy = convert(sy_)) < 999999;
+  }
   const bool hz = present(sz_) && (cz = convert(sz_)) < 999999;
   if (!hx && !hy && !hz) return MarkNothing;
   const int32_t bx = x_, by = y_;
-  auto move = [&](bool has, int32_t v, int32_t& pos) {
-    if (has) pos = absolute_ ? v : addSaturated(pos, v);
+  double ex = x_, ey = y_;
+  if (exactset_ && x_ == exactfromx_ && y_ == exactfromy_) ex = exactx_, ey = exacty_;
+  auto move = [&](bool has, int32_t v, int32_t& pos, bool absolute) {
+    if (has) pos = absolute ? v : addSaturated(pos, v);
   };
-  move(hx, cx, x_);
-  move(hy, cy, y_);
-  move(hz, cz, z_);
+  move(hx, cx, x_, absolute_ || polar_);
+  move(hy, cy, y_, absolute_ || polar_);
+  move(hz, cz, z_, absolute_);
+  if (polar_) {
+    ex = hx ? polarex_ : ex, ey = hy ? polarey_ : ey;
+  } else {
+    if (hx) ex = absolute_ ? unrounded(sx_) : ex + unrounded(sx_);
+    if (hy) ey = absolute_ ? unrounded(sy_) : ey + unrounded(sy_);
+  }
+  exactx_ = ex, exacty_ = ey, exactfromx_ = x_, exactfromy_ = y_, exactset_ = true;
   moves_ = true;
   CadObject o = emptyobject;
   auto pointHere = [&]() {
@@ -649,10 +765,6 @@ int32_t GcodeReader::arcMove(bool ccw) {
   // As on a controller: the centre is given by I or J, a missing one is 0;
   // a missing X or Y ends the arc where that coordinate already is.
   if (!present(si_) && !present(sj_)) return MarkNothing;
-  auto unrounded = [&](float v) {
-    const float cm = metric_ ? v * 0.1f : v * 2.54f;
-    return cm * MUPERCM;
-  };
   // The end point and the centre relative to the start.
   auto relative = [&](float slot, bool absolute, int32_t here) {
     if (!present(slot)) return 0.0f;
@@ -749,7 +861,7 @@ void GcodeReader::buildIndex() {
   const LineWords words = w_;
   const std::string oname = oname_;
   comment_ = false;
-  enum Kind { Sub, EndSub, Repeat, EndRepeat, Numbered, NumberedEnd, Call };
+  enum Kind { Sub, EndSub, Repeat, EndRepeat, Numbered, NumberedEnd, Call, End };
   struct Event {
     size_t piece;
     Kind kind;
@@ -758,12 +870,13 @@ void GcodeReader::buildIndex() {
   };
   std::vector<Event> events;
   int32_t lineno = 0;
+  size_t linefirst = 0, lastlabel = 0;
   bool starts = true, text = false, seencode = false, closed = false;
   for (size_t i = 0; i < count; ++i) {
     const std::string& line = lines[i];
     const bool first = starts;
     starts = endsLine(line);
-    if (first) ++lineno, text = false;
+    if (first) ++lineno, text = false, linefirst = i;
     ix.lineof[i] = lineno;
     if (closed || text) continue;
     if (first && !comment_ && percentLine(line)) {
@@ -782,13 +895,18 @@ void GcodeReader::buildIndex() {
       events.push_back({i, kinds[w_.okeyword], oname_});
     else if (w_.okeyword == OBare)
       events.push_back({i, Numbered, oname_});
-    if (w_.subcall && w_.p.kind == Number) events.push_back({i, Call, numberName(w_.p.v)});
+    if ((w_.subcall || w_.macrocall) && w_.p.kind == Number) events.push_back({i, Call, numberName(w_.p.v)});
+    if (w_.n.kind == Number && ix.labels.emplace(numberName(w_.n.v), linefirst).second) lastlabel = linefirst;
+    if (w_.subend) ix.returns.push_back(i);
+    if (w_.programend) events.push_back({i, End, std::string()});
     if (w_.cycle && w_.q.kind == Number) events.push_back({i, Call, numberName(w_.q.v), true});
     if (w_.subend) events.push_back({i, NumberedEnd, std::string()});
   }
   comment_ = comment;
   w_ = words;
   oname_ = oname;
+  ix.lastline = lineno;
+  ix.open = !closed && !out_.truncated;
 
   // The calls by where they stand: in a subroutine, in what may be a
   // numbered program (known at its M99), or in the main program.
@@ -802,9 +920,20 @@ void GcodeReader::buildIndex() {
   constexpr size_t NONE = static_cast<size_t>(-1);
   size_t numbered = NONE;
   std::string numberedname;
+  // A program end has come; a body starts after it; the open numbered
+  // program started after it (else it is the main program itself).
+  bool ended = false, bodyafterend = false, numberedafterend = false;
   for (const Event& e : events) {
     switch (e.kind) {
-      case Sub: subs.emplace_back(e.name, e.piece); break;
+      case End:
+        // A numbered line after the end starts a body (M97's).
+        bodyafterend = bodyafterend || (!ended && !ix.labels.empty() && lastlabel > e.piece);
+        ended = true;
+        break;
+      case Sub:
+        subs.emplace_back(e.name, e.piece);
+        bodyafterend = bodyafterend || ended;
+        break;
       case EndSub:
         if (!subs.empty() && subs.back().first == e.name) {
           ix.closing[subs.back().second] = e.piece;
@@ -819,7 +948,10 @@ void GcodeReader::buildIndex() {
           repeats.pop_back();
         }
         break;
-      case Numbered: numbered = e.piece, numberedname = e.name; break;
+      case Numbered:
+        numbered = e.piece, numberedname = e.name, numberedafterend = ended;
+        bodyafterend = bodyafterend || ended;
+        break;
       case NumberedEnd:
         if (numbered != NONE) ix.numbered.emplace(numberedname, std::make_pair(numbered, e.piece));
         numbered = NONE;
@@ -828,6 +960,14 @@ void GcodeReader::buildIndex() {
         calls.push_back({e.name, subs.empty() ? std::string() : subs.back().first, numbered, e.profile});
         break;
     }
+  }
+  if (ix.open) {
+    for (const auto& sub : subs) ix.unclosed.insert(sub.first);
+    if (numbered != NONE && numberedafterend) ix.unclosed.insert(numberedname);
+    const std::string last = count > 0 ? lines.back() : std::string();
+    const bool endsinline =
+        !endsLine(last) && last.find_first_not_of(" \t\r") != std::string::npos && !percentLine(last);
+    ix.bodiescut = !ix.unclosed.empty() || endsinline || bodyafterend;
   }
   // From the main program's calls to the calls of what they call.
   std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> from;
@@ -883,7 +1023,7 @@ bool GcodeReader::passOver(size_t piece) {
 // Reads lines `start` to `end` (pieces) `times` times from here on, and then
 // the lines after the one at `piece`; false when the reading has reached its
 // bound and the call is not followed.
-bool GcodeReader::enter(size_t piece, size_t start, size_t end, int64_t times) {
+bool GcodeReader::enter(size_t piece, size_t start, size_t end, int64_t times, bool called) {
   if (piecesread_ >= static_cast<int64_t>(GCODEMAXLINES) || frames_.size() > GCODEMAXCALLDEPTH) {
     if (out_.boundline == 0) out_.boundline = line_;
     return false;
@@ -891,7 +1031,7 @@ bool GcodeReader::enter(size_t piece, size_t start, size_t end, int64_t times) {
   Frame& caller = frames_.back();
   caller.pos = std::max(caller.pos, afterLine(out_.lines, piece));
   if (start >= end) return true;  // an empty body, however often, reads nothing
-  frames_.push_back({start, start, end, times, line_, comment_, skipping_, skipend_, blocks_.size()});
+  frames_.push_back({start, start, end, times, line_, comment_, skipping_, skipend_, blocks_.size(), called});
   comment_ = skipping_ = false;
   return true;
 }
@@ -920,9 +1060,9 @@ bool GcodeReader::follow(size_t piece) {
   switch (w_.okeyword) {
     case OCall: {
       const auto it = ix.subs.find(oname_);
-      if (it == ix.subs.end()) return false;
+      if (it == ix.subs.end()) return missingBody(ix.unclosed.count(oname_) > 0);
       if (w_.unknownargs) unworked();
-      return enter(piece, afterLine(lines, it->second.first), it->second.second, 1);
+      return callBody(piece, afterLine(lines, it->second.first), it->second.second, 1);
     }
     case ORepeat: {
       const auto it = ix.closing.find(piece);
@@ -931,12 +1071,15 @@ bool GcodeReader::follow(size_t piece) {
         block(oname_, ORepeat);
         return false;
       }
-      if (w_.count < 1) {
+      // A count that is not a whole number is taken to the nearest, a half
+      // to the even one, as LinuxCNC counts.
+      const double count = std::nearbyint(w_.count);
+      if (count < 1) {
         frames_.back().pos = std::max(frames_.back().pos, afterLine(lines, it->second));
         return true;
       }
-      const int64_t times = w_.count < 1e15 ? static_cast<int64_t>(w_.count) : static_cast<int64_t>(1e15);
-      if (!enter(piece, afterLine(lines, piece), it->second, times)) return false;
+      const int64_t times = count < 1e15 ? static_cast<int64_t>(count) : static_cast<int64_t>(1e15);
+      if (!enter(piece, afterLine(lines, piece), it->second, times, false)) return false;
       frames_[frames_.size() - 2].pos = afterLine(lines, it->second);
       return true;
     }
@@ -947,22 +1090,58 @@ bool GcodeReader::follow(size_t piece) {
     case OEndWhile: case OEndIf: case OEndRepeat: block(oname_, w_.okeyword); return false;
     default: break;
   }
-  if (w_.subcall) {
-    if (w_.p.kind != Number || (w_.l.seen && w_.l.kind != Number)) unworked();
+  if (w_.subcall || w_.localcall || w_.macrocall) {
+    // A macro's arguments are values its body works with.
+    if (w_.p.kind != Number || (w_.l.seen && w_.l.kind != Number) || w_.macrocall) unworked();
     if (w_.p.kind != Number) return false;
     const std::string name = numberName(w_.p.v);
     size_t start = 0, end = 0;
-    if (const auto n = ix.numbered.find(name); n != ix.numbered.end()) {
+    if (w_.localcall) {
+      // The lines of this program from the one numbered N(P) to its M99.
+      const auto label = ix.labels.find(name);
+      if (label == ix.labels.end()) return missingBody(false);
+      const auto ret = std::lower_bound(ix.returns.begin(), ix.returns.end(), label->second);
+      if (ret == ix.returns.end()) return missingBody(ix.open);
+      start = label->second, end = afterLine(lines, *ret);
+    } else if (const auto n = ix.numbered.find(name); n != ix.numbered.end()) {
       start = afterLine(lines, n->second.first), end = afterLine(lines, n->second.second);
     } else if (const auto s = ix.subs.find(name); s != ix.subs.end()) {
       start = afterLine(lines, s->second.first), end = s->second.second;
     } else {
-      return false;
+      return missingBody(ix.unclosed.count(name) > 0);
     }
     const double l = w_.l.seen && w_.l.kind == Number ? w_.l.v : 1;
     if (l < 1) return true;
-    return enter(piece, start, end, l < 1e15 ? static_cast<int64_t>(l) : static_cast<int64_t>(1e15));
+    return callBody(piece, start, end, l < 1e15 ? static_cast<int64_t>(l) : static_cast<int64_t>(1e15));
   }
+  return false;
+}
+
+// A call reads its body unless that body is being read already: a call
+// into itself ends on a value this reader does not work out, so it is read
+// once, where it stands.
+bool GcodeReader::callBody(size_t piece, size_t start, size_t end, int64_t times) {
+  for (const Frame& f : frames_) {
+    if (f.called && f.start == start) {
+      unworked();
+      return false;
+    }
+  }
+  return enter(piece, start, end, times, true);
+}
+
+// The body a call names is not in the file, or the file ends inside it
+// (`unclosed`). Where the file may have been cut before or inside the body,
+// nothing of it is kept (true: the reading ends); otherwise the call is
+// named and passed over (false).
+bool GcodeReader::missingBody(bool unclosed) {
+  if (unclosed || index_->bodiescut) {
+    out_.cutshortline = index_->lastline;
+    out_.cutshortcall = line_;
+    emptyDrawing();
+    return true;
+  }
+  if (out_.missingcallline == 0) out_.missingcallline = line_;
   return false;
 }
 
@@ -1026,7 +1205,7 @@ void GcodeReader::run() {
   while (lastline > 0 && !endsLine(lines[lastline - 1])) --lastline;
   const bool lastended = count == 0 || endsLine(lines.back());
   bool closed = false, lastwords = false;
-  frames_.push_back({0, 0, count, 1, 0, false, false, 0, 0});
+  frames_.push_back({0, 0, count, 1, 0, false, false, 0, 0, false});
   while (true) {
     Frame& frame = frames_.back();
     if (frame.pos >= frame.end) {
@@ -1070,7 +1249,9 @@ void GcodeReader::run() {
     if (i >= lastline) lastwords = lastwords || w_.words;
     codeseen_ = codeseen_ || w_.words;
     if (!w_.text && w_.novalue && w_.movevalue) return refuse(i);
-    if (!index_ && !w_.text && (w_.okeyword != ONone || w_.subcall || (w_.cycle && w_.q.seen))) buildIndex();
+    if (!index_ && !w_.text &&
+        (w_.okeyword != ONone || w_.subcall || w_.localcall || w_.macrocall || (w_.cycle && w_.q.seen)))
+      buildIndex();
     if (index_ && passOver(i)) continue;
     // Text, a message or a controller's command: left out, counted once per
     // line, and the rest of the program is read.
@@ -1086,12 +1267,20 @@ void GcodeReader::run() {
       if (w_.loopends && !blocks_.empty() && blocks_.back().first == FANUCLOOP) blocks_.pop_back();
       continue;
     }
-    if (index_ && follow(i)) continue;
+    if (index_ && follow(i)) {
+      if (out_.cutshortline > 0) return;  // a called body the file was cut in
+      continue;
+    }
+    // M99 P returns to, or jumps to, a numbered line: the rest is read once,
+    // where it stands.
+    if (w_.subend && w_.p.seen) unworked();
+    piece_ = i;
     mapSlots();
     // Modes apply to the whole line, its motion included.
     if (w_.setabs >= 0) absolute_ = w_.setabs == 1, distanceset_ = true;
     if (w_.setmetric >= 0) metric_ = w_.setmetric == 1;
     if (w_.setarcabs >= 0) arcabsolute_ = w_.setarcabs == 1;
+    polarEnd();
     fullrefused_ = false;
     out_.marks[i] = motion();
     if (out_.marks[i] == MarkNothing && !fullrefused_) {

@@ -9,7 +9,8 @@
 // value is a word: a line of text, a message or a command whose letters have
 // no values is left out. The program runs as a controller runs it: a called
 // subroutine is read at its call, each time, and reading ends at the
-// program's end (M2, M30) or the closing % line.
+// program's end (M2, M30) or the closing % line. Polar words (@ distance,
+// ^ angle) move in the plane as LinuxCNC moves.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -69,6 +70,10 @@ struct GcodeImportOutcome {
   // without a program end (M2, M30 or the closing %) before or in it: it
   // may be cut short, and the store is left empty. 0 when it is whole.
   int64_t cutshortline = 0;
+  // The file ends (at `cutshortline`) before the end of a body the program
+  // calls, or before the body itself where bodies follow the program's end:
+  // the line of that call. 0 otherwise.
+  int64_t cutshortcall = 0;
   // The first line from which the program's path hangs on values this
   // reader does not work out (a loop, a condition, a jump, a count or call
   // arguments from parameters): such lines are read once, where they stand.
@@ -78,6 +83,9 @@ struct GcodeImportOutcome {
   // reached its bound (GCODEMAXLINES lines read, or GCODEMAXCALLDEPTH calls
   // one inside another); 0 when every call was followed.
   int64_t boundline = 0;
+  // The first line that calls a body the file does not hold; the call is
+  // passed over and the reading goes on. 0 when there is none.
+  int64_t missingcallline = 0;
 };
 
 // How deep calls and repeats may stand one inside another.

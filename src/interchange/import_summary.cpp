@@ -31,6 +31,8 @@ struct Texts {
   // texts before and after the line's number.
   const char* unworked[2];
   const char* bound[2];
+  // A line calls a body the file does not hold.
+  const char* missing[2];
 };
 
 const Texts TEXTS[3] = {
@@ -52,11 +54,14 @@ const Texts TEXTS[3] = {
      "Lines of text or of commands this program does not read, left out: ",
      "the first: line ",
      {"From line ", ", the program's path depends on values this program does not work out (a loop, a "
-     "condition, a jump, or a count or call arguments from parameters): those lines were read once, where they "
+     "condition, a jump, a subroutine calling itself, a macro call's arguments, or a count or call arguments "
+     "from parameters): those lines were read once, where they "
      "stand."},
      {"The program calls further than this program follows (a million lines read, or calls a thousand deep): "
       "the calls from line ",
-      " on were not followed."}},
+      " on were not followed."},
+     {"Line ", " calls a subroutine the file does not hold (M98, M97, G65 or o… call): the call was passed over "
+      "and the program read on."}},
     {"Le fichier ne contient rien que ce programme sache lire.",
      "Entités lues : ",
      "Entités laissées de côté : ",
@@ -77,11 +82,14 @@ const Texts TEXTS[3] = {
      "Lignes de texte ou de commandes que ce programme ne lit pas, laissées de côté : ",
      "la première : ligne ",
      {"À partir de la ligne ", ", le parcours du programme dépend de valeurs que ce programme ne calcule pas (une "
-     "boucle, une condition, un saut, ou un nombre ou des arguments d'appel tirés de paramètres) : ces lignes ont "
+     "boucle, une condition, un saut, un sous-programme qui s'appelle lui-même, les arguments d'un appel de "
+     "macro, ou un nombre ou des arguments d'appel tirés de paramètres) : ces lignes ont "
      "été lues une fois, là où elles se trouvent."},
      {"Le programme appelle plus loin que ce programme ne suit (un million de lignes lues, ou mille appels "
       "imbriqués) : les appels à partir de la ligne ",
-      " n'ont pas été suivis."}},
+      " n'ont pas été suivis."},
+     {"La ligne ", " appelle un sous-programme que le fichier ne contient pas (M98, M97, G65 ou o… call) : "
+      "l'appel a été passé et la lecture a continué."}},
     {"El archivo no contiene nada que este programa pueda leer.",
      "Entidades leídas: ",
      "Entidades omitidas: ",
@@ -102,11 +110,14 @@ const Texts TEXTS[3] = {
      "Líneas de texto o de órdenes que este programa no lee, omitidas: ",
      "la primera: línea ",
      {"Desde la línea ", ", el recorrido del programa depende de valores que este programa no calcula (un bucle, "
-     "una condición, un salto, o un número o argumentos de llamada tomados de parámetros): esas líneas se "
+     "una condición, un salto, un subprograma que se llama a sí mismo, los argumentos de una llamada de macro, "
+     "o un número o argumentos de llamada tomados de parámetros): esas líneas se "
      "leyeron una vez, donde están."},
      {"El programa llama más allá de lo que este programa sigue (un millón de líneas leídas, o mil llamadas "
       "anidadas): las llamadas desde la línea ",
-      " no se siguieron."}},
+      " no se siguieron."},
+     {"La línea ", " llama a un subprograma que el archivo no contiene (M98, M97, G65 u o… call): se pasó por "
+      "alto la llamada y se siguió leyendo."}},
 };
 
 const Texts& textsFor(int language) { return TEXTS[language >= 0 && language <= 2 ? language : 0]; }
@@ -176,6 +187,7 @@ std::string gcodeImportSummary(const GcodeImportOutcome& out, int objects, int l
   };
   if (out.unworkedline > 0) s += "\n" + withLine(t.unworked, out.unworkedline);
   if (out.boundline > 0) s += "\n" + withLine(t.bound, out.boundline);
+  if (out.missingcallline > 0) s += "\n" + withLine(t.missing, out.missingcallline);
   const std::string full = countList(out.fullleft, t.made, 3, t.colon);
   if (!full.empty()) s += "\n" + withCapacityText(t.linesfull) + full + ".";
   if (out.nodistancemode) s += std::string("\n") + t.nodistancemode;

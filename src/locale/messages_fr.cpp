@@ -589,7 +589,7 @@ const char* const frenchMessages[MessageTableSize] = {
     /* 579 */ "Le fichier de réglages n'a pas pu être écrit : il est resté tel quel.",
     /* 580 */ "Ce nom est un lien qui tourne en boucle, vers aucun fichier : il est resté tel quel.",
     /* 581 */ "Le fichier se termine au milieu de la ligne %1 sans fin de programme (M2, M30 ou un % de fin) : il est peut-être tronqué. Rien n'en a été importé ; le dessin est resté tel quel.",
-    /* 582 */ nullptr,
+    /* 582 */ "Le fichier se termine à la ligne %1 sans la fin (M99 ou endsub) du sous-programme appelé à la ligne %2, ou sans ce sous-programme : il est peut-être tronqué. Rien n'en a été importé ; le dessin est resté tel quel.",
     /* 583 */ nullptr,
     /* 584 */ nullptr,
     /* 585 */ nullptr,

@@ -38,8 +38,10 @@ bool entryWrittenByRoutine(int index);
 // file; 573: a G-code word without its value, %1 its line, %2 its letter;
 // 577: config.txt not read; 578 to 580: a settings store that could not be
 // read or written, or that is a loop of links; 581: a G-code file that ends
-// inside line %1 without a program end). No routine writes them into
-// the table: they are taken in the current language when shown.
+// inside line %1 without a program end; 582: one that ends at line %1
+// without the end, or the whole, of the subroutine called at line %2). No
+// routine writes them into the table: they are taken in the current
+// language when shown.
 
 // What the composed entries are built from when the table is filled.
 struct ComposeContext {

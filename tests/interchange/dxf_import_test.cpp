@@ -540,8 +540,8 @@ TEST(Imports, AFileThatMakesNothingKeepsTheDrawingAndAsksNothingMore) {
       {"text.nc", "%\nM117 Hello\nWHILE [#1 LT 3] DO1\n%\nG1 X10 Y10\n",
        NOTHING + "\nLines of text or of commands this program does not read, left out: 2 (the first: line 2).\nFrom "
                  "line 3, the program's path depends on values this program does not work out (a loop, a condition, "
-                 "a jump, or a count or call arguments from parameters): those lines were read once, where they "
-                 "stand."},
+                 "a jump, a subroutine calling itself, a macro call's arguments, or a count or call arguments from "
+                 "parameters): those lines were read once, where they stand."},
       {"cutoff.nc", "G90 G21\nG0 X0 Y0\nG1 X20 Y10 Z-1\nG2 X30 Y10 I10 J",
        "The file ends inside line 4 without a program end (M2, M30 or a closing %): it may be cut short. Nothing "
        "of it was imported; the drawing is as it was."},
@@ -549,6 +549,9 @@ TEST(Imports, AFileThatMakesNothingKeepsTheDrawingAndAsksNothingMore) {
        "The file ends inside line 4 without a program end (M2, M30 or a closing %): it may be cut short. Nothing "
        "of it was imported; the drawing is as it was."},
       {"novalue.nc", "G90 G21\nG1 X Y10 Z-1\nG1 X20 Y20\nM2\n", novalue("2", "X")},
+      {"cutbody.nc", "O0001\nG90 G21\nM98 P1000\nM30\nO1000\nG91 G1 X10 Y0\nM98 P2000\nM99\nO2000\nG91 G1",
+       "The file ends at line 10 without the end (M99 or endsub) of the subroutine called at line 7, or without the "
+       "whole of it: it may be cut short. Nothing of it was imported; the drawing is as it was."},
   };
   for (const auto& file : files) {
     for (bool modified : {false, true}) {

@@ -205,6 +205,8 @@ TEST(GcodeImport, SummaryNamesTheMovesTheFullDrawingLeftOutAndAMissingDistanceMo
   for (int i = 0; i < MAXOBJECTS + 3; ++i) full += "G01 X1 Y0\n";
   full += "G01 Z-1\nG03 X0 Y0 I5 J0\nG02 X0 Y0 I-5 J0\n";
   const std::string comp = "G20\nG0 X1 Y1 Z0.1\nG1 Z-0.1\nG1 X2\n";  // no G90, no G91
+  // A few lines read again and again past the full drawing: each counts once.
+  const std::string repeated = "G91 G21\no1 repeat [200000]\nG1 X1 Y0\nG1 X0 Y1\no1 endrepeat\nG1 X1 Y0\n";
   struct {
     std::string program;
     int32_t objects;
@@ -225,6 +227,9 @@ TEST(GcodeImport, SummaryNamesTheMovesTheFullDrawingLeftOutAndAMissingDistanceMo
        "distancia (ni G90 ni G91): sus movimientos se leyeron como incrementales (G91)."},
       {"G90\n" + comp, 2, 0, "Lines read — linear moves: 1, plunges: 1 (2 objects)."},
       {"(no moves)\nM3 S1000\n", 0, 0, "The file holds nothing this program can read."},
+      {repeated, MAXOBJECTS, 0,
+       "Lines read — linear moves: 100000 (100000 objects).\nLines left out because the drawing is full (100000 "
+       "objects at most) — linear moves: 3."},
   };
   for (const auto& r : rows) {
     const GcodeImportOutcome out = interpret(r.program);
@@ -383,7 +388,8 @@ TEST(GcodeImport, LinesThatAskForAMoveTheReaderDoesNotMakeAreCountedByReason) {
             "Lines read — linear moves: 1, repeated moves merged: 1 (1 object).\n"
             "Lines left out — arcs given by a radius (R): 1, arcs without a centre (I or J): 1, moves without "
             "their own G word: 1, coordinates under other G codes (cycles, probing, offsets): 2, subroutine, "
-            "parameter or expression lines: 2.");
+            "parameter or expression lines: 2.\nLine 8 calls a subroutine the file does not hold (M98, M97, G65 or "
+            "o… call): the call was passed over and the program read on.");
   const GcodeImportOutcome none = interpret("#1 = 1\nG2 X1 Y1 R1\n");
   EXPECT_EQ(gcodeImportSummary(none, 0, 1),
             "Le fichier ne contient rien que ce programme sache lire.\nLignes laissées de côté — arcs donnés par un "
@@ -675,9 +681,12 @@ TEST(GcodeImport, ProgramsControllersRunReadAsTheirCleanCopiesAndACutFileIsRefus
 // same program makes with its text taken out and its calls written out in
 // full, as a controller runs it: text is never read as words, nothing after
 // the program's end is read but the bodies it calls, and a call reads its
-// body there, each time, from where the tool stands. Where the path hangs on
-// values not worked out, or the calls run on without end, the outcome names
-// the first line concerned.
+// body there, each time, from where the tool stands (M98, M97 from a line
+// number, G65, o... call). Where the path hangs on values not worked out (a
+// call into a body being read, M99 P, a macro's arguments), or the calls run
+// on without end, the outcome names the first line concerned; a call to a
+// body the file does not hold is named and passed over, unless the file
+// ends inside or before its bodies: it is then cut short.
 TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
   MachineKind milling(1, 0);
   const std::string M98BODY = "G91 G1 X10 Y0\nG90\n";
@@ -688,6 +697,8 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
     std::string clean;  // empty: the file is refused
     int64_t unworked = 0, bound = 0;
     int64_t refused = 0;  // the line named by the refusal
+    int64_t cutshort = 0, cutcall = 0;  // the file's last line and the call whose body it cut
+    int64_t missing = 0;  // the call to a body not in the file
   } rows[] = {
       {"a slicer's message with a size in it", "G90 G21\nM117 Printing box 20x20\nG1 X10 Y5 F1200\nM84\n",
        "G90 G21\nG1 X10 Y5 F1200\nM84\n"},
@@ -715,8 +726,45 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
       {"a program end in a condition", "G90\no1 if [#1 gt 0]\nM2\no1 endif\nG1 X10 Y0\nM2\n",
        "G90\nG1 X10 Y0\nM2\n", 2},
       {"a subroutine calling itself", "G90\nO5 sub\nG1 X10 Y0\nG1 X0 Y0\nO5 call\nO5 endsub\nO5 call\nM2\n",
-       "G90\nG1 X10 Y0\nG1 X0 Y0\nM2\n", 0, 5},
+       "G90\nG1 X10 Y0\nG1 X0 Y0\nM2\n", 5},
       {"a move without its value in mid-file", "G90\nG1 X10 Y0\nG1 X10 Y\nG1 X0 Y10\nM2\n", "", 0, 0, 3},
+      {"a nested body after M30 cut inside its first line",
+       "O0001\nG90 G21\nG0 X0 Y0\nM98 P1000\nM30\nO1000\nG91 G1 X10 Y0\nM98 P2000\nG90\nM99\nO2000\nG91 G1", "",
+       0, 0, 0, 12, 8},
+      {"a subroutine after its call cut inside", "G90\no<edge> call\nM2\no<edge> sub\nG1 X2", "", 0, 0, 0, 5, 2},
+      {"a cut between the bodies after M30",
+       "O1\nG90\nM98 P1000\nM98 P2000\nM30\nO1000\nG1 X10 Y0\nM99\n", "", 0, 0, 0, 8, 4},
+      {"a local body without its M99", "G90\nM97 P100\nM30\nN100 G1 X10 Y0\n", "", 0, 0, 0, 4, 2},
+      {"a call to a numbered program not in the file", "G90\nG1 X10 Y0\nM98 P5000\nG1 X0 Y10\nM30\n",
+       "G90\nG1 X10 Y0\nG1 X0 Y10\nM30\n", 0, 0, 0, 0, 0, 3},
+      {"a call to a subroutine not in the file", "G90\nG1 X10 Y0\no<nosuch> call\nG1 X0 Y10\nM2\n",
+       "G90\nG1 X10 Y0\nG1 X0 Y10\nM2\n", 0, 0, 0, 0, 0, 3},
+      {"a local call M97 twice, its body after M30",
+       "%\nO00001\nG90 G21\nG0 X0 Y0\nM97 P1000 L2\nG1 X0 Y20\nM30\nN1000 G91 G1 X10 Y0\nG1 X0 Y5\nG90\nM99\n%\n",
+       "G90 G21\nG0 X0 Y0\nG91 G1 X10 Y0\nG1 X0 Y5\nG90\nG91 G1 X10 Y0\nG1 X0 Y5\nG90\nG1 X0 Y20\nM30\n"},
+      {"a macro call G65", "O0001\nG90 G21\nG0 X5 Y5\nG65 P9011 A2. B3.\nG1 X0 Y0\nM30\nO9011\nG91 G1 X10 Y0\n"
+       "G1 X0 Y10\nG90\nM99\n", "G90 G21\nG0 X5 Y5\nG91 G1 X10 Y0\nG1 X0 Y10\nG90\nG1 X0 Y0\nM30\n", 4},
+      {"M99 P returns to a line further on", "O0001\nG90\nM98 P100\nG1 X30 Y0\nN50 G1 X0 Y20\nM30\nO100\n"
+       "G1 X10 Y0\nM99 P50\n", "G90\nG1 X10 Y0\nG1 X30 Y0\nG1 X0 Y20\nM30\n", 9},
+      {"a subroutine calling itself inside a condition",
+       "G90 G21\no<r> sub\nG91 G1 X10 Y0\nG90\no1 if [#1 GT 0]\no<r> call [#1-1]\no1 endif\no<r> endsub\n"
+       "o<r> call [2]\nM2\n", "G90 G21\nG91 G1 X10 Y0\nG90\nM2\n", 5},
+      {"two subroutines calling each other",
+       "G90\no<a> sub\nG91 G1 X5 Y0\nG90\no<b> call\no<a> endsub\no<b> sub\nG91 G1 X0 Y5\nG90\no<a> call\n"
+       "o<b> endsub\no<a> call\nM2\n", "G90\nG91 G1 X5 Y0\nG90\nG91 G1 X0 Y5\nG90\nM2\n", 10},
+      {"polar moves in G90 and G91",
+       "G21 G90\nG1 @10 ^90\nG1 @10 ^0\nG1 ^45\nG1 @5\nG91 G1 @5 ^45\nG1 ^45\nG1 @2\nG90 G0 X3 Y4\n"
+       "G91 G1 @1\nG90 G1 @10 ^30 Z-1\nM2\n",
+       "G21 G90\nG1 X0 Y10\nG1 X10 Y0\nG1 X7.0710678 Y7.0710678\nG1 X3.5355339 Y3.5355339\nG1 X0 Y10\n"
+       "G1 X-7.0710678 Y7.0710678\nG1 X-8.4852814 Y8.4852814\nG0 X3 Y4\nG1 X3.6 Y4.8\nG1 X8.6602540 Y5 Z-1\nM2\n"},
+      {"a polar arc end and inches", "G20 G90\nG1 @1 ^30\nG91 G1 @1 ^30\nG90 G0 X0 Y0\nG2 @1 ^0 I0.5 J0\nM2\n",
+       "G20 G90\nG1 X0.8660254 Y0.5\nG1 X1 Y1.7320508\nG0 X0 Y0\nG2 X1 Y0 I0.5 J0\nM2\n"},
+      {"a repeat of one and a half is two", "G90\no10 repeat [1.5]\n" + REPEATED + "o10 endrepeat\nM2\n",
+       "G90\n" + REPEATED + REPEATED + "M2\n"},
+      {"a repeat of two and a half is two", "G90\no10 repeat [2.5]\n" + REPEATED + "o10 endrepeat\nM2\n",
+       "G90\n" + REPEATED + REPEATED + "M2\n"},
+      {"a repeat of a half is none", "G90\nG1 X1 Y1\no10 repeat [0.5]\n" + REPEATED + "o10 endrepeat\nM2\n",
+       "G90\nG1 X1 Y1\nM2\n"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -730,9 +778,11 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
     const GcodeImportOutcome out = readThrough(r.program);
     EXPECT_EQ(everything(), want);
     EXPECT_EQ(out.novalueline, r.refused);
-    EXPECT_EQ(out.cutshortline, 0);
+    EXPECT_EQ(out.cutshortline, r.cutshort);
+    EXPECT_EQ(out.cutshortcall, r.cutcall);
     EXPECT_EQ(out.unworkedline, r.unworked);
     EXPECT_EQ(out.boundline, r.bound);
+    EXPECT_EQ(out.missingcallline, r.missing);
   }
 
   // The report marks a line by its last reading: the second time round, the
@@ -746,8 +796,8 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
   EXPECT_EQ(out.leftout[LeftProgramFlow], 1);
   // The box names the first line whose path is not worked out, and the call
   // not followed, in each language.
-  const GcodeImportOutcome loop = readThrough("G90\nWHILE [#1 LT 3] DO1\nG1 X10 Y0\nEND1\nO5 sub\nO5 call\n"
-                                              "O5 endsub\nO5 call\nM30\n");
+  const GcodeImportOutcome loop = readThrough("G90\nWHILE [#1 LT 3] DO1\nG1 X10 Y0\nEND1\nG0 X0\n"
+                                              "o6 repeat [2000000]\nG0 X1\no6 endrepeat\nM30\n");
   EXPECT_EQ(loop.unworkedline, 2);
   EXPECT_EQ(loop.boundline, 6);
   const std::string summary[] = {gcodeImportSummary(loop, 1, 0), gcodeImportSummary(loop, 1, 1),
@@ -760,17 +810,75 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
   EXPECT_NE(summary[1].find("les appels à partir de la ligne 6 n'ont pas été suivis."), std::string::npos);
   EXPECT_NE(summary[2].find("\nDesde la línea 2, el recorrido"), std::string::npos);
   EXPECT_NE(summary[2].find("las llamadas desde la línea 6 no se siguieron."), std::string::npos);
+  // And the call to a body the file does not hold.
+  const GcodeImportOutcome missing = readThrough("G90\nG1 X10 Y0\nM98 P5000\nM30\n");
+  EXPECT_NE(gcodeImportSummary(missing, 1, 0).find("\nLine 3 calls a subroutine the file does not hold"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(missing, 1, 1).find("\nLa ligne 3 appelle un sous-programme"), std::string::npos);
+  EXPECT_NE(gcodeImportSummary(missing, 1, 2).find("\nLa línea 3 llama a un subprograma"), std::string::npos);
 }
 
-// A program that calls itself without end, wider than deep: the reading
-// stops following its calls at the bound on the lines read, and the main
-// program goes on.
+// A file cut anywhere after its program's end line, where the bodies it
+// calls are written, imports the whole program or is refused as a whole
+// (the drawing is then left empty, for the command to keep the one before):
+// a cut never leaves a drawing that the program does not make.
+TEST(GcodeImport, AFileCutAmongTheBodiesAfterItsEndImportsWholeOrIsRefused) {
+  MachineKind milling(1, 0);
+  const struct {
+    const char* what;
+    std::string program;
+    const char* endline;  // the program's end line; the cuts fall after it
+  } programs[] = {
+      {"numbered programs, one calling the next",
+       "O0001\nG90 G21\nG0 X0 Y0\nM98 P1000\nG1 X0 Y20\nM30\nO1000\nG91 G1 X10 Y0\nM98 P2000\nG90\nM99\nO2000\n"
+       "G91 G1 X0 Y5\nG2 X5 Y0 I2.5 J0\nG90\nM99\n",
+       "M30\n"},
+      {"subroutines written after their calls",
+       "G90\no<edge> call\no<corner> call [2]\nG1 X0 Y0\nM2\no<edge> sub\nG1 X20 Y5\no<edge> endsub\n"
+       "o<corner> sub\nG91 G3 X5 Y5 I0 J5\nG90\no<corner> endsub\n",
+       "M2\n"},
+      {"a local body and a macro",
+       "O00001\nG90\nM97 P1000 L2\nG65 P9011 A1.\nG1 X0 Y0\nM30\nN1000 G91 G1 X10 Y0\nG90\nM99\nO9011\n"
+       "G1 X3 Y30\nM99\n",
+       "M30\n"},
+      {"a repeat inside a called body",
+       "G90\nM98 P20\nM30\nO20\no1 repeat [3]\nG91 G1 X4 Y1\no1 endrepeat\nG90\nM99\n", "M30\n"},
+  };
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.what);
+    const GcodeImportOutcome whole = readThrough(p.program);
+    ASSERT_EQ(whole.cutshortline + whole.novalueline + whole.missingcallline, 0);
+    const std::vector<std::string> want = everything();
+    ASSERT_FALSE(want.empty());
+    const size_t after = p.program.find(p.endline) + std::strlen(p.endline);
+    int refused = 0;
+    for (size_t cut = after + 1; cut < p.program.size(); ++cut) {
+      const GcodeImportOutcome out = readThrough(p.program.substr(0, cut));
+      if (out.cutshortline > 0 || out.novalueline > 0) {
+        ++refused;
+        EXPECT_EQ(Form_Quorvik->objnum, 0) << cut;
+        EXPECT_EQ(Form_Quorvik->tracecnt, 0) << cut;
+      } else {
+        EXPECT_EQ(everything(), want) << "cut after " << cut << " characters";
+      }
+    }
+    EXPECT_GT(refused, 0);
+  }
+}
+
+// A program whose calls explode, wider than deep (each of twenty bodies
+// calls the next twice): the reading stops following its calls at the
+// bound on the lines read, and the main program goes on.
 TEST(GcodeImport, CallsWithoutEndStopAtTheBoundOnTheLinesRead) {
   MachineKind milling(1, 0);
-  const GcodeImportOutcome out = readThrough(
-      "G90\no<twice> sub\nG1 X10 Y0\nG1 X0 Y0\no<twice> call\no<twice> call\no<twice> endsub\n"
-      "o<twice> call\nG1 X0 Y10\nM2\n");
-  EXPECT_EQ(out.boundline, 5);
+  std::string program = "G90\no<s0> sub\nG1 X10 Y0\nG1 X0 Y0\no<s0> endsub\n";
+  for (int k = 1; k <= 20; ++k) {
+    const std::string me = "o<s" + std::to_string(k) + ">", inner = "o<s" + std::to_string(k - 1) + "> call\n";
+    program += me + " sub\n" + inner + inner + me + " endsub\n";
+  }
+  program += "o<s20> call\nG1 X0 Y10\nM2\n";
+  const GcodeImportOutcome out = readThrough(program);
+  EXPECT_EQ(out.boundline, 11);  // a call the reading reached at its bound
   EXPECT_EQ(out.unworkedline, 0);
   // The body's two cuts, and the main program's last from where the tool
   // stood when the calls stopped.
@@ -779,15 +887,18 @@ TEST(GcodeImport, CallsWithoutEndStopAtTheBoundOnTheLinesRead) {
   EXPECT_EQ(objects[2].y2, 5669);
 }
 
-// A program of G00-G03 lines in the styles of real programs, and one that
-// calls subroutines, repeats and calls a numbered program, follow the path
+// A program of G00-G03 lines in the styles of real programs, one that
+// calls subroutines, repeats and calls a numbered program, and one that
+// moves by polar words in G90 and G91 (with a repeat of two and a half),
+// follow the path
 // LinuxCNC's interpreter moves (its output is kept beside the program). With
 // QUORVIK_RS274_PAIRS naming a folder of .ngc files and their .rs274
 // outputs, every pair there is compared (scripts/check-gcode-import).
 TEST(GcodeImport, ProgramsFollowTheInterpretersPath) {
   MachineKind milling(1, 0);
   std::vector<std::string> programs = {fixturePath("interchange/line-styles.ngc"),
-                                       fixturePath("interchange/calls.ngc")};
+                                       fixturePath("interchange/calls.ngc"),
+                                       fixturePath("interchange/polar.ngc")};
   if (const char* dir = std::getenv("QUORVIK_RS274_PAIRS")) {
     programs.clear();
     for (const auto& e : std::filesystem::directory_iterator(dir))
