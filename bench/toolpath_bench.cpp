@@ -1,6 +1,7 @@
 // Speed of the toolpath generators over whole drawings: automatic routing
 // of closed rectangles and loose lines in a grid (1000, 10000 and 100000
-// objects), and the window offset of closed contours of lines and arcs.
+// objects), the window offset of closed contours of lines and arcs, and of
+// lettering whose rings are made again from the region the tool reaches.
 // Build with -DCMAKE_BUILD_TYPE=Release -DQUORVIK_BENCH=ON.
 #include <benchmark/benchmark.h>
 
@@ -106,6 +107,75 @@ void BM_offset(benchmark::State& state) {
   state.counters["offsets"] = f.objnum - n;
 }
 BENCHMARK(BM_offset)->Name("offset")->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// n letters B in rows: a spine, two bowls (half circles) meeting at a
+// tangent at the waist, joined to the spine by lines they run on from at a
+// tangent, and in each bowl a counter shaped as a D. The outlines' rings
+// are made again from the region the tool reaches, on either side; the
+// counters' are kept. Sizes vary a little from letter to letter.
+void letterDrawing(int n) {
+  resetRecords(objects);
+  TForm_Quorvik& f = *Form_Quorvik;
+  f.objnum = 0;
+  constexpr int32_t QUARTER = 324000;  // 90 degrees in 1/3600 degree
+  const auto arc = [](int32_t cx, int32_t cy, int32_t r) {
+    CadObject o = emptyobject;
+    o.kind = KindArc;
+    o.x3 = cx, o.y3 = cy, o.radius = r;
+    o.beginangle = -QUARTER, o.endangle = QUARTER;
+    o.x1 = cx, o.y1 = cy - r, o.x2 = cx, o.y2 = cy + r;
+    return o;
+  };
+  const auto counter = [&](int32_t left, int32_t cx, int32_t cy, int32_t r) {
+    appendObject(line(left, cy - r, cx, cy - r), true);
+    appendObject(arc(cx, cy, r), true);
+    appendObject(line(cx, cy + r, left, cy + r), true);
+    appendObject(line(left, cy + r, left, cy - r), true);
+  };
+  for (int c = 0; c < n; ++c) {
+    const int32_t x = (c % 40) * 20000, y = (c / 40) * 24000;
+    const int32_t r1 = 4500 + (c * 37) % 700, r2 = 4000 + (c * 53) % 600, w = 5000 + (c * 71) % 2000;
+    const int32_t h = 2 * r1 + 2 * r2;
+    appendObject(line(x, y + h, x, y), true);
+    appendObject(line(x, y, x + w, y), true);
+    appendObject(arc(x + w, y + r1, r1), true);
+    appendObject(arc(x + w, y + 2 * r1 + r2, r2), true);
+    appendObject(line(x + w, y + h, x, y + h), true);
+    counter(x + 2500, x + w, y + r1, r1 - 2500);
+    counter(x + 2500, x + w, y + 2 * r1 + r2, r2 - 2200);
+  }
+}
+
+// Clicked beside the first letter's spine: left of it, or inside the
+// letter.
+void BM_offsetLetters(benchmark::State& state, bool inside) {
+  letterDrawing(static_cast<int>(state.range(0)));
+  TForm_Quorvik& f = *Form_Quorvik;
+  const int32_t n = f.objnum;
+  f.duplicate = 1;
+  const int32_t clickx = inside ? 1000 : -2000, clicky = 8000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.objnum = n;
+    std::fill_n(selectedobj, n, 1);
+    std::fill_n(offsetdoneobj, MAXOBJECTS, 0);
+    f.offsetchainopen = 0;
+    f.offsetobj = 0;
+    state.ResumeTiming();
+    f.offsetautowindowfunc(clickx, clicky, n, 1);
+  }
+  state.counters["offsets"] = f.objnum - n;
+}
+BENCHMARK_CAPTURE(BM_offsetLetters, outside, false)
+    ->Name("offset_letters/outside")
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_offsetLetters, inside, true)
+    ->Name("offset_letters/inside")
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

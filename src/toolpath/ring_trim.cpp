@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <utility>
 
 #include "app/numbers.h"
 #include "toolpath/joints.h"
@@ -40,6 +41,8 @@ constexpr double ON = 3.0;
 // Stored ends are rounded to whole units.
 constexpr double ROUNDING = 2.0;
 constexpr double HUGE_DISTANCE = std::numeric_limits<double>::max();
+// Beyond the rounding of a distance measured in store units.
+constexpr double SLACK = 0.01;
 
 // Boxes sorted by their left edges, with the farthest right edge so far,
 // to find the ones near a point quickly.
@@ -86,6 +89,8 @@ class BoxIndex {
 Pt startOf(const Element& e) { return {e.x1, e.y1}; }
 Pt endOf(const Element& e) { return {e.x2, e.y2}; }
 
+struct Curve;
+
 // The contour, to measure from.
 class Contour {
  public:
@@ -104,6 +109,11 @@ class Contour {
     });
     return best < reach ? best : HUGE_DISTANCE;
   }
+  // Whether the curve k from s0 to s1 keeps `limit` from the contour, at
+  // points at most 4 units apart along it. `own`: the element whose exact
+  // offset k is (-1 for none); every point of the offset, lengthened or
+  // not, lies the radius from it, more than `limit`, and is not measured.
+  bool clear(const Curve& k, double s0, double s1, double limit, int own) const;
 
  private:
   static std::vector<BoxIndex::Box> boxes(const std::vector<Element>& els) {
@@ -243,13 +253,28 @@ Pt nearestTo(const std::vector<Pt>& ps, Pt q) {
   return best;
 }
 
-// Whether the curve from s0 to s1 keeps `limit` from the contour.
-bool clear(const Contour& contour, const Curve& k, double s0, double s1, double limit) {
+// Element by element: the distance to an element changes no faster than
+// the point moves along k, so from a point well clear of it the points
+// that cannot come within `limit` are passed over.
+bool Contour::clear(const Curve& k, double s0, double s1, double limit, int own) const {
   const double length = std::fabs(s1 - s0) * k.unit();
   const int steps = std::max(1, static_cast<int>(std::ceil(length / 4.0)));
-  for (int i = 0; i <= steps; ++i)
-    if (contour.nearest(k.at(s0 + (s1 - s0) * i / steps), limit) < limit) return false;
-  return true;
+  const double step = length / steps;
+  bool kept = true;
+  index_.near(k.at(s0 + (s1 - s0) / 2), length / 2 + limit + SLACK, [&](size_t e) {
+    if (!kept || static_cast<int>(e) == own) return;
+    for (int i = 0; i <= steps;) {
+      const Pt q = k.at(s0 + (s1 - s0) * i / steps);
+      const double d = dist(nearestOn(els_[e], q), q);
+      if (d < limit) {
+        kept = false;
+        return;
+      }
+      const double room = (d - limit - SLACK) / step;
+      i += room >= steps ? steps + 1 : 1 + (room > 0 ? static_cast<int>(room) : 0);
+    }
+  });
+  return kept;
 }
 
 // ---- The ring as made ----
@@ -499,11 +524,16 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
   const size_t n = v.size();
   std::vector<int> out(n, -1);
   int previous = -1;
+  // The distances from the edge's second end, which the next edge starts
+  // at, by offset.
+  std::vector<std::pair<size_t, double>> before, after;
   for (size_t i = 0; i < n; ++i) {
     const Pt p = v[i], q = v[(i + 1) % n], m = 0.5 * (p + q);
     int best = -1;
     double bestd = HUGE_DISTANCE;
     bool keep = false;
+    std::swap(before, after);
+    after.clear();
     index_.near(m, ON + r_ / 4, [&](size_t k) {
       const Curve& c = offsets_[k];
       // Where an offset runs on at a tangent into the next, one edge of the
@@ -511,8 +541,17 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
       const double ext = r_ / 4;
       // The ends may lie off by a joint of the drawing that misses by a
       // few units.
-      const double dp = c.distance(p, ext), dq = c.distance(q, ext), d = c.distance(m, ext);
-      if (dp > JOINTGAP / 2 || dq > JOINTGAP / 2 || d > ON + (dp + dq) / 2) return;
+      // The curve lengthened without end is never farther than its
+      // stretch: only where it comes near enough is the stretch measured.
+      const auto measured = [&](Pt x) { return c.apart(x) > JOINTGAP / 2 + SLACK ? HUGE_DISTANCE : c.distance(x, ext); };
+      const auto known = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == k; });
+      const double dp = known != before.end() ? known->second : measured(p);
+      if (dp > JOINTGAP / 2) return;
+      const double dq = measured(q);
+      after.emplace_back(k, dq);
+      if (dq > JOINTGAP / 2) return;
+      const double d = c.distance(m, ext);
+      if (d > ON + (dp + dq) / 2) return;
       if (static_cast<int>(k) == previous) keep = true;
       if (d < bestd || (d == bestd && static_cast<int>(k) < best)) bestd = d, best = static_cast<int>(k);
     });
@@ -555,7 +594,7 @@ bool Remake::sharp(Piece& A, Piece& B) const {
   }
   if (best == HUGE_DISTANCE) return false;
   const double keep = r_ - JOINTGAP / 2;
-  if (!clear(near_, a, A.s1, sa, keep) || !clear(near_, b, sb, B.s0, keep)) return false;
+  if (!near_.clear(a, A.s1, sa, keep, A.element) || !near_.clear(b, sb, B.s0, keep, B.element)) return false;
   A.s1 = sa, B.s0 = sb;
   return true;
 }
@@ -747,8 +786,8 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
     bool joined = false;
     for (const Pt j : m) {
       const double sa = a.curve->param(j, a.s1), sb = b.curve->param(j, b.s0);
-      if (sa < a.s0 || sb > b.s1 || !clear(near_, *a.curve, a.s0, sa, r_ - JOINTGAP / 2) ||
-          !clear(near_, *b.curve, sb, b.s1, r_ - JOINTGAP / 2))
+      if (sa < a.s0 || sb > b.s1 || !near_.clear(*a.curve, a.s0, sa, r_ - JOINTGAP / 2, a.element) ||
+          !near_.clear(*b.curve, sb, b.s1, r_ - JOINTGAP / 2, b.element))
         continue;
       a.s1 = sa, b.s0 = sb;
       joined = true;
@@ -763,7 +802,7 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
       Curve line;
       line.exists = true;
       line.a = from, line.d = (1 / l) * (to - from), line.length = l;
-      if (!clear(near_, line, 0, l, r_ - JOINTGAP / 2)) return false;
+      if (!near_.clear(line, 0, l, r_ - JOINTGAP / 2, -1)) return false;
       corners_.push_back(line);
       seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l});
     }
@@ -889,7 +928,7 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
     }
     for (size_t i = from; i < to; ++i) {
       const Piece& p = pieces[i];
-      if (!clear(near, *p.curve, p.s0, p.s1, radius - JOINTGAP / 2)) return Outcome::Nothing;
+      if (!near.clear(*p.curve, p.s0, p.s1, radius - JOINTGAP / 2, p.element)) return Outcome::Nothing;
       // A stretch shorter than the rounding: its neighbours meet.
       if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1) continue;
       const Element* e = p.element >= 0 ? &contour[p.element] : nullptr;
