@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "geometry/convcl.h"
 #include "platform/system.h"
 #include "toolpath/pocket_form.h"
+#include "toolpath/pocket_passes.h"
 
 namespace pocket_fit_properties {
 
@@ -437,6 +439,84 @@ TEST(PocketFitProperties, ContourPocketIsRefusedOrKeepsTheToolRadiusAlongEveryPa
   }
   std::printf("[ fit      ] contour pocket: %d refused, %d cut, %d with passes left unclosed\n", refused, cut,
               unclosed);
+}
+
+// Rounds of the random families; more with QUORVIK_PROPERTY_ROUNDS set.
+int propertyRounds(int usual) {
+  const char* v = std::getenv("QUORVIK_PROPERTY_ROUNDS");
+  return v ? std::max(1, std::atoi(v)) : usual;
+}
+
+// How far the points of one set of rout elements lie, at most, from the
+// other set's paths, sampled every two units.
+double farthestFrom(const std::vector<CadObject>& a, const std::vector<CadObject>& b) {
+  double worst = 0;
+  for (const CadObject& e : a) {
+    std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
+    along(pieceOf(e), 2.0, pts);
+    for (const auto& [px, py] : pts) {
+      double d = 1e300;
+      for (const CadObject& o : b) d = std::min(d, distanceTo(pieceOf(o), px, py));
+      worst = std::max(worst, d);
+    }
+  }
+  return worst;
+}
+
+TEST(PocketFitProperties, SlotClickedOnItsSideOrBesideItGetsOneAnswer) {
+  // The click on the side of a slot, and a tenth and three tenths of a
+  // millimetre inside and outside it: the same refusal, or the same passes
+  // (every point of each within the tolerance of the other's), each keeping
+  // the tool radius from the outline.
+  std::mt19937 rng(79);
+  std::uniform_real_distribution<double> U(0, 1);
+  const double insets[] = {0.0, 0.1, -0.1, 0.3, -0.3};
+  int refused = 0, cut = 0;
+  for (int round = 0; round < propertyRounds(2); ++round) {
+    for (const double k : {0.5, 0.8, 0.945, 1.0, 1.05, 1.2, 1.5}) {
+      const double w = k * TOOL;
+      const Shape shapes[] = {squareSlot(w, 10 + 30 * U(rng)), roundSlot(w, 8 + 30 * U(rng)),
+                              curvedSlot(w, 10 + 10 * U(rng), 40 + 100 * U(rng))};
+      for (const Shape& shape : shapes) {
+        const Setting& s = SETTINGS[U(rng) < 0.5 ? 0 : 1];
+        const double turn = round == 0 && k == 0.945 ? 0.0 : 360 * U(rng);
+        const double px = 60 + 150 * U(rng), py = 60 + 100 * U(rng), t = 0.25 + 0.5 * U(rng);
+        bool firstrefused = false;
+        std::vector<CadObject> first;
+        for (const double inset : insets) {
+          Case c{shape, turn, px, py, t, inset};
+          SCOPED_TRACE(describe(c, s));
+          Bench b(s);
+          const Drawing d = b.draw(c.shape, c.turn, c.px, c.py, c.t, c.inset);
+          b.armPocket();
+          b.click(d.clickx, d.clicky);
+          EngineFixture& x = b.x();
+          const std::vector<std::string> boxes = x.user->boxes();
+          const bool toolwider = boxes.size() == 1 && toolWiderBox(boxes[0], "The tool is wider than the pocket");
+          if (w <= TOOL) {
+            EXPECT_TRUE(toolwider) << "the tool does not fit, yet it was not refused";
+          }
+          const std::vector<CadObject> made(routs, routs + x.f.tracecnt);
+          for (const CadObject& e : made) {
+            const double m = nearest(e, d.outline);
+            EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
+                                         << " mm nearer the outline than the tool radius";
+          }
+          if (inset == 0.0) {
+            firstrefused = toolwider, first = made;
+            toolwider ? ++refused : ++cut;
+            continue;
+          }
+          EXPECT_EQ(toolwider, firstrefused) << "refused on one side of the line and not on the other";
+          EXPECT_EQ(made.empty(), first.empty());
+          if (made.empty() || first.empty()) continue;
+          EXPECT_LE(std::max(farthestFrom(made, first), farthestFrom(first, made)), SLACK)
+              << "the passes differ from those of the click on the line";
+        }
+      }
+    }
+  }
+  std::printf("[ fit      ] slots clicked beside their side: %d refused, %d cut\n", refused, cut);
 }
 
 TEST(PocketFitProperties, WindowOffsetInsideASlotTheToolDoesNotFitInMakesNothingAndCountsIt) {
