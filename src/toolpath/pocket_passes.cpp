@@ -208,6 +208,16 @@ class ContourPocket {
   bool replaceCurves();
   int32_t startObject();
   Extent extent() const;
+  // Whether the click lies on the side of the closed contour rather than
+  // off it: nearer the contour than half the tool's radius. A click there,
+  // as the tip asks for, does not say which side is meant, and whether it
+  // falls a hair inside or outside the line must not change the pocket: the
+  // pocket of a closed contour clicked on its side is its inside.
+  bool onSide(const std::vector<pocketloop::Element>& loop) const {
+    for (const pocketloop::Element& e : loop)
+      if (pocketloop::distanceTo(e, refx_, refy_) < 0.5 * r_) return true;
+    return false;
+  }
   bool tooSmall(const Extent& e) const {
     const double m = 1.25 * r_;
     return m > e.dist || m > e.dx || m > e.dy || m > e.size;
@@ -515,7 +525,7 @@ PocketResult ContourPocket::run() {
   // which go on past fillets and chamfers as long as a pass exists.
   if (start >= 0) {
     const std::vector<pocketloop::Element> loop = pocketloop::closedLoop(start, nearfirst_, t_);
-    if (!loop.empty() && pocketloop::inside(loop, refx_, refy_)) {
+    if (!loop.empty() && (pocketloop::inside(loop, refx_, refy_) || onSide(loop))) {
       // Nothing at all where the tool does not fit, however the passes
       // would come out.
       if (pocketloop::toolFits(loop, r_)) loopPasses(loop, res);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@
 #include "geometry/convcl.h"
 #include "platform/system.h"
 #include "toolpath/pocket_form.h"
+#include "toolpath/pocket_passes.h"
+
+#include "clipper_measure.h"
 
 namespace pocket_fit_properties {
 
@@ -212,7 +216,10 @@ class Bench {
   // The shape turned by `turn` degrees about its origin and moved to (px, py)
   // in the user's frame (mm), drawn into the store through the settings'
   // axes; the click `inset` mm inside the middle part of edge `side`.
-  Drawing draw(const Shape& s, double turn, double px, double py, double t, double inset) {
+  // With `order`, the objects go into the store shuffled, some lines drawn
+  // backward, as other programs write them.
+  Drawing draw(const Shape& s, double turn, double px, double py, double t, double inset,
+               std::mt19937* order = nullptr) {
     TForm_Quorvik& f = x_.f;
     const double c = std::cos(turn * PI / 180), sn = std::sin(turn * PI / 180);
     const auto store = [&](double ux, double uy, double& sx, double& sy) {
@@ -223,6 +230,7 @@ class Bench {
     // Mirrored axes turn the other way round in the store.
     const bool mirrored = f.coordinatesystem == 0;
     Drawing d;
+    std::vector<CadObject> drawn;
     const size_t n = s.edges.size();
     for (size_t i = 0; i < n; ++i) {
       const Edge& e = s.edges[i];
@@ -252,7 +260,7 @@ class Bench {
         o.x1 = int32_t(fx), o.y1 = int32_t(fy), o.x2 = int32_t(tx), o.y2 = int32_t(ty);
       }
       o.depth = 0.2;
-      x_.add(o);
+      drawn.push_back(o);
       const Piece p = pieceOf(o);
       d.outline.pieces.push_back(p);
       // The polygon runs round the outline in the order of the edges,
@@ -267,10 +275,16 @@ class Bench {
       }
       d.outline.polygon.insert(d.outline.polygon.end(), pts.begin(), pts.end());
     }
+    const CadObject o = drawn[s.side];
+    if (order) {
+      std::shuffle(drawn.begin(), drawn.end(), *order);
+      for (CadObject& e : drawn)
+        if (e.kind == KindLine && (*order)() % 2) std::swap(e.x1, e.x2), std::swap(e.y1, e.y2);
+    }
+    for (const CadObject& e : drawn) x_.add(e);
     d.count = f.objnum;
     // The click: a point of the clicked edge moved inward until it lies
     // `inset` from the outline.
-    const CadObject& o = objects[s.side];
     const Piece& p = d.outline.pieces[s.side];
     double mx, my;
     if (!p.arc) {
@@ -439,6 +453,84 @@ TEST(PocketFitProperties, ContourPocketIsRefusedOrKeepsTheToolRadiusAlongEveryPa
               unclosed);
 }
 
+// Rounds of the random families; more with QUORVIK_PROPERTY_ROUNDS set.
+int propertyRounds(int usual) {
+  const char* v = std::getenv("QUORVIK_PROPERTY_ROUNDS");
+  return v ? std::max(1, std::atoi(v)) : usual;
+}
+
+// How far the points of one set of rout elements lie, at most, from the
+// other set's paths, sampled every two units.
+double farthestFrom(const std::vector<CadObject>& a, const std::vector<CadObject>& b) {
+  double worst = 0;
+  for (const CadObject& e : a) {
+    std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
+    along(pieceOf(e), 2.0, pts);
+    for (const auto& [px, py] : pts) {
+      double d = 1e300;
+      for (const CadObject& o : b) d = std::min(d, distanceTo(pieceOf(o), px, py));
+      worst = std::max(worst, d);
+    }
+  }
+  return worst;
+}
+
+TEST(PocketFitProperties, SlotClickedOnItsSideOrBesideItGetsOneAnswer) {
+  // The click on the side of a slot, and a tenth and three tenths of a
+  // millimetre inside and outside it: the same refusal, or the same passes
+  // (every point of each within the tolerance of the other's), each keeping
+  // the tool radius from the outline.
+  std::mt19937 rng(79);
+  std::uniform_real_distribution<double> U(0, 1);
+  const double insets[] = {0.0, 0.1, -0.1, 0.3, -0.3};
+  int refused = 0, cut = 0;
+  for (int round = 0; round < propertyRounds(2); ++round) {
+    for (const double k : {0.5, 0.8, 0.945, 1.0, 1.05, 1.2, 1.5}) {
+      const double w = k * TOOL;
+      const Shape shapes[] = {squareSlot(w, 10 + 30 * U(rng)), roundSlot(w, 8 + 30 * U(rng)),
+                              curvedSlot(w, 10 + 10 * U(rng), 40 + 100 * U(rng))};
+      for (const Shape& shape : shapes) {
+        const Setting& s = SETTINGS[U(rng) < 0.5 ? 0 : 1];
+        const double turn = round == 0 && k == 0.945 ? 0.0 : 360 * U(rng);
+        const double px = 60 + 150 * U(rng), py = 60 + 100 * U(rng), t = 0.25 + 0.5 * U(rng);
+        bool firstrefused = false;
+        std::vector<CadObject> first;
+        for (const double inset : insets) {
+          Case c{shape, turn, px, py, t, inset};
+          SCOPED_TRACE(describe(c, s));
+          Bench b(s);
+          const Drawing d = b.draw(c.shape, c.turn, c.px, c.py, c.t, c.inset);
+          b.armPocket();
+          b.click(d.clickx, d.clicky);
+          EngineFixture& x = b.x();
+          const std::vector<std::string> boxes = x.user->boxes();
+          const bool toolwider = boxes.size() == 1 && toolWiderBox(boxes[0], "The tool is wider than the pocket");
+          if (w <= TOOL) {
+            EXPECT_TRUE(toolwider) << "the tool does not fit, yet it was not refused";
+          }
+          const std::vector<CadObject> made(routs, routs + x.f.tracecnt);
+          for (const CadObject& e : made) {
+            const double m = nearest(e, d.outline);
+            EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
+                                         << " mm nearer the outline than the tool radius";
+          }
+          if (inset == 0.0) {
+            firstrefused = toolwider, first = made;
+            toolwider ? ++refused : ++cut;
+            continue;
+          }
+          EXPECT_EQ(toolwider, firstrefused) << "refused on one side of the line and not on the other";
+          EXPECT_EQ(made.empty(), first.empty());
+          if (made.empty() || first.empty()) continue;
+          EXPECT_LE(std::max(farthestFrom(made, first), farthestFrom(first, made)), SLACK)
+              << "the passes differ from those of the click on the line";
+        }
+      }
+    }
+  }
+  std::printf("[ fit      ] slots clicked beside their side: %d refused, %d cut\n", refused, cut);
+}
+
 TEST(PocketFitProperties, WindowOffsetInsideASlotTheToolDoesNotFitInMakesNothingAndCountsIt) {
   int counted = 0, ringed = 0;
   for (const Setting& s : SETTINGS) {
@@ -471,6 +563,189 @@ TEST(PocketFitProperties, WindowOffsetInsideASlotTheToolDoesNotFitInMakesNothing
     }
   }
   std::printf("[ fit      ] window offset: %d counted, %d ringed\n", counted, ringed);
+}
+
+}  // namespace pocket_fit_properties
+
+namespace pocket_fit_properties {
+
+// ---- the same outline as other programs write it
+
+// A point along an edge from vertex a to vertex b (mm), `u` of the way.
+std::pair<double, double> pointOn(const Edge& a, const Edge& b, double u) {
+  if (!a.arc) return {a.x + u * (b.x - a.x), a.y + u * (b.y - a.y)};
+  const double r = std::hypot(a.x - a.cx, a.y - a.cy);
+  const double a0 = std::atan2(a.y - a.cy, a.x - a.cx);
+  double sw = std::atan2(b.y - a.cy, b.x - a.cx) - a0;
+  if (a.ccw) while (sw <= 0) sw += 2 * PI;
+  else while (sw >= 0) sw -= 2 * PI;
+  return {a.cx + r * std::cos(a0 + u * sw), a.cy + r * std::sin(a0 + u * sw)};
+}
+
+enum class Rewrite { SplitLines, SplitArcs, ArcsAsChords, ArcsAsTangentPieces, CornerPieces, PastCorners, ShortOfCorners };
+const char* const REWRITES[] = {"lines split, short pieces along them", "arcs split into arcs", "arcs drawn as chords",
+                                "arcs drawn as short arcs and lines joined tangent",
+                                "pieces shorter than the tolerance at corners", "lines past their corners",
+                                "lines short of their corners"};
+constexpr int REWRITECOUNT = 7;
+
+// The outline drawn again with more pieces, or its lines missing their
+// corners, every point within the drawing tolerance of the clean one.
+Shape rewritten(const Shape& s, Rewrite how, std::mt19937& rng) {
+  std::uniform_real_distribution<double> U(0, 1);
+  Shape out = s;
+  out.name += std::string(", ") + REWRITES[static_cast<int>(how)];
+  if (how == Rewrite::PastCorners || how == Rewrite::ShortOfCorners) {
+    out.overshoot = (how == Rewrite::PastCorners ? 1 : -1) * (0.005 + 0.04 * U(rng));
+    return out;
+  }
+  out.edges.clear();
+  const size_t n = s.edges.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Edge& a = s.edges[i];
+    const Edge& b = s.edges[(i + 1) % n];
+    const Edge& before = s.edges[(i + n - 1) % n];
+    if (i == static_cast<size_t>(s.side)) out.side = static_cast<int>(out.edges.size());
+    Edge start = a;
+    // A corner between two lines cut by a piece of a few hundredths.
+    if (how == Rewrite::CornerPieces && !a.arc && !before.arc) {
+      const auto [bx, by] = pointOn(before, a, 1 - (0.005 + 0.025 * U(rng)) / std::hypot(a.x - before.x, a.y - before.y));
+      out.edges.push_back(line(bx, by));
+      const auto [ax, ay] = pointOn(a, b, (0.005 + 0.025 * U(rng)) / std::hypot(b.x - a.x, b.y - a.y));
+      start.x = ax, start.y = ay;
+    }
+    std::vector<double> cuts;
+    if (how == Rewrite::SplitLines && !a.arc) {
+      const int k = 2 + static_cast<int>(U(rng) * 7);
+      for (int j = 1; j < k; ++j) cuts.push_back(static_cast<double>(j) / k);
+      const double l = std::hypot(b.x - a.x, b.y - a.y), at = 0.2 + 0.6 * U(rng);
+      cuts.push_back(at), cuts.push_back(at + (0.005 + 0.044 * U(rng)) / l);
+      std::sort(cuts.begin(), cuts.end());
+    }
+    if ((how == Rewrite::SplitArcs || how == Rewrite::ArcsAsChords) && a.arc) {
+      const double r = std::hypot(a.x - a.cx, a.y - a.cy);
+      double sw = std::fabs(std::atan2(b.y - a.cy, b.x - a.cx) - std::atan2(a.y - a.cy, a.x - a.cx));
+      if (sw < 1e-9) sw = 2 * PI;
+      // Chords within a fortieth of a millimetre of the arc.
+      const int k = how == Rewrite::SplitArcs ? 2 + static_cast<int>(U(rng) * 5)
+                                              : static_cast<int>(std::ceil(sw / (2 * std::acos(1 - 0.025 / r)))) + 1;
+      for (int j = 1; j < k; ++j) cuts.push_back(static_cast<double>(j) / k);
+    }
+    if (how == Rewrite::ArcsAsTangentPieces && a.arc) {
+      // Chords within three hundredths of a millimetre of the arc, their
+      // corners rounded by arcs of 0.2 mm (shorter than the tolerance) or
+      // 1 mm, tangent to the chords.
+      const double R = std::hypot(a.x - a.cx, a.y - a.cy), rho = U(rng) < 0.5 ? 0.2 : 1.0;
+      const double t0 = std::atan2(a.y - a.cy, a.x - a.cx);
+      double sw = std::atan2(b.y - a.cy, b.x - a.cx) - t0;
+      if (a.ccw) while (sw <= 0) sw += 2 * PI;
+      else while (sw >= 0) sw -= 2 * PI;
+      const int k = static_cast<int>(std::ceil(std::fabs(sw) / (2 * std::acos(1 - 0.03 / R))));
+      const double step = sw / k, half = std::fabs(step) / 2, dc = R - rho / std::cos(half), turn = step < 0 ? -1 : 1;
+      Edge first = a;
+      first.arc = false;
+      out.edges.push_back(first);
+      for (int j = 1; j < k; ++j) {
+        const double th = t0 + j * step, fx = a.cx + dc * std::cos(th), fy = a.cy + dc * std::sin(th);
+        out.edges.push_back(arc(fx + rho * std::cos(th - turn * half), fy + rho * std::sin(th - turn * half), fx, fy, a.ccw));
+        out.edges.push_back(line(fx + rho * std::cos(th + turn * half), fy + rho * std::sin(th + turn * half)));
+      }
+      continue;
+    }
+    const bool chords = how == Rewrite::ArcsAsChords && a.arc;
+    if (chords) start.arc = false;
+    out.edges.push_back(start);
+    for (const double u : cuts) {
+      Edge e = a;
+      std::tie(e.x, e.y) = pointOn(a, b, u);
+      if (chords) e.arc = false;
+      out.edges.push_back(e);
+    }
+  }
+  return out;
+}
+
+// The region the tool clears along the passes, by an independent polygon
+// library.
+clippermeasure::Paths clearedBy(const std::vector<CadObject>& passes) {
+  clippermeasure::Paths paths;
+  for (const CadObject& e : passes) {
+    const Piece piece = pieceOf(e);
+    std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
+    if (piece.arc) pts = {{piece.cx + piece.r * std::cos(piece.a0), piece.cy + piece.r * std::sin(piece.a0)}};
+    along(piece, 20.0, pts);
+    clippermeasure::Path p;
+    for (const auto& [px, py] : pts) p.push_back(clippermeasure::ip(px, py));
+    paths.push_back(p);
+  }
+  return clippermeasure::clip(clippermeasure::grownOpen(paths, RADIUS), {}, ClipperLib::ctUnion);
+}
+
+// How much of each cleared region (MachineUnit²) lies farther than
+// `tolerance` from the other.
+double beyond(const clippermeasure::Paths& a, const clippermeasure::Paths& b, double tolerance) {
+  using namespace clippermeasure;
+  return areaOf(clip(a, grownClosed(b, tolerance), ClipperLib::ctDifference)) +
+         areaOf(clip(b, grownClosed(a, tolerance), ClipperLib::ctDifference));
+}
+
+TEST(PocketFitProperties, OutlineDrawnWithManyPiecesGetsThePocketOfTheCleanDrawing) {
+  // Each outline drawn clean and then as other programs write it, shuffled
+  // and with lines drawn backward, at the same place and angle and clicked
+  // at the same point: the same box, and the region the tool clears within
+  // the drawing tolerance (and a store unit of rounding) of the clean
+  // drawing's, every pass a tool radius from the outline drawn.
+  std::mt19937 rng(796);
+  std::uniform_real_distribution<double> U(0, 1);
+  const double tolerance = 0.05 * MM + 2;
+  int compared = 0;
+  for (int round = 0; round < propertyRounds(1); ++round) {
+    const Shape shapes[] = {squareSlot((2 + U(rng)) * TOOL, 10 + 10 * U(rng)),
+                            roundSlot((1.5 + U(rng)) * TOOL, 8 + 10 * U(rng)),
+                            curvedSlot((1.5 + U(rng)) * TOOL, 12 + 6 * U(rng), 40 + 60 * U(rng)),
+                            neck((1.2 + U(rng)) * TOOL, 10 + 3 * U(rng), 2 + 4 * U(rng)),
+                            waist((1.3 + U(rng)) * TOOL, 12 + 8 * U(rng), 10 + 4 * U(rng))};
+    for (const Shape& shape : shapes) {
+      const Setting& s = SETTINGS[round % 2];
+      const double turn = 360 * U(rng), px = 60 + 150 * U(rng), py = 60 + 100 * U(rng), t = 0.3 + 0.4 * U(rng);
+      // One main form at a time: the clean drawing's is gone before the next.
+      Drawing cd;
+      std::vector<std::string> cleanboxes;
+      std::vector<CadObject> cleanpasses;
+      {
+        Bench clean(s);
+        cd = clean.draw(shape, turn, px, py, t, 0.2);
+        clean.armPocket();
+        clean.click(cd.clickx, cd.clicky);
+        cleanboxes = clean.x().user->boxes();
+        cleanpasses.assign(routs, routs + clean.x().f.tracecnt);
+      }
+      EXPECT_TRUE(cleanboxes.empty()) << shape.name << ": " << cleanboxes.front();
+      for (int how = 0; how < REWRITECOUNT; ++how) {
+        const Shape drawn = rewritten(shape, static_cast<Rewrite>(how), rng);
+        const Case c{drawn, turn, px, py, t, 0.2};
+        SCOPED_TRACE(describe(c, s));
+        Bench b(s);
+        const Drawing d = b.draw(drawn, turn, px, py, t, 0.2, &rng);
+        b.armPocket();
+        b.click(cd.clickx, cd.clicky);
+        EngineFixture& x = b.x();
+        EXPECT_EQ(x.user->boxes(), cleanboxes);
+        const std::vector<CadObject> made(routs, routs + x.f.tracecnt);
+        for (const CadObject& e : made) {
+          const double m = nearest(e, d.outline);
+          EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
+                                       << " mm nearer the outline than the tool radius";
+        }
+        EXPECT_FALSE(made.empty()) << "no pass";
+        if (made.empty()) continue;
+        EXPECT_LE(beyond(clearedBy(made), clearedBy(cleanpasses), tolerance), 1.0)
+            << "the pocket does not clear the clean drawing's region";
+        ++compared;
+      }
+    }
+  }
+  std::printf("[ fit      ] outlines drawn with many pieces: %d compared with their clean drawing\n", compared);
 }
 
 }  // namespace pocket_fit_properties
