@@ -755,17 +755,20 @@ bool straightish(const Along& s) { return objects[s.obj].kind != KindArc || tiny
 // Pieces in travel order taken as one straight stretch: every end within
 // the allowance of the line from the first start to the last end, each
 // piece running along it.
-bool straight(const std::vector<Along>& run) {
-  const planecurves::Pt a = runStart(run.front()), b = runEnd(run.back());
+// `then` goes on the run when given.
+bool straight(const std::vector<Along>& run, const Along* then = nullptr) {
+  const planecurves::Pt a = runStart(run.front()), b = runEnd(then ? *then : run.back());
   const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
   if (!(l > 1.0)) return false;
-  for (const Along& s : run) {
+  const auto along = [&](const Along& s) {
     const planecurves::Pt p = runStart(s), q = runEnd(s);
     for (const planecurves::Pt& v : {p, q})
       if (std::fabs(dx * (v.y - a.y) - dy * (v.x - a.x)) / l > ONESTRETCH) return false;
-    if (dx * (q.x - p.x) + dy * (q.y - p.y) <= 0 && lengthOf(objects[s.obj]) >= JOINTGAP) return false;
-  }
-  return true;
+    return !(dx * (q.x - p.x) + dy * (q.y - p.y) <= 0 && lengthOf(objects[s.obj]) >= JOINTGAP);
+  };
+  for (const Along& s : run)
+    if (!along(s)) return false;
+  return !then || along(*then);
 }
 // The arc a run of arcs is drawn on: its first that is no joint.
 const Along& arcOf(const std::vector<Along>& run) {
@@ -796,9 +799,7 @@ bool goesOn(const std::vector<Along>& run, const Along& s) {
   if (!straightish(arcOf(run))) return tiny(objects[s.obj]) || oneCircle(run, s);
   if (!straightish(s)) return false;
   if (runLength(run) < JOINTGAP) return true;
-  std::vector<Along> longer = run;
-  longer.push_back(s);
-  return straight(longer);
+  return straight(run, &s);
 }
 
 }  // namespace
@@ -831,21 +832,19 @@ void WindowOffset::mergeStretches() {
   // one other: where pieces shorter than the tolerance lie at a joint,
   // every end lies near several, and only a pairing keeps each piece in
   // the chain.
-  std::unordered_map<uint64_t, std::vector<int32_t>> exact, cells;
-  for (int32_t e = 0; e < 2 * m; ++e) {
-    const Point p = pointOf(e);
-    exact[keyOf(p.x, p.y)].push_back(e);
-    cells[keyOf(cellOf(p.x), cellOf(p.y))].push_back(e);
-  }
+  std::vector<int32_t> byPoint(2 * m);
+  for (int32_t e = 0; e < 2 * m; ++e) byPoint[e] = e;
+  std::sort(byPoint.begin(), byPoint.end(), [&](int32_t a, int32_t b) {
+    const Point p = pointOf(a), q = pointOf(b);
+    return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : a < b;
+  });
   Groups nodes(2 * m);
   std::vector<uint8_t> alone(2 * m, 0);
-  for (int32_t e = 0; e < 2 * m; ++e) {
-    const Point p = pointOf(e);
-    const std::vector<int32_t>& same = exact[keyOf(p.x, p.y)];
-    if (same.size() >= 2)
-      for (const int32_t g : same) nodes.join(e, g);
-    else
-      alone[e] = 1;
+  std::unordered_map<uint64_t, std::vector<int32_t>> cells;  // the ends meeting none, by cell
+  for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
+    const Point p = pointOf(byPoint[i]);
+    for (j = i + 1; j < byPoint.size() && pointOf(byPoint[j]) == p; ++j) nodes.join(byPoint[i], byPoint[j]);
+    if (j == i + 1) alone[byPoint[i]] = 1, cells[keyOf(cellOf(p.x), cellOf(p.y))].push_back(byPoint[i]);
   }
   struct Pair {
     double d;
@@ -860,7 +859,7 @@ void WindowOffset::mergeStretches() {
       for (int64_t j = cellOf(p.y) - 1; j <= cellOf(p.y) + 1; ++j)
         if (auto it = cells.find(keyOf(i, j)); it != cells.end())
           for (const int32_t g : it->second) {
-            if (g <= e || g / 2 == e / 2 || !alone[g]) continue;
+            if (g <= e || g / 2 == e / 2) continue;
             const Point q = pointOf(g);
             const double dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y;
             if (withinJointGap(dx, dy)) pairs.push_back({std::hypot(dx, dy), e, g});
@@ -870,14 +869,16 @@ void WindowOffset::mergeStretches() {
   std::vector<int32_t> paired(2 * m, -1);
   for (const Pair& pr : pairs)
     if (paired[pr.e] < 0 && paired[pr.g] < 0) paired[pr.e] = pr.g, paired[pr.g] = pr.e, nodes.join(pr.e, pr.g);
-  std::vector<int32_t> node(2 * m), degree(2 * m, 0);
-  std::vector<std::vector<int32_t>> endsAt(2 * m);
-  for (int32_t e = 0; e < 2 * m; ++e) node[e] = nodes.root(e), ++degree[node[e]], endsAt[node[e]].push_back(e);
+  std::vector<int32_t> node(2 * m), degree(2 * m, 0), firstAt(2 * m, -1), secondAt(2 * m, -1);
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    const int32_t v = node[e] = nodes.root(e);
+    (degree[v]++ == 0 ? firstAt[v] : secondAt[v]) = e;
+  }
   // The end the next piece is entered at, where a joint of two leads on.
   const auto onward = [&](int32_t left) -> int32_t {
     const int32_t v = node[left];
     if (degree[v] != 2) return -1;
-    const int32_t g = endsAt[v][0] == left ? endsAt[v][1] : endsAt[v][0];
+    const int32_t g = firstAt[v] == left ? secondAt[v] : firstAt[v];
     return g / 2 == left / 2 ? -1 : g;
   };
   std::vector<uint8_t> seen(m, 0);
@@ -893,6 +894,13 @@ void WindowOffset::mergeStretches() {
   std::unordered_map<int32_t, int32_t> outer;  // by end of a piece in a stretch: the stretch's end
   const auto stretches = [&](std::vector<Along> run, bool closed) {
     if (run.size() < 2) return;
+    bool any = false;
+    for (size_t i = 0; i + 1 < run.size() + (closed ? 1 : 0) && !any; ++i) {
+      const Along& a = run[i];
+      const Along& b = run[(i + 1) % run.size()];
+      any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({a}, b);
+    }
+    if (!any) return;
     if (closed) {
       // Begun at a corner, so no stretch runs through the start.
       // Best at a corner of two pieces that are no joint.
