@@ -462,7 +462,9 @@ bool DxfReader::arc() {
   // back within a turn it keeps the angle arithmetic in range.
   if (!(std::fabs(a0) <= 720.0)) a0 = std::fmod(a0, 360.0);
   if (!(std::fabs(a1) <= 720.0)) a1 = std::fmod(a1, 360.0);
-  if (a0 > a1 && a0 > 0) a0 -= 360;
+  // The arc runs counter-clockwise from its start to its end, whatever
+  // their signs: an end below the start lies a turn further on.
+  while (a0 > a1) a0 -= 360;
   CadObject o = emptyobject;
   o.x3 = convert(x), o.y3 = convert(y), o.radius = convert(r);
   if (o.radius <= 0) return true;

@@ -132,6 +132,14 @@ void removeKeepingContour(const std::vector<uint8_t>& remove) {
 namespace {
 
 inline bool isParabola(const CadObject& o) { return o.kind == KindSpline || o.kind == KindRotatedSpline; }
+double lengthOf(const CadObject& o) {
+  if (o.kind != KindArc) return std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1);
+  return std::fabs(static_cast<double>(o.radius)) * (static_cast<double>(o.endangle) - o.beginangle) / 3600.0 * PI /
+         180.0;
+}
+// A piece shorter than the drawing tolerance is part of the joint it lies
+// in, never a piece of its own.
+bool tiny(const CadObject& o) { return lengthOf(o) < JOINTGAP; }
 inline uint64_t keyOf(int64_t cx, int64_t cy) {
   return (static_cast<uint64_t>(cx) << 32) ^ (static_cast<uint64_t>(cy) & 0xffffffffu);
 }
@@ -185,6 +193,19 @@ class WindowOffset {
   };
 
   Run makeRun(int32_t p);
+  void mergeStretches();
+  int32_t stretchOf(int32_t i) const { return i >= 0 && i < static_cast<int32_t>(stretch_.size()) && stretch_[i] >= 0 ? stretch_[i] : i; }
+  // Calls `visit` with every drawn object the piece stands for: itself,
+  // or the pieces of a stretch, each by its source.
+  template <class Visit>
+  void sourcesOf(int32_t i, Visit&& visit) const {
+    const auto source = [&](int32_t k) { return k < static_cast<int32_t>(parent_.size()) && parent_[k] >= 0 ? parent_[k] : k; };
+    if (auto it = members_.find(i); it != members_.end()) {
+      for (const int32_t k : it->second) visit(source(k));
+    } else {
+      visit(source(i));
+    }
+  }
   // A marked line or arc not yet in a contour, and the first of the pieces
   // lying on it (a piece drawn again stands for nothing of its own).
   bool candidate(int32_t k) const {
@@ -238,6 +259,11 @@ class WindowOffset {
   std::vector<int32_t> placed_;  // by object: its step in the path being followed, or -1
   std::vector<int32_t> twin_;    // by object: the first piece lying on it within the drawing tolerance, -1 for no piece
   std::vector<uint8_t> unringed_;  // by source: a contour through it was left without a ring
+  std::vector<int32_t> stretch_;   // by object: the temporary stretch it is a piece of, or -1
+  std::unordered_map<int32_t, std::vector<int32_t>> members_;  // by temporary stretch: its pieces
+  // By end (2 × piece, + 1 for its second end) meeting no other exactly:
+  // the end it is paired with within the drawing tolerance.
+  std::unordered_map<int32_t, int32_t> pair_;
   int32_t focus_ = -1;           // the piece the user clicked beside
   // The marked lines and arcs by the cells their ends lie in, each list in
   // the order of the drawing; ends within the drawing tolerance of each
@@ -333,6 +359,20 @@ void WindowOffset::extend(Path& path, int32_t& from) {
   while (!full_) {
     const Point p = path.nodes.back();
     Next next = exactAt(p, from);
+    if (next.obj < 0 && !path.steps.empty()) {
+      // The end this one was paired with, where ends lie near several.
+      const Step& last = path.steps.back();
+      if (auto it = pair_.find(2 * last.obj + (last.reversed ? 0 : 1)); it != pair_.end()) {
+        const int32_t q = it->second / 2;
+        const Step& head = path.steps.front();
+        if (path.steps.size() >= 2 && q == head.obj && (it->second % 2 == 1) == head.reversed) return;
+        if (candidate(q)) {
+          push(path, Step{q, it->second % 2 == 1});
+          from = q + 1;
+          continue;
+        }
+      }
+    }
     if (next.obj < 0) {
       next = nearAt(p);
       const Point s = path.nodes.front();
@@ -429,13 +469,16 @@ void WindowOffset::shape(Contour& c) const {
 
 // A twin has an end within the drawing tolerance of the piece's first end:
 // it is among the pieces listed in the cells near that end.
+// A piece shorter than the tolerance has every near piece's ends within
+// the tolerance of its own: it is no twin.
 void WindowOffset::findTwins(const std::vector<int32_t>& pieces) {
   twin_.assign(n_, -1);
   for (const int32_t i : pieces) {
     twin_[i] = i;
     const CadObject& o = objects[i];
+    if (tiny(o)) continue;
     nearby({o.x1, o.y1}, [&](int32_t q) {
-      if (q < twin_[i] && twin_[q] == q && sameShape(objects[q], o, JOINTGAP)) twin_[i] = q;
+      if (q < twin_[i] && twin_[q] == q && !tiny(objects[q]) && sameShape(objects[q], o, JOINTGAP)) twin_[i] = q;
     });
   }
 }
@@ -452,12 +495,6 @@ double leaving(const CadObject& o, bool second, double ahead) {
   const double a0 = (second ? o.endangle : o.beginangle) / 3600.0 * PI / 180.0;
   const double a = a0 + (second ? -1 : 1) * ahead / std::max(r, 1.0);
   return std::atan2(o.y3 + r * std::sin(a) - py, o.x3 + r * std::cos(a) - px);
-}
-
-double lengthOf(const CadObject& o) {
-  if (o.kind != KindArc) return std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1);
-  return std::fabs(static_cast<double>(o.radius)) * (static_cast<double>(o.endangle) - o.beginangle) / 3600.0 * PI /
-         180.0;
 }
 
 struct Groups {
@@ -692,6 +729,287 @@ void WindowOffset::splitAtJunctions() {
   contours_ = std::move(kept);
 }
 
+
+namespace {
+
+// How far from straight, or from one circle, pieces may lie and still be
+// taken as one stretch: a hundredth of a millimetre, about what a file
+// written to two decimals leaves.
+constexpr double ONESTRETCH = 0.01 / 25.4 * 14400.0;
+
+struct Along {
+  int32_t obj = -1;
+  bool reversed = false;
+};
+planecurves::Pt runStart(const Along& s) {
+  const CadObject& o = objects[s.obj];
+  return s.reversed ? planecurves::Pt{double(o.x2), double(o.y2)} : planecurves::Pt{double(o.x1), double(o.y1)};
+}
+planecurves::Pt runEnd(const Along& s) {
+  const CadObject& o = objects[s.obj];
+  return s.reversed ? planecurves::Pt{double(o.x1), double(o.y1)} : planecurves::Pt{double(o.x2), double(o.y2)};
+}
+// A line, or an arc so short that its chord is as good.
+bool straightish(const Along& s) { return objects[s.obj].kind != KindArc || tiny(objects[s.obj]); }
+
+// Pieces in travel order taken as one straight stretch: every end within
+// the allowance of the line from the first start to the last end, each
+// piece running along it.
+// `then` goes on the run when given.
+bool straight(const std::vector<Along>& run, const Along* then = nullptr) {
+  const planecurves::Pt a = runStart(run.front()), b = runEnd(then ? *then : run.back());
+  const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+  if (!(l > 1.0)) return false;
+  const auto along = [&](const Along& s) {
+    const planecurves::Pt p = runStart(s), q = runEnd(s);
+    for (const planecurves::Pt& v : {p, q})
+      if (std::fabs(dx * (v.y - a.y) - dy * (v.x - a.x)) / l > ONESTRETCH) return false;
+    return !(dx * (q.x - p.x) + dy * (q.y - p.y) <= 0 && lengthOf(objects[s.obj]) >= JOINTGAP);
+  };
+  for (const Along& s : run)
+    if (!along(s)) return false;
+  return !then || along(*then);
+}
+// The arc a run of arcs is drawn on: its first that is no joint.
+const Along& arcOf(const std::vector<Along>& run) {
+  for (const Along& s : run)
+    if (!straightish(s)) return s;
+  return run.front();
+}
+// Arcs of one circle, travelled the same way, together less than a turn.
+bool oneCircle(const std::vector<Along>& run, const Along& s) {
+  const CadObject& a = objects[arcOf(run).obj];
+  const CadObject& b = objects[s.obj];
+  if (b.kind != KindArc || tiny(b) || s.reversed != arcOf(run).reversed) return false;
+  if (std::hypot(double(a.x3) - b.x3, double(a.y3) - b.y3) > ONESTRETCH ||
+      std::fabs(std::fabs(double(a.radius)) - std::fabs(double(b.radius))) > ONESTRETCH)
+    return false;
+  double sweep = double(b.endangle) - b.beginangle;
+  for (const Along& r : run) sweep += double(objects[r.obj].endangle) - objects[r.obj].beginangle;
+  return sweep < 359.0 * 3600.0;
+}
+double runLength(const std::vector<Along>& run) {
+  double l = 0;
+  for (const Along& s : run) l += lengthOf(objects[s.obj]);
+  return l;
+}
+// Whether s goes on the stretch `run` ends with.
+bool goesOn(const std::vector<Along>& run, const Along& s) {
+  // A piece shorter than the tolerance after an arc is part of its joint.
+  if (!straightish(arcOf(run))) return tiny(objects[s.obj]) || oneCircle(run, s);
+  if (!straightish(s)) return false;
+  if (runLength(run) < JOINTGAP) return true;
+  return straight(run, &s);
+}
+
+}  // namespace
+
+// Runs of pieces that are one stretch of a contour, however they were
+// drawn: lines along one line, arcs of one circle, and pieces shorter than
+// the drawing tolerance, which belong to the joint or the stretch they lie
+// in. Each run of more than one piece is offset as one temporary line or
+// arc standing for its pieces, so the shape gets the ring it gets drawn
+// whole. Runs go only through joints of two pieces, never through a point
+// where more meet.
+void WindowOffset::mergeStretches() {
+  const int32_t n = std::clamp(f_.objnum, 0, MAXOBJECTS);
+  stretch_.assign(n, -1);
+  std::vector<int32_t> pieces;
+  for (int32_t i = 0; i < n; ++i) {
+    const CadObject& o = objects[i];
+    // A parabola's run is the program's own chords of it: taken as made.
+    const bool run = i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0;
+    if (selectedobj[i] && !run && (o.kind == KindLine || o.kind == KindArc)) pieces.push_back(i);
+  }
+  const int32_t m = static_cast<int32_t>(pieces.size());
+  if (m < 2) return;
+  const auto pointOf = [&](int32_t e) {
+    const CadObject& o = objects[pieces[e / 2]];
+    return e % 2 ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
+  };
+  // The joints: ends that meet exactly, and ends that meet none paired
+  // within the drawing tolerance, the nearest pairs first, each end with
+  // one other: where pieces shorter than the tolerance lie at a joint,
+  // every end lies near several, and only a pairing keeps each piece in
+  // the chain.
+  std::vector<int32_t> byPoint(2 * m);
+  for (int32_t e = 0; e < 2 * m; ++e) byPoint[e] = e;
+  std::sort(byPoint.begin(), byPoint.end(), [&](int32_t a, int32_t b) {
+    const Point p = pointOf(a), q = pointOf(b);
+    return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : a < b;
+  });
+  Groups nodes(2 * m);
+  std::vector<uint8_t> alone(2 * m, 0);
+  std::unordered_map<uint64_t, std::vector<int32_t>> cells;  // the ends meeting none, by cell
+  for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
+    const Point p = pointOf(byPoint[i]);
+    for (j = i + 1; j < byPoint.size() && pointOf(byPoint[j]) == p; ++j) nodes.join(byPoint[i], byPoint[j]);
+    if (j == i + 1) alone[byPoint[i]] = 1, cells[keyOf(cellOf(p.x), cellOf(p.y))].push_back(byPoint[i]);
+  }
+  struct Pair {
+    double d;
+    int32_t e, g;
+    bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : g < o.g; }
+  };
+  std::vector<Pair> pairs;
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    if (!alone[e]) continue;
+    const Point p = pointOf(e);
+    for (int64_t i = cellOf(p.x) - 1; i <= cellOf(p.x) + 1; ++i)
+      for (int64_t j = cellOf(p.y) - 1; j <= cellOf(p.y) + 1; ++j)
+        if (auto it = cells.find(keyOf(i, j)); it != cells.end())
+          for (const int32_t g : it->second) {
+            if (g <= e || g / 2 == e / 2) continue;
+            const Point q = pointOf(g);
+            const double dx = static_cast<double>(q.x) - p.x, dy = static_cast<double>(q.y) - p.y;
+            if (withinJointGap(dx, dy)) pairs.push_back({std::hypot(dx, dy), e, g});
+          }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  std::vector<int32_t> paired(2 * m, -1);
+  for (const Pair& pr : pairs)
+    if (paired[pr.e] < 0 && paired[pr.g] < 0) paired[pr.e] = pr.g, paired[pr.g] = pr.e, nodes.join(pr.e, pr.g);
+  std::vector<int32_t> node(2 * m), degree(2 * m, 0), firstAt(2 * m, -1), secondAt(2 * m, -1);
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    const int32_t v = node[e] = nodes.root(e);
+    (degree[v]++ == 0 ? firstAt[v] : secondAt[v]) = e;
+  }
+  // The end the next piece is entered at, where a joint of two leads on.
+  const auto onward = [&](int32_t left) -> int32_t {
+    const int32_t v = node[left];
+    if (degree[v] != 2) return -1;
+    const int32_t g = firstAt[v] == left ? secondAt[v] : firstAt[v];
+    return g / 2 == left / 2 ? -1 : g;
+  };
+  std::vector<uint8_t> seen(m, 0);
+  const auto walk = [&](int32_t entered) {
+    std::vector<Along> run;
+    for (int32_t e = entered; e >= 0 && !seen[e / 2]; e = onward(e ^ 1)) {
+      seen[e / 2] = 1;
+      run.push_back(Along{pieces[e / 2], e % 2 == 1});
+    }
+    return run;
+  };
+
+  std::unordered_map<int32_t, int32_t> outer;  // by end of a piece in a stretch: the stretch's end
+  const auto stretches = [&](std::vector<Along> run, bool closed) {
+    if (run.size() < 2) return;
+    bool any = false;
+    for (size_t i = 0; i + 1 < run.size() + (closed ? 1 : 0) && !any; ++i) {
+      const Along& a = run[i];
+      const Along& b = run[(i + 1) % run.size()];
+      any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({a}, b);
+    }
+    if (!any) return;
+    if (closed) {
+      // Begun at a corner, so no stretch runs through the start.
+      // Best at a corner of two pieces that are no joint.
+      size_t start = run.size();
+      for (const bool either : {false, true})
+        for (size_t i = 0; i < run.size() && start == run.size(); ++i) {
+          const Along& before = run[(i + run.size() - 1) % run.size()];
+          if (!goesOn({before}, run[i]) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj]))))
+            start = i;
+        }
+      if (start == run.size()) return;
+      std::rotate(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(start), run.end());
+    }
+    std::vector<std::vector<Along>> out;
+    for (const Along& s : run)
+      if (!out.empty() && goesOn(out.back(), s)) out.back().push_back(s);
+      else out.push_back({s});
+    // A short stretch left before an arc goes with the stretch before it,
+    // or, first, with the arc.
+    for (size_t i = 0; i < out.size() && out.size() > 1;) {
+      if (!straightish(arcOf(out[i])) || runLength(out[i]) >= JOINTGAP) {
+        ++i;
+      } else if (i > 0) {
+        out[i - 1].insert(out[i - 1].end(), out[i].begin(), out[i].end());
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        out[1].insert(out[1].begin(), out[0].begin(), out[0].end());
+        out.erase(out.begin());
+      }
+    }
+    // A closed run stays two stretches at least (a circle is never one
+    // piece closing on itself).
+    if (closed && out.size() == 1) {
+      const double half = runLength(out[0]) / 2;
+      double along = 0;
+      size_t cut = 1;
+      for (; cut + 1 < out[0].size(); ++cut)
+        if ((along += lengthOf(objects[out[0][cut - 1].obj])) >= half) break;
+      out.push_back(std::vector<Along>(out[0].begin() + static_cast<std::ptrdiff_t>(cut), out[0].end()));
+      out[0].resize(cut);
+    }
+    for (const std::vector<Along>& st : out) {
+      if (st.size() < 2 || full_) continue;
+      const int32_t k = f_.objnum;
+      if (straightish(arcOf(st))) {
+        const planecurves::Pt a = runStart(st.front()), b = runEnd(st.back());
+        if (!tempLine(roundhalf(a.x), roundhalf(a.y), roundhalf(b.x), roundhalf(b.y))) {
+          full_ = true;
+          return;
+        }
+      } else {
+        if (!roomFor(f_.objnum, 3, "objects")) {
+          full_ = true;
+          return;
+        }
+        // On the arc's circle from the run's start to its end, stored
+        // counter-clockwise: from the run's end when it goes clockwise.
+        const Along& ref = arcOf(st);
+        const bool cw = ref.reversed;
+        CadObject a = objects[ref.obj];
+        double hint = 0;
+        for (const Along& s : st)
+          if (!straightish(s)) hint += static_cast<double>(objects[s.obj].endangle) - objects[s.obj].beginangle;
+        const planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
+        const planecurves::Pt from = cw ? q : p, to = cw ? p : q;
+        const double turn = 360.0 * 3600.0, toangle = 180.0 / PI * 3600.0;
+        const double begin = std::atan2(from.y - a.y3, from.x - a.x3) * toangle;
+        double sweep = std::fmod(std::atan2(to.y - a.y3, to.x - a.x3) * toangle - begin + 2 * turn, turn);
+        while (sweep + turn / 2 < hint) sweep += turn;
+        a.beginangle = roundhalf(begin);
+        a.endangle = roundhalf(begin + sweep);
+        a.x1 = roundhalf(from.x), a.y1 = roundhalf(from.y);
+        a.x2 = roundhalf(to.x), a.y2 = roundhalf(to.y);
+        selectedobj[f_.objnum] = 1;
+        appendObject(a, true);
+      }
+      if (tempfirst_ < 0) tempfirst_ = k;
+      templast_ = k;
+      anytemp_ = true;
+      std::vector<int32_t>& of = members_[k];
+      for (const Along& s : st) stretch_[s.obj] = k, of.push_back(s.obj);
+      // The stretch's ends are its outer pieces' ends, as stored.
+      const int32_t in = 2 * st.front().obj + (st.front().reversed ? 1 : 0);
+      const int32_t out = 2 * st.back().obj + (st.back().reversed ? 0 : 1);
+      const bool swapped = !straightish(arcOf(st)) && arcOf(st).reversed;
+      outer[in] = 2 * k + (swapped ? 1 : 0);
+      outer[out] = 2 * k + (swapped ? 0 : 1);
+    }
+  };
+  // Runs from a point where no contour simply runs on, then the closed ones.
+  for (int32_t e = 0; e < 2 * m; ++e)
+    if (!seen[e / 2] && degree[node[e]] != 2) stretches(walk(e), false);
+  for (int32_t k = 0; k < m; ++k)
+    if (!seen[k]) stretches(walk(2 * k), true);
+  if (static_cast<int32_t>(parent_.size()) < f_.objnum) parent_.resize(f_.objnum, -1);
+  // The pairs, as the contours are followed: by ends of the pieces left.
+  const auto endOfPiece = [&](int32_t e) -> int32_t {
+    const int32_t obj = pieces[e / 2];
+    if (stretch_[obj] < 0) return 2 * obj + e % 2;
+    const auto it = outer.find(2 * obj + e % 2);
+    return it == outer.end() ? -1 : it->second;
+  };
+  for (int32_t e = 0; e < 2 * m; ++e)
+    if (paired[e] >= 0) {
+      const int32_t a = endOfPiece(e), b = endOfPiece(paired[e]);
+      if (a >= 0 && b >= 0) pair_[a] = b;
+    }
+}
+
 // How many closed contours of the window hold each closed one, by the
 // regions they bound.
 void WindowOffset::nest() {
@@ -723,14 +1041,13 @@ WindowOffset::Contour* WindowOffset::clickedContour(double fx, double fy) {
 // by it when the first is. A piece that bounds two contours is replaced
 // only when both have their ring.
 void WindowOffset::shareMade() {
-  const auto source = [&](int32_t i) { return parent_[i] >= 0 ? parent_[i] : i; };
   for (int32_t i = 0; i < n_; ++i)
-    if (unringed_[i]) made_[source(i)] = 0;
+    if (unringed_[i]) sourcesOf(i, [&](int32_t s) { made_[s] = 0; });
   std::vector<uint8_t> groupmade(n_, 0);
   for (int32_t i = 0; i < n_; ++i)
-    if (twin_[i] >= 0 && made_[source(i)]) groupmade[twin_[i]] = 1;
+    if (twin_[i] >= 0) sourcesOf(i, [&](int32_t s) { groupmade[twin_[i]] |= made_[s]; });
   for (int32_t i = 0; i < n_; ++i)
-    if (twin_[i] >= 0 && groupmade[twin_[i]]) made_[source(i)] = 1;
+    if (twin_[i] >= 0 && groupmade[twin_[i]]) sourcesOf(i, [&](int32_t s) { made_[s] = 1; });
 }
 
 // The side of the piece's travel on which the offset engine puts its
@@ -827,14 +1144,14 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
   if (count > 0) return true;
   // No offset of these sources is left to replace them.
   for (const Step& s : c.steps)
-    if (s.obj < n_) made_[parent_[s.obj] >= 0 ? parent_[s.obj] : s.obj] = 0;
+    if (s.obj < n_) sourcesOf(s.obj, [&](int32_t q) { made_[q] = 0; });
   return false;
 }
 
 OffsetOutcome WindowOffset::offsetOne(int32_t k) {
   const OffsetOutcome r = f_.offsetautosegmentfunc(f_.offsetsidepointx, f_.offsetsidepointy, k, 1, 0);
   if (r == OffsetOutcome::Full) full_ = true;
-  if (r == OffsetOutcome::Made && k < n_) made_[parent_[k] >= 0 ? parent_[k] : k] = 1;
+  if (r == OffsetOutcome::Made && k < n_) sourcesOf(k, [&](int32_t s) { made_[s] = 1; });
   return r;
 }
 
@@ -876,20 +1193,22 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   for (int32_t i = 0; i < startcount && i < f_.objnum; ++i)
     if (i != focus && selectedobj[i] && isParabola(objects[i])) makeRun(i);
 
-  n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   const int32_t clickedobj = f_.offsetobj;
-  const bool firstvalid = clickedobj >= 0 && clickedobj < n_;
+  const bool firstvalid = clickedobj >= 0 && clickedobj < std::clamp(f_.objnum, 0, MAXOBJECTS);
   if (firstvalid) selectedobj[clickedobj] = 1;
+  cell_ = static_cast<int64_t>(std::ceil(JOINTGAP));
+  mergeStretches();
+  n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);
+  stretch_.resize(n_, -1);
   made_.assign(n_, 0);
   unringed_.assign(n_, 0);
   taken_.assign(n_, 0);
   placed_.assign(n_, -1);
-  cell_ = static_cast<int64_t>(std::ceil(JOINTGAP));
   std::vector<int32_t> pieces;
   for (int32_t i = 0; i < n_; ++i) {
     const CadObject& o = objects[i];
-    if (!selectedobj[i] || (o.kind != KindLine && o.kind != KindArc)) continue;
+    if (!selectedobj[i] || stretch_[i] >= 0 || (o.kind != KindLine && o.kind != KindArc)) continue;
     pieces.push_back(i);
     addEnd(o.x1, o.y1, i);
     if (cellOf(o.x2) != cellOf(o.x1) || cellOf(o.y2) != cellOf(o.y1)) addEnd(o.x2, o.y2, i);
@@ -901,7 +1220,8 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   // has no offset of its own), then every further one from its
   // lowest-indexed piece. A clicked piece drawn again stands for the first
   // of its copies.
-  const int32_t first = firstvalid && twin_[clickedobj] >= 0 ? twin_[clickedobj] : clickedobj;
+  const int32_t clickedpiece = firstvalid ? stretchOf(clickedobj) : clickedobj;
+  const int32_t first = firstvalid && twin_[clickedpiece] >= 0 ? twin_[clickedpiece] : clickedpiece;
   const bool firstpiece = firstvalid && (objects[first].kind == KindLine || objects[first].kind == KindArc);
   if (firstvalid) {
     const CadObject& o = objects[first];
@@ -959,7 +1279,10 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     if (full_) break;
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
     firstcontour = false;
-    if (c->steps.empty()) continue;
+    // Pieces shorter than the tolerance are a joint, not a chain.
+    double length = 0;
+    for (const Step& s : c->steps) length += lengthOf(objects[s.obj]);
+    if (!(length >= JOINTGAP)) continue;
     // A closed contour offset inward that the tool does not fit in (a hole
     // narrower than the tool, or exactly its width) has no ring: the
     // pieces' own offsets would cross over into the material around it.

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <iomanip>
 #include <random>
+#include <ranges>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -28,6 +31,13 @@ namespace {
 
 constexpr double PI = 3.14159265358979;
 
+// One entity as written, in millimetres: a line from (x1, y1) to (x2, y2),
+// or an arc about (cx, cy) counter-clockwise from a0 to a1 degrees.
+struct Seg {
+  bool arc = false;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, cx = 0, cy = 0, r = 0, a0 = 0, a1 = 0;
+};
+
 // Lines and arcs in millimetres, the way a drafting program writes them:
 // an arc runs counter-clockwise from its start angle to its end angle.
 // Written with every digit, or, given `decimals`, to that many decimals
@@ -40,6 +50,7 @@ struct Shape {
   int decimals = -1;
   double turn = 0;
   std::vector<std::string> items{};  // each entity on its own
+  std::vector<Seg> segs{};           // each entity's geometry, as written
   void turned(double& x, double& y) const {
     const double t = turn * PI / 180, tx = x * std::cos(t) - y * std::sin(t), ty = x * std::sin(t) + y * std::cos(t);
     x = tx, y = ty;
@@ -57,6 +68,7 @@ struct Shape {
   void line(double x1, double y1, double x2, double y2) {
     turned(x1, y1), turned(x2, y2);
     add("LINE", {{10, x1}, {20, y1}, {11, x2}, {21, y2}});
+    segs.push_back({false, x1, y1, x2, y2});
   }
   void arc(double cx, double cy, double r, double a0, double a1) {
     turned(cx, cy);
@@ -65,6 +77,7 @@ struct Shape {
       a0 = std::fmod(a0 + turn + 720, 360), a1 = std::fmod(a1 + turn + 720, 360);
     }
     add("ARC", {{10, cx}, {20, cy}, {40, r}, {50, a0}, {51, a1}});
+    segs.push_back({true, 0, 0, 0, 0, cx, cy, r, a0, a1});
   }
   std::string dxf() const {
     return "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
@@ -191,11 +204,15 @@ bool enclosed(const std::vector<CadObject>& drawing, double x, double y) {
   return in;
 }
 
+// A work area of this many centimetres each way for the imports, when set.
+double workAreaCm = 0;
+
 // The shipped frame by default: origin at the bottom left, y up.
 void importDxf(const Shape& s, uint8_t coordinatesystem = 0, int32_t workspaceorigin = 1) {
   freshMainForm();
   Form_Quorvik->coordinatesystem = coordinatesystem;
   Form_Quorvik->workspaceorigin = workspaceorigin;
+  if (workAreaCm > 0) Form_Quorvik->workareawidth = Form_Quorvik->workareaheight = workAreaCm;
   readDxfText(s.dxf());
 }
 
@@ -391,7 +408,8 @@ Written importDrawing(const Drawing& d, uint8_t axes, int32_t origin, int piece 
 
 // The point 300 units off the middle of a piece on the given side of the
 // contour it belongs to.
-std::pair<double, double> clickBeside(const CadObject& o, const std::vector<CadObject>& contour, bool inside) {
+std::pair<double, double> clickBeside(const CadObject& o, const std::vector<CadObject>& contour, bool inside,
+                                      double off = 300) {
   const auto [mx, my] = middleOf(o);
   double nx, ny;
   if (o.kind == KindArc) {
@@ -401,8 +419,8 @@ std::pair<double, double> clickBeside(const CadObject& o, const std::vector<CadO
     const double l = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1);
     nx = -(double(o.y2) - o.y1) / l, ny = (double(o.x2) - o.x1) / l;
   }
-  if (enclosed(contour, mx + 300 * nx, my + 300 * ny) != inside) nx = -nx, ny = -ny;
-  return {mx + 300 * nx, my + 300 * ny};
+  if (enclosed(contour, mx + off * nx, my + off * ny) != inside) nx = -nx, ny = -ny;
+  return {mx + off * nx, my + off * ny};
 }
 
 // Each end of a ring's pieces meets one end of another of its pieces, the
@@ -1252,6 +1270,7 @@ struct Outlined {
   std::vector<Shape> shapes;             // as written, each entity once
   std::vector<std::vector<int>> outline;  // by outline: its pieces (numbered over the shapes in turn), in travel order
   std::vector<bool> inside;
+  double beside = 300;  // units from the clicked piece
 };
 
 // Every shape one outline.
@@ -1267,10 +1286,17 @@ Outlined outlinedShapes(std::string name, std::vector<Shape> shapes, std::vector
 
 double toolMm() { return unitsMm(1800); }
 
+// Whether the families keep clear of widths within a few hundredths of a
+// millimetre of the tool's: there whether the tool fits turns on a unit.
+bool clearOfTheToolsWidth = false;
+
 // A width from 0.3 to 2 tools, exactly one tool one time in four.
 double toolTimes(std::mt19937& rng) {
-  if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) return toolMm();
-  return std::uniform_real_distribution<double>(0.3, 2.0)(rng) * toolMm();
+  if (std::uniform_int_distribution<int>(0, 3)(rng) == 0 && !clearOfTheToolsWidth) return toolMm();
+  for (;;) {
+    const double t = std::uniform_real_distribution<double>(0.3, 2.0)(rng);
+    if (!clearOfTheToolsWidth || std::fabs(t - 1) > 0.03) return t * toolMm();
+  }
 }
 double between(std::mt19937& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
 
@@ -1387,7 +1413,7 @@ Outlined familyDrawing(int family, std::mt19937& rng, bool in, const Shape& how)
       s.line(0, 0, 90, 0);
       s.line(90, 0, 90, h);
       for (int k = 0; k < count; ++k) {
-        const double tooth = between(rng, 1, 5), m = k == 0 && count > 4 ? D : between(rng, 1, 5);
+        const double tooth = between(rng, 1, 5), m = k == 0 && count > 4 && !clearOfTheToolsWidth ? D : between(rng, 1, 5);
         const double depth = between(rng, 8, 14);
         s.line(x, h, x - tooth, h);
         x -= tooth;
@@ -1542,12 +1568,24 @@ bool nearestAtCorner(const std::vector<CadObject>& pieces, double x, double y) {
   return corner <= nearest + 1.0;
 }
 
+// What the window offset made: every ring piece, by outline, and the
+// count of the box.
+struct RingsMade {
+  std::vector<CadObject> drawn;  // the drawing's own pieces
+  std::vector<CadObject> pieces;
+  std::vector<std::vector<CadObject>> ring;
+  int32_t toowide = -1;
+};
+
 // Imports the drawing in a random order and offsets it from a click beside
 // the first outline's first piece; checks every ring piece along its whole
 // length against its own outline, that every ring closes, that the region
 // the tool reaches is covered by ring pieces, and that the contours left
-// without a ring are the ones counted.
-void expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes, int32_t origin) {
+// without a ring are the ones counted. Not `measured`: only that the rings
+// close and the count (for outlines of many pieces whose rings are checked
+// against their clean drawing's).
+RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes, int32_t origin,
+                                   bool measured = true) {
   std::vector<const std::string*> items;
   for (const Shape& s : d.shapes)
     for (const std::string& item : s.items) items.push_back(&item);
@@ -1564,7 +1602,8 @@ void expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes
   importDxf(file, axes, origin);
   TForm_Quorvik& f = *Form_Quorvik;
   const int32_t sources = f.objnum;
-  ASSERT_EQ(sources, file.count);
+  EXPECT_EQ(sources, file.count);
+  if (sources != file.count) return {};
   for (int32_t i = 0; i < sources; ++i) selectedobj[i] = 1;
   f.drilldiameter = 1800 / conv.cmtomach;
   f.duplicate = 1;
@@ -1573,7 +1612,7 @@ void expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes
   for (size_t c = 0; c < count; ++c)
     for (const int piece : d.outline[c]) outline[c].push_back(objects[objectOf[piece]]);
   const int clicked = objectOf[d.outline[0][0]];
-  const auto [cx, cy] = clickBeside(objects[clicked], outline[0], d.inside[0]);
+  const auto [cx, cy] = clickBeside(objects[clicked], outline[0], d.inside[0], d.beside);
   f.offsetobj = clicked;
   const int32_t toowide =
       f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
@@ -1596,7 +1635,9 @@ void expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes
       }
     // No point of the piece, ends included, nearer its own contour than
     // the tool radius.
-    EXPECT_GE(nearestDistance(o, outline[own]), radius - tolerance) << "piece " << k << " of contour " << own;
+    if (measured) {
+      EXPECT_GE(nearestDistance(o, outline[own]), radius - tolerance) << "piece " << k << " of contour " << own;
+    }
     // Drawings written to 2 decimals leave the offset engine's joins at
     // tangents a few units off the arc's angles.
     expectArcRunsAsStored(o, tolerance / 2);
@@ -1626,6 +1667,7 @@ void expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes
     int uncovered = 0;
     std::pair<double, double> first{0, 0};
     const double margin = tolerance / 2;
+    if (!measured) continue;
     for (const auto& [x, y] : reachedBoundary(outline[c], d.inside[c], radius, margin)) {
       if (nearestAtCorner(outline[c], x, y)) continue;
       // Where the outline turns back on itself at a cusp, the polygon
@@ -1642,6 +1684,7 @@ void expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes
                             << first.first << ", " << first.second << ")";
   }
   EXPECT_EQ(toowide, without);
+  return {std::vector<CadObject>(objects, objects + sources), std::move(all), std::move(ring), toowide};
 }
 
 // Rounds of each family; more with QUORVIK_PROPERTY_ROUNDS set.
@@ -1675,4 +1718,516 @@ TEST(ImportedJoints, WindowOffsetRingsHoldToTheToolOnRandomDrawings) {
                      ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
         expectRingsHeldToTheTool(d, rng, axes, origin);
       }
+}
+
+namespace {
+
+// ---- The same shape however it is drawn ----
+// A drawing as other programs write it: lines and arcs in pieces along
+// them, arcs as chords, pieces shorter than the drawing tolerance at
+// corners and along pieces, pieces turned round, ends a hair past their
+// joints. The ring region, the number of rings and the box stay those of
+// the clean drawing.
+
+constexpr double TINYMM = 0.05;  // the drawing tolerance
+
+double sweepOf(const Seg& s) {
+  double w = std::fmod(s.a1 - s.a0, 360.0);
+  return w <= 1e-9 ? w + 360 : w;
+}
+std::pair<double, double> endOf(const Seg& s, bool second) {
+  if (!s.arc) return second ? std::pair{s.x2, s.y2} : std::pair{s.x1, s.y1};
+  const double a = (second ? s.a0 + sweepOf(s) : s.a0) * PI / 180;
+  return {s.cx + s.r * std::cos(a), s.cy + s.r * std::sin(a)};
+}
+double lengthMm(const Seg& s) {
+  return s.arc ? s.r * sweepOf(s) * PI / 180 : std::hypot(s.x2 - s.x1, s.y2 - s.y1);
+}
+// The part of the piece from share u to share v of its length.
+Seg partOf(const Seg& s, double u, double v) {
+  Seg p = s;
+  if (s.arc) {
+    const double w = sweepOf(s);
+    p.a0 = s.a0 + w * u, p.a1 = s.a0 + w * v;
+  } else {
+    p.x1 = s.x1 + (s.x2 - s.x1) * u, p.y1 = s.y1 + (s.y2 - s.y1) * u;
+    p.x2 = s.x1 + (s.x2 - s.x1) * v, p.y2 = s.y1 + (s.y2 - s.y1) * v;
+  }
+  return p;
+}
+Seg lineMm(std::pair<double, double> a, std::pair<double, double> b) {
+  return {false, a.first, a.second, b.first, b.second};
+}
+
+// The outlines' pieces in travel order, each with whether it is travelled
+// from its second end.
+std::vector<std::vector<std::pair<Seg, bool>>> outlinesOf(const Outlined& d) {
+  std::vector<Seg> all;
+  for (const Shape& s : d.shapes) all.insert(all.end(), s.segs.begin(), s.segs.end());
+  const auto gap = [](std::pair<double, double> a, std::pair<double, double> b) {
+    return std::hypot(a.first - b.first, a.second - b.second);
+  };
+  std::vector<std::vector<std::pair<Seg, bool>>> out;
+  for (const std::vector<int>& pieces : d.outline) {
+    std::vector<std::pair<Seg, bool>> o;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const Seg& s = all[pieces[k]];
+      bool back = false;
+      if (k == 0 && pieces.size() > 1) {
+        const Seg& n = all[pieces[1]];
+        back = std::min(gap(endOf(s, false), endOf(n, false)), gap(endOf(s, false), endOf(n, true))) <
+               std::min(gap(endOf(s, true), endOf(n, false)), gap(endOf(s, true), endOf(n, true)));
+      } else if (k > 0) {
+        const auto at = endOf(o.back().first, !o.back().second);
+        back = gap(endOf(s, true), at) < gap(endOf(s, false), at);
+      }
+      o.push_back({s, back});
+    }
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
+// One shape for each outline, its pieces in travel order, written with
+// every digit or to `decimals`.
+Outlined outlinedSegs(std::string name, const std::vector<std::vector<Seg>>& outlines, std::vector<bool> inside,
+                      int decimals = -1) {
+  std::vector<Shape> shapes;
+  for (const std::vector<Seg>& o : outlines) {
+    Shape s;
+    s.decimals = decimals;
+    for (const Seg& p : o)
+      if (p.arc) s.arc(p.cx, p.cy, p.r, p.a0, p.a1);
+      else s.line(p.x1, p.y1, p.x2, p.y2);
+    shapes.push_back(std::move(s));
+  }
+  return outlinedShapes(std::move(name), std::move(shapes), std::move(inside));
+}
+
+enum class Rewrite { Pieces, Tiny, Chords, Everything };
+const char* nameOf(Rewrite w) {
+  switch (w) {
+    case Rewrite::Pieces: return "lines and arcs in pieces";
+    case Rewrite::Tiny: return "pieces shorter than the tolerance at corners and along pieces";
+    case Rewrite::Chords: return "arcs as chords";
+    default: return "all of it, ends moved within the tolerance";
+  }
+}
+// The largest gap between an arc and its chords, in millimetres.
+constexpr double SAGITTAMM = 0.04;
+
+// The piece as another program may write it, in travel order: in pieces
+// along it, with pieces shorter than the tolerance at its ends or along it,
+// an arc as chords; each piece either way round; ends moved along the
+// piece by up to a fifth of the tolerance. `plain`: only split in pieces,
+// so the clicked piece stays one a user clicks beside.
+std::vector<Seg> rewritten(const Seg& s, bool back, Rewrite how, bool plain, std::mt19937& rng) {
+  const bool everything = how == Rewrite::Everything;
+  const double length = lengthMm(s);
+  // The shares of the length where the piece is cut.
+  std::vector<double> cuts;
+  if (how == Rewrite::Pieces || everything || plain) {
+    const int pieces = std::uniform_int_distribution<int>(0, 7)(rng) == 0 ? std::uniform_int_distribution<int>(10, 50)(rng)
+                                                                           : std::uniform_int_distribution<int>(1, 4)(rng);
+    for (int k = 1; k < pieces; ++k) cuts.push_back(between(rng, 0, 1));
+  }
+  const auto tiny = [&]() { return between(rng, 0.005, 0.049) / length; };
+  std::vector<double> tinyAt;  // shares where a piece shorter than the tolerance starts
+  if (!plain && (how == Rewrite::Tiny || everything) && length > 0.5) {
+    if (std::uniform_int_distribution<int>(0, 1)(rng)) {
+      const double t = tiny();
+      cuts.push_back(t), tinyAt.push_back(0);
+    }
+    if (std::uniform_int_distribution<int>(0, 1)(rng)) {
+      const double t = tiny();
+      cuts.push_back(1 - t), tinyAt.push_back(1 - t);
+    }
+    if (std::uniform_int_distribution<int>(0, 2)(rng) == 0) {
+      const double u = between(rng, 0.2, 0.7), t = tiny();
+      cuts.push_back(u), cuts.push_back(u + t), tinyAt.push_back(u);
+    }
+  }
+  // No piece shorter than the shortest a program writes (the import takes
+  // a line of no length for none).
+  std::sort(cuts.begin(), cuts.end());
+  cuts.insert(cuts.begin(), 0.0);
+  cuts.push_back(1.0);
+  for (size_t k = 1; k < cuts.size();)
+    if ((cuts[k] - cuts[k - 1]) * length < 0.005 && k + 1 < cuts.size()) cuts.erase(cuts.begin() + static_cast<long>(k));
+    else ++k;
+  const bool chords = s.arc && !plain && (how == Rewrite::Chords || (everything && std::uniform_int_distribution<int>(0, 1)(rng)));
+  std::vector<Seg> out;
+  for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+    if ((cuts[k + 1] - cuts[k]) * length < 0.004) continue;
+    const bool small = std::find(tinyAt.begin(), tinyAt.end(), cuts[k]) != tinyAt.end();
+    Seg p = partOf(s, cuts[k], cuts[k + 1]);
+    std::vector<Seg> made;
+    if (chords && !small) {
+      const double step = 2 * std::acos(1 - SAGITTAMM / s.r) * 180 / PI;
+      const int n = std::max(1, static_cast<int>(std::ceil(sweepOf(p) / step)));
+      for (int j = 0; j < n; ++j) {
+        const Seg a = partOf(p, double(j) / n, double(j + 1) / n);
+        made.push_back(lineMm(endOf(a, false), endOf(a, true)));
+      }
+    } else if (small && !p.arc && std::uniform_int_distribution<int>(0, 1)(rng)) {
+      // Not along the line: two pieces meeting a little off it.
+      const auto [ax, ay] = endOf(p, false);
+      const auto [bx, by] = endOf(p, true);
+      const double l = std::hypot(bx - ax, by - ay), side = between(rng, -0.3, 0.3);
+      const std::pair<double, double> m{(ax + bx) / 2 - side * (by - ay), (ay + by) / 2 + side * (bx - ax)};
+      if (l > 0) made = {lineMm({ax, ay}, m), lineMm(m, {bx, by})};
+    } else {
+      made.push_back(p);
+    }
+    for (Seg& m : made) {
+      if (everything && !small) {
+        // Each end moved along its piece by up to a fifth of the tolerance.
+        const double l = lengthMm(m), u = between(rng, -0.2, 0.2) * TINYMM / l, v = between(rng, -0.2, 0.2) * TINYMM / l;
+        if (m.arc) {
+          const double w = sweepOf(m);
+          m.a0 -= w * u, m.a1 += w * v;
+        } else {
+          const double dx = m.x2 - m.x1, dy = m.y2 - m.y1;
+          m.x1 -= dx * u, m.y1 -= dy * u, m.x2 += dx * v, m.y2 += dy * v;
+        }
+      }
+      if (!m.arc && !plain && std::uniform_int_distribution<int>(0, 1)(rng)) std::swap(m.x1, m.x2), std::swap(m.y1, m.y2);
+      out.push_back(m);
+    }
+  }
+  if (back) std::reverse(out.begin(), out.end());
+  return out;
+}
+
+// The drawing moved by (dx, dy) millimetres, written as it was.
+Outlined moved(const Outlined& d, double dx, double dy) {
+  std::vector<std::vector<Seg>> outlines;
+  for (const auto& o : outlinesOf(d)) {
+    outlines.push_back({});
+    for (Seg s : o | std::views::keys) {
+      s.x1 += dx, s.x2 += dx, s.cx += dx, s.y1 += dy, s.y2 += dy, s.cy += dy;
+      outlines.back().push_back(s);
+    }
+  }
+  Outlined out = outlinedSegs(d.name, outlines, d.inside, d.shapes.empty() ? -1 : d.shapes[0].decimals);
+  out.beside = d.beside;
+  return out;
+}
+
+Outlined rewritten(const Outlined& d, Rewrite how, std::mt19937& rng) {
+  std::vector<std::vector<Seg>> outlines;
+  const auto all = outlinesOf(d);
+  for (size_t c = 0; c < all.size(); ++c) {
+    std::vector<Seg> o;
+    for (size_t k = 0; k < all[c].size(); ++k) {
+      const std::vector<Seg> parts = rewritten(all[c][k].first, all[c][k].second, how, c == 0 && k == 0, rng);
+      o.insert(o.end(), parts.begin(), parts.end());
+    }
+    outlines.push_back(std::move(o));
+  }
+  Outlined out = outlinedSegs(d.name + ", " + nameOf(how), outlines, d.inside);
+  out.beside = d.beside;
+  return out;
+}
+
+// Every point of each set of ring pieces, sampled every 10 units, within
+// `reach` of a piece of the other, but round the corners of the drawing
+// (`drawn`), where a ring may turn sharp or round as the corner keeps the
+// tool's radius or not.
+void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObject>& b, double reach,
+                     const std::vector<CadObject>& drawn) {
+  for (const bool flip : {false, true}) {
+    const std::vector<CadObject>& from = flip ? b : a;
+    const std::vector<CadObject>& to = flip ? a : b;
+    int off = 0;
+    double worst = 0;
+    std::pair<double, double> first;
+    for (const CadObject& o : from) {
+      double length = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1), b0 = 0, e0 = 0;
+      if (o.kind == KindArc) {
+        b0 = o.beginangle / 3600.0 * PI / 180, e0 = o.endangle / 3600.0 * PI / 180;
+        length = (e0 - b0) * o.radius;
+      }
+      const int steps = std::max(1, static_cast<int>(length / 10));
+      for (int k = 0; k <= steps; ++k) {
+        double x, y;
+        if (o.kind == KindArc) {
+          const double w = b0 + (e0 - b0) * k / steps;
+          x = o.x3 + o.radius * std::cos(w), y = o.y3 + o.radius * std::sin(w);
+        } else {
+          x = o.x1 + (double(o.x2) - o.x1) * k / steps, y = o.y1 + (double(o.y2) - o.y1) * k / steps;
+        }
+        double nearest = 1e18;
+        for (const CadObject& p : to) nearest = std::min(nearest, distanceTo(p, x, y));
+        if (nearest > reach && nearestAtCorner(drawn, x, y)) continue;
+        if (nearest > reach && off++ == 0) first = {x, y};
+        worst = std::max(worst, nearest);
+      }
+    }
+    EXPECT_EQ(off, 0) << (flip ? "rewritten drawing's" : "clean drawing's") << " ring points farther than " << reach
+                      << " units from the other's rings, the first at (" << first.first << ", " << first.second
+                      << "), the farthest " << worst;
+  }
+}
+
+// The ring region, the number of rings and the box of the rewritten
+// drawing are those of the clean one.
+void expectAsClean(const RingsMade& clean, const RingsMade& other, double reach) {
+  EXPECT_EQ(other.toowide, clean.toowide);
+  ASSERT_EQ(other.ring.size(), clean.ring.size());
+  for (size_t c = 0; c < clean.ring.size(); ++c)
+    EXPECT_EQ(loopsOf(other.ring[c]), loopsOf(clean.ring[c])) << "rings of outline " << c;
+  expectSameRings(clean.pieces, other.pieces, reach, clean.drawn);
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
+  // Each random drawing of the families of outlines, clean and rewritten
+  // as other programs write it, clicked inside and outside, on the three
+  // axis settings in turn: every rewritten drawing holds to the tool as the
+  // clean one does, and has the clean one's rings and box.
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
+  const int rounds = propertyRounds(2);
+  const double tolerance = 0.005 * conv.cmtomach;
+  // A width within a unit of the tool's is refused or not by that unit;
+  // the exact width has tests of its own.
+  clearOfTheToolsWidth = true;
+  workAreaCm = 200;
+  for (int family = 0; family < 6; ++family)
+    for (int round = 0; round < rounds; ++round)
+      for (const bool in : {false, true}) {
+        std::mt19937 rng(9100 + 1013 * family + 2 * round + in);
+        Shape how;
+        if (round % 2 == 1) how = twoDecimals(between(rng, 0, 360));
+        // Well inside the work area, so that the import leaves it where
+        // the file puts it, however its pieces end.
+        const Outlined d = moved(familyDrawing(family, rng, in, how), 300, 300);
+        const auto& [axes, origin] = settings[(round + in) % 3];
+        SCOPED_TRACE(d.name + ", round " + std::to_string(round) + (in ? ", clicked inside" : ", clicked outside") +
+                     ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
+        const RingsMade clean = expectRingsHeldToTheTool(d, rng, axes, origin);
+        for (const Rewrite w : {Rewrite::Pieces, Rewrite::Tiny, Rewrite::Chords}) {
+          const Outlined other = rewritten(d, w, rng);
+          SCOPED_TRACE(nameOf(w));
+          const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin);
+          // Chords lie up to their sagitta inside the arc, and the ring
+          // follows them.
+          const double sagitta = w == Rewrite::Chords || w == Rewrite::Everything ? SAGITTAMM * conv.cmtomach / 10 : 0;
+          expectAsClean(clean, made, tolerance + sagitta + 2);
+        }
+      }
+  clearOfTheToolsWidth = false;
+  workAreaCm = 0;
+}
+
+namespace {
+
+// A rectangle from its bottom left corner, counter-clockwise, each side in
+// pieces of about `piece` millimetres.
+std::vector<Seg> rectangleOfPieces(double x, double y, double w, double h, double piece) {
+  std::vector<Seg> out;
+  const double corner[5][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}};
+  for (int k = 0; k < 4; ++k) {
+    const Seg side = lineMm({corner[k][0], corner[k][1]}, {corner[k + 1][0], corner[k + 1][1]});
+    const int n = std::max(1, static_cast<int>(std::lround(lengthMm(side) / piece)));
+    for (int j = 0; j < n; ++j) out.push_back(partOf(side, double(j) / n, double(j + 1) / n));
+  }
+  return out;
+}
+std::vector<Seg> segsOf(const Shape& s) { return s.segs; }
+
+// Strokes outlined at `half` millimetres either side with round ends and
+// joins of chords about `chord` millimetres long, as a program outlines a
+// stroke font: each outline's pieces in travel order (starting with its
+// longest), and how many outlines each lies in.
+struct StrokeOutlines {
+  std::vector<std::vector<Seg>> outlines;
+  std::vector<int> depth;
+};
+void collect(const ClipperLib::PolyNode& node, int depth, StrokeOutlines& out) {
+  for (const ClipperLib::PolyNode* child : node.Childs) {
+    const ClipperLib::Path& p = child->Contour;
+    size_t longest = 0;
+    double best = -1;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const ClipperLib::IntPoint a = p[i], b = p[(i + 1) % p.size()];
+      if (const double l = std::hypot(double(b.X - a.X), double(b.Y - a.Y)); l > best) best = l, longest = i;
+    }
+    std::vector<Seg> o;
+    for (size_t k = 0; k < p.size(); ++k) {
+      const ClipperLib::IntPoint a = p[(longest + k) % p.size()], b = p[(longest + k + 1) % p.size()];
+      o.push_back(lineMm({a.X / 1000.0, a.Y / 1000.0}, {b.X / 1000.0, b.Y / 1000.0}));
+    }
+    out.outlines.push_back(std::move(o));
+    out.depth.push_back(depth);
+    collect(*child, depth + 1, out);
+  }
+}
+StrokeOutlines outlinedStrokes(const std::vector<std::vector<std::pair<double, double>>>& strokes, double half,
+                               double chord) {
+  ClipperLib::ClipperOffset co(2.0, chord * chord / (8 * half) * 1000);
+  for (const auto& stroke : strokes) {
+    ClipperLib::Path p;
+    for (const auto& [x, y] : stroke) p.push_back(ClipperLib::IntPoint(std::llround(x * 1000), std::llround(y * 1000)));
+    co.AddPath(p, ClipperLib::jtRound, ClipperLib::etOpenRound);
+  }
+  ClipperLib::PolyTree tree;
+  co.Execute(tree, half * 1000);
+  StrokeOutlines out;
+  collect(tree, 0, out);
+  return out;
+}
+std::vector<std::pair<double, double>> arcStroke(double cx, double cy, double r, double a0, double a1, double step = 10) {
+  std::vector<std::pair<double, double>> out;
+  const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0) / step)));
+  for (int k = 0; k <= n; ++k) {
+    const double a = (a0 + (a1 - a0) * k / n) * PI / 180;
+    out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return out;
+}
+
+// Lettering outlined from strokes in a frame, clicked inside the frame
+// (or, `at` given, inside that outline; -2: the largest space inside a
+// letter): the frame's ring inside, each letter's outside, each counter's
+// inside.
+Outlined letteringInAFrame(std::string name, const std::vector<std::vector<std::pair<double, double>>>& strokes,
+                           double chord, double x0, double y0, double x1, double y1, int at = -1) {
+  const StrokeOutlines s = outlinedStrokes(strokes, 1.0, chord);
+  std::vector<std::vector<Seg>> outlines{rectangleOfPieces(x0, y0, x1 - x0, y1 - y0, 1000)};
+  std::vector<int> depth{0};
+  for (size_t k = 0; k < s.outlines.size(); ++k) outlines.push_back(s.outlines[k]), depth.push_back(s.depth[k] + 1);
+  if (at == -2) {
+    // The largest space inside a letter.
+    double largest = 0;
+    for (size_t k = 0; k < s.outlines.size(); ++k) {
+      double area = 0;
+      for (const Seg& p : s.outlines[k]) area += p.x1 * p.y2 - p.x2 * p.y1;
+      if (s.depth[k] % 2 == 1 && std::fabs(area) > largest) largest = std::fabs(area), at = static_cast<int>(k);
+    }
+  }
+  const int clicked = at < 0 ? 0 : at + 1;
+  std::rotate(outlines.begin(), outlines.begin() + clicked, outlines.begin() + clicked + 1);
+  std::rotate(depth.begin(), depth.begin() + clicked, depth.begin() + clicked + 1);
+  std::vector<bool> inside;
+  for (const int d : depth) inside.push_back(d % 2 == 0);
+  return outlinedSegs(std::move(name), outlines, inside);
+}
+
+std::vector<std::vector<std::pair<double, double>>> strokesOfA() {
+  return {{{0, 0}, {7.5, 25}, {15, 0}}, {{3, 9}, {12, 9}}};
+}
+std::vector<std::vector<std::pair<double, double>>> strokesOfS8() {
+  std::vector<std::vector<std::pair<double, double>>> out;
+  // S: an upper bowl turning into a lower one.
+  std::vector<std::pair<double, double>> s = arcStroke(6, 18.5, 5, 20, 270);
+  const auto lower = arcStroke(6, 8, 5.5, 90, -160);
+  s.insert(s.end(), lower.begin() + 1, lower.end());
+  out.push_back(s);
+  // @: an a of a small circle and a stem curling out into the outer ring.
+  out.push_back(arcStroke(29.5, 12.5, 3.5, 0, 360));
+  std::vector<std::pair<double, double>> at{{33, 16}, {33, 10}, {35, 8.5}, {38, 10}, {39.5, 12.5}};
+  const auto outer = arcStroke(29.5, 12.5, 10, 0, 345);
+  at.insert(at.end(), outer.begin() + 1, outer.end());
+  out.push_back(at);
+  // 8: two circles, one above the other, overlapping at the waist.
+  out.push_back(arcStroke(51.5, 18.5, 5, 0, 360));
+  out.push_back(arcStroke(51.5, 7, 6, 0, 360));
+  return out;
+}
+
+// The 8 whose outline is two arcs meeting at the waist, its counters a
+// circle of four quarter arcs and one of two half arcs, after an O, a B
+// and an A, each with its counters; clicked 2 mm left of the 8.
+Outlined eightAfterOBA() {
+  std::vector<std::vector<Seg>> o;
+  Shape eight;
+  eight.arc(142, 306, 9, -55.378, -124.622);
+  eight.arc(142, 290, 10, 120.754, 59.246);
+  o.push_back(segsOf(eight));
+  Shape upper, lower, ring, hole, bOuter, bLower, bUpper, a, aCounter;
+  for (int k = 0; k < 4; ++k) upper.arc(142, 306, 4.5, 90 * k, 90 * k + 90);
+  lower.arc(142, 290, 5, 0, 180), lower.arc(142, 290, 5, 180, 360);
+  o.push_back(segsOf(upper)), o.push_back(segsOf(lower));
+  ring.arc(80, 298, 9.5, 0, 180), ring.arc(80, 298, 9.5, 180, 360);
+  hole.arc(80, 298, 5.5, 90, 270), hole.arc(80, 298, 5.5, 270, 90);
+  o.push_back(segsOf(ring)), o.push_back(segsOf(hole));
+  bOuter.line(93, 314, 93, 282), bOuter.line(93, 282, 99, 282), bOuter.arc(99, 289.5, 7.5, -90, 90);
+  bOuter.arc(99, 305.5, 8.5, -90, 90), bOuter.line(99, 314, 93, 314);
+  o.push_back(segsOf(bOuter));
+  o.push_back(segsOf(letterD("", 96, 285, 4.5))), o.push_back(segsOf(letterD("", 96, 300, 4.5)));
+  const double outer[8][2] = {{110, 280}, {113, 280}, {114.5, 286}, {125.5, 286}, {127, 280}, {130, 280}, {121.5, 315}, {118.5, 315}};
+  for (int k = 0; k < 8; ++k) a.line(outer[k][0], outer[k][1], outer[(k + 1) % 8][0], outer[(k + 1) % 8][1]);
+  const double counter[3][2] = {{115.5, 289}, {124.5, 289}, {120, 307}};
+  for (int k = 0; k < 3; ++k) aCounter.line(counter[k][0], counter[k][1], counter[(k + 1) % 3][0], counter[(k + 1) % 3][1]);
+  o.push_back(segsOf(a)), o.push_back(segsOf(aCounter));
+  Outlined d = outlinedSegs("8 of two arcs after O, B and A, clicked 2 mm left of it", o,
+                            {false, true, true, false, true, false, true, true, false, true});
+  d.beside = 2 * conv.cmtomach / 10;
+  return d;
+}
+
+// A 30 x 20 mm plate with a 10 x 6 mm hole whose top right corner is
+// rounded by three lines of 0.03 mm.
+Outlined plateWithAFinelyRoundedHole(bool in) {
+  std::vector<Seg> hole{lineMm({10, 7}, {20, 7})};
+  const double rho = 0.03 / (2 * std::sin(15 * PI / 180));
+  std::pair<double, double> at{20, 7};
+  for (int k = 0; k <= 3; ++k) {
+    const double w = 30.0 * k * PI / 180;
+    const std::pair<double, double> p{20 - rho + rho * std::cos(w), 13 - rho + rho * std::sin(w)};
+    hole.push_back(lineMm(at, p));
+    at = p;
+  }
+  hole.push_back(lineMm(at, {10, 13}));
+  hole.push_back(lineMm({10, 13}, {10, 7}));
+  return outlinedSegs(std::string("plate with a hole rounded by three 0.03 mm lines") + (in ? ", clicked inside" : ", clicked outside"),
+                      {rectangleOfPieces(0, 0, 30, 20, 1000), hole}, {in, !in});
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetRingsOutlinesOfShortAndTinyPiecesAsTheirShapes) {
+  // Drawings as other programs write them, each with the number of its
+  // closed contours left without a ring: every other gets one ring, held
+  // to the tool; with the clean drawing of the same shape beside it, the
+  // same rings.
+  struct Row {
+    Outlined drawing;
+    std::vector<int> rings;  // by outline; empty: as the clean drawing's
+    std::optional<Outlined> clean{};
+    bool measured = true;  // else held to the clean drawing's rings only
+  };
+  std::vector<Row> rows;
+  for (const bool in : {false, true})
+    rows.push_back({plateWithAFinelyRoundedHole(in), {1, 1}});
+  for (const auto& [w, h, n] : {std::tuple{50.0, 30.0, 400}, {200.0, 100.0, 400}, {200.0, 100.0, 800}, {200.0, 100.0, 1200}})
+    for (const bool in : {false, true}) {
+      const std::string name = std::to_string(int(w)) + " x " + std::to_string(int(h)) + " mm as " + std::to_string(n) +
+                               " lines" + (in ? ", clicked inside" : ", clicked outside");
+      rows.push_back({outlinedSegs(name, {rectangleOfPieces(0, 0, w, h, 2 * (w + h) / n)}, {in}), {1},
+                      outlinedSegs(name + ", drawn whole", {rectangleOfPieces(0, 0, w, h, 1000)}, {in}), w < 100});
+    }
+  rows.push_back({letteringInAFrame("A outlined in pieces of 0.04 mm in a frame", strokesOfA(), 0.04, -8, -8, 23, 33),
+                  {1, 1, 1}, letteringInAFrame("A outlined in pieces of 0.3 mm in a frame", strokesOfA(), 0.3, -8, -8, 23, 33)});
+  for (const int at : {-1, -2}) {
+    const std::string where = at == -1 ? "" : ", clicked in the @'s inner space";
+    rows.push_back({letteringInAFrame("S@8 outlined in pieces of 0.04 mm in a frame" + where, strokesOfS8(), 0.04, -8, -8, 66, 33, at),
+                    {}, letteringInAFrame("S@8 outlined in pieces of 0.3 mm in a frame" + where, strokesOfS8(), 0.3, -8, -8, 66, 33, at)});
+  }
+  rows.push_back({eightAfterOBA(), std::vector<int>(10, 1)});
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}};
+  for (Row& row : rows) {
+    for (const auto& [axes, origin] : settings) {
+      SCOPED_TRACE(row.drawing.name + ", axes " + std::to_string(axes));
+      std::mt19937 rng(79);
+      const RingsMade made = expectRingsHeldToTheTool(row.drawing, rng, axes, origin, row.measured);
+      if (!row.rings.empty()) {
+        ASSERT_EQ(made.ring.size(), row.rings.size());
+        for (size_t c = 0; c < made.ring.size(); ++c) EXPECT_EQ(loopsOf(made.ring[c]), row.rings[c]) << "outline " << c;
+      }
+      if (row.clean) expectAsClean(expectRingsHeldToTheTool(*row.clean, rng, axes, origin), made, 0.005 * conv.cmtomach + 2);
+    }
+  }
 }
