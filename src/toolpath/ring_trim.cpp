@@ -168,14 +168,31 @@ struct Curve {
     const double u = turn * (std::atan2(q.y - c.y, q.x - c.x) - a0);
     return hint + std::remainder(u - hint, TWOPI);
   }
-  // The distance from q to the stretch [0, length] lengthened by `ext`
-  // (store units) at both ends.
-  double distance(Pt q, double ext) const {
-    if (!arc) return dist(q, at(std::clamp(dot(q - a, d), -ext, length + ext)));
-    const double e = std::min(ext / R, (TWOPI - length) / 2);
-    const double u = wrap(turn * (std::atan2(q.y - c.y, q.x - c.x) - a0) + e);
-    if (u <= length + 2 * e) return std::fabs(dist(q, c) - R);
-    return std::min(dist(q, at(-e)), dist(q, at(length + e)));
+  // The stretch [0, length] lengthened by `ext` (store units) at both
+  // ends: an arc's by the angle e, to the ends `from` and `to`.
+  struct Lengthened {
+    double ext = 0, e = 0;
+    Pt from{0, 0}, to{0, 0};
+  };
+  Lengthened lengthened(double ext) const {
+    Lengthened l;
+    l.ext = ext;
+    if (!arc) return l;
+    l.e = std::min(ext / R, (TWOPI - length) / 2);
+    l.from = at(-l.e), l.to = at(length + l.e);
+    return l;
+  }
+  // The distance from q to the stretch lengthened so. Whether an arc's
+  // sweep holds q's direction is told by the sides of its ends' radii.
+  double distance(Pt q, const Lengthened& l) const {
+    if (!arc) return dist(q, at(std::clamp(dot(q - a, d), -l.ext, length + l.ext)));
+    const double sweep = length + 2 * l.e;
+    const Pt w = q - c;
+    const double fromside = turn * cross(l.from - c, w), toside = turn * cross(w, l.to - c);
+    const bool within = sweep >= TWOPI - 1e-12 ||
+                        (sweep <= PI ? fromside >= 0 && toside >= 0 : fromside >= 0 || toside >= 0);
+    if (within) return std::fabs(dist(q, c) - R);
+    return std::min(dist(q, l.from), dist(q, l.to));
   }
   // The distance from q to the curve lengthened without end.
   double apart(Pt q) const { return arc ? std::fabs(dist(q, c) - R) : std::fabs(cross(d, q - a)); }
@@ -497,7 +514,12 @@ struct Piece {
 class Remake {
  public:
   Remake(const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r, bool left)
-      : offsets_(offsets), near_(contour), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets)) {}
+      : offsets_(offsets), near_(contour), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets)) {
+    // Where an offset runs on at a tangent into the next, one edge of the
+    // boundary may hold the end of one and the start of the other.
+    lengthened_.reserve(offsets.size());
+    for (const Curve& k : offsets) lengthened_.push_back(k.lengthened(r_ / 4));
+  }
   // The pieces of one loop of the region's boundary; false when they
   // would not close.
   bool loop(std::vector<Pt> v, std::vector<Piece>& out);
@@ -527,6 +549,7 @@ class Remake {
   double r_;
   int turn_;  // the way the region's rounded corners turn
   BoxIndex index_;
+  std::vector<Curve::Lengthened> lengthened_;  // by offset, for labelling
   std::deque<Curve> corners_;
 };
 
@@ -539,9 +562,7 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
   // The distances from the edge's second end, which the next edge starts
   // at, by offset.
   std::vector<std::pair<size_t, double>> before, after;
-  // Where an offset runs on at a tangent into the next, one edge of the
-  // boundary may hold the end of one and the start of the other.
-  const double ext = r_ / 4, reach = ON + r_ / 4;
+  const double reach = ON + r_ / 4;
   for (size_t i = 0; i < n; ++i) {
     const Pt p = v[i], q = v[(i + 1) % n], m = 0.5 * (p + q);
     std::swap(before, after);
@@ -554,14 +575,15 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
       // few units.
       // The curve lengthened without end is never farther than its
       // stretch: only where it comes near enough is the stretch measured.
-      const auto measured = [&](Pt x) { return c.apart(x) > JOINTGAP / 2 + SLACK ? HUGE_DISTANCE : c.distance(x, ext); };
+      const Curve::Lengthened& l = lengthened_[k];
+      const auto measured = [&](Pt x) { return c.apart(x) > JOINTGAP / 2 + SLACK ? HUGE_DISTANCE : c.distance(x, l); };
       const auto known = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == k; });
       const double dp = known != before.end() ? known->second : measured(p);
       if (dp > JOINTGAP / 2) return HUGE_DISTANCE;
       const double dq = measured(q);
       after.emplace_back(k, dq);
       if (dq > JOINTGAP / 2) return HUGE_DISTANCE;
-      const double d = c.distance(m, ext);
+      const double d = c.distance(m, l);
       return d > ON + (dp + dq) / 2 ? HUGE_DISTANCE : d;
     };
     // An edge the previous one's offset holds keeps its label, whichever
@@ -716,8 +738,13 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
     if (label[i] < 0) continue;
     const Curve& k = offsets_[label[i]];
     const Pt p = v[i], q = v[(i + 1) % n];
-    const double s = k.param(0.5 * (p + q), k.length / 2);
-    const Pt t = k.arc ? Pt{-std::sin(k.a0 + k.turn * s) * k.turn, std::cos(k.a0 + k.turn * s) * k.turn} : k.d;
+    // An arc's way at the edge's middle is square to its radius there.
+    Pt t = k.d;
+    if (k.arc) {
+      const Pt u = 0.5 * (p + q) - k.c;
+      const double l = planecurves::len(u);
+      t = l > 0 ? (k.turn / l) * Pt{-u.y, u.x} : Pt{0, 0};
+    }
     along += dot(q - p, t);
   }
   if (along < 0) {
