@@ -56,6 +56,10 @@ class BoxIndex {
     std::sort(boxes_.begin(), boxes_.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
     reach_.resize(boxes_.size());
     for (size_t i = 0; i < boxes_.size(); ++i) reach_[i] = std::max(i ? reach_[i - 1] : boxes_[i].x1, boxes_[i].x1);
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+      if (boxes_[i].id >= where_.size()) where_.resize(boxes_[i].id + 1, NONE);
+      where_[boxes_[i].id] = i;
+    }
   }
   // Calls f(id) for every box that meets the box [x0, x1] x [y0, y1].
   template <class F>
@@ -67,6 +71,12 @@ class BoxIndex {
       if (b.x1 < x0 || b.y0 > y1 || b.y1 < y0) continue;
       f(b.id);
     }
+  }
+  // Whether the box `id` lies within `reach` of q, as near() finds it.
+  bool reaches(size_t id, Pt q, double reach) const {
+    if (id >= where_.size() || where_[id] == NONE) return false;
+    const Box& b = boxes_[where_[id]];
+    return b.x0 <= q.x + reach && b.x1 >= q.x - reach && b.y0 <= q.y + reach && b.y1 >= q.y - reach;
   }
   // Calls f(id) for every box within `reach` of q.
   template <class F>
@@ -82,8 +92,10 @@ class BoxIndex {
   }
 
  private:
+  static constexpr size_t NONE = std::numeric_limits<size_t>::max();
   std::vector<Box> boxes_;
   std::vector<double> reach_;
+  std::vector<size_t> where_;  // by id, the box's place in boxes_
 };
 
 Pt startOf(const Element& e) { return {e.x1, e.y1}; }
@@ -156,14 +168,31 @@ struct Curve {
     const double u = turn * (std::atan2(q.y - c.y, q.x - c.x) - a0);
     return hint + std::remainder(u - hint, TWOPI);
   }
-  // The distance from q to the stretch [0, length] lengthened by `ext`
-  // (store units) at both ends.
-  double distance(Pt q, double ext) const {
-    if (!arc) return dist(q, at(std::clamp(dot(q - a, d), -ext, length + ext)));
-    const double e = std::min(ext / R, (TWOPI - length) / 2);
-    const double u = wrap(turn * (std::atan2(q.y - c.y, q.x - c.x) - a0) + e);
-    if (u <= length + 2 * e) return std::fabs(dist(q, c) - R);
-    return std::min(dist(q, at(-e)), dist(q, at(length + e)));
+  // The stretch [0, length] lengthened by `ext` (store units) at both
+  // ends: an arc's by the angle e, to the ends `from` and `to`.
+  struct Lengthened {
+    double ext = 0, e = 0;
+    Pt from{0, 0}, to{0, 0};
+  };
+  Lengthened lengthened(double ext) const {
+    Lengthened l;
+    l.ext = ext;
+    if (!arc) return l;
+    l.e = std::min(ext / R, (TWOPI - length) / 2);
+    l.from = at(-l.e), l.to = at(length + l.e);
+    return l;
+  }
+  // The distance from q to the stretch lengthened so. Whether an arc's
+  // sweep holds q's direction is told by the sides of its ends' radii.
+  double distance(Pt q, const Lengthened& l) const {
+    if (!arc) return dist(q, at(std::clamp(dot(q - a, d), -l.ext, length + l.ext)));
+    const double sweep = length + 2 * l.e;
+    const Pt w = q - c;
+    const double fromside = turn * cross(l.from - c, w), toside = turn * cross(w, l.to - c);
+    const bool within = sweep >= TWOPI - 1e-12 ||
+                        (sweep <= PI ? fromside >= 0 && toside >= 0 : fromside >= 0 || toside >= 0);
+    if (within) return std::fabs(dist(q, c) - R);
+    return std::min(dist(q, l.from), dist(q, l.to));
   }
   // The distance from q to the curve lengthened without end.
   double apart(Pt q) const { return arc ? std::fabs(dist(q, c) - R) : std::fabs(cross(d, q - a)); }
@@ -485,7 +514,12 @@ struct Piece {
 class Remake {
  public:
   Remake(const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r, bool left)
-      : offsets_(offsets), near_(contour), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets)) {}
+      : offsets_(offsets), near_(contour), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets)) {
+    // Where an offset runs on at a tangent into the next, one edge of the
+    // boundary may hold the end of one and the start of the other.
+    lengthened_.reserve(offsets.size());
+    for (const Curve& k : offsets) lengthened_.push_back(k.lengthened(r_ / 4));
+  }
   // The pieces of one loop of the region's boundary; false when they
   // would not close.
   bool loop(std::vector<Pt> v, std::vector<Piece>& out);
@@ -515,6 +549,7 @@ class Remake {
   double r_;
   int turn_;  // the way the region's rounded corners turn
   BoxIndex index_;
+  std::vector<Curve::Lengthened> lengthened_;  // by offset, for labelling
   std::deque<Curve> corners_;
 };
 
@@ -527,36 +562,47 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
   // The distances from the edge's second end, which the next edge starts
   // at, by offset.
   std::vector<std::pair<size_t, double>> before, after;
+  const double reach = ON + r_ / 4;
   for (size_t i = 0; i < n; ++i) {
     const Pt p = v[i], q = v[(i + 1) % n], m = 0.5 * (p + q);
-    int best = -1;
-    double bestd = HUGE_DISTANCE;
-    bool keep = false;
     std::swap(before, after);
     after.clear();
-    index_.near(m, ON + r_ / 4, [&](size_t k) {
+    // How far the edge lies from offset k where it lies along it; none
+    // where it does not.
+    const auto along = [&](size_t k) {
       const Curve& c = offsets_[k];
-      // Where an offset runs on at a tangent into the next, one edge of the
-      // boundary may hold the end of one and the start of the other.
-      const double ext = r_ / 4;
       // The ends may lie off by a joint of the drawing that misses by a
       // few units.
       // The curve lengthened without end is never farther than its
       // stretch: only where it comes near enough is the stretch measured.
-      const auto measured = [&](Pt x) { return c.apart(x) > JOINTGAP / 2 + SLACK ? HUGE_DISTANCE : c.distance(x, ext); };
+      const Curve::Lengthened& l = lengthened_[k];
+      const auto measured = [&](Pt x) { return c.apart(x) > JOINTGAP / 2 + SLACK ? HUGE_DISTANCE : c.distance(x, l); };
       const auto known = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == k; });
       const double dp = known != before.end() ? known->second : measured(p);
-      if (dp > JOINTGAP / 2) return;
+      if (dp > JOINTGAP / 2) return HUGE_DISTANCE;
       const double dq = measured(q);
       after.emplace_back(k, dq);
-      if (dq > JOINTGAP / 2) return;
-      const double d = c.distance(m, ext);
-      if (d > ON + (dp + dq) / 2) return;
-      if (static_cast<int>(k) == previous) keep = true;
+      if (dq > JOINTGAP / 2) return HUGE_DISTANCE;
+      const double d = c.distance(m, l);
+      return d > ON + (dp + dq) / 2 ? HUGE_DISTANCE : d;
+    };
+    // An edge the previous one's offset holds keeps its label, whichever
+    // other offsets it lies along: most edges, measured against one.
+    if (previous >= 0 && index_.reaches(static_cast<size_t>(previous), m, reach) &&
+        along(static_cast<size_t>(previous)) != HUGE_DISTANCE) {
+      out[i] = previous;
+      continue;
+    }
+    after.clear();
+    int best = -1;
+    double bestd = HUGE_DISTANCE;
+    index_.near(m, reach, [&](size_t k) {
+      const double d = along(k);
+      if (d == HUGE_DISTANCE) return;
       if (d < bestd || (d == bestd && static_cast<int>(k) < best)) bestd = d, best = static_cast<int>(k);
     });
-    out[i] = keep ? previous : best;
-    previous = out[i];
+    out[i] = best;
+    previous = best;
   }
   return out;
 }
@@ -692,8 +738,13 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
     if (label[i] < 0) continue;
     const Curve& k = offsets_[label[i]];
     const Pt p = v[i], q = v[(i + 1) % n];
-    const double s = k.param(0.5 * (p + q), k.length / 2);
-    const Pt t = k.arc ? Pt{-std::sin(k.a0 + k.turn * s) * k.turn, std::cos(k.a0 + k.turn * s) * k.turn} : k.d;
+    // An arc's way at the edge's middle is square to its radius there.
+    Pt t = k.d;
+    if (k.arc) {
+      const Pt u = 0.5 * (p + q) - k.c;
+      const double l = planecurves::len(u);
+      t = l > 0 ? (k.turn / l) * Pt{-u.y, u.x} : Pt{0, 0};
+    }
     along += dot(q - p, t);
   }
   if (along < 0) {
@@ -848,6 +899,104 @@ CadObject recordOf(const Piece& p, Pt a, Pt b, const Element* e, const CadObject
   return o;
 }
 
+// The polygon offset by delta with rounded corners, as the polygon
+// library's own offsetting makes it, except at the marked points. Where a
+// corner turns away from the offset's side the library goes back through
+// the corner and out again, and the union then cuts those spikes away: on
+// the inner side of an arc in fine chords, a spike at every chord point,
+// each crossing its neighbours. At a marked point whose chords' offsets
+// cross near it, the path turns where they cross instead, which is where
+// the union's boundary turns anyway; the union has far fewer crossings to
+// find.
+void offsetRound(ClipperLib::Path polygon, std::vector<char> within, double delta, double tolerance,
+                 ClipperLib::Paths& out) {
+  out.clear();
+  using ClipperLib::cInt;
+  using ClipperLib::IntPoint;
+  while (polygon.size() > 1 && polygon.front() == polygon.back()) {
+    polygon.pop_back();
+    within.pop_back();
+  }
+  const size_t len = polygon.size();
+  if (len < 3 || delta == 0) return;
+  if (!ClipperLib::Orientation(polygon)) {
+    std::reverse(polygon.begin(), polygon.end());
+    std::reverse(within.begin(), within.end());
+  }
+  const double limit = std::fabs(delta) * 0.25;
+  const double y = tolerance <= 0 ? 0.25 : std::min(tolerance, limit);
+  double steps = PI / std::acos(1 - y / std::fabs(delta));
+  steps = std::min(steps, std::fabs(delta) * PI);
+  double sn = std::sin(TWOPI / steps);
+  const double cs = std::cos(TWOPI / steps);
+  const double perRad = steps / TWOPI;
+  if (delta < 0) sn = -sn;
+  const auto round = [](double v) { return static_cast<cInt>(v < 0 ? v - 0.5 : v + 0.5); };
+  std::vector<Pt> normals(len);
+  std::vector<double> lengths(len);
+  for (size_t j = 0; j < len; ++j) {
+    const IntPoint& a = polygon[j];
+    const IntPoint& b = polygon[(j + 1) % len];
+    const double dx = double(b.X - a.X), dy = double(b.Y - a.Y);
+    lengths[j] = std::sqrt(dx * dx + dy * dy);
+    normals[j] = {dy / lengths[j], -dx / lengths[j]};
+  }
+  ClipperLib::Path raw;
+  raw.reserve(2 * len);
+  const auto at = [&](const IntPoint& p, Pt n) { return IntPoint(round(p.X + n.x * delta), round(p.Y + n.y * delta)); };
+  size_t k = len - 1;
+  for (size_t j = 0; j < len; ++j) {
+    const IntPoint& p = polygon[j];
+    const Pt nk = normals[k], nj = normals[j];
+    double sinA = nk.x * nj.y - nj.x * nk.y;
+    const double cosA = nk.x * nj.x + nk.y * nj.y;
+    if (std::fabs(sinA * delta) < 1.0) {
+      if (cosA > 0) {
+        raw.push_back(at(p, nk));
+        continue;
+      }
+    } else {
+      sinA = std::clamp(sinA, -1.0, 1.0);
+    }
+    if (sinA * delta < 0) {
+      // The crossing lies this far back along each chord from the corner;
+      // within the nearer half of both, no other corner's reaches it.
+      if (within[j] && std::fabs(delta * sinA) <= (1 + cosA) * std::min(lengths[k], lengths[j]) / 2) {
+        raw.push_back(at(p, (1 / (1 + cosA)) * (nk + nj)));
+      } else {
+        raw.push_back(at(p, nk));
+        raw.push_back(p);
+        raw.push_back(at(p, nj));
+      }
+    } else {
+      const double a = std::atan2(sinA, cosA);
+      const int count = std::max(static_cast<int>(std::lround(perRad * std::fabs(a))), 1);
+      double X = nk.x, Y = nk.y;
+      for (int i = 0; i < count; ++i) {
+        raw.push_back(at(p, {X, Y}));
+        const double X2 = X;
+        X = X * cs - sn * Y;
+        Y = X2 * sn + Y * cs;
+      }
+      raw.push_back(at(p, nj));
+    }
+    k = j;
+  }
+  ClipperLib::Clipper clipper;
+  clipper.AddPath(raw, ClipperLib::ptSubject, true);
+  if (delta > 0) {
+    clipper.Execute(ClipperLib::ctUnion, out, ClipperLib::pftPositive, ClipperLib::pftPositive);
+    return;
+  }
+  const ClipperLib::IntRect r = clipper.GetBounds();
+  clipper.AddPath({IntPoint(r.left - 10, r.bottom + 10), IntPoint(r.right + 10, r.bottom + 10),
+                   IntPoint(r.right + 10, r.top - 10), IntPoint(r.left - 10, r.top - 10)},
+                  ClipperLib::ptSubject, true);
+  clipper.ReverseSolution(true);
+  clipper.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNegative, ClipperLib::pftNegative);
+  if (!out.empty()) out.erase(out.begin());
+}
+
 }  // namespace
 
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
@@ -859,33 +1008,42 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   if (sound(ring, element, contour, offsets, radius)) return Outcome::Kept;
 
   // The region the tool's centre reaches: the contour in fine chords,
-  // offset with rounded corners.
+  // offset with rounded corners. The chord points inside an arc whose
+  // offset keeps a radius of a quarter of the tool's or more are marked:
+  // there the offsets of its two chords meet at one point (on a smaller
+  // one the offset's chords are too short to hold the crossings to their
+  // whole units).
   ClipperLib::Path polygon;
-  const auto add = [&](Pt p) {
+  std::vector<char> within;
+  const auto add = [&](Pt p, bool inner) {
     const ClipperLib::IntPoint q(std::llround(p.x * SCALE), std::llround(p.y * SCALE));
-    if (polygon.empty() || polygon.back().X != q.X || polygon.back().Y != q.Y) polygon.push_back(q);
+    if (polygon.empty() || polygon.back().X != q.X || polygon.back().Y != q.Y) {
+      polygon.push_back(q);
+      within.push_back(inner);
+    } else if (!inner) {
+      within.back() = false;
+    }
   };
   for (const Element& e : contour) {
-    add(startOf(e));
+    add(startOf(e), false);
     if (e.arc && e.r > SAGITTA) {
       const double step = 2 * std::acos(1 - SAGITTA / e.r);
       const int m = std::clamp(static_cast<int>(std::ceil(e.sweep / step)), 1, 100000);
       const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+      const bool wide = e.r * std::cos(e.sweep / m / 2) - radius > radius / 4;
       for (int k = 1; k < m; ++k) {
         const double w = a0 + e.turn * e.sweep * k / m;
-        add({e.cx + e.r * std::cos(w), e.cy + e.r * std::sin(w)});
+        add({e.cx + e.r * std::cos(w), e.cy + e.r * std::sin(w)}, wide);
       }
     }
   }
   ClipperLib::Paths region;
   try {
-    ClipperLib::ClipperOffset co(2.0, SAGITTA * SCALE);
-    co.AddPath(polygon, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     const double area = ClipperLib::Area(polygon);
     // Growing the polygon when the ring lies outside it, shrinking it when
     // inside; the polygon's area is positive when it runs counter-clockwise.
     const bool inward = (area > 0) == left;
-    co.Execute(region, (inward ? -radius : radius) * SCALE);
+    offsetRound(polygon, within, (inward ? -radius : radius) * SCALE, SAGITTA * SCALE, region);
   } catch (...) {
     return Outcome::Nothing;
   }

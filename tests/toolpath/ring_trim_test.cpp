@@ -1,0 +1,216 @@
+// The ring made again from the region a round tool reaches, on outlines of
+// arcs and lines: it keeps the radius from the contour and runs along every
+// point of the exact offsets that lies the radius from the whole contour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/cadobject.h"
+#include "toolpath/joints.h"
+#include "toolpath/plane_curves.h"
+#include "toolpath/pocket_loop.h"
+#include "toolpath/ring_trim.h"
+
+namespace {
+
+using planecurves::Pt;
+using pocketloop::Element;
+
+constexpr double PI = 3.14159265358979323846;
+
+Element lineFrom(Pt a, Pt b) {
+  Element e;
+  e.x1 = a.x, e.y1 = a.y, e.x2 = b.x, e.y2 = b.y;
+  return e;
+}
+
+// Counter-clockwise about c from angle w0 through `sweep`.
+Element arcAbout(Pt c, double r, double w0, double sweep) {
+  Element e;
+  e.arc = true;
+  e.cx = c.x, e.cy = c.y, e.r = r, e.turn = 1, e.sweep = sweep;
+  e.x1 = c.x + r * std::cos(w0), e.y1 = c.y + r * std::sin(w0);
+  e.x2 = c.x + r * std::cos(w0 + sweep), e.y2 = c.y + r * std::sin(w0 + sweep);
+  return e;
+}
+
+double between(std::mt19937& rng, double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
+
+// Outlines running counter-clockwise: a B (spine, two bowls meeting at a
+// tangent at the waist), a rectangle with rounded corners of radii below
+// and above the tool's, and a circle in a few arcs.
+std::vector<Element> outline(int family, std::mt19937& rng) {
+  std::vector<Element> out;
+  if (family == 0) {
+    const double r1 = between(rng, 2500, 6000), r2 = between(rng, 2500, 6000), w = between(rng, 3000, 8000);
+    const double h = 2 * r1 + 2 * r2;
+    out.push_back(lineFrom({0, h}, {0, 0}));
+    out.push_back(lineFrom({0, 0}, {w, 0}));
+    out.push_back(arcAbout({w, r1}, r1, -PI / 2, PI));
+    out.push_back(arcAbout({w, 2 * r1 + r2}, r2, -PI / 2, PI));
+    out.push_back(lineFrom({w, h}, {0, h}));
+  } else if (family == 1) {
+    const double w = between(rng, 8000, 20000), h = between(rng, 8000, 20000);
+    double rc[4];
+    for (double& r : rc) r = between(rng, 200, 3500);
+    out.push_back(lineFrom({rc[0], 0}, {w - rc[1], 0}));
+    out.push_back(arcAbout({w - rc[1], rc[1]}, rc[1], -PI / 2, PI / 2));
+    out.push_back(lineFrom({w, rc[1]}, {w, h - rc[2]}));
+    out.push_back(arcAbout({w - rc[2], h - rc[2]}, rc[2], 0, PI / 2));
+    out.push_back(lineFrom({w - rc[2], h}, {rc[3], h}));
+    out.push_back(arcAbout({rc[3], h - rc[3]}, rc[3], PI / 2, PI / 2));
+    out.push_back(lineFrom({0, h - rc[3]}, {0, rc[0]}));
+    out.push_back(arcAbout({rc[0], rc[0]}, rc[0], PI, PI / 2));
+  } else {
+    const int n = 2 + static_cast<int>(rng() % 4);
+    const double r = between(rng, 2000, 9000), w0 = between(rng, 0, 2 * PI);
+    for (int k = 0; k < n; ++k) out.push_back(arcAbout({0, 0}, r, w0 + 2 * PI * k / n, 2 * PI / n));
+  }
+  return out;
+}
+
+// Turned by `angle` about the origin, moved, and travelled the other way
+// round when `reversed`.
+std::vector<Element> placed(std::vector<Element> els, double angle, Pt by, bool reversed) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  const auto move = [&](double& x, double& y) {
+    const double u = c * x - s * y + by.x, v = s * x + c * y + by.y;
+    x = u, y = v;
+  };
+  for (Element& e : els) {
+    move(e.x1, e.y1);
+    move(e.x2, e.y2);
+    move(e.cx, e.cy);
+  }
+  if (reversed) {
+    std::reverse(els.begin(), els.end());
+    for (Element& e : els) {
+      std::swap(e.x1, e.x2);
+      std::swap(e.y1, e.y2);
+      e.turn = -e.turn;
+    }
+  }
+  return els;
+}
+
+// The outline in fine chords.
+std::vector<Pt> chords(const std::vector<Element>& els) {
+  std::vector<Pt> out;
+  for (const Element& e : els) {
+    out.push_back({e.x1, e.y1});
+    if (!e.arc) continue;
+    const double w0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+    for (int k = 1; k < 64; ++k) {
+      const double w = w0 + e.turn * e.sweep * k / 64;
+      out.push_back({e.cx + e.r * std::cos(w), e.cy + e.r * std::sin(w)});
+    }
+  }
+  return out;
+}
+
+bool inside(const std::vector<Pt>& polygon, Pt q) {
+  bool in = false;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const Pt a = polygon[i], b = polygon[j];
+    if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+double toContour(const std::vector<Element>& els, Pt q) {
+  double best = 1e300;
+  for (const Element& e : els) best = std::min(best, pocketloop::distanceTo(e, q.x, q.y));
+  return best;
+}
+
+// Points along a stored piece (an arc counter-clockwise from its begin
+// angle, in 1/3600 degree).
+std::vector<Pt> along(const CadObject& o, int count) {
+  std::vector<Pt> out;
+  for (int i = 0; i <= count; ++i) {
+    const double t = static_cast<double>(i) / count;
+    if (o.kind == KindArc) {
+      const double w = (o.beginangle + t * (o.endangle - o.beginangle)) * PI / (180.0 * 3600.0);
+      out.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w)});
+    } else {
+      out.push_back({o.x1 + t * (o.x2 - o.x1), o.y1 + t * (o.y2 - o.y1)});
+    }
+  }
+  return out;
+}
+
+// The distance from q to a stored piece.
+double toPiece(const CadObject& o, Pt q) {
+  if (o.kind == KindArc) {
+    const double toangle = 180.0 * 3600.0 / PI;
+    double w = std::atan2(q.y - o.y3, q.x - o.x3) * toangle;
+    while (w < o.beginangle) w += 360.0 * 3600.0;
+    if (w <= o.endangle) return std::fabs(std::hypot(q.x - o.x3, q.y - o.y3) - o.radius);
+    const std::vector<Pt> ends = along(o, 1);
+    return std::min(std::hypot(q.x - ends[0].x, q.y - ends[0].y), std::hypot(q.x - ends[1].x, q.y - ends[1].y));
+  }
+  const double dx = o.x2 - o.x1, dy = o.y2 - o.y1, l2 = dx * dx + dy * dy;
+  const double t = l2 > 0 ? std::clamp(((q.x - o.x1) * dx + (q.y - o.y1) * dy) / l2, 0.0, 1.0) : 0.0;
+  return std::hypot(q.x - (o.x1 + t * dx), q.y - (o.y1 + t * dy));
+}
+
+TEST(RingTrim, RingMadeAgainFollowsTheRegionOnOutlinesOfArcs) {
+  // An empty ring is never sound: every ring is made again from the region.
+  const double tolerance = offsetting::JOINTGAP;
+  for (int family = 0; family < 3; ++family)
+    for (int round = 0; round < 12; ++round)
+      for (const bool left : {false, true}) {
+        std::mt19937 rng(9100 + 97 * family + 2 * round + left);
+        const double radius = between(rng, 400, 1800);
+        const std::vector<Element> contour = placed(outline(family, rng), between(rng, 0, 2 * PI),
+                                                    {between(rng, -50000, 50000), between(rng, -50000, 50000)},
+                                                    round % 2 == 1);
+        SCOPED_TRACE("family " + std::to_string(family) + ", round " + std::to_string(round) +
+                     (left ? ", left" : ", right") + ", radius " + std::to_string(radius));
+        std::vector<CadObject> ring;
+        ASSERT_EQ(ringtrim::trim(ring, {}, contour, radius, left), ringtrim::Outcome::Replaced);
+        ASSERT_FALSE(ring.empty());
+        // Stored ends are rounded to whole units.
+        for (const CadObject& o : ring)
+          for (const Pt p : along(o, 40))
+            EXPECT_GE(toContour(contour, p), radius - tolerance / 2 - 1) << "ring point (" << p.x << ", " << p.y << ")";
+        // Every point of an exact offset, on the ring's side, that lies the
+        // radius from the whole contour is on the region's boundary.
+        const std::vector<Pt> polygon = chords(contour);
+        double area = 0;
+        for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+          area += polygon[j].x * polygon[i].y - polygon[i].x * polygon[j].y;
+        const bool within = (area > 0) == left;  // the ring's side is the outline's inside
+        int missed = 0;
+        Pt first{0, 0};
+        for (const Element& e : contour)
+          for (int i = 0; i <= 200; ++i) {
+            const double t = i / 200.0;
+            Pt p, n;
+            if (e.arc) {
+              const double w0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx), w = w0 + e.turn * e.sweep * t;
+              const Pt u{std::cos(w), std::sin(w)};
+              p = {e.cx + e.r * u.x, e.cy + e.r * u.y};
+              n = {-e.turn * u.x, -e.turn * u.y};  // to the left of travel
+            } else {
+              const double l = std::hypot(e.x2 - e.x1, e.y2 - e.y1);
+              p = {e.x1 + t * (e.x2 - e.x1), e.y1 + t * (e.y2 - e.y1)};
+              n = {-(e.y2 - e.y1) / l, (e.x2 - e.x1) / l};
+            }
+            const double side = left ? radius : -radius;
+            const Pt q{p.x + side * n.x, p.y + side * n.y};
+            if (inside(polygon, q) != within || toContour(contour, q) < radius - 0.5) continue;
+            double nearest = 1e300;
+            for (const CadObject& o : ring) nearest = std::min(nearest, toPiece(o, q));
+            if (nearest > tolerance && missed++ == 0) first = q;
+          }
+        EXPECT_EQ(missed, 0) << "offset points away from the ring, the first at (" << first.x << ", " << first.y
+                             << ")";
+      }
+}
+
+}  // namespace
