@@ -89,8 +89,9 @@ void contourDrawing(int n) {
   }
 }
 
-void BM_offset(benchmark::State& state) {
-  contourDrawing(static_cast<int>(state.range(0)));
+// The window offset of the whole drawing, clicked at (clickx, clicky) with
+// the first object as the one clicked, made afresh each round.
+void windowOffsetRounds(benchmark::State& state, int32_t clickx, int32_t clicky) {
   TForm_Quorvik& f = *Form_Quorvik;
   const int32_t n = f.objnum;
   f.duplicate = 1;
@@ -102,9 +103,14 @@ void BM_offset(benchmark::State& state) {
     f.offsetchainopen = 0;
     f.offsetobj = 0;
     state.ResumeTiming();
-    f.offsetautowindowfunc(0, -20000, n, 1);
+    f.offsetautowindowfunc(clickx, clicky, n, 1);
   }
   state.counters["offsets"] = f.objnum - n;
+}
+
+void BM_offset(benchmark::State& state) {
+  contourDrawing(static_cast<int>(state.range(0)));
+  windowOffsetRounds(state, 0, -20000);
 }
 BENCHMARK(BM_offset)->Name("offset")->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -150,21 +156,7 @@ void letterDrawing(int n) {
 // letter.
 void BM_offsetLetters(benchmark::State& state, bool inside) {
   letterDrawing(static_cast<int>(state.range(0)));
-  TForm_Quorvik& f = *Form_Quorvik;
-  const int32_t n = f.objnum;
-  f.duplicate = 1;
-  const int32_t clickx = inside ? 1000 : -2000, clicky = 8000;
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.objnum = n;
-    std::fill_n(selectedobj, n, 1);
-    std::fill_n(offsetdoneobj, MAXOBJECTS, 0);
-    f.offsetchainopen = 0;
-    f.offsetobj = 0;
-    state.ResumeTiming();
-    f.offsetautowindowfunc(clickx, clicky, n, 1);
-  }
-  state.counters["offsets"] = f.objnum - n;
+  windowOffsetRounds(state, inside ? 1000 : -2000, 8000);
 }
 BENCHMARK_CAPTURE(BM_offsetLetters, outside, false)
     ->Name("offset_letters/outside")
