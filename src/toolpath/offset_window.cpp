@@ -552,8 +552,14 @@ void WindowOffset::splitAtJunctions() {
     });
   }
   std::vector<int32_t> node(2 * m), degree(2 * m, 0);
+  for (int32_t e = 0; e < 2 * m; ++e) node[e] = nodes.root(e);
+  // A piece shorter than the tolerance with both ends in one node is part
+  // of that joint: it bounds nothing and makes no junction.
+  std::vector<uint8_t> injoint(m, 0);
+  for (int32_t k = 0; k < m; ++k) injoint[k] = node[2 * k] == node[2 * k + 1] && tiny(objects[pieces[k]]);
   bool junction = false;
-  for (int32_t e = 0; e < 2 * m; ++e) node[e] = nodes.root(e), junction |= ++degree[node[e]] >= 3;
+  for (int32_t e = 0; e < 2 * m; ++e)
+    if (!injoint[e / 2]) junction |= ++degree[node[e]] >= 3;
   if (!junction) return;
 
   // The pieces joined to a junction, through their nodes.
@@ -563,10 +569,10 @@ void WindowOffset::splitAtJunctions() {
   for (int32_t e = 0; e < 2 * m; ++e)
     if (degree[node[e]] >= 3) partjunction[parts.root(node[e])] = 1;
   std::vector<uint8_t> alive(m, 0);
-  for (int32_t k = 0; k < m; ++k) alive[k] = partjunction[parts.root(node[2 * k])];
+  for (int32_t k = 0; k < m; ++k) alive[k] = partjunction[parts.root(node[2 * k])] && !injoint[k];
   std::vector<Contour> kept;
   for (Contour& c : contours_)
-    if (!alive[at[c.steps[0].obj]]) kept.push_back(std::move(c));
+    if (!partjunction[parts.root(node[2 * at[c.steps[0].obj]])]) kept.push_back(std::move(c));
   std::vector<uint8_t> loose(m, 0);
 
   // Spurs: a piece with an end that nothing else meets bounds no region.
