@@ -2,6 +2,7 @@
 // to its own side.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -478,7 +479,7 @@ void WindowOffset::findTwins(const std::vector<int32_t>& pieces) {
     const CadObject& o = objects[i];
     if (tiny(o)) continue;
     nearby({o.x1, o.y1}, [&](int32_t q) {
-      if (q < twin_[i] && twin_[q] == q && !tiny(objects[q]) && sameShape(objects[q], o, JOINTGAP)) twin_[i] = q;
+      if (q < twin_[i] && twin_[q] == q && sameShape(objects[q], o, JOINTGAP) && !tiny(objects[q])) twin_[i] = q;
     });
   }
 }
@@ -551,8 +552,14 @@ void WindowOffset::splitAtJunctions() {
     });
   }
   std::vector<int32_t> node(2 * m), degree(2 * m, 0);
+  for (int32_t e = 0; e < 2 * m; ++e) node[e] = nodes.root(e);
+  // A piece shorter than the tolerance with both ends in one node is part
+  // of that joint: it bounds nothing and makes no junction.
+  std::vector<uint8_t> injoint(m, 0);
+  for (int32_t k = 0; k < m; ++k) injoint[k] = node[2 * k] == node[2 * k + 1] && tiny(objects[pieces[k]]);
   bool junction = false;
-  for (int32_t e = 0; e < 2 * m; ++e) node[e] = nodes.root(e), junction |= ++degree[node[e]] >= 3;
+  for (int32_t e = 0; e < 2 * m; ++e)
+    if (!injoint[e / 2]) junction |= ++degree[node[e]] >= 3;
   if (!junction) return;
 
   // The pieces joined to a junction, through their nodes.
@@ -562,10 +569,10 @@ void WindowOffset::splitAtJunctions() {
   for (int32_t e = 0; e < 2 * m; ++e)
     if (degree[node[e]] >= 3) partjunction[parts.root(node[e])] = 1;
   std::vector<uint8_t> alive(m, 0);
-  for (int32_t k = 0; k < m; ++k) alive[k] = partjunction[parts.root(node[2 * k])];
+  for (int32_t k = 0; k < m; ++k) alive[k] = partjunction[parts.root(node[2 * k])] && !injoint[k];
   std::vector<Contour> kept;
   for (Contour& c : contours_)
-    if (!alive[at[c.steps[0].obj]]) kept.push_back(std::move(c));
+    if (!partjunction[parts.root(node[2 * at[c.steps[0].obj]])]) kept.push_back(std::move(c));
   std::vector<uint8_t> loose(m, 0);
 
   // Spurs: a piece with an end that nothing else meets bounds no region.
@@ -756,7 +763,7 @@ bool straightish(const Along& s) { return objects[s.obj].kind != KindArc || tiny
 // the allowance of the line from the first start to the last end, each
 // piece running along it.
 // `then` goes on the run when given.
-bool straight(const std::vector<Along>& run, const Along* then = nullptr) {
+bool straight(std::span<const Along> run, const Along* then = nullptr) {
   const planecurves::Pt a = runStart(run.front()), b = runEnd(then ? *then : run.back());
   const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
   if (!(l > 1.0)) return false;
@@ -771,13 +778,13 @@ bool straight(const std::vector<Along>& run, const Along* then = nullptr) {
   return !then || along(*then);
 }
 // The arc a run of arcs is drawn on: its first that is no joint.
-const Along& arcOf(const std::vector<Along>& run) {
+const Along& arcOf(std::span<const Along> run) {
   for (const Along& s : run)
     if (!straightish(s)) return s;
   return run.front();
 }
 // Arcs of one circle, travelled the same way, together less than a turn.
-bool oneCircle(const std::vector<Along>& run, const Along& s) {
+bool oneCircle(std::span<const Along> run, const Along& s) {
   const CadObject& a = objects[arcOf(run).obj];
   const CadObject& b = objects[s.obj];
   if (b.kind != KindArc || tiny(b) || s.reversed != arcOf(run).reversed) return false;
@@ -788,13 +795,13 @@ bool oneCircle(const std::vector<Along>& run, const Along& s) {
   for (const Along& r : run) sweep += double(objects[r.obj].endangle) - objects[r.obj].beginangle;
   return sweep < 359.0 * 3600.0;
 }
-double runLength(const std::vector<Along>& run) {
+double runLength(std::span<const Along> run) {
   double l = 0;
   for (const Along& s : run) l += lengthOf(objects[s.obj]);
   return l;
 }
 // Whether s goes on the stretch `run` ends with.
-bool goesOn(const std::vector<Along>& run, const Along& s) {
+bool goesOn(std::span<const Along> run, const Along& s) {
   // A piece shorter than the tolerance after an arc is part of its joint.
   if (!straightish(arcOf(run))) return tiny(objects[s.obj]) || oneCircle(run, s);
   if (!straightish(s)) return false;
@@ -832,19 +839,26 @@ void WindowOffset::mergeStretches() {
   // one other: where pieces shorter than the tolerance lie at a joint,
   // every end lies near several, and only a pairing keeps each piece in
   // the chain.
-  std::vector<int32_t> byPoint(2 * m);
-  for (int32_t e = 0; e < 2 * m; ++e) byPoint[e] = e;
-  std::sort(byPoint.begin(), byPoint.end(), [&](int32_t a, int32_t b) {
-    const Point p = pointOf(a), q = pointOf(b);
-    return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : a < b;
+  // Sorted as copies of the points, not through the pieces: most of the
+  // time goes here on large drawings where nothing merges.
+  struct EndAt {
+    int32_t x, y, e;
+  };
+  std::vector<EndAt> byPoint(2 * m);
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    const Point p = pointOf(e);
+    byPoint[e] = {p.x, p.y, e};
+  }
+  std::sort(byPoint.begin(), byPoint.end(), [](const EndAt& a, const EndAt& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.e < b.e;
   });
   Groups nodes(2 * m);
   std::vector<uint8_t> alone(2 * m, 0);
   std::unordered_map<uint64_t, std::vector<int32_t>> cells;  // the ends meeting none, by cell
   for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
-    const Point p = pointOf(byPoint[i]);
-    for (j = i + 1; j < byPoint.size() && pointOf(byPoint[j]) == p; ++j) nodes.join(byPoint[i], byPoint[j]);
-    if (j == i + 1) alone[byPoint[i]] = 1, cells[keyOf(cellOf(p.x), cellOf(p.y))].push_back(byPoint[i]);
+    const EndAt& p = byPoint[i];
+    for (j = i + 1; j < byPoint.size() && byPoint[j].x == p.x && byPoint[j].y == p.y; ++j) nodes.join(p.e, byPoint[j].e);
+    if (j == i + 1) alone[p.e] = 1, cells[keyOf(cellOf(p.x), cellOf(p.y))].push_back(p.e);
   }
   struct Pair {
     double d;
@@ -898,7 +912,7 @@ void WindowOffset::mergeStretches() {
     for (size_t i = 0; i + 1 < run.size() + (closed ? 1 : 0) && !any; ++i) {
       const Along& a = run[i];
       const Along& b = run[(i + 1) % run.size()];
-      any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({a}, b);
+      any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b);
     }
     if (!any) return;
     if (closed) {
@@ -908,7 +922,7 @@ void WindowOffset::mergeStretches() {
       for (const bool either : {false, true})
         for (size_t i = 0; i < run.size() && start == run.size(); ++i) {
           const Along& before = run[(i + run.size() - 1) % run.size()];
-          if (!goesOn({before}, run[i]) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj]))))
+          if (!goesOn({&before, 1}, run[i]) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj]))))
             start = i;
         }
       if (start == run.size()) return;
@@ -1196,7 +1210,10 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   const int32_t clickedobj = f_.offsetobj;
   const bool firstvalid = clickedobj >= 0 && clickedobj < std::clamp(f_.objnum, 0, MAXOBJECTS);
   if (firstvalid) selectedobj[clickedobj] = 1;
-  cell_ = static_cast<int64_t>(std::ceil(JOINTGAP));
+  // Cells twice the tolerance wide: the ends within the tolerance of a
+  // point lie in the four cells round it, not nine, which halves the
+  // look-ups on large drawings.
+  cell_ = 2 * static_cast<int64_t>(std::ceil(JOINTGAP));
   mergeStretches();
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);
@@ -1206,6 +1223,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   taken_.assign(n_, 0);
   placed_.assign(n_, -1);
   std::vector<int32_t> pieces;
+  ends_.reserve(static_cast<size_t>(n_));
   for (int32_t i = 0; i < n_; ++i) {
     const CadObject& o = objects[i];
     if (!selectedobj[i] || stretch_[i] >= 0 || (o.kind != KindLine && o.kind != KindArc)) continue;

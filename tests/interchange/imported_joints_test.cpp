@@ -1831,7 +1831,9 @@ std::vector<Seg> rewritten(const Seg& s, bool back, Rewrite how, bool plain, std
                                                                            : std::uniform_int_distribution<int>(1, 4)(rng);
     for (int k = 1; k < pieces; ++k) cuts.push_back(between(rng, 0, 1));
   }
-  const auto tiny = [&]() { return between(rng, 0.005, 0.049) / length; };
+  // With ends moved too, a piece at a joint and the move together stay
+  // within the tolerance.
+  const auto tiny = [&]() { return between(rng, 0.005, everything ? 0.039 : 0.049) / length; };
   std::vector<double> tinyAt;  // shares where a piece shorter than the tolerance starts
   if (!plain && (how == Rewrite::Tiny || everything) && length > 0.5) {
     if (std::uniform_int_distribution<int>(0, 1)(rng)) {
@@ -1880,8 +1882,10 @@ std::vector<Seg> rewritten(const Seg& s, bool back, Rewrite how, bool plain, std
       made.push_back(p);
     }
     for (Seg& m : made) {
-      if (everything && !small) {
-        // Each end moved along its piece by up to a fifth of the tolerance.
+      if (everything && !small && lengthMm(m) >= TINYMM) {
+        // Each end moved along its piece by up to a fifth of the tolerance
+        // (a piece shorter than the tolerance is part of its joint, and
+        // moving its ends could leave it no length).
         const double l = lengthMm(m), u = between(rng, -0.2, 0.2) * TINYMM / l, v = between(rng, -0.2, 0.2) * TINYMM / l;
         if (m.arc) {
           const double w = sweepOf(m);
@@ -2007,7 +2011,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
         SCOPED_TRACE(d.name + ", round " + std::to_string(round) + (in ? ", clicked inside" : ", clicked outside") +
                      ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
         const RingsMade clean = expectRingsHeldToTheTool(d, rng, axes, origin);
-        for (const Rewrite w : {Rewrite::Pieces, Rewrite::Tiny, Rewrite::Chords}) {
+        for (const Rewrite w : {Rewrite::Pieces, Rewrite::Tiny, Rewrite::Chords, Rewrite::Everything}) {
           const Outlined other = rewritten(d, w, rng);
           SCOPED_TRACE(nameOf(w));
           const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin);
