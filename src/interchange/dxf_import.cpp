@@ -128,7 +128,7 @@ struct Vertex {
 
 // Two angles are one where they differ by no more than a billionth of the
 // larger, or by 1e-13 degree near 0: the test the common DXF libraries
-// make, so that an arc reads here as it reads there.
+// make, so that an arc reads here as other programs read it.
 bool sameAngle(double a, double b) {
   if (a == b) return true;
   const double d = std::fabs(b - a);

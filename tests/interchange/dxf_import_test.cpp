@@ -279,8 +279,8 @@ TEST(DxfImport, ArcRunsCounterClockwiseOverAtMostOneTurnAsAnIndependentLibraryRe
       {"10", "10.000000001", 0, None},
       {"10.000000001", "10", 0, None},
       // Turns below the store's angle unit: nothing where the ends round to
-      // one point, the chord where they do not; a turn a unit short of a
-      // whole one is whole.
+      // one point, the chord where they do not; a turn that falls short of
+      // a whole one by less than the unit is whole.
       {"10", "10.0000001", 9.99999993922529e-08, None},
       {"359.99999999", "0", 1.0000007932831068e-08, None},
       {"0", "0.0001", 0.0001, Chord, "100000"},
