@@ -136,7 +136,9 @@ std::string dxfExportText(const CadObject* objs, int32_t count, const DxfExportS
       point("11", "21", o.x2, o.y2);
       out.line("31"), out.line("0.0");
     } else if (o.kind == KindArc) {
-      const bool full = int64_t{o.endangle} - o.beginangle == 1296000;
+      // An arc of a turn or more covers its whole circle: a CIRCLE, which
+      // every reader takes whole (an ARC's angles are read within one turn).
+      const bool full = int64_t{o.endangle} - o.beginangle >= 1296000;
       head(full ? "CIRCLE" : "ARC", "AcDbCircle");
       point("10", "20", o.x3, o.y3);
       out.line("30"), out.line("0.0");

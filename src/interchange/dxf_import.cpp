@@ -126,6 +126,37 @@ struct Vertex {
   double x = 0, y = 0, bulge = 0;
 };
 
+// Two angles are one where they differ by no more than a billionth of the
+// larger, or by 1e-13 degree near 0: the test the common DXF libraries
+// make, so that an arc reads here as other programs read it.
+bool sameAngle(double a, double b) {
+  if (a == b) return true;
+  const double d = std::fabs(b - a);
+  return d <= std::fabs(1e-9 * b) || d <= std::fabs(1e-9 * a) || d <= 1e-13;
+}
+
+// The place of an angle on the circle, in [0, 360] degrees (a tiny
+// negative angle rounds up to 360).
+double onTurn(double a) {
+  double m = std::fmod(a, 360.0);
+  if (m < 0) m += 360.0;
+  return m == 0 ? 0.0 : m;
+}
+
+// How far an ARC turns counter-clockwise from its start angle to its end
+// angle, in degrees: 0 when the two are one angle (the arc has no length),
+// 360 when they are one place on the circle written otherwise (180 and
+// -180, 0 and 720: a whole circle), else the turn from the one place to the
+// other, below 360. An end of 360 is kept as written, so 0 to 360 is whole.
+double arcSweep(double start, double end) {
+  if (sameAngle(start, end)) return 0;
+  start = onTurn(start);
+  if (sameAngle(start, onTurn(end))) return 360;
+  if (!sameAngle(end, 360)) end = onTurn(end);
+  if (end < start) end += 360;
+  return end - start;
+}
+
 // The ends of one object as the file gives them, before rounding. An end
 // written in the file (a line's, a vertex) is "given"; an arc's or an
 // ellipse's is worked out from its centre and angles. A whole circle or a
@@ -458,29 +489,48 @@ bool DxfReader::circle() {
 bool DxfReader::arc() {
   double x, y, r, a0, a1;
   if (!e_.find(10, x) || !e_.find(20, y) || !e_.find(40, r) || !e_.find(50, a0) || !e_.find(51, a1)) return false;
-  // An angle of many turns says no more than its place on the circle; taken
-  // back within a turn it keeps the angle arithmetic in range.
-  if (!(std::fabs(a0) <= 720.0)) a0 = std::fmod(a0, 360.0);
-  if (!(std::fabs(a1) <= 720.0)) a1 = std::fmod(a1, 360.0);
-  // The arc runs counter-clockwise from its start to its end, whatever
-  // their signs: an end below the start lies a turn further on.
-  while (a0 > a1) a0 -= 360;
   CadObject o = emptyobject;
   o.x3 = convert(x), o.y3 = convert(y), o.radius = convert(r);
   if (o.radius <= 0) return true;
+  // The arc runs counter-clockwise from its start to its end over at most
+  // one turn, whatever turns the angles are written in.
+  const double sweep = arcSweep(a0, a1);
+  if (!(sweep > 0)) return true;  // no length
+  // An angle of many turns says no more than its place on the circle; taken
+  // back within a turn it keeps the angle arithmetic in range. The start
+  // then goes back by turns to below the end, less than a turn below it.
+  if (!(std::fabs(a0) <= 720.0)) a0 = std::fmod(a0, 360.0);
+  if (!(std::fabs(a1) <= 720.0)) a1 = std::fmod(a1, 360.0);
+  while (a0 >= a1) a0 -= 360;
+  while (a1 - a0 > 360) a0 += 360;
+  o.beginangle = clampToInt32(a0 * 3600), o.endangle = clampToInt32(a1 * 3600);
+  if (sweep >= 360 || int64_t{o.endangle} - o.beginangle >= 1296000) {
+    // A whole circle, kept as a CIRCLE is.
+    o.beginangle = 0, o.endangle = 1296000;
+    o.x1 = o.x2 = addSaturated(o.x3, o.radius);
+    o.y1 = o.y2 = o.y3;
+    o.kind = KindArc;
+    append(o);
+    return true;
+  }
   const double b0 = a0 * (1.0 / 180) * PIDXF, b1 = a1 * (1.0 / 180) * PIDXF;
   o.x1 = clampToInt32(o.x3 + static_cast<double>(o.radius) * std::cos(b0));
   o.y1 = clampToInt32(o.y3 + static_cast<double>(o.radius) * std::sin(b0));
   o.x2 = clampToInt32(o.x3 + static_cast<double>(o.radius) * std::cos(b1));
   o.y2 = clampToInt32(o.y3 + static_cast<double>(o.radius) * std::sin(b1));
-  o.beginangle = clampToInt32(a0 * 3600), o.endangle = clampToInt32(a1 * 3600);
   o.kind = KindArc;
   // The ends as the file puts them, from the centre and radius before
   // rounding.
   const long double cx = scaled(x), cy = scaled(y), rr = scaled(r);
   ExactEnds ends = given(cx + rr * std::cos(b0), cy + rr * std::sin(b0), cx + rr * std::cos(b1), cy + rr * std::sin(b1));
   ends.given[0] = ends.given[1] = false;
-  ends.joins = int64_t{o.endangle} - o.beginangle < 1296000;
+  if (o.endangle <= o.beginangle) {
+    // Shorter than the store's angle unit: the arc is its chord (none
+    // where its ends round to one point). Kept as an arc it would read as
+    // one of a whole turn.
+    appendLine(o.x1, o.y1, o.x2, o.y2, &ends);
+    return true;
+  }
   append(o, &ends);
   return true;
 }

@@ -155,3 +155,39 @@ TEST(DxfExport, IndependentLibraryReadsBackWhatWeWrite) {
              "assert len(e[4]) == 21, len(e[4])\n");
   EXPECT_EQ(std::system(("/usr/bin/python3 " + script + " " + path).c_str()), 0);
 }
+
+TEST(DxfExport, IndependentLibraryReadsEachArcOverTheTurnItCovers) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ezdxf";
+  // Stored angles (1/3600 degree) and the sweep in degrees the library
+  // must read back: an arc of a turn or more covers its whole circle.
+  const struct {
+    int32_t begin, end;
+    double sweep;
+  } arcs[] = {
+      {0, 324000, 90},          {-36000, 36000, 20},     {1260000, 1332000, 20},     {-1296000, -1224000, 20},
+      {0, 1296000, 360},        {324000, 1620000, 360},  {0, 1944000, 360},          {-1296000, 1296000, 360},
+      {36000, 36001, 1 / 3600.0},
+  };
+  std::vector<CadObject> d;
+  std::string want;
+  for (const auto& a : arcs) {
+    d.push_back(makeArc(0, 0, 5669, a.begin, a.end));
+    want += std::to_string(a.sweep) + "\n";
+  }
+  const std::string script = scratchFile("sweeps.py");
+  writeWhole(script,
+             "import sys, ezdxf\n"
+             "from ezdxf.math import arc_angle_span_deg\n"
+             "for e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+             "    s = 360.0 if e.dxftype() == 'CIRCLE' else arc_angle_span_deg(e.dxf.start_angle, e.dxf.end_angle)\n"
+             "    print('%f' % s)\n");
+  for (bool mirrored : {true, false}) {
+    SCOPED_TRACE(mirrored ? "y mirrored" : "y kept");
+    DxfExportSettings st = metric();
+    st.mirrored = mirrored;
+    const std::string path = scratchFile("arcs.dxf"), read = scratchFile("sweeps.txt");
+    writeWhole(path, dxfExportText(d.data(), static_cast<int32_t>(d.size()), st));
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path + " > " + read).c_str()), 0);
+    EXPECT_EQ(readWhole(read), want);
+  }
+}

@@ -243,6 +243,91 @@ TEST(DxfImport, MirroredArcStillRunsThroughItsMirroredPoints) {
   EXPECT_NEAR(a.x3, 25000, 2);
 }
 
+TEST(DxfImport, ArcRunsCounterClockwiseOverAtMostOneTurnAsAnIndependentLibraryReadsIt) {
+  // The sweeps are those ezdxf 0.18 gives (arc_angle_span_deg, which its
+  // drawing and path conversion use) for the same two values: angles equal
+  // within a billionth make no arc, the same place written otherwise is a
+  // whole circle.
+  enum Made { None, Whole, Part, Chord };
+  const struct {
+    const char *start, *end;
+    double sweep;
+    Made made;
+    const char* radius = "10";
+  } rows[] = {
+      {"0", "720", 360, Whole},
+      {"-360", "90", 90, Part},
+      {"180", "-180", 360, Whole},
+      {"270", "-90", 360, Whole},
+      {"370", "10", 360, Whole},
+      {"-10", "-370", 360, Whole},
+      {"0", "360", 360, Whole},
+      {"360", "0", 360, Whole},
+      {"0", "-360", 360, Whole},
+      {"720", "0", 360, Whole},
+      {"350", "10", 20, Part},
+      {"10", "350", 340, Part},
+      {"90", "-90", 180, Part},
+      {"-90", "0", 90, Part},
+      {"1000", "1090", 90, Part},
+      {"-1000", "-910", 90, Part},
+      {"1000000", "1000090", 90, Part},
+      {"1e12", "-1e12", 160, Part},
+      {"-725.5", "5.5", 11, Part},
+      {"0", "0", 0, None},
+      {"10", "10", 0, None},
+      {"10", "10.000000001", 0, None},
+      {"10.000000001", "10", 0, None},
+      // Turns below the store's angle unit: nothing where the ends round to
+      // one point, the chord where they do not; a turn that falls short of
+      // a whole one by less than the unit is whole.
+      {"10", "10.0000001", 9.99999993922529e-08, None},
+      {"359.99999999", "0", 1.0000007932831068e-08, None},
+      {"0", "0.0001", 0.0001, Chord, "100000"},
+      {"10.0000001", "10", 359.9999999, Whole},
+      {"10", "9.9999999", 359.9999999, Whole},
+      {"0", "359.99999999", 359.99999999, Whole},
+      {"0", "360.0000001", 360.0000001, Whole},
+      {"0", "0.001", 0.001, Part},
+  };
+  const double pi = 3.14159265359;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.start) + " to " + r.end);
+    importText(entities(std::string("0\nARC\n10\n0\n20\n0\n40\n") + r.radius + "\n50\n" + r.start + "\n51\n" + r.end +
+                        "\n"));
+    if (r.made == None) {
+      EXPECT_EQ(Form_Quorvik->objnum, 0);
+      continue;
+    }
+    ASSERT_EQ(Form_Quorvik->objnum, 1);
+    const CadObject& a = objects[0];
+    if (r.made == Chord) {
+      EXPECT_EQ(a.kind, KindLine);
+      EXPECT_NEAR(std::hypot(a.x2 - a.x1, a.y2 - a.y1), 56692913 * r.sweep * pi / 180, 1);
+      continue;
+    }
+    ASSERT_EQ(a.kind, KindArc);
+    EXPECT_EQ(a.radius, 5669);
+    if (r.made == Whole) {
+      // As a CIRCLE is kept.
+      EXPECT_EQ(a.beginangle, 0);
+      EXPECT_EQ(a.endangle, 1296000);
+      EXPECT_EQ(a.x1, a.x3 + a.radius);
+      EXPECT_EQ(a.y1, a.y3);
+      EXPECT_EQ(a.x2, a.x1);
+      EXPECT_EQ(a.y2, a.y1);
+      continue;
+    }
+    // Each angle is rounded to the unit on its own.
+    EXPECT_NEAR(a.endangle - a.beginangle, r.sweep * 3600, 1);
+    for (int side = 0; side < 2; ++side) {
+      const double t = (side ? a.endangle : a.beginangle) / 3600.0 * pi / 180;
+      EXPECT_NEAR(a.x3 + a.radius * std::cos(t), side ? a.x2 : a.x1, 2);
+      EXPECT_NEAR(a.y3 + a.radius * std::sin(t), side ? a.y2 : a.y1, 2);
+    }
+  }
+}
+
 TEST(DxfImport, DamagedAndHostileFilesEndCleanly) {
   // A file that ends inside a search keeps what was read before.
   importText("0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1\n20\n1\n0\nLINE\n10\n0\n20\n");
