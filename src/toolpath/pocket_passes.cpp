@@ -356,15 +356,21 @@ void ContourPocket::offset(int32_t obj, double rx, double ry) {
 // The members after the start object, each from the end where it touches
 // the one offset before it, so the offsets join into one contour. Only the
 // members of the contour are scanned, in index order; a scan that takes
-// nothing ends the search.
+// nothing ends the search. The chain from the start object is followed
+// first, wherever the contour lies in the drawing; only a member it did not
+// reach starts a chain of its own (offset toward the last reference point,
+// which lies beside the start object, not beside that member).
 void ContourPocket::follow(int32_t start, int32_t count) {
   std::vector<int32_t> members;
   for (int32_t i = 0; i < count; ++i)
     if (selectedobj[i]) members.push_back(i);
   int32_t cur = start;
+  bool followed = false;
   for (int32_t j : members) {
     if (full_) return;
-    if (j > 0 && !offsetdoneobj[j] && j != cur) {
+    const bool restart = followed && j > 0 && !offsetdoneobj[j] && j != cur;
+    followed = true;
+    if (restart) {
       closeChain(f_);
       offset(j, f_.offsetsidepointx, f_.offsetsidepointy);
       cur = j;

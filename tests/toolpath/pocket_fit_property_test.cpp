@@ -582,7 +582,9 @@ TEST(PocketFitProperties, ClickOnTheSideGetsThePocketOfAClickInside) {
           const double m = closest(b.passes, b.d.outline);
           EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
                                        << " mm nearer the outline than the tool radius, or outside it";
-          if (b.passes.empty() || a.passes.empty()) continue;
+          // Passes outside need no more measuring (a circle's may fill the
+          // work area).
+          if (b.passes.empty() || a.passes.empty() || m < RADIUS - SLACK) continue;
           EXPECT_LE(std::max(farthestFrom(a.passes, b.passes), farthestFrom(b.passes, a.passes)), SLACK)
               << "the passes differ from those of the click inside";
         }
@@ -592,13 +594,31 @@ TEST(PocketFitProperties, ClickOnTheSideGetsThePocketOfAClickInside) {
   std::printf("[ fit      ] clicked on their side: %d refused, %d cut\n", refused, cut);
 }
 
+// How far from the outline the passes run, at most, sampled every two
+// units.
+double farthest(const std::vector<CadObject>& passes, const Outline& o) {
+  double m = 0;
+  for (const CadObject& e : passes) {
+    std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
+    along(pieceOf(e), 2.0, pts);
+    for (const auto& [px, py] : pts) m = std::max(m, o.distance(px, py));
+  }
+  return m;
+}
+
+Shape clickedOn(Shape s, int side) {
+  s.side = side;
+  return s;
+}
+
 TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
   // A tenth, three tenths and half a millimetre outside: ribs narrower than
   // the tool and outlines wider, outlines whose lines run past their corners
   // or stop short of them by more than the drawing tolerance, a boss inside
-  // an outline clicked between the two, and circles on the Circular sheet
-  // (with a donut size): passes are cut round the contour, none inside it,
-  // each the tool radius from it.
+  // an outline clicked between the two (on its first side and another, the
+  // outline drawn first), and circles on the Circular sheet (with a donut size):
+  // passes are cut round the contour, none inside it, each the tool radius
+  // from it.
   std::mt19937 rng(841);
   std::uniform_real_distribution<double> U(0, 1);
   const double donut = 2 * TOOL / 10;
@@ -614,9 +634,12 @@ TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
         {squareSlot((0.5 + U(rng)) * TOOL, 10 + 30 * U(rng)), Sheet::Contour, false},
         {roundSlot((0.5 + 2 * U(rng)) * TOOL, 8 + 30 * U(rng)), Sheet::Contour, false},
         {curvedSlot((0.5 + 2 * U(rng)) * TOOL, 10 + 10 * U(rng), 40 + 100 * U(rng)), Sheet::Contour, false},
-        {drawnPast(squareSlot(3.0, 20), 0.05 + 0.05 * U(rng)), Sheet::Contour, false},
-        {drawnPast(squareSlot(8.0, 20), -0.05 - 0.05 * U(rng)), Sheet::Contour, false},
+        {clickedOn(drawnPast(squareSlot(3.0, 20), 0.05 + 0.05 * U(rng)), static_cast<int>(U(rng) * 4)), Sheet::Contour,
+         false},
+        {clickedOn(drawnPast(squareSlot(8.0, 20), -0.05 - 0.05 * U(rng)), static_cast<int>(U(rng) * 4)), Sheet::Contour,
+         false},
         {squareSlot(10, 20), Sheet::Contour, true},
+        {clickedOn(squareSlot(10, 20), 1 + static_cast<int>(U(rng) * 3)), Sheet::Contour, true},
         {circleOf(3.0), Sheet::Circular, false},
         {circleOf((0.5 + 20 * U(rng)) * TOOL), Sheet::Circular, false},
     };
@@ -632,9 +655,16 @@ TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
           EXPECT_TRUE(o.boxes.empty()) << o.boxes.front();
           EXPECT_FALSE(o.passes.empty()) << "nothing was cut round the contour";
           if (!o.passes.empty()) ++cut;
-          const double m = closest(o.passes, row.shape.overshoot > 0 ? throughCorners(o.d.outline) : o.d.outline, -1);
+          const Outline& from = row.shape.overshoot > 0 ? throughCorners(o.d.outline) : o.d.outline;
+          const double m = closest(o.passes, from, -1);
           EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
                                        << " mm nearer the contour than the tool radius, or inside it";
+          // Round the contour: two passes a radius apart (their corners
+          // round a square corner 2.83 radii out), or rings to the donut
+          // size.
+          const double reach = row.sheet == Sheet::Circular ? donut * 10 * MM - RADIUS : 3 * RADIUS;
+          const double far = farthest(o.passes, from);
+          EXPECT_LE(far, reach + SLACK) << "a pass runs " << far / MM << " mm from the contour";
         }
       }
     }
