@@ -350,10 +350,13 @@ std::vector<Element> withoutJointPieces(const std::vector<Element>& els) {
 // Two lines that run past their corner or stop short of it, each by no more
 // than the drawing tolerance, meet at the corner: both are cut or drawn on
 // to where they cross. Elsewhere a line whose end lies that near the next
-// element's start (or the last one's end) is cut or drawn on to it.
+// element's start (or the last one's end) is cut or drawn on to it. The
+// tolerance holds as drawn: a line drawn exactly that far past its corner
+// has its ends rounded to the store's units, and the corner worked out from
+// them moves too, by a unit or so.
 void meetAtCorner(Element& a, Element& b) {
   if (dist(endOf(a), startOf(b)) <= 1e-9) return;
-  const double reach = offsetting::JOINTGAP;
+  const double reach = offsetting::JOINTGAP + 2.0;
   const V p = startOf(a), da = endOf(a) - p, q = startOf(b), db = endOf(b) - q;
   const double la = len(da), lb = len(db), c = cross(da, db);
   if (!a.arc && !b.arc && std::fabs(c) > 1e-3 * la * lb) {

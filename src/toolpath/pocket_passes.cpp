@@ -63,8 +63,13 @@ PocketResult circularPocket(int32_t arc, double refx, double refy, bool reverse,
   const int32_t clickedradius = objects[arc].radius;
 
   // A click inside the circle: the rings go inwards, where the tool fits.
+  // So does a click on the circle itself (nearer to it than the drawing
+  // tolerance), wherever on it the click falls: the offset then takes its
+  // side from the centre.
   const CadObject& clicked = objects[arc];
-  const bool inner = std::hypot(refx - clicked.x3, refy - clicked.y3) < clicked.radius;
+  const bool onside = pocketloop::distanceTo(pocketloop::elementOf(arc, true), refx, refy) < JOINTGAP;
+  const bool inner = onside || std::hypot(refx - clicked.x3, refy - clicked.y3) < clicked.radius;
+  if (onside) refx = clicked.x3, refy = clicked.y3;
   const bool whole = int64_t{clicked.endangle} - clicked.beginangle >= 1296000;
   if (inner && whole && !pocketloop::toolFits({pocketloop::elementOf(arc, true)}, r)) {
     res.toolwider = true;
@@ -208,16 +213,18 @@ class ContourPocket {
   bool replaceCurves();
   int32_t startObject();
   Extent extent() const;
-  // Whether the click lies on the side of the closed contour rather than
-  // off it: nearer the contour than half the tool's radius. A click there,
-  // as the tip asks for, does not say which side is meant, and whether it
-  // falls a hair inside or outside the line must not change the pocket: the
-  // pocket of a closed contour clicked on its side is its inside.
+  // Whether the click lies on the side of the closed contour: nearer to it
+  // than the drawing tolerance. A click there, as the tip asks for, does
+  // not say which side is meant, and whether it falls a hair inside or
+  // outside the line must not change the pocket: the pocket of a closed
+  // contour clicked on its side is its inside. A click farther off is
+  // taken on the side it lies on, however near.
   bool onSide(const std::vector<pocketloop::Element>& loop) const {
     for (const pocketloop::Element& e : loop)
-      if (pocketloop::distanceTo(e, refx_, refy_) < 0.5 * r_) return true;
+      if (pocketloop::distanceTo(e, refx_, refy_) < JOINTGAP) return true;
     return false;
   }
+  void referenceOutside(const std::vector<pocketloop::Element>& loop);
   bool tooSmall(const Extent& e) const {
     const double m = 1.25 * r_;
     return m > e.dist || m > e.dx || m > e.dy || m > e.size;
@@ -281,6 +288,33 @@ int32_t ContourPocket::startObject() {
   return start;
 }
 
+// The reference point of the first offset of an outer pocket: beside the
+// middle of the start element, on the outside of the closed contour. The
+// side of the start element's offset follows from it, and the click, though
+// outside the contour, may lie past the element's end, on the side of its
+// line where the contour is.
+void ContourPocket::referenceOutside(const std::vector<pocketloop::Element>& loop) {
+  const pocketloop::Element& e = loop.front();
+  // The contour's inside lies to the left of its travel when its area is
+  // positive.
+  const double out = pocketloop::signedArea(loop) > 0 ? -1.0 : 1.0;
+  if (!e.arc) {
+    const double len = std::hypot(e.x2 - e.x1, e.y2 - e.y1);
+    if (!(len > 0)) return;
+    const double lx = -(e.y2 - e.y1) / len, ly = (e.x2 - e.x1) / len;
+    refx_ = (e.x1 + e.x2) * 0.5 + out * r_ * lx;
+    refy_ = (e.y1 + e.y2) * 0.5 + out * r_ * ly;
+    return;
+  }
+  const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep * 0.5;
+  const double ux = std::cos(a), uy = std::sin(a);
+  // Left of an arc's travel is toward its centre when it turns
+  // counter-clockwise. Not past the centre: half the radius at most.
+  const double push = std::min(r_, 0.5 * e.r) * out * -e.turn;
+  refx_ = e.cx + (e.r + push) * ux;
+  refy_ = e.cy + (e.r + push) * uy;
+}
+
 ContourPocket::Extent ContourPocket::extent() const {
   Extent e;
   bool first = true;
@@ -322,15 +356,21 @@ void ContourPocket::offset(int32_t obj, double rx, double ry) {
 // The members after the start object, each from the end where it touches
 // the one offset before it, so the offsets join into one contour. Only the
 // members of the contour are scanned, in index order; a scan that takes
-// nothing ends the search.
+// nothing ends the search. The chain from the start object is followed
+// first, wherever the contour lies in the drawing; only a member it did not
+// reach starts a chain of its own (offset toward the last reference point,
+// which lies beside the start object, not beside that member).
 void ContourPocket::follow(int32_t start, int32_t count) {
   std::vector<int32_t> members;
   for (int32_t i = 0; i < count; ++i)
     if (selectedobj[i]) members.push_back(i);
   int32_t cur = start;
+  bool followed = false;
   for (int32_t j : members) {
     if (full_) return;
-    if (j > 0 && !offsetdoneobj[j] && j != cur) {
+    const bool restart = followed && j > 0 && !offsetdoneobj[j] && j != cur;
+    followed = true;
+    if (restart) {
       closeChain(f_);
       offset(j, f_.offsetsidepointx, f_.offsetsidepointy);
       cur = j;
@@ -531,6 +571,8 @@ PocketResult ContourPocket::run() {
       if (pocketloop::toolFits(loop, r_)) loopPasses(loop, res);
       else res.toolwider = true;
       start = -1;
+    } else if (!loop.empty()) {
+      referenceOutside(loop);
     }
   }
   double w = 0;

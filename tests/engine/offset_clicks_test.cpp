@@ -486,3 +486,87 @@ TEST(OffsetClickBlocks, PocketNarrowerThanTheToolSaysNothingWasMade) {
     EXPECT_TRUE(linksConsistent());
   }
 }
+
+TEST(OffsetClickBlocks, PocketClickOnTheLineIsInsideAndAPixelOffTakesItsSide) {
+  // The window's own scale, half a millimetre a pixel, and the drawing on
+  // pixels, as drawn with the mouse: a click on a line lands within a unit
+  // of it, one a pixel off lies half a millimetre beside it.
+  const double d = 0.3175;  // 900 units of radius
+  const auto at = [](OffsetClicks& x, int px, int py) {
+    return engine::viewToMachine(engine::clickView(x.f, px, py));
+  };
+
+  // Circular sheet: a circle 40 pixels (20 mm) in radius clicked on its
+  // top, on its right side and a pixel inside its top gets one pocket, its
+  // inside; a circle of 3 pixels (3.0 mm across) clicked on its top is
+  // refused.
+  const auto circle = [&](int radius, int px, int py) {
+    OffsetClicks x(0);
+    x.f.drilldiameter = d;
+    const engine::MachinePoint c = at(x, 400, 300), e = at(x, 400 + radius, 300);
+    x.add(makeArc(c.x, c.y, e.x - c.x, 0, 1296000));
+    x.click(px, py);
+    std::vector<int32_t> radii;
+    for (int32_t i = 1; i < x.f.objnum; ++i) radii.push_back(objects[i].radius);
+    EXPECT_EQ(x.f.tracecnt, static_cast<int32_t>(radii.size()));
+    return std::pair{radii, x.user->boxes()};
+  };
+  const auto [top, topboxes] = circle(40, 400, 260);
+  ASSERT_FALSE(top.empty());
+  EXPECT_TRUE(topboxes.empty());
+  EXPECT_LT(top.size(), 20u);
+  const int32_t R = [&] {
+    OffsetClicks x(0);
+    return at(x, 440, 300).x - at(x, 400, 300).x;
+  }();
+  EXPECT_EQ(top.front(), R - 900);
+  EXPECT_EQ(circle(40, 440, 300).first, top) << "on its right side";
+  EXPECT_EQ(circle(40, 400, 261).first, top) << "a pixel inside its top";
+  const auto [small, smallboxes] = circle(3, 400, 297);
+  EXPECT_TRUE(small.empty());
+  ASSERT_EQ(smallboxes.size(), 1u);
+  EXPECT_NE(smallboxes[0].find("|The tool is wider than the pocket"), std::string::npos) << smallboxes[0];
+
+  // Contour sheet: a 40 x 10 mm boss inside a 100 mm square outline and an
+  // 80 x 3 mm rib, in pixels.
+  enum Expect { Round, Refused };
+  const struct {
+    const char* what;
+    bool outline;
+    int x0, y0, x1, y1;  // the clicked rectangle
+    int px, py;          // the click
+    Expect expect;
+  } rows[] = {
+      {"boss, a pixel below it", true, 360, 280, 440, 300, 400, 301, Round},
+      {"boss, a pixel left of it", true, 360, 280, 440, 300, 359, 290, Round},
+      {"rib, a pixel below it", false, 320, 400, 480, 406, 400, 407, Round},
+      {"rib, a pixel above it", false, 320, 400, 480, 406, 400, 399, Round},
+      {"rib, on its lower side", false, 320, 400, 480, 406, 400, 406, Refused},
+      {"rib, on its left end", false, 320, 400, 480, 406, 320, 403, Refused},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    OffsetClicks x(1);
+    x.f.drilldiameter = d;
+    if (r.outline) {
+      const engine::MachinePoint a = at(x, 300, 200), b = at(x, 500, 400);
+      x.rectangle(a.x, a.y, b.x, b.y);
+    }
+    const engine::MachinePoint a = at(x, r.x0, r.y0), b = at(x, r.x1, r.y1);
+    x.rectangle(a.x, a.y, b.x, b.y);
+    const int32_t before = x.f.objnum;
+    x.click(r.px, r.py);
+    const std::vector<std::string> boxes = x.user->boxes();
+    if (r.expect == Refused) {
+      EXPECT_EQ(x.f.objnum, before);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("|The tool is wider than the pocket"), std::string::npos) << boxes[0];
+      continue;
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_GE(x.f.objnum, before + 4);
+    const Corners round{{a.x - 900, a.y - 900}, {a.x - 900, b.y + 900}, {b.x + 900, a.y - 900}, {b.x + 900, b.y + 900}};
+    EXPECT_EQ(corners(before, before + 3), round);
+    EXPECT_TRUE(linksConsistent());
+  }
+}

@@ -475,60 +475,229 @@ double farthestFrom(const std::vector<CadObject>& a, const std::vector<CadObject
   return worst;
 }
 
-TEST(PocketFitProperties, SlotClickedOnItsSideOrBesideItGetsOneAnswer) {
-  // The click on the side of a slot, and a tenth and three tenths of a
-  // millimetre inside and outside it: the same refusal, or the same passes
-  // (every point of each within the tolerance of the other's), each keeping
-  // the tool radius from the outline.
-  std::mt19937 rng(79);
+// ---- which side a click takes
+
+// A circle w across about the shape's origin, drawn as one whole turn.
+Shape circleOf(double w) { return {"circle", {arc(w / 2, 0, 0, 0, true)}, true, w, 0}; }
+
+enum class Sheet { Contour, Circular };
+const char* sheetName(Sheet s) { return s == Sheet::Contour ? "Contour sheet" : "Circular sheet"; }
+
+// What one click of the pocket wizard made.
+struct Outcome {
+  Drawing d;
+  double landed = 0;  // how far from the outline the click landed (mm)
+  bool toolwider = false;
+  std::vector<std::string> boxes;
+  std::vector<CadObject> passes;
+};
+
+// The shape drawn (after `beside`, a contour drawn at the same place, when
+// given), the wizard armed on `sheet` with size W (cm, 0: none) and the
+// shape clicked `c.inset` mm inside its side (below 0: outside). A pixel is
+// 0.06 mm: an object half a millimetre away is still picked, and a click
+// on the side lands within 0.045 mm of it.
+Outcome pocketClick(const Setting& s, Sheet sheet, double W, const Case& c, const Shape* beside = nullptr) {
+  Bench b(s);
+  TForm_Quorvik& f = b.x().f;
+  if (beside) b.draw(*beside, c.turn, c.px, c.py, 0.5, 0);
+  Outcome o;
+  o.d = b.draw(c.shape, c.turn, c.px, c.py, c.t, c.inset);
+  f.zoomfactor = conv.pixtomach / (0.06 * MM);
+  const engine::ViewPoint v = engine::machineToView({o.d.cx, o.d.cy});
+  f.originx = v.x - 400 / f.zoomfactor;
+  f.originy = v.y - 300 / f.zoomfactor;
+  b.armPocket();
+  if (sheet == Sheet::Circular) Form_Pocket->PocketOp = 0, Form_Pocket->circpockrngval = W;
+  else Form_Pocket->contpockrngval = W;
+  const engine::ScreenPoint p = engine::machineToScreen(f, {roundhalf(o.d.clickx), roundhalf(o.d.clicky)});
+  const engine::MachinePoint m = engine::viewToMachine(engine::clickView(f, p.x, p.y));
+  o.landed = o.d.outline.distance(m.x, m.y) / MM;
+  b.click(o.d.clickx, o.d.clicky);
+  o.boxes = b.x().user->boxes();
+  o.toolwider = o.boxes.size() == 1 && toolWiderBox(o.boxes[0], "The tool is wider than the pocket");
+  o.passes.assign(routs, routs + f.tracecnt);
+  return o;
+}
+
+// How far inside the outline, at least, the passes run (negative: outside);
+// with `side` -1, how far outside it (negative: inside).
+double closest(const std::vector<CadObject>& passes, const Outline& o, int side = 1) {
+  double m = 1e300;
+  for (const CadObject& e : passes) m = std::min(m, side * nearest(e, o));
+  return m;
+}
+
+// The outline of lines through their corners, without the ends of lines
+// drawn past them: those ends are part of the corner.
+Outline throughCorners(const Outline& o) {
+  Outline out = o;
+  out.pieces.clear();
+  const auto& p = o.polygon;
+  for (size_t i = 0; i < p.size(); ++i) {
+    Piece l;
+    l.x1 = p[i].first, l.y1 = p[i].second;
+    l.x2 = p[(i + 1) % p.size()].first, l.y2 = p[(i + 1) % p.size()].second;
+    out.pieces.push_back(l);
+  }
+  return out;
+}
+
+TEST(PocketFitProperties, ClickOnTheSideGetsThePocketOfAClickInside) {
+  // Slots on the Contour sheet and circles on the Circular sheet, from half
+  // the tool to three tools across, clicked on their side anywhere along
+  // it (a circle on its top, its side or anywhere between) and well
+  // inside: the same refusal, or the same passes (every point of each
+  // within the tolerance of the other's), each keeping the tool radius
+  // inside the outline.
+  std::mt19937 rng(84);
   std::uniform_real_distribution<double> U(0, 1);
-  const double insets[] = {0.0, 0.1, -0.1, 0.3, -0.3};
   int refused = 0, cut = 0;
-  for (int round = 0; round < propertyRounds(2); ++round) {
-    for (const double k : {0.5, 0.8, 0.945, 1.0, 1.05, 1.2, 1.5}) {
+  for (int round = 0; round < propertyRounds(1); ++round) {
+    for (const double k : {0.5, 0.8, 0.945, 1.0, 1.05, 1.2, 1.5, 3.0}) {
       const double w = k * TOOL;
-      const Shape shapes[] = {squareSlot(w, 10 + 30 * U(rng)), roundSlot(w, 8 + 30 * U(rng)),
-                              curvedSlot(w, 10 + 10 * U(rng), 40 + 100 * U(rng))};
-      for (const Shape& shape : shapes) {
-        const Setting& s = SETTINGS[U(rng) < 0.5 ? 0 : 1];
-        const double turn = round == 0 && k == 0.945 ? 0.0 : 360 * U(rng);
-        const double px = 60 + 150 * U(rng), py = 60 + 100 * U(rng), t = 0.25 + 0.5 * U(rng);
-        bool firstrefused = false;
-        std::vector<CadObject> first;
-        for (const double inset : insets) {
-          Case c{shape, turn, px, py, t, inset};
-          SCOPED_TRACE(describe(c, s));
-          Bench b(s);
-          const Drawing d = b.draw(c.shape, c.turn, c.px, c.py, c.t, c.inset);
-          b.armPocket();
-          b.click(d.clickx, d.clicky);
-          EngineFixture& x = b.x();
-          const std::vector<std::string> boxes = x.user->boxes();
-          const bool toolwider = boxes.size() == 1 && toolWiderBox(boxes[0], "The tool is wider than the pocket");
+      const std::pair<Shape, Sheet> shapes[] = {{squareSlot(w, 10 + 30 * U(rng)), Sheet::Contour},
+                                                {roundSlot(w, 8 + 30 * U(rng)), Sheet::Contour},
+                                                {curvedSlot(w, 10 + 10 * U(rng), 40 + 100 * U(rng)), Sheet::Contour},
+                                                {circleOf(w), Sheet::Circular},
+                                                {circleOf(w), Sheet::Circular}};
+      for (const Setting& s : SETTINGS) {
+        for (const auto& [shape, sheet] : shapes) {
+          const double turn = U(rng) < 0.3 ? 90.0 * std::floor(U(rng) * 4) : 360 * U(rng);
+          const double px = 60 + 150 * U(rng), py = 60 + 100 * U(rng);
+          // A circle's top and right side in one of the settings' frames
+          // among the points clicked.
+          const double t = sheet == Sheet::Circular && U(rng) < 0.5 ? 0.25 * std::floor(U(rng) * 4) : U(rng);
+          const Case in{shape, turn, px, py, t, std::min(w / 4, 0.3)}, on{shape, turn, px, py, t, 0.0};
+          SCOPED_TRACE(std::string(sheetName(sheet)) + ": " + describe(on, s));
+          const Outcome a = pocketClick(s, sheet, 0, in), b = pocketClick(s, sheet, 0, on);
+          ASSERT_LT(b.landed, 0.05) << "the click did not land on the side";
           if (w <= TOOL) {
-            EXPECT_TRUE(toolwider) << "the tool does not fit, yet it was not refused";
+            EXPECT_TRUE(b.toolwider) << "the tool does not fit, yet it was not refused";
           }
-          const std::vector<CadObject> made(routs, routs + x.f.tracecnt);
-          for (const CadObject& e : made) {
-            const double m = nearest(e, d.outline);
-            EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
-                                         << " mm nearer the outline than the tool radius";
-          }
-          if (inset == 0.0) {
-            firstrefused = toolwider, first = made;
-            toolwider ? ++refused : ++cut;
-            continue;
-          }
-          EXPECT_EQ(toolwider, firstrefused) << "refused on one side of the line and not on the other";
-          EXPECT_EQ(made.empty(), first.empty());
-          if (made.empty() || first.empty()) continue;
-          EXPECT_LE(std::max(farthestFrom(made, first), farthestFrom(first, made)), SLACK)
-              << "the passes differ from those of the click on the line";
+          EXPECT_EQ(b.toolwider, a.toolwider) << "refused on the side and not inside, or the other way";
+          EXPECT_EQ(b.boxes, a.boxes);
+          EXPECT_EQ(b.passes.empty(), a.passes.empty());
+          b.toolwider ? ++refused : ++cut;
+          const double m = closest(b.passes, b.d.outline);
+          EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
+                                       << " mm nearer the outline than the tool radius, or outside it";
+          // Passes outside need no more measuring (a circle's may fill the
+          // work area).
+          if (b.passes.empty() || a.passes.empty() || m < RADIUS - SLACK) continue;
+          EXPECT_LE(std::max(farthestFrom(a.passes, b.passes), farthestFrom(b.passes, a.passes)), SLACK)
+              << "the passes differ from those of the click inside";
         }
       }
     }
   }
-  std::printf("[ fit      ] slots clicked beside their side: %d refused, %d cut\n", refused, cut);
+  std::printf("[ fit      ] clicked on their side: %d refused, %d cut\n", refused, cut);
+}
+
+// How far from the outline the passes run, at most, sampled every two
+// units.
+double farthest(const std::vector<CadObject>& passes, const Outline& o) {
+  double m = 0;
+  for (const CadObject& e : passes) {
+    std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
+    along(pieceOf(e), 2.0, pts);
+    for (const auto& [px, py] : pts) m = std::max(m, o.distance(px, py));
+  }
+  return m;
+}
+
+Shape clickedOn(Shape s, int side) {
+  s.side = side;
+  return s;
+}
+
+TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
+  // A tenth, three tenths and half a millimetre outside: ribs narrower than
+  // the tool and outlines wider, outlines whose lines run past their corners
+  // or stop short of them by more than the drawing tolerance, a boss inside
+  // an outline clicked between the two (on its first side and another, the
+  // outline drawn first), and circles on the Circular sheet (with a donut size):
+  // passes are cut round the contour, none inside it, each the tool radius
+  // from it.
+  std::mt19937 rng(841);
+  std::uniform_real_distribution<double> U(0, 1);
+  const double donut = 2 * TOOL / 10;
+  const Shape outline = squareSlot(40, 60);
+  int cut = 0;
+  for (int round = 0; round < propertyRounds(1); ++round) {
+    const struct {
+      Shape shape;
+      Sheet sheet;
+      bool boss;  // drawn inside `outline`
+    } rows[] = {
+        {squareSlot(3.0, 40), Sheet::Contour, false},
+        {squareSlot((0.5 + U(rng)) * TOOL, 10 + 30 * U(rng)), Sheet::Contour, false},
+        {roundSlot((0.5 + 2 * U(rng)) * TOOL, 8 + 30 * U(rng)), Sheet::Contour, false},
+        {curvedSlot((0.5 + 2 * U(rng)) * TOOL, 10 + 10 * U(rng), 40 + 100 * U(rng)), Sheet::Contour, false},
+        {clickedOn(drawnPast(squareSlot(3.0, 20), 0.05 + 0.05 * U(rng)), static_cast<int>(U(rng) * 4)), Sheet::Contour,
+         false},
+        {clickedOn(drawnPast(squareSlot(8.0, 20), -0.05 - 0.05 * U(rng)), static_cast<int>(U(rng) * 4)), Sheet::Contour,
+         false},
+        {squareSlot(10, 20), Sheet::Contour, true},
+        {clickedOn(squareSlot(10, 20), 1 + static_cast<int>(U(rng) * 3)), Sheet::Contour, true},
+        {circleOf(3.0), Sheet::Circular, false},
+        {circleOf((0.5 + 20 * U(rng)) * TOOL), Sheet::Circular, false},
+    };
+    for (const Setting& s : SETTINGS) {
+      for (const auto& row : rows) {
+        const double turn = U(rng) < 0.3 ? 90.0 * std::floor(U(rng) * 4) : 360 * U(rng);
+        const double px = 100 + 60 * U(rng), py = 80 + 40 * U(rng), t = 0.25 + 0.5 * U(rng);
+        for (const double outside : {0.1, 0.3, 0.5}) {
+          const Case c{row.shape, turn, px, py, t, -outside};
+          SCOPED_TRACE(std::string(sheetName(row.sheet)) + (row.boss ? ", inside an outline: " : ": ") + describe(c, s));
+          const Outcome o = pocketClick(s, row.sheet, row.sheet == Sheet::Circular ? donut : 0, c,
+                                        row.boss ? &outline : nullptr);
+          EXPECT_TRUE(o.boxes.empty()) << o.boxes.front();
+          EXPECT_FALSE(o.passes.empty()) << "nothing was cut round the contour";
+          if (!o.passes.empty()) ++cut;
+          const Outline& from = row.shape.overshoot > 0 ? throughCorners(o.d.outline) : o.d.outline;
+          const double m = closest(o.passes, from, -1);
+          EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
+                                       << " mm nearer the contour than the tool radius, or inside it";
+          // Round the contour: two passes a radius apart (their corners
+          // round a square corner 2.83 radii out), or rings to the donut
+          // size.
+          const double reach = row.sheet == Sheet::Circular ? donut * 10 * MM - RADIUS : 3 * RADIUS;
+          const double far = farthest(o.passes, from);
+          EXPECT_LE(far, reach + SLACK) << "a pass runs " << far / MM << " mm from the contour";
+        }
+      }
+    }
+  }
+  std::printf("[ fit      ] clicked just outside: %d cut round\n", cut);
+}
+
+TEST(PocketFitProperties, LinesMissingTheirCornersByTheToleranceMeetThere) {
+  // Lines that run past their corners, or stop short of them, by exactly
+  // the drawing tolerance: the outline is pocketed as if drawn clean.
+  std::mt19937 rng(842);
+  std::uniform_real_distribution<double> U(0, 1);
+  int cut = 0;
+  for (const Setting& s : SETTINGS) {
+    for (const double by : {0.05, -0.05}) {
+      for (const double turn : {0.0, 30.0, 45.0, 90.0, 360 * U(rng)}) {
+        const Shape shapes[] = {drawnPast(squareSlot((1.5 + 2 * U(rng)) * TOOL, 10 + 20 * U(rng)), by),
+                                drawnPast(neck((1.2 + U(rng)) * TOOL, 10 + 4 * U(rng), 2 + 6 * U(rng)), by)};
+        for (const Shape& shape : shapes) {
+          const Case c{shape, turn, 60 + 150 * U(rng), 60 + 100 * U(rng), 0.25 + 0.5 * U(rng), 0.3};
+          SCOPED_TRACE(describe(c, s));
+          const Outcome o = pocketClick(s, Sheet::Contour, 0, c);
+          EXPECT_TRUE(o.boxes.empty()) << o.boxes.front();
+          EXPECT_FALSE(o.passes.empty()) << "no pass";
+          if (!o.passes.empty()) ++cut;
+          const double m = closest(o.passes, by > 0 ? throughCorners(o.d.outline) : o.d.outline);
+          EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
+                                       << " mm nearer the outline than the tool radius, or outside it";
+        }
+      }
+    }
+  }
+  std::printf("[ fit      ] lines a tolerance off their corners: %d cut\n", cut);
 }
 
 TEST(PocketFitProperties, WindowOffsetInsideASlotTheToolDoesNotFitInMakesNothingAndCountsIt) {
