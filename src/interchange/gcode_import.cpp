@@ -265,8 +265,10 @@ struct ProgramIndex {
   // the file ends inside (no endsub or M99 before its end), by name.
   std::unordered_set<std::string> unclosed;
   // Where a body is missing, the file may have been cut before it: it ends
-  // inside a line or a body, or holds bodies after the program's end (the
-  // missing one would have come after them).
+  // inside a line or a body. A file that ends at a line end with every body
+  // closed is whole, with bodies after the program's end or without: a
+  // body it calls and does not hold is kept elsewhere (a macro in the
+  // control, a library), and the call is named.
   bool bodiescut = false;
   int32_t lastline = 0;  // the file's last line
   // The pieces already counted as left out (CountedLeftOut), or as left out
@@ -338,6 +340,8 @@ class GcodeReader {
   bool codeseen_ = false, ended_ = false, textline_ = false;
   int64_t line_ = 0;         // the line being read, counted from 1
   int64_t lastunread_ = 0;   // the last line counted as not read
+  // The lines already named as calls to missing bodies, and as M99 P jumps.
+  std::unordered_set<int64_t> missingseen_, jumpseen_;
 
   // Per line: first and second coordinate, depth, centre offsets (mapped).
   float sx_, sy_, sz_, si_, sj_;
@@ -352,6 +356,7 @@ class GcodeReader {
   bool follow(size_t piece);
   bool callBody(size_t piece, size_t start, size_t end, int64_t times);
   bool missingBody(bool unclosed);
+  void nameLine(GcodeNamedLines& named, std::unordered_set<int64_t>& seen);
   bool enter(size_t piece, size_t start, size_t end, int64_t times, bool called);
   // Whether the piece is counted as left out (or as left out because the
   // drawing was full) now, not at an earlier reading.
@@ -920,20 +925,17 @@ void GcodeReader::buildIndex() {
   constexpr size_t NONE = static_cast<size_t>(-1);
   size_t numbered = NONE;
   std::string numberedname;
-  // A program end has come; a body starts after it; the open numbered
+  // A program end has come (the first at `endpiece`); the open numbered
   // program started after it (else it is the main program itself).
-  bool ended = false, bodyafterend = false, numberedafterend = false;
+  bool ended = false, numberedafterend = false;
+  size_t endpiece = 0;
   for (const Event& e : events) {
     switch (e.kind) {
       case End:
-        // A numbered line after the end starts a body (M97's).
-        bodyafterend = bodyafterend || (!ended && !ix.labels.empty() && lastlabel > e.piece);
+        if (!ended) endpiece = e.piece;
         ended = true;
         break;
-      case Sub:
-        subs.emplace_back(e.name, e.piece);
-        bodyafterend = bodyafterend || ended;
-        break;
+      case Sub: subs.emplace_back(e.name, e.piece); break;
       case EndSub:
         if (!subs.empty() && subs.back().first == e.name) {
           ix.closing[subs.back().second] = e.piece;
@@ -950,7 +952,6 @@ void GcodeReader::buildIndex() {
         break;
       case Numbered:
         numbered = e.piece, numberedname = e.name, numberedafterend = ended;
-        bodyafterend = bodyafterend || ended;
         break;
       case NumberedEnd:
         if (numbered != NONE) ix.numbered.emplace(numberedname, std::make_pair(numbered, e.piece));
@@ -967,7 +968,11 @@ void GcodeReader::buildIndex() {
     const std::string last = count > 0 ? lines.back() : std::string();
     const bool endsinline =
         !endsLine(last) && last.find_first_not_of(" \t\r") != std::string::npos && !percentLine(last);
-    ix.bodiescut = !ix.unclosed.empty() || endsinline || bodyafterend;
+    // A numbered line after the program's end starts a body (M97's): the
+    // file ends inside it when no M99 follows it.
+    const bool localopen =
+        ended && !ix.labels.empty() && lastlabel > endpiece && (ix.returns.empty() || ix.returns.back() < lastlabel);
+    ix.bodiescut = !ix.unclosed.empty() || endsinline || localopen;
   }
   // From the main program's calls to the calls of what they call.
   std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> from;
@@ -1131,9 +1136,10 @@ bool GcodeReader::callBody(size_t piece, size_t start, size_t end, int64_t times
 }
 
 // The body a call names is not in the file, or the file ends inside it
-// (`unclosed`). Where the file may have been cut before or inside the body,
-// nothing of it is kept (true: the reading ends); otherwise the call is
-// named and passed over (false).
+// (`unclosed`). Where the file may have been cut before or inside the body
+// (it ends inside a line or a body), nothing of it is kept (true: the
+// reading ends); otherwise the file is whole, the body is kept elsewhere,
+// and the call is named and passed over (false).
 bool GcodeReader::missingBody(bool unclosed) {
   if (unclosed || index_->bodiescut) {
     out_.cutshortline = index_->lastline;
@@ -1141,8 +1147,19 @@ bool GcodeReader::missingBody(bool unclosed) {
     emptyDrawing();
     return true;
   }
-  if (out_.missingcallline == 0) out_.missingcallline = line_;
+  nameLine(out_.missingcalls, missingseen_);
   return false;
+}
+
+// Names the line being read among `named`, once however often it is read.
+void GcodeReader::nameLine(GcodeNamedLines& named, std::unordered_set<int64_t>& seen) {
+  if (!seen.insert(line_).second) return;
+  ++named.count;
+  std::vector<int64_t>& lines = named.lines;
+  const size_t at = static_cast<size_t>(std::lower_bound(lines.begin(), lines.end(), line_) - lines.begin());
+  if (at >= GCODENAMEDLINES) return;
+  if (lines.size() >= GCODENAMEDLINES) lines.pop_back();
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line_);
 }
 
 // A move with a word without its value: nothing of the file is kept, and
@@ -1271,9 +1288,10 @@ void GcodeReader::run() {
       if (out_.cutshortline > 0) return;  // a called body the file was cut in
       continue;
     }
-    // M99 P returns to, or jumps to, a numbered line: the rest is read once,
-    // where it stands.
-    if (w_.subend && w_.p.seen) unworked();
+    // M99 P returns to, or jumps to, a numbered line: the reading does not
+    // follow it (it returns as from a plain M99, or goes on to the next
+    // line), and the box names the line.
+    if (w_.subend && w_.p.seen) nameLine(out_.jumps, jumpseen_);
     piece_ = i;
     mapSlots();
     // Modes apply to the whole line, its motion included.

@@ -40,6 +40,14 @@ enum GcodeLeftOut : int {
   LeftKinds
 };
 
+// Lines the box names, each once however often the program reads it: the
+// first GCODENAMEDLINES of them in the file's order, and how many in all.
+constexpr size_t GCODENAMEDLINES = 10;
+struct GcodeNamedLines {
+  std::vector<int64_t> lines;
+  int32_t count = 0;
+};
+
 struct GcodeImportOutcome {
   std::vector<std::string> lines;  // every piece as read, with its "\n" when it ends a line
   std::vector<int32_t> marks;      // one per piece
@@ -70,22 +78,28 @@ struct GcodeImportOutcome {
   // without a program end (M2, M30 or the closing %) before or in it: it
   // may be cut short, and the store is left empty. 0 when it is whole.
   int64_t cutshortline = 0;
-  // The file ends (at `cutshortline`) before the end of a body the program
-  // calls, or before the body itself where bodies follow the program's end:
-  // the line of that call. 0 otherwise.
+  // The file ends (at `cutshortline`) inside a body the program calls, or
+  // inside a line or a body (so that a body it calls may be cut off) where
+  // a call finds no body: the line of that call. 0 otherwise. A file whose
+  // every body is closed and that ends at a line end is whole: a call to a
+  // body it does not hold is named (`missingcalls`), not cut short.
   int64_t cutshortcall = 0;
   // The first line from which the program's path hangs on values this
   // reader does not work out (a loop, a condition, a jump, a count or call
   // arguments from parameters): such lines are read once, where they stand.
-  // 0 when there is none.
+  // 0 when there is none. M99 P is named on its own (`jumps`).
   int64_t unworkedline = 0;
   // The first line whose call was not followed because the reading had
   // reached its bound (GCODEMAXLINES lines read, or GCODEMAXCALLDEPTH calls
   // one inside another); 0 when every call was followed.
   int64_t boundline = 0;
-  // The first line that calls a body the file does not hold; the call is
-  // passed over and the reading goes on. 0 when there is none.
-  int64_t missingcallline = 0;
+  // The lines that call a body the file does not hold: each call is passed
+  // over and the reading goes on.
+  GcodeNamedLines missingcalls;
+  // The lines of M99 P the program reads: a return to, or a jump to, a
+  // numbered line that the reading does not follow (it goes on as after a
+  // plain M99, or after the line in the main program).
+  GcodeNamedLines jumps;
 };
 
 // How deep calls and repeats may stand one inside another.

@@ -31,8 +31,16 @@ struct Texts {
   // texts before and after the line's number.
   const char* unworked[2];
   const char* bound[2];
-  // A line calls a body the file does not hold.
+  // Lines that call a body the file does not hold, and lines of M99 P whose
+  // jump is not followed: the texts before and after the line's number, for
+  // one line and for several. A list of lines ends with `and` before its
+  // last, or with `more` around how many more lines there are.
   const char* missing[2];
+  const char* missingmany[2];
+  const char* jump[2];
+  const char* jumpmany[2];
+  const char* andword;
+  const char* more[2];
 };
 
 const Texts TEXTS[3] = {
@@ -61,7 +69,15 @@ const Texts TEXTS[3] = {
       "the calls from line ",
       " on were not followed."},
      {"Line ", " calls a subroutine the file does not hold (M98, M97, G65 or o… call): the call was passed over "
-      "and the program read on."}},
+      "and the program read on."},
+     {"Lines ", " call subroutines the file does not hold (M98, M97, G65 or o… call): the calls were passed over "
+      "and the program read on."},
+     {"Line ", " returns or jumps to a numbered line (M99 P…), which this program does not follow: the drawing "
+      "goes on after the call (in the main program, after that line) and may hold lines the controller skips."},
+     {"Lines ", " return or jump to numbered lines (M99 P…), which this program does not follow: the drawing "
+      "goes on after the call (in the main program, after those lines) and may hold lines the controller skips."},
+     " and ",
+     {" and ", " more"}},
     {"Le fichier ne contient rien que ce programme sache lire.",
      "Entités lues : ",
      "Entités laissées de côté : ",
@@ -89,7 +105,17 @@ const Texts TEXTS[3] = {
       "imbriqués) : les appels à partir de la ligne ",
       " n'ont pas été suivis."},
      {"La ligne ", " appelle un sous-programme que le fichier ne contient pas (M98, M97, G65 ou o… call) : "
-      "l'appel a été passé et la lecture a continué."}},
+      "l'appel a été passé et la lecture a continué."},
+     {"Les lignes ", " appellent des sous-programmes que le fichier ne contient pas (M98, M97, G65 ou o… call) : "
+      "les appels ont été passés et la lecture a continué."},
+     {"La ligne ", " revient ou saute à une ligne numérotée (M99 P…), ce que ce programme ne suit pas : le dessin "
+      "continue après l'appel (dans le programme principal, après cette ligne) et peut contenir des lignes que la "
+      "commande saute."},
+     {"Les lignes ", " reviennent ou sautent à des lignes numérotées (M99 P…), ce que ce programme ne suit pas : "
+      "le dessin continue après l'appel (dans le programme principal, après ces lignes) et peut contenir des "
+      "lignes que la commande saute."},
+     " et ",
+     {" et ", " autres"}},
     {"El archivo no contiene nada que este programa pueda leer.",
      "Entidades leídas: ",
      "Entidades omitidas: ",
@@ -117,7 +143,17 @@ const Texts TEXTS[3] = {
       "anidadas): las llamadas desde la línea ",
       " no se siguieron."},
      {"La línea ", " llama a un subprograma que el archivo no contiene (M98, M97, G65 u o… call): se pasó por "
-      "alto la llamada y se siguió leyendo."}},
+      "alto la llamada y se siguió leyendo."},
+     {"Las líneas ", " llaman a subprogramas que el archivo no contiene (M98, M97, G65 u o… call): se pasaron "
+      "por alto las llamadas y se siguió leyendo."},
+     {"La línea ", " vuelve o salta a una línea numerada (M99 P…), lo que este programa no sigue: el dibujo "
+      "continúa tras la llamada (en el programa principal, tras esa línea) y puede contener líneas que el control "
+      "salta."},
+     {"Las líneas ", " vuelven o saltan a líneas numeradas (M99 P…), lo que este programa no sigue: el dibujo "
+      "continúa tras la llamada (en el programa principal, tras esas líneas) y puede contener líneas que el "
+      "control salta."},
+     " y ",
+     {" y ", " más"}},
 };
 
 const Texts& textsFor(int language) { return TEXTS[language >= 0 && language <= 2 ? language : 0]; }
@@ -187,7 +223,22 @@ std::string gcodeImportSummary(const GcodeImportOutcome& out, int objects, int l
   };
   if (out.unworkedline > 0) s += "\n" + withLine(t.unworked, out.unworkedline);
   if (out.boundline > 0) s += "\n" + withLine(t.bound, out.boundline);
-  if (out.missingcallline > 0) s += "\n" + withLine(t.missing, out.missingcallline);
+  // "Line 3 calls …", "Lines 3, 8 and 9 call …", "Lines 3, …, 30 and 2 more call …".
+  auto withLines = [&t](const char* const* one, const char* const* many, const GcodeNamedLines& named) {
+    if (named.lines.empty()) return std::string();
+    const size_t n = named.lines.size();
+    const bool more = named.count > static_cast<int32_t>(n);
+    std::string list;
+    for (size_t i = 0; i < n; ++i) {
+      if (i > 0) list += i + 1 == n && !more ? t.andword : ", ";
+      list += std::to_string(named.lines[i]);
+    }
+    if (more) list += t.more[0] + std::to_string(named.count - static_cast<int32_t>(n)) + t.more[1];
+    const char* const* text = named.count == 1 ? one : many;
+    return "\n" + std::string(text[0]) + list + text[1];
+  };
+  s += withLines(t.missing, t.missingmany, out.missingcalls);
+  s += withLines(t.jump, t.jumpmany, out.jumps);
   const std::string full = countList(out.fullleft, t.made, 3, t.colon);
   if (!full.empty()) s += "\n" + withCapacityText(t.linesfull) + full + ".";
   if (out.nodistancemode) s += std::string("\n") + t.nodistancemode;

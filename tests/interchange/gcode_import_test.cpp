@@ -683,14 +683,24 @@ TEST(GcodeImport, ProgramsControllersRunReadAsTheirCleanCopiesAndACutFileIsRefus
 // the program's end is read but the bodies it calls, and a call reads its
 // body there, each time, from where the tool stands (M98, M97 from a line
 // number, G65, o... call). Where the path hangs on values not worked out (a
-// call into a body being read, M99 P, a macro's arguments), or the calls run
-// on without end, the outcome names the first line concerned; a call to a
-// body the file does not hold is named and passed over, unless the file
-// ends inside or before its bodies: it is then cut short.
+// call into a body being read, a macro's arguments), or the calls run on
+// without end, the outcome names the first line concerned; each M99 P, whose
+// jump is not followed, is named. A whole file (it ends at a line end, every
+// body closed, with or without % lines) is read as it stands: each call to a
+// body it does not hold is named and passed over. A file that ends inside a
+// line or a body where a call finds none is cut short.
 TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
   MachineKind milling(1, 0);
   const std::string M98BODY = "G91 G1 X10 Y0\nG90\n";
   const std::string REPEATED = "G91 G1 X5 Y0\nG1 X0 Y5\nG90\n";
+  // Whole programs that hold a body after their end and call one they do
+  // not hold (a macro kept in the control, a library subroutine).
+  const std::string FANUC = "O1234\nG90 G21\nG0 X0 Y0\nM98 P1000\nG1 X0 Y20\nM98 P9010\nG1 X30 Y20\nM30\nO1000\n"
+                            "G91 G1 X10 Y0\nG1 X0 Y5\nG90\nM99\n";
+  const std::string FANUCCLEAN = "G90 G21\nG0 X0 Y0\nG91 G1 X10 Y0\nG1 X0 Y5\nG90\nG1 X0 Y20\nG1 X30 Y20\nM30\n";
+  const std::string LINUXCNC = "G90 G21\no<pocket> call\no<lib_probe> call\nG1 X0 Y0\nM2\no<pocket> sub\nG1 X20 Y5\n"
+                               "G1 X20 Y15\no<pocket> endsub\n";
+  const std::string LINUXCNCCLEAN = "G90 G21\nG1 X20 Y5\nG1 X20 Y15\nG1 X0 Y0\nM2\n";
   const struct {
     const char* what;
     std::string program;
@@ -698,7 +708,8 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
     int64_t unworked = 0, bound = 0;
     int64_t refused = 0;  // the line named by the refusal
     int64_t cutshort = 0, cutcall = 0;  // the file's last line and the call whose body it cut
-    int64_t missing = 0;  // the call to a body not in the file
+    std::vector<int64_t> missing = {};  // the calls to bodies not in the file
+    std::vector<int64_t> jumps = {};    // the M99 P jumps not followed
   } rows[] = {
       {"a slicer's message with a size in it", "G90 G21\nM117 Printing box 20x20\nG1 X10 Y5 F1200\nM84\n",
        "G90 G21\nG1 X10 Y5 F1200\nM84\n"},
@@ -732,20 +743,39 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
        "O0001\nG90 G21\nG0 X0 Y0\nM98 P1000\nM30\nO1000\nG91 G1 X10 Y0\nM98 P2000\nG90\nM99\nO2000\nG91 G1", "",
        0, 0, 0, 12, 8},
       {"a subroutine after its call cut inside", "G90\no<edge> call\nM2\no<edge> sub\nG1 X2", "", 0, 0, 0, 5, 2},
-      {"a cut between the bodies after M30",
-       "O1\nG90\nM98 P1000\nM98 P2000\nM30\nO1000\nG1 X10 Y0\nM99\n", "", 0, 0, 0, 8, 4},
+      {"a cut between the bodies after M30 is a whole program calling one it does not hold",
+       "O1\nG90\nM98 P1000\nM98 P2000\nM30\nO1000\nG1 X10 Y0\nM99\n", "G90\nG1 X10 Y0\nM30\n", 0, 0, 0, 0, 0,
+       {4}},
+      {"a cut inside the line after the bodies", "O1\nG90\nM98 P1000\nM98 P2000\nM30\nO1000\nG1 X10 Y0\nM99\nO20",
+       "", 0, 0, 0, 9, 4},
+      {"a file ending inside a local body after M30, calling one it does not hold",
+       "G90\nM98 P9010\nM30\nN100 G1 X10 Y0\n", "", 0, 0, 0, 4, 2},
+      {"the same with the local body closed", "G90\nM98 P9010\nG1 X0 Y10\nM30\nN100 G1 X10 Y0\nM99\n",
+       "G90\nG1 X0 Y10\nM30\n", 0, 0, 0, 0, 0, {2}},
+      {"a Fanuc program calling a macro kept in the control", FANUC, FANUCCLEAN, 0, 0, 0, 0, 0, {6}},
+      {"the same between % lines", "%\n" + FANUC + "%\n", FANUCCLEAN, 0, 0, 0, 0, 0, {7}},
+      {"a LinuxCNC program calling a library subroutine", LINUXCNC, LINUXCNCCLEAN, 0, 0, 0, 0, 0, {3}},
+      {"the same between % lines", "%\n" + LINUXCNC + "%\n", LINUXCNCCLEAN, 0, 0, 0, 0, 0, {4}},
+      {"calls to bodies the file does not hold, each named once",
+       "G90\no<a> call\nM98 P9010\no<b> call\nM2\no<a> sub\nG1 X10 Y0\nM98 P9010\no<lib> call\no<a> endsub\n"
+       "o<b> sub\no<a> call\no<b> endsub\n", "G90\nG1 X10 Y0\nG1 X10 Y0\nM2\n", 0, 0, 0, 0, 0, {3, 8, 9}},
       {"a local body without its M99", "G90\nM97 P100\nM30\nN100 G1 X10 Y0\n", "", 0, 0, 0, 4, 2},
       {"a call to a numbered program not in the file", "G90\nG1 X10 Y0\nM98 P5000\nG1 X0 Y10\nM30\n",
-       "G90\nG1 X10 Y0\nG1 X0 Y10\nM30\n", 0, 0, 0, 0, 0, 3},
+       "G90\nG1 X10 Y0\nG1 X0 Y10\nM30\n", 0, 0, 0, 0, 0, {3}},
       {"a call to a subroutine not in the file", "G90\nG1 X10 Y0\no<nosuch> call\nG1 X0 Y10\nM2\n",
-       "G90\nG1 X10 Y0\nG1 X0 Y10\nM2\n", 0, 0, 0, 0, 0, 3},
+       "G90\nG1 X10 Y0\nG1 X0 Y10\nM2\n", 0, 0, 0, 0, 0, {3}},
       {"a local call M97 twice, its body after M30",
        "%\nO00001\nG90 G21\nG0 X0 Y0\nM97 P1000 L2\nG1 X0 Y20\nM30\nN1000 G91 G1 X10 Y0\nG1 X0 Y5\nG90\nM99\n%\n",
        "G90 G21\nG0 X0 Y0\nG91 G1 X10 Y0\nG1 X0 Y5\nG90\nG91 G1 X10 Y0\nG1 X0 Y5\nG90\nG1 X0 Y20\nM30\n"},
       {"a macro call G65", "O0001\nG90 G21\nG0 X5 Y5\nG65 P9011 A2. B3.\nG1 X0 Y0\nM30\nO9011\nG91 G1 X10 Y0\n"
        "G1 X0 Y10\nG90\nM99\n", "G90 G21\nG0 X5 Y5\nG91 G1 X10 Y0\nG1 X0 Y10\nG90\nG1 X0 Y0\nM30\n", 4},
       {"M99 P returns to a line further on", "O0001\nG90\nM98 P100\nG1 X30 Y0\nN50 G1 X0 Y20\nM30\nO100\n"
-       "G1 X10 Y0\nM99 P50\n", "G90\nG1 X10 Y0\nG1 X30 Y0\nG1 X0 Y20\nM30\n", 9},
+       "G1 X10 Y0\nM99 P50\n", "G90\nG1 X10 Y0\nG1 X30 Y0\nG1 X0 Y20\nM30\n", 0, 0, 0, 0, 0, {}, {9}},
+      {"M99 P after a macro call, in a body called twice, and in the main program",
+       "O0001\nG90\nG65 P9011 A2.\nM98 P100 L2\nG1 X30 Y0\nM99 P60\nG1 X50 Y50\nN60 G1 X0 Y20\nM30\nO9011\n"
+       "G91 G1 X5 Y0\nG90\nM99\nO100\nG1 X10 Y0\nM99 P60\n",
+       "G90\nG91 G1 X5 Y0\nG90\nG1 X10 Y0\nG1 X10 Y0\nG1 X30 Y0\nG1 X50 Y50\nG1 X0 Y20\nM30\n", 3, 0, 0, 0, 0, {},
+       {6, 16}},
       {"a subroutine calling itself inside a condition",
        "G90 G21\no<r> sub\nG91 G1 X10 Y0\nG90\no1 if [#1 GT 0]\no<r> call [#1-1]\no1 endif\no<r> endsub\n"
        "o<r> call [2]\nM2\n", "G90 G21\nG91 G1 X10 Y0\nG90\nM2\n", 5},
@@ -782,7 +812,10 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
     EXPECT_EQ(out.cutshortcall, r.cutcall);
     EXPECT_EQ(out.unworkedline, r.unworked);
     EXPECT_EQ(out.boundline, r.bound);
-    EXPECT_EQ(out.missingcallline, r.missing);
+    EXPECT_EQ(out.missingcalls.lines, r.missing);
+    EXPECT_EQ(out.missingcalls.count, static_cast<int32_t>(r.missing.size()));
+    EXPECT_EQ(out.jumps.lines, r.jumps);
+    EXPECT_EQ(out.jumps.count, static_cast<int32_t>(r.jumps.size()));
   }
 
   // The report marks a line by its last reading: the second time round, the
@@ -816,53 +849,196 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
             std::string::npos);
   EXPECT_NE(gcodeImportSummary(missing, 1, 1).find("\nLa ligne 3 appelle un sous-programme"), std::string::npos);
   EXPECT_NE(gcodeImportSummary(missing, 1, 2).find("\nLa línea 3 llama a un subprograma"), std::string::npos);
+  // Each M99 P jump the drawing does not follow is named by its own line,
+  // beside the first line whose path depends on values (a macro call's).
+  const GcodeImportOutcome jump = readThrough("O0001\nG90\nG65 P9011 A2.\nM98 P100\nG1 X30 Y0\nN50 G1 X0 Y20\n"
+                                              "M30\nO9011\nG91 G1 X5 Y0\nG90\nM99\nO100\nG1 X10 Y0\nM99 P50\n");
+  EXPECT_EQ(jump.unworkedline, 3);
+  EXPECT_NE(gcodeImportSummary(jump, 1, 0).find("\nFrom line 3, the program's path depends"), std::string::npos);
+  EXPECT_NE(gcodeImportSummary(jump, 1, 0).find("\nLine 14 returns or jumps to a numbered line (M99 P…), which "
+                                                "this program does not follow"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(jump, 1, 1).find("\nLa ligne 14 revient ou saute à une ligne numérotée (M99 P…)"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(jump, 1, 2).find("\nLa línea 14 vuelve o salta a una línea numerada (M99 P…)"),
+            std::string::npos);
+  // Several lines of a kind are named in one line of the box, the first ten
+  // of them and how many more.
+  const GcodeImportOutcome two = readThrough("G90\nM98 P9010\nM99 P5\nG1 X10 Y0\nM98 P9010\no<lib> call\n"
+                                             "N5 M99 P7\nM2\n");
+  EXPECT_NE(gcodeImportSummary(two, 1, 0).find("\nLines 2, 5 and 6 call subroutines the file does not hold (M98, "
+                                               "M97, G65 or o… call): the calls were passed over"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(two, 1, 0).find("\nLines 3 and 7 return or jump to numbered lines (M99 P…)"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(two, 1, 1).find("\nLes lignes 2, 5 et 6 appellent des sous-programmes"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(two, 1, 1).find("\nLes lignes 3 et 7 reviennent ou sautent à des lignes numérotées"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(two, 1, 2).find("\nLas líneas 2, 5 y 6 llaman a subprogramas"), std::string::npos);
+  EXPECT_NE(gcodeImportSummary(two, 1, 2).find("\nLas líneas 3 y 7 vuelven o saltan a líneas numeradas"),
+            std::string::npos);
+  std::string many = "G90\nG1 X10 Y0\n";
+  for (int k = 1; k <= 12; ++k) many += "M98 P" + std::to_string(9000 + k) + "\nM99 P" + std::to_string(k) + "\n";
+  const GcodeImportOutcome lots = readThrough(many + "M30\n");
+  EXPECT_EQ(lots.missingcalls.count, 12);
+  EXPECT_EQ(lots.jumps.count, 12);
+  EXPECT_NE(gcodeImportSummary(lots, 1, 0).find("\nLines 3, 5, 7, 9, 11, 13, 15, 17, 19, 21 and 2 more call"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(lots, 1, 0).find("\nLines 4, 6, 8, 10, 12, 14, 16, 18, 20, 22 and 2 more return"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(lots, 1, 1).find("\nLes lignes 3, 5, 7, 9, 11, 13, 15, 17, 19, 21 et 2 autres"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(lots, 1, 2).find("\nLas líneas 3, 5, 7, 9, 11, 13, 15, 17, 19, 21 y 2 más"),
+            std::string::npos);
 }
 
 // A file cut anywhere after its program's end line, where the bodies it
 // calls are written, imports the whole program or is refused as a whole
-// (the drawing is then left empty, for the command to keep the one before):
-// a cut never leaves a drawing that the program does not make.
+// (the drawing is then left empty, for the command to keep the one before),
+// unless the cut falls at the end of a line after a body's end, before a
+// body the program calls: such a file cannot be told from a whole program
+// that calls a body it does not hold, and is read as the same file between
+// % lines, the box naming the call. A cut never leaves a drawing that the
+// program does not make with its named calls passed over.
 TEST(GcodeImport, AFileCutAmongTheBodiesAfterItsEndImportsWholeOrIsRefused) {
   MachineKind milling(1, 0);
   const struct {
     const char* what;
     std::string program;
     const char* endline;  // the program's end line; the cuts fall after it
+    std::vector<int64_t> missing;  // the calls to bodies the whole file does not hold
+    bool between = true;           // a called body follows another
   } programs[] = {
       {"numbered programs, one calling the next",
        "O0001\nG90 G21\nG0 X0 Y0\nM98 P1000\nG1 X0 Y20\nM30\nO1000\nG91 G1 X10 Y0\nM98 P2000\nG90\nM99\nO2000\n"
        "G91 G1 X0 Y5\nG2 X5 Y0 I2.5 J0\nG90\nM99\n",
-       "M30\n"},
+       "M30\n", {}},
       {"subroutines written after their calls",
        "G90\no<edge> call\no<corner> call [2]\nG1 X0 Y0\nM2\no<edge> sub\nG1 X20 Y5\no<edge> endsub\n"
        "o<corner> sub\nG91 G3 X5 Y5 I0 J5\nG90\no<corner> endsub\n",
-       "M2\n"},
+       "M2\n", {}},
       {"a local body and a macro",
        "O00001\nG90\nM97 P1000 L2\nG65 P9011 A1.\nG1 X0 Y0\nM30\nN1000 G91 G1 X10 Y0\nG90\nM99\nO9011\n"
        "G1 X3 Y30\nM99\n",
-       "M30\n"},
+       "M30\n", {}},
       {"a repeat inside a called body",
-       "G90\nM98 P20\nM30\nO20\no1 repeat [3]\nG91 G1 X4 Y1\no1 endrepeat\nG90\nM99\n", "M30\n"},
+       "G90\nM98 P20\nM30\nO20\no1 repeat [3]\nG91 G1 X4 Y1\no1 endrepeat\nG90\nM99\n", "M30\n", {},
+       false},
+      {"numbered programs calling one another and a macro kept in the control",
+       "O0001\nG90 G21\nG0 X0 Y0\nM98 P1000\nG1 X0 Y20\nM30\nO1000\nG91 G1 X10 Y0\nM98 P2000\nM98 P9010\nG90\n"
+       "M99\nO2000\nG91 G1 X0 Y5\nM98 P3000\nG90\nM99\nO3000\nG91 G2 X5 Y0 I2.5 J0\nG90\nM99\n",
+       "M30\n", {10}},
+      {"subroutines calling one another and a library one",
+       "G90 G21\no<outer> call\nG1 X0 Y0\nM2\no<outer> sub\nG1 X20 Y5\no<inner> call\no<lib_probe> call\n"
+       "o<outer> endsub\no<inner> sub\nG91 G3 X5 Y5 I0 J5\nG90\no<inner> endsub\n",
+       "M2\n", {8}},
   };
   for (const auto& p : programs) {
     SCOPED_TRACE(p.what);
     const GcodeImportOutcome whole = readThrough(p.program);
-    ASSERT_EQ(whole.cutshortline + whole.novalueline + whole.missingcallline, 0);
+    ASSERT_EQ(whole.cutshortline + whole.novalueline, 0);
+    ASSERT_EQ(whole.missingcalls.lines, p.missing);
     const std::vector<std::string> want = everything();
     ASSERT_FALSE(want.empty());
     const size_t after = p.program.find(p.endline) + std::strlen(p.endline);
-    int refused = 0;
+    int refused = 0, named = 0;
     for (size_t cut = after + 1; cut < p.program.size(); ++cut) {
-      const GcodeImportOutcome out = readThrough(p.program.substr(0, cut));
+      SCOPED_TRACE("cut after " + std::to_string(cut) + " characters");
+      const std::string text = p.program.substr(0, cut);
+      const GcodeImportOutcome out = readThrough(text);
       if (out.cutshortline > 0 || out.novalueline > 0) {
         ++refused;
-        EXPECT_EQ(Form_Quorvik->objnum, 0) << cut;
-        EXPECT_EQ(Form_Quorvik->tracecnt, 0) << cut;
-      } else {
-        EXPECT_EQ(everything(), want) << "cut after " << cut << " characters";
+        EXPECT_EQ(Form_Quorvik->objnum, 0);
+        EXPECT_EQ(Form_Quorvik->tracecnt, 0);
+        continue;
       }
+      const std::vector<std::string> got = everything();
+      if (out.missingcalls.lines == whole.missingcalls.lines) {
+        EXPECT_EQ(got, want);
+        continue;
+      }
+      // A whole program that calls a body it does not hold.
+      ++named;
+      EXPECT_EQ(text.back(), '\n');
+      std::vector<int64_t> below;
+      for (const int64_t line : out.missingcalls.lines) below.push_back(line + 1);
+      const GcodeImportOutcome closed = readThrough("%\n" + text + "%\n");
+      EXPECT_EQ(everything(), got);
+      EXPECT_EQ(closed.missingcalls.lines, below);
+      // The calls named were passed over: the file with their lines blank
+      // makes the same drawing.
+      std::string blank;
+      int64_t line = 1;
+      for (size_t at = 0; at < text.size(); ++at) {
+        const bool call = std::binary_search(out.missingcalls.lines.begin(), out.missingcalls.lines.end(), line);
+        if (text[at] == '\n') ++line;
+        if (!call || text[at] == '\n') blank += text[at];
+      }
+      const GcodeImportOutcome without = readThrough(blank);
+      EXPECT_EQ(without.missingcalls.count + without.cutshortline + without.novalueline, 0);
+      EXPECT_EQ(everything(), got);
     }
     EXPECT_GT(refused, 0);
+    // Where a called body follows another, a cut falls between them.
+    EXPECT_EQ(named > 0, p.between);
+  }
+}
+
+// Through the command, over a saved drawing, on the shipped axes (y up,
+// origin at the bottom left) and on a left-handed setting (origin at the
+// top left): a whole program without % lines that holds a body after its
+// end and calls one it does not hold imports as the same file between %
+// lines, the box naming the call; a file that ends inside a body it calls
+// is refused with box 582, the drawing kept as it was.
+TEST(GcodeImport, CommandImportsAWholeProgramCallingABodyItDoesNotHoldAsBetweenPercentLines) {
+  MachineKind milling(1, 0);
+  const struct {
+    std::string program;
+    int64_t call;
+  } programs[] = {
+      {"O1234\nG90 G21\nG0 X0 Y0\nM98 P1000\nG1 X0 Y20\nM98 P9010\nG1 X30 Y20\nM30\nO1000\nG91 G1 X10 Y0\n"
+       "G1 X0 Y5\nG90\nM99\n",
+       6},
+      {"G90 G21\no<pocket> call\no<lib_probe> call\nG1 X0 Y0\nM2\no<pocket> sub\nG1 X20 Y5\nG1 X20 Y15\n"
+       "o<pocket> endsub\n",
+       3},
+  };
+  const std::string path = scratchFile("whole.nc");
+  std::vector<std::string> boxes;
+  auto import = [&](const std::string& text, uint8_t lefthanded, uint8_t origin) {
+    writeWhole(path, text);
+    ScopedScriptedUi ui;
+    ui->files.push_back(path);
+    ui->answers = {IDOK, IDNO, IDNO};  // what was read; no report; no offset
+    Form_Quorvik->coordinatesystem = lefthanded;
+    Form_Quorvik->workspaceorigin = origin;
+    Form_Quorvik->ImportGCode1Click();
+    boxes = ui->boxes();
+    return everything();
+  };
+  for (const auto& [lefthanded, origin] : {std::pair<uint8_t, uint8_t>{0, 1}, {1, 0}}) {
+    for (const auto& p : programs) {
+      SCOPED_TRACE(std::to_string(lefthanded) + " " + std::to_string(origin) + " " + p.program);
+      freshMainForm();
+      const std::vector<std::string> want = import("%\n" + p.program + "%\n", lefthanded, origin);
+      ASSERT_FALSE(want.empty());
+      ASSERT_EQ(boxes.size(), 3u);
+      const std::string line = std::to_string(p.call + 1) + " calls a subroutine the file does not hold";
+      EXPECT_NE(boxes[0].find(line), std::string::npos) << boxes[0];
+      std::string wantbox = boxes[0];
+      wantbox.replace(wantbox.find(line), line.size(), std::to_string(p.call) + line.substr(line.find(' ')));
+      EXPECT_EQ(import(p.program, lefthanded, origin), want);
+      ASSERT_EQ(boxes.size(), 3u);
+      EXPECT_EQ(boxes[0], wantbox);
+      // A body the file ends inside is still refused, the drawing kept.
+      EXPECT_EQ(import("O0001\nG90\nM98 P1000\nM30\nO1000\nG91 G1 X10 Y0\n", lefthanded, origin), want);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("The file ends at line 6 without the end (M99 or endsub) of the subroutine called at "
+                              "line 3"),
+                std::string::npos)
+          << boxes[0];
+    }
   }
 }
 
