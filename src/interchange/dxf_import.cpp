@@ -296,6 +296,7 @@ class DxfReader {
   bool convertEntity(Kind k);
   bool line();
   bool point();
+  void appendWholeCircle(CadObject o);
   bool circle();
   bool arc();
   bool ellipse();
@@ -472,17 +473,23 @@ bool DxfReader::point() {
   return true;
 }
 
+// A whole circle: an arc of one turn from angle 0, both ends on the circle
+// there, as every later step reads a circle.
+void DxfReader::appendWholeCircle(CadObject o) {
+  o.beginangle = 0, o.endangle = 1296000;
+  o.x1 = o.x2 = addSaturated(o.x3, o.radius);
+  o.y1 = o.y2 = o.y3;
+  o.kind = KindArc;
+  append(o);
+}
+
 bool DxfReader::circle() {
   double x, y, r;
   if (!e_.find(10, x) || !e_.find(20, y) || !e_.find(40, r)) return false;
   CadObject o = emptyobject;
   o.x3 = convert(x), o.y3 = convert(y), o.radius = convert(r);
   if (o.radius <= 0) return true;
-  o.beginangle = 0, o.endangle = 1296000;
-  o.x1 = o.x2 = addSaturated(o.x3, o.radius);
-  o.y1 = o.y2 = o.y3;
-  o.kind = KindArc;
-  append(o);
+  appendWholeCircle(o);
   return true;
 }
 
@@ -505,12 +512,7 @@ bool DxfReader::arc() {
   while (a1 - a0 > 360) a0 += 360;
   o.beginangle = clampToInt32(a0 * 3600), o.endangle = clampToInt32(a1 * 3600);
   if (sweep >= 360 || int64_t{o.endangle} - o.beginangle >= 1296000) {
-    // A whole circle, kept as a CIRCLE is.
-    o.beginangle = 0, o.endangle = 1296000;
-    o.x1 = o.x2 = addSaturated(o.x3, o.radius);
-    o.y1 = o.y2 = o.y3;
-    o.kind = KindArc;
-    append(o);
+    appendWholeCircle(o);  // kept as a CIRCLE is
     return true;
   }
   const double b0 = a0 * (1.0 / 180) * PIDXF, b1 = a1 * (1.0 / 180) * PIDXF;
