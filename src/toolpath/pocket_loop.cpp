@@ -552,6 +552,10 @@ constexpr double LOOPSLACK = 2.0;
 // nearer, well within the twentieth of a millimetre a pass is allowed.
 constexpr double LOOPSTEP = 50.0;
 
+// How long a move must be for its ends, each rounded to whole units, to
+// stay apart.
+constexpr double SHORTEST = 1.5;
+
 // Whether every point of the loop, tried at most `step` apart along each
 // element, lies `limit` or more from the contour.
 bool keepsAway(const std::vector<Element>& loop, Near& near, double limit, double step) {
@@ -695,9 +699,17 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       size_t k2 = k + 1;
       while (k2 < chain.size() && parts[chain[k2]].piece == p.piece && parts[chain[k2]].t0 == t1)
         t1 = parts[chain[k2]].t1, e = parts[chain[k2]].e, ++k2;
-      result.push_back(elementOf(pieces[static_cast<size_t>(p.piece)], p.t0, t1, p.s, e));
+      const Element el = elementOf(pieces[static_cast<size_t>(p.piece)], p.t0, t1, p.s, e);
       k = k2;
+      // An element that ends this near where the one before it ends (a
+      // round join about a joint of two arcs that meet nearly in line, the
+      // offset of a piece a unit long) would be cut as a move of no length
+      // once its ends are rounded: the next element starts there instead.
+      if (!result.empty() && dist(endOf(result.back()), endOf(el)) < SHORTEST) continue;
+      result.push_back(el);
     }
+    if (result.size() > 2 && dist(startOf(result.front()), endOf(result.front())) < SHORTEST)
+      result.erase(result.begin());
     // Each element starts where the one before it ends.
     for (size_t k = 0; k < result.size(); ++k) {
       Element& a = result[k];

@@ -148,10 +148,19 @@ struct Piece {
   double bx0, by0, bx1, by1;    // a box round it
 };
 
+// The box round the piece: its ends, and for an arc each point where it
+// runs farthest along an axis within its sweep.
 void boxUp(Piece& p) {
   p.bx0 = std::min(p.x1, p.x2), p.by0 = std::min(p.y1, p.y2);
   p.bx1 = std::max(p.x1, p.x2), p.by1 = std::max(p.y1, p.y2);
-  if (p.arc) p.bx0 = p.cx - p.r, p.by0 = p.cy - p.r, p.bx1 = p.cx + p.r, p.by1 = p.cy + p.r;
+  if (!p.arc) return;
+  for (int q = 0; q < 4; ++q) {
+    double along = q * PI / 2 - p.a0;
+    along -= 2 * PI * std::floor(along / (2 * PI));
+    if (along > p.sweep) continue;
+    const double x = p.cx + p.r * std::cos(q * PI / 2), y = p.cy + p.r * std::sin(q * PI / 2);
+    p.bx0 = std::min(p.bx0, x), p.by0 = std::min(p.by0, y), p.bx1 = std::max(p.bx1, x), p.by1 = std::max(p.by1, y);
+  }
 }
 
 Piece pieceOf(const CadObject& o) {
@@ -284,15 +293,28 @@ Made pocket(const Job& job) {
   return m;
 }
 
-// The region the tool sweeps along the passes.
+// The region the tool sweeps along the passes, each run of elements that
+// follow on from each other one path.
 Paths swept(const std::vector<CadObject>& passes) {
   Paths paths;
   for (const CadObject& e : passes) {
-    Path p;
-    for (const auto& [px, py] : pointsOf(pieceOf(e), 20.0)) p.push_back(ip(px, py));
-    paths.push_back(p);
+    // Lines by their ends, arcs in chords within a quarter unit of them.
+    const Piece piece = pieceOf(e);
+    std::vector<std::pair<double, double>> pts =
+        pointsOf(piece, piece.arc ? std::max(2.0, 2 * std::sqrt(2 * 0.25 * piece.r)) : 1e300);
+    // An arc's points run counter-clockwise; the tool runs from (x1, y1).
+    if (std::hypot(pts.front().first - e.x1, pts.front().second - e.y1) >
+        std::hypot(pts.back().first - e.x1, pts.back().second - e.y1))
+      std::reverse(pts.begin(), pts.end());
+    const bool follows = !paths.empty() && std::hypot(pts.front().first - paths.back().back().X / S,
+                                                      pts.front().second - paths.back().back().Y / S) < 2.0;
+    if (!follows) paths.emplace_back();
+    for (size_t k = follows ? 1 : 0; k < pts.size(); ++k) paths.back().push_back(ip(pts[k].first, pts[k].second));
   }
-  return clip(grownOpen(paths, RADIUS), {}, ClipperLib::ctUnion);
+  // Grown by a hair more than the radius: the inner edge of one pass and
+  // the outer edge of the pass after next lie on one line, and would cross
+  // each other at every chord.
+  return clip(grownOpen(paths, RADIUS + 2), {}, ClipperLib::ctUnion);
 }
 
 // How much of each region (MachineUnit²) lies farther than `tolerance` from
@@ -324,6 +346,7 @@ struct Verdict {
   int passes = 0;
   double off = 0;      // area of the region swept and the shape's opening beyond 0.05 mm of each other
   double nearest = 0;  // mm, the least distance from a pass to the drawing
+  int still = 0, back = 0;  // moves of no length, and lines that turn back
 };
 
 Verdict check(const Job& job) {
@@ -334,6 +357,19 @@ Verdict check(const Job& job) {
   EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
   EXPECT_GT(m.result.passes, 0);
   if (m.passes.empty()) return v;
+  // Moves that follow on from each other: none of no length, none that
+  // turns back on the one before it.
+  for (size_t k = 1; k < m.passes.size(); ++k) {
+    const CadObject& a = m.passes[k - 1];
+    const CadObject& b = m.passes[k];
+    if (std::hypot(double(a.x2) - b.x1, double(a.y2) - b.y1) > 3) continue;
+    const double ax = a.x2 - a.x1, ay = a.y2 - a.y1, bx = b.x2 - b.x1, by = b.y2 - b.y1;
+    if (b.kind == KindLine && bx == 0 && by == 0) ++v.still;
+    else if (b.kind == KindLine && a.kind == KindLine && ax * bx + ay * by < -0.5 * std::hypot(ax, ay) * std::hypot(bx, by))
+      ++v.back;
+  }
+  EXPECT_EQ(v.still, 0) << "moves of no length";
+  EXPECT_EQ(v.back, 0) << "moves that turn back";
   v.nearest = nearestToDrawn(m.passes, m.drawn);
   EXPECT_GE(v.nearest, RADIUS - ROUNDING) << "a pass comes " << (RADIUS - v.nearest) / MM
                                           << " mm nearer the drawing than the tool radius";
