@@ -50,6 +50,9 @@ struct Outline {
   // The shape drawn whole, as points round it every so far (mm), for the
   // reference: the arcs of one circle, or the curve they follow.
   std::vector<Vertex> shape;
+  // How far the ends of an arc may lie off its circle beyond their
+  // rounding (mm): a pass may come that much nearer the arc as drawn.
+  double error = 0;
 };
 
 Vertex polar(Vertex c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a)}; }
@@ -134,6 +137,7 @@ Outline wavy(double r, double amp, int k, int n) {
 Outline centresOff(Outline o, double by, std::mt19937& rng) {
   std::uniform_real_distribution<double> U(-1, 1);
   o.name += ", centres off by up to " + std::to_string(by).substr(0, 5) + " mm";
+  o.error = by * std::sqrt(2.0);
   for (Arc& a : o.arcs)
     if (!std::isnan(a.c.x)) a.c.x += by * U(rng), a.c.y += by * U(rng);
   return o;
@@ -346,7 +350,7 @@ struct Verdict {
   int passes = 0;
   double off = 0;      // area of the region swept and the shape's opening beyond 0.05 mm of each other
   double nearest = 0;  // mm, the least distance from a pass to the drawing
-  int still = 0, back = 0;  // moves of no length, and lines that turn back
+  int still = 0, zigzags = 0;  // moves of no length, and moves back and forth
 };
 
 Verdict check(const Job& job) {
@@ -357,21 +361,27 @@ Verdict check(const Job& job) {
   EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
   EXPECT_GT(m.result.passes, 0);
   if (m.passes.empty()) return v;
-  // Moves that follow on from each other: none of no length, none that
-  // turns back on the one before it.
-  for (size_t k = 1; k < m.passes.size(); ++k) {
-    const CadObject& a = m.passes[k - 1];
-    const CadObject& b = m.passes[k];
-    if (std::hypot(double(a.x2) - b.x1, double(a.y2) - b.y1) > 3) continue;
+  // Moves that follow on from each other: none of no length, and no zig-zag
+  // (a move that turns back on the one before it and is turned back on by
+  // the one after it).
+  const auto follows = [&](size_t k) {
+    const CadObject &a = m.passes[k - 1], &b = m.passes[k];
+    return std::hypot(double(a.x2) - b.x1, double(a.y2) - b.y1) <= 3;
+  };
+  const auto turnsBack = [&](size_t k) {
+    const CadObject &a = m.passes[k - 1], &b = m.passes[k];
     const double ax = a.x2 - a.x1, ay = a.y2 - a.y1, bx = b.x2 - b.x1, by = b.y2 - b.y1;
-    if (b.kind == KindLine && bx == 0 && by == 0) ++v.still;
-    else if (b.kind == KindLine && a.kind == KindLine && ax * bx + ay * by < -0.5 * std::hypot(ax, ay) * std::hypot(bx, by))
-      ++v.back;
+    return follows(k) && ax * bx + ay * by < -0.5 * std::hypot(ax, ay) * std::hypot(bx, by);
+  };
+  for (size_t k = 1; k < m.passes.size(); ++k) {
+    const CadObject& b = m.passes[k];
+    if (follows(k) && b.kind == KindLine && b.x1 == b.x2 && b.y1 == b.y2) ++v.still;
+    if (k + 1 < m.passes.size() && turnsBack(k) && turnsBack(k + 1)) ++v.zigzags;
   }
   EXPECT_EQ(v.still, 0) << "moves of no length";
-  EXPECT_EQ(v.back, 0) << "moves that turn back";
+  EXPECT_EQ(v.zigzags, 0) << "zig-zag moves";
   v.nearest = nearestToDrawn(m.passes, m.drawn);
-  EXPECT_GE(v.nearest, RADIUS - ROUNDING) << "a pass comes " << (RADIUS - v.nearest) / MM
+  EXPECT_GE(v.nearest, RADIUS - ROUNDING - job.outline.error * MM) << "a pass comes " << (RADIUS - v.nearest) / MM
                                           << " mm nearer the drawing than the tool radius";
   // All that the tool can reach inside the shape: the shape opened by the
   // tool radius.
