@@ -35,7 +35,7 @@ constexpr double RADIUS = TOOL / 2 * MM;
 constexpr double ROUNDING = 0.003 * MM;  // how much nearer than the radius a pass may come
 
 // ---- an outline in the user's frame (mm): the arcs from one vertex to the
-// next, each about its own centre.
+// next, each about its own centre (a line where it has none).
 
 struct Vertex {
   double x, y;
@@ -76,8 +76,7 @@ Arc throughThree(Vertex a, Vertex m, Vertex b) {
 }
 
 // A w x h rectangle about the origin whose corners of radius rc are n arcs
-// each (one circle's arcs), the sides lines given as arcs of no bow: they
-// are drawn as lines.
+// of one circle each, its sides lines.
 Outline roundedRectangle(double w, double h, double rc, int n) {
   Outline o;
   o.name = std::to_string(int(w)) + " x " + std::to_string(int(h)) + " mm rectangle, corners of radius " +
@@ -88,8 +87,7 @@ Outline roundedRectangle(double w, double h, double rc, int n) {
     const double a0 = (q - 1) * PI / 2;
     circleArcs(o.arcs, centres[q], rc, a0, PI / 2, n);
     const Vertex end = polar(centres[q], rc, a0 + PI / 2), next = polar(centres[(q + 1) % 4], rc, a0 + PI / 2);
-    o.arcs.push_back({end, next, {0, 0}, true});  // a side: centre unused
-    o.arcs.back().c = {std::nan(""), 0};
+    o.arcs.push_back({end, next, {std::nan(""), 0}, true});  // a side
     for (int k = 0; k <= 90; ++k) o.shape.push_back(polar(centres[q], rc, a0 + PI / 2 * k / 90));
   }
   return o;
