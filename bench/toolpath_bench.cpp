@@ -1,7 +1,9 @@
 // Speed of the toolpath generators over whole drawings: automatic routing
 // of closed rectangles and loose lines in a grid (1000, 10000 and 100000
 // objects), the window offset of closed contours of lines and arcs, and of
-// lettering whose rings are made again from the region the tool reaches.
+// lettering whose rings are made again from the region the tool reaches,
+// and the contour pocket of roundings and circles drawn whole and as many
+// arcs.
 // Build with -DCMAKE_BUILD_TYPE=Release -DQUORVIK_BENCH=ON.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +19,7 @@
 #include "geometry/convcl.h"
 #include "platform/controls.h"
 #include "platform/system.h"
+#include "toolpath/pocket_passes.h"
 #include "toolpath/routing.h"
 
 namespace {
@@ -168,6 +171,84 @@ BENCHMARK_CAPTURE(BM_offsetLetters, inside, true)
     ->Arg(200)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);
+
+// Arcs of one circle about (cx, cy) from `from` degrees turning by `turn`
+// (above 0) in n arcs, each stored on its own: the ends rounded apart from
+// the centre and the radius, as imported drawings have them.
+void arcRun(double cx, double cy, double r, double from, double turn, int n) {
+  const double pi = 3.14159265358979323846;
+  for (int k = 0; k < n; ++k) {
+    const double a0 = from + turn * k / n, a1 = from + turn * (k + 1) / n;
+    CadObject o = emptyobject;
+    o.kind = KindArc;
+    o.x3 = static_cast<int32_t>(std::lround(cx)), o.y3 = static_cast<int32_t>(std::lround(cy));
+    o.radius = static_cast<int32_t>(std::lround(r));
+    o.beginangle = static_cast<int32_t>(std::lround(a0 * 3600)), o.endangle = static_cast<int32_t>(std::lround(a1 * 3600));
+    o.x1 = static_cast<int32_t>(std::lround(cx + r * std::cos(a0 * pi / 180)));
+    o.y1 = static_cast<int32_t>(std::lround(cy + r * std::sin(a0 * pi / 180)));
+    o.x2 = static_cast<int32_t>(std::lround(cx + r * std::cos(a1 * pi / 180)));
+    o.y2 = static_cast<int32_t>(std::lround(cy + r * std::sin(a1 * pi / 180)));
+    o.depth = 0.2;
+    appendObject(o, true);
+  }
+}
+
+// 0: a circle of radius 30 mm drawn whole; 1: 40 x 30 mm with corners of
+// 5 mm, one arc each; 2: the same with 24 arcs a corner; 3: the circle as
+// 200 arcs.
+void pocketDrawing(int which) {
+  resetRecords(objects);
+  Form_Quorvik->objnum = 0;
+  const double mm = conv.cmtomach / 10, x0 = 100 * mm, y0 = 100 * mm;
+  if (which == 0 || which == 3) {
+    arcRun(x0, y0, 30 * mm, 0, 360, which == 0 ? 1 : 200);
+    return;
+  }
+  const int n = which == 1 ? 1 : 24;
+  const double w = 20 * mm, h = 15 * mm, rc = 5 * mm;
+  const auto side = [](double x1, double y1, double x2, double y2) {
+    CadObject o = line(static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
+                       static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)));
+    o.depth = 0.2;
+    appendObject(o, true);
+  };
+  arcRun(x0 + w - rc, y0 - h + rc, rc, 270, 90, n);
+  side(x0 + w, y0 - h + rc, x0 + w, y0 + h - rc);
+  arcRun(x0 + w - rc, y0 + h - rc, rc, 0, 90, n);
+  side(x0 + w - rc, y0 + h, x0 - w + rc, y0 + h);
+  arcRun(x0 - w + rc, y0 + h - rc, rc, 90, 90, n);
+  side(x0 - w, y0 + h - rc, x0 - w, y0 - h + rc);
+  arcRun(x0 - w + rc, y0 - h + rc, rc, 180, 90, n);
+  side(x0 - w + rc, y0 - h, x0 + w - rc, y0 - h);
+}
+
+// The inner contour pocket clicked just inside the first object, made
+// afresh each round.
+void BM_pocket(benchmark::State& state) {
+  pocketDrawing(static_cast<int>(state.range(0)));
+  TForm_Quorvik& f = *Form_Quorvik;
+  const int32_t n = f.objnum;
+  f.drilldiameter = 0.3175;
+  f.duplicate = 1;
+  const CadObject& first = objects[0];
+  const double a = (first.beginangle + first.endangle) / 2.0 / 3600 * 3.14159265358979323846 / 180;
+  const double rx = first.x3 + (first.radius - 300) * std::cos(a), ry = first.y3 + (first.radius - 300) * std::sin(a);
+  int32_t passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.objnum = n;
+    f.tracecnt = 0;
+    resetRecords(routs);
+    std::fill_n(routedobj, MAXOBJECTS, 0);
+    std::fill_n(offsetdoneobj, MAXOBJECTS, 0);
+    f.offsetchainopen = 0;
+    state.ResumeTiming();
+    passes = contourPocket(selectPocketContour(0), std::round(rx), std::round(ry), 0.0).passes;
+  }
+  state.counters["passes"] = passes;
+  state.counters["elements"] = f.tracecnt;
+}
+BENCHMARK(BM_pocket)->Name("pocket")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

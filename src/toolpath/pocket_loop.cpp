@@ -419,10 +419,53 @@ std::vector<Element> cleaned(const std::vector<Element>& loop) {
   return els;
 }
 
+// Each arc of the contour on a circle through its own ends. The ends of an
+// arc are rounded to whole units apart from its centre and radius, so they
+// lie up to a unit or so off its circle; at a joint of two arcs the joint
+// then stands off both circles, and the disc the tool keeps clear round it
+// bites into the neighbouring offsets. The bite reaches along the offset
+// the farther the nearer the offset comes to the arcs' centres, and where
+// the arcs are short it swallows them whole: no pass would close. With
+// each arc through its ends the contour runs through its joints, and every
+// offset keeps the distance from the contour as it runs. The arc keeps its
+// radius and turn and moves its centre, so it moves no more than its ends
+// are off, and arcs of one circle shrink to their centres together. An arc
+// whose ends could not lie on such a circle near the one drawn is left as it
+// is.
+void throughEnds(std::vector<Element>& els) {
+  for (Element& e : els) {
+    if (!e.arc || e.sweep >= TWOPI - 1e-9) continue;
+    const V s = startOf(e), f = endOf(e), c{e.cx, e.cy};
+    const double off = std::max(std::fabs(dist(s, c) - e.r), std::fabs(dist(f, c) - e.r));
+    if (off <= 1e-6) continue;
+    const V chord = f - s;
+    const double half = len(chord) * 0.5;
+    if (!(half > 0) || half >= e.r) continue;
+    const V m = s + 0.5 * chord, n = (1 / (2 * half)) * V{-chord.y, chord.x};
+    const double h = std::sqrt(e.r * e.r - half * half);
+    const V c1 = m + h * n, c2 = m - h * n;
+    const V to = dist(c1, c) <= dist(c2, c) ? c1 : c2;
+    const double sweep = wrap(e.turn * (std::atan2(f.y - to.y, f.x - to.x) - std::atan2(s.y - to.y, s.x - to.x)));
+    // The arc's middle moves by about as much as its centre along its
+    // middle radius; more than the drawing tolerance, or another sweep,
+    // is not the arc drawn.
+    const V mid0 = c + e.r * V{std::cos(std::atan2(s.y - c.y, s.x - c.x) + e.turn * e.sweep * 0.5),
+                               std::sin(std::atan2(s.y - c.y, s.x - c.x) + e.turn * e.sweep * 0.5)};
+    const V mid1 = to + e.r * V{std::cos(std::atan2(s.y - to.y, s.x - to.x) + e.turn * sweep * 0.5),
+                                std::sin(std::atan2(s.y - to.y, s.x - to.x) + e.turn * sweep * 0.5)};
+    if (std::fabs(sweep - e.sweep) > 0.1 || dist(mid0, mid1) > offsetting::JOINTGAP) continue;
+    e.cx = to.x, e.cy = to.y, e.sweep = sweep;
+  }
+}
+
 // The raw offset of the elements by the distance toward the inside (`orient`
 // the sign of the contour's area): every element moved, and a round join at
 // every corner that turns away from the inside. An arc that the distance
-// passes through its centre has no offset on the inside.
+// carries past its centre has as its offset on the inside the arc about
+// the centre on the far side, from the offset of its start to that of its
+// end: it keeps the raw offset whole round the contour, though none of it
+// lies the distance from the arc (the discs round the arc's ends are what
+// bound the inside there, and they are the round joins about its ends).
 std::vector<Piece> rawOffset(const std::vector<Element>& els, double delta, double orient) {
   const size_t m = els.size();
   const auto inward = [orient](V t) { return orient * V{-t.y, t.x}; };
@@ -439,9 +482,9 @@ std::vector<Piece> rawOffset(const std::vector<Element>& els, double delta, doub
     } else {
       const bool shrinks = (e.turn > 0) == (orient > 0);
       const double r = shrinks ? e.r - delta : e.r + delta;
-      if (r > 1e-6) {
-        p.arc = true, p.c = {e.cx, e.cy}, p.r = r;
-        p.a0 = std::atan2(s.y - e.cy, s.x - e.cx);
+      if (std::fabs(r) > 1e-6) {
+        p.arc = true, p.c = {e.cx, e.cy}, p.r = std::fabs(r);
+        p.a0 = std::atan2(s.y - e.cy, s.x - e.cx) + (r < 0 ? PI : 0.0);
         p.sw = e.turn * e.sweep;
         pieces.push_back(p);
       }
@@ -512,6 +555,10 @@ constexpr double LOOPSLACK = 2.0;
 // nearer, well within the twentieth of a millimetre a pass is allowed.
 constexpr double LOOPSTEP = 50.0;
 
+// How long a move must be for its ends, each rounded to whole units, to
+// stay apart.
+constexpr double SHORTEST = 1.5;
+
 // Whether every point of the loop, tried at most `step` apart along each
 // element, lies `limit` or more from the contour.
 bool keepsAway(const std::vector<Element>& loop, Near& near, double limit, double step) {
@@ -569,8 +616,9 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
   if (loop.empty() || !(delta > 0)) return out;
   const std::vector<V> outline = polygonOf(loop);
   const double orient = area(outline) >= 0 ? 1.0 : -1.0;
-  const std::vector<Element> els = cleaned(loop);
+  std::vector<Element> els = cleaned(loop);
   if (els.empty()) return out;
+  throughEnds(els);
   const std::vector<Piece> pieces = rawOffset(els, delta, orient);
   const size_t np = pieces.size();
   std::vector<std::vector<std::pair<double, V>>> cuts = cutsOf(pieces);
@@ -654,9 +702,17 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       size_t k2 = k + 1;
       while (k2 < chain.size() && parts[chain[k2]].piece == p.piece && parts[chain[k2]].t0 == t1)
         t1 = parts[chain[k2]].t1, e = parts[chain[k2]].e, ++k2;
-      result.push_back(elementOf(pieces[static_cast<size_t>(p.piece)], p.t0, t1, p.s, e));
+      const Element el = elementOf(pieces[static_cast<size_t>(p.piece)], p.t0, t1, p.s, e);
       k = k2;
+      // An element that ends this near where the one before it ends (a
+      // round join about a joint of two arcs that meet nearly in line, the
+      // offset of a piece a unit long) would be cut as a move of no length
+      // once its ends are rounded: the next element starts there instead.
+      if (!result.empty() && dist(endOf(result.back()), endOf(el)) < SHORTEST) continue;
+      result.push_back(el);
     }
+    if (result.size() > 2 && dist(startOf(result.front()), endOf(result.front())) < SHORTEST)
+      result.erase(result.begin());
     // Each element starts where the one before it ends.
     for (size_t k = 0; k < result.size(); ++k) {
       Element& a = result[k];

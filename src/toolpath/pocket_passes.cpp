@@ -468,6 +468,9 @@ bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass)
       const double sx = reversed ? e.x2 : e.x1, sy = reversed ? e.y2 : e.y1;
       const double ex = reversed ? e.x1 : e.x2, ey = reversed ? e.y1 : e.y2;
       o.x1 = roundhalf(sx), o.y1 = roundhalf(sy), o.x2 = roundhalf(ex), o.y2 = roundhalf(ey);
+      // A line whose ends round to one point is no move: the element after
+      // it starts at that point too.
+      if (o.x1 == o.x2 && o.y1 == o.y2) continue;
     } else {
       // Stored counter-clockwise; a clockwise pass runs its element backward.
       reversed = e.turn < 0;

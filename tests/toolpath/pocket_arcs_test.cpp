@@ -1,0 +1,453 @@
+// Contour pockets of outlines drawn as many short arcs, as imported
+// drawings have roundings, circles and smooth curves: each is cleared as the
+// shape it stands for. Rounded rectangles whose corners are 2 to 50 arcs,
+// circles of 20 to 400 arcs, ellipses and wavy outlines of arcs about
+// different centres, arcs whose centres lie a little off, turned, on the
+// shipped and a left-handed setting. The region the tool sweeps is measured
+// with an independent polygon library against the shape opened by the tool
+// (all a tool of that radius can reach inside it); every pass keeps the
+// tool radius from every arc as drawn; no box says the pocket stopped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/numbers.h"
+#include "clipper_measure.h"
+#include "engine/engine_fixture.h"
+#include "geometry/convcl.h"
+#include "platform/system.h"
+#include "toolpath/pocket_passes.h"
+
+namespace pocket_arcs {
+
+using namespace clippermeasure;
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double MM = 566.929133858;  // MachineUnit per millimetre
+constexpr double TOOL = 3.175;        // mm
+constexpr double RADIUS = TOOL / 2 * MM;
+constexpr double ROUNDING = 0.003 * MM;  // how much nearer than the radius a pass may come
+
+// ---- an outline in the user's frame (mm): the arcs from one vertex to the
+// next, each about its own centre (a line where it has none).
+
+struct Vertex {
+  double x, y;
+};
+struct Arc {
+  Vertex from, to, c;
+  bool ccw;
+};
+struct Outline {
+  std::string name;
+  std::vector<Arc> arcs;
+  // The shape drawn whole, as points round it every so far (mm), for the
+  // reference: the arcs of one circle, or the curve they follow.
+  std::vector<Vertex> shape;
+  // How far the ends of an arc may lie off its circle beyond their
+  // rounding (mm): a pass may come that much nearer the arc as drawn.
+  double error = 0;
+};
+
+Vertex polar(Vertex c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a)}; }
+
+// Arcs of one circle about c from angle a0 turning by `sweep` (radians,
+// signed), in n arcs.
+void circleArcs(std::vector<Arc>& out, Vertex c, double r, double a0, double sweep, int n) {
+  for (int k = 0; k < n; ++k)
+    out.push_back({polar(c, r, a0 + sweep * k / n), polar(c, r, a0 + sweep * (k + 1) / n), c, sweep > 0});
+}
+
+// The arc from a to b that passes through m: its centre where the middle
+// perpendiculars of a-m and m-b cross.
+Arc throughThree(Vertex a, Vertex m, Vertex b) {
+  const double ax = m.x - a.x, ay = m.y - a.y, bx = b.x - m.x, by = b.y - m.y;
+  const double d = 2 * (ax * by - ay * bx);
+  const double a2 = a.x * a.x + a.y * a.y, m2 = m.x * m.x + m.y * m.y, b2 = b.x * b.x + b.y * b.y;
+  const double cx = (a2 * (m.y - b.y) + m2 * (b.y - a.y) + b2 * (a.y - m.y)) / d;
+  const double cy = (a2 * (b.x - m.x) + m2 * (a.x - b.x) + b2 * (m.x - a.x)) / d;
+  return {a, b, {cx, cy}, d > 0};
+}
+
+// A w x h rectangle about the origin whose corners of radius rc are n arcs
+// of one circle each, its sides lines.
+Outline roundedRectangle(double w, double h, double rc, int n) {
+  Outline o;
+  o.name = std::to_string(int(w)) + " x " + std::to_string(int(h)) + " mm rectangle, corners of radius " +
+           std::to_string(rc).substr(0, 4) + " mm in " + std::to_string(n) + " arcs";
+  const double x = w / 2 - rc, y = h / 2 - rc;
+  const Vertex centres[] = {{x, -y}, {x, y}, {-x, y}, {-x, -y}};
+  for (int q = 0; q < 4; ++q) {
+    const double a0 = (q - 1) * PI / 2;
+    circleArcs(o.arcs, centres[q], rc, a0, PI / 2, n);
+    const Vertex end = polar(centres[q], rc, a0 + PI / 2), next = polar(centres[(q + 1) % 4], rc, a0 + PI / 2);
+    o.arcs.push_back({end, next, {std::nan(""), 0}, true});  // a side
+    for (int k = 0; k <= 90; ++k) o.shape.push_back(polar(centres[q], rc, a0 + PI / 2 * k / 90));
+  }
+  return o;
+}
+
+Outline circle(double r, int n) {
+  Outline o;
+  o.name = "circle of radius " + std::to_string(int(r)) + " mm in " + std::to_string(n) + " arcs";
+  circleArcs(o.arcs, {0, 0}, r, 0.3, 2 * PI, n);
+  for (int k = 0; k < 1440; ++k) o.shape.push_back(polar({0, 0}, r, 2 * PI * k / 1440));
+  return o;
+}
+
+// A closed curve drawn as n arcs, each through three of its points: the
+// arcs have centres of their own and meet at a slight angle, as a spline
+// exported as arcs does.
+template <class Curve>
+Outline curveAsArcs(const std::string& name, Curve at, int n) {
+  Outline o;
+  o.name = name + " in " + std::to_string(n) + " arcs";
+  for (int k = 0; k < n; ++k)
+    o.arcs.push_back(throughThree(at(2 * PI * k / n), at(2 * PI * (k + 0.5) / n), at(2 * PI * (k + 1) / n)));
+  for (int k = 0; k < 4000; ++k) o.shape.push_back(at(2 * PI * k / 4000));
+  return o;
+}
+
+Outline ellipse(double a, double b, int n) {
+  return curveAsArcs(
+      "ellipse " + std::to_string(int(2 * a)) + " x " + std::to_string(int(2 * b)) + " mm",
+      [a, b](double t) { return Vertex{a * std::cos(t), b * std::sin(t)}; }, n);
+}
+
+// A round outline whose radius waves k times round it.
+Outline wavy(double r, double amp, int k, int n) {
+  return curveAsArcs(
+      "outline of radius " + std::to_string(int(r)) + " mm waving " + std::to_string(k) + " times",
+      [=](double t) {
+        const double q = r + amp * std::sin(k * t);
+        return Vertex{q * std::cos(t), q * std::sin(t)};
+      },
+      n);
+}
+
+// The arcs with each centre moved by up to `by` mm, their ends kept.
+Outline centresOff(Outline o, double by, std::mt19937& rng) {
+  std::uniform_real_distribution<double> U(-1, 1);
+  o.name += ", centres off by up to " + std::to_string(by).substr(0, 5) + " mm";
+  o.error = by * std::sqrt(2.0);
+  for (Arc& a : o.arcs)
+    if (!std::isnan(a.c.x)) a.c.x += by * U(rng), a.c.y += by * U(rng);
+  return o;
+}
+
+// ---- the outline in the store, and what the test measures it with
+
+struct Piece {
+  bool arc = false;
+  double x1, y1, x2, y2;        // line
+  double cx, cy, r, a0, sweep;  // arc: from a0 turning by sweep (radians, above 0)
+  double bx0, by0, bx1, by1;    // a box round it
+};
+
+// The box round the piece: its ends, and for an arc each point where it
+// runs farthest along an axis within its sweep.
+void boxUp(Piece& p) {
+  p.bx0 = std::min(p.x1, p.x2), p.by0 = std::min(p.y1, p.y2);
+  p.bx1 = std::max(p.x1, p.x2), p.by1 = std::max(p.y1, p.y2);
+  if (!p.arc) return;
+  for (int q = 0; q < 4; ++q) {
+    double along = q * PI / 2 - p.a0;
+    along -= 2 * PI * std::floor(along / (2 * PI));
+    if (along > p.sweep) continue;
+    const double x = p.cx + p.r * std::cos(q * PI / 2), y = p.cy + p.r * std::sin(q * PI / 2);
+    p.bx0 = std::min(p.bx0, x), p.by0 = std::min(p.by0, y), p.bx1 = std::max(p.bx1, x), p.by1 = std::max(p.by1, y);
+  }
+}
+
+Piece pieceOf(const CadObject& o) {
+  Piece p;
+  p.arc = o.kind == KindArc;
+  p.x1 = o.x1, p.y1 = o.y1, p.x2 = o.x2, p.y2 = o.y2;
+  if (p.arc) {
+    // A rout element cut backward has its angles swapped.
+    const double b = std::min(o.beginangle, o.endangle), e = std::max(o.beginangle, o.endangle);
+    p.cx = o.x3, p.cy = o.y3, p.r = o.radius;
+    p.a0 = b / 3600.0 * PI / 180;
+    p.sweep = (e - b) / 3600.0 * PI / 180;
+  }
+  boxUp(p);
+  return p;
+}
+
+double distanceTo(const Piece& p, double x, double y) {
+  if (!p.arc) {
+    const double dx = p.x2 - p.x1, dy = p.y2 - p.y1, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((x - p.x1) * dx + (y - p.y1) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(x - (p.x1 + t * dx), y - (p.y1 + t * dy));
+  }
+  double along = std::atan2(y - p.cy, x - p.cx) - p.a0;
+  along -= 2 * PI * std::floor(along / (2 * PI));
+  if (along <= p.sweep) return std::fabs(std::hypot(x - p.cx, y - p.cy) - p.r);
+  const double e = p.a0 + p.sweep;
+  return std::min(std::hypot(x - p.cx - p.r * std::cos(p.a0), y - p.cy - p.r * std::sin(p.a0)),
+                  std::hypot(x - p.cx - p.r * std::cos(e), y - p.cy - p.r * std::sin(e)));
+}
+
+// Points along a piece at most `step` apart, its start included.
+std::vector<std::pair<double, double>> pointsOf(const Piece& p, double step) {
+  const double length = p.arc ? p.r * p.sweep : std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+  const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
+  std::vector<std::pair<double, double>> out;
+  for (int k = 0; k <= n; ++k) {
+    const double t = static_cast<double>(k) / n;
+    if (!p.arc) {
+      out.push_back({p.x1 + t * (p.x2 - p.x1), p.y1 + t * (p.y2 - p.y1)});
+    } else {
+      const double a = p.a0 + t * p.sweep;
+      out.push_back({p.cx + p.r * std::cos(a), p.cy + p.r * std::sin(a)});
+    }
+  }
+  return out;
+}
+
+struct Setting {
+  const char* name;
+  uint8_t coordinatesystem;
+  int32_t origin;
+};
+const Setting SETTINGS[] = {{"shipped axes", 0, 1}, {"left-handed axes, origin top left", 1, 0}};
+
+struct Job {
+  Outline outline;
+  double turn = 0;  // degrees
+  const Setting* setting = &SETTINGS[0];
+};
+
+struct Made {
+  PocketResult result;
+  std::vector<std::string> boxes;
+  std::vector<Piece> drawn;
+  std::vector<CadObject> passes;
+  Path shape;  // the shape drawn whole, in the store
+};
+
+// The outline turned and placed at (120, 90) mm in the user's frame, drawn
+// into the store through the setting's axes, and its pocket clicked 0.5 mm
+// inside the middle of its first arc, headless.
+Made pocket(const Job& job) {
+  EngineFixture x;
+  x.f.installfolder = defaultInstallFolder();
+  EXPECT_TRUE(x.f.readconfigfunc());
+  x.f.metricfunc();
+  x.f.coordinatesystem = job.setting->coordinatesystem;
+  x.f.workspaceorigin = job.setting->origin;
+  x.f.drilldiameter = TOOL / 10;
+  x.f.duplicate = 1;
+  const double c = std::cos(job.turn * PI / 180), s = std::sin(job.turn * PI / 180);
+  const auto store = [&](Vertex v) {
+    const double X = 120 + v.x * c - v.y * s, Y = 90 + v.x * s + v.y * c;
+    return std::pair<double, double>{double(x.f.usertoaxisxfunc(roundhalf(X * MM))),
+                                     double(x.f.usertoaxisyfunc(roundhalf(Y * MM)))};
+  };
+  // The store's y runs the other way on the shipped axes: a turn
+  // counter-clockwise for the user is clockwise there.
+  const bool mirrored = x.f.coordinatesystem == 0;
+  Made m;
+  for (const Vertex& v : job.outline.shape) {
+    const auto [sx, sy] = store(v);
+    m.shape.push_back(ip(sx, sy));
+  }
+  for (const Arc& a : job.outline.arcs) {
+    const auto [ax, ay] = store(a.from);
+    const auto [bx, by] = store(a.to);
+    CadObject o;
+    if (std::isnan(a.c.x)) {
+      o = makeLine(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by));
+    } else {
+      // Stored counter-clockwise: from the start when it turns that way in
+      // the store, from its end otherwise.
+      const auto [cx, cy] = store(a.c);
+      const bool ccw = a.ccw != mirrored;
+      const double fx = ccw ? ax : bx, fy = ccw ? ay : by, tx = ccw ? bx : ax, ty = ccw ? by : ay;
+      double b = std::atan2(fy - cy, fx - cx) * 180 / PI, e = std::atan2(ty - cy, tx - cx) * 180 / PI;
+      if (b < 0) b += 360;
+      while (e <= b) e += 360;
+      const int32_t r = roundhalf((std::hypot(fx - cx, fy - cy) + std::hypot(tx - cx, ty - cy)) / 2);
+      o = makeArc(int32_t(cx), int32_t(cy), r, roundhalf(b * 3600), roundhalf(e * 3600));
+      o.x1 = int32_t(fx), o.y1 = int32_t(fy), o.x2 = int32_t(tx), o.y2 = int32_t(ty);
+    }
+    o.depth = 0.2;
+    x.add(o);
+    m.drawn.push_back(pieceOf(o));
+  }
+  // The click: the middle of the first arc, moved half a millimetre in.
+  const Piece& p = m.drawn[0];
+  const double a = p.a0 + p.sweep / 2;
+  double rx = p.cx + (p.r - 0.5 * MM) * std::cos(a), ry = p.cy + (p.r - 0.5 * MM) * std::sin(a);
+  if (PointInPolygon(ip(rx, ry), m.shape) == 0)
+    rx = p.cx + (p.r + 0.5 * MM) * std::cos(a), ry = p.cy + (p.r + 0.5 * MM) * std::sin(a);
+  EXPECT_NE(PointInPolygon(ip(rx, ry), m.shape), 0) << "the click is not inside";
+  m.result = contourPocket(selectPocketContour(0), std::round(rx), std::round(ry), 0.0);
+  if (m.result.uncut) x.user->MessageBox(uncutPocketMessage(m.result, true), "Warning !", 0);
+  m.boxes = x.user->boxes();
+  m.passes.assign(routs, routs + x.f.tracecnt);
+  return m;
+}
+
+// The region the tool sweeps along the passes, each run of elements that
+// follow on from each other one path.
+Paths swept(const std::vector<CadObject>& passes) {
+  Paths paths;
+  for (const CadObject& e : passes) {
+    // Lines by their ends, arcs in chords within a quarter unit of them.
+    const Piece piece = pieceOf(e);
+    std::vector<std::pair<double, double>> pts =
+        pointsOf(piece, piece.arc ? std::max(2.0, 2 * std::sqrt(2 * 0.25 * piece.r)) : 1e300);
+    // An arc's points run counter-clockwise; the tool runs from (x1, y1).
+    if (std::hypot(pts.front().first - e.x1, pts.front().second - e.y1) >
+        std::hypot(pts.back().first - e.x1, pts.back().second - e.y1))
+      std::reverse(pts.begin(), pts.end());
+    const bool follows = !paths.empty() && std::hypot(pts.front().first - paths.back().back().X / S,
+                                                      pts.front().second - paths.back().back().Y / S) < 2.0;
+    if (!follows) paths.emplace_back();
+    for (size_t k = follows ? 1 : 0; k < pts.size(); ++k) paths.back().push_back(ip(pts[k].first, pts[k].second));
+  }
+  // Grown by a hair more than the radius: the inner edge of one pass and
+  // the outer edge of the pass after next lie on one line, and would cross
+  // each other at every chord.
+  return clip(grownOpen(paths, RADIUS + 2), {}, ClipperLib::ctUnion);
+}
+
+// How much of each region (MachineUnit²) lies farther than `tolerance` from
+// the other.
+double beyond(const Paths& a, const Paths& b, double tolerance) {
+  return areaOf(clip(a, grownClosed(b, tolerance), ClipperLib::ctDifference)) +
+         areaOf(clip(b, grownClosed(a, tolerance), ClipperLib::ctDifference));
+}
+
+// The least distance from a pass to the pieces as drawn (MachineUnit),
+// sampled two units apart; pieces far from an element are passed over.
+double nearestToDrawn(const std::vector<CadObject>& passes, const std::vector<Piece>& drawn) {
+  double least = 1e300;
+  for (const CadObject& e : passes) {
+    const Piece q = pieceOf(e);
+    const double reach = RADIUS * 1.5;
+    std::vector<const Piece*> near;
+    for (const Piece& p : drawn)
+      if (p.bx0 < q.bx1 + reach && p.bx1 > q.bx0 - reach && p.by0 < q.by1 + reach && p.by1 > q.by0 - reach)
+        near.push_back(&p);
+    if (near.empty()) continue;
+    for (const auto& [px, py] : pointsOf(q, 2.0))
+      for (const Piece* p : near) least = std::min(least, distanceTo(*p, px, py));
+  }
+  return least;
+}
+
+struct Verdict {
+  int passes = 0;
+  double off = 0;      // area of the region swept and the shape's opening beyond 0.05 mm of each other
+  double nearest = 0;  // mm, the least distance from a pass to the drawing
+  int still = 0, zigzags = 0;  // moves of no length, and moves back and forth
+};
+
+Verdict check(const Job& job) {
+  const Made m = pocket(job);
+  Verdict v;
+  v.passes = m.result.passes;
+  EXPECT_FALSE(m.result.uncut) << "the pocket stopped after " << m.result.passes << " passes";
+  EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+  EXPECT_GT(m.result.passes, 0);
+  if (m.passes.empty()) return v;
+  // Moves that follow on from each other: none of no length, and no zig-zag
+  // (a move that turns back on the one before it and is turned back on by
+  // the one after it).
+  const auto follows = [&](size_t k) {
+    const CadObject &a = m.passes[k - 1], &b = m.passes[k];
+    return std::hypot(double(a.x2) - b.x1, double(a.y2) - b.y1) <= 3;
+  };
+  const auto turnsBack = [&](size_t k) {
+    const CadObject &a = m.passes[k - 1], &b = m.passes[k];
+    const double ax = a.x2 - a.x1, ay = a.y2 - a.y1, bx = b.x2 - b.x1, by = b.y2 - b.y1;
+    return follows(k) && ax * bx + ay * by < -0.5 * std::hypot(ax, ay) * std::hypot(bx, by);
+  };
+  for (size_t k = 1; k < m.passes.size(); ++k) {
+    const CadObject& b = m.passes[k];
+    if (follows(k) && b.kind == KindLine && b.x1 == b.x2 && b.y1 == b.y2) ++v.still;
+    if (k + 1 < m.passes.size() && turnsBack(k) && turnsBack(k + 1)) ++v.zigzags;
+  }
+  EXPECT_EQ(v.still, 0) << "moves of no length";
+  EXPECT_EQ(v.zigzags, 0) << "zig-zag moves";
+  v.nearest = nearestToDrawn(m.passes, m.drawn);
+  EXPECT_GE(v.nearest, RADIUS - ROUNDING - job.outline.error * MM) << "a pass comes " << (RADIUS - v.nearest) / MM
+                                          << " mm nearer the drawing than the tool radius";
+  // All that the tool can reach inside the shape: the shape opened by the
+  // tool radius.
+  const Paths opened = grownClosed(grownClosed({m.shape}, -RADIUS), RADIUS);
+  v.off = beyond(swept(m.passes), opened, 0.05 * MM);
+  EXPECT_LE(v.off, 1.0) << "the swept region differs from the shape's by " << v.off / (MM * MM) << " mm^2";
+  v.nearest /= MM;
+  return v;
+}
+
+std::string describe(const Job& j) {
+  char text[300];
+  std::snprintf(text, sizeof text, "%s, turned %.1f deg, %s", j.outline.name.c_str(), j.turn, j.setting->name);
+  return text;
+}
+
+void report(const Job& j, const Verdict& v) {
+  std::printf("[ arcs     ] %-96s %3d passes, off %.3f mm^2, nearest %.4f mm\n", describe(j).c_str(), v.passes,
+              v.off / (MM * MM), v.nearest);
+}
+
+TEST(PocketArcs, TheIssuesOutlinesOfManyArcsAreClearedAsTheirShapes) {
+  // 40 x 30 mm with corners of 5 mm in 24 arcs each, and a circle of radius
+  // 30 mm in 200 arcs; drawn with one arc a corner, or one circle, they are
+  // cleared in as many passes.
+  for (const Setting& s : SETTINGS) {
+    for (const auto& [many, one] :
+         {std::pair{roundedRectangle(40, 30, 5, 24), roundedRectangle(40, 30, 5, 1)},
+          std::pair{circle(30, 200), circle(30, 1)}}) {
+      const Job j{many, 0, &s}, clean{one, 0, &s};
+      SCOPED_TRACE(describe(j));
+      const Verdict v = check(j);
+      const Verdict w = check(clean);
+      report(j, v);
+      EXPECT_EQ(v.passes, w.passes) << "not the passes of the shape drawn whole";
+    }
+  }
+}
+
+// Rounds of the random families; more with QUORVIK_PROPERTY_ROUNDS set.
+int propertyRounds(int usual) {
+  const char* v = std::getenv("QUORVIK_PROPERTY_ROUNDS");
+  return v ? std::max(1, std::atoi(v)) : usual;
+}
+
+TEST(PocketArcs, OutlinesOfManyArcsAreClearedAsTheShapeTheyDraw) {
+  const unsigned seed = 834;
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> U(0, 1);
+  const auto pick = [&](int lo, int hi) { return lo + static_cast<int>(U(rng) * (hi - lo + 1)); };
+  for (int round = 0; round < propertyRounds(1); ++round) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
+    const std::vector<Outline> outlines{
+        roundedRectangle(30 + 20 * U(rng), 20 + 15 * U(rng), 2 + 6 * U(rng), pick(2, 50)),
+        roundedRectangle(25 + 20 * U(rng), 25 + 10 * U(rng), 4 + 4 * U(rng), pick(2, 50)),
+        circle(8 + 25 * U(rng), pick(20, 400)),
+        circle(10 + 20 * U(rng), pick(20, 400)),
+        ellipse(18 + 12 * U(rng), 11 + 5 * U(rng), pick(24, 200)),
+        wavy(20 + 8 * U(rng), 1.5, pick(3, 6), pick(60, 240)),
+        centresOff(circle(10 + 20 * U(rng), pick(20, 400)), 0.008, rng),
+        centresOff(roundedRectangle(30 + 20 * U(rng), 20 + 15 * U(rng), 3 + 5 * U(rng), pick(2, 50)), 0.008, rng),
+    };
+    for (const Outline& o : outlines) {
+      const Job j{o, 360 * U(rng), &SETTINGS[pick(0, 1)]};
+      SCOPED_TRACE(describe(j));
+      report(j, check(j));
+    }
+  }
+}
+
+}  // namespace pocket_arcs
