@@ -197,8 +197,10 @@ void plateWithAHoleOfArcs(bool moved) {
     o.beginangle = static_cast<int32_t>(std::lround((360.0 * k / 44 + da) * 3600));
     o.endangle = static_cast<int32_t>(std::lround((360.0 * (k + 1) / 44 + db) * 3600));
     const double b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
-    o.x1 = o.x3 + static_cast<int32_t>(std::lround(r * std::cos(b))), o.y1 = o.y3 + static_cast<int32_t>(std::lround(r * std::sin(b)));
-    o.x2 = o.x3 + static_cast<int32_t>(std::lround(r * std::cos(e))), o.y2 = o.y3 + static_cast<int32_t>(std::lround(r * std::sin(e)));
+    o.x1 = o.x3 + static_cast<int32_t>(std::lround(r * std::cos(b))),
+    o.y1 = o.y3 + static_cast<int32_t>(std::lround(r * std::sin(b)));
+    o.x2 = o.x3 + static_cast<int32_t>(std::lround(r * std::cos(e))),
+    o.y2 = o.y3 + static_cast<int32_t>(std::lround(r * std::sin(e)));
     appendObject(o, true);
   }
   const int32_t w = static_cast<int32_t>(std::lround(40 * MM)), h = static_cast<int32_t>(std::lround(30 * MM));
@@ -218,8 +220,14 @@ void BM_offsetArcs44(benchmark::State& state, bool moved) {
   windowOffsetRounds(state, first.x3 + static_cast<int32_t>(std::lround(in * std::cos(a))),
                      first.y3 + static_cast<int32_t>(std::lround(in * std::sin(a))));
 }
-BENCHMARK_CAPTURE(BM_offsetArcs44, exact, false)->Name("offset_arcs44/exact")->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_offsetArcs44, moved, true)->Name("offset_arcs44/moved")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_offsetArcs44, exact, false)
+    ->Name("offset_arcs44/exact")
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_offsetArcs44, moved, true)
+    ->Name("offset_arcs44/moved")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -199,7 +199,7 @@ class PieceGrid {
   }
 
  private:
-  static constexpr double SIDE = 512;
+  static constexpr double SIDE = 1024;
   static int64_t key(double v) { return static_cast<int64_t>(std::floor(v / SIDE)); }
   static int64_t cell(int64_t gx, int64_t gy) { return gx * 1000003 + gy; }
   std::vector<CadObject> pieces_;
@@ -2320,7 +2320,8 @@ std::string nameOf(Loose w, int corner) {
     case Loose::MovedEnds: return "every end moved within the tolerance on its own";
     case Loose::Reversed: return "lines reversed";
     case Loose::CornerPiece:
-      return "a corner cut by a 0.03 x 0.03 mm piece" + (corner < 0 ? std::string() : " (corner " + std::to_string(corner) + ")");
+      return "a corner cut by a 0.03 x 0.03 mm piece" +
+             (corner < 0 ? std::string() : " (corner " + std::to_string(corner) + ")");
     default: return "arcs drawn as many arcs";
   }
 }
@@ -2367,7 +2368,8 @@ Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = 
         const auto& [b, bback] = all[c][(k + 1) % all[c].size()];
         const auto [ux, uy] = heading(a, aback, true);
         const auto [vx, vy] = heading(b, bback, false);
-        if (lengthMm(a) > 0.2 && lengthMm(b) > 0.2 && ux * vx + uy * vy < std::cos(20 * PI / 180)) corners.push_back({c, k});
+        if (lengthMm(a) > 0.2 && lengthMm(b) > 0.2 && ux * vx + uy * vy < std::cos(20 * PI / 180))
+          corners.push_back({c, k});
       }
     if (!corners.empty()) {
       const auto [c, k] = corners[corner >= 0 ? corner % corners.size() : rng() % corners.size()];
@@ -2412,8 +2414,9 @@ Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = 
   return out;
 }
 
-// No point of the ring pieces (every 5 units, ends included) nearer than
-// `least` units to any piece of the drawing as drawn.
+// No point of the ring pieces (every 20 units, ends included: a tool
+// radius off, the distance dips by a twentieth of a unit between them)
+// nearer than `least` units to any piece of the drawing as drawn.
 void expectClearOfTheDrawing(const std::vector<CadObject>& drawn, const std::vector<CadObject>& pieces, double least) {
   PieceGrid near(drawn);
   int count = 0;
@@ -2425,7 +2428,7 @@ void expectClearOfTheDrawing(const std::vector<CadObject>& drawn, const std::vec
       b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
       length = (e - b) * o.radius;
     }
-    const int steps = std::max(2, static_cast<int>(length / 5));
+    const int steps = std::max(2, static_cast<int>(length / 20));
     for (int k = 0; k <= steps; ++k) {
       double x = o.x1 + (double(o.x2) - o.x1) * k / steps, y = o.y1 + (double(o.y2) - o.y1) * k / steps;
       if (k == steps) x = o.x2, y = o.y2;
@@ -2518,7 +2521,8 @@ void letterStrokes(char c, double x, Strokes& out) {
 Outlined outlinedText(const std::string& text) {
   Strokes strokes;
   for (size_t k = 0; k < text.size(); ++k) letterStrokes(text[k], 26.0 * static_cast<double>(k), strokes);
-  return letteringInAFrame(text + " outlined in a frame", strokes, 0.3, -8, -8, 26.0 * static_cast<double>(text.size()) + 4, 33);
+  return letteringInAFrame(text + " outlined in a frame", strokes, 0.3, -8, -8,
+                           26.0 * static_cast<double>(text.size()) + 4, 33);
 }
 
 bool hasArcs(const Outlined& d) {
@@ -2543,14 +2547,15 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
   struct Row {
     Outlined d;
     unsigned seed;
-    bool measured = true;  // else its rings are held to the clean drawing's only
-    bool chords = false;   // curves drawn as chords
+    bool measured = true;                           // else its rings are held to the clean drawing's only
+    bool chords = false;                            // curves drawn as chords
     std::vector<std::pair<Loose, int>> rewrites{};  // empty: each rewrite, a corner at random
     double arcStep = 3.75;
     int setting = -1;  // below 0: in turn
   };
   std::vector<Row> rows;
-  for (int round = 0; round < propertyRounds(1); ++round)
+  const auto side = [](bool in) { return std::string(in ? ", clicked inside" : ", clicked outside"); };
+  for (int round = 0; round < propertyRounds(1); ++round) {
     for (int family = 0; family < 6; ++family)
       for (const bool in : {false, true}) {
         const unsigned seed = 8300 + 1013 * family + 2 * round + in;
@@ -2559,30 +2564,36 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
         if (round % 2 == 1) how = twoDecimals(between(rng, 0, 360));
         rows.push_back({moved(familyDrawing(family, rng, in, how), 300, 300), seed});
       }
-  const auto side = [](bool in) { return std::string(in ? ", clicked inside" : ", clicked outside"); };
-  for (const bool in : {false, true}) {
-    const auto plate = rectangleOfPieces(0, 0, 30, 20, 1000), hole = rectangleOfPieces(10, 7, 10, 6, 1000);
-    rows.push_back({moved(in ? outlinedSegs("30 x 20 mm plate, clicked inside its 10 x 6 mm hole", {hole, plate}, {true, false})
-                             : outlinedSegs("30 x 20 mm plate with a 10 x 6 mm hole, clicked below", {plate, hole}, {false, true}),
-                          300, 300),
-                    8301u + in});
-    rows.push_back({moved(outlinedSegs("spiral slot 4 mm wide of 1148 lines" + side(in), {spiralSlot(8, 8, 3, 4, 1148)}, {in}), 350, 350),
-                    8303u + in, false, true});
-    rows.push_back({moved(outlinedSegs("60 x 30 mm comb" + side(in), {comb()}, {in}), 300, 300), 8305u + in});
-    rows.push_back({moved(outlinedShapes("40 x 30 mm rectangle with corners of 5 mm" + side(in),
-                                         {roundedRectangle("", 0, 0, 40, 30, 5)}, {in}), 300, 300),
-                    8307u + in});
-    rows.push_back({moved(outlinedShapes("circle of 30 mm" + side(in), {halfArcs("", 0, 0, 30)}, {in}), 350, 350),
-                    8309u + in, true, false, {}, 1.8});
-  }
-  for (const char* text : {"SCGR", "GRACE"})
-    rows.push_back({moved(outlinedText(text), 300, 300), 8311, false, true});
-  for (const int setting : {0, 1}) {
-    Row row{moved(outlinedSegs("100 x 60 mm rectangle, clicked outside", {rectangleOfPieces(0, 0, 100, 60, 1000)}, {false}), 300, 300),
-            8313};
-    for (int corner = 0; corner < 4; ++corner) row.rewrites.push_back({Loose::CornerPiece, corner});
-    row.setting = setting;
-    rows.push_back(row);
+    // The drawings users met, each round with other moves.
+    const unsigned seed = 8200 + 20 * round;
+    for (const bool in : {false, true}) {
+      const auto plate = rectangleOfPieces(0, 0, 30, 20, 1000), hole = rectangleOfPieces(10, 7, 10, 6, 1000);
+      const Outlined plated =
+          in ? outlinedSegs("30 x 20 mm plate, clicked inside its 10 x 6 mm hole", {hole, plate}, {true, false})
+             : outlinedSegs("30 x 20 mm plate with a 10 x 6 mm hole, clicked below", {plate, hole}, {false, true});
+      rows.push_back({moved(plated, 300, 300), seed + in});
+      const Outlined spiral =
+          outlinedSegs("spiral slot 4 mm wide of 1148 lines" + side(in), {spiralSlot(8, 8, 3, 4, 1148)}, {in});
+      rows.push_back({moved(spiral, 350, 350), seed + 2 + in, false, true});
+      rows.push_back({moved(outlinedSegs("60 x 30 mm comb" + side(in), {comb()}, {in}), 300, 300), seed + 4 + in});
+      const Outlined rounded = outlinedShapes("40 x 30 mm rectangle with corners of 5 mm" + side(in),
+                                              {roundedRectangle("", 0, 0, 40, 30, 5)}, {in});
+      rows.push_back({moved(rounded, 300, 300), seed + 6 + in});
+      Row circle{moved(outlinedShapes("circle of 30 mm" + side(in), {halfArcs("", 0, 0, 30)}, {in}), 350, 350),
+                 seed + 8 + in};
+      circle.arcStep = 1.8;  // 200 arcs
+      rows.push_back(circle);
+    }
+    for (const char* text : {"SCGR", "GRACE"})
+      rows.push_back({moved(outlinedText(text), 300, 300), seed + 10, false, true});
+    for (const int setting : {0, 1}) {
+      const Outlined rectangle =
+          outlinedSegs("100 x 60 mm rectangle, clicked outside", {rectangleOfPieces(0, 0, 100, 60, 1000)}, {false});
+      Row row{moved(rectangle, 300, 300), seed + 11};
+      for (int corner = 0; corner < 4; ++corner) row.rewrites.push_back({Loose::CornerPiece, corner});
+      row.setting = setting;
+      rows.push_back(row);
+    }
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
@@ -2611,35 +2622,45 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
 
 TEST(ImportedJoints, WindowOffsetOfAnOutlineOpenByJustOverTheToleranceRingsItAsAChainOrCountsIt) {
   // A 30 x 20 mm plate whose 12 mm hole is drawn as 44 arcs, three of its
-  // joints open by 0.052 to 0.060 mm, clicked inside the hole: the hole is
-  // offset as an open chain, or the box counts it; nothing comes nearer
-  // the drawing than the tool radius.
+  // joints open by 0.052 to 0.060 mm, the others exact or with each arc's
+  // centre moved by up to 0.01 mm and its ends by up to 0.15 degrees,
+  // clicked inside the hole: the hole is offset as an open chain, beside
+  // every arc of it, or the box counts it; nothing comes nearer the drawing
+  // than the tool radius.
   workAreaCm = 200;
-  for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}}) {
-    SCOPED_TRACE("axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
-    std::vector<Seg> hole;
-    const double gaps[] = {0.052, 0.056, 0.060};
-    for (int k = 0; k < 44; ++k) {
-      Seg a{true, 0, 0, 0, 0, 15, 10, 6, 360.0 * k / 44, 360.0 * (k + 1) / 44};
-      if (k % 15 == 5) a.a1 -= gaps[k / 15] / 6 * 180 / PI;
-      hole.push_back(a);
+  for (const bool movedEnds : {false, true})
+    for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}}) {
+      SCOPED_TRACE(std::string(movedEnds ? "ends moved" : "exact") + ", axes " + std::to_string(axes) + ", origin " +
+                   std::to_string(origin));
+      std::vector<Seg> hole;
+      const double gaps[] = {0.052, 0.056, 0.060};
+      std::mt19937 rng(8306);
+      for (int k = 0; k < 44; ++k) {
+        Seg a{true, 0, 0, 0, 0, 15, 10, 6, 360.0 * k / 44, 360.0 * (k + 1) / 44};
+        if (movedEnds) {
+          const auto [dx, dy] = shiftWithin(rng, 0.01);
+          a.cx += dx, a.cy += dy, a.a0 += between(rng, -0.15, 0.15), a.a1 += between(rng, -0.15, 0.15);
+        }
+        if (k % 15 == 5) a.a1 -= gaps[k / 15] / 6 * 180 / PI;
+        hole.push_back(writtenAngles(a));
+      }
+      const Outlined d = moved(outlinedSegs("plate with a hole of 44 arcs open at three joints",
+                                            {hole, rectangleOfPieces(0, 0, 30, 20, 1000)}, {true, false}),
+                               300, 300);
+      const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+      ASSERT_GE(toowide, 0);
+      const std::vector<CadObject> drawn(objects, objects + sources),
+          made(objects + sources, objects + Form_Quorvik->objnum);
+      int bare = 0;
+      for (const CadObject& o : outline[0]) {
+        const auto [mx, my] = middleOf(o);
+        double nearest = 1e18;
+        for (const CadObject& m : made) nearest = std::min(nearest, distanceTo(m, mx, my));
+        bare += std::fabs(nearest - 900) > 0.005 * conv.cmtomach;
+      }
+      EXPECT_TRUE(bare == 0 || toowide >= 1) << bare << " of the hole's 44 arcs have no offset beside them, "
+                                             << "and no box counts the hole";
+      expectClearOfTheDrawing(drawn, made, leastClearance(drawn, false));
     }
-    const Outlined d = moved(outlinedSegs("plate with a hole of 44 arcs open at three joints", {hole, rectangleOfPieces(0, 0, 30, 20, 1000)},
-                                          {true, false}),
-                             300, 300);
-    std::mt19937 rng(83);
-    const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
-    ASSERT_GE(toowide, 0);
-    const std::vector<CadObject> drawn(objects, objects + sources), made(objects + sources, objects + Form_Quorvik->objnum);
-    int beside = 0;
-    for (const CadObject& o : made) {
-      const auto [mx, my] = middleOf(o);
-      double d0 = 1e18;
-      for (const CadObject& s : outline[0]) d0 = std::min(d0, distanceTo(s, mx, my));
-      beside += std::fabs(d0 - 900) < 0.005 * conv.cmtomach;
-    }
-    EXPECT_TRUE(beside > 0 || toowide >= 1) << "the open hole got no offset and no box counts it";
-    expectClearOfTheDrawing(drawn, made, leastClearance(drawn, false));
-  }
   workAreaCm = 0;
 }

@@ -51,9 +51,11 @@ double largestEndMiss(const CadObject* pieces, size_t count, double within) {
     // The nearest end of another piece, looked for among ends within reach in x.
     double nearest = within + 1;
     for (size_t j = k; j-- > 0 && ends[k].x - ends[j].x <= within;)
-      if (ends[j].piece != ends[k].piece) nearest = std::min(nearest, std::hypot(ends[k].x - ends[j].x, ends[k].y - ends[j].y));
+      if (ends[j].piece != ends[k].piece)
+        nearest = std::min(nearest, std::hypot(ends[k].x - ends[j].x, ends[k].y - ends[j].y));
     for (size_t j = k + 1; j < ends.size() && ends[j].x - ends[k].x <= within; ++j)
-      if (ends[j].piece != ends[k].piece) nearest = std::min(nearest, std::hypot(ends[k].x - ends[j].x, ends[k].y - ends[j].y));
+      if (ends[j].piece != ends[k].piece)
+        nearest = std::min(nearest, std::hypot(ends[k].x - ends[j].x, ends[k].y - ends[j].y));
     if (nearest <= within) worst = std::max(worst, nearest);
   }
   return worst;

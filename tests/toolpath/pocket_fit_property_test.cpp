@@ -355,7 +355,8 @@ double nearest(const CadObject& e, const Outline& o, double step = 2.0) {
   // Only pieces whose boxes come within two tool radii of the element's
   // are measured: a farther one keeps its distance whatever it is.
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-  for (const auto& [px, py] : pts) x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+  for (const auto& [px, py] : pts)
+    x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
   x0 -= 2 * RADIUS, y0 -= 2 * RADIUS, x1 += 2 * RADIUS, y1 += 2 * RADIUS;
   std::vector<const Piece*> near;
   for (const Piece& p : o.pieces) {
@@ -368,7 +369,8 @@ double nearest(const CadObject& e, const Outline& o, double step = 2.0) {
         const double w = std::ceil(p.a0 / (PI / 2)) * (PI / 2) + (q - 1) * PI / 2;
         if (w - p.a0 <= p.sweep) ends.push_back({p.cx + p.r * std::cos(w), p.cy + p.r * std::sin(w)});
       }
-      for (const auto& [ex, ey] : ends) a = std::min(a, ex), b = std::min(b, ey), c = std::max(c, ex), d = std::max(d, ey);
+      for (const auto& [ex, ey] : ends)
+        a = std::min(a, ex), b = std::min(b, ey), c = std::max(c, ex), d = std::max(d, ey);
     }
     if (a <= x1 && c >= x0 && b <= y1 && d >= y0) near.push_back(&p);
   }
@@ -615,15 +617,30 @@ std::pair<double, double> pointOn(const Edge& a, const Edge& b, double u) {
 }
 
 enum class Rewrite {
-  SplitLines, SplitArcs, ArcsAsChords, ArcsAsTangentPieces, CornerPieces, PastCorners, ShortOfCorners,
-  Reordered, MovedEnds, CornerCut, ManyArcs, ArcOffItsLines
+  SplitLines,
+  SplitArcs,
+  ArcsAsChords,
+  ArcsAsTangentPieces,
+  CornerPieces,
+  PastCorners,
+  ShortOfCorners,
+  Reordered,
+  MovedEnds,
+  CornerCut,
+  ManyArcs,
+  ArcOffItsLines
 };
-const char* const REWRITES[] = {"lines split, short pieces along them", "arcs split into arcs", "arcs drawn as chords",
+const char* const REWRITES[] = {"lines split, short pieces along them",
+                                "arcs split into arcs",
+                                "arcs drawn as chords",
                                 "arcs drawn as short arcs and lines joined tangent",
-                                "pieces shorter than the tolerance at corners", "lines past their corners",
-                                "lines short of their corners", "pieces shuffled and lines reversed",
+                                "pieces shorter than the tolerance at corners",
+                                "lines past their corners",
+                                "lines short of their corners",
+                                "pieces shuffled and lines reversed",
                                 "every end moved within the tolerance on its own",
-                                "a corner cut by a 0.03 x 0.03 mm piece", "arcs drawn as many arcs",
+                                "a corner cut by a 0.03 x 0.03 mm piece",
+                                "arcs drawn as many arcs",
                                 "the first arc drawn 0.02 mm aside"};
 constexpr int REWRITECOUNT = 12;
 
@@ -632,8 +649,10 @@ double lengthOf(const Edge& a, const Edge& b) {
   if (!a.arc) return std::hypot(b.x - a.x, b.y - a.y);
   const double r = std::hypot(a.x - a.cx, a.y - a.cy);
   double sw = std::atan2(b.y - a.cy, b.x - a.cx) - std::atan2(a.y - a.cy, a.x - a.cx);
-  if (a.ccw) while (sw <= 0) sw += 2 * PI;
-  else while (sw >= 0) sw -= 2 * PI;
+  if (a.ccw)
+    while (sw <= 0) sw += 2 * PI;
+  else
+    while (sw >= 0) sw -= 2 * PI;
   return r * std::fabs(sw);
 }
 // The way an edge runs at a vertex of it (the edge's start or end).
@@ -654,7 +673,8 @@ std::vector<size_t> cornersOf(const Shape& s) {
     const Edge& b = s.edges[(i + 1) % n];
     const auto [ux, uy] = headingAt(before, a, a.x, a.y);
     const auto [vx, vy] = headingAt(a, b, a.x, a.y);
-    if (lengthOf(before, a) > 0.2 && lengthOf(a, b) > 0.2 && ux * vx + uy * vy < std::cos(20 * PI / 180)) out.push_back(i);
+    if (lengthOf(before, a) > 0.2 && lengthOf(a, b) > 0.2 && ux * vx + uy * vy < std::cos(20 * PI / 180))
+      out.push_back(i);
   }
   return out;
 }
@@ -750,7 +770,8 @@ Shape rewritten(const Shape& s, Rewrite how, std::mt19937& rng, int corner = -1)
       std::sort(cuts.begin(), cuts.end());
     }
     if (how == Rewrite::ManyArcs && a.arc) {
-      const int k = static_cast<int>(std::ceil(lengthOf(a, b) / std::hypot(a.x - a.cx, a.y - a.cy) * 180 / PI / s.arcStep - 1e-9));
+      const int k = static_cast<int>(
+          std::ceil(lengthOf(a, b) / std::hypot(a.x - a.cx, a.y - a.cy) * 180 / PI / s.arcStep - 1e-9));
       for (int j = 1; j < k; ++j) cuts.push_back(static_cast<double>(j) / k);
     }
     if ((how == Rewrite::SplitArcs || how == Rewrite::ArcsAsChords) && a.arc) {
@@ -864,7 +885,8 @@ void expectPassesClear(const Pocketed& p, bool chords) {
     // Points 10 units apart: a tool radius off, the distance between
     // them dips by a twentieth of a unit at most.
     const double m = nearest(e, p.d.outline, 10.0);
-    EXPECT_GE(m, least) << "a pass comes " << (RADIUS - m) / MM << " mm nearer the outline as drawn than the tool radius";
+    EXPECT_GE(m, least) << "a pass comes " << (RADIUS - m) / MM
+                        << " mm nearer the outline as drawn than the tool radius";
   }
 }
 
@@ -886,7 +908,8 @@ int expectPocketsAsClean(const Shape& shape, const Setting& s, double turn, doub
   int compared = 0;
   for (const auto& [how, corner] : rewrites) {
     const Shape drawn = rewritten(shape, how, rng, corner);
-    SCOPED_TRACE(describe({drawn, turn, px, py, t, 0.2}, s) + (corner >= 0 ? ", corner " + std::to_string(corner) : ""));
+    SCOPED_TRACE(describe({drawn, turn, px, py, t, 0.2}, s) +
+                 (corner >= 0 ? ", corner " + std::to_string(corner) : ""));
     const Pocketed p = pocketed(drawn, s, turn, px, py, t, &rng, &clean.d);
     EXPECT_EQ(p.boxes, clean.boxes);
     expectPassesClear(p, chords || how == Rewrite::ArcsAsChords || how == Rewrite::ArcsAsTangentPieces);
@@ -907,6 +930,7 @@ TEST(PocketFitProperties, OutlineDrawnWithManyPiecesGetsThePocketOfTheCleanDrawi
   for (int how = 0; how < REWRITECOUNT; ++how) rewrites.push_back({static_cast<Rewrite>(how), -1});
   int compared = 0;
   for (int round = 0; round < propertyRounds(1); ++round) {
+    SCOPED_TRACE("seed 796, round " + std::to_string(round));
     const Shape shapes[] = {squareSlot((2 + U(rng)) * TOOL, 10 + 10 * U(rng)),
                             roundSlot((1.5 + U(rng)) * TOOL, 8 + 10 * U(rng)),
                             curvedSlot((1.5 + U(rng)) * TOOL, 12 + 6 * U(rng), 40 + 60 * U(rng)),
@@ -927,7 +951,9 @@ Shape roundedRectangle(double w, double h, double r) {
   return {"40 x 30 mm rectangle with corners of 5 mm",
           {line(-a + r, -b), arc(a - r, -b, a - r, -b + r, true), line(a, -b + r), arc(a, b - r, a - r, b - r, true),
            line(a - r, b), arc(-a + r, b, -a + r, b - r, true), line(-a, b - r), arc(-a, -b + r, -a + r, -b + r, true)},
-          false, h, 0};
+          false,
+          h,
+          0};
 }
 Shape circle(double r) {
   Shape s{"circle of 30 mm", {arc(r, 0, 0, 0, true), arc(-r, 0, 0, 0, true)}, false, 2 * r, 0};
@@ -968,8 +994,13 @@ TEST(PocketFitProperties, OutlineWithLooseEndsCornerPiecesOrManyArcsGetsThePocke
   std::uniform_real_distribution<double> U(0, 1);
   int compared = 0;
   for (int round = 0; round < propertyRounds(1); ++round) {
-    const Shape shapes[] = {roundedRectangle(40, 30, 5), circle(30), squareSlot(6, 10), spiralSlot(8, 8, 3, 4, 1148),
-                            comb(), roundSlot((1.5 + U(rng)) * TOOL, 8 + 10 * U(rng)),
+    SCOPED_TRACE("seed 83, round " + std::to_string(round));
+    const Shape shapes[] = {roundedRectangle(40, 30, 5),
+                            circle(30),
+                            squareSlot(6, 10),
+                            spiralSlot(8, 8, 3, 4, 1148),
+                            comb(),
+                            roundSlot((1.5 + U(rng)) * TOOL, 8 + 10 * U(rng)),
                             neck((1.2 + U(rng)) * TOOL, 10 + 3 * U(rng), 2 + 4 * U(rng)),
                             waist((1.3 + U(rng)) * TOOL, 12 + 8 * U(rng), 10 + 4 * U(rng))};
     for (size_t k = 0; k < std::size(shapes); ++k) {
