@@ -117,6 +117,65 @@ void BM_offset(benchmark::State& state) {
 }
 BENCHMARK(BM_offset)->Name("offset")->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// A 40 x 30 mm plate whose 12 mm hole is drawn as 44 arcs, first; `moved`:
+// each arc's centre moved by up to 0.01 mm and each of its ends by up to
+// 0.15 degrees, as a program writing a few decimals leaves them (a fixed
+// seed), so its ends meet only within the drawing tolerance.
+void plateWithAHoleOfArcs(bool moved) {
+  resetRecords(objects);
+  TForm_Quorvik& f = *Form_Quorvik;
+  f.objnum = 0;
+  constexpr double MM = 566.929133858, PI = 3.14159265358979323846;
+  std::mt19937 rng(44);
+  std::uniform_real_distribution<double> U(-1, 1);
+  const int32_t cx = static_cast<int32_t>(std::lround(20 * MM)), cy = static_cast<int32_t>(std::lround(15 * MM));
+  const int32_t r = static_cast<int32_t>(std::lround(6 * MM));
+  for (int k = 0; k < 44; ++k) {
+    double dx = 0, dy = 0, da = 0, db = 0;
+    if (moved) {
+      do {
+        dx = U(rng), dy = U(rng);
+      } while (dx * dx + dy * dy > 1);
+      dx *= 0.01 * MM, dy *= 0.01 * MM, da = 0.15 * U(rng), db = 0.15 * U(rng);
+    }
+    CadObject o = emptyobject;
+    o.kind = KindArc;
+    o.x3 = cx + static_cast<int32_t>(std::lround(dx)), o.y3 = cy + static_cast<int32_t>(std::lround(dy)), o.radius = r;
+    o.beginangle = static_cast<int32_t>(std::lround((360.0 * k / 44 + da) * 3600));
+    o.endangle = static_cast<int32_t>(std::lround((360.0 * (k + 1) / 44 + db) * 3600));
+    const double b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
+    o.x1 = o.x3 + static_cast<int32_t>(std::lround(r * std::cos(b)));
+    o.y1 = o.y3 + static_cast<int32_t>(std::lround(r * std::sin(b)));
+    o.x2 = o.x3 + static_cast<int32_t>(std::lround(r * std::cos(e)));
+    o.y2 = o.y3 + static_cast<int32_t>(std::lround(r * std::sin(e)));
+    appendObject(o, true);
+  }
+  const int32_t w = static_cast<int32_t>(std::lround(40 * MM)), h = static_cast<int32_t>(std::lround(30 * MM));
+  appendObject(line(0, 0, w, 0), true);
+  appendObject(line(w, 0, w, h), true);
+  appendObject(line(w, h, 0, h), true);
+  appendObject(line(0, h, 0, 0), true);
+}
+
+// Clicked inside the hole, 2 mm in from its first arc. A few rounds only:
+// a drawing whose ends miss may take seconds a round.
+void BM_offsetArcs44(benchmark::State& state, bool moved) {
+  plateWithAHoleOfArcs(moved);
+  const CadObject& first = objects[0];
+  const double a = (first.beginangle + first.endangle) / 2.0 / 3600.0 * 3.14159265358979323846 / 180;
+  const double in = first.radius - 2 * 566.929133858;
+  windowOffsetRounds(state, first.x3 + static_cast<int32_t>(std::lround(in * std::cos(a))),
+                     first.y3 + static_cast<int32_t>(std::lround(in * std::sin(a))));
+}
+BENCHMARK_CAPTURE(BM_offsetArcs44, exact, false)
+    ->Name("offset_arcs44/exact")
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_offsetArcs44, moved, true)
+    ->Name("offset_arcs44/moved")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // n letters B in rows: a spine, two bowls (half circles) meeting at a
 // tangent at the waist, joined to the spine by lines they run on from at a
 // tangent, and in each bowl a counter shaped as a D. The outlines' rings

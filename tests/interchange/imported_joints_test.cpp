@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -163,6 +164,49 @@ double distanceTo(const CadObject& o, double x, double y) {
   t = std::clamp(t, 0.0, 1.0);
   return std::hypot(x - (o.x1 + t * dx), y - (o.y1 + t * dy));
 }
+
+// Lines and arcs filed by the squares their boxes cover, so that the
+// pieces near a point are read without reading them all.
+class PieceGrid {
+ public:
+  explicit PieceGrid(std::vector<CadObject> pieces) : pieces_(std::move(pieces)), seen_(pieces_.size(), 0) {
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+      const CadObject& o = pieces_[i];
+      double x0 = std::min(o.x1, o.x2), x1 = std::max(o.x1, o.x2), y0 = std::min(o.y1, o.y2), y1 = std::max(o.y1, o.y2);
+      if (o.kind == KindArc)
+        for (int q = 0; q < 4; ++q)
+          if (onArc(o, 90.0 * q)) {
+            const double x = o.x3 + o.radius * std::cos(q * PI / 2), y = o.y3 + o.radius * std::sin(q * PI / 2);
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+          }
+      for (int64_t gx = key(x0); gx <= key(x1); ++gx)
+        for (int64_t gy = key(y0); gy <= key(y1); ++gy) cells_[cell(gx, gy)].push_back(i);
+    }
+  }
+  // The distance from (x, y) to the nearest piece where one lies within
+  // `within`; else more than `within`.
+  double nearest(double x, double y, double within) {
+    ++stamp_;
+    double best = 1e18;
+    for (int64_t gx = key(x - within); gx <= key(x + within); ++gx)
+      for (int64_t gy = key(y - within); gy <= key(y + within); ++gy) {
+        const auto it = cells_.find(cell(gx, gy));
+        if (it == cells_.end()) continue;
+        for (const size_t i : it->second)
+          if (seen_[i] != stamp_) seen_[i] = stamp_, best = std::min(best, distanceTo(pieces_[i], x, y));
+      }
+    return best;
+  }
+
+ private:
+  static constexpr double SIDE = 1024;
+  static int64_t key(double v) { return static_cast<int64_t>(std::floor(v / SIDE)); }
+  static int64_t cell(int64_t gx, int64_t gy) { return gx * 1000003 + gy; }
+  std::vector<CadObject> pieces_;
+  std::vector<int> seen_;
+  int stamp_ = 0;
+  std::unordered_map<int64_t, std::vector<size_t>> cells_;
+};
 
 // A point half way along a line or arc.
 std::pair<double, double> middleOf(const CadObject& o) {
@@ -1584,8 +1628,15 @@ struct RingsMade {
 // without a ring are the ones counted. Not `measured`: only that the rings
 // close and the count (for outlines of many pieces whose rings are checked
 // against their clean drawing's).
-RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes, int32_t origin,
-                                   bool measured = true) {
+// The drawing imported in a random order, and offset from a click beside
+// the first outline's first piece: the outlines' objects, how many the
+// drawing holds, and the count of the box (-1: not imported whole).
+struct Offset {
+  std::vector<std::vector<CadObject>> outline;
+  int32_t sources = 0;
+  int32_t toowide = -1;
+};
+Offset offsetOutlined(const Outlined& d, std::mt19937& rng, uint8_t axes, int32_t origin) {
   std::vector<const std::string*> items;
   for (const Shape& s : d.shapes)
     for (const std::string& item : s.items) items.push_back(&item);
@@ -1607,16 +1658,23 @@ RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t
   for (int32_t i = 0; i < sources; ++i) selectedobj[i] = 1;
   f.drilldiameter = 1800 / conv.cmtomach;
   f.duplicate = 1;
-  const size_t count = d.outline.size();
-  std::vector<std::vector<CadObject>> outline(count);
-  for (size_t c = 0; c < count; ++c)
+  std::vector<std::vector<CadObject>> outline(d.outline.size());
+  for (size_t c = 0; c < outline.size(); ++c)
     for (const int piece : d.outline[c]) outline[c].push_back(objects[objectOf[piece]]);
   const int clicked = objectOf[d.outline[0][0]];
   const auto [cx, cy] = clickBeside(objects[clicked], outline[0], d.inside[0], d.beside);
   f.offsetobj = clicked;
   const int32_t toowide =
       f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
+  return {std::move(outline), sources, toowide};
+}
 
+RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t axes, int32_t origin,
+                                   bool measured = true) {
+  const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+  if (toowide < 0) return {};
+  TForm_Quorvik& f = *Form_Quorvik;
+  const size_t count = outline.size();
   const double radius = 900, tolerance = 0.005 * conv.cmtomach;
   std::vector<CadObject> all(objects + sources, objects + f.objnum);
   std::vector<std::vector<CadObject>> ring(count);
@@ -1946,6 +2004,7 @@ void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObjec
     int off = 0;
     double worst = 0;
     std::pair<double, double> first;
+    PieceGrid near(to);
     for (const CadObject& o : from) {
       double length = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1), b0 = 0, e0 = 0;
       if (o.kind == KindArc) {
@@ -1961,9 +2020,9 @@ void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObjec
         } else {
           x = o.x1 + (double(o.x2) - o.x1) * k / steps, y = o.y1 + (double(o.y2) - o.y1) * k / steps;
         }
-        double nearest = 1e18;
-        for (const CadObject& p : to) nearest = std::min(nearest, distanceTo(p, x, y));
+        double nearest = near.nearest(x, y, reach);
         if (nearest > reach && nearestAtCorner(drawn, x, y)) continue;
+        if (nearest > reach) nearest = near.nearest(x, y, 20 * reach);
         if (nearest > reach && off++ == 0) first = {x, y};
         worst = std::max(worst, nearest);
       }
@@ -1984,6 +2043,11 @@ void expectAsClean(const RingsMade& clean, const RingsMade& other, double reach)
   expectSameRings(clean.pieces, other.pieces, reach, clean.drawn);
 }
 
+}  // namespace
+
+namespace {
+void expectClearOfTheDrawing(const std::vector<CadObject>& drawn, const std::vector<CadObject>& pieces, double least);
+double leastClearance(const std::vector<CadObject>& drawn, bool chords);
 }  // namespace
 
 TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
@@ -2011,6 +2075,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
         SCOPED_TRACE(d.name + ", round " + std::to_string(round) + (in ? ", clicked inside" : ", clicked outside") +
                      ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
         const RingsMade clean = expectRingsHeldToTheTool(d, rng, axes, origin);
+        expectClearOfTheDrawing(clean.drawn, clean.pieces, leastClearance(clean.drawn, false));
         for (const Rewrite w : {Rewrite::Pieces, Rewrite::Tiny, Rewrite::Chords, Rewrite::Everything}) {
           const Outlined other = rewritten(d, w, rng);
           SCOPED_TRACE(nameOf(w));
@@ -2019,6 +2084,10 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
           // follows them.
           const double sagitta = w == Rewrite::Chords || w == Rewrite::Everything ? SAGITTAMM * conv.cmtomach / 10 : 0;
           expectAsClean(clean, made, tolerance + sagitta + 2);
+          // Pieces shorter than the tolerance may stand off their line, and
+          // the drawing made exact drops them.
+          if (w == Rewrite::Pieces || w == Rewrite::Chords)
+            expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, w == Rewrite::Chords));
         }
       }
   clearOfTheToolsWidth = false;
@@ -2234,4 +2303,364 @@ TEST(ImportedJoints, WindowOffsetRingsOutlinesOfShortAndTinyPiecesAsTheirShapes)
       if (row.clean) expectAsClean(expectRingsHeldToTheTool(*row.clean, rng, axes, origin), made, 0.005 * conv.cmtomach + 2);
     }
   }
+}
+
+namespace {
+
+// ---- The drawing made exact once ----
+// Ends that meet only within the tolerance, pieces in any order and either
+// way round, a corner cut by a piece shorter than the tolerance, a curve
+// drawn as many arcs: the clean drawing's rings, count and box, and no
+// ring point nearer any piece as drawn than the tool radius less rounding
+// and less the drawing's own error.
+
+enum class Loose { MovedEnds, Reversed, CornerPiece, ManyArcs };
+std::string nameOf(Loose w, int corner) {
+  switch (w) {
+    case Loose::MovedEnds: return "every end moved within the tolerance on its own";
+    case Loose::Reversed: return "lines reversed";
+    case Loose::CornerPiece:
+      return "a corner cut by a 0.03 x 0.03 mm piece" +
+             (corner < 0 ? std::string() : " (corner " + std::to_string(corner) + ")");
+    default: return "arcs drawn as many arcs";
+  }
+}
+
+// A random shift no longer than `r`.
+std::pair<double, double> shiftWithin(std::mt19937& rng, double r) {
+  for (;;) {
+    const double x = between(rng, -r, r), y = between(rng, -r, r);
+    if (x * x + y * y <= r * r) return {x, y};
+  }
+}
+
+// The way a piece runs where it is left (`atEnd`) or entered, travelled
+// from its second end when `back`.
+std::pair<double, double> heading(const Seg& s, bool back, bool atEnd) {
+  double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  if (s.arc) {
+    const double a = (atEnd != back ? s.a0 + sweepOf(s) : s.a0) * PI / 180;
+    dx = -std::sin(a), dy = std::cos(a);
+  }
+  const double l = std::hypot(dx, dy);
+  return back ? std::pair{-dx / l, -dy / l} : std::pair{dx / l, dy / l};
+}
+
+// Angles from 0 up to 360, as drafting programs write them.
+Seg writtenAngles(Seg s) {
+  if (s.arc) s.a0 = std::fmod(s.a0 + 720, 360), s.a1 = std::fmod(s.a1 + 720, 360);
+  return s;
+}
+
+// The drawing as `how` writes it. Ends are moved on their own: a line's by
+// up to 0.02 mm, an arc's centre by up to 0.008 mm and its ends by up to
+// 0.01 mm along it, so that every joint still meets within 0.04 mm. The
+// corner cut is `corner` of those where two pieces longer than 0.2 mm meet
+// at more than 20 degrees, counted over the outlines (below 0: one at
+// random). Arcs are drawn in pieces of at most `arcStep` degrees.
+Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = -1, double arcStep = 3.75) {
+  auto all = outlinesOf(d);
+  if (how == Loose::CornerPiece) {
+    std::vector<std::pair<size_t, size_t>> corners;
+    for (size_t c = 0; c < all.size(); ++c)
+      for (size_t k = 0; k < all[c].size() && all[c].size() > 1; ++k) {
+        const auto& [a, aback] = all[c][k];
+        const auto& [b, bback] = all[c][(k + 1) % all[c].size()];
+        const auto [ux, uy] = heading(a, aback, true);
+        const auto [vx, vy] = heading(b, bback, false);
+        if (lengthMm(a) > 0.2 && lengthMm(b) > 0.2 && ux * vx + uy * vy < std::cos(20 * PI / 180))
+          corners.push_back({c, k});
+      }
+    if (!corners.empty()) {
+      const auto [c, k] = corners[corner >= 0 ? corner % corners.size() : rng() % corners.size()];
+      auto& o = all[c];
+      auto& [a, aback] = o[k];
+      auto& [b, bback] = o[(k + 1) % o.size()];
+      const double la = 0.03 / lengthMm(a), lb = 0.03 / lengthMm(b);
+      a = aback ? partOf(a, la, 1) : partOf(a, 0, 1 - la);
+      b = bback ? partOf(b, 0, 1 - lb) : partOf(b, lb, 1);
+      const Seg cut = lineMm(endOf(a, !aback), endOf(b, bback));
+      o.insert(o.begin() + static_cast<long>(k) + 1, {cut, false});
+    }
+  }
+  std::vector<std::vector<Seg>> outlines;
+  for (const auto& o : all) {
+    outlines.push_back({});
+    for (auto [s, back] : o) {
+      if (how == Loose::MovedEnds && s.arc) {
+        const auto [dx, dy] = shiftWithin(rng, 0.008);
+        s.cx += dx, s.cy += dy;
+        s.a0 += between(rng, -0.01, 0.01) / s.r * 180 / PI;
+        s.a1 += between(rng, -0.01, 0.01) / s.r * 180 / PI;
+      } else if (how == Loose::MovedEnds) {
+        const auto [dx1, dy1] = shiftWithin(rng, 0.02);
+        const auto [dx2, dy2] = shiftWithin(rng, 0.02);
+        s.x1 += dx1, s.y1 += dy1, s.x2 += dx2, s.y2 += dy2;
+      } else if (how == Loose::Reversed && !s.arc && rng() % 2) {
+        std::swap(s.x1, s.x2), std::swap(s.y1, s.y2);
+      } else if (how == Loose::ManyArcs && s.arc) {
+        const int n = std::max(1, static_cast<int>(std::ceil(sweepOf(s) / arcStep - 1e-9)));
+        std::vector<Seg> parts;
+        for (int j = 0; j < n; ++j) parts.push_back(writtenAngles(partOf(s, double(j) / n, double(j + 1) / n)));
+        if (back) std::reverse(parts.begin(), parts.end());
+        outlines.back().insert(outlines.back().end(), parts.begin(), parts.end());
+        continue;
+      }
+      outlines.back().push_back(writtenAngles(s));
+    }
+  }
+  Outlined out = outlinedSegs(d.name + ", " + nameOf(how, corner), outlines, d.inside);
+  out.beside = d.beside;
+  return out;
+}
+
+// No point of the ring pieces (every 20 units, ends included: a tool
+// radius off, the distance dips by a twentieth of a unit between them)
+// nearer than `least` units to any piece of the drawing as drawn.
+void expectClearOfTheDrawing(const std::vector<CadObject>& drawn, const std::vector<CadObject>& pieces, double least) {
+  PieceGrid near(drawn);
+  int count = 0;
+  double worst = 1e18;
+  std::pair<double, double> first;
+  for (const CadObject& o : pieces) {
+    double length = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1), b = 0, e = 0;
+    if (o.kind == KindArc) {
+      b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
+      length = (e - b) * o.radius;
+    }
+    const int steps = std::max(2, static_cast<int>(length / 20));
+    for (int k = 0; k <= steps; ++k) {
+      double x = o.x1 + (double(o.x2) - o.x1) * k / steps, y = o.y1 + (double(o.y2) - o.y1) * k / steps;
+      if (k == steps) x = o.x2, y = o.y2;
+      if (o.kind == KindArc && k > 0 && k < steps) {
+        const double a = b + (e - b) * k / steps;
+        x = o.x3 + o.radius * std::cos(a), y = o.y3 + o.radius * std::sin(a);
+      }
+      if (const double d = near.nearest(x, y, least + 1); d < least) {
+        if (count++ == 0) first = {x, y};
+        worst = std::min(worst, d);
+      }
+    }
+  }
+  EXPECT_EQ(count, 0) << "ring points nearer the drawing as drawn than " << least << " units, the first at ("
+                      << first.first << ", " << first.second << "), the nearest " << worst << " units from it";
+}
+
+// The nearest a ring may come to the drawing as drawn: the tool radius,
+// less rounding, the drawing's own miss, and where a ring follows a curve
+// drawn as chords, the 0.01 mm it may be off them.
+double leastClearance(const std::vector<CadObject>& drawn, bool chords) {
+  const double tolerance = 0.005 * conv.cmtomach;
+  return 900 - 0.0003 * conv.cmtomach - largestEndMiss(drawn.data(), drawn.size(), tolerance) -
+         (chords ? 0.001 * conv.cmtomach : 0);
+}
+
+// An archimedean slot `width` mm wide turning `turns` times from `r0` mm
+// about (0, 0), its walls drawn as `lines` lines in all, its ends straight.
+std::vector<Seg> spiralSlot(double r0, double pitch, double turns, double width, int lines) {
+  const int each = (lines - 2) / 2;
+  const auto at = [&](int k, double off) {
+    const double t = 2 * PI * turns * k / each, r = r0 + pitch * t / (2 * PI) + off;
+    return std::pair{r * std::cos(t), r * std::sin(t)};
+  };
+  std::vector<Seg> out;
+  for (int k = 0; k < each; ++k) out.push_back(lineMm(at(k, width / 2), at(k + 1, width / 2)));
+  out.push_back(lineMm(at(each, width / 2), at(each, -width / 2)));
+  for (int k = each; k > 0; --k) out.push_back(lineMm(at(k, -width / 2), at(k - 1, -width / 2)));
+  out.push_back(lineMm(at(0, -width / 2), at(0, width / 2)));
+  return out;
+}
+
+// A comb body 60 x 30 mm: ten teeth 4 mm wide (the last 6 mm) between
+// slots 2 mm wide and 12 mm deep, cut into its top edge.
+std::vector<Seg> comb() {
+  std::vector<Seg> out{lineMm({0, 0}, {60, 0}), lineMm({60, 0}, {60, 30})};
+  double x = 60;
+  for (int k = 0; k < 10; ++k) {
+    const double left = k < 9 ? x - 4 : 0;
+    out.push_back(lineMm({x, 30}, {left, 30}));
+    if (k == 9) break;
+    out.push_back(lineMm({left, 30}, {left, 18}));
+    out.push_back(lineMm({left, 18}, {left - 2, 18}));
+    out.push_back(lineMm({left - 2, 18}, {left - 2, 30}));
+    x = left - 2;
+  }
+  out.push_back(lineMm({0, 30}, {0, 0}));
+  return out;
+}
+
+// Strokes of capital letters 25 mm high, from their bottom left at x.
+using Strokes = std::vector<std::vector<std::pair<double, double>>>;
+void letterStrokes(char c, double x, Strokes& out) {
+  const auto joined = [](std::vector<std::pair<double, double>> a, const std::vector<std::pair<double, double>>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  switch (c) {
+    case 'S': out.push_back(joined(arcStroke(x + 6, 18.5, 5, 20, 270), arcStroke(x + 6, 8, 5.5, 90, -160))); break;
+    case 'C': out.push_back(arcStroke(x + 9, 12.5, 9, 50, 310)); break;
+    case 'G': out.push_back(joined(arcStroke(x + 9, 12.5, 9, 45, 360), {{x + 11, 12.5}})); break;
+    case 'R':
+      out.push_back({{x, 0}, {x, 25}});
+      out.push_back(joined(joined({{x, 25}}, arcStroke(x + 7, 19.5, 5.5, 90, -90)), {{x, 14}}));
+      out.push_back({{x + 6, 14}, {x + 13, 0}});
+      break;
+    case 'A':
+      out.push_back({{x, 0}, {x + 7.5, 25}, {x + 15, 0}});
+      out.push_back({{x + 3, 9}, {x + 12, 9}});
+      break;
+    default:  // E
+      out.push_back({{x + 13, 25}, {x, 25}, {x, 0}, {x + 13, 0}});
+      out.push_back({{x, 12.5}, {x + 10, 12.5}});
+      break;
+  }
+}
+// The text outlined from strokes 2 mm wide in chords of 0.3 mm, the letters
+// farther apart than the tool is wide, in a frame,
+// clicked inside the frame.
+Outlined outlinedText(const std::string& text) {
+  Strokes strokes;
+  for (size_t k = 0; k < text.size(); ++k) letterStrokes(text[k], 26.0 * static_cast<double>(k), strokes);
+  return letteringInAFrame(text + " outlined in a frame", strokes, 0.3, -8, -8,
+                           26.0 * static_cast<double>(text.size()) + 4, 33);
+}
+
+bool hasArcs(const Outlined& d) {
+  for (const Shape& s : d.shapes)
+    for (const Seg& p : s.segs)
+      if (p.arc) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWritten) {
+  // Random drawings of the families and the drawings users met, clean and
+  // written loosely, clicked inside and outside, the settings taken in
+  // turn: every loose drawing has the clean one's rings (every point within
+  // the tolerance), count and box, and no ring comes nearer the drawing as
+  // drawn than the tool radius allows.
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
+  const double tolerance = 0.005 * conv.cmtomach;
+  clearOfTheToolsWidth = true;
+  workAreaCm = 200;
+  struct Row {
+    Outlined d;
+    unsigned seed;
+    bool measured = true;                           // else its rings are held to the clean drawing's only
+    bool chords = false;                            // curves drawn as chords
+    std::vector<std::pair<Loose, int>> rewrites{};  // empty: each rewrite, a corner at random
+    double arcStep = 3.75;
+    int setting = -1;  // below 0: in turn
+  };
+  std::vector<Row> rows;
+  const auto side = [](bool in) { return std::string(in ? ", clicked inside" : ", clicked outside"); };
+  for (int round = 0; round < propertyRounds(1); ++round) {
+    for (int family = 0; family < 6; ++family)
+      for (const bool in : {false, true}) {
+        const unsigned seed = 8300 + 1013 * family + 2 * round + in;
+        std::mt19937 rng(seed);
+        Shape how;
+        if (round % 2 == 1) how = twoDecimals(between(rng, 0, 360));
+        rows.push_back({moved(familyDrawing(family, rng, in, how), 300, 300), seed});
+      }
+    // The drawings users met, each round with other moves.
+    const unsigned seed = 8200 + 20 * round;
+    for (const bool in : {false, true}) {
+      const auto plate = rectangleOfPieces(0, 0, 30, 20, 1000), hole = rectangleOfPieces(10, 7, 10, 6, 1000);
+      const Outlined plated =
+          in ? outlinedSegs("30 x 20 mm plate, clicked inside its 10 x 6 mm hole", {hole, plate}, {true, false})
+             : outlinedSegs("30 x 20 mm plate with a 10 x 6 mm hole, clicked below", {plate, hole}, {false, true});
+      rows.push_back({moved(plated, 300, 300), seed + in});
+      const Outlined spiral =
+          outlinedSegs("spiral slot 4 mm wide of 1148 lines" + side(in), {spiralSlot(8, 8, 3, 4, 1148)}, {in});
+      rows.push_back({moved(spiral, 350, 350), seed + 2 + in, false, true});
+      rows.push_back({moved(outlinedSegs("60 x 30 mm comb" + side(in), {comb()}, {in}), 300, 300), seed + 4 + in});
+      const Outlined rounded = outlinedShapes("40 x 30 mm rectangle with corners of 5 mm" + side(in),
+                                              {roundedRectangle("", 0, 0, 40, 30, 5)}, {in});
+      rows.push_back({moved(rounded, 300, 300), seed + 6 + in});
+      Row circle{moved(outlinedShapes("circle of 30 mm" + side(in), {halfArcs("", 0, 0, 30)}, {in}), 350, 350),
+                 seed + 8 + in};
+      circle.arcStep = 1.8;  // 200 arcs
+      rows.push_back(circle);
+    }
+    for (const char* text : {"SCGR", "GRACE"})
+      rows.push_back({moved(outlinedText(text), 300, 300), seed + 10, false, true});
+    for (const int setting : {0, 1}) {
+      const Outlined rectangle =
+          outlinedSegs("100 x 60 mm rectangle, clicked outside", {rectangleOfPieces(0, 0, 100, 60, 1000)}, {false});
+      Row row{moved(rectangle, 300, 300), seed + 11};
+      for (int corner = 0; corner < 4; ++corner) row.rewrites.push_back({Loose::CornerPiece, corner});
+      row.setting = setting;
+      rows.push_back(row);
+    }
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    const auto& [axes, origin] = settings[row.setting >= 0 ? row.setting : static_cast<int>(i % 3)];
+    SCOPED_TRACE(row.d.name + ", seed " + std::to_string(row.seed) + ", axes " + std::to_string(axes) + ", origin " +
+                 std::to_string(origin));
+    std::mt19937 rng(row.seed);
+    const RingsMade clean = expectRingsHeldToTheTool(row.d, rng, axes, origin, row.measured);
+    expectClearOfTheDrawing(clean.drawn, clean.pieces, leastClearance(clean.drawn, row.chords));
+    std::vector<std::pair<Loose, int>> rewrites = row.rewrites;
+    if (rewrites.empty()) {
+      rewrites = {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}};
+      if (hasArcs(row.d)) rewrites.push_back({Loose::ManyArcs, -1});
+    }
+    for (const auto& [how, corner] : rewrites) {
+      const Outlined other = loosened(row.d, how, rng, corner, row.arcStep);
+      SCOPED_TRACE(nameOf(how, corner));
+      const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin, row.measured);
+      expectAsClean(clean, made, tolerance + 2);
+      expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, row.chords));
+    }
+  }
+  clearOfTheToolsWidth = false;
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, WindowOffsetOfAnOutlineOpenByJustOverTheToleranceRingsItAsAChainOrCountsIt) {
+  // A 30 x 20 mm plate whose 12 mm hole is drawn as 44 arcs, three of its
+  // joints open by 0.052 to 0.060 mm, the others exact or with each arc's
+  // centre moved by up to 0.01 mm and its ends by up to 0.15 degrees,
+  // clicked inside the hole: the hole is offset as an open chain, beside
+  // every arc of it, or the box counts it; nothing comes nearer the drawing
+  // than the tool radius.
+  workAreaCm = 200;
+  for (const bool movedEnds : {false, true})
+    for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}}) {
+      SCOPED_TRACE(std::string(movedEnds ? "ends moved" : "exact") + ", axes " + std::to_string(axes) + ", origin " +
+                   std::to_string(origin));
+      std::vector<Seg> hole;
+      const double gaps[] = {0.052, 0.056, 0.060};
+      std::mt19937 rng(8306);
+      for (int k = 0; k < 44; ++k) {
+        Seg a{true, 0, 0, 0, 0, 15, 10, 6, 360.0 * k / 44, 360.0 * (k + 1) / 44};
+        if (movedEnds) {
+          const auto [dx, dy] = shiftWithin(rng, 0.01);
+          a.cx += dx, a.cy += dy, a.a0 += between(rng, -0.15, 0.15), a.a1 += between(rng, -0.15, 0.15);
+        }
+        if (k % 15 == 5) a.a1 -= gaps[k / 15] / 6 * 180 / PI;
+        hole.push_back(writtenAngles(a));
+      }
+      const Outlined d = moved(outlinedSegs("plate with a hole of 44 arcs open at three joints",
+                                            {hole, rectangleOfPieces(0, 0, 30, 20, 1000)}, {true, false}),
+                               300, 300);
+      const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+      ASSERT_GE(toowide, 0);
+      const std::vector<CadObject> drawn(objects, objects + sources),
+          made(objects + sources, objects + Form_Quorvik->objnum);
+      int bare = 0;
+      for (const CadObject& o : outline[0]) {
+        const auto [mx, my] = middleOf(o);
+        double nearest = 1e18;
+        for (const CadObject& m : made) nearest = std::min(nearest, distanceTo(m, mx, my));
+        bare += std::fabs(nearest - 900) > 0.005 * conv.cmtomach;
+      }
+      EXPECT_TRUE(bare == 0 || toowide >= 1) << bare << " of the hole's 44 arcs have no offset beside them, "
+                                             << "and no box counts the hole";
+      expectClearOfTheDrawing(drawn, made, leastClearance(drawn, false));
+    }
+  workAreaCm = 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "app/form.h"
 #include "app/numbers.h"
@@ -26,6 +27,38 @@ CadObject makeArc(int cx, int cy, int r, int begin, int end) {
   o.x2 = cx + roundhalf(r * std::cos(end / 3600.0 * pi / 180.0));
   o.y2 = cy + roundhalf(r * std::sin(end / 3600.0 * pi / 180.0));
   return o;
+}
+
+double largestEndMiss(const CadObject* pieces, size_t count, double within) {
+  struct End {
+    double x, y;
+    size_t piece;
+  };
+  std::vector<End> ends;
+  for (size_t i = 0; i < count; ++i) {
+    const CadObject& o = pieces[i];
+    ends.push_back({double(o.x1), double(o.y1), i});
+    ends.push_back({double(o.x2), double(o.y2), i});
+    if (o.kind == KindArc)
+      for (const int32_t a : {o.beginangle, o.endangle}) {
+        const double w = a / 3600.0 * 3.14159265358979323846 / 180.0;
+        ends.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w), i});
+      }
+  }
+  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+  double worst = 0;
+  for (size_t k = 0; k < ends.size(); ++k) {
+    // The nearest end of another piece, looked for among ends within reach in x.
+    double nearest = within + 1;
+    for (size_t j = k; j-- > 0 && ends[k].x - ends[j].x <= within;)
+      if (ends[j].piece != ends[k].piece)
+        nearest = std::min(nearest, std::hypot(ends[k].x - ends[j].x, ends[k].y - ends[j].y));
+    for (size_t j = k + 1; j < ends.size() && ends[j].x - ends[k].x <= within; ++j)
+      if (ends[j].piece != ends[k].piece)
+        nearest = std::min(nearest, std::hypot(ends[k].x - ends[j].x, ends[k].y - ends[j].y));
+    if (nearest <= within) worst = std::max(worst, nearest);
+  }
+  return worst;
 }
 
 CadObject makePoint(int x, int y) {

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers to build small workspaces in tests.
+#include <cstddef>
 #include <string>
 
 #include "app/cadobject.h"
@@ -10,6 +11,11 @@ class TImageCanvas;
 CadObject makeLine(int x1, int y1, int x2, int y2);
 CadObject makeArc(int cx, int cy, int r, int begin, int end);  // end points computed
 CadObject makePoint(int x, int y);
+// How far apart, at most, the ends of a drawing's lines and arcs lie where
+// they meet within `within` units (an arc's ends taken both as stored and
+// where its angles put them): the drawing's own error. Ends farther from
+// every other end are loose and count for nothing.
+double largestEndMiss(const CadObject* pieces, size_t count, double within);
 // A fresh main form (the previous one is deleted), with the store reset.
 void freshMainForm();
 // The same, in English and in metric (or imperial) units.

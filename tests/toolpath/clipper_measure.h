@@ -13,17 +13,18 @@ constexpr double S = 8.0;  // polygon units per MachineUnit
 
 inline IntPoint ip(double x, double y) { return IntPoint(std::llround(x * S), std::llround(y * S)); }
 
-// The area an open path's round tool of radius `by` (MachineUnit) sweeps.
-inline Paths grownOpen(const Paths& paths, double by) {
-  ClipperOffset co(2.0, 0.05 * S);
+// The area an open path's round tool of radius `by` (MachineUnit) sweeps,
+// its round parts within `fine` units.
+inline Paths grownOpen(const Paths& paths, double by, double fine = 0.05) {
+  ClipperOffset co(2.0, fine * S);
   for (const Path& p : paths) co.AddPath(p, jtRound, etOpenRound);
   Paths out;
   co.Execute(out, by * S);
   return out;
 }
 
-inline Paths grownClosed(const Paths& paths, double by) {
-  ClipperOffset co(2.0, 0.05 * S);
+inline Paths grownClosed(const Paths& paths, double by, double fine = 0.05) {
+  ClipperOffset co(2.0, fine * S);
   co.AddPaths(paths, jtRound, etClosedPolygon);
   Paths out;
   co.Execute(out, by * S);

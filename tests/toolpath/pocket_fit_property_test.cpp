@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/numbers.h"
@@ -24,6 +26,7 @@
 #include "engine/point_resolution.h"
 #include "geometry/convcl.h"
 #include "platform/system.h"
+#include "support/fixtures.h"
 #include "toolpath/pocket_form.h"
 #include "toolpath/pocket_passes.h"
 
@@ -36,6 +39,7 @@ constexpr double MM = 566.929133858;  // MachineUnit per millimetre
 constexpr double TOOL = 3.175;        // mm, the shipped tool
 constexpr double RADIUS = TOOL / 2 * MM;
 constexpr double SLACK = 0.05 * MM;  // how much nearer than the radius a pass may come
+constexpr double TOLERANCE = 0.05 * MM;  // ends this near one another meet
 
 // ---- shapes in the user's frame (mm): a closed run of edges, each a line
 // or an arc to the next vertex about a centre.
@@ -45,6 +49,10 @@ struct Edge {
   bool arc = false;
   double cx = 0, cy = 0;   // arc: centre
   bool ccw = true;         // arc: turning counter-clockwise in the user's frame
+  // How far this piece's own start and end, and an arc's centre, are
+  // written off the outline (mm), each on its own, as programs that round
+  // or convert write them.
+  double sx = 0, sy = 0, ex = 0, ey = 0, mx = 0, my = 0;
 };
 
 struct Shape {
@@ -56,6 +64,7 @@ struct Shape {
   // Lines drawn past the corners by this much (mm; below 0: short of them),
   // as drawings often have them.
   double overshoot = 0;
+  double arcStep = 3.75;  // degrees: the arcs a curve is drawn as, when drawn as many
 };
 
 Edge line(double x, double y) { return {x, y}; }
@@ -191,6 +200,7 @@ const Setting SETTINGS[] = {{"right-handed, origin bottom left (shipped)", 0, 1}
 
 struct Drawing {
   Outline outline;
+  double miss = 0;  // how far its ends miss one another, at most (units)
   int32_t count = 0;
   int32_t cx = 0, cy = 0;        // the store point the view is centred on
   double clickx = 0, clicky = 0;  // inside, beside the clicked edge (store)
@@ -236,8 +246,8 @@ class Bench {
       const Edge& e = s.edges[i];
       const Edge& next = s.edges[(i + 1) % n];
       double ax, ay, bx, by;
-      store(e.x, e.y, ax, ay);
-      store(next.x, next.y, bx, by);
+      store(e.x + e.sx, e.y + e.sy, ax, ay);
+      store(next.x + e.ex, next.y + e.ey, bx, by);
       CadObject o;
       const bool storeccw = e.ccw != mirrored;
       if (!e.arc) {
@@ -246,7 +256,7 @@ class Bench {
         o = makeLine(roundhalf(ax - ux), roundhalf(ay - uy), roundhalf(bx + ux), roundhalf(by + uy));
       } else {
         double ccx, ccy;
-        store(e.cx, e.cy, ccx, ccy);
+        store(e.cx + e.mx, e.cy + e.my, ccx, ccy);
         const int32_t cxi = int32_t(ccx), cyi = int32_t(ccy);
         const bool ccw = storeccw;
         // Stored counter-clockwise: from the start for a counter-clockwise
@@ -275,6 +285,7 @@ class Bench {
       }
       d.outline.polygon.insert(d.outline.polygon.end(), pts.begin(), pts.end());
     }
+    d.miss = largestEndMiss(drawn.data(), drawn.size(), 1.3 * TOLERANCE);
     const CadObject o = drawn[s.side];
     if (order) {
       std::shuffle(drawn.begin(), drawn.end(), *order);
@@ -338,11 +349,34 @@ class Bench {
 // How far inside the outline, at least, the path of a rout element runs
 // (negative: outside), sampled every two units. A path that keeps away
 // from the outline all along lies on the side of its first point.
-double nearest(const CadObject& e, const Outline& o) {
+double nearest(const CadObject& e, const Outline& o, double step = 2.0) {
   std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
-  along(pieceOf(e), 2.0, pts);
+  along(pieceOf(e), step, pts);
+  // Only pieces whose boxes come within two tool radii of the element's
+  // are measured: a farther one keeps its distance whatever it is.
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (const auto& [px, py] : pts)
+    x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+  x0 -= 2 * RADIUS, y0 -= 2 * RADIUS, x1 += 2 * RADIUS, y1 += 2 * RADIUS;
+  std::vector<const Piece*> near;
+  for (const Piece& p : o.pieces) {
+    double a = std::min(p.x1, p.x2), b = std::min(p.y1, p.y2), c = std::max(p.x1, p.x2), d = std::max(p.y1, p.y2);
+    if (p.arc) {
+      // The arc's ends and the points of its sweep furthest each way.
+      std::vector<std::pair<double, double>> ends{{p.cx + p.r * std::cos(p.a0), p.cy + p.r * std::sin(p.a0)}};
+      along(p, p.r * p.sweep, ends);
+      for (int q = 1; q <= 4; ++q) {
+        const double w = std::ceil(p.a0 / (PI / 2)) * (PI / 2) + (q - 1) * PI / 2;
+        if (w - p.a0 <= p.sweep) ends.push_back({p.cx + p.r * std::cos(w), p.cy + p.r * std::sin(w)});
+      }
+      for (const auto& [ex, ey] : ends)
+        a = std::min(a, ex), b = std::min(b, ey), c = std::max(c, ex), d = std::max(d, ey);
+    }
+    if (a <= x1 && c >= x0 && b <= y1 && d >= y0) near.push_back(&p);
+  }
   double m = 1e300;
-  for (const auto& [px, py] : pts) m = std::min(m, o.distance(px, py));
+  for (const auto& [px, py] : pts)
+    for (const Piece* p : near) m = std::min(m, distanceTo(*p, px, py));
   return o.inside(e.x1, e.y1) ? m : -m;
 }
 
@@ -751,21 +785,134 @@ std::pair<double, double> pointOn(const Edge& a, const Edge& b, double u) {
   return {a.cx + r * std::cos(a0 + u * sw), a.cy + r * std::sin(a0 + u * sw)};
 }
 
-enum class Rewrite { SplitLines, SplitArcs, ArcsAsChords, ArcsAsTangentPieces, CornerPieces, PastCorners, ShortOfCorners };
-const char* const REWRITES[] = {"lines split, short pieces along them", "arcs split into arcs", "arcs drawn as chords",
+enum class Rewrite {
+  SplitLines,
+  SplitArcs,
+  ArcsAsChords,
+  ArcsAsTangentPieces,
+  CornerPieces,
+  PastCorners,
+  ShortOfCorners,
+  Reordered,
+  MovedEnds,
+  CornerCut,
+  ManyArcs,
+  ArcOffItsLines
+};
+const char* const REWRITES[] = {"lines split, short pieces along them",
+                                "arcs split into arcs",
+                                "arcs drawn as chords",
                                 "arcs drawn as short arcs and lines joined tangent",
-                                "pieces shorter than the tolerance at corners", "lines past their corners",
-                                "lines short of their corners"};
-constexpr int REWRITECOUNT = 7;
+                                "pieces shorter than the tolerance at corners",
+                                "lines past their corners",
+                                "lines short of their corners",
+                                "pieces shuffled and lines reversed",
+                                "every end moved within the tolerance on its own",
+                                "a corner cut by a 0.03 x 0.03 mm piece",
+                                "arcs drawn as many arcs",
+                                "the first arc drawn 0.02 mm aside"};
+constexpr int REWRITECOUNT = 12;
+
+// The length of an edge from vertex a to vertex b (mm).
+double lengthOf(const Edge& a, const Edge& b) {
+  if (!a.arc) return std::hypot(b.x - a.x, b.y - a.y);
+  const double r = std::hypot(a.x - a.cx, a.y - a.cy);
+  double sw = std::atan2(b.y - a.cy, b.x - a.cx) - std::atan2(a.y - a.cy, a.x - a.cx);
+  if (a.ccw)
+    while (sw <= 0) sw += 2 * PI;
+  else
+    while (sw >= 0) sw -= 2 * PI;
+  return r * std::fabs(sw);
+}
+// The way an edge runs at a vertex of it (the edge's start or end).
+std::pair<double, double> headingAt(const Edge& a, const Edge& b, double x, double y) {
+  double dx = b.x - a.x, dy = b.y - a.y;
+  if (a.arc) dx = -(y - a.cy) * (a.ccw ? 1 : -1), dy = (x - a.cx) * (a.ccw ? 1 : -1);
+  const double l = std::hypot(dx, dy);
+  return {dx / l, dy / l};
+}
+// The vertices where two edges longer than 0.2 mm meet at more than 20
+// degrees.
+std::vector<size_t> cornersOf(const Shape& s) {
+  std::vector<size_t> out;
+  const size_t n = s.edges.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Edge& before = s.edges[(i + n - 1) % n];
+    const Edge& a = s.edges[i];
+    const Edge& b = s.edges[(i + 1) % n];
+    const auto [ux, uy] = headingAt(before, a, a.x, a.y);
+    const auto [vx, vy] = headingAt(a, b, a.x, a.y);
+    if (lengthOf(before, a) > 0.2 && lengthOf(a, b) > 0.2 && ux * vx + uy * vy < std::cos(20 * PI / 180))
+      out.push_back(i);
+  }
+  return out;
+}
 
 // The outline drawn again with more pieces, or its lines missing their
 // corners, every point within the drawing tolerance of the clean one.
-Shape rewritten(const Shape& s, Rewrite how, std::mt19937& rng) {
+// Ends moved on their own: a line's by up to 0.02 mm, an arc's centre by up
+// to 0.008 mm and its ends by up to 0.01 mm along it, so that every joint
+// still meets within 0.04 mm. The corner cut is corner `corner` of
+// `cornersOf` (below 0: one at random). Arcs drawn as many are in pieces
+// of at most the shape's `arcStep`.
+Shape rewritten(const Shape& s, Rewrite how, std::mt19937& rng, int corner = -1) {
   std::uniform_real_distribution<double> U(0, 1);
   Shape out = s;
   out.name += std::string(", ") + REWRITES[static_cast<int>(how)];
   if (how == Rewrite::PastCorners || how == Rewrite::ShortOfCorners) {
     out.overshoot = (how == Rewrite::PastCorners ? 1 : -1) * (0.005 + 0.04 * U(rng));
+    return out;
+  }
+  if (how == Rewrite::Reordered) return out;
+  if (how == Rewrite::MovedEnds) {
+    const auto shift = [&](double r) {
+      for (;;) {
+        const double x = (2 * U(rng) - 1) * r, y = (2 * U(rng) - 1) * r;
+        if (x * x + y * y <= r * r) return std::pair{x, y};
+      }
+    };
+    const size_t n = out.edges.size();
+    for (size_t i = 0; i < n; ++i) {
+      Edge& e = out.edges[i];
+      const Edge& b = s.edges[(i + 1) % n];
+      if (!e.arc) {
+        std::tie(e.sx, e.sy) = shift(0.02);
+        std::tie(e.ex, e.ey) = shift(0.02);
+        continue;
+      }
+      std::tie(e.mx, e.my) = shift(0.008);
+      const auto [ux, uy] = headingAt(e, b, e.x, e.y);
+      const auto [vx, vy] = headingAt(e, b, b.x, b.y);
+      const double u = (2 * U(rng) - 1) * 0.01, v = (2 * U(rng) - 1) * 0.01;
+      e.sx = u * ux, e.sy = u * uy, e.ex = v * vx, e.ey = v * vy;
+    }
+    return out;
+  }
+  if (how == Rewrite::ArcOffItsLines) {
+    // Square to the way from the shape's middle to its centre: one line
+    // beside it stops short of it, the other runs into it.
+    for (Edge& e : out.edges)
+      if (e.arc) {
+        const double l = std::hypot(e.cx, e.cy), ux = l > 0 ? -e.cy / l : 0, uy = l > 0 ? e.cx / l : 1;
+        e.mx = e.sx = e.ex = 0.02 * ux, e.my = e.sy = e.ey = 0.02 * uy;
+        break;
+      }
+    return out;
+  }
+  if (how == Rewrite::CornerCut) {
+    const std::vector<size_t> corners = cornersOf(s);
+    if (corners.empty()) return out;
+    const size_t i = corners[corner >= 0 ? static_cast<size_t>(corner) % corners.size() : rng() % corners.size()];
+    const size_t n = s.edges.size();
+    const Edge& before = s.edges[(i + n - 1) % n];
+    const Edge& a = s.edges[i];
+    const Edge& b = s.edges[(i + 1) % n];
+    Edge cut = line(0, 0), start = a;
+    std::tie(cut.x, cut.y) = pointOn(before, a, 1 - 0.03 / lengthOf(before, a));
+    std::tie(start.x, start.y) = pointOn(a, b, 0.03 / lengthOf(a, b));
+    out.edges[i] = start;
+    out.edges.insert(out.edges.begin() + static_cast<long>(i), cut);
+    if (static_cast<size_t>(s.side) >= i) ++out.side;
     return out;
   }
   out.edges.clear();
@@ -790,6 +937,11 @@ Shape rewritten(const Shape& s, Rewrite how, std::mt19937& rng) {
       const double l = std::hypot(b.x - a.x, b.y - a.y), at = 0.2 + 0.6 * U(rng);
       cuts.push_back(at), cuts.push_back(at + (0.005 + 0.044 * U(rng)) / l);
       std::sort(cuts.begin(), cuts.end());
+    }
+    if (how == Rewrite::ManyArcs && a.arc) {
+      const int k = static_cast<int>(
+          std::ceil(lengthOf(a, b) / std::hypot(a.x - a.cx, a.y - a.cy) * 180 / PI / s.arcStep - 1e-9));
+      for (int j = 1; j < k; ++j) cuts.push_back(static_cast<double>(j) / k);
     }
     if ((how == Rewrite::SplitArcs || how == Rewrite::ArcsAsChords) && a.arc) {
       const double r = std::hypot(a.x - a.cx, a.y - a.cy);
@@ -842,79 +994,198 @@ clippermeasure::Paths clearedBy(const std::vector<CadObject>& passes) {
     const Piece piece = pieceOf(e);
     std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
     if (piece.arc) pts = {{piece.cx + piece.r * std::cos(piece.a0), piece.cy + piece.r * std::sin(piece.a0)}};
-    along(piece, 20.0, pts);
+    // Lines by their ends, arcs by chords within half a unit of them.
+    along(piece, piece.arc ? std::max(20.0, 2 * std::sqrt(piece.r)) : 1e300, pts);
     clippermeasure::Path p;
     for (const auto& [px, py] : pts) p.push_back(clippermeasure::ip(px, py));
+    // An element that goes on from where the last one ends, either way
+    // round, goes on its path.
+    if (!paths.empty() && !p.empty()) {
+      clippermeasure::Path& last = paths.back();
+      const auto meets = [](const clippermeasure::IntPoint& a, const clippermeasure::IntPoint& b) {
+        return std::abs(a.X - b.X) <= clippermeasure::S && std::abs(a.Y - b.Y) <= clippermeasure::S;
+      };
+      if (meets(last.back(), p.back())) std::reverse(p.begin(), p.end());
+      if (meets(last.back(), p.front())) {
+        last.insert(last.end(), p.begin() + 1, p.end());
+        continue;
+      }
+    }
     paths.push_back(p);
   }
-  return clippermeasure::clip(clippermeasure::grownOpen(paths, RADIUS), {}, ClipperLib::ctUnion);
+  // Round within a unit: the regions are compared within the tolerance.
+  return clippermeasure::clip(clippermeasure::grownOpen(paths, RADIUS, 1.0), {}, ClipperLib::ctUnion);
 }
 
 // How much of each cleared region (MachineUnit²) lies farther than
 // `tolerance` from the other.
 double beyond(const clippermeasure::Paths& a, const clippermeasure::Paths& b, double tolerance) {
   using namespace clippermeasure;
-  return areaOf(clip(a, grownClosed(b, tolerance), ClipperLib::ctDifference)) +
-         areaOf(clip(b, grownClosed(a, tolerance), ClipperLib::ctDifference));
+  return areaOf(clip(a, grownClosed(b, tolerance, 1.0), ClipperLib::ctDifference)) +
+         areaOf(clip(b, grownClosed(a, tolerance, 1.0), ClipperLib::ctDifference));
+}
+
+// The pocket clicked at the click of `as` (or its own), the shape turned
+// by `turn` and placed at (px, py): the drawing, the boxes and the passes.
+// One main form at a time: each is gone before the next.
+struct Pocketed {
+  Drawing d;
+  std::vector<std::string> boxes;
+  std::vector<CadObject> passes;
+};
+Pocketed pocketed(const Shape& shape, const Setting& s, double turn, double px, double py, double t,
+                  std::mt19937* order = nullptr, const Drawing* as = nullptr) {
+  Bench b(s);
+  Pocketed out;
+  out.d = b.draw(shape, turn, px, py, t, 0.2, order);
+  b.armPocket();
+  b.click(as ? as->clickx : out.d.clickx, as ? as->clicky : out.d.clicky);
+  out.boxes = b.x().user->boxes();
+  out.passes.assign(routs, routs + b.x().f.tracecnt);
+  return out;
+}
+
+// Every pass, along its whole length, a tool radius from every piece as
+// drawn, less rounding, the drawing's own miss and, where it draws a curve
+// as chords, the 0.01 mm a pass may be off them.
+void expectPassesClear(const Pocketed& p, bool chords) {
+  const double least = RADIUS - 0.003 * MM - p.d.miss - (chords ? 0.01 * MM : 0);
+  for (const CadObject& e : p.passes) {
+    // Points 10 units apart: a tool radius off, the distance between
+    // them dips by a twentieth of a unit at most.
+    const double m = nearest(e, p.d.outline, 10.0);
+    EXPECT_GE(m, least) << "a pass comes " << (RADIUS - m) / MM
+                        << " mm nearer the outline as drawn than the tool radius";
+  }
+}
+
+// The shape drawn clean and then as each rewrite writes it, shuffled and
+// with lines drawn backward, at the same place and angle and clicked at the
+// same point: the same box, the region the tool clears within the drawing
+// tolerance (and a store unit of rounding) of the clean drawing's.
+int expectPocketsAsClean(const Shape& shape, const Setting& s, double turn, double px, double py, double t,
+                         const std::vector<std::pair<Rewrite, int>>& rewrites, std::mt19937& rng, bool chords = false) {
+  const double tolerance = TOLERANCE + 2;
+  const Pocketed clean = pocketed(shape, s, turn, px, py, t);
+  {
+    SCOPED_TRACE(describe({shape, turn, px, py, t, 0.2}, s));
+    EXPECT_TRUE(clean.boxes.empty()) << clean.boxes.front();
+    EXPECT_FALSE(clean.passes.empty()) << "no pass";
+    expectPassesClear(clean, chords);
+  }
+  const clippermeasure::Paths cleared = clearedBy(clean.passes);
+  int compared = 0;
+  for (const auto& [how, corner] : rewrites) {
+    const Shape drawn = rewritten(shape, how, rng, corner);
+    SCOPED_TRACE(describe({drawn, turn, px, py, t, 0.2}, s) +
+                 (corner >= 0 ? ", corner " + std::to_string(corner) : ""));
+    const Pocketed p = pocketed(drawn, s, turn, px, py, t, &rng, &clean.d);
+    EXPECT_EQ(p.boxes, clean.boxes);
+    expectPassesClear(p, chords || how == Rewrite::ArcsAsChords || how == Rewrite::ArcsAsTangentPieces);
+    EXPECT_FALSE(p.passes.empty()) << "no pass";
+    if (p.passes.empty()) continue;
+    EXPECT_LE(beyond(clearedBy(p.passes), cleared, tolerance), 1.0)
+        << "the pocket does not clear the clean drawing's region";
+    ++compared;
+  }
+  return compared;
 }
 
 TEST(PocketFitProperties, OutlineDrawnWithManyPiecesGetsThePocketOfTheCleanDrawing) {
-  // Each outline drawn clean and then as other programs write it, shuffled
-  // and with lines drawn backward, at the same place and angle and clicked
-  // at the same point: the same box, and the region the tool clears within
-  // the drawing tolerance (and a store unit of rounding) of the clean
-  // drawing's, every pass a tool radius from the outline drawn.
+  // Every rewrite of each of the families, on the two settings in turn.
   std::mt19937 rng(796);
   std::uniform_real_distribution<double> U(0, 1);
-  const double tolerance = 0.05 * MM + 2;
+  std::vector<std::pair<Rewrite, int>> rewrites;
+  for (int how = 0; how < REWRITECOUNT; ++how) rewrites.push_back({static_cast<Rewrite>(how), -1});
   int compared = 0;
   for (int round = 0; round < propertyRounds(1); ++round) {
+    SCOPED_TRACE("seed 796, round " + std::to_string(round));
     const Shape shapes[] = {squareSlot((2 + U(rng)) * TOOL, 10 + 10 * U(rng)),
                             roundSlot((1.5 + U(rng)) * TOOL, 8 + 10 * U(rng)),
                             curvedSlot((1.5 + U(rng)) * TOOL, 12 + 6 * U(rng), 40 + 60 * U(rng)),
                             neck((1.2 + U(rng)) * TOOL, 10 + 3 * U(rng), 2 + 4 * U(rng)),
                             waist((1.3 + U(rng)) * TOOL, 12 + 8 * U(rng), 10 + 4 * U(rng))};
     for (const Shape& shape : shapes) {
-      const Setting& s = SETTINGS[round % 2];
       const double turn = 360 * U(rng), px = 60 + 150 * U(rng), py = 60 + 100 * U(rng), t = 0.3 + 0.4 * U(rng);
-      // One main form at a time: the clean drawing's is gone before the next.
-      Drawing cd;
-      std::vector<std::string> cleanboxes;
-      std::vector<CadObject> cleanpasses;
-      {
-        Bench clean(s);
-        cd = clean.draw(shape, turn, px, py, t, 0.2);
-        clean.armPocket();
-        clean.click(cd.clickx, cd.clicky);
-        cleanboxes = clean.x().user->boxes();
-        cleanpasses.assign(routs, routs + clean.x().f.tracecnt);
-      }
-      EXPECT_TRUE(cleanboxes.empty()) << shape.name << ": " << cleanboxes.front();
-      for (int how = 0; how < REWRITECOUNT; ++how) {
-        const Shape drawn = rewritten(shape, static_cast<Rewrite>(how), rng);
-        const Case c{drawn, turn, px, py, t, 0.2};
-        SCOPED_TRACE(describe(c, s));
-        Bench b(s);
-        const Drawing d = b.draw(drawn, turn, px, py, t, 0.2, &rng);
-        b.armPocket();
-        b.click(cd.clickx, cd.clicky);
-        EngineFixture& x = b.x();
-        EXPECT_EQ(x.user->boxes(), cleanboxes);
-        const std::vector<CadObject> made(routs, routs + x.f.tracecnt);
-        for (const CadObject& e : made) {
-          const double m = nearest(e, d.outline);
-          EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
-                                       << " mm nearer the outline than the tool radius";
-        }
-        EXPECT_FALSE(made.empty()) << "no pass";
-        if (made.empty()) continue;
-        EXPECT_LE(beyond(clearedBy(made), clearedBy(cleanpasses), tolerance), 1.0)
-            << "the pocket does not clear the clean drawing's region";
-        ++compared;
-      }
+      compared += expectPocketsAsClean(shape, SETTINGS[round % 2], turn, px, py, t, rewrites, rng);
     }
   }
   std::printf("[ fit      ] outlines drawn with many pieces: %d compared with their clean drawing\n", compared);
+}
+
+// Outlines users met: a rectangle with rounded corners, a circle, a plate's
+// hole, a spiral slot of many lines and a comb (mm, about the origin).
+Shape roundedRectangle(double w, double h, double r) {
+  const double a = w / 2, b = h / 2;
+  return {"40 x 30 mm rectangle with corners of 5 mm",
+          {line(-a + r, -b), arc(a - r, -b, a - r, -b + r, true), line(a, -b + r), arc(a, b - r, a - r, b - r, true),
+           line(a - r, b), arc(-a + r, b, -a + r, b - r, true), line(-a, b - r), arc(-a, -b + r, -a + r, -b + r, true)},
+          false,
+          h,
+          0};
+}
+Shape circle(double r) {
+  Shape s{"circle of 30 mm", {arc(r, 0, 0, 0, true), arc(-r, 0, 0, 0, true)}, false, 2 * r, 0};
+  s.arcStep = 1.8;
+  return s;
+}
+// An archimedean slot `width` wide turning `turns` times from `r0`, its
+// walls drawn as `lines` lines in all, its ends straight.
+Shape spiralSlot(double r0, double pitch, double turns, double width, int lines) {
+  const int each = (lines - 2) / 2;
+  const auto at = [&](int k, double off) {
+    const double a = 2 * PI * turns * k / each, r = r0 + pitch * a / (2 * PI) + off;
+    return line(r * std::cos(a), r * std::sin(a));
+  };
+  Shape s{"spiral slot 4 mm wide of 1148 lines", {}, true, width, each / 2};
+  for (int k = 0; k <= each; ++k) s.edges.push_back(at(k, width / 2));
+  for (int k = each; k >= 0; --k) s.edges.push_back(at(k, -width / 2));
+  return s;
+}
+Shape comb() {
+  Shape s{"60 x 30 mm comb", {line(-30, -15), line(30, -15)}, false, 4, 0};
+  double x = 30;
+  for (int k = 0; k < 9; ++k) {
+    s.edges.push_back(line(x, 15)), s.edges.push_back(line(x - 4, 15)), s.edges.push_back(line(x - 4, 3));
+    s.edges.push_back(line(x - 6, 3));
+    x -= 6;
+  }
+  s.edges.push_back(line(x, 15)), s.edges.push_back(line(-30, 15));
+  return s;
+}
+
+TEST(PocketFitProperties, OutlineWithLooseEndsCornerPiecesOrManyArcsGetsThePocketOfTheCleanDrawing) {
+  // The outlines users met and the families, each with its ends moved
+  // within the tolerance, a corner cut by a piece below it (each corner
+  // in turn, up to four), its curves drawn as many arcs, and its pieces
+  // shuffled and reversed; on the shipped and a left-handed setting.
+  std::mt19937 rng(83);
+  std::uniform_real_distribution<double> U(0, 1);
+  int compared = 0;
+  for (int round = 0; round < propertyRounds(1); ++round) {
+    SCOPED_TRACE("seed 83, round " + std::to_string(round));
+    const Shape shapes[] = {roundedRectangle(40, 30, 5),
+                            circle(30),
+                            squareSlot(6, 10),
+                            spiralSlot(8, 8, 3, 4, 1148),
+                            comb(),
+                            roundSlot((1.5 + U(rng)) * TOOL, 8 + 10 * U(rng)),
+                            neck((1.2 + U(rng)) * TOOL, 10 + 3 * U(rng), 2 + 4 * U(rng)),
+                            waist((1.3 + U(rng)) * TOOL, 12 + 8 * U(rng), 10 + 4 * U(rng))};
+    for (size_t k = 0; k < std::size(shapes); ++k) {
+      const Shape& shape = shapes[k];
+      std::vector<std::pair<Rewrite, int>> rewrites{{Rewrite::Reordered, -1}, {Rewrite::MovedEnds, -1}};
+      const size_t corners = cornersOf(shape).size();
+      for (size_t c = 0; c < std::min<size_t>(corners, 4); ++c)
+        rewrites.push_back({Rewrite::CornerCut, static_cast<int>(corners <= 4 ? c : c * corners / 4 + round)});
+      if (std::any_of(shape.edges.begin(), shape.edges.end(), [](const Edge& e) { return e.arc; }))
+        rewrites.insert(rewrites.end(), {{Rewrite::ManyArcs, -1}, {Rewrite::ArcOffItsLines, -1}});
+      const double turn = 360 * U(rng), px = 100 + 50 * U(rng), py = 100 + 50 * U(rng), t = 0.3 + 0.4 * U(rng);
+      compared += expectPocketsAsClean(shape, SETTINGS[(round + k) % 2], turn, px, py, t, rewrites, rng,
+                                       shape.name.rfind("spiral", 0) == 0);
+    }
+  }
+  std::printf("[ fit      ] outlines with loose ends, corner pieces or many arcs: %d compared\n", compared);
 }
 
 }  // namespace pocket_fit_properties
