@@ -447,13 +447,16 @@ void throughEnds(std::vector<Element>& els) {
     const V to = dist(c1, c) <= dist(c2, c) ? c1 : c2;
     const double sweep = wrap(e.turn * (std::atan2(f.y - to.y, f.x - to.x) - std::atan2(s.y - to.y, s.x - to.x)));
     // The arc's middle moves by about as much as its centre along its
-    // middle radius; more than the drawing tolerance, or another sweep,
-    // is not the arc drawn.
+    // middle radius. A pass follows the moved arc, so it may come nearer
+    // the arc as drawn by that much: no more than the arc's own ends miss
+    // its circle (and a unit of rounding). An arc near half a turn, whose
+    // centre would swing far for a small miss, or another sweep, stays as
+    // drawn.
     const V mid0 = c + e.r * V{std::cos(std::atan2(s.y - c.y, s.x - c.x) + e.turn * e.sweep * 0.5),
                                std::sin(std::atan2(s.y - c.y, s.x - c.x) + e.turn * e.sweep * 0.5)};
     const V mid1 = to + e.r * V{std::cos(std::atan2(s.y - to.y, s.x - to.x) + e.turn * sweep * 0.5),
                                 std::sin(std::atan2(s.y - to.y, s.x - to.x) + e.turn * sweep * 0.5)};
-    if (std::fabs(sweep - e.sweep) > 0.1 || dist(mid0, mid1) > offsetting::JOINTGAP) continue;
+    if (std::fabs(sweep - e.sweep) > 0.1 || dist(mid0, mid1) > off + 1.0) continue;
     e.cx = to.x, e.cy = to.y, e.sweep = sweep;
   }
 }
