@@ -278,6 +278,30 @@ double nearestApproach(const std::vector<std::vector<Element>>& loops, const std
 
 }  // namespace exacttest
 
+TEST(ExactDrawing, ContourPocketPassesKeepTheirDistanceFromEveryPieceAsDrawn) {
+  // A corner piece below the tolerance, or an arc whose centre lies off,
+  // never turns a line into the wall: every pass keeps its distance from
+  // every piece as drawn, less the rounding.
+  struct Row {
+    std::string name;
+    std::vector<Element> loop;
+  };
+  std::vector<Row> rows{{"slot whose right arc's centre is 0.02 mm off", slot(10, 10, 30, 8, 0.02)},
+                        {"slot whose right arc's centre is 0.02 mm in", slot(10, 10, 30, 8, -0.02)},
+                        {"slot whose right arc's centre is 0.02 mm up", slot(10, 10, 30, 8, 0, 0.02)},
+                        {"slot whose right arc's centre is 0.02 mm down", slot(10, 10, 30, 8, 0, -0.02)}};
+  for (int at = 0; at < 4; ++at)
+    rows.push_back({"rectangle with corner " + std::to_string(at) + " cut by a 0.03 mm line", rectangle(0, 0, 40, 30, at, 0.03)});
+  for (const Row& row : rows)
+    for (const double distance : {900.0, 1500.0}) {
+      SCOPED_TRACE(row.name + ", at " + std::to_string(distance));
+      const pocketloop::Pass pass = pocketloop::offsetInward(row.loop, distance);
+      ASSERT_FALSE(pass.loops.empty());
+      EXPECT_FALSE(pass.failed);
+      EXPECT_GE(nearestApproach(pass.loops, row.loop), distance - 0.003 * MM);
+    }
+}
+
 namespace exacttest {
 
 class ExactWindowTest : public ToolpathTest {
