@@ -855,6 +855,11 @@ namespace {
 // taken as one stretch: a hundredth of a millimetre, about what a file
 // written to two decimals leaves.
 constexpr double ONESTRETCH = 0.01 / 25.4 * 14400.0;
+// Arcs whose centres and radii differ by no more than the drawing
+// tolerance, meeting end to end, are drawn on one circle: a circle written
+// as many arcs, each worked out on its own to a few decimals. Offset as one,
+// it is as quick as the circle drawn whole.
+constexpr double ONECIRCLE = JOINTGAP;
 
 struct Along {
   int32_t obj = -1;
@@ -895,17 +900,19 @@ const Along& arcOf(std::span<const Along> run) {
     if (!straightish(s)) return s;
   return run.front();
 }
-// Arcs of one circle, travelled the same way, together less than a turn.
+bool sameCircle(const CadObject& a, const CadObject& b) {
+  return std::hypot(double(a.x3) - b.x3, double(a.y3) - b.y3) <= ONECIRCLE &&
+         std::fabs(std::fabs(double(a.radius)) - std::fabs(double(b.radius))) <= ONECIRCLE;
+}
+// Arcs of one circle, travelled the same way, together less than a turn
+// and a bit over half of one, so a circle drawn as arcs is two at least.
 bool oneCircle(std::span<const Along> run, const Along& s) {
   const CadObject& a = objects[arcOf(run).obj];
   const CadObject& b = objects[s.obj];
-  if (b.kind != KindArc || tiny(b) || s.reversed != arcOf(run).reversed) return false;
-  if (std::hypot(double(a.x3) - b.x3, double(a.y3) - b.y3) > ONESTRETCH ||
-      std::fabs(std::fabs(double(a.radius)) - std::fabs(double(b.radius))) > ONESTRETCH)
-    return false;
+  if (b.kind != KindArc || tiny(b) || s.reversed != arcOf(run).reversed || !sameCircle(a, b)) return false;
   double sweep = double(b.endangle) - b.beginangle;
   for (const Along& r : run) sweep += double(objects[r.obj].endangle) - objects[r.obj].beginangle;
-  return sweep < 359.0 * 3600.0;
+  return sweep < 200.0 * 3600.0;
 }
 double runLength(std::span<const Along> run) {
   double l = 0;
@@ -1037,7 +1044,8 @@ void WindowOffset::mergeStretches() {
           if (!goesOn({&before, 1}, run[i]) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj]))))
             start = i;
         }
-      if (start == run.size()) return;
+      // A circle drawn as arcs has no corner: it is begun anywhere.
+      if (start == run.size()) start = 0;
       std::rotate(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(start), run.end());
     }
     std::vector<std::vector<Along>> out;
@@ -1068,6 +1076,18 @@ void WindowOffset::mergeStretches() {
       out.push_back(std::vector<Along>(out[0].begin() + static_cast<std::ptrdiff_t>(cut), out[0].end()));
       out[0].resize(cut);
     }
+    // A circle drawn as arcs is offset as its halves on one circle, as a
+    // circle drawn whole is.
+    const Along* common = nullptr;
+    if (closed) {
+      common = &arcOf(out[0]);
+      for (const std::vector<Along>& st : out)
+        if (straightish(arcOf(st)) || arcOf(st).reversed != common->reversed ||
+            !sameCircle(objects[common->obj], objects[arcOf(st).obj])) {
+          common = nullptr;
+          break;
+        }
+    }
     for (const std::vector<Along>& st : out) {
       if (st.size() < 2 || full_) continue;
       const int32_t k = f_.objnum;
@@ -1084,7 +1104,7 @@ void WindowOffset::mergeStretches() {
         }
         // On the arc's circle from the run's start to its end, stored
         // counter-clockwise: from the run's end when it goes clockwise.
-        const Along& ref = arcOf(st);
+        const Along& ref = common ? *common : arcOf(st);
         const bool cw = ref.reversed;
         CadObject a = objects[ref.obj];
         double hint = 0;

@@ -380,3 +380,37 @@ TEST_F(ExactWindowTest, APlateWithAHoleWhoseEndsMissGetsBothRings) {
       EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.043 * MM);
     }
 }
+
+TEST_F(ExactWindowTest, AHoleDrawnAsManyArcsGetsTheRingOfTheHoleDrawnWhole) {
+  // A 40 mm plate with a 12 mm hole of 44 arcs, clicked inside the hole:
+  // with each arc's centre moved by up to 0.01 mm and its ends by up to
+  // 0.15 degrees, the hole is offset as it is drawn exactly, as two arcs of
+  // one circle (and as quickly). Left open by three gaps of 0.052 to 0.060
+  // mm, it is offset as open chains, and nothing is counted in the box.
+  const double radius = 900;
+  for (const int gaps : {0, 3})
+    for (const bool moved : {false, true}) {
+      SCOPED_TRACE(std::to_string(gaps) + " gaps" + (moved ? ", centres and ends moved" : ""));
+      freshMainForm();
+      std::mt19937 rng(44);
+      std::uniform_real_distribution<double> U(-1, 1);
+      std::vector<Element> d = rectangle(0, 0, 40, 40);
+      const Pt c{20 * MM, 20 * MM};
+      for (int k = 0; k < 44; ++k) {
+        double a0 = 360.0 * k / 44, a1 = 360.0 * (k + 1) / 44;
+        Pt at = c;
+        if (moved) {
+          const double w = PI * U(rng), l = 0.01 * MM * std::fabs(U(rng));
+          at.x += l * std::cos(w), at.y += l * std::sin(w);
+          a0 += 0.15 * U(rng), a1 += 0.15 * U(rng);
+        }
+        if (k % 15 == 0 && k / 15 < gaps) a1 -= (0.052 + 0.004 * (k / 15)) / 6 * 180 / PI;
+        d.push_back(arcOf(at, 6 * MM, a0, a1 - a0, 1));
+      }
+      EXPECT_EQ(offset(d, 4, 20 * MM, 20 * MM), 0);
+      // Four sides round the plate; in the hole two arcs, or one offset for
+      // each open chain.
+      EXPECT_EQ(F().objnum - sources_, gaps ? 4 + gaps : 6);
+      EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.043 * MM);
+    }
+}
