@@ -16,6 +16,7 @@
 #include "geometry/convcl.h"
 #include "geometry/geometry_internal.h"
 #include "toolpath/contour_nesting.h"
+#include "toolpath/exact_drawing.h"
 #include "toolpath/offset_internal.h"
 #include "toolpath/offset_window.h"
 #include "toolpath/pocket_loop.h"
@@ -194,18 +195,24 @@ class WindowOffset {
   };
 
   Run makeRun(int32_t p);
+  void makeExact();
+  bool appendExact(const pocketloop::Element& e, int32_t like);
   void mergeStretches();
   int32_t stretchOf(int32_t i) const { return i >= 0 && i < static_cast<int32_t>(stretch_.size()) && stretch_[i] >= 0 ? stretch_[i] : i; }
+  int32_t exactOf(int32_t i) const { return i >= 0 && i < static_cast<int32_t>(exact_.size()) && exact_[i] >= 0 ? exact_[i] : i; }
   // Calls `visit` with every drawn object the piece stands for: itself,
-  // or the pieces of a stretch, each by its source.
+  // its drawn piece where it is an exact copy, or the pieces of a
+  // stretch, each by its source; and the corner pieces dropped at its
+  // joints.
   template <class Visit>
   void sourcesOf(int32_t i, Visit&& visit) const {
-    const auto source = [&](int32_t k) { return k < static_cast<int32_t>(parent_.size()) && parent_[k] >= 0 ? parent_[k] : k; };
     if (auto it = members_.find(i); it != members_.end()) {
-      for (const int32_t k : it->second) visit(source(k));
+      for (const int32_t k : it->second) sourcesOf(k, visit);
     } else {
-      visit(source(i));
+      visit(i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0 ? parent_[i] : i);
     }
+    if (auto it = dropped_.find(i); it != dropped_.end())
+      for (const int32_t k : it->second) visit(k);
   }
   // A marked line or arc not yet in a contour, and the first of the pieces
   // lying on it (a piece drawn again stands for nothing of its own).
@@ -261,7 +268,10 @@ class WindowOffset {
   std::vector<int32_t> twin_;    // by object: the first piece lying on it within the drawing tolerance, -1 for no piece
   std::vector<uint8_t> unringed_;  // by source: a contour through it was left without a ring
   std::vector<int32_t> stretch_;   // by object: the temporary stretch it is a piece of, or -1
-  std::unordered_map<int32_t, std::vector<int32_t>> members_;  // by temporary stretch: its pieces
+  std::unordered_map<int32_t, std::vector<int32_t>> members_;  // by temporary stretch or exact copy: its pieces
+  std::unordered_map<int32_t, std::vector<int32_t>> dropped_;  // by piece: the corner pieces dropped at its joints
+  std::vector<int32_t> exact_;      // by drawn piece: its exact copy (or the piece a dropped one is part of), or -1
+  std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
   // By end (2 × piece, + 1 for its second end) meeting no other exactly:
   // the end it is paired with within the drawing tolerance.
   std::unordered_map<int32_t, int32_t> pair_;
@@ -737,12 +747,119 @@ void WindowOffset::splitAtJunctions() {
 }
 
 
+// A temporary piece of the exact drawing at objects[objnum], marked: the
+// element's ends rounded to the store, an arc on its drawn circle with its
+// angles taken from its ends; `like` gives its other fields (or, -1, a
+// joining line made as the other temporary lines are).
+bool WindowOffset::appendExact(const pocketloop::Element& e, int32_t like) {
+  if (like < 0) {
+    if (!tempLine(roundhalf(e.x1), roundhalf(e.y1), roundhalf(e.x2), roundhalf(e.y2))) return false;
+  } else {
+    if (!roomFor(f_.objnum, 3, "objects")) return false;
+    CadObject o = objects[like];
+    o.x1 = roundhalf(e.x1), o.y1 = roundhalf(e.y1), o.x2 = roundhalf(e.x2), o.y2 = roundhalf(e.y2);
+    if (e.arc) {
+      // The first end is the start of the counter-clockwise sweep; its
+      // angle is taken within half a turn of the one drawn.
+      const double toangle = 180.0 / PI * 3600.0, turn = 360.0 * 3600.0;
+      double begin = std::atan2(e.y1 - e.cy, e.x1 - e.cx) * toangle;
+      begin += turn * std::round((static_cast<double>(o.beginangle) - begin) / turn);
+      o.beginangle = roundhalf(begin);
+      o.endangle = roundhalf(begin + e.sweep * toangle);
+    }
+    selectedobj[f_.objnum] = 1;
+    appendObject(o, true);
+  }
+  if (tempfirst_ < 0) tempfirst_ = f_.objnum - 1;
+  templast_ = f_.objnum - 1;
+  anytemp_ = true;
+  return true;
+}
+
+// The marked lines and arcs made exact: where a joint's ends miss, the
+// pieces moved along themselves are offset as temporary copies standing
+// for them, corner pieces are left out (each standing with a piece at its
+// joint), and joining pieces close what does not cross. A parabola's run
+// is the program's own chords of it: taken as made.
+void WindowOffset::makeExact() {
+  const int32_t n = std::clamp(f_.objnum, 0, MAXOBJECTS);
+  exact_.assign(n, -1);
+  std::vector<int32_t> pieces;
+  // Most drawings are exact as drawn: every end meets another exactly and
+  // no piece is shorter than the tolerance. That is found from the ends'
+  // places sorted, before anything is worked out.
+  std::vector<uint64_t> places;
+  bool small = false;
+  const auto placeOf = [](int32_t x, int32_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    const CadObject& o = objects[i];
+    const bool run = i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0;
+    if (!selectedobj[i] || run || (o.kind != KindLine && o.kind != KindArc)) continue;
+    pieces.push_back(i);
+    places.push_back(placeOf(o.x1, o.y1)), places.push_back(placeOf(o.x2, o.y2));
+    small = small || tiny(o);
+  }
+  if (pieces.size() < 2) return;
+  if (!small) {
+    std::sort(places.begin(), places.end());
+    bool alone = false;
+    for (size_t i = 0, j = 0; i < places.size() && !alone; i = j) {
+      for (j = i + 1; j < places.size() && places[j] == places[i]; ++j) {
+      }
+      alone = j == i + 1;
+    }
+    if (!alone) return;
+  }
+  std::vector<pocketloop::Element> els;
+  els.reserve(pieces.size());
+  for (const int32_t i : pieces) els.push_back(pocketloop::elementOf(i, true));
+  const exactdrawing::Drawing d = exactdrawing::exactPieces(els);
+  const int32_t m = static_cast<int32_t>(pieces.size());
+  for (int32_t k = 0; k < m && !full_; ++k) {
+    if (d.state[k] != 1) continue;
+    const pocketloop::Element& e = d.pieces[k];
+    const CadObject& o = objects[pieces[k]];
+    // Moved by less than the rounding: the drawn piece as it is.
+    if (roundhalf(e.x1) == o.x1 && roundhalf(e.y1) == o.y1 && roundhalf(e.x2) == o.x2 && roundhalf(e.y2) == o.y2)
+      continue;
+    if (!appendExact(e, pieces[k])) {
+      full_ = true;
+      break;
+    }
+    exact_[pieces[k]] = f_.objnum - 1;
+    members_[f_.objnum - 1] = {pieces[k]};
+    selectedobj[pieces[k]] = 0;
+    setaside_.push_back(pieces[k]);
+  }
+  for (size_t j = 0; j < d.joins.size() && !full_; ++j) {
+    const pocketloop::Element& e = d.joins[j];
+    if (roundhalf(e.x1) == roundhalf(e.x2) && roundhalf(e.y1) == roundhalf(e.y2)) continue;
+    if (!appendExact(e, -1)) full_ = true;
+  }
+  for (int32_t k = 0; k < m; ++k) {
+    if (d.state[k] != 2) continue;
+    selectedobj[pieces[k]] = 0;
+    setaside_.push_back(pieces[k]);
+    if (d.joint[k] < 0) continue;
+    const int32_t at = exactOf(pieces[d.joint[k]]);
+    exact_[pieces[k]] = at;
+    dropped_[at].push_back(pieces[k]);
+  }
+}
+
 namespace {
 
 // How far from straight, or from one circle, pieces may lie and still be
 // taken as one stretch: a hundredth of a millimetre, about what a file
 // written to two decimals leaves.
 constexpr double ONESTRETCH = 0.01 / 25.4 * 14400.0;
+// Arcs whose centres and radii differ by no more than the drawing
+// tolerance, meeting end to end, are drawn on one circle: a circle written
+// as many arcs, each worked out on its own to a few decimals. Offset as one,
+// it is as quick as the circle drawn whole.
+constexpr double ONECIRCLE = JOINTGAP;
 
 struct Along {
   int32_t obj = -1;
@@ -783,17 +900,19 @@ const Along& arcOf(std::span<const Along> run) {
     if (!straightish(s)) return s;
   return run.front();
 }
-// Arcs of one circle, travelled the same way, together less than a turn.
+bool sameCircle(const CadObject& a, const CadObject& b) {
+  return std::hypot(double(a.x3) - b.x3, double(a.y3) - b.y3) <= ONECIRCLE &&
+         std::fabs(std::fabs(double(a.radius)) - std::fabs(double(b.radius))) <= ONECIRCLE;
+}
+// Arcs of one circle, travelled the same way, together less than a turn
+// and a bit over half of one, so a circle drawn as arcs is two at least.
 bool oneCircle(std::span<const Along> run, const Along& s) {
   const CadObject& a = objects[arcOf(run).obj];
   const CadObject& b = objects[s.obj];
-  if (b.kind != KindArc || tiny(b) || s.reversed != arcOf(run).reversed) return false;
-  if (std::hypot(double(a.x3) - b.x3, double(a.y3) - b.y3) > ONESTRETCH ||
-      std::fabs(std::fabs(double(a.radius)) - std::fabs(double(b.radius))) > ONESTRETCH)
-    return false;
+  if (b.kind != KindArc || tiny(b) || s.reversed != arcOf(run).reversed || !sameCircle(a, b)) return false;
   double sweep = double(b.endangle) - b.beginangle;
   for (const Along& r : run) sweep += double(objects[r.obj].endangle) - objects[r.obj].beginangle;
-  return sweep < 359.0 * 3600.0;
+  return sweep < 200.0 * 3600.0;
 }
 double runLength(std::span<const Along> run) {
   double l = 0;
@@ -925,7 +1044,8 @@ void WindowOffset::mergeStretches() {
           if (!goesOn({&before, 1}, run[i]) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj]))))
             start = i;
         }
-      if (start == run.size()) return;
+      // A circle drawn as arcs has no corner: it is begun anywhere.
+      if (start == run.size()) start = 0;
       std::rotate(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(start), run.end());
     }
     std::vector<std::vector<Along>> out;
@@ -956,6 +1076,18 @@ void WindowOffset::mergeStretches() {
       out.push_back(std::vector<Along>(out[0].begin() + static_cast<std::ptrdiff_t>(cut), out[0].end()));
       out[0].resize(cut);
     }
+    // A circle drawn as arcs is offset as its halves on one circle, as a
+    // circle drawn whole is.
+    const Along* common = nullptr;
+    if (closed) {
+      common = &arcOf(out[0]);
+      for (const std::vector<Along>& st : out)
+        if (straightish(arcOf(st)) || arcOf(st).reversed != common->reversed ||
+            !sameCircle(objects[common->obj], objects[arcOf(st).obj])) {
+          common = nullptr;
+          break;
+        }
+    }
     for (const std::vector<Along>& st : out) {
       if (st.size() < 2 || full_) continue;
       const int32_t k = f_.objnum;
@@ -972,7 +1104,7 @@ void WindowOffset::mergeStretches() {
         }
         // On the arc's circle from the run's start to its end, stored
         // counter-clockwise: from the run's end when it goes clockwise.
-        const Along& ref = arcOf(st);
+        const Along& ref = common ? *common : arcOf(st);
         const bool cw = ref.reversed;
         CadObject a = objects[ref.obj];
         double hint = 0;
@@ -1214,6 +1346,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   // point lie in the four cells round it, not nine, which halves the
   // look-ups on large drawings.
   cell_ = 2 * static_cast<int64_t>(std::ceil(JOINTGAP));
+  makeExact();
   mergeStretches();
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);
@@ -1238,7 +1371,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   // has no offset of its own), then every further one from its
   // lowest-indexed piece. A clicked piece drawn again stands for the first
   // of its copies.
-  const int32_t clickedpiece = firstvalid ? stretchOf(clickedobj) : clickedobj;
+  const int32_t clickedpiece = firstvalid ? stretchOf(exactOf(clickedobj)) : clickedobj;
   const int32_t first = firstvalid && twin_[clickedpiece] >= 0 ? twin_[clickedpiece] : clickedpiece;
   const bool firstpiece = firstvalid && (objects[first].kind == KindLine || objects[first].kind == KindArc);
   if (firstvalid) {
@@ -1319,6 +1452,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     for (int32_t i = tempfirst_; i <= templast_; ++i) remove[i] = 1;
     removeKeepingContour(remove);
   }
+  for (const int32_t i : setaside_) selectedobj[i] = 1;
 
   // Sources are replaced only by an offset that exists.
   shareMade();

@@ -8,7 +8,7 @@
 
 #include "app/form.h"
 #include "app/objectstore.h"
-#include "toolpath/joints.h"
+#include "toolpath/exact_drawing.h"
 #include "toolpath/plane_curves.h"
 
 namespace pocketloop {
@@ -318,107 +318,6 @@ Element elementOf(const Piece& p, double t0, double t1, V s, V e) {
 
 namespace {
 
-double lengthOf(const Element& e) { return e.arc ? e.sweep * e.r : dist(startOf(e), endOf(e)); }
-
-// The elements without the pieces that only make a joint: a run of pieces
-// each shorter than the drawing tolerance whose ends lie within it of each
-// other. A longer run of short pieces is a curve drawn fine and stays.
-std::vector<Element> withoutJointPieces(const std::vector<Element>& els) {
-  const size_t n = els.size();
-  std::vector<uint8_t> small(n, 0), drop(n, 0);
-  size_t first = n;
-  for (size_t i = 0; i < n; ++i) {
-    small[i] = lengthOf(els[i]) < offsetting::JOINTGAP;
-    if (!small[i] && first == n) first = i;
-  }
-  if (first == n) return els;
-  for (size_t k = 1; k <= n; ++k) {
-    const size_t i = (first + k) % n;
-    if (!small[i]) continue;
-    size_t last = i, count = 1;
-    while (small[(last + 1) % n]) last = (last + 1) % n, ++count;
-    if (dist(startOf(els[i]), endOf(els[last])) <= offsetting::JOINTGAP)
-      for (size_t j = 0; j < count; ++j) drop[(i + j) % n] = 1;
-    k += count - 1;
-  }
-  std::vector<Element> out;
-  for (size_t i = 0; i < n; ++i)
-    if (!drop[i]) out.push_back(els[i]);
-  return out;
-}
-
-// Two lines that run past their corner or stop short of it, each by no more
-// than the drawing tolerance, meet at the corner: both are cut or drawn on
-// to where they cross. Elsewhere a line whose end lies that near the next
-// element's start (or the last one's end) is cut or drawn on to it. The
-// tolerance holds as drawn: a line drawn exactly that far past its corner
-// has its ends rounded to the store's units, and the corner worked out from
-// them moves too, by a unit or so.
-void meetAtCorner(Element& a, Element& b) {
-  if (dist(endOf(a), startOf(b)) <= 1e-9) return;
-  const double reach = offsetting::JOINTGAP + 2.0;
-  const V p = startOf(a), da = endOf(a) - p, q = startOf(b), db = endOf(b) - q;
-  const double la = len(da), lb = len(db), c = cross(da, db);
-  if (!a.arc && !b.arc && std::fabs(c) > 1e-3 * la * lb) {
-    const double ta = cross(q - p, db) / c, tb = cross(q - p, da) / c;
-    const V x = p + ta * da;
-    if (ta > 0 && tb < 1 && dist(x, endOf(a)) <= reach && dist(x, q) <= reach) {
-      a.x2 = b.x1 = x.x, a.y2 = b.y1 = x.y;
-      return;
-    }
-  }
-  if (dist(endOf(a), q) > reach) return;
-  if (!a.arc && dist(p, q) > reach) a.x2 = q.x, a.y2 = q.y;
-  else if (!b.arc && dist(endOf(a), endOf(b)) > reach) b.x1 = a.x2, b.y1 = a.y2;
-}
-
-// An arc's ends as stored lie up to a unit off its circle (each is rounded
-// on its own, as are the centre and the radius), so the offset of the arc
-// and a neighbour's offset would miss each other by that much, or more
-// where it is carried out to the distance. A joint of a line and an arc is
-// put on the arc's circle, the arc's sweep taken between its ends again.
-void onCircle(Element& a, Element& b) {
-  if (a.arc == b.arc || dist(endOf(a), startOf(b)) > 1e-9) return;
-  Element& arc = a.arc ? a : b;
-  const V c{arc.cx, arc.cy}, joint = endOf(a);
-  const double d = dist(joint, c);
-  if (!(d > 0) || arc.sweep >= TWOPI - 1e-9) return;
-  const V p = c + (arc.r / d) * (joint - c);
-  a.x2 = b.x1 = p.x, a.y2 = b.y1 = p.y;
-  const double swept =
-      wrap(arc.turn * (std::atan2(arc.y2 - c.y, arc.x2 - c.x) - std::atan2(arc.y1 - c.y, arc.x1 - c.x)));
-  // A sweep of nearly a whole turn keeps its turn.
-  if (std::fabs(swept - arc.sweep) < 0.5) arc.sweep = swept;
-}
-
-// The contour without elements of no length or that only make a joint,
-// its lines meeting at their corners, closed where elements only come near
-// each other by lines across the gaps.
-std::vector<Element> cleaned(const std::vector<Element>& loop) {
-  std::vector<Element> els;
-  for (const Element& e : loop) {
-    if (e.arc ? (e.r <= 0 || e.sweep <= 1e-12) : dist(startOf(e), endOf(e)) <= 1e-9) continue;
-    els.push_back(e);
-  }
-  els = withoutJointPieces(els);
-  if (els.size() > 1) {
-    for (size_t i = 0; i < els.size(); ++i) meetAtCorner(els[i], els[(i + 1) % els.size()]);
-    for (size_t i = 0; i < els.size(); ++i) onCircle(els[i], els[(i + 1) % els.size()]);
-  }
-  for (size_t i = 0; i < els.size(); ++i) {
-    const Element& e = els[i];
-    const Element& n = els[(i + 1) % els.size()];
-    if (dist(endOf(e), startOf(n)) > 1e-9 && !(els.size() == 1)) {
-      Element gap;
-      gap.source = e.source;
-      gap.x1 = e.x2, gap.y1 = e.y2, gap.x2 = n.x1, gap.y2 = n.y1;
-      els.insert(els.begin() + static_cast<long>(i) + 1, gap);
-      ++i;
-    }
-  }
-  return els;
-}
-
 // Each arc of the contour on a circle through its own ends. The ends of an
 // arc are rounded to whole units apart from its centre and radius, so they
 // lie up to a unit or so off its circle; at a joint of two arcs the joint
@@ -585,7 +484,7 @@ bool toolFits(const std::vector<Element>& loop, double radius) {
   if (loop.empty() || !(radius > 0)) return !loop.empty();
   const std::vector<V> outline = polygonOf(loop);
   const double orient = area(outline) >= 0 ? 1.0 : -1.0;
-  const std::vector<Element> els = cleaned(loop);
+  const std::vector<Element> els = exactdrawing::exactLoop(loop);
   if (els.empty()) return false;
   // Where the tool's centre may stand, if anywhere, is bounded by the raw
   // offset at that distance: a point of it that no element comes nearer,
@@ -619,7 +518,7 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
   if (loop.empty() || !(delta > 0)) return out;
   const std::vector<V> outline = polygonOf(loop);
   const double orient = area(outline) >= 0 ? 1.0 : -1.0;
-  std::vector<Element> els = cleaned(loop);
+  std::vector<Element> els = exactdrawing::exactLoop(loop);
   if (els.empty()) return out;
   throughEnds(els);
   const std::vector<Piece> pieces = rawOffset(els, delta, orient);

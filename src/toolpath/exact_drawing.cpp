@@ -1,0 +1,390 @@
+// The drawing made exact once, for every step that offsets or pockets it.
+#include "toolpath/exact_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "toolpath/joints.h"
+#include "toolpath/plane_curves.h"
+
+namespace exactdrawing {
+
+namespace {
+
+using planecurves::PI;
+using planecurves::TWOPI;
+using V = planecurves::Pt;
+
+constexpr double TOLERANCE = offsetting::JOINTGAP;
+// How far a line or circle may pass beside a circle and still touch it:
+// the rounding of a stored centre, radius and ends, a unit or two.
+constexpr double TOUCHING = 2.0;
+
+V startOf(const Element& e) { return {e.x1, e.y1}; }
+V endOf(const Element& e) { return {e.x2, e.y2}; }
+V endAt(const Element& e, bool end) { return end ? endOf(e) : startOf(e); }
+bool same(V a, V b) { return a.x == b.x && a.y == b.y; }
+double lengthOf(const Element& e) { return e.arc ? e.sweep * e.r : dist(startOf(e), endOf(e)); }
+bool whole(const Element& e) { return e.arc && e.sweep >= TWOPI - 1e-9; }
+
+// The end of e put at q, along its own line or circle; false, and e as it
+// was, where that would leave it no length or turn it round.
+bool moveEnd(Element& e, bool end, V q) {
+  if (!e.arc) {
+    const V a = startOf(e), b = endOf(e);
+    const V na = end ? a : q, nb = end ? q : b;
+    if (!(dot(nb - na, b - a) > 0)) return false;
+  } else {
+    if (whole(e)) return false;
+    const V c{e.cx, e.cy}, old = endAt(e, end);
+    const double d = std::remainder(std::atan2(q.y - c.y, q.x - c.x) - std::atan2(old.y - c.y, old.x - c.x), TWOPI);
+    const double sweep = end ? e.sweep + e.turn * d : e.sweep - e.turn * d;
+    if (!(sweep > 1e-12) || sweep >= TWOPI) return false;
+    e.sweep = sweep;
+  }
+  if (end) e.x2 = q.x, e.y2 = q.y;
+  else e.x1 = q.x, e.y1 = q.y;
+  return true;
+}
+
+// Points where the lines or circles of a and b cross (`out`), and where
+// they touch or run on as one within a rounding (`near`), about the joint
+// at m.
+void crossingsOf(const Element& a, const Element& b, V m, std::vector<V>& out, std::vector<V>& near) {
+  out.clear(), near.clear();
+  if (!a.arc && !b.arc) {
+    const V p = startOf(a), da = endOf(a) - p, q = startOf(b), db = endOf(b) - q;
+    const double la = len(da), lb = len(db), c = cross(da, db);
+    if (!(la > 0) || !(lb > 0)) return;
+    if (std::fabs(c) > 1e-9 * la * lb) out.push_back(p + (cross(q - p, db) / c) * da);
+    // Along one line: they meet between their ends.
+    const V ua = (1 / la) * da, ub = (1 / lb) * db;
+    if (std::fabs(cross(ua, m - p)) <= TOUCHING && std::fabs(cross(ub, m - q)) <= TOUCHING)
+      near.push_back(p + dot(m - p, ua) * ua);
+    return;
+  }
+  if (a.arc != b.arc) {
+    const Element& l = a.arc ? b : a;
+    const Element& k = a.arc ? a : b;
+    const V p = startOf(l), d = endOf(l) - p, c{k.cx, k.cy};
+    const double ll = len(d);
+    if (!(ll > 0)) return;
+    const V u = (1 / ll) * d, f = p + dot(c - p, u) * u;
+    const double h = dist(c, f);
+    if (h <= k.r) {
+      const double s = std::sqrt(k.r * k.r - h * h);
+      out.push_back(f + s * u), out.push_back(f - s * u);
+    }
+    // A line that touches the circle, or passes a rounding beside it,
+    // meets it where it comes nearest.
+    if (std::fabs(h - k.r) <= TOUCHING && h > 0) near.push_back(c + (k.r / h) * (f - c));
+    return;
+  }
+  const V c1{a.cx, a.cy}, c2{b.cx, b.cy};
+  const double r1 = a.r, r2 = b.r, D = dist(c1, c2);
+  if (D <= TOLERANCE && std::fabs(r1 - r2) <= TOLERANCE) {
+    // Arcs of one circle, drawn a little apart: they meet on the first
+    // one's circle between their ends.
+    const double l = dist(m, c1);
+    if (l > 0) near.push_back(c1 + (r1 / l) * (m - c1));
+    return;
+  }
+  if (!(D > 0)) return;
+  const V u = (1 / D) * (c2 - c1);
+  const double along = (r1 * r1 - r2 * r2 + D * D) / (2 * D), h2 = r1 * r1 - along * along;
+  if (h2 >= 0) {
+    const double h = std::sqrt(h2);
+    const V f = c1 + along * u, n{-u.y, u.x};
+    out.push_back(f + h * n), out.push_back(f - h * n);
+  }
+  // Circles that touch, or pass a rounding beside each other.
+  if (std::fabs(D - (r1 + r2)) <= TOUCHING || std::fabs(D - std::fabs(r1 - r2)) <= TOUCHING) {
+    near.push_back(c1 + r1 * u), near.push_back(c1 - r1 * u);
+  }
+}
+
+// How steeply two pieces must cross for their crossing to be where they
+// meet: pieces nearly in line cross far off, or, where both are short,
+// wherever the rounding of their ends puts the crossing.
+const double CROSSINGSINE = std::sin(10.0 * PI / 180.0);
+
+// The direction of e at its point q (on it or its line or circle).
+V directionAt(const Element& e, V q) {
+  if (!e.arc) {
+    const V d = endOf(e) - startOf(e);
+    return (1 / len(d)) * d;
+  }
+  const V u = q - V{e.cx, e.cy};
+  const double l = len(u);
+  return l > 0 ? V{-u.y / l, u.x / l} : V{0, 0};
+}
+
+// A run of pieces shorter than the tolerance is a corner when all its ends
+// lie within the tolerance of both its outer ends.
+bool cornerRun(const std::vector<V>& ends) {
+  const V first = ends.front(), last = ends.back();
+  for (const V& p : ends)
+    if (dist(p, first) > TOLERANCE || dist(p, last) > TOLERANCE) return false;
+  return true;
+}
+
+struct Groups {
+  std::vector<int32_t> up;
+  explicit Groups(size_t n) : up(n) { std::iota(up.begin(), up.end(), 0); }
+  int32_t root(int32_t i) {
+    while (up[i] != i) i = up[i] = up[up[i]];
+    return i;
+  }
+  void join(int32_t a, int32_t b) { up[root(a)] = root(b); }
+};
+
+}  // namespace
+
+bool meet(Element& a, bool aend, Element& b, bool bend, double tolerance, bool keepexact, bool crossonly) {
+  const V pa = endAt(a, aend), pb = endAt(b, bend);
+  if (same(pa, pb) && (keepexact || (!a.arc && !b.arc))) return true;
+  if (dist(pa, pb) > 2 * tolerance) return false;
+  // The tolerance itself included, whatever the rounding of the distance.
+  const double reach = tolerance * (1 + 1e-12);
+  // Where they cross, and failing that where they touch or run on as one.
+  std::vector<V> crossing, touching;
+  crossingsOf(a, b, 0.5 * (pa + pb), crossing, touching);
+  if (crossonly) touching.clear();
+  for (std::vector<V>* points : {&crossing, &touching}) {
+    // The point nearest both ends, within the tolerance of each, at which
+    // neither piece turns round.
+    std::sort(points->begin(), points->end(), [&](V p, V q) {
+      return std::max(dist(p, pa), dist(p, pb)) < std::max(dist(q, pa), dist(q, pb));
+    });
+    for (const V& q : *points) {
+      if (dist(q, pa) > reach || dist(q, pb) > reach) break;
+      if (points == &crossing && std::fabs(cross(directionAt(a, q), directionAt(b, q))) < CROSSINGSINE) continue;
+      Element na = a, nb = b;
+      if (!moveEnd(na, aend, q) || !moveEnd(nb, bend, q)) continue;
+      a = na, b = nb;
+      return true;
+    }
+  }
+  return same(pa, pb);
+}
+
+std::vector<Element> exactLoop(const std::vector<Element>& loop) {
+  std::vector<Element> els;
+  for (const Element& e : loop) {
+    if (e.arc ? (e.r <= 0 || e.sweep <= 1e-12) : dist(startOf(e), endOf(e)) <= 1e-9) continue;
+    els.push_back(e);
+  }
+  // Runs of corner pieces dropped.
+  const size_t n = els.size();
+  std::vector<uint8_t> small(n, 0), drop(n, 0);
+  size_t first = n;
+  for (size_t i = 0; i < n; ++i) {
+    small[i] = lengthOf(els[i]) < TOLERANCE;
+    if (!small[i] && first == n) first = i;
+  }
+  if (first != n) {
+    for (size_t k = 1; k <= n; ++k) {
+      const size_t i = (first + k) % n;
+      if (!small[i]) continue;
+      size_t count = 1;
+      std::vector<V> ends{startOf(els[i])};
+      while (small[(i + count) % n]) ++count;
+      for (size_t j = 0; j < count; ++j) ends.push_back(endOf(els[(i + j) % n]));
+      // A corner where the pieces either side cross; between pieces
+      // nearly in line the short ones are the joint's joining pieces.
+      Element before = els[(i + n - 1) % n], after = els[(i + count) % n];
+      if (cornerRun(ends) && meet(before, true, after, false, TOLERANCE, false, true))
+        for (size_t j = 0; j < count; ++j) drop[(i + j) % n] = 1;
+      k += count - 1;
+    }
+    std::vector<Element> kept;
+    for (size_t i = 0; i < n; ++i)
+      if (!drop[i]) kept.push_back(els[i]);
+    els = std::move(kept);
+  }
+  if (els.size() < 2) return els;
+  // Each joint one point; a joining piece where neighbours do not cross.
+  std::vector<Element> out;
+  for (size_t i = 0; i < els.size(); ++i) meet(els[i], true, els[(i + 1) % els.size()], false, TOLERANCE, false);
+  for (size_t i = 0; i < els.size(); ++i) {
+    const Element& e = els[i];
+    const Element& next = els[(i + 1) % els.size()];
+    out.push_back(e);
+    if (dist(endOf(e), startOf(next)) > 1e-9) {
+      Element gap;
+      gap.source = e.source;
+      gap.x1 = e.x2, gap.y1 = e.y2, gap.x2 = next.x1, gap.y2 = next.y1;
+      out.push_back(gap);
+    }
+  }
+  return out;
+}
+
+Drawing exactPieces(const std::vector<Element>& given) {
+  Drawing d;
+  d.pieces = given;
+  const int32_t m = static_cast<int32_t>(given.size());
+  d.state.assign(m, 0);
+  d.joint.assign(m, -1);
+  if (m == 0) return d;
+  const auto pointOf = [&](int32_t e) { return endAt(d.pieces[e / 2], e % 2 == 1); };
+  // Ends that meet exactly.
+  struct EndAt {
+    double x, y;
+    int32_t e;
+  };
+  std::vector<EndAt> byPoint(2 * m);
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    const V p = pointOf(e);
+    byPoint[e] = {p.x, p.y, e};
+  }
+  std::sort(byPoint.begin(), byPoint.end(), [](const EndAt& a, const EndAt& b) {
+    return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.e < b.e;
+  });
+  Groups nodes(2 * m);
+  std::vector<EndAt> alone;
+  for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
+    for (j = i + 1; j < byPoint.size() && byPoint[j].x == byPoint[i].x && byPoint[j].y == byPoint[i].y; ++j)
+      nodes.join(byPoint[i].e, byPoint[j].e);
+    if (j == i + 1) alone.push_back(byPoint[i]);
+  }
+  // A drawing whose ends all meet exactly, with no corner pieces, is
+  // exact as it is (most drawings: nothing more is worked out for them).
+  std::vector<uint8_t> small(m, 0), seen(m, 0);
+  bool anysmall = false;
+  for (int32_t k = 0; k < m; ++k) anysmall |= small[k] = !whole(given[k]) && lengthOf(given[k]) < TOLERANCE;
+  if (alone.empty() && !anysmall) return d;
+  // Ends that meet none exactly, paired within the tolerance, nearest
+  // first: where corner pieces lie at a joint every end lies near
+  // several, and only a pairing keeps each piece in its chain.
+  struct Pair {
+    double d;
+    int32_t e, g;
+    bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : g < o.g; }
+  };
+  std::vector<Pair> pairs;
+  for (size_t i = 0; i < alone.size(); ++i)
+    for (size_t j = i + 1; j < alone.size() && alone[j].x - alone[i].x <= TOLERANCE; ++j) {
+      const int32_t e = std::min(alone[i].e, alone[j].e), g = std::max(alone[i].e, alone[j].e);
+      // A piece's own ends close it only where it is no corner piece (an
+      // arc round nearly the whole of its circle).
+      if (e / 2 == g / 2 && lengthOf(given[e / 2]) < TOLERANCE) continue;
+      const double dx = alone[j].x - alone[i].x, dy = alone[j].y - alone[i].y;
+      if (offsetting::withinJointGap(dx, dy)) pairs.push_back({std::hypot(dx, dy), e, g});
+    }
+  // Where more than two ends of pieces that lead away lie near one
+  // another, pieces meet there that bound more than one region (two
+  // outlines touching): that is no joint of two, and nothing moves. A
+  // piece shorter than the tolerance, or a few times it with both ends
+  // there, leads nowhere: it is part of the joint.
+  {
+    Groups near(2 * m);
+    for (const Pair& p : pairs) near.join(p.e, p.g);
+    std::vector<int32_t> ends(2 * m, 0);
+    const auto inside = [&](int32_t k) {
+      return small[k] || (nodes.root(2 * k) != nodes.root(2 * k + 1) && near.root(2 * k) == near.root(2 * k + 1) &&
+                          lengthOf(given[k]) < 4 * TOLERANCE);
+    };
+    for (const EndAt& a : alone)
+      if (!inside(a.e / 2)) ++ends[near.root(a.e)];
+    std::erase_if(pairs, [&](const Pair& p) { return ends[near.root(p.e)] > 2; });
+  }
+  std::sort(pairs.begin(), pairs.end());
+  std::vector<uint8_t> paired(2 * m, 0);
+  for (const Pair& p : pairs)
+    if (!paired[p.e] && !paired[p.g]) paired[p.e] = paired[p.g] = 1, nodes.join(p.e, p.g);
+
+  // The ends at each node.
+  std::vector<std::vector<int32_t>> at(2 * m);
+  for (int32_t e = 0; e < 2 * m; ++e) at[nodes.root(e)].push_back(e);
+  const auto other = [&](int32_t e) -> int32_t {  // the one other end at e's node, or -1
+    const std::vector<int32_t>& here = at[nodes.root(e)];
+    if (here.size() != 2) return -1;
+    return here[0] == e ? here[1] : here[0];
+  };
+  // Runs of corner pieces: pieces shorter than the tolerance one after
+  // another through joints of two, dropped where they only make a corner.
+  // Nodes to join, by an outer end at each, and the run dropped there.
+  struct Merge {
+    int32_t e, g;
+    std::vector<int32_t> run;
+  };
+  std::vector<Merge> merges;
+  for (int32_t k = 0; k < m; ++k) {
+    if (!small[k] || seen[k]) continue;
+    seen[k] = 1;
+    // Out from each end of k while the next piece is small too.
+    int32_t outer[2] = {2 * k, 2 * k + 1};
+    std::vector<int32_t> run{k};
+    bool closed = false;
+    for (int side = 0; side < 2 && !closed; ++side)
+      for (;;) {
+        const int32_t g = other(outer[side]);
+        if (g < 0 || !small[g / 2]) break;
+        if (seen[g / 2]) {
+          closed = g / 2 == k || std::find(run.begin(), run.end(), g / 2) != run.end();
+          break;
+        }
+        seen[g / 2] = 1;
+        run.push_back(g / 2);
+        outer[side] = g ^ 1;
+      }
+    std::vector<V> ends{pointOf(outer[0])};
+    for (const int32_t r : run) ends.push_back(pointOf(2 * r)), ends.push_back(pointOf(2 * r + 1));
+    ends.push_back(pointOf(outer[1]));
+    if (!cornerRun(ends)) continue;
+    // A corner where the pieces either side cross; between pieces nearly
+    // in line the short ones are the joint's joining pieces.
+    const int32_t ga = other(outer[0]), gb = other(outer[1]);
+    if (!closed && ga >= 0 && gb >= 0 && ga / 2 != gb / 2) {
+      Element a = d.pieces[ga / 2], b = d.pieces[gb / 2];
+      if (small[ga / 2] || small[gb / 2] || !meet(a, ga % 2 == 1, b, gb % 2 == 1, TOLERANCE, true, true)) continue;
+    }
+    for (const int32_t r : run) d.state[r] = 2;
+    if (!closed) merges.push_back({outer[0], outer[1], std::move(run)});
+  }
+  if (!merges.empty()) {
+    for (const Merge& g : merges) nodes.join(g.e, g.g);
+    for (auto& here : at) here.clear();
+    for (int32_t e = 0; e < 2 * m; ++e)
+      if (d.state[e / 2] != 2) at[nodes.root(e)].push_back(e);
+    // A dropped piece is part of the joint its run's ends were joined at.
+    for (const Merge& g : merges) {
+      const std::vector<int32_t>& here = at[nodes.root(g.e)];
+      if (!here.empty())
+        for (const int32_t r : g.run) d.joint[r] = here[0] / 2;
+    }
+  }
+  // Each joint of two ends one point, or closed by a joining piece. Every
+  // joint is worked out from the pieces as given, so that neither the
+  // order of the pieces nor of their joints counts.
+  std::vector<std::pair<int32_t, V>> moves;  // by end: where it goes
+  std::vector<std::pair<int32_t, int32_t>> gaps;
+  for (int32_t v = 0; v < 2 * m; ++v) {
+    const std::vector<int32_t>& here = at[v];
+    if (here.size() != 2 || here[0] / 2 == here[1] / 2) continue;
+    const int32_t e = std::min(here[0], here[1]), g = std::max(here[0], here[1]);
+    Element a = given[e / 2], b = given[g / 2];
+    if (same(endAt(a, e % 2 == 1), endAt(b, g % 2 == 1))) continue;
+    if (meet(a, e % 2 == 1, b, g % 2 == 1, TOLERANCE, true)) {
+      moves.push_back({e, endAt(a, e % 2 == 1)});
+      moves.push_back({g, endAt(b, g % 2 == 1)});
+    } else {
+      gaps.push_back({e, g});
+    }
+  }
+  for (const auto& [e, q] : moves)
+    if (moveEnd(d.pieces[e / 2], e % 2 == 1, q)) d.state[e / 2] = 1;
+  for (const auto& [e, g] : gaps) {
+    Element join;
+    join.source = given[e / 2].source;
+    const V p = endAt(d.pieces[e / 2], e % 2 == 1), q = endAt(d.pieces[g / 2], g % 2 == 1);
+    join.x1 = p.x, join.y1 = p.y, join.x2 = q.x, join.y2 = q.y;
+    d.joins.push_back(join);
+    d.after.push_back(e / 2);
+  }
+  return d;
+}
+
+}  // namespace exactdrawing

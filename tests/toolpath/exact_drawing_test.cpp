@@ -1,0 +1,416 @@
+// The drawing made exact: ends within the drawing tolerance meet where the
+// pieces cross, each along its own line or circle, corner pieces give way
+// to their neighbours' crossing, and neither order nor direction matters;
+// and what the window offset and the contour pocket make of such drawings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "toolpath/exact_drawing.h"
+#include "toolpath/joints.h"
+#include "toolpath/pocket_loop.h"
+#include "toolpath_fixture.h"
+
+namespace exacttest {
+
+using planecurves::Pt;
+using pocketloop::Element;
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double MM = 14400.0 / 25.4;  // store units in a millimetre
+constexpr double TOL = offsetting::JOINTGAP;
+
+Element lineOf(Pt a, Pt b, int32_t source = -1) {
+  Element e;
+  e.source = source;
+  e.x1 = a.x, e.y1 = a.y, e.x2 = b.x, e.y2 = b.y;
+  return e;
+}
+// An arc about c from the angle a0 (degrees), turning by sweep degrees
+// (`turn` +1 counter-clockwise).
+Element arcOf(Pt c, double r, double a0, double sweep, int turn, int32_t source = -1) {
+  Element e;
+  e.source = source;
+  e.arc = true;
+  e.cx = c.x, e.cy = c.y, e.r = r, e.turn = turn, e.sweep = sweep * PI / 180;
+  const double s = a0 * PI / 180, t = s + turn * e.sweep;
+  e.x1 = c.x + r * std::cos(s), e.y1 = c.y + r * std::sin(s);
+  e.x2 = c.x + r * std::cos(t), e.y2 = c.y + r * std::sin(t);
+  return e;
+}
+
+double distanceToLineOf(const Element& source, Pt p) {
+  const double dx = source.x2 - source.x1, dy = source.y2 - source.y1;
+  return std::fabs(dx * (p.y - source.y1) - dy * (p.x - source.x1)) / std::hypot(dx, dy);
+}
+// Whether e lies on the line or circle of the piece it was made from, and
+// runs the same way.
+::testing::AssertionResult onItsOwn(const Element& e, const Element& source) {
+  const Pt a{e.x1, e.y1}, b{e.x2, e.y2};
+  if (e.arc != source.arc) return ::testing::AssertionFailure() << "changed kind";
+  if (!e.arc) {
+    const double da = distanceToLineOf(source, a), db = distanceToLineOf(source, b);
+    const double along = (b.x - a.x) * (source.x2 - source.x1) + (b.y - a.y) * (source.y2 - source.y1);
+    if (da > 1e-6 || db > 1e-6 || !(along > 0))
+      return ::testing::AssertionFailure() << "line tilted or turned: ends " << da << " and " << db << " off its line";
+    return ::testing::AssertionSuccess();
+  }
+  const double ra = std::hypot(a.x - e.cx, a.y - e.cy), rb = std::hypot(b.x - e.cx, b.y - e.cy);
+  if (e.cx != source.cx || e.cy != source.cy || e.r != source.r || e.turn != source.turn ||
+      std::fabs(ra - e.r) > 1e-6 || std::fabs(rb - e.r) > 1e-6)
+    return ::testing::AssertionFailure() << "arc moved off its circle: ends " << ra - e.r << " and " << rb - e.r;
+  return ::testing::AssertionSuccess();
+}
+
+// A w x h rectangle from (x, y), counter-clockwise from its bottom left
+// corner, in millimetres, sides by their number; `cut` cuts corner `at`
+// by a line (100) `cut` mm along each side.
+std::vector<Element> rectangle(double x, double y, double w, double h, int at = -1, double cut = 0) {
+  const Pt c[4] = {{x * MM, y * MM}, {(x + w) * MM, y * MM}, {(x + w) * MM, (y + h) * MM}, {x * MM, (y + h) * MM}};
+  const auto toward = [&](Pt a, Pt b) {
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    return Pt{a.x + (b.x - a.x) * cut * MM / l, a.y + (b.y - a.y) * cut * MM / l};
+  };
+  std::vector<Element> out;
+  for (int k = 0; k < 4; ++k) {
+    Pt a = c[k], b = c[(k + 1) % 4];
+    if (k == at) {
+      a = toward(c[k], b);
+      out.push_back(lineOf(toward(c[k], c[(k + 3) % 4]), a, 100));
+    }
+    if ((k + 1) % 4 == at) b = toward(c[(k + 1) % 4], c[k]);
+    out.push_back(lineOf(a, b, k));
+  }
+  return out;
+}
+
+// A slot `length` mm between its arcs' centres and `width` mm wide, along x
+// from (x, y), counter-clockwise; the right arc's centre `off` mm to the
+// right, so the lines stop short of it, and `up` mm up.
+std::vector<Element> slot(double x, double y, double length, double width, double off, double up = 0) {
+  const double r = width / 2 * MM;
+  const Pt left{x * MM, (y + width / 2) * MM}, right{(x + length + off) * MM, (y + width / 2 + up) * MM};
+  return {lineOf({x * MM, y * MM}, {(x + length) * MM, y * MM}, 0), arcOf(right, r, -90, 180, 1, 1),
+          lineOf({(x + length) * MM, (y + width) * MM}, {x * MM, (y + width) * MM}, 2), arcOf(left, r, 90, 180, 1, 3)};
+}
+
+}  // namespace exacttest
+
+using namespace exacttest;
+
+TEST(ExactDrawing, JointsMeetWhereThePiecesCrossWithoutTurningOrTiltingThem) {
+  // Each contour made exact: every joint one point, every piece on its own
+  // line or circle, with the pieces and joining pieces expected.
+  struct Row {
+    std::string name;
+    std::vector<Element> loop;
+    size_t pieces;           // kept, joining pieces included
+    std::vector<Pt> joints;  // points that must be joints
+  };
+  std::vector<Row> rows;
+  for (int at = 0; at < 4; ++at)
+    rows.push_back({"a 100 x 60 mm rectangle whose corner " + std::to_string(at) + " is cut by a 0.03 x 0.03 mm line",
+                    rectangle(0, 0, 100, 60, at, 0.03), 4, {{0, 0}, {100 * MM, 0}, {100 * MM, 60 * MM}, {0, 60 * MM}}});
+  {
+    // Lines stopping short of a corner, or running past one, as far as the
+    // tolerance: the distance from each end to the corner, inclusive.
+    for (const double by : {-TOL, -0.03 * MM, 0.045 * MM}) {
+      std::vector<Element> r = rectangle(0, 0, 100, 60);
+      r[0].x2 += by, r[1].y1 -= by;
+      rows.push_back({"lines " + std::to_string(by / MM) + " mm past their corner", r, 4, {{100 * MM, 0}}});
+    }
+    std::vector<Element> r = rectangle(0, 0, 100, 60);
+    r[0].x2 -= 0.06 * MM;
+    rows.push_back({"a line 0.06 mm short of its corner", r, 5, {}});
+  }
+  // The arc 0.02 mm off: each line drawn on along itself to the arc's ends.
+  rows.push_back({"slot whose arc's centre is 0.02 mm off", slot(10, 10, 30, 8, 0.02), 4,
+                  {{(40 + 0.02) * MM, 10 * MM}, {(40 + 0.02) * MM, 18 * MM}}});
+  {
+    // Nearly in line with a step between them: a joining piece.
+    std::vector<Element> r = rectangle(0, 0, 100, 60);
+    r[0].x2 = 50 * MM;
+    r.insert(r.begin() + 1, lineOf({50 * MM, 0.02 * MM}, {100 * MM, 0}, 4));
+    r[1].y2 = 0;
+    rows.push_back({"two lines nearly in line with a 0.02 mm step", r, 6, {}});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<Element> out = exactdrawing::exactLoop(row.loop);
+    EXPECT_EQ(out.size(), row.pieces);
+    for (size_t i = 0; i < out.size(); ++i) {
+      const Element& e = out[i];
+      const Element& n = out[(i + 1) % out.size()];
+      EXPECT_TRUE(e.x2 == n.x1 && e.y2 == n.y1) << "joint " << i << " misses by " << std::hypot(e.x2 - n.x1, e.y2 - n.y1);
+      // A joining piece follows the piece whose source it takes.
+      if (i > 0 && out[i - 1].source == e.source) continue;
+      const auto drawn = std::find_if(row.loop.begin(), row.loop.end(), [&](const Element& s) { return s.source == e.source; });
+      ASSERT_NE(drawn, row.loop.end());
+      EXPECT_TRUE(onItsOwn(e, *drawn)) << "piece " << i;
+    }
+    for (const Pt& p : row.joints) {
+      const bool found = std::any_of(out.begin(), out.end(), [&](const Element& e) { return std::hypot(e.x2 - p.x, e.y2 - p.y) < 0.01; });
+      EXPECT_TRUE(found) << "no joint at (" << p.x << ", " << p.y << ")";
+    }
+  }
+}
+
+namespace exacttest {
+
+// A canonical copy of the exact drawing: every kept piece and joining
+// piece by its ends in order of place, so that order and direction do not
+// count.
+std::vector<std::vector<double>> canonical(const exactdrawing::Drawing& d) {
+  std::vector<std::vector<double>> out;
+  const auto add = [&](const Element& e) {
+    std::vector<double> a{e.x1, e.y1}, b{e.x2, e.y2};
+    if (b < a) std::swap(a, b);
+    out.push_back({a[0], a[1], b[0], b[1], e.arc ? e.r : 0.0});
+  };
+  for (size_t k = 0; k < d.pieces.size(); ++k)
+    if (d.state[k] != 2) add(d.pieces[k]);
+  for (const Element& e : d.joins) add(e);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Ends moved within the drawing tolerance: each line end by up to 0.02 mm
+// on its own, each arc's centre by up to 0.008 mm and its ends by up to
+// 0.01 mm along it.
+std::vector<Element> movedEnds(const std::vector<Element>& in, std::mt19937& rng) {
+  std::uniform_real_distribution<double> U(0, 1);
+  const auto jitter = [&](double& x, double& y, double r) {
+    const double a = 2 * PI * U(rng), d = r * MM * U(rng);
+    x += d * std::cos(a), y += d * std::sin(a);
+  };
+  std::vector<Element> out;
+  for (Element e : in) {
+    if (e.arc) {
+      const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx) * 180 / PI, sweep = e.sweep * 180 / PI;
+      Pt c{e.cx, e.cy};
+      jitter(c.x, c.y, 0.008);
+      const double u = (2 * U(rng) - 1) * 0.01 * MM / e.r * 180 / PI, v = (2 * U(rng) - 1) * 0.01 * MM / e.r * 180 / PI;
+      e = arcOf(c, e.r, a0 + e.turn * u, sweep - u + v, e.turn, e.source);
+    } else {
+      jitter(e.x1, e.y1, 0.02), jitter(e.x2, e.y2, 0.02);
+    }
+    out.push_back(e);
+  }
+  return out;
+}
+
+// Taken from the first end to the second, as the window offset takes the
+// store's pieces: arcs counter-clockwise.
+Element forward(Element e) {
+  if (e.arc && e.turn < 0) std::swap(e.x1, e.x2), std::swap(e.y1, e.y2), e.turn = 1;
+  return e;
+}
+
+}  // namespace exacttest
+
+TEST(ExactDrawing, TheOrderAndDirectionOfThePiecesDoNotMatter) {
+  // A plate with a hole and a slot, ends moved within the tolerance, then
+  // shuffled and lines turned round: the same exact drawing, in which every
+  // end meets exactly one other.
+  for (int seed = 0; seed < 20; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(8300 + seed);
+    std::vector<Element> drawing = rectangle(0, 0, 30, 20, seed % 4, seed % 3 == 0 ? 0.03 : 0);
+    for (const Element& e : rectangle(10, 7, 10, 6)) drawing.push_back(e);
+    for (const Element& e : slot(50, 5, 20, 6, 0)) drawing.push_back(e);
+    std::vector<Element> moved = movedEnds(drawing, rng);
+    for (Element& e : moved) e = forward(e);
+    const exactdrawing::Drawing first = exactdrawing::exactPieces(moved);
+    std::shuffle(moved.begin(), moved.end(), rng);
+    for (Element& e : moved)
+      if (!e.arc && rng() % 2) std::swap(e.x1, e.x2), std::swap(e.y1, e.y2);
+    const exactdrawing::Drawing second = exactdrawing::exactPieces(moved);
+    const auto a = canonical(first), b = canonical(second);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k)
+      for (size_t j = 0; j < a[k].size(); ++j) EXPECT_NEAR(a[k][j], b[k][j], 1e-6) << "piece " << k;
+    // Every end meets exactly one other.
+    std::vector<Pt> ends;
+    for (size_t k = 0; k < second.pieces.size(); ++k)
+      if (second.state[k] != 2) ends.push_back({second.pieces[k].x1, second.pieces[k].y1}), ends.push_back({second.pieces[k].x2, second.pieces[k].y2});
+    for (const Element& e : second.joins) ends.push_back({e.x1, e.y1}), ends.push_back({e.x2, e.y2});
+    for (size_t i = 0; i < ends.size(); ++i) {
+      const auto meeting = std::count_if(ends.begin(), ends.end(), [&](Pt p) { return p.x == ends[i].x && p.y == ends[i].y; });
+      EXPECT_EQ(meeting, 2) << "end " << i << " at (" << ends[i].x << ", " << ends[i].y << ")";
+    }
+  }
+}
+
+TEST(ExactDrawing, OutlinesTouchingAtAPointAreNoJointOfTwo) {
+  // An 8 of two arcs each round nearly the whole of its circle, touching
+  // at the waist with their ends a unit or two apart: four ends of pieces
+  // leading away, so nothing is moved or joined there.
+  const std::vector<Element> eight{forward(arcOf({0, 6 * MM}, 6 * MM, 270.01, 359.98, 1, 0)),
+                                   forward(arcOf({-3, -6 * MM}, 6 * MM, 90.01, 359.98, 1, 1))};
+  const exactdrawing::Drawing d = exactdrawing::exactPieces(eight);
+  EXPECT_EQ(d.state, (std::vector<uint8_t>{0, 0}));
+  EXPECT_TRUE(d.joins.empty());
+}
+
+namespace exacttest {
+
+// The nearest any sampled point of the loops comes to any of the pieces.
+double nearestApproach(const std::vector<std::vector<Element>>& loops, const std::vector<Element>& pieces) {
+  double nearest = 1e300;
+  for (const std::vector<Element>& loop : loops)
+    for (const Element& e : loop) {
+      const int n = 200;
+      const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+      for (int k = 0; k <= n; ++k) {
+        const double t = double(k) / n, a = a0 + e.turn * e.sweep * t;
+        const Pt q = e.arc ? Pt{e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)}
+                           : Pt{e.x1 + t * (e.x2 - e.x1), e.y1 + t * (e.y2 - e.y1)};
+        for (const Element& p : pieces) nearest = std::min(nearest, pocketloop::distanceTo(p, q.x, q.y));
+      }
+    }
+  return nearest;
+}
+
+}  // namespace exacttest
+
+TEST(ExactDrawing, ContourPocketPassesKeepTheirDistanceFromEveryPieceAsDrawn) {
+  // A corner piece below the tolerance, or an arc whose centre lies off,
+  // never turns a line into the wall: every pass keeps its distance from
+  // every piece as drawn, less the rounding.
+  struct Row {
+    std::string name;
+    std::vector<Element> loop;
+  };
+  std::vector<Row> rows{{"slot whose right arc's centre is 0.02 mm off", slot(10, 10, 30, 8, 0.02)},
+                        {"slot whose right arc's centre is 0.02 mm in", slot(10, 10, 30, 8, -0.02)},
+                        {"slot whose right arc's centre is 0.02 mm up", slot(10, 10, 30, 8, 0, 0.02)},
+                        {"slot whose right arc's centre is 0.02 mm down", slot(10, 10, 30, 8, 0, -0.02)}};
+  for (int at = 0; at < 4; ++at)
+    rows.push_back({"rectangle with corner " + std::to_string(at) + " cut by a 0.03 mm line", rectangle(0, 0, 40, 30, at, 0.03)});
+  for (const Row& row : rows)
+    for (const double distance : {900.0, 1500.0}) {
+      SCOPED_TRACE(row.name + ", at " + std::to_string(distance));
+      const pocketloop::Pass pass = pocketloop::offsetInward(row.loop, distance);
+      ASSERT_FALSE(pass.loops.empty());
+      EXPECT_FALSE(pass.failed);
+      EXPECT_GE(nearestApproach(pass.loops, row.loop), distance - 0.003 * MM);
+    }
+}
+
+namespace exacttest {
+
+class ExactWindowTest : public ToolpathTest {
+ protected:
+  // The drawing stored as lines and arcs, marked, offset from a click at
+  // (x, y) beside piece `clicked`; returns the count of the box.
+  int32_t offset(const std::vector<Element>& drawing, int32_t clicked, double x, double y) {
+    for (const Element& e : drawing) {
+      if (e.arc) {
+        const Element f = forward(e);
+        const double a0 = std::atan2(f.y1 - f.cy, f.x1 - f.cx) * 180 / PI * 3600;
+        CadObject o = makeArc(std::lround(f.cx), std::lround(f.cy), std::lround(f.r), std::lround(a0),
+                              std::lround(a0 + f.sweep * 180 / PI * 3600));
+        o.x1 = std::lround(f.x1), o.y1 = std::lround(f.y1), o.x2 = std::lround(f.x2), o.y2 = std::lround(f.y2);
+        store({o});
+      } else {
+        store({makeLine(std::lround(e.x1), std::lround(e.y1), std::lround(e.x2), std::lround(e.y2))});
+      }
+    }
+    sources_ = F().objnum;
+    markAll();
+    F().duplicate = 1;
+    F().offsetobj = clicked;
+    return F().offsetautowindowfunc(std::lround(x), std::lround(y), sources_, 1);
+  }
+  // The ring pieces as elements, and the drawn pieces as stored.
+  std::vector<std::vector<Element>> rings() const {
+    std::vector<Element> out;
+    for (int32_t k = sources_; k < Form_Quorvik->objnum; ++k) out.push_back(pocketloop::elementOf(k, true));
+    return {out};
+  }
+  std::vector<Element> drawn() const {
+    std::vector<Element> out;
+    for (int32_t k = 0; k < sources_; ++k) out.push_back(pocketloop::elementOf(k, true));
+    return out;
+  }
+  int32_t sources_ = 0;
+};
+
+}  // namespace exacttest
+
+TEST_F(ExactWindowTest, ACornerPieceNeverTiltsASideIntoThePart) {
+  // A 100 x 60 mm rectangle with one corner cut by a 0.03 x 0.03 mm line,
+  // clicked outside and inside: the ring keeps the tool radius from every
+  // piece as drawn, less the rounding, and closes round the rectangle.
+  const double radius = 900;
+  for (int at = 0; at < 4; ++at)
+    for (const bool inside : {false, true}) {
+      SCOPED_TRACE("corner " + std::to_string(at) + (inside ? ", clicked inside" : ", clicked outside"));
+      freshMainForm();
+      const std::vector<Element> r = rectangle(0, 0, 100, 60, at, 0.03);
+      const int32_t bottom = at == 0 ? 1 : 0;
+      EXPECT_EQ(offset(r, bottom, 50 * MM, inside ? 300 : -300), 0);
+      ASSERT_GE(F().objnum - sources_, 4);
+      EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.003 * MM);
+    }
+}
+
+TEST_F(ExactWindowTest, APlateWithAHoleWhoseEndsMissGetsBothRings) {
+  // The 30 x 20 mm plate with a 10 x 6 mm hole, each line end moved by up
+  // to 0.02 mm, clicked below it or inside the hole: a ring round the plate
+  // and one in the hole, each a tool radius from every piece as drawn, less
+  // the rounding and the 0.04 mm the ends may miss each other by.
+  const double radius = 900;
+  for (int seed = 0; seed < 40; ++seed)
+    for (const bool inside : {false, true}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + (inside ? ", clicked inside the hole" : ", clicked below"));
+      std::mt19937 rng(830 + seed);
+      freshMainForm();
+      std::vector<Element> drawing = rectangle(0, 0, 30, 20);
+      for (const Element& e : rectangle(10, 7, 10, 6)) drawing.push_back(e);
+      drawing = movedEnds(drawing, rng);
+      const int32_t clicked = inside ? 4 : 0;
+      EXPECT_EQ(offset(drawing, clicked, 15 * MM, inside ? 7 * MM + 300 : -300), 0);
+      EXPECT_EQ(F().objnum - sources_, 8);
+      EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.043 * MM);
+    }
+}
+
+TEST_F(ExactWindowTest, AHoleDrawnAsManyArcsGetsTheRingOfTheHoleDrawnWhole) {
+  // A 40 mm plate with a 12 mm hole of 44 arcs, clicked inside the hole:
+  // with each arc's centre moved by up to 0.01 mm and its ends by up to
+  // 0.15 degrees, the hole is offset as it is drawn exactly, as two arcs of
+  // one circle (and as quickly). Left open by three gaps of 0.052 to 0.060
+  // mm, it is offset as open chains, and nothing is counted in the box.
+  const double radius = 900;
+  for (const int gaps : {0, 3})
+    for (const bool moved : {false, true}) {
+      SCOPED_TRACE(std::to_string(gaps) + " gaps" + (moved ? ", centres and ends moved" : ""));
+      freshMainForm();
+      std::mt19937 rng(44);
+      std::uniform_real_distribution<double> U(-1, 1);
+      std::vector<Element> d = rectangle(0, 0, 40, 40);
+      const Pt c{20 * MM, 20 * MM};
+      for (int k = 0; k < 44; ++k) {
+        double a0 = 360.0 * k / 44, a1 = 360.0 * (k + 1) / 44;
+        Pt at = c;
+        if (moved) {
+          const double w = PI * U(rng), l = 0.01 * MM * std::fabs(U(rng));
+          at.x += l * std::cos(w), at.y += l * std::sin(w);
+          a0 += 0.15 * U(rng), a1 += 0.15 * U(rng);
+        }
+        if (k % 15 == 0 && k / 15 < gaps) a1 -= (0.052 + 0.004 * (k / 15)) / 6 * 180 / PI;
+        d.push_back(arcOf(at, 6 * MM, a0, a1 - a0, 1));
+      }
+      EXPECT_EQ(offset(d, 4, 20 * MM, 20 * MM), 0);
+      // Four sides round the plate; in the hole two arcs, or one offset for
+      // each open chain.
+      EXPECT_EQ(F().objnum - sources_, gaps ? 4 + gaps : 6);
+      EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.043 * MM);
+    }
+}
