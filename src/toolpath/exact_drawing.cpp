@@ -20,6 +20,11 @@ constexpr double TOLERANCE = offsetting::JOINTGAP;
 // How far a line or circle may pass beside a circle and still touch it:
 // the rounding of a stored centre, radius and ends, a unit or two.
 constexpr double TOUCHING = 2.0;
+// How far a contour's ends may meet: the tolerance as drawn. A line drawn
+// exactly the tolerance past or short of its corner has its ends rounded
+// to whole units, and the corner worked out from them moves by a unit or
+// so with them.
+constexpr double LOOPREACH = TOLERANCE + 2.0;
 
 V startOf(const Element& e) { return {e.x1, e.y1}; }
 V endOf(const Element& e) { return {e.x2, e.y2}; }
@@ -102,6 +107,13 @@ void crossingsOf(const Element& a, const Element& b, V m, std::vector<V>& out, s
   if (std::fabs(D - (r1 + r2)) <= TOUCHING || std::fabs(D - std::fabs(r1 - r2)) <= TOUCHING) {
     near.push_back(c1 + r1 * u), near.push_back(c1 - r1 * u);
   }
+}
+
+// How far q lies off the line or circle of e.
+double offItsOwn(const Element& e, V q) {
+  if (e.arc) return std::fabs(dist(q, V{e.cx, e.cy}) - e.r);
+  const V a = startOf(e), d = endOf(e) - a;
+  return std::fabs(cross(d, q - a)) / len(d);
 }
 
 // How steeply two pieces must cross for their crossing to be where they
@@ -194,7 +206,7 @@ std::vector<Element> exactLoop(const std::vector<Element>& loop) {
       // A corner where the pieces either side cross; between pieces
       // nearly in line the short ones are the joint's joining pieces.
       Element before = els[(i + n - 1) % n], after = els[(i + count) % n];
-      if (cornerRun(ends) && meet(before, true, after, false, TOLERANCE, false, true))
+      if (cornerRun(ends) && meet(before, true, after, false, LOOPREACH, false, true))
         for (size_t j = 0; j < count; ++j) drop[(i + j) % n] = 1;
       k += count - 1;
     }
@@ -206,7 +218,21 @@ std::vector<Element> exactLoop(const std::vector<Element>& loop) {
   if (els.size() < 2) return els;
   // Each joint one point; a joining piece where neighbours do not cross.
   std::vector<Element> out;
-  for (size_t i = 0; i < els.size(); ++i) meet(els[i], true, els[(i + 1) % els.size()], false, TOLERANCE, false);
+  // Two arcs whose ends meet exactly stay as they are: where their
+  // circles cross or touch is worked out from a centre and a radius each
+  // rounded, and between arcs that meet nearly tangent, as a curve drawn
+  // in many arcs does, that point slides a long way along them for a unit
+  // of rounding; the passes put each arc through its own ends instead. A
+  // joint goes nowhere off either piece's own line or circle (arcs of
+  // nearly one circle drawn apart): there a joining piece closes it.
+  for (size_t i = 0; i < els.size(); ++i) {
+    Element& next = els[(i + 1) % els.size()];
+    if (els[i].arc && next.arc && same(endOf(els[i]), startOf(next))) continue;
+    Element a = els[i], b = next;
+    if (meet(a, true, b, false, LOOPREACH, false) && offItsOwn(a, endOf(a)) <= TOUCHING &&
+        offItsOwn(b, startOf(b)) <= TOUCHING)
+      els[i] = a, next = b;
+  }
   for (size_t i = 0; i < els.size(); ++i) {
     const Element& e = els[i];
     const Element& next = els[(i + 1) % els.size()];

@@ -33,8 +33,9 @@ bool meet(Element& a, bool aend, Element& b, bool bend, double tolerance, bool k
 // A closed contour in travel order, made exact: pieces of no length and
 // runs of corner pieces dropped, each joint one point, and joining pieces
 // (the source of the piece before them) where neighbours do not cross
-// within the tolerance. Arcs meeting at a point a unit off their circle
-// (as stored ends are) are put on it.
+// within the tolerance, ends as drawn reaching the tolerance and a rounding
+// more. A line and an arc meeting at a point a unit off its circle (as
+// stored ends are) meet on it; two arcs meeting exactly stay as drawn.
 std::vector<Element> exactLoop(const std::vector<Element>& loop);
 
 // The pieces of a drawing in any order and either way round (each taken
