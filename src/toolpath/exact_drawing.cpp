@@ -319,7 +319,9 @@ Drawing exactPieces(const std::vector<Element>& given) {
         }
         continue;
       }
-      const auto slot = [&](int32_t e) { return static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin()); };
+      const auto slot = [&](int32_t e) {
+        return static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin());
+      };
       std::vector<std::vector<std::pair<size_t, size_t>>> partners(ends.size());  // by end: (other end, pair)
       for (const size_t i : here) {
         const size_t a = slot(pairs[i].e), b = slot(pairs[i].g);
