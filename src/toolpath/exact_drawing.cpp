@@ -318,8 +318,65 @@ Drawing exactPieces(const std::vector<Element>& given) {
   }
   std::sort(pairs.begin(), pairs.end());
   std::vector<uint8_t> paired(2 * m, 0);
-  for (const Pair& p : pairs)
-    if (!paired[p.e] && !paired[p.g]) paired[p.e] = paired[p.g] = 1, nodes.join(p.e, p.g);
+  // Where a piece shorter than the tolerance lies at a joint, its ends
+  // lie near its neighbours' ends and near each other's neighbours: the
+  // nearest pair first may take an end across the short piece and leave
+  // the short piece's other end, and the chain, open. So where ends lie
+  // near one another, as many of them as can be are paired, and of those
+  // pairings the one whose pairs lie nearest together is taken. A cluster
+  // of many ends (rare: pieces drawn over one another) is paired nearest
+  // first.
+  {
+    Groups cluster(2 * m);
+    for (const Pair& p : pairs) cluster.join(p.e, p.g);
+    std::vector<std::vector<size_t>> of(2 * m);  // by cluster: its pairs, nearest first
+    for (size_t i = 0; i < pairs.size(); ++i) of[cluster.root(pairs[i].e)].push_back(i);
+    constexpr size_t FEW = 10;
+    for (const std::vector<size_t>& here : of) {
+      if (here.empty()) continue;
+      std::vector<int32_t> ends;
+      for (const size_t i : here) ends.push_back(pairs[i].e), ends.push_back(pairs[i].g);
+      std::sort(ends.begin(), ends.end());
+      ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+      if (ends.size() > FEW || here.size() == 1) {
+        for (const size_t i : here) {
+          const Pair& p = pairs[i];
+          if (!paired[p.e] && !paired[p.g]) paired[p.e] = paired[p.g] = 1, nodes.join(p.e, p.g);
+        }
+        continue;
+      }
+      const auto slot = [&](int32_t e) {
+        return static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin());
+      };
+      std::vector<std::vector<std::pair<size_t, size_t>>> partners(ends.size());  // by end: (other end, pair)
+      for (const size_t i : here) {
+        const size_t a = slot(pairs[i].e), b = slot(pairs[i].g);
+        partners[a].push_back({b, i}), partners[b].push_back({a, i});
+      }
+      std::vector<uint8_t> used(ends.size(), 0);
+      std::vector<size_t> chosen, best;
+      double bestsum = 0, sum = 0;
+      const auto search = [&](auto&& self, size_t from) -> void {
+        while (from < ends.size() && used[from]) ++from;
+        if (from == ends.size()) {
+          if (chosen.size() > best.size() || (chosen.size() == best.size() && sum < bestsum))
+            best = chosen, bestsum = sum;
+          return;
+        }
+        used[from] = 1;
+        for (const auto& [to, i] : partners[from]) {
+          if (used[to]) continue;
+          used[to] = 1, chosen.push_back(i), sum += pairs[i].d;
+          self(self, from + 1);
+          used[to] = 0, chosen.pop_back(), sum -= pairs[i].d;
+        }
+        self(self, from + 1);  // this end left alone
+        used[from] = 0;
+      };
+      search(search, 0);
+      for (const size_t i : best) paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g);
+    }
+  }
 
   // The ends at each node.
   std::vector<std::vector<int32_t>> at(2 * m);

@@ -246,6 +246,27 @@ TEST(ExactDrawing, TheOrderAndDirectionOfThePiecesDoNotMatter) {
   }
 }
 
+TEST(ExactDrawing, ShortPiecesAtAJointAreKeptInTheirChain) {
+  // A closed outline whose joint holds two short pieces, their ends moved
+  // so that the first piece's end lies nearer the far end of the shorter
+  // piece than its near end: every end still meets exactly one other, and
+  // every piece kept lies on its own line.
+  const Pt a{0, 0}, p1{10, 0}, q1{1, 8}, p2{1, 30}, q2{1, 60};
+  const std::vector<Element> drawing = {lineOf({0, 2000}, a, 0), lineOf(p1, q1, 1), lineOf(p2, q2, 2),
+                                        lineOf({1, 61}, {2000, 2000}, 3), lineOf({2000, 2000}, {0, 2000}, 4)};
+  const exactdrawing::Drawing d = exactdrawing::exactPieces(drawing);
+  std::vector<Pt> ends;
+  for (size_t k = 0; k < d.pieces.size(); ++k) {
+    if (d.state[k] == 2) continue;
+    EXPECT_TRUE(onItsOwn(d.pieces[k], drawing[k])) << "piece " << k;
+    ends.push_back({d.pieces[k].x1, d.pieces[k].y1}), ends.push_back({d.pieces[k].x2, d.pieces[k].y2});
+  }
+  for (const Element& e : d.joins) ends.push_back({e.x1, e.y1}), ends.push_back({e.x2, e.y2});
+  for (const Pt& p : ends)
+    EXPECT_EQ(std::count_if(ends.begin(), ends.end(), [&](Pt q) { return q.x == p.x && q.y == p.y; }), 2)
+        << "end at (" << p.x << ", " << p.y << ")";
+}
+
 TEST(ExactDrawing, OutlinesTouchingAtAPointAreNoJointOfTwo) {
   // An 8 of two arcs each round nearly the whole of its circle, touching
   // at the waist with their ends a unit or two apart: four ends of pieces
