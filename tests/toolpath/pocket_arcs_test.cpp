@@ -19,6 +19,7 @@
 
 #include "app/numbers.h"
 #include "clipper_measure.h"
+#include "drawn_piece.h"
 #include "engine/engine_fixture.h"
 #include "geometry/convcl.h"
 #include "platform/system.h"
@@ -143,56 +144,9 @@ Outline centresOff(Outline o, double by, std::mt19937& rng) {
 
 // ---- the outline in the store, and what the test measures it with
 
-struct Piece {
-  bool arc = false;
-  double x1, y1, x2, y2;        // line
-  double cx, cy, r, a0, sweep;  // arc: from a0 turning by sweep (radians, above 0)
-  double bx0, by0, bx1, by1;    // a box round it
-};
-
-// The box round the piece: its ends, and for an arc each point where it
-// runs farthest along an axis within its sweep.
-void boxUp(Piece& p) {
-  p.bx0 = std::min(p.x1, p.x2), p.by0 = std::min(p.y1, p.y2);
-  p.bx1 = std::max(p.x1, p.x2), p.by1 = std::max(p.y1, p.y2);
-  if (!p.arc) return;
-  for (int q = 0; q < 4; ++q) {
-    double along = q * PI / 2 - p.a0;
-    along -= 2 * PI * std::floor(along / (2 * PI));
-    if (along > p.sweep) continue;
-    const double x = p.cx + p.r * std::cos(q * PI / 2), y = p.cy + p.r * std::sin(q * PI / 2);
-    p.bx0 = std::min(p.bx0, x), p.by0 = std::min(p.by0, y), p.bx1 = std::max(p.bx1, x), p.by1 = std::max(p.by1, y);
-  }
-}
-
-Piece pieceOf(const CadObject& o) {
-  Piece p;
-  p.arc = o.kind == KindArc;
-  p.x1 = o.x1, p.y1 = o.y1, p.x2 = o.x2, p.y2 = o.y2;
-  if (p.arc) {
-    // A rout element cut backward has its angles swapped.
-    const double b = std::min(o.beginangle, o.endangle), e = std::max(o.beginangle, o.endangle);
-    p.cx = o.x3, p.cy = o.y3, p.r = o.radius;
-    p.a0 = b / 3600.0 * PI / 180;
-    p.sweep = (e - b) / 3600.0 * PI / 180;
-  }
-  boxUp(p);
-  return p;
-}
-
-double distanceTo(const Piece& p, double x, double y) {
-  if (!p.arc) {
-    const double dx = p.x2 - p.x1, dy = p.y2 - p.y1, l2 = dx * dx + dy * dy;
-    const double t = l2 > 0 ? std::clamp(((x - p.x1) * dx + (y - p.y1) * dy) / l2, 0.0, 1.0) : 0.0;
-    return std::hypot(x - (p.x1 + t * dx), y - (p.y1 + t * dy));
-  }
-  double along = std::atan2(y - p.cy, x - p.cx) - p.a0;
-  along -= 2 * PI * std::floor(along / (2 * PI));
-  if (along <= p.sweep) return std::fabs(std::hypot(x - p.cx, y - p.cy) - p.r);
-  const double e = p.a0 + p.sweep;
-  return std::min(std::hypot(x - p.cx - p.r * std::cos(p.a0), y - p.cy - p.r * std::sin(p.a0)),
-                  std::hypot(x - p.cx - p.r * std::cos(e), y - p.cy - p.r * std::sin(e)));
-}
+using drawnpiece::Piece;
+using drawnpiece::distanceTo;
+using drawnpiece::pieceOf;
 
 // Points along a piece at most `step` apart, its start included.
 std::vector<std::pair<double, double>> pointsOf(const Piece& p, double step) {

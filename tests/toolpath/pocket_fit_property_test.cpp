@@ -31,6 +31,7 @@
 #include "toolpath/pocket_passes.h"
 
 #include "clipper_measure.h"
+#include "drawn_piece.h"
 
 namespace pocket_fit_properties {
 
@@ -120,25 +121,9 @@ Shape waist(double w, double L, double H) {
 
 // ---- the outline in the store, as the test measures it
 
-struct Piece {
-  bool arc = false;
-  double x1, y1, x2, y2;  // line
-  double cx, cy, r, a0, sweep;  // arc: from a0 turning by sweep (radians, above 0)
-};
-
-double distanceTo(const Piece& p, double x, double y) {
-  if (!p.arc) {
-    const double dx = p.x2 - p.x1, dy = p.y2 - p.y1, l2 = dx * dx + dy * dy;
-    const double t = l2 > 0 ? std::clamp(((x - p.x1) * dx + (y - p.y1) * dy) / l2, 0.0, 1.0) : 0.0;
-    return std::hypot(x - (p.x1 + t * dx), y - (p.y1 + t * dy));
-  }
-  double along = std::atan2(y - p.cy, x - p.cx) - p.a0;
-  along -= 2 * PI * std::floor(along / (2 * PI));
-  if (along <= p.sweep) return std::fabs(std::hypot(x - p.cx, y - p.cy) - p.r);
-  const double e = p.a0 + p.sweep;
-  return std::min(std::hypot(x - p.cx - p.r * std::cos(p.a0), y - p.cy - p.r * std::sin(p.a0)),
-                  std::hypot(x - p.cx - p.r * std::cos(e), y - p.cy - p.r * std::sin(e)));
-}
+using drawnpiece::Piece;
+using drawnpiece::distanceTo;
+using drawnpiece::pieceOf;
 
 struct Outline {
   std::vector<Piece> pieces;
@@ -172,20 +157,6 @@ void along(const Piece& p, double step, std::vector<std::pair<double, double>>& 
       out.push_back({p.cx + p.r * std::cos(a), p.cy + p.r * std::sin(a)});
     }
   }
-}
-
-Piece pieceOf(const CadObject& o) {
-  Piece p;
-  p.arc = o.kind == KindArc;
-  p.x1 = o.x1, p.y1 = o.y1, p.x2 = o.x2, p.y2 = o.y2;
-  if (p.arc) {
-    // A rout element cut backward has its angles swapped.
-    const double b = std::min(o.beginangle, o.endangle), e = std::max(o.beginangle, o.endangle);
-    p.cx = o.x3, p.cy = o.y3, p.r = o.radius;
-    p.a0 = b / 3600.0 * PI / 180;
-    p.sweep = (e - b) / 3600.0 * PI / 180;
-  }
-  return p;
 }
 
 // ---- the drawing, the clicks and what they made
