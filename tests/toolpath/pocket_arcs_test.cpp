@@ -150,18 +150,13 @@ using drawnpiece::pieceOf;
 
 // Points along a piece at most `step` apart, its start included.
 std::vector<std::pair<double, double>> pointsOf(const Piece& p, double step) {
-  const double length = p.arc ? p.r * p.sweep : std::hypot(p.x2 - p.x1, p.y2 - p.y1);
-  const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
   std::vector<std::pair<double, double>> out;
-  for (int k = 0; k <= n; ++k) {
-    const double t = static_cast<double>(k) / n;
-    if (!p.arc) {
-      out.push_back({p.x1 + t * (p.x2 - p.x1), p.y1 + t * (p.y2 - p.y1)});
-    } else {
-      const double a = p.a0 + t * p.sweep;
-      out.push_back({p.cx + p.r * std::cos(a), p.cy + p.r * std::sin(a)});
-    }
+  if (!p.arc) {
+    out.push_back({p.x1, p.y1});
+  } else {
+    out.push_back({p.cx + p.r * std::cos(p.a0), p.cy + p.r * std::sin(p.a0)});
   }
+  drawnpiece::along(p, step, out);
   return out;
 }
 

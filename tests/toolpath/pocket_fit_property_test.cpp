@@ -144,20 +144,7 @@ struct Outline {
   }
 };
 
-// Points along a line or an arc, at most `step` apart, the first left out.
-void along(const Piece& p, double step, std::vector<std::pair<double, double>>& out) {
-  const double length = p.arc ? p.r * p.sweep : std::hypot(p.x2 - p.x1, p.y2 - p.y1);
-  const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
-  for (int k = 1; k <= n; ++k) {
-    const double t = static_cast<double>(k) / n;
-    if (!p.arc) {
-      out.push_back({p.x1 + t * (p.x2 - p.x1), p.y1 + t * (p.y2 - p.y1)});
-    } else {
-      const double a = p.a0 + t * p.sweep;
-      out.push_back({p.cx + p.r * std::cos(a), p.cy + p.r * std::sin(a)});
-    }
-  }
-}
+using drawnpiece::along;
 
 // ---- the drawing, the clicks and what they made
 
