@@ -2099,6 +2099,8 @@ void unlessKnownOpen(bool known, const std::string& what, F checks) {
     checks();
   }
   std::printf("[ known    ] %s: %d check(s) still off\n", what.c_str(), found.size());
+  for (int i = 0; i < found.size(); ++i)
+    std::printf("             %s\n", found.GetTestPartResult(i).message());
 }
 
 TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
