@@ -586,10 +586,14 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
       const double d = c.distance(m, l);
       return d > ON + (dp + dq) / 2 ? HUGE_DISTANCE : d;
     };
-    // An edge the previous one's offset holds keeps its label, whichever
-    // other offsets it lies along: most edges, measured against one.
+    // An edge lying on the previous one's offset keeps its label, whichever
+    // other offsets it lies along: most edges, measured against one. One
+    // that only lies near it, where a joint of the drawing misses, goes to
+    // the offset it lies nearest: held on past a tangent joint that misses,
+    // a line's offset would be drawn on to where the arc's turns away from
+    // it, and tilted to meet it there.
     if (previous >= 0 && index_.reaches(static_cast<size_t>(previous), m, reach) &&
-        along(static_cast<size_t>(previous)) != HUGE_DISTANCE) {
+        along(static_cast<size_t>(previous)) <= ON) {
       out[i] = previous;
       continue;
     }
@@ -614,7 +618,18 @@ void Remake::direct(Piece& A, Piece& B, Pt v) const {
     j = A.curve->at(A.curve->param(v, A.s1));
   } else {
     const std::vector<Pt> m = meetings(*A.curve, *B.curve);
-    if (!m.empty() && dist(nearestTo(m, v), v) <= r_ / 4) j = nearestTo(m, v);
+    // Where they run on into each other at a tangent, the boundary may turn
+    // from one to the other well before or after their meeting, both lying
+    // within a few units of it all the way: the meeting is still the joint,
+    // or one would be tilted to the other's point.
+    const auto graze = [&](Pt x) {
+      for (int k = 0; k <= 8; ++k) {
+        const Pt p = v + (k / 8.0) * (x - v);
+        if (A.curve->apart(p) > JOINTGAP / 2 || B.curve->apart(p) > JOINTGAP / 2) return false;
+      }
+      return true;
+    };
+    if (!m.empty() && (dist(nearestTo(m, v), v) <= r_ / 4 || graze(nearestTo(m, v)))) j = nearestTo(m, v);
   }
   A.s1 = A.curve->param(j, A.s1);
   B.s0 = B.curve->param(j, B.s0);

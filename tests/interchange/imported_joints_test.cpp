@@ -2062,17 +2062,12 @@ struct KnownOpen {
   const char* step;
 };
 constexpr KnownOpen knownOpen[] = {
-    // A ring point 1 to 2 units nearer a tangent joint than the radius.
-    {"B of tangent bowls, round 1, clicked outside", 0, ""},
-    {"B of tangent bowls, round 1, clicked outside", 0, "lines and arcs in pieces"},
-    {"B with a V notch", 12352, "arcs drawn as many arcs"},
     // The corner piece of a tangent joint is not kept by the import.
     {"B of tangent bowls", 8301, "a corner cut by a 0.03 x 0.03 mm piece"},
     // The click beside the V, moved with its ends, falls on the other side.
     {"B with a V notch", 12353, "every end moved within the tolerance on its own"},
-    // Chords merged as one line bring a ring up to 2 units too near, or 4
-    // units off the clean ring.
-    {"spiral slot 4 mm wide of 1148 lines, clicked inside", 8203, "*"},
+    // Chords merged as one line bring a ring up to 4 units off the clean
+    // ring.
     {"spiral slot 4 mm wide of 1148 lines, clicked outside", 8202, "every end moved within the tolerance on its own"},
 };
 
