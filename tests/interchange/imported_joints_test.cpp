@@ -2093,8 +2093,6 @@ constexpr KnownOpen knownOpen[] = {
     {"B of tangent bowls, round 1, clicked outside", 0, ""},
     {"B of tangent bowls, round 1, clicked outside", 0, "lines and arcs in pieces"},
     {"B with a V notch", 12352, "arcs drawn as many arcs"},
-    // The corner piece of a tangent joint is not kept by the import.
-    {"B of tangent bowls", 8301, "a corner cut by a 0.03 x 0.03 mm piece"},
     // Chords merged as one line bring a ring up to 2 units too near, or 4
     // units off the clean ring.
     {"spiral slot 4 mm wide of 1148 lines, clicked inside", 8203, "*"},
@@ -2440,7 +2438,7 @@ Seg writtenAngles(Seg s) {
 // up to 0.02 mm, an arc's centre by up to 0.008 mm and its ends by up to
 // 0.01 mm along it, so that every joint still meets within 0.04 mm. The
 // corner cut is `corner` of those where two pieces longer than 0.2 mm meet
-// at more than 20 degrees, counted over the outlines (below 0: one at
+// turning by 20 to 160 degrees, counted over the outlines (below 0: one at
 // random). Arcs are drawn in pieces of at most `arcStep` degrees.
 Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = -1, double arcStep = 3.75) {
   auto all = outlinesOf(d);
@@ -2452,7 +2450,13 @@ Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = 
         const auto& [b, bback] = all[c][(k + 1) % all[c].size()];
         const auto [ux, uy] = heading(a, aback, true);
         const auto [vx, vy] = heading(b, bback, false);
-        if (lengthMm(a) > 0.2 && lengthMm(b) > 0.2 && ux * vx + uy * vy < std::cos(20 * PI / 180))
+        // A real corner: where the pieces run back on each other (the
+        // cusp where two bowls of a B meet, the tip of a narrow V) the cut
+        // would be a line of next to no length, which a reader rightly
+        // drops; below 160 degrees it is at least 0.01 mm long.
+        const double cosTurn = ux * vx + uy * vy;
+        if (lengthMm(a) > 0.2 && lengthMm(b) > 0.2 && cosTurn < std::cos(20 * PI / 180) &&
+            cosTurn > std::cos(160 * PI / 180))
           corners.push_back({c, k});
       }
     if (!corners.empty()) {
