@@ -172,6 +172,10 @@ TEST(DxfImport, EntityKindsBecomeLinesPointsAndArcs) {
       {"arc across 0 degrees", "0\nARC\n10\n0\n20\n0\n40\n10\n50\n350\n51\n10\n", 0, 0, 1},
       {"arc with angles of many turns", "0\nARC\n10\n0\n20\n0\n40\n10\n50\n1e12\n51\n-1e12\n", 0, 0, 1},
       {"zero-length line", "0\nLINE\n10\n1\n20\n1\n11\n1\n21\n1\n", 0, 0, 0},
+      // A piece shorter than the joint tolerance is still a piece; one whose
+      // ends fall on one unit of the store has no length left.
+      {"line cutting a corner 0.03 x 0.03 mm", "0\nLINE\n10\n1\n20\n1.03\n11\n1.03\n21\n1\n", 1, 0, 0},
+      {"line of 0.0001 mm", "0\nLINE\n10\n1\n20\n1\n11\n1.0001\n21\n1\n", 0, 0, 0},
       // An endless line has no place in the drawing: left out and said so.
       {"xline", "0\nXLINE\n10\n0\n20\n0\n11\n1\n21\n0\n", 0, 0, 0},
       {"full ellipse", "0\nELLIPSE\n10\n0\n20\n0\n11\n20\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n", 72, 0, 0},

@@ -217,7 +217,11 @@ std::pair<double, double> middleOf(const CadObject& o) {
 }
 
 // Whether (x, y) lies in the area the drawing bounds (an open chain is
-// closed by the straight line between its loose ends).
+// closed by the straight line between its loose ends). Ends that meet only
+// within the drawing tolerance, as in a drawing written loosely, are
+// bridged, nearest first: else a ray through the gap between them crosses
+// the outline once too few, and a point level with that joint (a click
+// beside the piece, a ring point) is taken to lie on the other side.
 bool enclosed(const std::vector<CadObject>& drawing, double x, double y) {
   std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> edges;
   for (const CadObject& o : drawing) {
@@ -236,12 +240,35 @@ bool enclosed(const std::vector<CadObject>& drawing, double x, double y) {
       p = q;
     }
   }
-  std::map<Point, int> m;
-  for (const CadObject& o : drawing) ++m[{o.x1, o.y1}], ++m[{o.x2, o.y2}];
-  std::vector<Point> loose;
+  // Each point with how many ends it holds and the piece of the last.
+  std::map<Point, std::pair<int, size_t>> m;
+  for (size_t i = 0; i < drawing.size(); ++i) {
+    const CadObject& o = drawing[i];
+    for (const Point& p : {Point{o.x1, o.y1}, Point{o.x2, o.y2}}) ++m[p].first, m[p].second = i;
+  }
+  std::vector<std::pair<Point, size_t>> loose;  // by x
   for (const auto& [p, n] : m)
-    if (n == 1) loose.push_back(p);
-  if (loose.size() == 2) edges.push_back({loose[0], loose[1]});
+    if (n.first == 1) loose.push_back({p, n.second});
+  if (loose.size() > 2) {
+    const double reach = 0.005 * conv.cmtomach;
+    std::vector<std::tuple<double, size_t, size_t>> near;
+    for (size_t i = 0; i < loose.size(); ++i)
+      for (size_t j = i + 1; j < loose.size() && loose[j].first.first - loose[i].first.first <= reach; ++j) {
+        const double gap = std::hypot(double(loose[j].first.first) - loose[i].first.first,
+                                      double(loose[j].first.second) - loose[i].first.second);
+        // A piece shorter than the tolerance is not bridged to itself.
+        if (gap <= reach && loose[i].second != loose[j].second) near.push_back({gap, i, j});
+      }
+    std::sort(near.begin(), near.end());
+    std::vector<bool> met(loose.size(), false);
+    for (const auto& [gap, i, j] : near)
+      if (!met[i] && !met[j]) met[i] = met[j] = true, edges.push_back({loose[i].first, loose[j].first});
+    std::vector<std::pair<Point, size_t>> left;
+    for (size_t i = 0; i < loose.size(); ++i)
+      if (!met[i]) left.push_back(loose[i]);
+    loose = std::move(left);
+  }
+  if (loose.size() == 2) edges.push_back({loose[0].first, loose[1].first});
   bool in = false;
   for (const auto& [p, q] : edges)
     if ((p.second > y) != (q.second > y) && x < (q.first - p.first) * (y - p.second) / (q.second - p.second) + p.first)
@@ -2062,10 +2089,6 @@ struct KnownOpen {
   const char* step;
 };
 constexpr KnownOpen knownOpen[] = {
-    // The corner piece of a tangent joint is not kept by the import.
-    {"B of tangent bowls", 8301, "a corner cut by a 0.03 x 0.03 mm piece"},
-    // The click beside the V, moved with its ends, falls on the other side.
-    {"B with a V notch", 12353, "every end moved within the tolerance on its own"},
     // Chords merged as one line bring a ring up to 4 units off the clean
     // ring.
     {"spiral slot 4 mm wide of 1148 lines, clicked outside", 8202, "every end moved within the tolerance on its own"},
@@ -2410,7 +2433,7 @@ Seg writtenAngles(Seg s) {
 // up to 0.02 mm, an arc's centre by up to 0.008 mm and its ends by up to
 // 0.01 mm along it, so that every joint still meets within 0.04 mm. The
 // corner cut is `corner` of those where two pieces longer than 0.2 mm meet
-// at more than 20 degrees, counted over the outlines (below 0: one at
+// turning by 20 to 160 degrees, counted over the outlines (below 0: one at
 // random). Arcs are drawn in pieces of at most `arcStep` degrees.
 Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = -1, double arcStep = 3.75) {
   auto all = outlinesOf(d);
@@ -2422,7 +2445,13 @@ Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = 
         const auto& [b, bback] = all[c][(k + 1) % all[c].size()];
         const auto [ux, uy] = heading(a, aback, true);
         const auto [vx, vy] = heading(b, bback, false);
-        if (lengthMm(a) > 0.2 && lengthMm(b) > 0.2 && ux * vx + uy * vy < std::cos(20 * PI / 180))
+        // A real corner: where the pieces run back on each other (the
+        // cusp where two bowls of a B meet, the tip of a narrow V) the cut
+        // would be a line of next to no length, which a reader rightly
+        // drops; below 160 degrees it is at least 0.01 mm long.
+        const double cosTurn = ux * vx + uy * vy;
+        if (lengthMm(a) > 0.2 && lengthMm(b) > 0.2 && cosTurn < std::cos(20 * PI / 180) &&
+            cosTurn > std::cos(160 * PI / 180))
           corners.push_back({c, k});
       }
     if (!corners.empty()) {
