@@ -2070,10 +2070,6 @@ constexpr KnownOpen knownOpen[] = {
     {"B of tangent bowls", 8301, "a corner cut by a 0.03 x 0.03 mm piece"},
     // The click beside the V, moved with its ends, falls on the other side.
     {"B with a V notch", 12353, "every end moved within the tolerance on its own"},
-    // Chords merged as one line bring a ring up to 2 units too near, or 4
-    // units off the clean ring.
-    {"spiral slot 4 mm wide of 1148 lines, clicked inside", 8203, "*"},
-    {"spiral slot 4 mm wide of 1148 lines, clicked outside", 8202, "every end moved within the tolerance on its own"},
 };
 
 bool isKnownOpen(const std::string& drawing, uint32_t seed, const std::string& step) {
