@@ -38,6 +38,10 @@ constexpr double SCALE = 4.0;
 constexpr double SAGITTA = 0.25;
 // A point of the region's boundary this near an offset lies on it.
 constexpr double ON = 3.0;
+// The region's boundary is worked out to a quarter unit, its arcs in
+// chords a quarter unit from them: a point of it this near an offset is
+// one the offset makes, not one it merely passes near.
+constexpr double HOLDS = 1.0;
 // Stored ends are rounded to whole units.
 constexpr double ROUNDING = 2.0;
 constexpr double HUGE_DISTANCE = std::numeric_limits<double>::max();
@@ -586,16 +590,22 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
       const double d = c.distance(m, l);
       return d > ON + (dp + dq) / 2 ? HUGE_DISTANCE : d;
     };
-    // An edge lying on the previous one's offset keeps its label, whichever
-    // other offsets it lies along: most edges, measured against one. One
-    // that only lies near it, where a joint of the drawing misses, goes to
-    // the offset it lies nearest: held on past a tangent joint that misses,
-    // a line's offset would be drawn on to where the arc's turns away from
-    // it, and tilted to meet it there.
-    if (previous >= 0 && index_.reaches(static_cast<size_t>(previous), m, reach) &&
-        along(static_cast<size_t>(previous)) <= ON) {
-      out[i] = previous;
-      continue;
+    // An edge whose far end the previous one's offset holds keeps its
+    // label, whichever other offsets it lies along: most edges, measured
+    // against one. One it holds only within the slack allowed for a joint
+    // that misses goes to the offset that holds it best: past a shallow
+    // corner (chords, or chords merged into lines, meeting a few degrees
+    // apart) the previous offset, lengthened, still passes within that
+    // slack of the next one's short stretch, and past a tangent joint that
+    // misses, a line's offset still passes within it of the arc's turning
+    // away: taken there, the ring would come nearer the contour, or go
+    // farther, by as much.
+    if (previous >= 0 && index_.reaches(static_cast<size_t>(previous), m, reach)) {
+      const double d = along(static_cast<size_t>(previous));
+      if (d <= ON && !after.empty() && after.back().second <= HOLDS) {
+        out[i] = previous;
+        continue;
+      }
     }
     after.clear();
     int best = -1;
@@ -605,6 +615,20 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
       if (d == HUGE_DISTANCE) return;
       if (d < bestd || (d == bestd && static_cast<int>(k) < best)) bestd = d, best = static_cast<int>(k);
     });
+    // An edge along a line drawn in pieces runs along the offsets of all of
+    // them, past the lengthened stretch of each: it goes to one of them
+    // whose line holds it and whose stretch it passes along. Left without
+    // one, it would part the stretches on either side by a gap they are
+    // joined across, off the offsets in between.
+    if (best < 0)
+      index_.near(m, reach, [&](size_t k) {
+        const Curve& c = offsets_[k];
+        if (c.arc) return;
+        const double d = std::max({c.apart(p), c.apart(q), c.apart(m)});
+        const double sp = dot(p - c.a, c.d), sq = dot(q - c.a, c.d);
+        if (d > ON || std::max(sp, sq) < 0 || std::min(sp, sq) > c.length) return;
+        if (d < bestd || (d == bestd && static_cast<int>(k) < best)) bestd = d, best = static_cast<int>(k);
+      });
     out[i] = best;
     previous = best;
   }

@@ -2078,49 +2078,6 @@ void expectClearOfTheDrawing(const std::vector<CadObject>& drawn, const std::vec
 double leastClearance(const std::vector<CadObject>& drawn, bool chords);
 }  // namespace
 
-// Drawings on which the window offset still misses the rule by a little,
-// each with the step that misses ("" for the drawing as it stands, "*" for
-// every step): their checks still run, and what they find is printed, not
-// failed, so that the rest of the table holds. A line goes when its fault
-// is mended.
-struct KnownOpen {
-  const char* drawing;  // the start of the drawing's name
-  uint32_t seed;
-  const char* step;
-};
-constexpr KnownOpen knownOpen[] = {
-    // Chords merged as one line bring a ring up to 4 units off the clean
-    // ring.
-    {"spiral slot 4 mm wide of 1148 lines, clicked outside", 8202, "every end moved within the tolerance on its own"},
-};
-
-bool isKnownOpen(const std::string& drawing, uint32_t seed, const std::string& step) {
-  for (const KnownOpen& k : knownOpen)
-    if (drawing.rfind(k.drawing, 0) == 0 && (k.seed == 0 || k.seed == seed) &&
-        (std::string(k.step) == "*" || (step.rfind(k.step, 0) == 0 && (*k.step != 0 || step.empty()))))
-      return true;
-  return false;
-}
-
-// Runs `checks`; where they are known open, reports what they find instead
-// of failing.
-template <class F>
-void unlessKnownOpen(bool known, const std::string& what, F checks) {
-  if (!known) {
-    checks();
-    return;
-  }
-  testing::TestPartResultArray found;
-  {
-    testing::ScopedFakeTestPartResultReporter reporter(
-        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &found);
-    checks();
-  }
-  std::printf("[ known    ] %s: %d check(s) still off\n", what.c_str(), found.size());
-  for (int i = 0; i < found.size(); ++i)
-    std::printf("             %s\n", found.GetTestPartResult(i).message());
-}
-
 TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
   // Each random drawing of the families of outlines, clean and rewritten
   // as other programs write it, clicked inside and outside, on the three
@@ -2145,26 +2102,20 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
         const auto& [axes, origin] = settings[(round + in) % 3];
         SCOPED_TRACE(d.name + ", round " + std::to_string(round) + (in ? ", clicked inside" : ", clicked outside") +
                      ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
-        const std::string name = d.name + ", round " + std::to_string(round) + (in ? ", clicked inside" : ", clicked outside");
         const RingsMade clean = expectRingsHeldToTheTool(d, rng, axes, origin);
-        unlessKnownOpen(isKnownOpen(name, 0, ""), name, [&] {
-          expectClearOfTheDrawing(clean.drawn, clean.pieces, leastClearance(clean.drawn, false));
-        });
+        expectClearOfTheDrawing(clean.drawn, clean.pieces, leastClearance(clean.drawn, false));
         for (const Rewrite w : {Rewrite::Pieces, Rewrite::Tiny, Rewrite::Chords, Rewrite::Everything}) {
           const Outlined other = rewritten(d, w, rng);
           SCOPED_TRACE(nameOf(w));
-          unlessKnownOpen(isKnownOpen(name, 0, nameOf(w)), name + ", " + nameOf(w), [&] {
-            const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin);
-            // Chords lie up to their sagitta inside the arc, and the ring
-            // follows them.
-            const double sagitta =
-                w == Rewrite::Chords || w == Rewrite::Everything ? SAGITTAMM * conv.cmtomach / 10 : 0;
-            expectAsClean(clean, made, tolerance + sagitta + 2);
-            // Pieces shorter than the tolerance may stand off their line, and
-            // the drawing made exact drops them.
-            if (w == Rewrite::Pieces || w == Rewrite::Chords)
-              expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, w == Rewrite::Chords));
-          });
+          const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin);
+          // Chords lie up to their sagitta inside the arc, and the ring
+          // follows them.
+          const double sagitta = w == Rewrite::Chords || w == Rewrite::Everything ? SAGITTAMM * conv.cmtomach / 10 : 0;
+          expectAsClean(clean, made, tolerance + sagitta + 2);
+          // Pieces shorter than the tolerance may stand off their line, and
+          // the drawing made exact drops them.
+          if (w == Rewrite::Pieces || w == Rewrite::Chords)
+            expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, w == Rewrite::Chords));
         }
       }
   clearOfTheToolsWidth = false;
@@ -2685,9 +2636,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
                  std::to_string(origin));
     std::mt19937 rng(row.seed);
     const RingsMade clean = expectRingsHeldToTheTool(row.d, rng, axes, origin, row.measured);
-    unlessKnownOpen(isKnownOpen(row.d.name, row.seed, ""), row.d.name, [&] {
-      expectClearOfTheDrawing(clean.drawn, clean.pieces, leastClearance(clean.drawn, row.chords));
-    });
+    expectClearOfTheDrawing(clean.drawn, clean.pieces, leastClearance(clean.drawn, row.chords));
     std::vector<std::pair<Loose, int>> rewrites = row.rewrites;
     if (rewrites.empty()) {
       rewrites = {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}};
@@ -2696,11 +2645,9 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     for (const auto& [how, corner] : rewrites) {
       const Outlined other = loosened(row.d, how, rng, corner, row.arcStep);
       SCOPED_TRACE(nameOf(how, corner));
-      unlessKnownOpen(isKnownOpen(row.d.name, row.seed, nameOf(how, corner)), row.d.name + ", " + nameOf(how, corner), [&] {
-        const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin, row.measured);
-        expectAsClean(clean, made, tolerance + 2);
-        expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, row.chords));
-      });
+      const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin, row.measured);
+      expectAsClean(clean, made, tolerance + 2);
+      expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, row.chords));
     }
   }
   clearOfTheToolsWidth = false;

@@ -213,4 +213,58 @@ TEST(RingTrim, RingMadeAgainFollowsTheRegionOnOutlinesOfArcs) {
       }
 }
 
+TEST(RingTrim, RingMadeAgainKeepsToTheOffsetsAlongACurveDrawnAsChords) {
+  // A closed curve drawn as chords of a circle, a few degrees or a fraction
+  // of one each, some drawn as two lines in line: every point of the ring
+  // made again lies the radius from the chords, to the rounding. Past a
+  // shallow corner the offset before, lengthened, passes within the slack
+  // of a joint that misses of the next chord's offset, and along two lines
+  // in line one edge of the region runs along both offsets: neither may
+  // take the ring off the offsets. An empty ring is never sound: every
+  // ring is made again from the region.
+  const double radius = 900, rounding = 2;
+  for (int round = 0; round < 6; ++round)
+    for (const bool left : {false, true}) {
+      std::mt19937 rng(9400 + 2 * round + left);
+      std::vector<double> steps;
+      double total = 0;
+      while (total < 2 * PI) {
+        // Long chords with short ones among them.
+        const double w = (rng() % 3 == 0 ? between(rng, 0.3, 0.8) : between(rng, 2.0, 4.5)) * PI / 180;
+        steps.push_back(w), total += w;
+      }
+      const double r = 20000;
+      std::vector<Element> curve;
+      double w = 0;
+      for (size_t k = 0; k < steps.size(); ++k) {
+        const double next = w + steps[k] * 2 * PI / total;
+        const Pt a{r * std::cos(w), r * std::sin(w)}, b{r * std::cos(next), r * std::sin(next)};
+        if (k % 5 == 0 && std::hypot(b.x - a.x, b.y - a.y) > 1200) {
+          const Pt m = 0.5 * (a + b);
+          curve.push_back(lineFrom(a, m));
+          curve.push_back(lineFrom(m, b));
+        } else {
+          curve.push_back(lineFrom(a, b));
+        }
+        w = next;
+      }
+      const std::vector<Element> contour = placed(
+          curve, between(rng, 0, 2 * PI), {between(rng, -50000, 50000), between(rng, -50000, 50000)}, round % 2 == 1);
+      SCOPED_TRACE("round " + std::to_string(round) + (left ? ", left" : ", right"));
+      std::vector<CadObject> ring;
+      ASSERT_EQ(ringtrim::trim(ring, {}, contour, radius, left), ringtrim::Outcome::Replaced);
+      ASSERT_FALSE(ring.empty());
+      int off = 0;
+      double nearest = 1e300, farthest = 0;
+      for (const CadObject& o : ring)
+        for (const Pt p : along(o, 40)) {
+          const double d = toContour(contour, p);
+          nearest = std::min(nearest, d), farthest = std::max(farthest, d);
+          off += std::fabs(d - radius) > rounding;
+        }
+      EXPECT_EQ(off, 0) << "ring points off the offsets: from " << nearest << " to " << farthest
+                        << " units from the chords";
+    }
+}
+
 }  // namespace
