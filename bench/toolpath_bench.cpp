@@ -157,8 +157,7 @@ void plateWithAHoleOfArcs(bool moved) {
   appendObject(line(0, h, 0, 0), true);
 }
 
-// Clicked inside the hole, 2 mm in from its first arc. A few rounds only:
-// a drawing whose ends miss may take seconds a round.
+// Clicked inside the hole, 2 mm in from its first arc.
 void BM_offsetArcs44(benchmark::State& state, bool moved) {
   plateWithAHoleOfArcs(moved);
   const CadObject& first = objects[0];
@@ -173,7 +172,7 @@ BENCHMARK_CAPTURE(BM_offsetArcs44, exact, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_offsetArcs44, moved, true)
     ->Name("offset_arcs44/moved")
-    ->Iterations(3)
+    ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 
 // n letters B in rows: a spine, two bowls (half circles) meeting at a

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 
 #include "toolpath/joints.h"
 #include "toolpath/plane_curves.h"
@@ -33,17 +34,24 @@ bool same(V a, V b) { return a.x == b.x && a.y == b.y; }
 double lengthOf(const Element& e) { return e.arc ? e.sweep * e.r : dist(startOf(e), endOf(e)); }
 bool whole(const Element& e) { return e.arc && e.sweep >= TWOPI - 1e-9; }
 
+// The angle from the end of arc e to q about its centre, within half a
+// turn.
+double angleTo(const Element& e, bool end, V q) {
+  const V c{e.cx, e.cy}, old = endAt(e, end);
+  return std::remainder(std::atan2(q.y - c.y, q.x - c.x) - std::atan2(old.y - c.y, old.x - c.x), TWOPI);
+}
+
 // The end of e put at q, along its own line or circle; false, and e as it
-// was, where that would leave it no length or turn it round.
-bool moveEnd(Element& e, bool end, V q) {
+// was, where that would leave it no length or turn it round. `angle`, for
+// an arc: angleTo(e, end, q), where it is known already.
+bool moveEnd(Element& e, bool end, V q, const double* angle = nullptr) {
   if (!e.arc) {
     const V a = startOf(e), b = endOf(e);
     const V na = end ? a : q, nb = end ? q : b;
     if (!(dot(nb - na, b - a) > 0)) return false;
   } else {
     if (whole(e)) return false;
-    const V c{e.cx, e.cy}, old = endAt(e, end);
-    const double d = std::remainder(std::atan2(q.y - c.y, q.x - c.x) - std::atan2(old.y - c.y, old.x - c.x), TWOPI);
+    const double d = angle ? *angle : angleTo(e, end, q);
     const double sweep = end ? e.sweep + e.turn * d : e.sweep - e.turn * d;
     if (!(sweep > 1e-12) || sweep >= TWOPI) return false;
     e.sweep = sweep;
@@ -53,10 +61,20 @@ bool moveEnd(Element& e, bool end, V q) {
   return true;
 }
 
+// Two points at most: where two lines or circles cross, or touch.
+struct Points {
+  V at[2];
+  size_t n = 0;
+  void push_back(V p) { at[n++] = p; }
+  void clear() { n = 0; }
+  V* begin() { return at; }
+  V* end() { return at + n; }
+};
+
 // Points where the lines or circles of a and b cross (`out`), and where
 // they touch or run on as one within a rounding (`near`), about the joint
 // at m.
-void crossingsOf(const Element& a, const Element& b, V m, std::vector<V>& out, std::vector<V>& near) {
+void crossingsOf(const Element& a, const Element& b, V m, Points& out, Points& near) {
   out.clear(), near.clear();
   if (!a.arc && !b.arc) {
     const V p = startOf(a), da = endOf(a) - p, q = startOf(b), db = endOf(b) - q;
@@ -151,19 +169,21 @@ struct Groups {
   void join(int32_t a, int32_t b) { up[root(a)] = root(b); }
 };
 
-}  // namespace
-
-bool meet(Element& a, bool aend, Element& b, bool bend, double tolerance, bool keepexact, bool crossonly) {
+// meet(), and the angles the ends of arcs were turned through (`angles`:
+// a's, then b's; 0 where an end stayed).
+bool meetTurning(Element& a, bool aend, Element& b, bool bend, double tolerance, bool keepexact, bool crossonly,
+                 double angles[2]) {
+  angles[0] = angles[1] = 0;
   const V pa = endAt(a, aend), pb = endAt(b, bend);
   if (same(pa, pb) && (keepexact || (!a.arc && !b.arc))) return true;
   if (dist(pa, pb) > 2 * tolerance) return false;
   // The tolerance itself included, whatever the rounding of the distance.
   const double reach = tolerance * (1 + 1e-12);
   // Where they cross, and failing that where they touch or run on as one.
-  std::vector<V> crossing, touching;
+  Points crossing, touching;
   crossingsOf(a, b, 0.5 * (pa + pb), crossing, touching);
   if (crossonly) touching.clear();
-  for (std::vector<V>* points : {&crossing, &touching}) {
+  for (Points* points : {&crossing, &touching}) {
     // The point nearest both ends, within the tolerance of each, at which
     // neither piece turns round.
     std::sort(points->begin(), points->end(), [&](V p, V q) {
@@ -173,12 +193,23 @@ bool meet(Element& a, bool aend, Element& b, bool bend, double tolerance, bool k
       if (dist(q, pa) > reach || dist(q, pb) > reach) break;
       if (points == &crossing && std::fabs(cross(directionAt(a, q), directionAt(b, q))) < CROSSINGSINE) continue;
       Element na = a, nb = b;
-      if (!moveEnd(na, aend, q) || !moveEnd(nb, bend, q)) continue;
+      const double da = a.arc ? angleTo(a, aend, q) : 0;
+      if (!moveEnd(na, aend, q, &da)) continue;
+      const double db = b.arc ? angleTo(b, bend, q) : 0;
+      if (!moveEnd(nb, bend, q, &db)) continue;
       a = na, b = nb;
+      angles[0] = da, angles[1] = db;
       return true;
     }
   }
   return same(pa, pb);
+}
+
+}  // namespace
+
+bool meet(Element& a, bool aend, Element& b, bool bend, double tolerance, bool keepexact, bool crossonly) {
+  double angles[2];
+  return meetTurning(a, aend, b, bend, tolerance, keepexact, crossonly, angles);
 }
 
 std::vector<Element> exactLoop(const std::vector<Element>& loop) {
@@ -329,16 +360,23 @@ Drawing exactPieces(const std::vector<Element>& given) {
   {
     Groups cluster(2 * m);
     for (const Pair& p : pairs) cluster.join(p.e, p.g);
-    std::vector<std::vector<size_t>> of(2 * m);  // by cluster: its pairs, nearest first
-    for (size_t i = 0; i < pairs.size(); ++i) of[cluster.root(pairs[i].e)].push_back(i);
+    // The pairs by cluster, the clusters in order and each one's pairs
+    // nearest first.
+    std::vector<std::pair<int32_t, size_t>> of(pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) of[i] = {cluster.root(pairs[i].e), i};
+    std::sort(of.begin(), of.end());
     constexpr size_t FEW = 10;
-    for (const std::vector<size_t>& here : of) {
-      if (here.empty()) continue;
-      std::vector<int32_t> ends;
-      for (const size_t i : here) ends.push_back(pairs[i].e), ends.push_back(pairs[i].g);
-      std::sort(ends.begin(), ends.end());
-      ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-      if (ends.size() > FEW || here.size() == 1) {
+    std::vector<size_t> here;
+    std::vector<int32_t> ends;
+    for (size_t from = 0, to = 0; from < of.size(); from = to) {
+      here.clear(), ends.clear();
+      for (to = from; to < of.size() && of[to].first == of[from].first; ++to) here.push_back(of[to].second);
+      if (here.size() > 1) {
+        for (const size_t i : here) ends.push_back(pairs[i].e), ends.push_back(pairs[i].g);
+        std::sort(ends.begin(), ends.end());
+        ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+      }
+      if (here.size() == 1 || ends.size() > FEW) {
         for (const size_t i : here) {
           const Pair& p = pairs[i];
           if (!paired[p.e] && !paired[p.g]) paired[p.e] = paired[p.g] = 1, nodes.join(p.e, p.g);
@@ -378,11 +416,24 @@ Drawing exactPieces(const std::vector<Element>& given) {
     }
   }
 
-  // The ends at each node.
-  std::vector<std::vector<int32_t>> at(2 * m);
-  for (int32_t e = 0; e < 2 * m; ++e) at[nodes.root(e)].push_back(e);
+  // The ends at each node, in order: node v's from atfirst[v] on to
+  // atfirst[v + 1] in atends. Those of pieces `kept`.
+  std::vector<int32_t> root(2 * m), atfirst(2 * m + 1), atends(2 * m), atnext(2 * m);
+  const auto gather = [&](auto kept) {
+    std::fill(atfirst.begin(), atfirst.end(), 0);
+    for (int32_t e = 0; e < 2 * m; ++e)
+      if (kept(e / 2)) ++atfirst[(root[e] = nodes.root(e)) + 1];
+    std::partial_sum(atfirst.begin(), atfirst.end(), atfirst.begin());
+    std::copy(atfirst.begin(), atfirst.end() - 1, atnext.begin());
+    for (int32_t e = 0; e < 2 * m; ++e)
+      if (kept(e / 2)) atends[atnext[root[e]]++] = e;
+  };
+  const auto at = [&](int32_t v) {
+    return std::span<const int32_t>(atends.data() + atfirst[v], atends.data() + atfirst[v + 1]);
+  };
+  gather([](int32_t) { return true; });
   const auto other = [&](int32_t e) -> int32_t {  // the one other end at e's node, or -1
-    const std::vector<int32_t>& here = at[nodes.root(e)];
+    const std::span<const int32_t> here = at(nodes.root(e));
     if (here.size() != 2) return -1;
     return here[0] == e ? here[1] : here[0];
   };
@@ -429,12 +480,10 @@ Drawing exactPieces(const std::vector<Element>& given) {
   }
   if (!merges.empty()) {
     for (const Merge& g : merges) nodes.join(g.e, g.g);
-    for (auto& here : at) here.clear();
-    for (int32_t e = 0; e < 2 * m; ++e)
-      if (d.state[e / 2] != 2) at[nodes.root(e)].push_back(e);
+    gather([&](int32_t k) { return d.state[k] != 2; });
     // A dropped piece is part of the joint its run's ends were joined at.
     for (const Merge& g : merges) {
-      const std::vector<int32_t>& here = at[nodes.root(g.e)];
+      const std::span<const int32_t> here = at(nodes.root(g.e));
       if (!here.empty())
         for (const int32_t r : g.run) d.joint[r] = here[0] / 2;
     }
@@ -442,23 +491,32 @@ Drawing exactPieces(const std::vector<Element>& given) {
   // Each joint of two ends one point, or closed by a joining piece. Every
   // joint is worked out from the pieces as given, so that neither the
   // order of the pieces nor of their joints counts.
-  std::vector<std::pair<int32_t, V>> moves;  // by end: where it goes
+  // By end: where it goes, and the angle an arc's end turns through to get
+  // there (the same from the piece as given as from the piece with its
+  // other end moved).
+  struct Move {
+    int32_t e;
+    V q;
+    double angle;
+  };
+  std::vector<Move> moves;
   std::vector<std::pair<int32_t, int32_t>> gaps;
   for (int32_t v = 0; v < 2 * m; ++v) {
-    const std::vector<int32_t>& here = at[v];
+    const std::span<const int32_t> here = at(v);
     if (here.size() != 2 || here[0] / 2 == here[1] / 2) continue;
     const int32_t e = std::min(here[0], here[1]), g = std::max(here[0], here[1]);
     Element a = given[e / 2], b = given[g / 2];
     if (same(endAt(a, e % 2 == 1), endAt(b, g % 2 == 1))) continue;
-    if (meet(a, e % 2 == 1, b, g % 2 == 1, TOLERANCE, true)) {
-      moves.push_back({e, endAt(a, e % 2 == 1)});
-      moves.push_back({g, endAt(b, g % 2 == 1)});
+    double angles[2];
+    if (meetTurning(a, e % 2 == 1, b, g % 2 == 1, TOLERANCE, true, false, angles)) {
+      moves.push_back({e, endAt(a, e % 2 == 1), angles[0]});
+      moves.push_back({g, endAt(b, g % 2 == 1), angles[1]});
     } else {
       gaps.push_back({e, g});
     }
   }
-  for (const auto& [e, q] : moves)
-    if (moveEnd(d.pieces[e / 2], e % 2 == 1, q)) d.state[e / 2] = 1;
+  for (const Move& mv : moves)
+    if (moveEnd(d.pieces[mv.e / 2], mv.e % 2 == 1, mv.q, &mv.angle)) d.state[mv.e / 2] = 1;
   for (const auto& [e, g] : gaps) {
     Element join;
     join.source = given[e / 2].source;

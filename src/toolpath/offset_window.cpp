@@ -208,6 +208,8 @@ class WindowOffset {
   void sourcesOf(int32_t i, Visit&& visit) const {
     if (auto it = members_.find(i); it != members_.end()) {
       for (const int32_t k : it->second) sourcesOf(k, visit);
+    } else if (i < static_cast<int32_t>(drawn_.size()) && drawn_[i] >= 0) {
+      sourcesOf(drawn_[i], visit);
     } else {
       visit(i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0 ? parent_[i] : i);
     }
@@ -268,7 +270,8 @@ class WindowOffset {
   std::vector<int32_t> twin_;    // by object: the first piece lying on it within the drawing tolerance, -1 for no piece
   std::vector<uint8_t> unringed_;  // by source: a contour through it was left without a ring
   std::vector<int32_t> stretch_;   // by object: the temporary stretch it is a piece of, or -1
-  std::unordered_map<int32_t, std::vector<int32_t>> members_;  // by temporary stretch or exact copy: its pieces
+  std::unordered_map<int32_t, std::vector<int32_t>> members_;  // by temporary stretch: its pieces
+  std::vector<int32_t> drawn_;  // by object: the drawn piece an exact copy stands for, or -1
   std::unordered_map<int32_t, std::vector<int32_t>> dropped_;  // by piece: the corner pieces dropped at its joints
   std::vector<int32_t> exact_;      // by drawn piece: its exact copy (or the piece a dropped one is part of), or -1
   std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
@@ -829,7 +832,8 @@ void WindowOffset::makeExact() {
       break;
     }
     exact_[pieces[k]] = f_.objnum - 1;
-    members_[f_.objnum - 1] = {pieces[k]};
+    drawn_.resize(f_.objnum, -1);
+    drawn_[f_.objnum - 1] = pieces[k];
     selectedobj[pieces[k]] = 0;
     setaside_.push_back(pieces[k]);
   }
