@@ -642,18 +642,7 @@ void Remake::direct(Piece& A, Piece& B, Pt v) const {
     j = A.curve->at(A.curve->param(v, A.s1));
   } else {
     const std::vector<Pt> m = meetings(*A.curve, *B.curve);
-    // Where they run on into each other at a tangent, the boundary may turn
-    // from one to the other well before or after their meeting, both lying
-    // within a few units of it all the way: the meeting is still the joint,
-    // or one would be tilted to the other's point.
-    const auto graze = [&](Pt x) {
-      for (int k = 0; k <= 8; ++k) {
-        const Pt p = v + (k / 8.0) * (x - v);
-        if (A.curve->apart(p) > JOINTGAP / 2 || B.curve->apart(p) > JOINTGAP / 2) return false;
-      }
-      return true;
-    };
-    if (!m.empty() && (dist(nearestTo(m, v), v) <= r_ / 4 || graze(nearestTo(m, v)))) j = nearestTo(m, v);
+    if (!m.empty() && dist(nearestTo(m, v), v) <= r_ / 4) j = nearestTo(m, v);
   }
   A.s1 = A.curve->param(j, A.s1);
   B.s0 = B.curve->param(j, B.s0);

@@ -267,4 +267,42 @@ TEST(RingTrim, RingMadeAgainKeepsToTheOffsetsAlongACurveDrawnAsChords) {
     }
 }
 
+TEST(RingTrim, RingMadeAgainMeetsATangentJointWhereTheOffsetsMeet) {
+  // Stadiums of large end arcs, their sides running into the arcs at a
+  // tangent, exactly or a few units off it: the region's boundary turns
+  // from one offset to the other anywhere within a few units of their
+  // meeting, far from it on a large arc. Every point of the ring made again
+  // lies the radius from the contour, less no more than the joint misses
+  // by: no side is tilted to meet an arc where the boundary happens to turn.
+  // A stored end is rounded to the unit.
+  const double radius = 900, rounding = 1;
+  for (int round = 0; round < 8; ++round)
+    for (const bool left : {false, true}) {
+      std::mt19937 rng(9500 + 2 * round + left);
+      const double r = between(rng, 15000, 60000), length = between(rng, 20000, 80000);
+      const double miss = round % 4 == 0 ? 0 : between(rng, -4, 4);
+      // Counter-clockwise: the lower side, the right arc, the upper side,
+      // the left arc; the sides moved `miss` units out.
+      const std::vector<Element> stadium{lineFrom({0, -r - miss}, {length, -r - miss}),
+                                         arcAbout({length, 0}, r, -PI / 2, PI),
+                                         lineFrom({length, r + miss}, {0, r + miss}), arcAbout({0, 0}, r, PI / 2, PI)};
+      const std::vector<Element> contour = placed(
+          stadium, between(rng, 0, 2 * PI), {between(rng, -50000, 50000), between(rng, -50000, 50000)}, round % 2 == 1);
+      SCOPED_TRACE("round " + std::to_string(round) + (left ? ", left" : ", right") + ", miss " + std::to_string(miss));
+      std::vector<CadObject> ring;
+      ASSERT_EQ(ringtrim::trim(ring, {}, contour, radius, left), ringtrim::Outcome::Replaced);
+      ASSERT_FALSE(ring.empty());
+      int off = 0;
+      double nearest = 1e300;
+      for (const CadObject& o : ring)
+        for (const Pt p : along(o, 40)) {
+          const double d = toContour(contour, p);
+          nearest = std::min(nearest, d);
+          off += d < radius - std::fabs(miss) - rounding;
+        }
+      EXPECT_EQ(off, 0) << "ring points nearer the contour than the radius allows, the nearest " << nearest
+                        << " units from it";
+    }
+}
+
 }  // namespace
