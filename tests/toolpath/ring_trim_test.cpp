@@ -158,6 +158,14 @@ double toPiece(const CadObject& o, Pt q) {
   return std::hypot(q.x - (o.x1 + t * dx), q.y - (o.y1 + t * dy));
 }
 
+// The distance from the contour of every point of the ring, 40 to a piece.
+std::vector<double> ringDistances(const std::vector<CadObject>& ring, const std::vector<Element>& contour) {
+  std::vector<double> out;
+  for (const CadObject& o : ring)
+    for (const Pt p : along(o, 40)) out.push_back(toContour(contour, p));
+  return out;
+}
+
 TEST(RingTrim, RingMadeAgainFollowsTheRegionOnOutlinesOfArcs) {
   // An empty ring is never sound: every ring is made again from the region.
   const double tolerance = offsetting::JOINTGAP;
@@ -254,15 +262,10 @@ TEST(RingTrim, RingMadeAgainKeepsToTheOffsetsAlongACurveDrawnAsChords) {
       std::vector<CadObject> ring;
       ASSERT_EQ(ringtrim::trim(ring, {}, contour, radius, left), ringtrim::Outcome::Replaced);
       ASSERT_FALSE(ring.empty());
-      int off = 0;
-      double nearest = 1e300, farthest = 0;
-      for (const CadObject& o : ring)
-        for (const Pt p : along(o, 40)) {
-          const double d = toContour(contour, p);
-          nearest = std::min(nearest, d), farthest = std::max(farthest, d);
-          off += std::fabs(d - radius) > rounding;
-        }
-      EXPECT_EQ(off, 0) << "ring points off the offsets: from " << nearest << " to " << farthest
+      const std::vector<double> ds = ringDistances(ring, contour);
+      const auto off = std::count_if(ds.begin(), ds.end(), [&](double d) { return std::fabs(d - radius) > rounding; });
+      const auto [nearest, farthest] = std::minmax_element(ds.begin(), ds.end());
+      EXPECT_EQ(off, 0) << "ring points off the offsets: from " << *nearest << " to " << *farthest
                         << " units from the chords";
     }
 }
@@ -292,16 +295,11 @@ TEST(RingTrim, RingMadeAgainMeetsATangentJointWhereTheOffsetsMeet) {
       std::vector<CadObject> ring;
       ASSERT_EQ(ringtrim::trim(ring, {}, contour, radius, left), ringtrim::Outcome::Replaced);
       ASSERT_FALSE(ring.empty());
-      int off = 0;
-      double nearest = 1e300;
-      for (const CadObject& o : ring)
-        for (const Pt p : along(o, 40)) {
-          const double d = toContour(contour, p);
-          nearest = std::min(nearest, d);
-          off += d < radius - std::fabs(miss) - rounding;
-        }
-      EXPECT_EQ(off, 0) << "ring points nearer the contour than the radius allows, the nearest " << nearest
-                        << " units from it";
+      const std::vector<double> ds = ringDistances(ring, contour);
+      const double least = radius - std::fabs(miss) - rounding;
+      EXPECT_EQ(std::count_if(ds.begin(), ds.end(), [&](double d) { return d < least; }), 0)
+          << "ring points nearer the contour than the radius allows, the nearest "
+          << *std::min_element(ds.begin(), ds.end()) << " units from it";
     }
 }
 
