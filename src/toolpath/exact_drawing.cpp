@@ -264,6 +264,25 @@ std::vector<Element> exactLoop(const std::vector<Element>& loop) {
         offItsOwn(b, startOf(b)) <= TOUCHING)
       els[i] = a, next = b;
   }
+  // A joining piece meets an arc on its circle, at the angle of the arc's
+  // end: an end left off its circle (by the rounding of its ends, or by an
+  // end moved) would stand the joint beside the arc, and the offset of the
+  // arc would not run on into that of the joining piece. Where the arc
+  // cannot be put through its own ends, the passes could not close there.
+  const auto ontoCircle = [](Element& e, bool end) {
+    if (!e.arc || whole(e)) return;
+    const V c{e.cx, e.cy}, p = endAt(e, end);
+    const double l = dist(p, c);
+    if (!(l > 0)) return;
+    const V q = c + (e.r / l) * (p - c);
+    if (end) e.x2 = q.x, e.y2 = q.y;
+    else e.x1 = q.x, e.y1 = q.y;
+  };
+  for (size_t i = 0; i < els.size(); ++i) {
+    Element& e = els[i];
+    Element& next = els[(i + 1) % els.size()];
+    if (dist(endOf(e), startOf(next)) > 1e-9) ontoCircle(e, true), ontoCircle(next, false);
+  }
   for (size_t i = 0; i < els.size(); ++i) {
     const Element& e = els[i];
     const Element& next = els[(i + 1) % els.size()];

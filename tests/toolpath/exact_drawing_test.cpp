@@ -99,6 +99,24 @@ std::vector<Element> slot(double x, double y, double length, double width, doubl
           lineOf({(x + length) * MM, (y + width) * MM}, {x * MM, (y + width) * MM}, 2), arcOf(left, r, 90, 180, 1, 3)};
 }
 
+// A slot of four arcs as a user's drawing stored it (store units), its
+// ends moved within the tolerance: its outer wall, a half-circle end whose
+// ends lie a unit and more off its circle, and the inner wall, each
+// meeting the next nearly tangent and a few units apart.
+std::vector<Element> curvedSlotOfArcs() {
+  const auto arc = [](Pt s, Pt e, Pt c, double r, int turn, int32_t source) {
+    Element a = lineOf(s, e, source);
+    a.arc = true, a.cx = c.x, a.cy = c.y, a.r = r, a.turn = turn;
+    a.sweep = std::remainder(turn * (std::atan2(e.y - c.y, e.x - c.x) - std::atan2(s.y - c.y, s.x - c.x)), 2 * PI);
+    if (a.sweep < 0) a.sweep += 2 * PI;
+    return a;
+  };
+  return {arc({35066, 53037}, {47932, 51140}, {40546, 45643}, 9205, -1, 3),
+          arc({47936, 51135}, {45489, 49312}, {46711, 50225}, 1526, -1, 1),
+          arc({45484, 49318}, {36878, 50582}, {40546, 45647}, 6151, 1, 0),
+          arc({36877, 50581}, {35064, 53036}, {35971, 51807}, 1526, -1, 2)};
+}
+
 }  // namespace exacttest
 
 using namespace exacttest;
@@ -310,7 +328,8 @@ TEST(ExactDrawing, ContourPocketPassesKeepTheirDistanceFromEveryPieceAsDrawn) {
   std::vector<Row> rows{{"slot whose right arc's centre is 0.02 mm off", slot(10, 10, 30, 8, 0.02)},
                         {"slot whose right arc's centre is 0.02 mm in", slot(10, 10, 30, 8, -0.02)},
                         {"slot whose right arc's centre is 0.02 mm up", slot(10, 10, 30, 8, 0, 0.02)},
-                        {"slot whose right arc's centre is 0.02 mm down", slot(10, 10, 30, 8, 0, -0.02)}};
+                        {"slot whose right arc's centre is 0.02 mm down", slot(10, 10, 30, 8, 0, -0.02)},
+                        {"curved slot whose half-circle ends lie off their circles", curvedSlotOfArcs()}};
   for (int at = 0; at < 4; ++at)
     rows.push_back({"rectangle with corner " + std::to_string(at) + " cut by a 0.03 mm line", rectangle(0, 0, 40, 30, at, 0.03)});
   for (const Row& row : rows)
