@@ -250,7 +250,23 @@ void join(int32_t obj, bool currentarc, double radius) {
     found = 0.0;
   }
   if (!(found < 1.0)) return;
-  const double ix = onecircle ? qx : f.intersectionx1, iy = onecircle ? qy : f.intersectiony1;
+  double ix = onecircle ? qx : f.intersectionx1, iy = onecircle ? qy : f.intersectiony1;
+  if (!onecircle && currentarc != prevarc) {
+    // A line passing a little beside the circle (a tangent joint drawn a
+    // few units off) is taken as crossing it, two points spread along the
+    // line by the root of the miss: a joint there lies off the circle,
+    // nearer the contour than the radius. They meet where the line comes
+    // nearest the circle. Within a unit, the rounding of a joint drawn
+    // exactly, the crossing stands.
+    const CadObject& l = currentarc ? prevwork : curwork;
+    const CadObject& c = currentarc ? curwork : prevwork;
+    const double dx = double(l.x2) - l.x1, dy = double(l.y2) - l.y1, l2 = dx * dx + dy * dy;
+    if (l2 > 0) {
+      const double t = ((double(c.x3) - l.x1) * dx + (double(c.y3) - l.y1) * dy) / l2;
+      const double fx = l.x1 + t * dx, fy = l.y1 + t * dy;
+      if (std::hypot(c.x3 - fx, c.y3 - fy) > std::fabs(double(c.radius)) + 1.0) ix = fx, iy = fy;
+    }
+  }
 
   if (!onecircle) {
     if (prevarc) {

@@ -272,6 +272,7 @@ class WindowOffset {
   std::vector<int32_t> stretch_;   // by object: the temporary stretch it is a piece of, or -1
   std::unordered_map<int32_t, std::vector<int32_t>> members_;  // by temporary stretch: its pieces
   std::vector<int32_t> drawn_;  // by object: the drawn piece an exact copy stands for, or -1
+  std::vector<uint8_t> joining_;  // by object: a joining piece of the exact drawing
   std::unordered_map<int32_t, std::vector<int32_t>> dropped_;  // by piece: the corner pieces dropped at its joints
   std::vector<int32_t> exact_;      // by drawn piece: its exact copy (or the piece a dropped one is part of), or -1
   std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
@@ -840,7 +841,12 @@ void WindowOffset::makeExact() {
   for (size_t j = 0; j < d.joins.size() && !full_; ++j) {
     const pocketloop::Element& e = d.joins[j];
     if (roundhalf(e.x1) == roundhalf(e.x2) && roundhalf(e.y1) == roundhalf(e.y2)) continue;
-    if (!appendExact(e, -1)) full_ = true;
+    if (!appendExact(e, -1)) {
+      full_ = true;
+      break;
+    }
+    joining_.resize(f_.objnum, 0);
+    joining_[f_.objnum - 1] = 1;
   }
   for (int32_t k = 0; k < m; ++k) {
     if (d.state[k] != 2) continue;
@@ -923,12 +929,67 @@ double runLength(std::span<const Along> run) {
   for (const Along& s : run) l += lengthOf(objects[s.obj]);
   return l;
 }
+// The way s runs at its start (`end`: at its end), unscaled.
+planecurves::Pt headingOf(const Along& s, bool end) {
+  const CadObject& o = objects[s.obj];
+  if (o.kind != KindArc || tiny(o)) {
+    const planecurves::Pt p = runStart(s), q = runEnd(s);
+    return {q.x - p.x, q.y - p.y};
+  }
+  const planecurves::Pt p = end ? runEnd(s) : runStart(s);
+  const double sign = s.reversed ? -1 : 1;
+  return {-sign * (p.y - o.y3), sign * (p.x - o.x3)};
+}
+// By object: whether it is a joining piece of the exact drawing.
+using Joining = std::vector<uint8_t>;
+bool joiningPiece(const Joining& joining, int32_t obj) {
+  return obj < static_cast<int32_t>(joining.size()) && joining[obj];
+}
+// Whether b, entered where a is left, turns back on a where one of them is
+// a drawn piece shorter than the tolerance (a cusp, as where two bowls of a
+// B meet). Such a piece is no part of the stretch it turns back on: taken
+// in, it would move the stretch's end back off the tip the drawing
+// reaches. A joining piece only closes a miss, and goes with its stretch
+// whichever way it runs.
+bool turnsBack(const Along& a, const Along& b, const Joining& joining) {
+  const auto drawnTiny = [&](const Along& s) { return tiny(objects[s.obj]) && !joiningPiece(joining, s.obj); };
+  if (!drawnTiny(a) && !drawnTiny(b)) return false;
+  const planecurves::Pt u = headingOf(a, true), v = headingOf(b, false);
+  return u.x * v.x + u.y * v.y < 0;
+}
+// Whether s is an arc shorter than the tolerance on the circle of the
+// run's arcs, each of them as short, the way they go: a curve drawn as many
+// short arcs. Taken as straight, a long run of them would stand as a chord
+// up to ONESTRETCH inside the curve, and its ring as near the curve.
+bool onTinyArcs(std::span<const Along> run, const Along& s) {
+  const CadObject& b = objects[s.obj];
+  if (b.kind != KindArc || !tiny(b)) return false;
+  double sweep = double(b.endangle) - b.beginangle;
+  for (const Along& r : run) {
+    const CadObject& a = objects[r.obj];
+    if (a.kind != KindArc || !tiny(a) || r.reversed != s.reversed || !sameCircle(a, b)) return false;
+    sweep += double(a.endangle) - a.beginangle;
+  }
+  return sweep < 200.0 * 3600.0;
+}
 // Whether s goes on the stretch `run` ends with.
-bool goesOn(std::span<const Along> run, const Along& s) {
+bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining) {
+  if (turnsBack(run.back(), s, joining)) return false;
+  if (onTinyArcs(run, s)) return true;
   // A piece shorter than the tolerance after an arc is part of its joint.
   if (!straightish(arcOf(run))) return tiny(objects[s.obj]) || oneCircle(run, s);
   if (!straightish(s)) return false;
   if (runLength(run) < JOINTGAP) return true;
+  if (objects[s.obj].kind == KindArc) {
+    // An arc curves away for real, unlike the ends of a line written to
+    // a few decimals: taken on a straight stretch only while it keeps to
+    // the stretch's line within a unit, else the stretch is tilted towards
+    // the curve and its ring comes as much nearer it.
+    const planecurves::Pt a = runStart(run.front()), b = runEnd(run.back());
+    const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+    for (const planecurves::Pt& v : {runStart(s), runEnd(s)})
+      if (!(l > 0) || std::fabs(dx * (v.y - a.y) - dy * (v.x - a.x)) / l > 1.0) return false;
+  }
   return straight(run, &s);
 }
 
@@ -1035,7 +1096,7 @@ void WindowOffset::mergeStretches() {
     for (size_t i = 0; i + 1 < run.size() + (closed ? 1 : 0) && !any; ++i) {
       const Along& a = run[i];
       const Along& b = run[(i + 1) % run.size()];
-      any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b);
+      any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b, joining_);
     }
     if (!any) return;
     if (closed) {
@@ -1045,7 +1106,8 @@ void WindowOffset::mergeStretches() {
       for (const bool either : {false, true})
         for (size_t i = 0; i < run.size() && start == run.size(); ++i) {
           const Along& before = run[(i + run.size() - 1) % run.size()];
-          if (!goesOn({&before, 1}, run[i]) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj]))))
+          if (!goesOn({&before, 1}, run[i], joining_) &&
+              (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj]))))
             start = i;
         }
       // A circle drawn as arcs has no corner: it is begun anywhere.
@@ -1054,19 +1116,22 @@ void WindowOffset::mergeStretches() {
     }
     std::vector<std::vector<Along>> out;
     for (const Along& s : run)
-      if (!out.empty() && goesOn(out.back(), s)) out.back().push_back(s);
+      if (!out.empty() && goesOn(out.back(), s, joining_)) out.back().push_back(s);
       else out.push_back({s});
     // A short stretch left before an arc goes with the stretch before it,
-    // or, first, with the arc.
+    // or, first or where it turns back on that one, with the next; one
+    // turning back on both stays on its own.
     for (size_t i = 0; i < out.size() && out.size() > 1;) {
       if (!straightish(arcOf(out[i])) || runLength(out[i]) >= JOINTGAP) {
         ++i;
-      } else if (i > 0) {
+      } else if (i > 0 && !turnsBack(out[i - 1].back(), out[i].front(), joining_)) {
         out[i - 1].insert(out[i - 1].end(), out[i].begin(), out[i].end());
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+      } else if (i + 1 < out.size() && !turnsBack(out[i].back(), out[i + 1].front(), joining_)) {
+        out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
       } else {
-        out[1].insert(out[1].begin(), out[0].begin(), out[0].end());
-        out.erase(out.begin());
+        ++i;
       }
     }
     // A closed run stays two stretches at least (a circle is never one
@@ -1095,7 +1160,8 @@ void WindowOffset::mergeStretches() {
     for (const std::vector<Along>& st : out) {
       if (st.size() < 2 || full_) continue;
       const int32_t k = f_.objnum;
-      if (straightish(arcOf(st))) {
+      const bool tinyarcs = onTinyArcs({st.data(), st.size() - 1}, st.back());
+      if (straightish(arcOf(st)) && !tinyarcs) {
         const planecurves::Pt a = runStart(st.front()), b = runEnd(st.back());
         if (!tempLine(roundhalf(a.x), roundhalf(a.y), roundhalf(b.x), roundhalf(b.y))) {
           full_ = true;
@@ -1113,7 +1179,8 @@ void WindowOffset::mergeStretches() {
         CadObject a = objects[ref.obj];
         double hint = 0;
         for (const Along& s : st)
-          if (!straightish(s)) hint += static_cast<double>(objects[s.obj].endangle) - objects[s.obj].beginangle;
+          if (!straightish(s) || tinyarcs)
+            hint += static_cast<double>(objects[s.obj].endangle) - objects[s.obj].beginangle;
         const planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
         const planecurves::Pt from = cw ? q : p, to = cw ? p : q;
         const double turn = 360.0 * 3600.0, toangle = 180.0 / PI * 3600.0;
@@ -1135,7 +1202,7 @@ void WindowOffset::mergeStretches() {
       // The stretch's ends are its outer pieces' ends, as stored.
       const int32_t in = 2 * st.front().obj + (st.front().reversed ? 1 : 0);
       const int32_t out = 2 * st.back().obj + (st.back().reversed ? 0 : 1);
-      const bool swapped = !straightish(arcOf(st)) && arcOf(st).reversed;
+      const bool swapped = (!straightish(arcOf(st)) || tinyarcs) && arcOf(st).reversed;
       outer[in] = 2 * k + (swapped ? 1 : 0);
       outer[out] = 2 * k + (swapped ? 0 : 1);
     }

@@ -2090,34 +2090,42 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
   // the exact width has tests of its own.
   clearOfTheToolsWidth = true;
   workAreaCm = 200;
+  // Each family's rounds, and drawings of later rounds that came nearer the
+  // drawing as drawn than the tool allows: a B whose cusp is drawn with a
+  // piece shorter than the tolerance turning back, a neck whose notch's
+  // wall misses its arc by a few units.
+  std::vector<std::tuple<int, int, bool>> drawings;
   for (int family = 0; family < 6; ++family)
     for (int round = 0; round < rounds; ++round)
-      for (const bool in : {false, true}) {
-        std::mt19937 rng(9100 + 1013 * family + 2 * round + in);
-        Shape how;
-        if (round % 2 == 1) how = twoDecimals(between(rng, 0, 360));
-        // Well inside the work area, so that the import leaves it where
-        // the file puts it, however its pieces end.
-        const Outlined d = moved(familyDrawing(family, rng, in, how), 300, 300);
-        const auto& [axes, origin] = settings[(round + in) % 3];
-        SCOPED_TRACE(d.name + ", round " + std::to_string(round) + (in ? ", clicked inside" : ", clicked outside") +
-                     ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
-        const RingsMade clean = expectRingsHeldToTheTool(d, rng, axes, origin);
-        expectClearOfTheDrawing(clean.drawn, clean.pieces, leastClearance(clean.drawn, false));
-        for (const Rewrite w : {Rewrite::Pieces, Rewrite::Tiny, Rewrite::Chords, Rewrite::Everything}) {
-          const Outlined other = rewritten(d, w, rng);
-          SCOPED_TRACE(nameOf(w));
-          const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin);
-          // Chords lie up to their sagitta inside the arc, and the ring
-          // follows them.
-          const double sagitta = w == Rewrite::Chords || w == Rewrite::Everything ? SAGITTAMM * conv.cmtomach / 10 : 0;
-          expectAsClean(clean, made, tolerance + sagitta + 2);
-          // Pieces shorter than the tolerance may stand off their line, and
-          // the drawing made exact drops them.
-          if (w == Rewrite::Pieces || w == Rewrite::Chords)
-            expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, w == Rewrite::Chords));
-        }
-      }
+      for (const bool in : {false, true}) drawings.push_back({family, round, in});
+  for (const auto& later : {std::tuple{0, 3, true}, std::tuple{2, 3, false}})
+    if (std::get<1>(later) >= rounds) drawings.push_back(later);
+  for (const auto& [family, round, in] : drawings) {
+    std::mt19937 rng(9100 + 1013 * family + 2 * round + in);
+    Shape how;
+    if (round % 2 == 1) how = twoDecimals(between(rng, 0, 360));
+    // Well inside the work area, so that the import leaves it where
+    // the file puts it, however its pieces end.
+    const Outlined d = moved(familyDrawing(family, rng, in, how), 300, 300);
+    const auto& [axes, origin] = settings[(round + in) % 3];
+    SCOPED_TRACE(d.name + ", round " + std::to_string(round) + (in ? ", clicked inside" : ", clicked outside") +
+                 ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
+    const RingsMade clean = expectRingsHeldToTheTool(d, rng, axes, origin);
+    expectClearOfTheDrawing(clean.drawn, clean.pieces, leastClearance(clean.drawn, false));
+    for (const Rewrite w : {Rewrite::Pieces, Rewrite::Tiny, Rewrite::Chords, Rewrite::Everything}) {
+      const Outlined other = rewritten(d, w, rng);
+      SCOPED_TRACE(nameOf(w));
+      const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin);
+      // Chords lie up to their sagitta inside the arc, and the ring
+      // follows them.
+      const double sagitta = w == Rewrite::Chords || w == Rewrite::Everything ? SAGITTAMM * conv.cmtomach / 10 : 0;
+      expectAsClean(clean, made, tolerance + sagitta + 2);
+      // Pieces shorter than the tolerance may stand off their line, and
+      // the drawing made exact drops them.
+      if (w == Rewrite::Pieces || w == Rewrite::Chords)
+        expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, w == Rewrite::Chords));
+    }
+  }
   clearOfTheToolsWidth = false;
   workAreaCm = 0;
 }
@@ -2628,6 +2636,16 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       row.setting = setting;
       rows.push_back(row);
     }
+  }
+  // A later round's plate whose small hole, drawn as many arcs each
+  // shorter than the tolerance, came nearer than the tool allows.
+  if (propertyRounds(1) <= 3) {
+    const unsigned seed = 8300 + 1013 * 5 + 2 * 3 + 1;
+    std::mt19937 rng(seed);
+    const Shape how = twoDecimals(between(rng, 0, 360));
+    Row row{moved(familyDrawing(5, rng, true, how), 300, 300), seed};
+    row.setting = 2;
+    rows.push_back(row);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
