@@ -1371,6 +1371,18 @@ double toolTimes(std::mt19937& rng) {
   }
 }
 double between(std::mt19937& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+// A width from lo to hi mm, kept clear of the tool's as toolTimes keeps it:
+// a slot or tooth within a few hundredths of a millimetre of the tool's
+// width either lets the tool in by a unit, or, a unit too narrow, has the
+// ring turn round the corner beyond it where the corner's rounding and the
+// wall's offset meet at a glancing angle, tens of units along the wall for
+// a unit across.
+double widthMm(std::mt19937& rng, double lo, double hi) {
+  for (;;) {
+    const double w = between(rng, lo, hi);
+    if (!clearOfTheToolsWidth || std::fabs(w / toolMm() - 1) > 0.03) return w;
+  }
+}
 
 // A B whose two bowls meet at a tangent at the waist.
 Shape tangentBowlsB(double r1, double r2, double w, Shape s) {
@@ -1485,7 +1497,8 @@ Outlined familyDrawing(int family, std::mt19937& rng, bool in, const Shape& how)
       s.line(0, 0, 90, 0);
       s.line(90, 0, 90, h);
       for (int k = 0; k < count; ++k) {
-        const double tooth = between(rng, 1, 5), m = k == 0 && count > 4 && !clearOfTheToolsWidth ? D : between(rng, 1, 5);
+        const double tooth = widthMm(rng, 1, 5);
+        const double m = k == 0 && count > 4 && !clearOfTheToolsWidth ? D : widthMm(rng, 1, 5);
         const double depth = between(rng, 8, 14);
         s.line(x, h, x - tooth, h);
         x -= tooth;
