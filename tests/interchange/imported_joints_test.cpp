@@ -1641,16 +1641,29 @@ std::vector<std::pair<double, double>> reachedBoundary(const std::vector<CadObje
   return out;
 }
 
-// Whether the point of the outline nearest p is one of its corners (an
-// end of a piece): there the ring may turn a sharp corner beyond the
-// region's rounding.
+// Whether (x, y) lies round a corner of the outline: beyond the ends of
+// the pieces that meet at the corner (their nearest points to it are
+// their ends there), and no farther from it than half the tool's radius
+// (450 units) past the outline's nearest piece. There a ring turns sharp
+// or round as the corner keeps the tool's radius or not, and a sharp
+// corner lengthened past a short piece moves with that piece's direction.
+// Only the pieces of the corner count: the sharp corner at the end of a
+// narrow slot may lie nearer the next wall than the corner it turns.
 bool nearestAtCorner(const std::vector<CadObject>& pieces, double x, double y) {
-  double nearest = 1e18, corner = 1e18;
-  for (const CadObject& o : pieces) {
-    nearest = std::min(nearest, distanceTo(o, x, y));
-    corner = std::min({corner, std::hypot(x - o.x1, y - o.y1), std::hypot(x - o.x2, y - o.y2)});
-  }
-  return corner <= nearest + 1.0;
+  double nearest = 1e18;
+  for (const CadObject& o : pieces) nearest = std::min(nearest, distanceTo(o, x, y));
+  const auto beyondEvery = [&](double cx, double cy) {
+    const double d = std::hypot(x - cx, y - cy);
+    if (d > nearest + 450) return false;
+    for (const CadObject& o : pieces)
+      if ((std::hypot(o.x1 - cx, o.y1 - cy) <= 2 || std::hypot(o.x2 - cx, o.y2 - cy) <= 2) &&
+          distanceTo(o, x, y) < d - 1.0)
+        return false;
+    return true;
+  };
+  for (const CadObject& o : pieces)
+    if (beyondEvery(o.x1, o.y1) || beyondEvery(o.x2, o.y2)) return true;
+  return false;
 }
 
 // What the window offset made: every ring piece, by outline, and the
@@ -2659,6 +2672,15 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row row{moved(familyDrawing(5, rng, true, how), 300, 300), seed};
     row.setting = 2;
     rows.push_back(row);
+    // A later round's spiral whose sharp corner at the inner end, past a
+    // chord a little turned by its moved ends, lies nearer the next turn's
+    // wall than the corner it turns.
+    Row spiral{moved(outlinedSegs("spiral slot 4 mm wide of 1148 lines, clicked outside", {spiralSlot(8, 8, 3, 4, 1148)},
+                                  {false}),
+                     350, 350),
+               8200 + 20 * 3 + 2, false, true, {{Loose::MovedEnds, -1}}};
+    spiral.setting = 1;
+    rows.push_back(spiral);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
