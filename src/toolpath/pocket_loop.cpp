@@ -592,7 +592,16 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       chain.push_back(static_cast<size_t>(n));
     }
     if (!closed) {
-      for (size_t c : chain) loose += partLength(parts[c]);
+      // Only what lies inside the contour was to be a pass. Where the
+      // contour crosses itself at a joint (a line drawn past an arc, its
+      // joining piece closing the joint beside the crossing), the offset of
+      // the small loop that crossing leaves runs outside and is never
+      // closed: it is no pass left open.
+      for (size_t c : chain) {
+        const Part& p = parts[c];
+        const V mid = pointAt(pieces[static_cast<size_t>(p.piece)], (p.t0 + p.t1) * 0.5);
+        if (insidePolygon(outline, mid.x, mid.y)) loose += partLength(p);
+      }
       continue;
     }
     // Parts of one piece that follow each other become one element again.

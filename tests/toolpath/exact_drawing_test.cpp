@@ -117,6 +117,23 @@ std::vector<Element> curvedSlotOfArcs() {
           arc({36877, 50581}, {35064, 53036}, {35971, 51807}, 1526, -1, 2)};
 }
 
+// A box about 12.5 x 12.9 mm, two of its sides arcs bowed in to a waist 4.3 mm
+// wide, as the store holds it, its top arc drawn 0.02 mm aside: the line
+// on its right runs past the arc by a little more than the tolerance along
+// itself, the arc past the line, so a joining piece closes the joint and
+// the contour crosses itself there.
+std::vector<Element> waistWithAnArcAside() {
+  const auto arc = [](Pt s, Pt e, Pt c, int32_t source) {
+    Element a = lineOf(s, e, source);
+    a.arc = true, a.cx = c.x, a.cy = c.y, a.r = 3743, a.turn = 1;
+    a.sweep = std::atan2(e.y - c.y, e.x - c.x) - std::atan2(s.y - c.y, s.x - c.x);
+    if (a.sweep < 0) a.sweep += 2 * PI;
+    return a;
+  };
+  return {arc({78457, 159892}, {85442, 159984}, {81932, 161282}, 0), lineOf({85431, 159983}, {85526, 152737}, 1),
+          arc({85526, 152737}, {78541, 152645}, {82051, 151346}, 2), lineOf({78541, 152645}, {78446, 159892}, 3)};
+}
+
 }  // namespace exacttest
 
 using namespace exacttest;
@@ -329,7 +346,8 @@ TEST(ExactDrawing, ContourPocketPassesKeepTheirDistanceFromEveryPieceAsDrawn) {
                         {"slot whose right arc's centre is 0.02 mm in", slot(10, 10, 30, 8, -0.02)},
                         {"slot whose right arc's centre is 0.02 mm up", slot(10, 10, 30, 8, 0, 0.02)},
                         {"slot whose right arc's centre is 0.02 mm down", slot(10, 10, 30, 8, 0, -0.02)},
-                        {"curved slot whose half-circle ends lie off their circles", curvedSlotOfArcs()}};
+                        {"curved slot whose half-circle ends lie off their circles", curvedSlotOfArcs()},
+                        {"box with a waist of arcs whose top arc is drawn 0.02 mm aside", waistWithAnArcAside()}};
   for (int at = 0; at < 4; ++at)
     rows.push_back({"rectangle with corner " + std::to_string(at) + " cut by a 0.03 mm line", rectangle(0, 0, 40, 30, at, 0.03)});
   for (const Row& row : rows)
