@@ -329,14 +329,24 @@ namespace {
 // offset keeps the distance from the contour as it runs. The arc keeps its
 // radius and turn and moves its centre, so it moves no more than its ends
 // are off, and arcs of one circle shrink to their centres together. An arc
-// whose ends could not lie on such a circle near the one drawn is left as it
-// is.
+// whose ends could not lie on such a circle near the one drawn (a half
+// circle, whose centre would swing far) keeps the circle drawn, and its ends
+// are put on it: an end left beside its circle stands the joint off it, the
+// offset of the arc starts or ends beside that of its neighbour, and where
+// the two meet nearly in line they pass each other by more than the ends of
+// parts are joined across, so no pass would close. A joining piece closes
+// each joint that opens, so that no piece is tilted.
 void throughEnds(std::vector<Element>& els) {
-  for (Element& e : els) {
+  std::vector<uint8_t> drawn(els.size(), 0);  // arcs left on the circle drawn
+  for (size_t i = 0; i < els.size(); ++i) {
+    Element& e = els[i];
     if (!e.arc || e.sweep >= TWOPI - 1e-9) continue;
     const V s = startOf(e), f = endOf(e), c{e.cx, e.cy};
     const double off = std::max(std::fabs(dist(s, c) - e.r), std::fabs(dist(f, c) - e.r));
     if (off <= 1e-6) continue;
+    // Within a unit, the store's rounding, the offsets still meet where
+    // parts are joined.
+    drawn[i] = off > 1.0;
     const V chord = f - s;
     const double half = len(chord) * 0.5;
     if (!(half > 0) || half >= e.r) continue;
@@ -357,7 +367,34 @@ void throughEnds(std::vector<Element>& els) {
                                 std::sin(std::atan2(s.y - to.y, s.x - to.x) + e.turn * sweep * 0.5)};
     if (std::fabs(sweep - e.sweep) > 0.1 || dist(mid0, mid1) > off + 1.0) continue;
     e.cx = to.x, e.cy = to.y, e.sweep = sweep;
+    drawn[i] = 0;
   }
+  if (std::find(drawn.begin(), drawn.end(), 1) == drawn.end()) return;
+  // Along its own radius, so the arc turns through the same angle.
+  const auto ontoCircle = [](Element& e, bool atend) {
+    const V c{e.cx, e.cy}, p = atend ? endOf(e) : startOf(e);
+    const double l = dist(p, c);
+    if (!(l > 0)) return;
+    const V q = c + (e.r / l) * (p - c);
+    if (atend) e.x2 = q.x, e.y2 = q.y;
+    else e.x1 = q.x, e.y1 = q.y;
+  };
+  const size_t n = els.size();
+  for (size_t i = 0; i < n; ++i)
+    if (drawn[i]) ontoCircle(els[i], false), ontoCircle(els[i], true);
+  std::vector<Element> out;
+  for (size_t i = 0; i < n; ++i) {
+    const Element& e = els[i];
+    const Element& next = els[(i + 1) % n];
+    out.push_back(e);
+    if ((drawn[i] || drawn[(i + 1) % n]) && dist(endOf(e), startOf(next)) > 1e-9) {
+      Element gap;
+      gap.source = e.source;
+      gap.x1 = e.x2, gap.y1 = e.y2, gap.x2 = next.x1, gap.y2 = next.y1;
+      out.push_back(gap);
+    }
+  }
+  els = std::move(out);
 }
 
 // The raw offset of the elements by the distance toward the inside (`orient`

@@ -99,22 +99,36 @@ std::vector<Element> slot(double x, double y, double length, double width, doubl
           lineOf({(x + length) * MM, (y + width) * MM}, {x * MM, (y + width) * MM}, 2), arcOf(left, r, 90, 180, 1, 3)};
 }
 
+// An arc from s to e about c as stored: its ends where they were written,
+// which may lie off its circle.
+Element arcThrough(Pt s, Pt e, Pt c, double r, int turn, int32_t source) {
+  Element a = lineOf(s, e, source);
+  a.arc = true, a.cx = c.x, a.cy = c.y, a.r = r, a.turn = turn;
+  a.sweep = std::remainder(turn * (std::atan2(e.y - c.y, e.x - c.x) - std::atan2(s.y - c.y, s.x - c.x)), 2 * PI);
+  if (a.sweep < 0) a.sweep += 2 * PI;
+  return a;
+}
+
 // A slot of four arcs as a user's drawing stored it (store units), its
 // ends moved within the tolerance: its outer wall, a half-circle end whose
 // ends lie a unit and more off its circle, and the inner wall, each
 // meeting the next nearly tangent and a few units apart.
 std::vector<Element> curvedSlotOfArcs() {
-  const auto arc = [](Pt s, Pt e, Pt c, double r, int turn, int32_t source) {
-    Element a = lineOf(s, e, source);
-    a.arc = true, a.cx = c.x, a.cy = c.y, a.r = r, a.turn = turn;
-    a.sweep = std::remainder(turn * (std::atan2(e.y - c.y, e.x - c.x) - std::atan2(s.y - c.y, s.x - c.x)), 2 * PI);
-    if (a.sweep < 0) a.sweep += 2 * PI;
-    return a;
-  };
-  return {arc({35066, 53037}, {47932, 51140}, {40546, 45643}, 9205, -1, 3),
-          arc({47936, 51135}, {45489, 49312}, {46711, 50225}, 1526, -1, 1),
-          arc({45484, 49318}, {36878, 50582}, {40546, 45647}, 6151, 1, 0),
-          arc({36877, 50581}, {35064, 53036}, {35971, 51807}, 1526, -1, 2)};
+  return {arcThrough({35066, 53037}, {47932, 51140}, {40546, 45643}, 9205, -1, 3),
+          arcThrough({47936, 51135}, {45489, 49312}, {46711, 50225}, 1526, -1, 1),
+          arcThrough({45484, 49318}, {36878, 50582}, {40546, 45647}, 6151, 1, 0),
+          arcThrough({36877, 50581}, {35064, 53036}, {35971, 51807}, 1526, -1, 2)};
+}
+
+// A slot of four arcs as the pocket chains it (store units), its ends moved
+// within the tolerance: the first half-circle end meets the outer wall
+// exactly, nearly tangent, at a point 3.5 units inside its own circle, and
+// leaves the inner wall a few units apart.
+std::vector<Element> curvedSlotMeetingExactlyOffItsEnd() {
+  return {arcThrough({41420, 181758}, {47887, 174784}, {51672, 184785}, 10691, 1, 0),
+          arcThrough({47887, 174784}, {49131, 178058}, {48504, 176419}, 1751, 1, 3),
+          arcThrough({49128, 178059}, {44780, 182745}, {51671, 184783}, 7187, -1, 1),
+          arcThrough({44778, 182752}, {41420, 181759}, {43099, 182252}, 1751, 1, 2)};
 }
 
 // A box about 12.5 x 12.9 mm, two of its sides arcs bowed in to a waist 4.3 mm
@@ -123,15 +137,10 @@ std::vector<Element> curvedSlotOfArcs() {
 // itself, the arc past the line, so a joining piece closes the joint and
 // the contour crosses itself there.
 std::vector<Element> waistWithAnArcAside() {
-  const auto arc = [](Pt s, Pt e, Pt c, int32_t source) {
-    Element a = lineOf(s, e, source);
-    a.arc = true, a.cx = c.x, a.cy = c.y, a.r = 3743, a.turn = 1;
-    a.sweep = std::atan2(e.y - c.y, e.x - c.x) - std::atan2(s.y - c.y, s.x - c.x);
-    if (a.sweep < 0) a.sweep += 2 * PI;
-    return a;
-  };
-  return {arc({78457, 159892}, {85442, 159984}, {81932, 161282}, 0), lineOf({85431, 159983}, {85526, 152737}, 1),
-          arc({85526, 152737}, {78541, 152645}, {82051, 151346}, 2), lineOf({78541, 152645}, {78446, 159892}, 3)};
+  return {arcThrough({78457, 159892}, {85442, 159984}, {81932, 161282}, 3743, 1, 0),
+          lineOf({85431, 159983}, {85526, 152737}, 1),
+          arcThrough({85526, 152737}, {78541, 152645}, {82051, 151346}, 3743, 1, 2),
+          lineOf({78541, 152645}, {78446, 159892}, 3)};
 }
 
 }  // namespace exacttest
@@ -332,22 +341,51 @@ double nearestApproach(const std::vector<std::vector<Element>>& loops, const std
   return nearest;
 }
 
+// How far the loop's ends miss the ends of their neighbours, at most: an
+// arc's end taken both as written and where its circle is at that angle.
+double endMiss(const std::vector<Element>& loop) {
+  const auto endsAt = [](const Element& e, bool end) {
+    const Pt p = end ? Pt{e.x2, e.y2} : Pt{e.x1, e.y1};
+    std::vector<Pt> out{p};
+    if (e.arc) {
+      const double l = std::hypot(p.x - e.cx, p.y - e.cy);
+      out.push_back({e.cx + e.r / l * (p.x - e.cx), e.cy + e.r / l * (p.y - e.cy)});
+    }
+    return out;
+  };
+  double worst = 0;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const std::vector<Pt> a = endsAt(loop[i], true), b = endsAt(loop[(i + 1) % loop.size()], false);
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}})
+      for (const Pt& p : from) {
+        double nearest = 1e300;
+        for (const Pt& q : to) nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+        worst = std::max(worst, nearest);
+      }
+  }
+  return worst;
+}
+
 }  // namespace exacttest
 
 TEST(ExactDrawing, ContourPocketPassesKeepTheirDistanceFromEveryPieceAsDrawn) {
   // A corner piece below the tolerance, or an arc whose centre lies off,
   // never turns a line into the wall: every pass keeps its distance from
-  // every piece as drawn, less the rounding.
+  // every piece as drawn, less the rounding and, where it is given, the
+  // drawing's own miss.
   struct Row {
     std::string name;
     std::vector<Element> loop;
+    double miss = 0;  // units
   };
   std::vector<Row> rows{{"slot whose right arc's centre is 0.02 mm off", slot(10, 10, 30, 8, 0.02)},
                         {"slot whose right arc's centre is 0.02 mm in", slot(10, 10, 30, 8, -0.02)},
                         {"slot whose right arc's centre is 0.02 mm up", slot(10, 10, 30, 8, 0, 0.02)},
                         {"slot whose right arc's centre is 0.02 mm down", slot(10, 10, 30, 8, 0, -0.02)},
                         {"curved slot whose half-circle ends lie off their circles", curvedSlotOfArcs()},
-                        {"box with a waist of arcs whose top arc is drawn 0.02 mm aside", waistWithAnArcAside()}};
+                        {"box with a waist of arcs whose top arc is drawn 0.02 mm aside", waistWithAnArcAside()},
+                        {"curved slot whose half-circle end meets a wall exactly off its circle",
+                         curvedSlotMeetingExactlyOffItsEnd(), endMiss(curvedSlotMeetingExactlyOffItsEnd())}};
   for (int at = 0; at < 4; ++at)
     rows.push_back({"rectangle with corner " + std::to_string(at) + " cut by a 0.03 mm line", rectangle(0, 0, 40, 30, at, 0.03)});
   for (const Row& row : rows)
@@ -356,7 +394,7 @@ TEST(ExactDrawing, ContourPocketPassesKeepTheirDistanceFromEveryPieceAsDrawn) {
       const pocketloop::Pass pass = pocketloop::offsetInward(row.loop, distance);
       ASSERT_FALSE(pass.loops.empty());
       EXPECT_FALSE(pass.failed);
-      EXPECT_GE(nearestApproach(pass.loops, row.loop), distance - 0.003 * MM);
+      EXPECT_GE(nearestApproach(pass.loops, row.loop), distance - 0.003 * MM - row.miss);
     }
 }
 
