@@ -375,8 +375,25 @@ Drawing exactPieces(const std::vector<Element>& given) {
   // near one another, as many of them as can be are paired, and of those
   // pairings the one whose pairs lie nearest together is taken. A cluster
   // of many ends (rare: pieces drawn over one another) is paired nearest
-  // first.
+  // first. Where two pairings pair as many, the one in which fewer joints
+  // turn back is taken before the nearer: a piece as short as the
+  // tolerance may have each end nearer the other's neighbour than its
+  // own, and paired so, it would run backwards between its neighbours,
+  // folding the chain into a spike at each of its ends where it was drawn
+  // running on.
   {
+    // The way a piece leaves the end e, into itself.
+    const auto away = [&](int32_t e) {
+      const Element& p = given[e / 2];
+      const bool end = e % 2 == 1;
+      V t = directionAt(p, endAt(p, end));
+      if (p.arc) t = static_cast<double>(p.turn) * t;
+      return end ? -1.0 * t : t;
+    };
+    // Two pieces leaving a joint the same way, within a right angle of
+    // each other: the chain turns back there.
+    std::vector<uint8_t> back(pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) back[i] = dot(away(pairs[i].e), away(pairs[i].g)) > 0;
     Groups cluster(2 * m);
     for (const Pair& p : pairs) cluster.join(p.e, p.g);
     // The pairs by cluster, the clusters in order and each one's pairs
@@ -413,19 +430,21 @@ Drawing exactPieces(const std::vector<Element>& given) {
       std::vector<uint8_t> used(ends.size(), 0);
       std::vector<size_t> chosen, best;
       double bestsum = 0, sum = 0;
+      int bestbacks = 0, backs = 0;
       const auto search = [&](auto&& self, size_t from) -> void {
         while (from < ends.size() && used[from]) ++from;
         if (from == ends.size()) {
-          if (chosen.size() > best.size() || (chosen.size() == best.size() && sum < bestsum))
-            best = chosen, bestsum = sum;
+          if (chosen.size() > best.size() ||
+              (chosen.size() == best.size() && (backs < bestbacks || (backs == bestbacks && sum < bestsum))))
+            best = chosen, bestsum = sum, bestbacks = backs;
           return;
         }
         used[from] = 1;
         for (const auto& [to, i] : partners[from]) {
           if (used[to]) continue;
-          used[to] = 1, chosen.push_back(i), sum += pairs[i].d;
+          used[to] = 1, chosen.push_back(i), sum += pairs[i].d, backs += back[i];
           self(self, from + 1);
-          used[to] = 0, chosen.pop_back(), sum -= pairs[i].d;
+          used[to] = 0, chosen.pop_back(), sum -= pairs[i].d, backs -= back[i];
         }
         self(self, from + 1);  // this end left alone
         used[from] = 0;

@@ -2681,6 +2681,15 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
                8200 + 20 * 3 + 2, false, true, {{Loose::MovedEnds, -1}}};
     spiral.setting = 1;
     rows.push_back(spiral);
+    // A later round's lettering whose R, its ends moved, has a chord
+    // shorter than the tolerance at the top of its stem with each end
+    // nearer the other's neighbour than its own: paired nearest first, it
+    // ran backwards between its neighbours, and the spike that made came
+    // apart from the outline, offset on its own nearer the stem than the
+    // tool allows.
+    Row lettering{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 6 + 10, false, true, {{Loose::MovedEnds, -1}}};
+    lettering.setting = 1;
+    rows.push_back(lettering);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
