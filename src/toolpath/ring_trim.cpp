@@ -822,18 +822,37 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
     Piece& next = stretches[(k + 1) % count].piece;
     if (count == 1) return false;
     const Pt a = s.piece.curve->at(s.piece.s1), b = next.curve->at(next.s0);
+    // The two stretches joined across the gap without going round it, when
+    // their changed ends keep the radius from the contour. The labels let
+    // an offset run on past a corner whose rounding strays from it by less
+    // than a joint's slack (a short piece between two long ones, tilted
+    // by its ends): joined across there, the ring would cut that corner
+    // nearer than the radius, so it goes round it.
+    const auto across = [&](bool midway) {
+      Piece A = s.piece, B = next;
+      if (midway) {
+        const Pt j = 0.5 * (a + b);
+        A.s1 = A.curve->param(j, A.s1);
+        B.s0 = B.curve->param(j, B.s0);
+      } else {
+        direct(A, B, s.gap[s.gap.size() / 2]);
+      }
+      const double keep = r_ - JOINTGAP / 2;
+      if (!near_.clear(*A.curve, std::min(A.s1, s.piece.s1), std::max(A.s1, s.piece.s1), keep, A.element) ||
+          !near_.clear(*B.curve, std::min(B.s0, next.s0), std::max(B.s0, next.s0), keep, B.element))
+        return false;
+      s.piece = A, next = B;
+      return true;
+    };
     if (s.gap.size() <= 1) {
       direct(s.piece, next, s.gap.front());
-    } else if (dist(a, b) <= JOINTGAP) {
-      // Parted only by a joint of the drawing that misses by a few units.
-      const Pt j = 0.5 * (a + b);
-      s.piece.s1 = s.piece.curve->param(j, s.piece.s1);
-      next.s0 = next.curve->param(j, next.s0);
-    } else if (grazes(*s.piece.curve, *next.curve, s.gap)) {
-      direct(s.piece, next, s.gap[s.gap.size() / 2]);
-    } else if (!sharp(s.piece, next) && !rounded(s.piece, next, s.gap, between[k])) {
-      return false;
+      continue;
     }
+    // Parted only by a joint of the drawing that misses by a few units, or
+    // running on into each other.
+    if (dist(a, b) <= JOINTGAP && across(true)) continue;
+    if (grazes(*s.piece.curve, *next.curve, s.gap) && across(false)) continue;
+    if (!sharp(s.piece, next) && !rounded(s.piece, next, s.gap, between[k])) return false;
   }
   std::vector<Piece> seq;
   for (size_t k = 0; k < count; ++k) {

@@ -2690,6 +2690,15 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row lettering{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 6 + 10, false, true, {{Loose::MovedEnds, -1}}};
     lettering.setting = 1;
     rows.push_back(lettering);
+    // Later rounds' lettering where a short chord of the R, between two
+    // long pieces, was tilted by its moved ends into a corner the ring cut
+    // across nearer than the tool allows: the letter lost its ring.
+    for (const auto& [round, setting] : {std::pair{5, 0}, {7, 1}}) {
+      Row grace{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * static_cast<unsigned>(round) + 10, false, true,
+                {{Loose::MovedEnds, -1}}};
+      grace.setting = setting;
+      rows.push_back(grace);
+    }
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
