@@ -447,20 +447,63 @@ bool graze(const Stored& K, const Stored& L, double t) {
   return apart <= ROUNDING;
 }
 
+// The way an element runs at its start (`end`: at its end), as a unit.
+Pt headingAt(const Element& e, bool end) {
+  Pt d = endOf(e) - startOf(e);
+  if (e.arc) {
+    const Pt u = (end ? endOf(e) : startOf(e)) - Pt{e.cx, e.cy};
+    d = static_cast<double>(e.turn) * Pt{-u.y, u.x};
+  }
+  const double l = planecurves::len(d);
+  return l > 0 ? (1 / l) * d : Pt{0, 0};
+}
+
+// How far the way contour[k] runs at its joint with the next element
+// (`atend`; else with the one before) may stand off the way of a curve it
+// is drawn for: no more than a piece of its length bends when the curve
+// lies the tolerance off it (a chord's ends meet its arc at up to
+// 2 atan(2 tolerance / length)), nor more than the outline turns at its
+// other end (chords of one curve turn by their own sweep, twice as much).
+double bendAt(const std::vector<Element>& contour, size_t k, bool atend) {
+  const size_t n = contour.size();
+  const Element& e = contour[k];
+  const double l = e.arc ? e.r * e.sweep : dist(startOf(e), endOf(e));
+  const double tolerance = l > 0 ? 2 * std::atan(2 * JOINTGAP / l) : PI;
+  const Pt u = atend ? headingAt(contour[(k + n - 1) % n], true) : headingAt(e, true);
+  const Pt v = atend ? headingAt(e, false) : headingAt(contour[(k + 1) % n], false);
+  return std::min(tolerance, std::atan2(std::fabs(cross(u, v)), dot(u, v)));
+}
+
+// Whether contour[k + 1] turns back along contour[k] so nearly that the
+// two may be curves meeting at a cusp, drawn in pieces within the
+// tolerance. The offsets of two such pieces, lengthened, meet far beyond
+// the corner, where the curves' offsets turn away and never meet: the tool
+// goes round the corner, however the curves were written.
+bool cusp(const std::vector<Element>& contour, size_t k) {
+  const size_t j = (k + 1) % contour.size();
+  const Pt u = headingAt(contour[k], true), v = headingAt(contour[j], false);
+  const double back = std::atan2(std::fabs(cross(u, v)), -dot(u, v));
+  return back <= bendAt(contour, k, true) + bendAt(contour, j, false);
+}
+
 // Whether the ring as made keeps the radius from the contour all round:
 // one exact offset for every element, each joined to the next, crossing
 // neither one another nor the contour, and no piece nearer than the radius
 // (less half the drawing tolerance) to any element but its own. Two pieces
 // joined at a tangent may graze each other within the rounding; that is no
-// crossing.
+// crossing. Nor is it sound where the offsets are lengthened to a corner
+// at a cusp.
 bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
-           const std::vector<Curve>& offsets, double radius) {
+           const std::vector<Curve>& offsets, double radius, bool left) {
   const size_t n = ring.size();
   if (n == 0 || n != contour.size() || element.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
     if (element[i] != static_cast<int>(i) || !onOffset(ring[i], offsets[i])) return false;
     const size_t j = (i + 1) % n;
     if (dist(travelEnd(ring[i], contour[i]), travelStart(ring[j], contour[j])) > JOINTGAP) return false;
+    // Turning away from the offsets' side, they part at the corner.
+    const double turn = cross(headingAt(contour[i], true), headingAt(contour[j], false));
+    if ((left ? -turn : turn) >= 0 && cusp(contour, i)) return false;
   }
   std::vector<Stored> all;
   all.reserve(2 * n);
@@ -518,7 +561,7 @@ struct Piece {
 class Remake {
  public:
   Remake(const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r, bool left)
-      : offsets_(offsets), near_(contour), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets)) {
+      : contour_(contour), offsets_(offsets), near_(contour), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets)) {
     // Where an offset runs on at a tangent into the next, one edge of the
     // boundary may hold the end of one and the start of the other.
     lengthened_.reserve(offsets.size());
@@ -548,6 +591,7 @@ class Remake {
   bool rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners);
   void direct(Piece& A, Piece& B, Pt v) const;
 
+  const std::vector<Element>& contour_;
   const std::vector<Curve>& offsets_;
   Contour near_;
   double r_;
@@ -650,8 +694,11 @@ void Remake::direct(Piece& A, Piece& B, Pt v) const {
 
 // Two stretches parted by a rounded corner of the region: lengthened to a
 // sharp corner where they meet, when the lengthened parts keep the radius
-// from the contour.
+// from the contour; never at a cusp.
 bool Remake::sharp(Piece& A, Piece& B) const {
+  const int n = static_cast<int>(contour_.size());
+  if (A.element >= 0 && B.element == (A.element + 1) % n && cusp(contour_, static_cast<size_t>(A.element)))
+    return false;
   const Curve &a = *A.curve, &b = *B.curve;
   const double limit = 20 * r_;
   std::vector<Pt> candidates;
@@ -1052,7 +1099,7 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   std::vector<Curve> offsets;
   offsets.reserve(contour.size());
   for (const Element& e : contour) offsets.push_back(offsetOf(e, radius, left));
-  if (sound(ring, element, contour, offsets, radius)) return Outcome::Kept;
+  if (sound(ring, element, contour, offsets, radius, left)) return Outcome::Kept;
 
   // The region the tool's centre reaches: the contour in fine chords,
   // offset with rounded corners. The chord points inside an arc whose

@@ -15,8 +15,9 @@
 // stretches that meet are joined where their offsets cross; two parted by a
 // rounded corner of the region are joined at a sharp corner, as the offset
 // engine joins them, wherever the lengthened offsets stay the radius from
-// the contour, and otherwise by the region's own rounding, an arc of the
-// radius about the contour's corner.
+// the contour and the corner is no cusp (two curves turning back on each
+// other, drawn whole or in chords), and otherwise by the region's own
+// rounding, an arc of the radius about the contour's corner.
 #include <vector>
 
 #include "app/cadobject.h"

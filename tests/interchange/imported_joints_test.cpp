@@ -2119,12 +2119,14 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
   // Each family's rounds, and drawings of later rounds that came nearer the
   // drawing as drawn than the tool allows: a B whose cusp is drawn with a
   // piece shorter than the tolerance turning back, a neck whose notch's
-  // wall misses its arc by a few units.
+  // wall misses its arc by a few units; and one whose ring ran where the
+  // clean drawing's does not: a B wide enough that its bowls' chords,
+  // lengthened from the cusp, met at a corner far inside it.
   std::vector<std::tuple<int, int, bool>> drawings;
   for (int family = 0; family < 6; ++family)
     for (int round = 0; round < rounds; ++round)
       for (const bool in : {false, true}) drawings.push_back({family, round, in});
-  for (const auto& later : {std::tuple{0, 3, true}, std::tuple{2, 3, false}})
+  for (const auto& later : {std::tuple{0, 3, true}, std::tuple{2, 3, false}, std::tuple{0, 4, true}})
     if (std::get<1>(later) >= rounds) drawings.push_back(later);
   for (const auto& [family, round, in] : drawings) {
     std::mt19937 rng(9100 + 1013 * family + 2 * round + in);
