@@ -447,16 +447,22 @@ bool graze(const Stored& K, const Stored& L, double t) {
   return apart <= ROUNDING;
 }
 
-// The way an element runs at its start (`end`: at its end), as a unit.
+// The way an element runs at its start (`end`: at its end), of any length.
+Pt runningAt(const Element& e, bool end) {
+  if (!e.arc) return endOf(e) - startOf(e);
+  const Pt u = (end ? endOf(e) : startOf(e)) - Pt{e.cx, e.cy};
+  return static_cast<double>(e.turn) * Pt{-u.y, u.x};
+}
+
+// The same as a unit.
 Pt headingAt(const Element& e, bool end) {
-  Pt d = endOf(e) - startOf(e);
-  if (e.arc) {
-    const Pt u = (end ? endOf(e) : startOf(e)) - Pt{e.cx, e.cy};
-    d = static_cast<double>(e.turn) * Pt{-u.y, u.x};
-  }
+  const Pt d = runningAt(e, end);
   const double l = planecurves::len(d);
   return l > 0 ? (1 / l) * d : Pt{0, 0};
 }
+
+// How long an element runs.
+double lengthOf(const Element& e) { return e.arc ? e.r * e.sweep : dist(startOf(e), endOf(e)); }
 
 // How far the way contour[k] runs at its joint with the next element
 // (`atend`; else with the one before) may stand off the way of a curve it
@@ -467,7 +473,7 @@ Pt headingAt(const Element& e, bool end) {
 double bendAt(const std::vector<Element>& contour, size_t k, bool atend) {
   const size_t n = contour.size();
   const Element& e = contour[k];
-  const double l = e.arc ? e.r * e.sweep : dist(startOf(e), endOf(e));
+  const double l = lengthOf(e);
   const double tolerance = l > 0 ? 2 * std::atan(2 * JOINTGAP / l) : PI;
   const Pt u = atend ? headingAt(contour[(k + n - 1) % n], true) : headingAt(e, true);
   const Pt v = atend ? headingAt(e, false) : headingAt(contour[(k + 1) % n], false);
@@ -483,6 +489,10 @@ bool cusp(const std::vector<Element>& contour, size_t k) {
   const size_t j = (k + 1) % contour.size();
   const Pt u = headingAt(contour[k], true), v = headingAt(contour[j], false);
   const double back = std::atan2(std::fabs(cross(u, v)), -dot(u, v));
+  // Neither bend is more than 2 atan(2 tolerance / length), at most
+  // 4 tolerance / length: most corners are told by that alone.
+  const double lk = lengthOf(contour[k]), lj = lengthOf(contour[j]);
+  if (lk > 0 && lj > 0 && back > 4 * JOINTGAP * (1 / lk + 1 / lj)) return false;
   return back <= bendAt(contour, k, true) + bendAt(contour, j, false);
 }
 
@@ -502,7 +512,7 @@ bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, 
     const size_t j = (i + 1) % n;
     if (dist(travelEnd(ring[i], contour[i]), travelStart(ring[j], contour[j])) > JOINTGAP) return false;
     // Turning away from the offsets' side, they part at the corner.
-    const double turn = cross(headingAt(contour[i], true), headingAt(contour[j], false));
+    const double turn = cross(runningAt(contour[i], true), runningAt(contour[j], false));
     if ((left ? -turn : turn) >= 0 && cusp(contour, i)) return false;
   }
   std::vector<Stored> all;
