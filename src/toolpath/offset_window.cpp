@@ -2,6 +2,7 @@
 // to its own side.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -984,8 +985,17 @@ bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining) 
     // An arc curves away for real, unlike the ends of a line written to
     // a few decimals: taken on a straight stretch only while it keeps to
     // the stretch's line within a unit, else the stretch is tilted towards
-    // the curve and its ring comes as much nearer it.
-    const planecurves::Pt a = runStart(run.front()), b = runEnd(run.back());
+    // the curve and its ring comes as much nearer it. The line is the
+    // stretch's own, to the end of its last line: measured to the end of
+    // the arcs already taken, it would turn with each of them, and a run
+    // of short arcs would step off the line a unit at a time.
+    size_t last = run.size() - 1;
+    for (size_t k = run.size(); k-- > 0;)
+      if (objects[run[k].obj].kind != KindArc) {
+        last = k;
+        break;
+      }
+    const planecurves::Pt a = runStart(run.front()), b = runEnd(run[last]);
     const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
     for (const planecurves::Pt& v : {runStart(s), runEnd(s)})
       if (!(l > 0) || std::fabs(dx * (v.y - a.y) - dy * (v.x - a.x)) / l > 1.0) return false;
@@ -1119,11 +1129,23 @@ void WindowOffset::mergeStretches() {
       if (!out.empty() && goesOn(out.back(), s, joining_)) out.back().push_back(s);
       else out.push_back({s});
     // A short stretch left before an arc goes with the stretch before it,
-    // or, first or where it turns back on that one, with the next; one
-    // turning back on both stays on its own.
+    // or, first, where it turns back on that one or where it is arcs of
+    // the next one's circle (the end of a curve a line runs into at a
+    // tangent), with the next; one turning back on both stays on its own.
+    const auto ofNextCircle = [&](size_t i) {
+      if (i + 1 >= out.size() || straightish(arcOf(out[i + 1]))) return false;
+      const Along& c = arcOf(out[i + 1]);
+      for (const Along& s : out[i])
+        if (objects[s.obj].kind != KindArc || s.reversed != c.reversed || !sameCircle(objects[s.obj], objects[c.obj]))
+          return false;
+      return true;
+    };
     for (size_t i = 0; i < out.size() && out.size() > 1;) {
       if (!straightish(arcOf(out[i])) || runLength(out[i]) >= JOINTGAP) {
         ++i;
+      } else if (ofNextCircle(i) && !turnsBack(out[i].back(), out[i + 1].front(), joining_)) {
+        out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
       } else if (i > 0 && !turnsBack(out[i - 1].back(), out[i].front(), joining_)) {
         out[i - 1].insert(out[i - 1].end(), out[i].begin(), out[i].end());
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));

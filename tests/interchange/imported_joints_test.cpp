@@ -2121,12 +2121,15 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
   // piece shorter than the tolerance turning back, a neck whose notch's
   // wall misses its arc by a few units; and one whose ring ran where the
   // clean drawing's does not: a B wide enough that its bowls' chords,
-  // lengthened from the cusp, met at a corner far inside it.
+  // lengthened from the cusp, met at a corner far inside it; and a plate
+  // whose U notch's end, split into short arcs, had the last few taken
+  // into the wall's line, tilting it towards the notch.
   std::vector<std::tuple<int, int, bool>> drawings;
   for (int family = 0; family < 6; ++family)
     for (int round = 0; round < rounds; ++round)
       for (const bool in : {false, true}) drawings.push_back({family, round, in});
-  for (const auto& later : {std::tuple{0, 3, true}, std::tuple{2, 3, false}, std::tuple{0, 4, true}})
+  for (const auto& later : {std::tuple{0, 3, true}, std::tuple{2, 3, false}, std::tuple{0, 4, true},
+                            std::tuple{1, 8, true}})
     if (std::get<1>(later) >= rounds) drawings.push_back(later);
   for (const auto& [family, round, in] : drawings) {
     std::mt19937 rng(9100 + 1013 * family + 2 * round + in);
