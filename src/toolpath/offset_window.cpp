@@ -2,7 +2,6 @@
 // to its own side.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <span>
 #include <unordered_map>
 #include <vector>
