@@ -199,6 +199,10 @@ struct LineWords {
   bool words = false;               // any word at all
   bool movevalue = false;           // an X, Y, Z, I, J or K word with its value (a number or a parameter)
   bool programend = false;          // M2 or M30
+  // The line's last word ends the program or a body (M2, M30, M99,
+  // endsub): a line cut off inside would not end in one, so such a line is
+  // whole without its line end.
+  bool endword = false;
   // Text: a word of text, a name, a keyword (two letters in a row), or a
   // message (M117, M118) and its text.
   bool text = false;
@@ -475,6 +479,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
     }
     if (c == '[') {
       w_.flow = true;
+      w_.endword = false;
       skipExpression(line, p);
       continue;
     }
@@ -492,6 +497,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       }
       Word& polar = c == '@' ? w_.distance : w_.angle;
       if (!polar.seen) polar = {true, value, v}, w_.axis = true;
+      w_.endword = false;
       continue;
     }
     const char letter = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -499,6 +505,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       ++p;
       if (c == '#') {
         w_.flow = true;
+        w_.endword = false;
         skipParameterName(line, p);
       }
       continue;
@@ -512,6 +519,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
     if (letter == 'O' && firstword) {
       w_.flow = true;
       w_.okeyword = readOWord(line, p, oname_);
+      w_.endword = w_.okeyword == OEndSub;
       firstword = false;
       if (w_.okeyword == ORepeat || w_.okeyword == OCall) {
         // A repeat's count written as a number; a call's arguments free of
@@ -538,6 +546,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
     double v = 0;
     const ValueKind value = number(line, p, v);
     const bool given = value == Number;
+    w_.endword = letter == 'M' && given && (v == 2 || v == 30 || v == 99);
     // A letter without its value (unless the value comes in the next piece):
     // a command this reader does not know; beside a coordinate or a centre,
     // a damaged move.
@@ -837,6 +846,23 @@ int32_t GcodeReader::arcMove(bool ccw) {
 // The name under which a loop of another dialect (WHILE ... END) is kept open.
 const char* const FANUCLOOP = "\x01";
 
+// The loops and conditions open after a line with the O word `keyword`
+// named `name`.
+void openBlocks(std::vector<std::pair<std::string, OKeyword>>& blocks, const std::string& name, OKeyword keyword) {
+  switch (keyword) {
+    case OWhile:
+      // The while that closes a do loop, or one that opens its own.
+      if (!blocks.empty() && blocks.back().first == name && blocks.back().second == ODo) blocks.pop_back();
+      else blocks.emplace_back(name, OWhile);
+      break;
+    case ODo: case OIf: case ORepeat: blocks.emplace_back(name, keyword); break;
+    case OEndWhile: case OEndIf: case OEndRepeat:
+      if (!blocks.empty() && blocks.back().first == name) blocks.pop_back();
+      break;
+    default: break;  // elseif, else, break, continue, return: inside a block already
+  }
+}
+
 // The name a numbered program is called by (P1000, Q100): the number
 // without its leading zeros and decimals, as an O word's name is kept.
 std::string numberName(double v) {
@@ -866,16 +892,24 @@ void GcodeReader::buildIndex() {
   const LineWords words = w_;
   const std::string oname = oname_;
   comment_ = false;
-  enum Kind { Sub, EndSub, Repeat, EndRepeat, Numbered, NumberedEnd, Call, End };
+  enum Kind { Sub, EndSub, Repeat, EndRepeat, Numbered, NumberedEnd, Call, End, Block, Label };
   struct Event {
     size_t piece;
     Kind kind;
     std::string name;
-    bool profile = false;
+    bool profile = false;       // a call: a lathe cycle's profile
+    OKeyword keyword = ONone;   // a loop or condition: the line's O word
+    bool definition = false;    // a numbered line: a sub or endsub line
   };
   std::vector<Event> events;
   int32_t lineno = 0;
-  size_t linefirst = 0, lastlabel = 0;
+  size_t linefirst = 0;
+  // The first piece of the file's last line; whether that line, left
+  // without its line end, may have been cut inside (it holds words and does
+  // not end in an end word).
+  size_t lastfirst = count > 0 ? count - 1 : 0;
+  while (lastfirst > 0 && !endsLine(lines[lastfirst - 1])) --lastfirst;
+  bool lastcut = false;
   bool starts = true, text = false, seencode = false, closed = false;
   for (size_t i = 0; i < count; ++i) {
     const std::string& line = lines[i];
@@ -890,18 +924,27 @@ void GcodeReader::buildIndex() {
     }
     scan(line, first, !starts && (i + 1 < count || out_.truncated));
     seencode = seencode || w_.words;
+    if (i >= lastfirst && w_.words) lastcut = w_.text || !w_.endword;
     if (w_.text) {
       text = true;
+      if (w_.loopopens) events.push_back({i, Block, FANUCLOOP, false, OWhile});
+      if (w_.loopends) events.push_back({i, Block, FANUCLOOP, false, OEndWhile});
       continue;
     }
+    // A numbered line where it is the first of its number (a sub or endsub
+    // line is part of the subroutine it opens or closes).
+    if (w_.n.kind == Number && ix.labels.emplace(numberName(w_.n.v), linefirst).second)
+      events.push_back({linefirst, Label, std::string(), false, ONone, w_.okeyword == OSub || w_.okeyword == OEndSub});
     static const Kind kinds[] = {Call, Sub, EndSub, Call, Repeat, EndRepeat};
     if (w_.okeyword == OSub || w_.okeyword == OEndSub || w_.okeyword == OCall || w_.okeyword == ORepeat ||
         w_.okeyword == OEndRepeat)
       events.push_back({i, kinds[w_.okeyword], oname_});
     else if (w_.okeyword == OBare)
       events.push_back({i, Numbered, oname_});
+    else if (w_.okeyword == OIf || w_.okeyword == OEndIf || w_.okeyword == OWhile || w_.okeyword == OEndWhile ||
+             w_.okeyword == ODo)
+      events.push_back({i, Block, oname_, false, w_.okeyword});
     if ((w_.subcall || w_.macrocall) && w_.p.kind == Number) events.push_back({i, Call, numberName(w_.p.v)});
-    if (w_.n.kind == Number && ix.labels.emplace(numberName(w_.n.v), linefirst).second) lastlabel = linefirst;
     if (w_.subend) ix.returns.push_back(i);
     if (w_.programend) events.push_back({i, End, std::string()});
     if (w_.cycle && w_.q.kind == Number) events.push_back({i, Call, numberName(w_.q.v), true});
@@ -926,16 +969,32 @@ void GcodeReader::buildIndex() {
   size_t numbered = NONE;
   std::string numberedname;
   // A program end has come (the first at `endpiece`); the open numbered
-  // program started after it (else it is the main program itself).
+  // program started after it (else it is the main program itself). An M2 or
+  // M30 inside a subroutine, a loop or a condition ends the program only
+  // where it runs, and it may not: the program goes on after it.
   bool ended = false, numberedafterend = false;
   size_t endpiece = 0;
+  std::vector<std::pair<std::string, OKeyword>> blocks;
+  // The first line of the last numbered line after the program's end that
+  // stands outside the subroutines (0: none), and so may start a body
+  // (M97's) the file ends inside.
+  size_t lastlabel = 0;
   for (const Event& e : events) {
     switch (e.kind) {
       case End:
+        if (!subs.empty() || !blocks.empty()) break;
         if (!ended) endpiece = e.piece;
         ended = true;
         break;
-      case Sub: subs.emplace_back(e.name, e.piece); break;
+      case Label:
+        if (subs.empty() && !e.definition && ended) lastlabel = e.piece;
+        break;
+      case Block: openBlocks(blocks, e.name, e.keyword); break;
+      case Sub:
+        // A body after a numbered line ends where the subroutine starts.
+        if (subs.empty()) lastlabel = 0;
+        subs.emplace_back(e.name, e.piece);
+        break;
       case EndSub:
         if (!subs.empty() && subs.back().first == e.name) {
           ix.closing[subs.back().second] = e.piece;
@@ -965,13 +1024,14 @@ void GcodeReader::buildIndex() {
   if (ix.open) {
     for (const auto& sub : subs) ix.unclosed.insert(sub.first);
     if (numbered != NONE && numberedafterend) ix.unclosed.insert(numberedname);
-    const std::string last = count > 0 ? lines.back() : std::string();
-    const bool endsinline =
-        !endsLine(last) && last.find_first_not_of(" \t\r") != std::string::npos && !percentLine(last);
+    // The file ends inside its last line: that line has no line end and may
+    // have been cut inside (an end word, a comment or a % line, with or
+    // without a Ctrl-Z after it, is whole).
+    const bool endsinline = count > 0 && !endsLine(lines.back()) && lastcut;
     // A numbered line after the program's end starts a body (M97's): the
     // file ends inside it when no M99 follows it.
     const bool localopen =
-        ended && !ix.labels.empty() && lastlabel > endpiece && (ix.returns.empty() || ix.returns.back() < lastlabel);
+        lastlabel > endpiece && (ix.returns.empty() || ix.returns.back() < lastlabel);
     ix.bodiescut = !ix.unclosed.empty() || endsinline || localopen;
   }
   // From the main program's calls to the calls of what they call.
@@ -1042,20 +1102,7 @@ bool GcodeReader::enter(size_t piece, size_t start, size_t end, int64_t times, b
 }
 
 // The loops and conditions open where the reading stands.
-void GcodeReader::block(const std::string& name, OKeyword keyword) {
-  switch (keyword) {
-    case OWhile:
-      // The while that closes a do loop, or one that opens its own.
-      if (!blocks_.empty() && blocks_.back().first == name && blocks_.back().second == ODo) blocks_.pop_back();
-      else blocks_.emplace_back(name, OWhile);
-      break;
-    case ODo: case OIf: case ORepeat: blocks_.emplace_back(name, keyword); break;
-    case OEndWhile: case OEndIf: case OEndRepeat:
-      if (!blocks_.empty() && blocks_.back().first == name) blocks_.pop_back();
-      break;
-    default: break;  // elseif, else, break, continue, return: inside a block already
-  }
-}
+void GcodeReader::block(const std::string& name, OKeyword keyword) { openBlocks(blocks_, name, keyword); }
 
 // The line's call, repeat or control of the flow: true when the reader
 // works it out (the line is then read), false when the line is left out.
@@ -1221,7 +1268,9 @@ void GcodeReader::run() {
   size_t lastline = count > 0 ? count - 1 : 0;
   while (lastline > 0 && !endsLine(lines[lastline - 1])) --lastline;
   const bool lastended = count == 0 || endsLine(lines.back());
-  bool closed = false, lastwords = false;
+  // Whether the last line may have been cut inside: it holds words and
+  // does not end in an end word.
+  bool closed = false, lastcut = false;
   frames_.push_back({0, 0, count, 1, 0, false, false, 0, 0, false});
   while (true) {
     Frame& frame = frames_.back();
@@ -1263,7 +1312,7 @@ void GcodeReader::run() {
     }
     if (textline_) continue;  // the rest of a line of text
     scan(line, first, !endsLine(line) && (i + 1 < count || out_.truncated));
-    if (i >= lastline) lastwords = lastwords || w_.words;
+    if (i >= lastline && w_.words) lastcut = w_.text || !w_.endword;
     codeseen_ = codeseen_ || w_.words;
     if (!w_.text && w_.novalue && w_.movevalue) return refuse(i);
     if (!index_ && !w_.text &&
@@ -1313,7 +1362,7 @@ void GcodeReader::run() {
     }
   }
   // The file ends inside a line that holds words, and no program end came.
-  if (!closed && !ended_ && !lastended && lastwords && !out_.truncated) return refuseCutShort();
+  if (!closed && !ended_ && !lastended && lastcut && !out_.truncated) return refuseCutShort();
   out_.nodistancemode = moves_ && !distanceset_;
   toStoreFrame();
 }

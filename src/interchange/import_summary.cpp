@@ -34,13 +34,14 @@ struct Texts {
   // Lines that call a body the file does not hold, and lines of M99 P whose
   // jump is not followed: the texts before and after the line's number, for
   // one line and for several. A list of lines ends with `and` before its
-  // last, or with `more` around how many more lines there are.
+  // last, or with `more` around how many more lines there are: the text
+  // before the count, and the text after it for one line and for several.
   const char* missing[2];
   const char* missingmany[2];
   const char* jump[2];
   const char* jumpmany[2];
   const char* andword;
-  const char* more[2];
+  const char* more[3];
 };
 
 const Texts TEXTS[3] = {
@@ -77,7 +78,7 @@ const Texts TEXTS[3] = {
      {"Lines ", " return or jump to numbered lines (M99 P…), which this program does not follow: the drawing "
       "goes on after the call (in the main program, after those lines) and may hold lines the controller skips."},
      " and ",
-     {" and ", " more"}},
+     {" and ", " more", " more"}},
     {"Le fichier ne contient rien que ce programme sache lire.",
      "Entités lues : ",
      "Entités laissées de côté : ",
@@ -115,7 +116,7 @@ const Texts TEXTS[3] = {
       "le dessin continue après l'appel (dans le programme principal, après ces lignes) et peut contenir des "
       "lignes que la commande saute."},
      " et ",
-     {" et ", " autres"}},
+     {" et ", " autre", " autres"}},
     {"El archivo no contiene nada que este programa pueda leer.",
      "Entidades leídas: ",
      "Entidades omitidas: ",
@@ -153,7 +154,7 @@ const Texts TEXTS[3] = {
       "continúa tras la llamada (en el programa principal, tras esas líneas) y puede contener líneas que el "
       "control salta."},
      " y ",
-     {" y ", " más"}},
+     {" y ", " más", " más"}},
 };
 
 const Texts& textsFor(int language) { return TEXTS[language >= 0 && language <= 2 ? language : 0]; }
@@ -233,7 +234,10 @@ std::string gcodeImportSummary(const GcodeImportOutcome& out, int objects, int l
       if (i > 0) list += i + 1 == n && !more ? t.andword : ", ";
       list += std::to_string(named.lines[i]);
     }
-    if (more) list += t.more[0] + std::to_string(named.count - static_cast<int32_t>(n)) + t.more[1];
+    if (more) {
+      const int32_t others = named.count - static_cast<int32_t>(n);
+      list += t.more[0] + std::to_string(others) + t.more[others == 1 ? 1 : 2];
+    }
     const char* const* text = named.count == 1 ? one : many;
     return "\n" + std::string(text[0]) + list + text[1];
   };

@@ -689,18 +689,33 @@ TEST(GcodeImport, ProgramsControllersRunReadAsTheirCleanCopiesAndACutFileIsRefus
 // body closed, with or without % lines) is read as it stands: each call to a
 // body it does not hold is named and passed over. A file that ends inside a
 // line or a body where a call finds none is cut short.
+// Whole programs that hold bodies after their end and call bodies they do
+// not hold (a macro kept in the control, a library subroutine), with the
+// same programs written out as a controller runs them.
+const std::string FANUC = "O1234\nG90 G21\nG0 X0 Y0\nM98 P1000\nG1 X0 Y20\nM98 P9010\nG1 X30 Y20\nM30\nO1000\n"
+                          "G91 G1 X10 Y0\nG1 X0 Y5\nG90\nM99\n";
+const std::string FANUCCLEAN = "G90 G21\nG0 X0 Y0\nG91 G1 X10 Y0\nG1 X0 Y5\nG90\nG1 X0 Y20\nG1 X30 Y20\nM30\n";
+const std::string LINUXCNC = "G90 G21\no<pocket> call\no<lib_probe> call\nG1 X0 Y0\nM2\no<pocket> sub\nG1 X20 Y5\n"
+                             "G1 X20 Y15\no<pocket> endsub\n";
+const std::string LINUXCNCCLEAN = "G90 G21\nG1 X20 Y5\nG1 X20 Y15\nG1 X0 Y0\nM2\n";
+// Every line numbered, the subroutines after M2, each calling a library
+// subroutine.
+const std::string NUMBERED =
+    "N10 G90 G21\nN20 G0 X0 Y0\nN30 o<outline> call\nN40 o<spot> call\nN50 o<lib_engrave> call\nN60 G1 X0 Y0\n"
+    "N70 M2\no<outline> sub\nN80 G1 X20 Y5\nN90 G1 X20 Y15\nN100 o<lib_chamfer> call\no<outline> endsub\n"
+    "o<spot> sub\nN110 G91 G3 X5 Y5 I0 J5\nN120 G90\no<spot> endsub\n";
+const std::string NUMBEREDCLEAN = "G90 G21\nG0 X0 Y0\nG1 X20 Y5\nG1 X20 Y15\nG91 G3 X5 Y5 I0 J5\nG90\nG1 X0 Y0\nM2\n";
+// A subroutine that aborts the program (M2 in a condition) written before
+// the numbered main program that calls it and a library subroutine.
+const std::string ABORTSUB = "o<safe> sub\no100 if [#5220 NE 1]\nM2\no100 endif\nG91 G1 X10 Y0\nG90\no<safe> endsub\n";
+const std::string ABORTING =
+    ABORTSUB + "N10 G90 G21\nN20 G0 X0 Y0\nN30 o<safe> call\nN40 o<lib_engrave> call\nN50 G1 X0 Y20\nN60 M2\n";
+const std::string ABORTINGCLEAN = "G90 G21\nG0 X0 Y0\nG91 G1 X10 Y0\nG90\nG1 X0 Y20\nM2\n";
+
 TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
   MachineKind milling(1, 0);
   const std::string M98BODY = "G91 G1 X10 Y0\nG90\n";
   const std::string REPEATED = "G91 G1 X5 Y0\nG1 X0 Y5\nG90\n";
-  // Whole programs that hold a body after their end and call one they do
-  // not hold (a macro kept in the control, a library subroutine).
-  const std::string FANUC = "O1234\nG90 G21\nG0 X0 Y0\nM98 P1000\nG1 X0 Y20\nM98 P9010\nG1 X30 Y20\nM30\nO1000\n"
-                            "G91 G1 X10 Y0\nG1 X0 Y5\nG90\nM99\n";
-  const std::string FANUCCLEAN = "G90 G21\nG0 X0 Y0\nG91 G1 X10 Y0\nG1 X0 Y5\nG90\nG1 X0 Y20\nG1 X30 Y20\nM30\n";
-  const std::string LINUXCNC = "G90 G21\no<pocket> call\no<lib_probe> call\nG1 X0 Y0\nM2\no<pocket> sub\nG1 X20 Y5\n"
-                               "G1 X20 Y15\no<pocket> endsub\n";
-  const std::string LINUXCNCCLEAN = "G90 G21\nG1 X20 Y5\nG1 X20 Y15\nG1 X0 Y0\nM2\n";
   const struct {
     const char* what;
     std::string program;
@@ -795,6 +810,16 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
        "G90\n" + REPEATED + REPEATED + "M2\n"},
       {"a repeat of a half is none", "G90\nG1 X1 Y1\no10 repeat [0.5]\n" + REPEATED + "o10 endrepeat\nM2\n",
        "G90\nG1 X1 Y1\nM2\n"},
+      {"an M2 in a subroutine before a numbered main program",
+       "o<stop> sub\nM2\no<stop> endsub\nN10 G90\nN20 G1 X10 Y0\nN30 o<lib> call\nN40 M2\n",
+       "G90\nG1 X10 Y0\nM2\n", 0, 0, 0, 0, 0, {6}},
+      {"an M30 in a loop before numbered lines",
+       "G90\nWHILE [#1 LT 3] DO1\nM30\nEND1\nN10 G1 X10 Y0\nM98 P9010\nN20 M30\n", "G90\nG1 X10 Y0\nM30\n", 2, 0, 0,
+       0, 0, {6}},
+      {"a move without its line end after the end", "G90\nM98 P9010\nG1 X0 Y10\nM30\n(notes)\nG1 X5", "", 0, 0, 0,
+       6, 2},
+      {"an M99 P without its line end after the end", "G90\nM98 P9010\nM30\nO1000\nG1 X10 Y0\nM99 P5", "", 0,
+       0, 0, 6, 2},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -816,6 +841,48 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
     EXPECT_EQ(out.missingcalls.count, static_cast<int32_t>(r.missing.size()));
     EXPECT_EQ(out.jumps.lines, r.jumps);
     EXPECT_EQ(out.jumps.count, static_cast<int32_t>(r.jumps.size()));
+  }
+
+  // Whole programs end however their editor left them: with or without the
+  // last line end, between % lines or not, in CRLF or LF, with a Ctrl-Z
+  // after the last line or a comment without its line end. Each is read as
+  // it stands, each call to a body it does not hold named.
+  const struct {
+    const char* what;
+    std::string program, clean;  // the program ends at a line end
+    int64_t unworked;
+    std::vector<int64_t> missing;
+  } whole[] = {
+      {"a Fanuc program with a body after M30", FANUC, FANUCCLEAN, 0, {6}},
+      {"a LinuxCNC program with a subroutine after M2", LINUXCNC, LINUXCNCCLEAN, 0, {3}},
+      {"numbered lines with subroutines after M2", NUMBERED, NUMBEREDCLEAN, 0, {5, 11}},
+      {"a subroutine aborting in a condition before numbered lines", ABORTING, ABORTINGCLEAN, 2, {11}},
+  };
+  for (const auto& w : whole) {
+    readThrough(w.clean);
+    const std::vector<std::string> want = everything();
+    ASSERT_FALSE(want.empty());
+    const std::string bare = w.program.substr(0, w.program.size() - 1);
+    for (const bool percent : {false, true}) {
+      for (const char* tail : {"\n", "", "\x1a", "\n\x1a", " (end)", "\n(end of program", "\n(end of program)"}) {
+        for (const bool crlf : {false, true}) {
+          std::string text = percent ? "%\n" + w.program + "%" + tail : bare + tail;
+          if (crlf) {
+            for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+              text.replace(at, 1, "\r\n");
+          }
+          SCOPED_TRACE(std::string(w.what) + (percent ? ", between % lines" : "") + (crlf ? ", CRLF" : "") +
+                       ", ending " + ::testing::PrintToString(std::string(tail)));
+          const GcodeImportOutcome out = readThrough(text);
+          EXPECT_EQ(out.cutshortline + out.novalueline, 0);
+          EXPECT_EQ(everything(), want);
+          std::vector<int64_t> missing = w.missing;
+          for (int64_t& line : missing) line += percent;
+          EXPECT_EQ(out.missingcalls.lines, missing);
+          EXPECT_EQ(out.unworkedline, w.unworked > 0 ? w.unworked + percent : 0);
+        }
+      }
+    }
   }
 
   // The report marks a line by its last reading: the second time round, the
@@ -891,16 +958,45 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
             std::string::npos);
   EXPECT_NE(gcodeImportSummary(lots, 1, 2).find("\nLas líneas 3, 5, 7, 9, 11, 13, 15, 17, 19, 21 y 2 más"),
             std::string::npos);
+  // One line or several, one more or several more: singular and plural
+  // right in every language for every count.
+  const struct {
+    const char *one, *many, *andword, *verb, *more, *moremany;
+  } grammar[] = {
+      {"\nLine 2 call", "\nLines 2, 3", " and ", " call subroutines", " more call subroutines",
+       " more call subroutines"},
+      {"\nLa ligne 2 appelle un", "\nLes lignes 2, 3", " et ", " appellent des", " autre appellent des",
+       " autres appellent des"},
+      {"\nLa línea 2 llama a un", "\nLas líneas 2, 3", " y ", " llaman a", " más llaman a", " más llaman a"},
+  };
+  for (int n = 1; n <= 13; ++n) {
+    std::string program = "G90\n";
+    for (int k = 1; k <= n; ++k) program += "M98 P" + std::to_string(9000 + k) + "\n";
+    const GcodeImportOutcome calls = readThrough(program + "G1 X10 Y0\nM30\n");
+    ASSERT_EQ(calls.missingcalls.count, n);
+    for (int language = 0; language < 3; ++language) {
+      SCOPED_TRACE(std::to_string(n) + " calls, language " + std::to_string(language));
+      const auto& g = grammar[language];
+      const std::string box = gcodeImportSummary(calls, 1, language);
+      std::string want = n == 1 ? g.one : g.many;
+      if (n > 10) want = std::string(g.andword) + std::to_string(n - 10) + (n == 11 ? g.more : g.moremany);
+      else if (n > 1) want = std::string(g.andword) + std::to_string(n + 1) + g.verb;
+      EXPECT_NE(box.find(want), std::string::npos) << box;
+      EXPECT_EQ(box.find(n == 1 ? g.many : g.one), std::string::npos) << box;
+    }
+  }
 }
 
 // A file cut anywhere after its program's end line, where the bodies it
 // calls are written, imports the whole program or is refused as a whole
 // (the drawing is then left empty, for the command to keep the one before),
-// unless the cut falls at the end of a line after a body's end, before a
-// body the program calls: such a file cannot be told from a whole program
-// that calls a body it does not hold, and is read as the same file between
-// % lines, the box naming the call. A cut never leaves a drawing that the
-// program does not make with its named calls passed over.
+// unless the cut falls after a body's end (its line end, or its M99 or
+// endsub), before a body the program calls: such a file cannot be told from
+// a whole program that calls a body it does not hold, and is read as the
+// same file between % lines, the box naming the call. A cut never leaves a
+// drawing that the program does not make with its named calls passed over.
+// The whole file imports without its last line end too, with a Ctrl-Z or
+// a comment after its last line, and between % lines or not.
 TEST(GcodeImport, AFileCutAmongTheBodiesAfterItsEndImportsWholeOrIsRefused) {
   MachineKind milling(1, 0);
   const struct {
@@ -933,55 +1029,76 @@ TEST(GcodeImport, AFileCutAmongTheBodiesAfterItsEndImportsWholeOrIsRefused) {
        "G90 G21\no<outer> call\nG1 X0 Y0\nM2\no<outer> sub\nG1 X20 Y5\no<inner> call\no<lib_probe> call\n"
        "o<outer> endsub\no<inner> sub\nG91 G3 X5 Y5 I0 J5\nG90\no<inner> endsub\n",
        "M2\n", {8}},
+      {"a Fanuc program calling a macro kept in the control", FANUC, "M30\n", {6}, false},
+      {"a LinuxCNC program calling a library subroutine", LINUXCNC, "M2\n", {3}, false},
+      {"numbered lines with subroutines after M2", NUMBERED, "N70 M2\n", {5, 11}},
+      {"a subroutine aborting in a condition before numbered lines, and one after them",
+       ABORTSUB + "N10 G90 G21\nN20 G0 X0 Y0\nN30 o<safe> call\nN40 o<lib_engrave> call\nN50 o<edge> call\nN60 M2\n"
+       "o<edge> sub\nN70 G1 X30 Y0\no<edge> endsub\n",
+       "N60 M2\n", {11}, false},
   };
   for (const auto& p : programs) {
-    SCOPED_TRACE(p.what);
-    const GcodeImportOutcome whole = readThrough(p.program);
-    ASSERT_EQ(whole.cutshortline + whole.novalueline, 0);
-    ASSERT_EQ(whole.missingcalls.lines, p.missing);
-    const std::vector<std::string> want = everything();
-    ASSERT_FALSE(want.empty());
-    const size_t after = p.program.find(p.endline) + std::strlen(p.endline);
-    int refused = 0, named = 0;
-    for (size_t cut = after + 1; cut < p.program.size(); ++cut) {
-      SCOPED_TRACE("cut after " + std::to_string(cut) + " characters");
-      const std::string text = p.program.substr(0, cut);
-      const GcodeImportOutcome out = readThrough(text);
-      if (out.cutshortline > 0 || out.novalueline > 0) {
-        ++refused;
-        EXPECT_EQ(Form_Quorvik->objnum, 0);
-        EXPECT_EQ(Form_Quorvik->tracecnt, 0);
-        continue;
+    for (const bool percent : {false, true}) {
+      SCOPED_TRACE(std::string(p.what) + (percent ? ", between % lines" : ""));
+      const std::string program = percent ? "%\n" + p.program + "%\n" : p.program;
+      const GcodeImportOutcome whole = readThrough(program);
+      ASSERT_EQ(whole.cutshortline + whole.novalueline, 0);
+      std::vector<int64_t> missing = p.missing;
+      for (int64_t& line : missing) line += percent;
+      ASSERT_EQ(whole.missingcalls.lines, missing);
+      const std::vector<std::string> want = everything();
+      ASSERT_FALSE(want.empty());
+      // Without its last line end, or with a Ctrl-Z or a comment after it.
+      for (const char* tail : {"", "\x1a", "\n\x1a", "\n(end"}) {
+        const GcodeImportOutcome ended = readThrough(program.substr(0, program.size() - 1) + tail);
+        EXPECT_EQ(ended.cutshortline + ended.novalueline, 0);
+        EXPECT_EQ(ended.missingcalls.lines, missing);
+        EXPECT_EQ(everything(), want);
       }
-      const std::vector<std::string> got = everything();
-      if (out.missingcalls.lines == whole.missingcalls.lines) {
-        EXPECT_EQ(got, want);
-        continue;
+      const size_t after = program.find(p.endline) + std::strlen(p.endline);
+      int refused = 0, named = 0;
+      for (size_t cut = after + 1; cut < program.size(); ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " characters");
+        const std::string text = program.substr(0, cut);
+        const GcodeImportOutcome out = readThrough(text);
+        if (out.cutshortline > 0 || out.novalueline > 0) {
+          ++refused;
+          EXPECT_EQ(Form_Quorvik->objnum, 0);
+          EXPECT_EQ(Form_Quorvik->tracecnt, 0);
+          continue;
+        }
+        const std::vector<std::string> got = everything();
+        if (out.missingcalls.lines == whole.missingcalls.lines) {
+          EXPECT_EQ(got, want);
+          continue;
+        }
+        // A whole program that calls a body it does not hold: the cut fell at
+        // the end of a body.
+        ++named;
+        const std::string last = text.substr(text.rfind('\n') + 1);
+        EXPECT_TRUE(last.empty() || last.ends_with("M99") || last.ends_with("endsub")) << last;
+        std::vector<int64_t> below;
+        for (const int64_t line : out.missingcalls.lines) below.push_back(line + 1);
+        const GcodeImportOutcome closed = readThrough("%\n" + text + (last.empty() ? "" : "\n") + "%\n");
+        EXPECT_EQ(everything(), got);
+        EXPECT_EQ(closed.missingcalls.lines, below);
+        // The calls named were passed over: the file with their lines blank
+        // makes the same drawing.
+        std::string blank;
+        int64_t line = 1;
+        for (size_t at = 0; at < text.size(); ++at) {
+          const bool call = std::binary_search(out.missingcalls.lines.begin(), out.missingcalls.lines.end(), line);
+          if (text[at] == '\n') ++line;
+          if (!call || text[at] == '\n') blank += text[at];
+        }
+        const GcodeImportOutcome without = readThrough(blank);
+        EXPECT_EQ(without.missingcalls.count + without.cutshortline + without.novalueline, 0);
+        EXPECT_EQ(everything(), got);
       }
-      // A whole program that calls a body it does not hold.
-      ++named;
-      EXPECT_EQ(text.back(), '\n');
-      std::vector<int64_t> below;
-      for (const int64_t line : out.missingcalls.lines) below.push_back(line + 1);
-      const GcodeImportOutcome closed = readThrough("%\n" + text + "%\n");
-      EXPECT_EQ(everything(), got);
-      EXPECT_EQ(closed.missingcalls.lines, below);
-      // The calls named were passed over: the file with their lines blank
-      // makes the same drawing.
-      std::string blank;
-      int64_t line = 1;
-      for (size_t at = 0; at < text.size(); ++at) {
-        const bool call = std::binary_search(out.missingcalls.lines.begin(), out.missingcalls.lines.end(), line);
-        if (text[at] == '\n') ++line;
-        if (!call || text[at] == '\n') blank += text[at];
-      }
-      const GcodeImportOutcome without = readThrough(blank);
-      EXPECT_EQ(without.missingcalls.count + without.cutshortline + without.novalueline, 0);
-      EXPECT_EQ(everything(), got);
+      EXPECT_GT(refused, 0);
+      // Where a called body follows another, a cut falls between them.
+      EXPECT_EQ(named > 0, p.between);
     }
-    EXPECT_GT(refused, 0);
-    // Where a called body follows another, a cut falls between them.
-    EXPECT_EQ(named > 0, p.between);
   }
 }
 
