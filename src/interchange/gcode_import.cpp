@@ -975,7 +975,7 @@ void GcodeReader::buildIndex() {
   bool ended = false, numberedafterend = false;
   size_t endpiece = 0;
   std::vector<std::pair<std::string, OKeyword>> blocks;
-  // The first line of the last numbered line after the program's end that
+  // The first piece of the last numbered line after the program's end that
   // stands outside the subroutines (0: none), and so may start a body
   // (M97's) the file ends inside.
   size_t lastlabel = 0;
