@@ -1181,9 +1181,11 @@ TEST(GcodeImport, CallsWithoutEndStopAtTheBoundOnTheLinesRead) {
 }
 
 // A program of G00-G03 lines in the styles of real programs, one that
-// calls subroutines, repeats and calls a numbered program, and one that
-// moves by polar words in G90 and G91 (with a repeat of two and a half),
-// follow the path
+// calls subroutines, repeats and calls a numbered program, one that moves
+// by polar words in G90 and G91 (with a repeat of two and a half), and one
+// whose every line is numbered, with a subroutine that may abort (M2 in a
+// condition) before it, subroutines after its M2, calls to library
+// subroutines and no line end after its last endsub, follow the path
 // LinuxCNC's interpreter moves (its output is kept beside the program). With
 // QUORVIK_RS274_PAIRS naming a folder of .ngc files and their .rs274
 // outputs, every pair there is compared (scripts/check-gcode-import).
@@ -1191,7 +1193,8 @@ TEST(GcodeImport, ProgramsFollowTheInterpretersPath) {
   MachineKind milling(1, 0);
   std::vector<std::string> programs = {fixturePath("interchange/line-styles.ngc"),
                                        fixturePath("interchange/calls.ngc"),
-                                       fixturePath("interchange/polar.ngc")};
+                                       fixturePath("interchange/polar.ngc"),
+                                       fixturePath("interchange/numbered-subroutines.ngc")};
   if (const char* dir = std::getenv("QUORVIK_RS274_PAIRS")) {
     programs.clear();
     for (const auto& e : std::filesystem::directory_iterator(dir))
