@@ -677,18 +677,6 @@ TEST(GcodeImport, ProgramsControllersRunReadAsTheirCleanCopiesAndACutFileIsRefus
   EXPECT_NE(gcodeImportSummary(out, 1, 2).find("omitidas: 2 (la primera: línea 2)."), std::string::npos);
 }
 
-// Programs as slicers, controllers and CAM posts write them make what the
-// same program makes with its text taken out and its calls written out in
-// full, as a controller runs it: text is never read as words, nothing after
-// the program's end is read but the bodies it calls, and a call reads its
-// body there, each time, from where the tool stands (M98, M97 from a line
-// number, G65, o... call). Where the path hangs on values not worked out (a
-// call into a body being read, a macro's arguments), or the calls run on
-// without end, the outcome names the first line concerned; each M99 P, whose
-// jump is not followed, is named. A whole file (it ends at a line end, every
-// body closed, with or without % lines) is read as it stands: each call to a
-// body it does not hold is named and passed over. A file that ends inside a
-// line or a body where a call finds none is cut short.
 // Whole programs that hold bodies after their end and call bodies they do
 // not hold (a macro kept in the control, a library subroutine), with the
 // same programs written out as a controller runs them.
@@ -712,6 +700,21 @@ const std::string ABORTING =
     ABORTSUB + "N10 G90 G21\nN20 G0 X0 Y0\nN30 o<safe> call\nN40 o<lib_engrave> call\nN50 G1 X0 Y20\nN60 M2\n";
 const std::string ABORTINGCLEAN = "G90 G21\nG0 X0 Y0\nG91 G1 X10 Y0\nG90\nG1 X0 Y20\nM2\n";
 
+// Programs as slicers, controllers and CAM posts write them make what the
+// same program makes with its text taken out and its calls written out in
+// full, as a controller runs it: text is never read as words, nothing after
+// the program's end is read but the bodies it calls, and a call reads its
+// body there, each time, from where the tool stands (M98, M97 from a line
+// number, G65, o... call). Where the path hangs on values not worked out (a
+// call into a body being read, a macro's arguments), or the calls run on
+// without end, the outcome names the first line concerned; each M99 P, whose
+// jump is not followed, is named. A body ends at its own M99 or endsub
+// whatever its line numbers, and an M2 or M30 in a subroutine, a loop or a
+// condition is no program end. A whole file (every body closed, ending at a
+// line end, or in a last line that ends in an end word or holds no words,
+// with or without % lines) is read as it stands: each call to a body it does
+// not hold is named and passed over. A file that ends inside a line or a
+// body where a call finds none is cut short.
 TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
   MachineKind milling(1, 0);
   const std::string M98BODY = "G91 G1 X10 Y0\nG90\n";
