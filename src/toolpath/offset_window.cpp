@@ -17,6 +17,7 @@
 #include "geometry/geometry_internal.h"
 #include "toolpath/contour_nesting.h"
 #include "toolpath/exact_drawing.h"
+#include "toolpath/narrow_gaps.h"
 #include "toolpath/offset_internal.h"
 #include "toolpath/offset_window.h"
 #include "toolpath/pocket_loop.h"
@@ -249,6 +250,7 @@ class WindowOffset {
   void findContours(int32_t start, Point fromend[2], bool focus);
   void shape(Contour& c) const;
   void findTwins(const std::vector<int32_t>& pieces);
+  void closeNarrowGaps(std::vector<int32_t>& pieces);
   void splitAtJunctions();
   void nest();
   Contour* clickedContour(double fx, double fy);
@@ -1248,6 +1250,50 @@ void WindowOffset::mergeStretches() {
     }
 }
 
+// An outline open by more than the drawing tolerance but less than the
+// tool's radius looks closed, and is cut as closed: a joining line across
+// each gap that closes a loop (a temporary piece, as the exact drawing's
+// joining pieces are) makes its contour closed, so that its ring keeps to
+// the clicked side all round, and what lies in it nests as in a closed
+// outline. Each such gap is kept for the user to be told of.
+void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
+  std::vector<narrowgaps::End> ends;
+  std::vector<uint8_t> curved;
+  ends.reserve(2 * pieces.size());
+  curved.reserve(pieces.size());
+  for (const int32_t i : pieces) {
+    const CadObject& o = objects[i];
+    ends.push_back({static_cast<double>(o.x1), static_cast<double>(o.y1)});
+    ends.push_back({static_cast<double>(o.x2), static_cast<double>(o.y2)});
+    curved.push_back(o.kind == KindArc);
+  }
+  const std::vector<narrowgaps::Gap> gaps =
+      narrowgaps::closingGaps(ends, curved, f_.drilldiameter * conv.cmtomach / 2.0);
+  if (gaps.empty()) return;
+  for (const narrowgaps::Gap& g : gaps) {
+    const narrowgaps::End a = ends[g.a], b = ends[g.b];
+    pocketloop::Element e;
+    e.x1 = a.x, e.y1 = a.y, e.x2 = b.x, e.y2 = b.y;
+    if (full_ || !appendExact(e, -1)) {
+      full_ = true;
+      break;
+    }
+    const int32_t k = f_.objnum - 1;
+    pieces.push_back(k);
+    addEnd(objects[k].x1, objects[k].y1, k);
+    if (cellOf(objects[k].x2) != cellOf(objects[k].x1) || cellOf(objects[k].y2) != cellOf(objects[k].y1))
+      addEnd(objects[k].x2, objects[k].y2, k);
+    f_.offsetwindowgaps.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width});
+  }
+  n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
+  parent_.resize(n_, -1);
+  stretch_.resize(n_, -1);
+  made_.resize(n_, 0);
+  unringed_.resize(n_, 0);
+  taken_.resize(n_, 0);
+  placed_.resize(n_, -1);
+}
+
 // How many closed contours of the window hold each closed one, by the
 // regions they bound.
 void WindowOffset::nest() {
@@ -1395,6 +1441,7 @@ OffsetOutcome WindowOffset::offsetOne(int32_t k) {
 
 int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   f_.offsetsidepointx = fx, f_.offsetsidepointy = fy;
+  f_.offsetwindowgaps.clear();
   const double D = f_.drilldiameter * conv.cmtomach;
   parent_.assign(std::max(f_.objnum, 0), -1);
   const int32_t focus = f_.offsetobj;
@@ -1456,6 +1503,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     addEnd(o.x1, o.y1, i);
     if (cellOf(o.x2) != cellOf(o.x1) || cellOf(o.y2) != cellOf(o.y1)) addEnd(o.x2, o.y2, i);
   }
+  closeNarrowGaps(pieces);
   findTwins(pieces);
 
   // The contours: first the one the user clicked beside (through the focus
