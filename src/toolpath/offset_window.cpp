@@ -282,6 +282,7 @@ class WindowOffset {
   // the end it is paired with within the drawing tolerance.
   std::unordered_map<int32_t, int32_t> pair_;
   int32_t focus_ = -1;           // the piece the user clicked beside
+  bool closedAsDrawn_ = false;   // every end of the lines and arcs meets another exactly
   // The marked lines and arcs by the cells their ends lie in, each list in
   // the order of the drawing; ends within the drawing tolerance of each
   // other lie in the same or neighbouring cells.
@@ -816,7 +817,11 @@ void WindowOffset::makeExact() {
       }
       alone = j == i + 1;
     }
-    if (!alone) return;
+    if (!alone) {
+      // Nor is any outline open, unless a parabola's run ends at a gap.
+      closedAsDrawn_ = !anytemp_;
+      return;
+    }
   }
   std::vector<pocketloop::Element> els;
   els.reserve(pieces.size());
@@ -1257,6 +1262,7 @@ void WindowOffset::mergeStretches() {
 // the clicked side all round, and what lies in it nests as in a closed
 // outline. Each such gap is kept for the user to be told of.
 void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
+  if (closedAsDrawn_) return;
   std::vector<narrowgaps::End> ends;
   std::vector<uint8_t> curved;
   ends.reserve(2 * pieces.size());

@@ -509,8 +509,11 @@ TEST_F(ExactWindowTest, AHoleDrawnAsManyArcsGetsTheRingOfTheHoleDrawnWhole) {
       // Four sides round the plate; in the hole two arcs, or one for each
       // stretch between the gaps, all on the hole's side.
       EXPECT_EQ(F().objnum - sources_, gaps ? 4 + gaps : 6);
-      for (int32_t k = sources_; k < F().objnum; ++k)
-        if (objects[k].kind == KindArc) EXPECT_NEAR(objects[k].radius, 6 * MM - radius, 2) << "ring piece " << k;
+      for (int32_t k = sources_; k < F().objnum; ++k) {
+        if (objects[k].kind == KindArc) {
+          EXPECT_NEAR(objects[k].radius, 6 * MM - radius, 2) << "ring piece " << k;
+        }
+      }
       EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.043 * MM);
     }
 }
