@@ -2737,17 +2737,19 @@ namespace {
 
 // A 100 x 60 mm plate, counter-clockwise from its bottom left corner. Where
 // bit k of `open` is set, the corner side k runs to is left open `gap` mm
-// across, each of its sides stopping gap / sqrt(2) short of it.
+// across: side k stops that much short of it (k odd), or each side there
+// stops gap / sqrt(2) short of it (k even).
 std::vector<Seg> openPlate(double gap, unsigned open) {
   const std::pair<double, double> corner[4] = {{0, 0}, {100, 0}, {100, 60}, {0, 60}};
-  const double back = gap / std::sqrt(2.0);
+  const auto back = [&](unsigned k) { return k % 2 ? gap : gap / std::sqrt(2.0); };
   std::vector<Seg> out;
   for (unsigned k = 0; k < 4; ++k) {
     auto [ax, ay] = corner[k];
     auto [bx, by] = corner[(k + 1) % 4];
     const double l = std::hypot(bx - ax, by - ay), ux = (bx - ax) / l, uy = (by - ay) / l;
-    if ((open >> k) & 1) bx -= back * ux, by -= back * uy;
-    if ((open >> ((k + 3) % 4)) & 1) ax += back * ux, ay += back * uy;
+    if ((open >> k) & 1) bx -= back(k) * ux, by -= back(k) * uy;
+    const unsigned before = (k + 3) % 4;
+    if ((open >> before) & 1 && before % 2 == 0) ax += back(before) * ux, ay += back(before) * uy;
     out.push_back(lineMm({ax, ay}, {bx, by}));
   }
   return out;
