@@ -47,14 +47,38 @@ ClickPoint clickedAt(const TForm_Quorvik& f, const ClickContext& c) {
   return {v.x * conv.pixtomach, v.y * conv.pixtomach, static_cast<double>(m.x), static_cast<double>(m.y)};
 }
 
-// What the tool does not fit in says so: a pocket that made nothing, the
-// contours of an offset window left without a ring (`count` of them).
-// Otherwise only the export would tell, much later, that nothing is routed.
-void sayToolTooWide(TForm_Quorvik& f, int32_t count = 0) {
+// What the tool does not fit in says so: a pocket that made nothing (the
+// offset window counts the contours it left without a ring in its own
+// box). Otherwise only the export would tell, much later, that nothing is
+// routed.
+void sayToolTooWide(TForm_Quorvik& f) {
   ui().Beep();
-  ui().MessageBox(count > 0 ? f.addedMessage(565, {std::to_string(count)}) : f.addedMessage(563), MessageTable[554],
-                  MB_OK);
+  ui().MessageBox(f.addedMessage(563), MessageTable[554], MB_OK);
   refocus = 1;
+}
+
+// The gaps the offset window closed, each by how wide it is and where it
+// lies as the status line shows places: in the settings' axes and origin,
+// in centimetres or inches. Empty when it closed none.
+std::string closedGapsText(TForm_Quorvik& f) {
+  const auto& gaps = f.offsetwindowgaps;
+  if (gaps.empty()) return {};
+  const bool metric = conv.metric != 0;
+  const double unit = metric ? conv.machtocm : conv.machtoinch;
+  const std::string name = metric ? " cm" : " in";
+  const auto width = [&](double w) { return FloatToStrF(w * unit, 15, 4) + name; };
+  const auto place = [&](double x, double y) {
+    return "X " + FloatToStrF(f.axistouserxdfunc(x * unit), 15, 3) + name + ", Y " +
+           FloatToStrF(f.axistouserydfunc(y * unit), 15, 3) + name;
+  };
+  if (gaps.size() == 1) return f.addedMessage(590, {width(gaps[0].width), place(gaps[0].x, gaps[0].y)});
+  // A drawing full of gaps names the first few; the box must fit the screen.
+  constexpr size_t LISTED = 10;
+  std::string list;
+  for (size_t k = 0; k < gaps.size() && k < LISTED; ++k)
+    list += (k ? "\n" : "") + f.addedMessage(592, {width(gaps[k].width), place(gaps[k].x, gaps[k].y)});
+  if (gaps.size() > LISTED) list += "\n" + f.addedMessage(593, {std::to_string(gaps.size() - LISTED)});
+  return f.addedMessage(591, {std::to_string(gaps.size()), list});
 }
 
 }  // namespace
@@ -187,7 +211,15 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
     }
     if (take) selectedobj[i] = 1;
   }
-  if (const int32_t toowide = offsetautowindowfunc(0, 0, objnum, 0); toowide > 0) sayToolTooWide(*this, toowide);
+  const int32_t toowide = offsetautowindowfunc(0, 0, objnum, 0);
+  // One box tells both what was closed and what was left without a ring.
+  std::string text = closedGapsText(*this);
+  if (toowide > 0) text += (text.empty() ? "" : "\n\n") + addedMessage(565, {std::to_string(toowide)});
+  if (!text.empty()) {
+    ui().Beep();
+    ui().MessageBox(text, MessageTable[554], MB_OK);
+    refocus = 1;
+  }
   return BlockOutcome::Done;
 }
 

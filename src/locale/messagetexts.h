@@ -39,7 +39,11 @@ bool entryWrittenByRoutine(int index);
 // 577: config.txt not read; 578 to 580: a settings store that could not be
 // read or written, or that is a loop of links; 581: a G-code file that ends
 // inside line %1 without a program end; 582: one that ends at line %1
-// without the end, or the whole, of the subroutine called at line %2). No
+// without the end, or the whole, of the subroutine called at line %2;
+// 590 and 591: outlines of an offset window taken as closed across gaps
+// narrower than the tool's radius, 590 one gap (%1 how wide, %2 where),
+// 591 several (%1 how many, %2 the list: a line 592 for each, %1 how wide
+// and %2 where, and 593 for those not listed, %1 how many)). No
 // routine writes them into the table: they are taken in the current
 // language when shown.
 

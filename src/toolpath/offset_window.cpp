@@ -17,6 +17,7 @@
 #include "geometry/geometry_internal.h"
 #include "toolpath/contour_nesting.h"
 #include "toolpath/exact_drawing.h"
+#include "toolpath/narrow_gaps.h"
 #include "toolpath/offset_internal.h"
 #include "toolpath/offset_window.h"
 #include "toolpath/pocket_loop.h"
@@ -249,6 +250,7 @@ class WindowOffset {
   void findContours(int32_t start, Point fromend[2], bool focus);
   void shape(Contour& c) const;
   void findTwins(const std::vector<int32_t>& pieces);
+  void closeNarrowGaps(std::vector<int32_t>& pieces);
   void splitAtJunctions();
   void nest();
   Contour* clickedContour(double fx, double fy);
@@ -280,6 +282,7 @@ class WindowOffset {
   // the end it is paired with within the drawing tolerance.
   std::unordered_map<int32_t, int32_t> pair_;
   int32_t focus_ = -1;           // the piece the user clicked beside
+  bool closedAsDrawn_ = false;   // every end of the lines and arcs meets another exactly
   // The marked lines and arcs by the cells their ends lie in, each list in
   // the order of the drawing; ends within the drawing tolerance of each
   // other lie in the same or neighbouring cells.
@@ -814,7 +817,11 @@ void WindowOffset::makeExact() {
       }
       alone = j == i + 1;
     }
-    if (!alone) return;
+    if (!alone) {
+      // Nor is any outline open, unless a parabola's run ends at a gap.
+      closedAsDrawn_ = !anytemp_;
+      return;
+    }
   }
   std::vector<pocketloop::Element> els;
   els.reserve(pieces.size());
@@ -1248,6 +1255,51 @@ void WindowOffset::mergeStretches() {
     }
 }
 
+// An outline open by more than the drawing tolerance but less than the
+// tool's radius looks closed, and is cut as closed: a joining line across
+// each gap that closes a loop (a temporary piece, as the exact drawing's
+// joining pieces are) makes its contour closed, so that its ring keeps to
+// the clicked side all round, and what lies in it nests as in a closed
+// outline. Each such gap is kept for the user to be told of.
+void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
+  if (closedAsDrawn_) return;
+  std::vector<narrowgaps::End> ends;
+  std::vector<uint8_t> curved;
+  ends.reserve(2 * pieces.size());
+  curved.reserve(pieces.size());
+  for (const int32_t i : pieces) {
+    const CadObject& o = objects[i];
+    ends.push_back({static_cast<double>(o.x1), static_cast<double>(o.y1)});
+    ends.push_back({static_cast<double>(o.x2), static_cast<double>(o.y2)});
+    curved.push_back(o.kind == KindArc);
+  }
+  const std::vector<narrowgaps::Gap> gaps =
+      narrowgaps::closingGaps(ends, curved, f_.drilldiameter * conv.cmtomach / 2.0);
+  if (gaps.empty()) return;
+  for (const narrowgaps::Gap& g : gaps) {
+    const narrowgaps::End a = ends[g.a], b = ends[g.b];
+    pocketloop::Element e;
+    e.x1 = a.x, e.y1 = a.y, e.x2 = b.x, e.y2 = b.y;
+    if (full_ || !appendExact(e, -1)) {
+      full_ = true;
+      break;
+    }
+    const int32_t k = f_.objnum - 1;
+    pieces.push_back(k);
+    addEnd(objects[k].x1, objects[k].y1, k);
+    if (cellOf(objects[k].x2) != cellOf(objects[k].x1) || cellOf(objects[k].y2) != cellOf(objects[k].y1))
+      addEnd(objects[k].x2, objects[k].y2, k);
+    f_.offsetwindowgaps.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width});
+  }
+  n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
+  parent_.resize(n_, -1);
+  stretch_.resize(n_, -1);
+  made_.resize(n_, 0);
+  unringed_.resize(n_, 0);
+  taken_.resize(n_, 0);
+  placed_.resize(n_, -1);
+}
+
 // How many closed contours of the window hold each closed one, by the
 // regions they bound.
 void WindowOffset::nest() {
@@ -1395,6 +1447,7 @@ OffsetOutcome WindowOffset::offsetOne(int32_t k) {
 
 int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   f_.offsetsidepointx = fx, f_.offsetsidepointy = fy;
+  f_.offsetwindowgaps.clear();
   const double D = f_.drilldiameter * conv.cmtomach;
   parent_.assign(std::max(f_.objnum, 0), -1);
   const int32_t focus = f_.offsetobj;
@@ -1456,6 +1509,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     addEnd(o.x1, o.y1, i);
     if (cellOf(o.x2) != cellOf(o.x1) || cellOf(o.y2) != cellOf(o.y1)) addEnd(o.x2, o.y2, i);
   }
+  closeNarrowGaps(pieces);
   findTwins(pieces);
 
   // The contours: first the one the user clicked beside (through the focus

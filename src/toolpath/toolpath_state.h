@@ -3,6 +3,7 @@
 // struct; other subsystems read the members directly.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/cadobject.h"
 #include "toolpath/lathe.h"
@@ -29,6 +30,13 @@ struct ToolpathState {
   // (MachineUnit) handed to each segment offset.
   int32_t offsetfocusclickx = 0, offsetfocusclicky = 0;
   double offsetsidepointx = 0.0, offsetsidepointy = 0.0;
+  // The gaps the last window offset closed, outlines open by more than the
+  // drawing tolerance and less than the tool's radius taken as closed
+  // across them: the middle of each (MachineUnit) and how wide it is.
+  struct OffsetGap {
+    double x = 0, y = 0, width = 0;
+  };
+  std::vector<OffsetGap> offsetwindowgaps;
   // The running-time notices of the rout window and of automatic routing
   // have been shown in this program run.
   uint8_t routwindowwarned = 0, routautowarned = 0;

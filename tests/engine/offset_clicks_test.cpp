@@ -209,6 +209,68 @@ TEST(OffsetClickBlocks, WindowLeavesContoursNarrowerThanTheToolWithoutARingAndSa
                           "an offset.\nChoose a smaller tool to cut them.|OK");
 }
 
+TEST(OffsetClickBlocks, WindowClosesAnOutlineOpenByLessThanTheToolsRadiusAndNamesEachGapInTheUsersFrame) {
+  // A plate with a round hole, its right side stopping short of the top
+  // corner by 34 units (0.06 mm), or of both its corners by 34 and 40,
+  // clicked below: the hole's ring lies in the hole, the plate's outside
+  // it, and the box names each gap where the status line would show it, in
+  // the language chosen.
+  const struct {
+    const char* what;
+    uint8_t axes;
+    int32_t origin;
+    int language;
+    int32_t bottomgap, topgap;
+    std::string text;
+  } rows[] = {
+      {"one gap, left-handed, origin top left", 1, 0, 0, 0, 34,
+       "An outline in the window is open by 0.0060 cm at X 7.056 cm, Y 4.230 cm: by more than the drawing "
+       "tolerance and less than the tool's radius, so it was offset as if it were closed there.\nClose the gap in "
+       "the drawing, or check the offset before routing it."},
+      {"one gap, shipped axes", 0, 1, 0, 0, 34,
+       "An outline in the window is open by 0.0060 cm at X 7.056 cm, Y 25.770 cm: by more than the drawing "
+       "tolerance and less than the tool's radius, so it was offset as if it were closed there.\nClose the gap in "
+       "the drawing, or check the offset before routing it."},
+      {"two gaps, in French", 1, 0, 1, 34, 40,
+       "Des contours de la fenêtre sont ouverts en 2 endroits de plus que la tolérance du dessin et de moins que le "
+       "rayon de l'outil :\n0.0060 cm en X 7.056 cm, Y 0.003 cm\n0.0071 cm en X 7.056 cm, Y 4.230 cm\nIls ont été "
+       "décalés comme s'ils y étaient fermés.\nFermez les ouvertures dans le dessin, ou vérifiez les décalages avant "
+       "de les router."},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    OffsetClicks x(-1, true);
+    x.f.duplicate = 1;
+    x.f.coordinatesystem = r.axes, x.f.workspaceorigin = r.origin, x.f.workareaheight = 30;
+    x.f.languageselection = r.language;
+    x.add(makeLine(0, 0, 40000, 0));
+    x.add(makeLine(40000, r.bottomgap, 40000, 24000 - r.topgap));
+    x.add(makeLine(40000, 24000, 0, 24000));
+    x.add(makeLine(0, 24000, 0, 0));
+    x.add(makeArc(20000, 12000, 5000, 3600 * 90, 3600 * 270));
+    x.add(makeArc(20000, 12000, 5000, -3600 * 90, 3600 * 90));
+    const int32_t sources = x.f.objnum;
+    x.clickOff(20000, 0, 0, -1, 3);
+    x.clickAt(-3000, -3000);
+    x.clickAt(43000, 27000);
+    ASSERT_GT(x.f.objnum, sources + 4);
+    for (int32_t k = sources; k < x.f.objnum; ++k) {
+      const CadObject& o = objects[k];
+      const double a = (o.beginangle + o.endangle) / 7200.0 * 3.14159265358979 / 180;
+      const double mx = o.kind == KindArc ? o.x3 + o.radius * std::cos(a)
+                                          : (o.x1 + o.x2) / 2.0;
+      const double my = o.kind == KindArc ? o.y3 + o.radius * std::sin(a)
+                                          : (o.y1 + o.y2) / 2.0;
+      const bool inhole = std::fabs(std::hypot(mx - 20000, my - 12000) - 4100) < 2;
+      const bool outside = mx < -899 || mx > 40899 || my < -899 || my > 24899;
+      EXPECT_TRUE(inhole || outside) << "ring piece " << k - sources << " at (" << mx << ", " << my << ")";
+    }
+    const std::vector<std::string> boxes = x.user->boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "box|" + MessageTable[554] + "|" + r.text + "|OK");
+  }
+}
+
 TEST(OffsetClickBlocks, CircularPocketRings) {
   const double d = 0.3175;
   const struct {

@@ -1673,6 +1673,7 @@ struct RingsMade {
   std::vector<CadObject> pieces;
   std::vector<std::vector<CadObject>> ring;
   int32_t toowide = -1;
+  std::vector<std::vector<CadObject>> outline{};  // each outline's pieces as stored
 };
 
 // Imports the drawing in a random order and offsets it from a click beside
@@ -1796,7 +1797,7 @@ RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t
                             << first.first << ", " << first.second << ")";
   }
   EXPECT_EQ(toowide, without);
-  return {std::vector<CadObject>(objects, objects + sources), std::move(all), std::move(ring), toowide};
+  return {std::vector<CadObject>(objects, objects + sources), std::move(all), std::move(ring), toowide, outline};
 }
 
 // Rounds of each family; more with QUORVIK_PROPERTY_ROUNDS set.
@@ -2730,47 +2731,166 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
   workAreaCm = 0;
 }
 
-TEST(ImportedJoints, WindowOffsetOfAnOutlineOpenByJustOverTheToleranceRingsItAsAChainOrCountsIt) {
-  // A 30 x 20 mm plate whose 12 mm hole is drawn as 44 arcs, three of its
-  // joints open by 0.052 to 0.060 mm, the others exact or with each arc's
-  // centre moved by up to 0.01 mm and its ends by up to 0.15 degrees,
-  // clicked inside the hole: the hole is offset as an open chain, beside
-  // every arc of it, or the box counts it; nothing comes nearer the drawing
-  // than the tool radius.
+namespace {
+
+// ---- Outlines open by a little more than the tolerance ----
+
+// A 100 x 60 mm plate, counter-clockwise from its bottom left corner. Where
+// bit k of `open` is set, the corner side k runs to is left open `gap` mm
+// across: side k stops that much short of it (k odd), or each side there
+// stops gap / sqrt(2) short of it (k even).
+std::vector<Seg> openPlate(double gap, unsigned open) {
+  const std::pair<double, double> corner[4] = {{0, 0}, {100, 0}, {100, 60}, {0, 60}};
+  const auto back = [&](unsigned k) { return k % 2 ? gap : gap / std::sqrt(2.0); };
+  std::vector<Seg> out;
+  for (unsigned k = 0; k < 4; ++k) {
+    auto [ax, ay] = corner[k];
+    auto [bx, by] = corner[(k + 1) % 4];
+    const double l = std::hypot(bx - ax, by - ay), ux = (bx - ax) / l, uy = (by - ay) / l;
+    if ((open >> k) & 1) bx -= back(k) * ux, by -= back(k) * uy;
+    const unsigned before = (k + 3) % 4;
+    if ((open >> before) & 1 && before % 2 == 0) ax += back(before) * ux, ay += back(before) * uy;
+    out.push_back(lineMm({ax, ay}, {bx, by}));
+  }
+  return out;
+}
+
+// A 12 mm hole of 44 arcs about (15, 10); the joints after arcs 5, 20 and
+// 35 open by `gaps` mm (0: closed), and, `rng` given, each arc's centre
+// moved by up to 0.01 mm and its ends by up to 0.15 degrees.
+std::vector<Seg> holeOf44Arcs(const double (&gaps)[3], std::mt19937* rng) {
+  std::vector<Seg> out;
+  for (int k = 0; k < 44; ++k) {
+    Seg a{true, 0, 0, 0, 0, 15, 10, 6, 360.0 * k / 44, 360.0 * (k + 1) / 44};
+    if (rng) {
+      const auto [dx, dy] = shiftWithin(*rng, 0.01);
+      a.cx += dx, a.cy += dy, a.a0 += between(*rng, -0.15, 0.15), a.a1 += between(*rng, -0.15, 0.15);
+    }
+    if (k % 15 == 5) a.a1 -= gaps[k / 15] / 6 * 180 / PI;
+    out.push_back(writtenAngles(a));
+  }
+  return out;
+}
+
+// Points along a line or arc, `step` units apart at most, ends included.
+std::vector<std::pair<double, double>> pointsAlong(const CadObject& o, double step) {
+  double length = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1), b = 0, e = 0;
+  if (o.kind == KindArc) {
+    b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
+    length = (e - b) * o.radius;
+  }
+  const int steps = std::max(2, static_cast<int>(length / step));
+  std::vector<std::pair<double, double>> out;
+  for (int k = 0; k <= steps; ++k) {
+    if (o.kind == KindArc && k > 0 && k < steps) {
+      const double a = b + (e - b) * k / steps;
+      out.push_back({o.x3 + o.radius * std::cos(a), o.y3 + o.radius * std::sin(a)});
+    } else {
+      out.push_back({o.x1 + (double(o.x2) - o.x1) * k / steps, o.y1 + (double(o.y2) - o.y1) * k / steps});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClosedAndNamesEachGap) {
+  // A plate with a round hole, one or every corner of the plate left open
+  // by 0.06 or 0.5 mm (more than the drawing tolerance, less than the tool's
+  // radius), clicked below it or inside the hole, and a plate whose hole of
+  // 44 arcs is open at three joints by 0.052 to 0.060 mm, clicked inside
+  // the hole: on each setting, the clean drawing's rings (every point
+  // within the gap of them), its count and no point of a ring in the part,
+  // with each gap named. A corner open by 2 mm, wider than the radius, is
+  // left open: the plate's chain is offset on the clicked side all along,
+  // and no gap is named.
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
+  const double tolerance = 0.005 * conv.cmtomach, mm = 0.1 * conv.cmtomach;
   workAreaCm = 200;
-  for (const bool movedEnds : {false, true})
-    for (const auto& [axes, origin] : {std::pair<uint8_t, int32_t>{0, 1}, {1, 0}}) {
-      SCOPED_TRACE(std::string(movedEnds ? "ends moved" : "exact") + ", axes " + std::to_string(axes) + ", origin " +
-                   std::to_string(origin));
-      std::vector<Seg> hole;
-      const double gaps[] = {0.052, 0.056, 0.060};
-      std::mt19937 rng(8306);
-      for (int k = 0; k < 44; ++k) {
-        Seg a{true, 0, 0, 0, 0, 15, 10, 6, 360.0 * k / 44, 360.0 * (k + 1) / 44};
-        if (movedEnds) {
-          const auto [dx, dy] = shiftWithin(rng, 0.01);
-          a.cx += dx, a.cy += dy, a.a0 += between(rng, -0.15, 0.15), a.a1 += between(rng, -0.15, 0.15);
-        }
-        if (k % 15 == 5) a.a1 -= gaps[k / 15] / 6 * 180 / PI;
-        hole.push_back(writtenAngles(a));
+  struct Row {
+    Outlined clean, open;
+    size_t plate;                // which outline is the plate; the other is its hole
+    std::vector<double> gaps;    // the widths named, in mm; empty where the outline stays open
+    double slack = 0.004;        // how far the widths named may differ, in mm (the store rounds each end)
+    double reach = 0;            // how far the rings may lie from the clean ones, in mm
+  };
+  std::vector<Row> rows;
+  const std::vector<Seg> hole = segsOf(halfArcs("", 50, 30, 10));
+  for (const double gap : {0.06, 0.5})
+    for (const unsigned open : {2u, 15u})
+      for (const bool below : {true, false}) {
+        const std::string name = std::string("plate with a 20 mm hole, ") +
+                                 (open == 15 ? "every corner" : "one corner") + " open by " +
+                                 (gap < 0.1 ? "0.06" : "0.5") + " mm" +
+                                 (below ? ", clicked below" : ", clicked inside the hole");
+        const auto outlined = [&](const std::vector<Seg>& plate) {
+          return moved(below ? outlinedSegs(name, {plate, hole}, {false, true})
+                             : outlinedSegs(name, {hole, plate}, {true, false}),
+                       300, 300);
+        };
+        rows.push_back({outlined(openPlate(0, 0)), outlined(openPlate(gap, open)), below ? 0u : 1u,
+                        std::vector<double>(open == 15 ? 4 : 1, gap), 0.004, gap});
       }
-      const Outlined d = moved(outlinedSegs("plate with a hole of 44 arcs open at three joints",
-                                            {hole, rectangleOfPieces(0, 0, 30, 20, 1000)}, {true, false}),
-                               300, 300);
-      const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+  {
+    const std::string name = "plate with a 20 mm hole, one corner open by 2 mm, clicked below";
+    rows.push_back({moved(outlinedSegs(name, {openPlate(0, 0), hole}, {false, true}), 300, 300),
+                    moved(outlinedSegs(name, {openPlate(2, 2), hole}, {false, true}), 300, 300), 0, {}});
+  }
+  for (const bool movedEnds : {false, true}) {
+    const std::string name = std::string("plate with a hole of 44 arcs open at three joints") +
+                             (movedEnds ? ", centres and ends moved" : "") + ", clicked inside the hole";
+    std::mt19937 rng(8306);
+    const double none[3] = {0, 0, 0}, three[3] = {0.052, 0.056, 0.060};
+    const std::vector<Seg> plate = rectangleOfPieces(0, 0, 30, 20, 1000);
+    rows.push_back({moved(outlinedSegs(name, {holeOf44Arcs(none, nullptr), plate}, {true, false}), 300, 300),
+                    moved(outlinedSegs(name, {holeOf44Arcs(three, movedEnds ? &rng : nullptr), plate}, {true, false}),
+                          300, 300),
+                    1, {0.052, 0.056, 0.060}, movedEnds ? 0.04 : 0.004, 0.06 + (movedEnds ? 0.04 : 0)});
+  }
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (const auto& [axes, origin] : settings) {
+      const Row& row = rows[i];
+      SCOPED_TRACE(row.open.name + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
+      std::mt19937 rng(9100 + static_cast<unsigned>(i));
+      const RingsMade clean = expectRingsHeldToTheTool(row.clean, rng, axes, origin);
+      ASSERT_EQ(clean.outline.size(), 2u);
+      const auto [outline, sources, toowide] = offsetOutlined(row.open, rng, axes, origin);
       ASSERT_GE(toowide, 0);
-      const std::vector<CadObject> drawn(objects, objects + sources),
-          made(objects + sources, objects + Form_Quorvik->objnum);
-      int bare = 0;
-      for (const CadObject& o : outline[0]) {
+      TForm_Quorvik& f = *Form_Quorvik;
+      std::vector<double> named;
+      for (const auto& g : f.offsetwindowgaps) named.push_back(g.width / mm);
+      std::sort(named.begin(), named.end());
+      EXPECT_EQ(named.size(), row.gaps.size()) << "gaps named";
+      for (size_t k = 0; k < named.size() && k < row.gaps.size(); ++k) EXPECT_NEAR(named[k], row.gaps[k], row.slack) << "gap " << k;
+      // The rings, each piece with the clean outline it lies beside.
+      RingsMade made{std::vector<CadObject>(objects, objects + sources),
+                     std::vector<CadObject>(objects + sources, objects + f.objnum), {{}, {}}, toowide};
+      for (const CadObject& o : made.pieces) {
         const auto [mx, my] = middleOf(o);
-        double nearest = 1e18;
-        for (const CadObject& m : made) nearest = std::min(nearest, distanceTo(m, mx, my));
-        bare += std::fabs(nearest - 900) > 0.005 * conv.cmtomach;
+        double dist[2] = {1e18, 1e18};
+        for (size_t c = 0; c < 2; ++c)
+          for (const CadObject& s : clean.outline[c]) dist[c] = std::min(dist[c], distanceTo(s, mx, my));
+        made.ring[dist[1] < dist[0] ? 1 : 0].push_back(o);
       }
-      EXPECT_TRUE(bare == 0 || toowide >= 1) << bare << " of the hole's 44 arcs have no offset beside them, "
-                                             << "and no box counts the hole";
-      expectClearOfTheDrawing(drawn, made, leastClearance(drawn, false));
+      const std::vector<CadObject>& plate = clean.outline[row.plate];
+      const std::vector<CadObject>& holed = clean.outline[1 - row.plate];
+      if (row.gaps.empty()) {
+        // Left open: the plate's chain offset outside it all along.
+        int inside = 0;
+        for (const CadObject& o : made.ring[row.plate])
+          for (const auto& [x, y] : pointsAlong(o, 20)) inside += enclosed(plate, x, y);
+        EXPECT_FALSE(made.ring[row.plate].empty());
+        EXPECT_EQ(inside, 0) << "points of the plate's chain's offset inside the plate";
+        continue;
+      }
+      expectAsClean(clean, made, row.reach * mm + tolerance + 2);
+      expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, false));
+      int inpart = 0;
+      std::pair<double, double> first;
+      for (const CadObject& o : made.pieces)
+        for (const auto& [x, y] : pointsAlong(o, 20))
+          if (enclosed(plate, x, y) && !enclosed(holed, x, y) && inpart++ == 0) first = {x, y};
+      EXPECT_EQ(inpart, 0) << "ring points in the part, the first at (" << first.first << ", " << first.second << ")";
     }
   workAreaCm = 0;
 }

@@ -114,3 +114,21 @@ TEST(TipLookup, CarriesTheShownTipIntoTheNewLanguage) {
     EXPECT_EQ((*c.after)[found], c.expected) << c.what;
   }
 }
+
+// The box of an offset window that closed outlines across narrow gaps is in
+// every language: one gap, several (with their list), a line of the list,
+// and those left out of it, each with the places it is filled at.
+TEST(MessageTable, ClosedGapEntriesInEveryLanguage) {
+  const struct {
+    int entry;
+    int fills;
+  } entries[] = {{590, 2}, {591, 2}, {592, 2}, {593, 1}};
+  for (Language lang : {English, French, Spanish})
+    for (const auto& e : entries) {
+      const std::string text = messageText(lang, e.entry, {});
+      ASSERT_FALSE(text.empty()) << lang << " " << e.entry;
+      for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(text.find("%" + std::to_string(k)) != std::string::npos, k <= e.fills) << lang << " " << e.entry;
+      if (lang != English) EXPECT_NE(text, messageText(English, e.entry, {})) << lang << " " << e.entry;
+    }
+}

@@ -482,7 +482,9 @@ TEST_F(ExactWindowTest, AHoleDrawnAsManyArcsGetsTheRingOfTheHoleDrawnWhole) {
   // with each arc's centre moved by up to 0.01 mm and its ends by up to
   // 0.15 degrees, the hole is offset as it is drawn exactly, as two arcs of
   // one circle (and as quickly). Left open by three gaps of 0.052 to 0.060
-  // mm, it is offset as open chains, and nothing is counted in the box.
+  // mm, less than the tool's radius, it is offset as if closed across them:
+  // inside the hole, an arc for each stretch between the gaps, and nothing
+  // is counted in the box.
   const double radius = 900;
   for (const int gaps : {0, 3})
     for (const bool moved : {false, true}) {
@@ -504,9 +506,14 @@ TEST_F(ExactWindowTest, AHoleDrawnAsManyArcsGetsTheRingOfTheHoleDrawnWhole) {
         d.push_back(arcOf(at, 6 * MM, a0, a1 - a0, 1));
       }
       EXPECT_EQ(offset(d, 4, 20 * MM, 20 * MM), 0);
-      // Four sides round the plate; in the hole two arcs, or one offset for
-      // each open chain.
+      // Four sides round the plate; in the hole two arcs, or one for each
+      // stretch between the gaps, all on the hole's side.
       EXPECT_EQ(F().objnum - sources_, gaps ? 4 + gaps : 6);
+      for (int32_t k = sources_; k < F().objnum; ++k) {
+        if (objects[k].kind == KindArc) {
+          EXPECT_NEAR(objects[k].radius, 6 * MM - radius, 2) << "ring piece " << k;
+        }
+      }
       EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.043 * MM);
     }
 }
