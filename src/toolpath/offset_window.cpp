@@ -1107,6 +1107,17 @@ void WindowOffset::mergeStretches() {
       const Along& b = run[(i + 1) % run.size()];
       any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b, joining_);
     }
+    // A circle drawn as a few arcs about centres a few units apart.
+    if (!any && closed) {
+      const CadObject& c = objects[run[0].obj];
+      bool one = true;
+      for (const Along& s : run) {
+        const CadObject& o = objects[s.obj];
+        one = one && o.kind == KindArc && !tiny(o) && s.reversed == run[0].reversed && sameCircle(o, c);
+        any = any || o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius;
+      }
+      any = any && one;
+    }
     if (!any) return;
     if (closed) {
       // Begun at a corner, so no stretch runs through the start.
@@ -1179,7 +1190,15 @@ void WindowOffset::mergeStretches() {
         }
     }
     for (const std::vector<Along>& st : out) {
-      if (st.size() < 2 || full_) continue;
+      // A circle drawn as arcs, each about its own centre, is offset on one
+      // circle, an arc alone in its stretch too: the offsets of circles a
+      // few units apart would meet anywhere round them, where they cross.
+      const auto offCommon = [&]() {
+        const CadObject& c = objects[common->obj];
+        const CadObject& o = objects[st[0].obj];
+        return o.kind == KindArc && (o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius);
+      };
+      if (full_ || (st.size() < 2 && !(common && offCommon()))) continue;
       const int32_t k = f_.objnum;
       const bool tinyarcs = onTinyArcs({st.data(), st.size() - 1}, st.back());
       if (straightish(arcOf(st)) && !tinyarcs) {
@@ -1202,7 +1221,37 @@ void WindowOffset::mergeStretches() {
         for (const Along& s : st)
           if (!straightish(s) || tinyarcs)
             hint += static_cast<double>(objects[s.obj].endangle) - objects[s.obj].beginangle;
-        const planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
+        planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
+        // Arcs drawn each about its own centre, within the tolerance of
+        // one circle, end off the reference arc's circle: offset from it,
+        // the stretch would end as far off where its neighbours' offsets
+        // meet it. A circle drawn as arcs keeps one circle, its ends put
+        // on it; a stretch between other pieces takes the circle through
+        // its ends nearest the reference's.
+        const auto off = [&](planecurves::Pt v) {
+          return std::fabs(std::hypot(v.x - a.x3, v.y - a.y3) - std::fabs(static_cast<double>(a.radius)));
+        };
+        constexpr double ONCIRCLE = 1.5;  // the rounding of stored ends
+        bool centres = false;  // arcs about centres apart
+        for (const Along& s : st) {
+          const CadObject& o = objects[s.obj];
+          centres = centres || (o.kind == KindArc && !straightish(s) &&
+                                (o.x3 != a.x3 || o.y3 != a.y3 || o.radius != a.radius));
+        }
+        if ((centres || (common && st.size() == 1)) && (off(p) > ONCIRCLE || off(q) > ONCIRCLE)) {
+          const double R = std::fabs(static_cast<double>(a.radius));
+          if (common) {
+            for (planecurves::Pt* v : {&p, &q}) {
+              const double l = std::hypot(v->x - a.x3, v->y - a.y3);
+              if (l > 0) *v = {a.x3 + R / l * (v->x - a.x3), a.y3 + R / l * (v->y - a.y3)};
+            }
+          } else if (const double chord = std::hypot(q.x - p.x, q.y - p.y); chord > 1.0) {
+            const planecurves::Pt m{(p.x + q.x) / 2, (p.y + q.y) / 2}, u{-(q.y - p.y) / chord, (q.x - p.x) / chord};
+            const double t = (a.x3 - m.x) * u.x + (a.y3 - m.y) * u.y;
+            a.x3 = roundhalf(m.x + t * u.x), a.y3 = roundhalf(m.y + t * u.y);
+            a.radius = (a.radius < 0 ? -1 : 1) * roundhalf(std::hypot(p.x - a.x3, p.y - a.y3));
+          }
+        }
         const planecurves::Pt from = cw ? q : p, to = cw ? p : q;
         const double turn = 360.0 * 3600.0, toangle = 180.0 / PI * 3600.0;
         const double begin = std::atan2(from.y - a.y3, from.x - a.x3) * toangle;
