@@ -2759,8 +2759,11 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       circle.arcStep = 1.8;  // 200 arcs
       rows.push_back(circle);
     }
+    // Lettering in inches to three decimals is left out: its short chords'
+    // ends rounded apart tilt the stroke sides they are merged into.
     for (const char* text : {"SCGR", "GRACE"})
-      rows.push_back({moved(outlinedText(text), 300, 300), seed + 10, false, true});
+      rows.push_back({moved(outlinedText(text), 300, 300), seed + 10, false, true,
+                      {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}}});
     for (const int setting : {0, 1}) {
       const Outlined rectangle =
           outlinedSegs("100 x 60 mm rectangle, clicked outside", {rectangleOfPieces(0, 0, 100, 60, 1000)}, {false});
@@ -2773,8 +2776,9 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     // Curves of arcs that run on nearly tangent: an ellipse of 40 arcs,
     // and the letters C and S outlined in arcs; and a plate of lines with
     // holes each a circle of three arcs.
-    const std::vector<std::pair<Loose, int>> curves{
-        {Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::ManyArcs, -1}, {Loose::MovedCentres, -1}};
+    const std::vector<std::pair<Loose, int>> curves{{Loose::MovedEnds, -1}, {Loose::Reversed, -1},
+                                                    {Loose::ManyArcs, -1}, {Loose::MovedCentres, -1},
+                                                    {Loose::Inches, -1}};
     for (const bool in : {false, true})
       rows.push_back({moved(outlinedSegs("40 x 24 mm ellipse of 40 arcs" + side(in), {ellipseOfArcs(20, 12, 40)}, {in}),
                             350, 350),
@@ -2860,7 +2864,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     expectClearOfTheDrawing(clean.drawn, clean.pieces, leastClearance(clean.drawn, row.chords));
     std::vector<std::pair<Loose, int>> rewrites = row.rewrites;
     if (rewrites.empty()) {
-      rewrites = {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}};
+      rewrites = {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}, {Loose::Inches, -1}};
       if (hasArcs(row.d)) rewrites.push_back({Loose::ManyArcs, -1});
     }
     for (const auto& [how, corner] : rewrites) {
