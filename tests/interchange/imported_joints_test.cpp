@@ -2803,8 +2803,9 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       rows.push_back(holes);
     }
     for (const int setting : {0, 1, 2}) {
-      // The spiral clicked 1 mm outside, and a plate whose hole has a
-      // corner rounded by three 0.03 mm lines, clicked outside.
+      // The spiral clicked 1 mm outside; a plate whose hole has a corner
+      // rounded by three 0.03 mm lines, clicked outside; and the plate
+      // with a hole, three of its corners cut by 0.03 mm lines.
       Row spiral{moved(outlinedSegs("spiral slot 4 mm wide of 1148 lines, clicked 1 mm outside",
                                     {spiralSlot(8, 8, 3, 4, 1148)}, {false}),
                        350, 350),
@@ -2815,6 +2816,13 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       Row plate{moved(plateWithAFinelyRoundedHole(false), 300, 300), seed + 19 + static_cast<unsigned>(setting)};
       plate.setting = setting;
       rows.push_back(plate);
+      const auto sides = rectangleOfPieces(0, 0, 30, 20, 1000), hole = rectangleOfPieces(10, 7, 10, 6, 1000);
+      Row cut{moved(outlinedSegs("30 x 20 mm plate with a 10 x 6 mm hole, clicked below", {sides, hole}, {false, true}),
+                    300, 300),
+              seed + 22 + static_cast<unsigned>(setting)};
+      for (int corner = 0; corner < 6; ++corner) cut.rewrites.push_back({Loose::CornerPieces, corner});
+      cut.setting = setting;
+      rows.push_back(cut);
     }
   }
   // A later round's plate whose small hole, drawn as many arcs each
