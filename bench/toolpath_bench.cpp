@@ -175,6 +175,69 @@ BENCHMARK_CAPTURE(BM_offsetArcs44, moved, true)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 
+// A 200 x 150 mm plate whose sides are lines of 10 mm, with 35 holes of
+// 12 mm, each a circle of three arcs; `moved`: one end of each joint of the
+// sides 0.02 mm off, and each arc's centre moved by up to 0.008 mm (a fixed
+// seed), so the arcs of a hole lie on circles up to 0.016 mm apart.
+void plateWithHolesOfThreeArcs(bool moved) {
+  resetRecords(objects);
+  TForm_Quorvik& f = *Form_Quorvik;
+  f.objnum = 0;
+  constexpr double MM = 566.929133858, PI = 3.14159265358979323846;
+  std::mt19937 rng(6);
+  std::uniform_real_distribution<double> U(-1, 1);
+  const auto at = [](double v) { return static_cast<int32_t>(std::lround(v * MM)); };
+  const double corner[5][2] = {{0, 0}, {200, 0}, {200, 150}, {0, 150}, {0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    const double x0 = corner[k][0], y0 = corner[k][1], x1 = corner[k + 1][0], y1 = corner[k + 1][1];
+    const int n = static_cast<int>(std::lround(std::hypot(x1 - x0, y1 - y0) / 10));
+    for (int j = 0; j < n; ++j) {
+      double ax = x0 + (x1 - x0) * j / n, ay = y0 + (y1 - y0) * j / n;
+      const double bx = x0 + (x1 - x0) * (j + 1) / n, by = y0 + (y1 - y0) * (j + 1) / n;
+      if (moved) {
+        const double w = PI * (U(rng) + 1);
+        ax += 0.02 * std::cos(w), ay += 0.02 * std::sin(w);
+      }
+      appendObject(line(at(ax), at(ay), at(bx), at(by)), true);
+    }
+  }
+  for (int h = 0; h < 35; ++h) {
+    const double cx = 20 + 26.5 * (h % 7), cy = 20 + 27.5 * (h / 7);
+    for (int j = 0; j < 3; ++j) {
+      double dx = 0, dy = 0;
+      if (moved) {
+        do {
+          dx = U(rng), dy = U(rng);
+        } while (dx * dx + dy * dy > 1);
+        dx *= 0.008, dy *= 0.008;
+      }
+      CadObject o = emptyobject;
+      o.kind = KindArc;
+      o.x3 = at(cx + dx), o.y3 = at(cy + dy), o.radius = at(6);
+      o.beginangle = 120 * 3600 * j + 10 * 3600 * (h % 12), o.endangle = o.beginangle + 120 * 3600;
+      const double b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
+      o.x1 = o.x3 + static_cast<int32_t>(std::lround(o.radius * std::cos(b)));
+      o.y1 = o.y3 + static_cast<int32_t>(std::lround(o.radius * std::sin(b)));
+      o.x2 = o.x3 + static_cast<int32_t>(std::lround(o.radius * std::cos(e)));
+      o.y2 = o.y3 + static_cast<int32_t>(std::lround(o.radius * std::sin(e)));
+      appendObject(o, true);
+    }
+  }
+}
+
+// Clicked 2 mm below the plate's first side.
+void BM_offsetHolesOfThreeArcs(benchmark::State& state, bool moved) {
+  plateWithHolesOfThreeArcs(moved);
+  windowOffsetRounds(state, static_cast<int32_t>(std::lround(5 * 566.929133858)),
+                     static_cast<int32_t>(std::lround(-2 * 566.929133858)));
+}
+BENCHMARK_CAPTURE(BM_offsetHolesOfThreeArcs, exact, false)
+    ->Name("offset_holes3/exact")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_offsetHolesOfThreeArcs, moved, true)
+    ->Name("offset_holes3/moved")
+    ->Unit(benchmark::kMillisecond);
+
 // n letters B in rows: a spine, two bowls (half circles) meeting at a
 // tangent at the waist, joined to the spine by lines they run on from at a
 // tangent, and in each bowl a counter shaped as a D. The outlines' rings

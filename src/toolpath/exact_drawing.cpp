@@ -546,7 +546,13 @@ Drawing exactPieces(const std::vector<Element>& given) {
     Element a = given[e / 2], b = given[g / 2];
     if (same(endAt(a, e % 2 == 1), endAt(b, g % 2 == 1))) continue;
     double angles[2];
-    if (meetTurning(a, e % 2 == 1, b, g % 2 == 1, TOLERANCE, true, false, angles)) {
+    // A joint goes nowhere off either piece's own line or circle (arcs of
+    // nearly one circle drawn apart meet on the first one's): the offset
+    // of a piece runs from its own line or circle, and would stand as far
+    // off its neighbour's. There a joining piece closes it.
+    if (meetTurning(a, e % 2 == 1, b, g % 2 == 1, TOLERANCE, true, false, angles) &&
+        offItsOwn(given[e / 2], endAt(a, e % 2 == 1)) <= TOUCHING &&
+        offItsOwn(given[g / 2], endAt(b, g % 2 == 1)) <= TOUCHING) {
       moves.push_back({e, endAt(a, e % 2 == 1), angles[0]});
       moves.push_back({g, endAt(b, g % 2 == 1), angles[1]});
     } else {

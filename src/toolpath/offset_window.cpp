@@ -1114,6 +1114,17 @@ void WindowOffset::mergeStretches() {
       const Along& b = run[(i + 1) % run.size()];
       any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b, joining_);
     }
+    // A circle drawn as a few arcs about centres a few units apart.
+    if (!any && closed) {
+      const CadObject& c = objects[run[0].obj];
+      bool one = true;
+      for (const Along& s : run) {
+        const CadObject& o = objects[s.obj];
+        one = one && o.kind == KindArc && !tiny(o) && s.reversed == run[0].reversed && sameCircle(o, c);
+        any = any || o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius;
+      }
+      any = any && one;
+    }
     if (!any) return;
     if (closed) {
       // Begun at a corner, so no stretch runs through the start.
@@ -1186,7 +1197,15 @@ void WindowOffset::mergeStretches() {
         }
     }
     for (const std::vector<Along>& st : out) {
-      if (st.size() < 2 || full_) continue;
+      // A circle drawn as arcs, each about its own centre, is offset on one
+      // circle, an arc alone in its stretch too: the offsets of circles a
+      // few units apart would meet anywhere round them, where they cross.
+      const auto offCommon = [&]() {
+        const CadObject& c = objects[common->obj];
+        const CadObject& o = objects[st[0].obj];
+        return o.kind == KindArc && (o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius);
+      };
+      if (full_ || (st.size() < 2 && !(common && offCommon()))) continue;
       const int32_t k = f_.objnum;
       const bool tinyarcs = onTinyArcs({st.data(), st.size() - 1}, st.back());
       if (straightish(arcOf(st)) && !tinyarcs) {
@@ -1209,12 +1228,74 @@ void WindowOffset::mergeStretches() {
         for (const Along& s : st)
           if (!straightish(s) || tinyarcs)
             hint += static_cast<double>(objects[s.obj].endangle) - objects[s.obj].beginangle;
-        const planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
-        const planecurves::Pt from = cw ? q : p, to = cw ? p : q;
+        planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
         const double turn = 360.0 * 3600.0, toangle = 180.0 / PI * 3600.0;
-        const double begin = std::atan2(from.y - a.y3, from.x - a.x3) * toangle;
-        double sweep = std::fmod(std::atan2(to.y - a.y3, to.x - a.x3) * toangle - begin + 2 * turn, turn);
-        while (sweep + turn / 2 < hint) sweep += turn;
+        // The stretch from `from` to `to` counter-clockwise about the
+        // arc's centre, as many turns round as its pieces go.
+        const auto sweepOf = [&](planecurves::Pt from, planecurves::Pt to) {
+          const double b = std::atan2(from.y - a.y3, from.x - a.x3) * toangle;
+          double w = std::fmod(std::atan2(to.y - a.y3, to.x - a.x3) * toangle - b + 2 * turn, turn);
+          while (w + turn / 2 < hint) w += turn;
+          return std::pair{b, w};
+        };
+        // Arcs drawn each about its own centre end off the reference arc's
+        // circle, by as much as their centres lie apart: offset from it,
+        // the stretch would end as far off where its neighbours' offsets
+        // meet it. A circle drawn as such arcs keeps one circle, its ends
+        // put on it; a stretch between other pieces takes the circle
+        // through its ends and its middle as drawn. So does an arc whose
+        // joining piece steps off its circle by more than a file written
+        // to two decimals leaves (an arc written to three decimals of an
+        // inch, about its own rounded centre, beside the next one).
+        const auto off = [&](planecurves::Pt v) {
+          return std::fabs(std::hypot(v.x - a.x3, v.y - a.y3) - std::fabs(static_cast<double>(a.radius)));
+        };
+        constexpr double ONCIRCLE = 1.5;  // the rounding of stored ends
+        constexpr double STEPPED = 5.0;
+        bool centres = false;  // arcs about centres apart
+        for (const Along& s : st) {
+          const CadObject& o = objects[s.obj];
+          centres = centres || (o.kind == KindArc && !straightish(s) &&
+                                (o.x3 != a.x3 || o.y3 != a.y3 || o.radius != a.radius));
+        }
+        if (((centres || (common && st.size() == 1)) && (off(p) > ONCIRCLE || off(q) > ONCIRCLE)) ||
+            off(p) > STEPPED || off(q) > STEPPED) {
+          const double R = std::fabs(static_cast<double>(a.radius));
+          if (common) {
+            for (planecurves::Pt* v : {&p, &q}) {
+              const double l = std::hypot(v->x - a.x3, v->y - a.y3);
+              if (l > 0) *v = {a.x3 + R / l * (v->x - a.x3), a.y3 + R / l * (v->y - a.y3)};
+            }
+          } else {
+            const auto [b, w] = sweepOf(cw ? q : p, cw ? p : q);
+            const double mid = (b + w / 2) / toangle;
+            const planecurves::Pt m{a.x3 + R * std::cos(mid), a.y3 + R * std::sin(mid)};
+            // The circle through p, m and q; where a short arc would have it
+            // swing far off, the one through p and q nearest the drawn one.
+            const double d = 2 * (p.x * (m.y - q.y) + m.x * (q.y - p.y) + q.x * (p.y - m.y));
+            double cx = a.x3, cy = a.y3;
+            bool found = false;
+            if (std::fabs(d) > 1e-6 * R * R && w < turn) {
+              const double p2 = p.x * p.x + p.y * p.y, m2 = m.x * m.x + m.y * m.y, q2 = q.x * q.x + q.y * q.y;
+              cx = (p2 * (m.y - q.y) + m2 * (q.y - p.y) + q2 * (p.y - m.y)) / d;
+              cy = (p2 * (q.x - m.x) + m2 * (p.x - q.x) + q2 * (m.x - p.x)) / d;
+              found = std::hypot(cx - a.x3, cy - a.y3) <= JOINTGAP;
+            }
+            const double chord = std::hypot(q.x - p.x, q.y - p.y);
+            if (!found && chord > 1.0) {
+              const planecurves::Pt h{(p.x + q.x) / 2, (p.y + q.y) / 2}, u{-(q.y - p.y) / chord, (q.x - p.x) / chord};
+              const double t = (a.x3 - h.x) * u.x + (a.y3 - h.y) * u.y;
+              cx = h.x + t * u.x, cy = h.y + t * u.y;
+              found = true;
+            }
+            if (found) {
+              a.x3 = roundhalf(cx), a.y3 = roundhalf(cy);
+              a.radius = (a.radius < 0 ? -1 : 1) * roundhalf(std::hypot(p.x - a.x3, p.y - a.y3));
+            }
+          }
+        }
+        const planecurves::Pt from = cw ? q : p, to = cw ? p : q;
+        const auto [begin, sweep] = sweepOf(from, to);
         a.beginangle = roundhalf(begin);
         a.endangle = roundhalf(begin + sweep);
         a.x1 = roundhalf(from.x), a.y1 = roundhalf(from.y);

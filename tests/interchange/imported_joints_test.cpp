@@ -1666,6 +1666,11 @@ bool nearestAtCorner(const std::vector<CadObject>& pieces, double x, double y) {
   return false;
 }
 
+// How near the ends of a ring's pieces must meet, in units (0: within the
+// drawing tolerance). A drawing made exact has every joint one point, and
+// the offsets of pieces that meet at one point meet at one point too.
+double ringEndsMeetWithin = 0;
+
 // What the window offset made: every ring piece, by outline, and the
 // count of the box.
 struct RingsMade {
@@ -1770,7 +1775,8 @@ RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t
           if (j != i)
             nearest = std::min({nearest, std::hypot(x - ring[c][j].x1, y - ring[c][j].y1),
                                 std::hypot(x - ring[c][j].x2, y - ring[c][j].y2)});
-        EXPECT_LE(nearest, tolerance) << "piece " << i << (second ? ", second end" : ", first end");
+        EXPECT_LE(nearest, ringEndsMeetWithin > 0 ? ringEndsMeetWithin : tolerance)
+            << "piece " << i << (second ? ", second end" : ", first end");
       }
     without += ring[c].empty();
     // Every point of the region's boundary, away from the corners where
@@ -2382,7 +2388,7 @@ namespace {
 // ring point nearer any piece as drawn than the tool radius less rounding
 // and less the drawing's own error.
 
-enum class Loose { MovedEnds, Reversed, CornerPiece, ManyArcs };
+enum class Loose { MovedEnds, Reversed, CornerPiece, ManyArcs, FarEnds, Inches, MovedCentres, CornerPieces };
 std::string nameOf(Loose w, int corner) {
   switch (w) {
     case Loose::MovedEnds: return "every end moved within the tolerance on its own";
@@ -2390,6 +2396,10 @@ std::string nameOf(Loose w, int corner) {
     case Loose::CornerPiece:
       return "a corner cut by a 0.03 x 0.03 mm piece" +
              (corner < 0 ? std::string() : " (corner " + std::to_string(corner) + ")");
+    case Loose::FarEnds: return "one end of each joint moved by 0.02 to 0.045 mm";
+    case Loose::Inches: return "written in inches to 3 decimals";
+    case Loose::MovedCentres: return "arcs drawn as many arcs, each centre moved by up to 0.01 mm";
+    case Loose::CornerPieces: return "three corners cut by 0.03 x 0.03 mm pieces";
     default: return "arcs drawn as many arcs";
   }
 }
@@ -2428,7 +2438,7 @@ Seg writtenAngles(Seg s) {
 // random). Arcs are drawn in pieces of at most `arcStep` degrees.
 Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = -1, double arcStep = 3.75) {
   auto all = outlinesOf(d);
-  if (how == Loose::CornerPiece) {
+  for (int cut = 0; cut < (how == Loose::CornerPieces ? 3 : how == Loose::CornerPiece ? 1 : 0); ++cut) {
     std::vector<std::pair<size_t, size_t>> corners;
     for (size_t c = 0; c < all.size(); ++c)
       for (size_t k = 0; k < all[c].size() && all[c].size() > 1; ++k) {
@@ -2446,7 +2456,12 @@ Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = 
           corners.push_back({c, k});
       }
     if (!corners.empty()) {
-      const auto [c, k] = corners[corner >= 0 ? corner % corners.size() : rng() % corners.size()];
+      // Three corners: `corner` and the two after it (a cut corner is one
+      // no more).
+      const size_t at = how == Loose::CornerPieces ? static_cast<size_t>(std::max(corner, 0))
+                        : corner >= 0            ? static_cast<size_t>(corner)
+                                                 : rng() % corners.size();
+      const auto [c, k] = corners[at % corners.size()];
       auto& o = all[c];
       auto& [a, aback] = o[k];
       auto& [b, bback] = o[(k + 1) % o.size()];
@@ -2457,10 +2472,50 @@ Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = 
       o.insert(o.begin() + static_cast<long>(k) + 1, {cut, false});
     }
   }
+  if (how == Loose::FarEnds)
+    for (auto& o : all)
+      for (size_t k = 0; k < o.size() && o.size() > 1; ++k) {
+        // One of the two ends at the joint, a line's where there is one,
+        // moved any way by 0.02 to 0.045 mm; an arc's along its circle.
+        auto& [a, aback] = o[k];
+        auto& [b, bback] = o[(k + 1) % o.size()];
+        const bool takeb = a.arc == b.arc ? rng() % 2 == 1 : a.arc;
+        Seg& s = takeb ? b : a;
+        const bool second = takeb ? bback : !aback;  // the end at the joint, as stored
+        const double far = between(rng, 0.02, 0.045);
+        if (s.arc) {
+          const double turn = (rng() % 2 ? far : -far) / s.r * 180 / PI;
+          (second ? s.a1 : s.a0) += turn;
+        } else {
+          const double w = between(rng, 0, 2 * PI);
+          (second ? s.x2 : s.x1) += far * std::cos(w);
+          (second ? s.y2 : s.y1) += far * std::sin(w);
+        }
+      }
   std::vector<std::vector<Seg>> outlines;
   for (const auto& o : all) {
     outlines.push_back({});
     for (auto [s, back] : o) {
+      if (how == Loose::Inches) {
+        // Every length to a thousandth of an inch, every angle to a
+        // thousandth of a degree.
+        const auto inch = [](double& v) { v = std::round(v / 25.4 * 1000) / 1000 * 25.4; };
+        for (double* v : {&s.x1, &s.y1, &s.x2, &s.y2, &s.cx, &s.cy, &s.r}) inch(*v);
+        s = writtenAngles(s);
+        s.a0 = std::round(s.a0 * 1000) / 1000, s.a1 = std::round(s.a1 * 1000) / 1000;
+      } else if (how == Loose::MovedCentres && s.arc) {
+        const int n = std::max(1, static_cast<int>(std::ceil(sweepOf(s) / arcStep - 1e-9)));
+        std::vector<Seg> parts;
+        for (int j = 0; j < n; ++j) {
+          Seg p = partOf(s, double(j) / n, double(j + 1) / n);
+          const auto [dx, dy] = shiftWithin(rng, 0.01);
+          p.cx += dx, p.cy += dy;
+          parts.push_back(writtenAngles(p));
+        }
+        if (back) std::reverse(parts.begin(), parts.end());
+        outlines.back().insert(outlines.back().end(), parts.begin(), parts.end());
+        continue;
+      }
       if (how == Loose::MovedEnds && s.arc) {
         const auto [dx, dy] = shiftWithin(rng, 0.008);
         s.cx += dx, s.cy += dy;
@@ -2599,6 +2654,52 @@ Outlined outlinedText(const std::string& text) {
                            26.0 * static_cast<double>(text.size()) + 4, 33);
 }
 
+// The circle through three points.
+Seg arcThrough(std::pair<double, double> p, std::pair<double, double> q, std::pair<double, double> r) {
+  const auto [ax, ay] = p;
+  const auto [bx, by] = q;
+  const auto [cx, cy] = r;
+  const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+  const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  Seg s{true};
+  s.cx = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
+  s.cy = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
+  s.r = std::hypot(ax - s.cx, ay - s.cy);
+  s.a0 = std::atan2(ay - s.cy, ax - s.cx) * 180 / PI, s.a1 = std::atan2(cy - s.cy, cx - s.cx) * 180 / PI;
+  return writtenAngles(s);
+}
+// An ellipse with half axes a and b about (0, 0) as n arcs, counter-
+// clockwise, each through three points of it.
+std::vector<Seg> ellipseOfArcs(double a, double b, int n) {
+  const auto at = [&](double k) { return std::pair{a * std::cos(2 * PI * k / n), b * std::sin(2 * PI * k / n)}; };
+  std::vector<Seg> out;
+  for (int k = 0; k < n; ++k) out.push_back(arcThrough(at(k), at(k + 0.5), at(k + 1)));
+  return out;
+}
+// The letters C and S as a program outlines strokes 2 mm wide of arcs with
+// round ends: each outline of arcs alone, counter-clockwise.
+std::vector<std::vector<Seg>> lettersCSOfArcs(double x) {
+  const auto arc = [](double cx, double cy, double r, double a0, double a1) {
+    return writtenAngles(Seg{true, 0, 0, 0, 0, cx, cy, r, a0, a1});
+  };
+  const auto rad = [](double deg) { return deg * PI / 180; };
+  std::vector<Seg> c{arc(x + 9, 12.5, 10, 50, 310),
+                     arc(x + 9 + 9 * std::cos(rad(310)), 12.5 + 9 * std::sin(rad(310)), 1, 310, 490),
+                     arc(x + 9, 12.5, 8, 50, 310),
+                     arc(x + 9 + 9 * std::cos(rad(50)), 12.5 + 9 * std::sin(rad(50)), 1, 230, 410)};
+  // The S: an upper bowl about (6, 18.5) of radius 5 from 20 to 270
+  // degrees turning into a lower one about (6, 8) of 5.5 from 90 down to
+  // -160.
+  const double sx = x + 26;
+  std::vector<Seg> s{arc(sx + 6, 18.5, 6, 20, 270),
+                     arc(sx + 6, 8, 4.5, 200, 90),
+                     arc(sx + 6 + 5.5 * std::cos(rad(200)), 8 + 5.5 * std::sin(rad(200)), 1, 20, 200),
+                     arc(sx + 6, 8, 6.5, 200, 90),
+                     arc(sx + 6, 18.5, 4, 20, 270),
+                     arc(sx + 6 + 5 * std::cos(rad(20)), 18.5 + 5 * std::sin(rad(20)), 1, 200, 380)};
+  return {c, s};
+}
+
 bool hasArcs(const Outlined& d) {
   for (const Shape& s : d.shapes)
     for (const Seg& p : s.segs)
@@ -2617,6 +2718,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
   const double tolerance = 0.005 * conv.cmtomach;
   clearOfTheToolsWidth = true;
+  ringEndsMeetWithin = 10;
   workAreaCm = 200;
   struct Row {
     Outlined d;
@@ -2658,15 +2760,70 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       circle.arcStep = 1.8;  // 200 arcs
       rows.push_back(circle);
     }
+    // Lettering in inches to three decimals is left out: its short chords'
+    // ends rounded apart tilt the stroke sides they are merged into.
     for (const char* text : {"SCGR", "GRACE"})
-      rows.push_back({moved(outlinedText(text), 300, 300), seed + 10, false, true});
+      rows.push_back({moved(outlinedText(text), 300, 300), seed + 10, false, true,
+                      {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}}});
     for (const int setting : {0, 1}) {
       const Outlined rectangle =
           outlinedSegs("100 x 60 mm rectangle, clicked outside", {rectangleOfPieces(0, 0, 100, 60, 1000)}, {false});
       Row row{moved(rectangle, 300, 300), seed + 11};
       for (int corner = 0; corner < 4; ++corner) row.rewrites.push_back({Loose::CornerPiece, corner});
+      row.rewrites.push_back({Loose::CornerPieces, setting});
       row.setting = setting;
       rows.push_back(row);
+    }
+    // Curves of arcs that run on nearly tangent: an ellipse of 40 arcs,
+    // and the letters C and S outlined in arcs; and a plate of lines with
+    // holes each a circle of three arcs.
+    const std::vector<std::pair<Loose, int>> curves{{Loose::MovedEnds, -1}, {Loose::Reversed, -1},
+                                                    {Loose::ManyArcs, -1}, {Loose::MovedCentres, -1},
+                                                    {Loose::Inches, -1}};
+    for (const bool in : {false, true})
+      rows.push_back({moved(outlinedSegs("40 x 24 mm ellipse of 40 arcs" + side(in), {ellipseOfArcs(20, 12, 40)}, {in}),
+                            350, 350),
+                      seed + 12 + in, true, false, curves});
+    rows.push_back({moved(outlinedSegs("C and S outlined in arcs, clicked outside", lettersCSOfArcs(0), {false, false}),
+                          300, 300),
+                    seed + 14, true, false, {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::ManyArcs, -1}}});
+    {
+      std::vector<std::vector<Seg>> plate{rectangleOfPieces(0, 0, 60, 40, 10)};
+      for (int k = 0; k < 6; ++k) {
+        Shape hole;
+        const double cx = 10 + 20 * (k % 3), cy = 12 + 16 * (k / 3);
+        for (int j = 0; j < 3; ++j) hole.arc(cx, cy, 3 + k * 0.5, 120 * j + 30 * k, 120 * j + 120 + 30 * k);
+        plate.push_back(hole.segs);
+      }
+      Row holes{moved(outlinedSegs("60 x 40 mm plate of lines with holes of three arcs, clicked outside", plate,
+                                   {false, true, true, true, true, true, true}),
+                      300, 300),
+                seed + 15};
+      holes.rewrites = curves;
+      holes.arcStep = 120;  // each arc's centre moved on its own
+      rows.push_back(holes);
+    }
+    for (const int setting : {0, 1, 2}) {
+      // The spiral clicked 1 mm outside; a plate whose hole has a corner
+      // rounded by three 0.03 mm lines, clicked outside; and the plate
+      // with a hole, three of its corners cut by 0.03 mm lines.
+      Row spiral{moved(outlinedSegs("spiral slot 4 mm wide of 1148 lines, clicked 1 mm outside",
+                                    {spiralSlot(8, 8, 3, 4, 1148)}, {false}),
+                       350, 350),
+                 seed + 16 + static_cast<unsigned>(setting), false, true, {{Loose::MovedEnds, -1}}};
+      spiral.d.beside = 0.1 * conv.cmtomach;
+      spiral.setting = setting;
+      rows.push_back(spiral);
+      Row plate{moved(plateWithAFinelyRoundedHole(false), 300, 300), seed + 19 + static_cast<unsigned>(setting)};
+      plate.setting = setting;
+      rows.push_back(plate);
+      const auto sides = rectangleOfPieces(0, 0, 30, 20, 1000), hole = rectangleOfPieces(10, 7, 10, 6, 1000);
+      Row cut{moved(outlinedSegs("30 x 20 mm plate with a 10 x 6 mm hole, clicked below", {sides, hole}, {false, true}),
+                    300, 300),
+              seed + 22 + static_cast<unsigned>(setting)};
+      for (int corner = 0; corner < 6; ++corner) cut.rewrites.push_back({Loose::CornerPieces, corner});
+      cut.setting = setting;
+      rows.push_back(cut);
     }
   }
   // A later round's plate whose small hole, drawn as many arcs each
@@ -2716,7 +2873,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     expectClearOfTheDrawing(clean.drawn, clean.pieces, leastClearance(clean.drawn, row.chords));
     std::vector<std::pair<Loose, int>> rewrites = row.rewrites;
     if (rewrites.empty()) {
-      rewrites = {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}};
+      rewrites = {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}, {Loose::Inches, -1}};
       if (hasArcs(row.d)) rewrites.push_back({Loose::ManyArcs, -1});
     }
     for (const auto& [how, corner] : rewrites) {
@@ -2727,6 +2884,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, row.chords));
     }
   }
+  ringEndsMeetWithin = 0;
   clearOfTheToolsWidth = false;
   workAreaCm = 0;
 }
