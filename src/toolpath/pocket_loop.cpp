@@ -9,6 +9,7 @@
 #include "app/form.h"
 #include "app/objectstore.h"
 #include "toolpath/exact_drawing.h"
+#include "toolpath/joints.h"
 #include "toolpath/plane_curves.h"
 
 namespace pocketloop {
@@ -397,6 +398,38 @@ void throughEnds(std::vector<Element>& els) {
   els = std::move(out);
 }
 
+// A joining piece that closes a joint between two lines turned back on
+// one another (the sides of a sharp spike whose ends miss across it, so
+// that they cross farther from their ends than the tolerance): the contour
+// runs down one side, across the joining piece and back up the other, and
+// turns a whole turn more through the joint than the two sides turn into
+// each other. It loops on itself there, and the offset finds no way round
+// the spike's tip. The two sides meet instead at the joining piece's
+// middle, each end moved by half the miss, as the drawing's own miss
+// allows; nothing else changes.
+void untwist(std::vector<Element>& els) {
+  const auto heading = [](V t) { return std::atan2(t.y, t.x); };
+  for (size_t i = 0; els.size() > 3 && i < els.size(); ++i) {
+    const size_t n = els.size();
+    Element& a = els[i];
+    const Element& j = els[(i + 1) % n];
+    Element& b = els[(i + 2) % n];
+    if (j.arc || a.arc || b.arc || j.source != a.source) continue;
+    if (dist(startOf(j), endOf(j)) > 2 * offsetting::JOINTGAP) continue;
+    if (dist(startOf(j), endOf(j)) < 1e-9) continue;
+    const V ta = tangent(a, true), tj = tangent(j, false), tb = tangent(b, false);
+    if (dot(ta, tb) >= 0) continue;  // no spike: the sides do not turn back
+    const double via = wrap(heading(tj) - heading(ta) + PI) - PI + wrap(heading(tb) - heading(tj) + PI) - PI;
+    const double direct = wrap(heading(tb) - heading(ta) + PI) - PI;
+    if (std::fabs(via - direct) < PI) continue;
+    const V m = 0.5 * (startOf(j) + endOf(j));
+    a.x2 = m.x, a.y2 = m.y;
+    b.x1 = m.x, b.y1 = m.y;
+    els.erase(els.begin() + static_cast<std::ptrdiff_t>((i + 1) % n));
+    if ((i + 1) % n < i) --i;
+  }
+}
+
 // The raw offset of the elements by the distance toward the inside (`orient`
 // the sign of the contour's area): every element moved, and a round join at
 // every corner that turns away from the inside. An arc that the distance
@@ -521,8 +554,9 @@ bool toolFits(const std::vector<Element>& loop, double radius) {
   if (loop.empty() || !(radius > 0)) return !loop.empty();
   const std::vector<V> outline = polygonOf(loop);
   const double orient = area(outline) >= 0 ? 1.0 : -1.0;
-  const std::vector<Element> els = exactdrawing::exactLoop(loop);
+  std::vector<Element> els = exactdrawing::exactLoop(loop);
   if (els.empty()) return false;
+  untwist(els);
   // Where the tool's centre may stand, if anywhere, is bounded by the raw
   // offset at that distance: a point of it that no element comes nearer,
   // inside the contour, says the tool fits. The points tried: each stretch
@@ -557,6 +591,7 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
   const double orient = area(outline) >= 0 ? 1.0 : -1.0;
   std::vector<Element> els = exactdrawing::exactLoop(loop);
   if (els.empty()) return out;
+  untwist(els);
   throughEnds(els);
   const std::vector<Piece> pieces = rawOffset(els, delta, orient);
   const size_t np = pieces.size();

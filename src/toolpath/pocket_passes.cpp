@@ -203,7 +203,7 @@ namespace {
 class ContourPocket {
  public:
   ContourPocket(TForm_Quorvik& f, const PocketContour& c, double refx, double refy, double W)
-      : f_(f), clicked_(c.clicked), refx_(refx), refy_(refy), W_(W) {}
+      : f_(f), clicked_(c.clicked), refx_(refx), refy_(refy), W_(W), clickx_(refx), clicky_(refy) {}
   PocketResult run();
 
  private:
@@ -212,7 +212,7 @@ class ContourPocket {
   };
   bool replaceCurves();
   int32_t startObject();
-  Extent extent() const;
+  Extent extent(bool ring) const;
   // Whether the click lies on the side of the closed contour: nearer to it
   // than the drawing tolerance. A click there, as the tip asks for, does
   // not say which side is meant, and whether it falls a hair inside or
@@ -224,7 +224,8 @@ class ContourPocket {
       if (pocketloop::distanceTo(e, refx_, refy_) < JOINTGAP) return true;
     return false;
   }
-  void referenceOutside(const std::vector<pocketloop::Element>& loop);
+  int32_t ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy);
+  bool besideOutside(int32_t F, std::vector<pocketloop::Element>& ring, double& fx, double& fy) const;
   bool tooSmall(const Extent& e) const {
     const double m = 1.25 * r_;
     return m > e.dist || m > e.dx || m > e.dy || m > e.size;
@@ -243,6 +244,7 @@ class ContourPocket {
   TForm_Quorvik& f_;
   int32_t clicked_;
   double refx_, refy_, W_;
+  double clickx_ = 0, clicky_ = 0;  // the click itself
   double d_ = 0, r_ = 0;
   int32_t t_ = 0;
   int32_t tempfirst_ = -1, templast_ = -1;
@@ -288,35 +290,102 @@ int32_t ContourPocket::startObject() {
   return start;
 }
 
-// The reference point of the first offset of an outer pocket: beside the
-// middle of the start element, on the outside of the closed contour. The
-// side of the start element's offset follows from it, and the click, though
-// outside the contour, may lie past the element's end, on the side of its
-// line where the contour is.
-void ContourPocket::referenceOutside(const std::vector<pocketloop::Element>& loop) {
-  const pocketloop::Element& e = loop.front();
-  // The contour's inside lies to the left of its travel when its area is
-  // positive.
-  const double out = pocketloop::signedArea(loop) > 0 ? -1.0 : 1.0;
-  if (!e.arc) {
-    const double len = std::hypot(e.x2 - e.x1, e.y2 - e.y1);
-    if (!(len > 0)) return;
-    const double lx = -(e.y2 - e.y1) / len, ly = (e.x2 - e.x1) / len;
-    refx_ = (e.x1 + e.x2) * 0.5 + out * r_ * lx;
-    refy_ = (e.y1 + e.y2) * 0.5 + out * r_ * ly;
-    return;
+// A pass round a closed contour clicked outside it, `around` the contour
+// or the pass before: the ring the window offset makes round it clicked at
+// (fx, fy), outside it, beside `start`. The first pass is thus the ring of
+// the offset window clicked on the same side: the same exact drawing, the
+// same distance from every piece as drawn; each further pass is the ring
+// round the one before. A ring is taken only whole: one closed ring of
+// every piece made, round what it goes round, nothing of it inside.
+// Returns the ring's piece nearest (fx, fy), moved to the front of the
+// pass, or -1 when there is no such ring (whatever was made is taken away
+// again).
+int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy) {
+  const int32_t count = f_.objnum;
+  const uint8_t duplicate = f_.duplicate;
+  const int32_t offsetobj = f_.offsetobj;
+  f_.duplicate = 1;  // what it goes round stays
+  f_.offsetobj = start;
+  f_.offsetautowindowfunc(roundhalf(fx), roundhalf(fy), f_.objnum, 1);
+  f_.duplicate = duplicate;
+  f_.offsetobj = offsetobj;
+  const int32_t made = f_.objnum - count;
+  const bool nearlyfull = f_.objnum + 3 > MAXOBJECTS;
+  std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
+  bool whole = made > 0;
+  for (int32_t i = count; i < f_.objnum && whole; ++i) {
+    whole = objects[i].kind == KindLine || objects[i].kind == KindArc;
+    selectedobj[i] = 1;
   }
-  const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep * 0.5;
-  const double ux = std::cos(a), uy = std::sin(a);
-  // Left of an arc's travel is toward its centre when it turns
-  // counter-clockwise. Not past the centre: half the radius at most.
-  const double push = std::min(r_, 0.5 * e.r) * out * -e.turn;
-  refx_ = e.cx + (e.r + push) * ux;
-  refy_ = e.cy + (e.r + push) * uy;
+  std::vector<pocketloop::Element> ring;
+  // Its joints meet within the drawing tolerance, as the window offset
+  // joins them.
+  if (whole) ring = pocketloop::closedLoop(count, true, static_cast<int32_t>(std::ceil(JOINTGAP)));
+  whole = whole && static_cast<int32_t>(ring.size()) == made &&
+          std::fabs(pocketloop::signedArea(ring)) > std::fabs(pocketloop::signedArea(around)) &&
+          pocketloop::inside(ring, around.front().x1, around.front().y1);
+  if (whole) {
+    const std::vector<planecurves::Pt> inner = pocketloop::polygonOf(around);
+    for (const planecurves::Pt& q : pocketloop::polygonOf(ring))
+      whole = whole && !pocketloop::insidePolygon(inner, q.x, q.y);
+  }
+  std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
+  if (!whole) {
+    // A store too full for the ring has said so already.
+    if (nearlyfull) full_ = true;
+    if (made > 0) {
+      std::vector<uint8_t> remove(f_.objnum, 0);
+      for (int32_t i = count; i < f_.objnum; ++i) eraseObject(objects[i]), remove[i] = 1;
+      removeKeepingContour(remove);
+    }
+    return -1;
+  }
+  // The pass starts at the piece nearest the click, at its end nearer it.
+  int32_t best = count;
+  double bestd = 0;
+  for (int32_t i = count; i < f_.objnum; ++i) {
+    const double dd = pocketloop::distanceTo(pocketloop::elementOf(i, true), fx, fy);
+    if (i == count || dd < bestd) best = i, bestd = dd;
+  }
+  std::rotate(objects + count, objects + best, objects + f_.objnum);
+  const CadObject& s = objects[count];
+  nearfirst_ = std::hypot(fx - s.x1, fy - s.y1) <= std::hypot(fx - s.x2, fy - s.y2);
+  return count;
 }
 
-ContourPocket::Extent ContourPocket::extent() const {
+// The pass that starts with F as a loop, and a point outside it beside
+// the middle of F, from which the next pass is made round it.
+bool ContourPocket::besideOutside(int32_t F, std::vector<pocketloop::Element>& ring, double& fx, double& fy) const {
+  // The pass is what is marked.
+  ring = pocketloop::closedLoop(F, true, static_cast<int32_t>(std::ceil(JOINTGAP)));
+  if (ring.empty()) return false;
+  const CadObject& g = objects[F];
+  double px, py, nx, ny, step = 0.25 * r_;
+  if (g.kind == KindLine) {
+    const double dx = static_cast<double>(g.x2) - g.x1, dy = static_cast<double>(g.y2) - g.y1;
+    const double l = std::hypot(dx, dy);
+    px = (g.x1 + g.x2) * 0.5, py = (g.y1 + g.y2) * 0.5;
+    nx = l > 0 ? dy / l : 0, ny = l > 0 ? -dx / l : 0;
+  } else {
+    const double a = (static_cast<double>(g.beginangle) + g.endangle) * 0.5 / 3600.0 * PI / 180.0;
+    nx = std::cos(a), ny = std::sin(a);
+    px = g.x3 + g.radius * nx, py = g.y3 + g.radius * ny;
+    step = std::min(step, 0.5 * g.radius);
+  }
+  const std::vector<planecurves::Pt> polygon = pocketloop::polygonOf(ring);
+  if (pocketloop::insidePolygon(polygon, px + step * nx, py + step * ny)) nx = -nx, ny = -ny;
+  fx = px + step * nx, fy = py + step * ny;
+  return true;
+}
+
+// With `ring`, the pass is a ring of the window offset round a drawing as
+// it was written, whose lines along one line (a side drawn as many short
+// lines, its ends a little off) may each have a ring piece of their own:
+// such pieces, one after another nearly in line, count as one element,
+// as the side drawn whole would.
+ContourPocket::Extent ContourPocket::extent(bool ring) const {
   Extent e;
+  std::vector<int32_t> lines;  // with `ring`: its lines' rout elements
   bool first = true;
   double sx = 0, sy = 0;
   for (int32_t i = 0; i < f_.objnum; ++i) {
@@ -343,6 +412,38 @@ ContourPocket::Extent ContourPocket::extent() const {
       e.size = std::min(e.size, static_cast<double>(el.radius));
     } else {
       e.size = std::min(e.size, std::hypot(static_cast<double>(el.x2) - el.x1, static_cast<double>(el.y2) - el.y1));
+      if (ring) lines.push_back(routindex[i]);
+    }
+  }
+  // The lines of the ring in runs nearly in line, end to end, round the
+  // ring: each run is one element.
+  if (lines.size() >= 2) {
+    const auto length = [](const CadObject& o) {
+      return std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1);
+    };
+    const auto inLine = [&](const CadObject& a, const CadObject& b) {
+      const double ax = static_cast<double>(a.x2) - a.x1, ay = static_cast<double>(a.y2) - a.y1;
+      const double bx = static_cast<double>(b.x2) - b.x1, by = static_cast<double>(b.y2) - b.y1;
+      const bool meet = std::hypot(static_cast<double>(a.x2) - b.x1, static_cast<double>(a.y2) - b.y1) <= 2.0;
+      return meet && ax * bx + ay * by > 0.99985 * length(a) * length(b);
+    };
+    std::sort(lines.begin(), lines.end());  // in travel order
+    const size_t n = lines.size();
+    size_t from = 0;  // a line that begins a run
+    while (from < n && inLine(routs[lines[(from + n - 1) % n]], routs[lines[from]])) ++from;
+    if (from < n) {
+      e.size = 1000000000.0;
+      for (int32_t i = 0; i < f_.objnum; ++i)
+        if (selectedobj[i] && routedobj[i] && routindex[i] >= 0 && routindex[i] < f_.tracecnt &&
+            routs[routindex[i]].kind == KindArc)
+          e.size = std::min(e.size, static_cast<double>(routs[routindex[i]].radius));
+      double run = 0;
+      for (size_t k = 0; k < n; ++k) {
+        const size_t at = (from + k) % n;
+        if (k > 0 && !inLine(routs[lines[(at + n - 1) % n]], routs[lines[at]])) e.size = std::min(e.size, run), run = 0;
+        run += length(routs[lines[at]]);
+      }
+      e.size = std::min(e.size, run);
     }
   }
   return e;
@@ -565,7 +666,9 @@ PocketResult ContourPocket::run() {
   full_ = !replaceCurves();
   int32_t start = full_ ? -1 : startObject();
   // An inner pocket of a closed contour: offsets of the whole contour,
-  // which go on past fillets and chamfers as long as a pass exists.
+  // which go on past fillets and chamfers as long as a pass exists. An
+  // outer one starts with the ring round it.
+  std::vector<pocketloop::Element> contour;
   if (start >= 0) {
     const std::vector<pocketloop::Element> loop = pocketloop::closedLoop(start, nearfirst_, t_);
     if (!loop.empty() && (pocketloop::inside(loop, refx_, refy_) || onSide(loop))) {
@@ -575,7 +678,7 @@ PocketResult ContourPocket::run() {
       else res.toolwider = true;
       start = -1;
     } else if (!loop.empty()) {
-      referenceOutside(loop);
+      contour = loop;
     }
   }
   double w = 0;
@@ -587,7 +690,7 @@ PocketResult ContourPocket::run() {
       if (k == plan.N) f_.drilldiameter = plan.dL;
     }
     if (k >= 1) {
-      const Extent e = extent();
+      const Extent e = extent(!contour.empty());
       bool stop = tooSmall(e);
       // Without a size, a contour that stops shrinking ends the pocket.
       if (W_ <= 0 && k >= 2)
@@ -596,12 +699,23 @@ PocketResult ContourPocket::run() {
       if (stop) break;
     }
     const int32_t count = f_.objnum;
-    offset(start, refx_, refy_);
-    if (k == 0) pocketside = f_.offsetside;
-    if (full_ || f_.objnum <= count) break;
-    const int32_t F = f_.objnum - 1;
-    offsetdoneobj[start] = 1;
-    follow(start, count);
+    int32_t F = -1;
+    if (!contour.empty()) {
+      F = ringRound(start, contour, refx_, refy_);
+      if (F < 0) {
+        // No ring round the contour, no pocket round it: a box says so.
+        f_.drilldiameter = d_;
+        if (k == 0 && !full_) res.uncut = true, res.cleared = 0.0;
+        break;
+      }
+    } else {
+      offset(start, refx_, refy_);
+      if (k == 0) pocketside = f_.offsetside;
+      if (full_ || f_.objnum <= count) break;
+      F = f_.objnum - 1;
+      offsetdoneobj[start] = 1;
+      follow(start, count);
+    }
     f_.drilldiameter = d_;
     // A pass cut short by a full store is still routed: nothing is left
     // half made.
@@ -618,6 +732,10 @@ PocketResult ContourPocket::run() {
 
     // The next pass starts from F, at the end the click chose.
     start = F;
+    if (!contour.empty()) {
+      if (!besideOutside(F, contour, refx_, refy_)) break;
+      continue;
+    }
     const CadObject& g = objects[F];
     double a;
     if (g.kind == KindLine) {

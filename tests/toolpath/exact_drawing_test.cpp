@@ -136,6 +136,17 @@ std::vector<Element> curvedSlotMeetingExactlyOffItsEnd() {
 // on its right runs past the arc by a little more than the tolerance along
 // itself, the arc past the line, so a joining piece closes the joint and
 // the contour crosses itself there.
+// An 80 x 60 mm outline with a spike of material 30 mm long down from its
+// top side, its second side starting `by` mm to the right of the tip where
+// the first ends: at 0.02 mm the sides cross 0.06 mm above the tip, too far
+// off for the joint, and a joining piece under the tip closes it.
+std::vector<Element> spiked(double by) {
+  return {lineOf({-40 * MM, -30 * MM}, {40 * MM, -30 * MM}, 0), lineOf({40 * MM, -30 * MM}, {40 * MM, 30 * MM}, 1),
+          lineOf({40 * MM, 30 * MM}, {5 * MM, 30 * MM}, 2),     lineOf({5 * MM, 30 * MM}, {0, 0}, 3),
+          lineOf({by * MM, 0}, {-5 * MM, 30 * MM}, 4),          lineOf({-5 * MM, 30 * MM}, {-40 * MM, 30 * MM}, 5),
+          lineOf({-40 * MM, 30 * MM}, {-40 * MM, -30 * MM}, 6)};
+}
+
 std::vector<Element> waistWithAnArcAside() {
   return {arcThrough({78457, 159892}, {85442, 159984}, {81932, 161282}, 3743, 1, 0),
           lineOf({85431, 159983}, {85526, 152737}, 1),
@@ -385,7 +396,10 @@ TEST(ExactDrawing, ContourPocketPassesKeepTheirDistanceFromEveryPieceAsDrawn) {
                         {"curved slot whose half-circle ends lie off their circles", curvedSlotOfArcs()},
                         {"box with a waist of arcs whose top arc is drawn 0.02 mm aside", waistWithAnArcAside()},
                         {"curved slot whose half-circle end meets a wall exactly off its circle",
-                         curvedSlotMeetingExactlyOffItsEnd(), endMiss(curvedSlotMeetingExactlyOffItsEnd())}};
+                         curvedSlotMeetingExactlyOffItsEnd(), endMiss(curvedSlotMeetingExactlyOffItsEnd())},
+                        {"spike whose sides miss across its tip by 0.02 mm, crossing above it", spiked(0.02),
+                         0.02 * MM},
+                        {"spike whose sides miss across its tip by 0.02 mm the other way", spiked(-0.02), 0.02 * MM}};
   for (int at = 0; at < 4; ++at)
     rows.push_back({"rectangle with corner " + std::to_string(at) + " cut by a 0.03 mm line", rectangle(0, 0, 40, 30, at, 0.03)});
   for (const Row& row : rows)
@@ -517,3 +531,4 @@ TEST_F(ExactWindowTest, AHoleDrawnAsManyArcsGetsTheRingOfTheHoleDrawnWhole) {
       EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.043 * MM);
     }
 }
+

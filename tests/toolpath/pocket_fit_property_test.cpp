@@ -605,12 +605,13 @@ Shape clickedOn(Shape s, int side) {
 
 TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
   // A tenth, three tenths and half a millimetre outside: ribs narrower than
-  // the tool and outlines wider, outlines whose lines run past their corners
-  // or stop short of them by more than the drawing tolerance, a boss inside
-  // an outline clicked between the two (on its first side and another, the
-  // outline drawn first), and circles on the Circular sheet (with a donut size):
-  // passes are cut round the contour, none inside it, each the tool radius
-  // from it.
+  // the tool and outlines wider, a boss inside an outline clicked between
+  // the two (on its first side and another, the outline drawn first), and
+  // circles on the Circular sheet (with a donut size): passes are cut round
+  // the contour, none inside it, each the tool radius from it. Outlines
+  // whose lines run past their corners or stop short of them by more than
+  // the drawing tolerance are open: the window offset gives them no ring,
+  // so the pocket cuts nothing round them and a box says so.
   std::mt19937 rng(841);
   std::uniform_real_distribution<double> U(0, 1);
   const double donut = 2 * TOOL / 10;
@@ -644,10 +645,16 @@ TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
           SCOPED_TRACE(std::string(sheetName(row.sheet)) + (row.boss ? ", inside an outline: " : ": ") + describe(c, s));
           const Outcome o = pocketClick(s, row.sheet, row.sheet == Sheet::Circular ? donut : 0, c,
                                         row.boss ? &outline : nullptr);
+          if (row.shape.overshoot != 0) {
+            ASSERT_EQ(o.boxes.size(), 1u);
+            EXPECT_NE(o.boxes[0].find("|The contour pocket made no pass"), std::string::npos) << o.boxes[0];
+            EXPECT_TRUE(o.passes.empty()) << "cut round an open outline";
+            continue;
+          }
           EXPECT_TRUE(o.boxes.empty()) << o.boxes.front();
           EXPECT_FALSE(o.passes.empty()) << "nothing was cut round the contour";
           if (!o.passes.empty()) ++cut;
-          const Outline& from = row.shape.overshoot > 0 ? throughCorners(o.d.outline) : o.d.outline;
+          const Outline& from = o.d.outline;
           const double m = closest(o.passes, from, -1);
           EXPECT_GE(m, RADIUS - SLACK) << "a pass comes " << (RADIUS - m) / MM
                                        << " mm nearer the contour than the tool radius, or inside it";
@@ -1144,6 +1151,211 @@ TEST(PocketFitProperties, OutlineWithLooseEndsCornerPiecesOrManyArcsGetsThePocke
     }
   }
   std::printf("[ fit      ] outlines with loose ends, corner pieces or many arcs: %d compared\n", compared);
+}
+
+
+// ---- outlines drawn in other programs, pocketed from every side
+
+// Every arc's centre moved by up to `by` mm on its own, its ends kept.
+Shape centresMoved(Shape s, double by, std::mt19937& rng) {
+  std::uniform_real_distribution<double> U(0, 1);
+  for (Edge& e : s.edges)
+    if (e.arc) {
+      const double a = 2 * PI * U(rng), d = by * std::sqrt(U(rng));
+      e.mx = d * std::cos(a), e.my = d * std::sin(a);
+    }
+  s.name += ", arcs' centres moved";
+  return s;
+}
+// Every end moved by up to `by` mm on its own.
+Shape endsMoved(Shape s, double by, std::mt19937& rng) {
+  std::uniform_real_distribution<double> U(0, 1);
+  const auto shift = [&](double& x, double& y) {
+    const double a = 2 * PI * U(rng), d = by * std::sqrt(U(rng));
+    x = d * std::cos(a), y = d * std::sin(a);
+  };
+  for (Edge& e : s.edges) shift(e.sx, e.sy), shift(e.ex, e.ey);
+  s.name += ", ends moved";
+  return s;
+}
+// Each edge of a shape of lines cut into `pieces[i]` pieces of equal
+// length.
+Shape linesSplit(Shape s, const std::vector<int>& pieces) {
+  std::vector<Edge> out;
+  const size_t n = s.edges.size();
+  int side = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Edge& a = s.edges[i];
+    const Edge& b = s.edges[(i + 1) % n];
+    if (static_cast<int>(i) == s.side) side = static_cast<int>(out.size()) + pieces[i] / 2;
+    for (int k = 0; k < pieces[i]; ++k) {
+      const double u = static_cast<double>(k) / pieces[i];
+      out.push_back(line(a.x + u * (b.x - a.x), a.y + u * (b.y - a.y)));
+    }
+  }
+  s.edges = out;
+  s.side = side;
+  return s;
+}
+// A rectangle of lines, counter-clockwise from its bottom left corner, its
+// lower side clicked.
+Shape rectangleOf(double w, double h) {
+  return {"rectangle",
+          {line(-w / 2, -h / 2), line(w / 2, -h / 2), line(w / 2, h / 2), line(-w / 2, h / 2)},
+          false,
+          h,
+          0};
+}
+// An edge `len` mm long in line with each side at each corner.
+Shape cornerPieces(Shape s, double len) {
+  std::vector<Edge> out;
+  const size_t n = s.edges.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Edge& a = s.edges[i];
+    const Edge& b = s.edges[(i + 1) % n];
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    out.push_back(a);
+    out.push_back(line(b.x - (b.x - a.x) * len / l, b.y - (b.y - a.y) * len / l));
+  }
+  s.edges = out;
+  s.side *= 2;
+  s.name += ", a 0.02 mm piece in line at each corner";
+  return s;
+}
+// An 80 x 60 mm outline with a spike of material 30 mm long from its top
+// side, 10 mm wide at its root; the spike's second side starts `sx`, `sy`
+// mm off its tip, where the first ends.
+Shape spiked(double sx = 0, double sy = 0) {
+  Shape s{"80 x 60 mm outline with a 30 mm spike",
+          {line(-40, -30), line(40, -30), line(40, 30), line(5, 30), line(0, 0), line(-5, 30)},
+          false,
+          10,
+          0};
+  s.edges[4].sx = sx, s.edges[4].sy = sy;
+  return s;
+}
+// A star of `points` sharp points between radii `outer` and `inner` mm.
+Shape star(int points, double outer, double inner) {
+  Shape s{"star", {}, false, inner, 0};
+  for (int k = 0; k < 2 * points; ++k) {
+    const double a = -PI / 2 + PI * k / points, r = k % 2 ? outer : inner;
+    s.edges.push_back(line(r * std::cos(a), r * std::sin(a)));
+  }
+  return s;
+}
+// A circle `d` mm across of arcs starting at the angles given (degrees),
+// each about its own centre (mm off the circle's).
+Shape circleOfArcs(double d, const std::vector<std::tuple<double, double, double>>& arcs) {
+  Shape s{"circle", {}, false, d, 0};
+  for (const auto& [a, mx, my] : arcs) {
+    Edge e = arc(d / 2 * std::cos(a * PI / 180), d / 2 * std::sin(a * PI / 180), 0, 0, true);
+    e.mx = mx, e.my = my;
+    s.edges.push_back(e);
+  }
+  return s;
+}
+
+// The pocket of the shape clicked `inset` mm inside its side (below 0:
+// outside), at the click of `as` when given; a pixel small enough for the
+// click to land within a few thousandths of a millimetre of it on the side,
+// large enough for the object to be picked from outside.
+Pocketed pocketedAt(const Shape& shape, const Setting& s, double turn, double px, double py, double t, double inset,
+                    const Drawing* as = nullptr) {
+  Bench b(s);
+  TForm_Quorvik& f = b.x().f;
+  Pocketed out;
+  out.d = b.draw(shape, turn, px, py, t, inset);
+  const double pixel = std::max(0.002, std::fabs(inset) / 4);
+  f.zoomfactor = conv.pixtomach / (pixel * MM);
+  const engine::ViewPoint v = engine::machineToView({out.d.cx, out.d.cy});
+  f.originx = v.x - 400 / f.zoomfactor;
+  f.originy = v.y - 300 / f.zoomfactor;
+  b.armPocket();
+  b.click(as ? as->clickx : out.d.clickx, as ? as->clicky : out.d.clicky);
+  out.boxes = b.x().user->boxes();
+  out.passes.assign(routs, routs + f.tracecnt);
+  return out;
+}
+
+double pathLength(const std::vector<CadObject>& passes) {
+  double l = 0;
+  for (const CadObject& e : passes) {
+    const Piece p = pieceOf(e);
+    l += p.arc ? p.r * p.sweep : std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+  }
+  return l;
+}
+
+TEST(PocketFitProperties, ImportedOutlinesArePocketedAsTheirCleanTwinsFromEverySide) {
+  // The outlines as other programs write them (corners of many arcs whose
+  // centres are moved, pieces of a few hundredths at the corners, sides of
+  // many lines, a spike whose sides miss at its tip, a star whose ends
+  // miss, circles of arcs about centres a little apart), each beside its
+  // clean twin, clicked 1 and 0.1 mm outside, on the side (0.03 mm outside
+  // and on the line) and inside, on the shipped and a left-handed setting:
+  // the same box as the twin, the region the twin clears within the
+  // tolerance, cut once round, and every pass a tool radius from every
+  // piece as drawn, less the drawing's own miss, on the side clicked.
+  std::mt19937 rng(90);
+  struct Row {
+    Shape clean, drawn;
+    // How far the arcs' centres were moved (mm): arcs of one circle are cut
+    // as one, about one of their centres, and may come that much nearer
+    // another; it is the drawing's own miss.
+    double centres = 0;
+    // Sharp corners of a ring, lengthened past pieces whose ends are moved,
+    // move with those pieces' direction (mm², beyond the tolerance).
+    double corners = 0;
+  };
+  const Shape rounded = roundedRectangle(40, 30, 5);
+  Shape tinyArcs = rounded;
+  tinyArcs.arcStep = 0.03 / 5 * 180 / PI;
+  Shape ring30 = circle(15);
+  const std::vector<Row> rows{
+      {rounded, centresMoved(rewritten(rounded, Rewrite::ManyArcs, rng), 0.006, rng), 0.006},
+      {rounded, centresMoved(rewritten(tinyArcs, Rewrite::ManyArcs, rng), 0.006, rng), 0.006},
+      {rectangleOf(40, 30), cornerPieces(rectangleOf(40, 30), 0.02)},
+      {rectangleOf(50, 30), linesSplit(rectangleOf(50, 30), {313, 187, 313, 187})},
+      {spiked(), spiked(0.02, 0)},
+      {spiked(), spiked(-0.02, 0)},
+      {star(7, 20, 8),
+       endsMoved(linesSplit(star(7, 20, 8), {4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5, 4, 5}), 0.0082, rng), 0, 0.15},
+      {ring30, centresMoved(rewritten(ring30, Rewrite::ManyArcs, rng), 0.008, rng), 0.008},
+      {circleOfArcs(2.7, {{0, 0, 0}, {120, 0, 0}, {240, 0, 0}}),
+       circleOfArcs(2.7, {{0, 0, 0}, {120, 0.016, 0}, {240, 0.008, 0.0139}}), 0.016},
+  };
+  int compared = 0;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const Row& row = rows[k];
+    for (const Setting& s : SETTINGS)
+      for (const double inset : {-1.0, -0.1, -0.03, 0.0, 0.3}) {
+        const double turn = k * 17.0, px = 100, py = 90, t = 0.4;
+        SCOPED_TRACE(describe({row.drawn, turn, px, py, t, inset}, s));
+        const Pocketed clean = pocketedAt(row.clean, s, turn, px, py, t, inset);
+        const Pocketed p = pocketedAt(row.drawn, s, turn, px, py, t, inset, &clean.d);
+        EXPECT_EQ(p.boxes, clean.boxes);
+        EXPECT_EQ(p.passes.empty(), clean.passes.empty());
+        // Outside: nothing inside the outline; on the side or inside,
+        // nothing outside it.
+        const int side = inset < -0.05 ? -1 : 1;
+        double m = 1e300;
+        for (const CadObject& e : clean.passes) m = std::min(m, side * nearest(e, clean.d.outline, 10.0));
+        EXPECT_GE(m, RADIUS - 0.003 * MM) << "a pass of the clean drawing comes " << (RADIUS - m) / MM
+                                          << " mm nearer it than the tool radius, or lies on the other side";
+        m = 1e300;
+        for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, p.d.outline, 10.0));
+        EXPECT_GE(m, RADIUS - 0.003 * MM - std::max(p.d.miss, row.centres * MM))
+            << "a pass comes " << (RADIUS - m) / MM
+            << " mm nearer the outline as drawn than the tool radius, or lies on the other side";
+        if (p.passes.empty() || clean.passes.empty()) continue;
+        EXPECT_LE(beyond(clearedBy(p.passes), clearedBy(clean.passes), TOLERANCE + 2), 1.0 + row.corners * MM * MM)
+            << "the pocket does not clear the clean drawing's region";
+        EXPECT_NEAR(pathLength(p.passes), pathLength(clean.passes), 0.01 * pathLength(clean.passes) + 0.2 * MM)
+            << "the passes are not as long as the clean drawing's";
+        ++compared;
+      }
+  }
+  std::printf("[ fit      ] imported outlines from every side: %d compared with their clean twins\n", compared);
 }
 
 }  // namespace pocket_fit_properties
