@@ -521,12 +521,31 @@ TEST_F(ExactWindowTest, AHoleDrawnAsManyArcsGetsTheRingOfTheHoleDrawnWhole) {
       }
       EXPECT_EQ(offset(d, 4, 20 * MM, 20 * MM), 0);
       // Four sides round the plate; in the hole two arcs, or one for each
-      // stretch between the gaps, all on the hole's side.
-      EXPECT_EQ(F().objnum - sources_, gaps ? 4 + gaps : 6);
+      // stretch between the gaps, all on the hole's side. Where the moved
+      // arcs' offsets do not meet across a gap, a short line joins them, and
+      // the hole's ring still closes.
+      int32_t arcs = 0, lines = 0;
+      std::vector<Pt> ends;
       for (int32_t k = sources_; k < F().objnum; ++k) {
         if (objects[k].kind == KindArc) {
+          ++arcs;
           EXPECT_NEAR(objects[k].radius, 6 * MM - radius, 2) << "ring piece " << k;
+        } else if (std::hypot(objects[k].x2 - objects[k].x1, objects[k].y2 - objects[k].y1) < 0.2 * MM) {
+          ++lines;
+        } else {
+          continue;
         }
+        ends.push_back({double(objects[k].x1), double(objects[k].y1)});
+        ends.push_back({double(objects[k].x2), double(objects[k].y2)});
+      }
+      EXPECT_EQ(F().objnum - sources_ - arcs - lines, 4);
+      EXPECT_EQ(arcs, gaps ? gaps : 2);
+      EXPECT_LE(lines, moved ? gaps : 0);
+      for (size_t i = 0; i < ends.size(); ++i) {
+        double nearest = 1e9;
+        for (size_t j = 0; j < ends.size(); ++j)
+          if (j / 2 != i / 2) nearest = std::min(nearest, std::hypot(ends[i].x - ends[j].x, ends[i].y - ends[j].y));
+        EXPECT_LE(nearest, 10) << "the hole's ring is open at its end " << i;
       }
       EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.043 * MM);
     }
