@@ -608,10 +608,13 @@ TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
   // the tool and outlines wider, a boss inside an outline clicked between
   // the two (on its first side and another, the outline drawn first), and
   // circles on the Circular sheet (with a donut size): passes are cut round
-  // the contour, none inside it, each the tool radius from it. Outlines
-  // whose lines run past their corners or stop short of them by more than
-  // the drawing tolerance are open: the window offset gives them no ring,
-  // so the pocket cuts nothing round them and a box says so.
+  // the contour, none inside it, each the tool radius from it. So are
+  // outlines whose lines stop short of their corners by more than the
+  // drawing tolerance, but by less than the tool's radius: the window
+  // offset rings them as closed across their gaps. Outlines whose lines run
+  // past their corners by more than the tolerance are open chains: the
+  // window offset gives them no ring, so the pocket cuts nothing round them
+  // and a box says so.
   std::mt19937 rng(841);
   std::uniform_real_distribution<double> U(0, 1);
   const double donut = 2 * TOOL / 10;
@@ -645,7 +648,7 @@ TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
           SCOPED_TRACE(std::string(sheetName(row.sheet)) + (row.boss ? ", inside an outline: " : ": ") + describe(c, s));
           const Outcome o = pocketClick(s, row.sheet, row.sheet == Sheet::Circular ? donut : 0, c,
                                         row.boss ? &outline : nullptr);
-          if (row.shape.overshoot != 0) {
+          if (row.shape.overshoot > 0) {
             ASSERT_EQ(o.boxes.size(), 1u);
             EXPECT_NE(o.boxes[0].find("|The contour pocket made no pass"), std::string::npos) << o.boxes[0];
             EXPECT_TRUE(o.passes.empty()) << "cut round an open outline";
