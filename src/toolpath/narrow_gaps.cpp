@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "toolpath/bridges.h"
 #include "toolpath/joints.h"
 
 namespace narrowgaps {
@@ -113,39 +114,9 @@ std::vector<Gap> closingGaps(const std::vector<End>& ends, const std::vector<uin
     links[u].push_back({v, k});
     if (u != v) links[v].push_back({u, k});
   }
-  const int32_t count = static_cast<int32_t>(links.size());
-  std::vector<int32_t> seen(count, -1), low(count, 0);
-  std::vector<uint8_t> bridge(g, 0);
-  int32_t clock = 0;
-  struct Frame {
-    int32_t v, via;
-    size_t next;
-  };
-  for (int32_t s = 0; s < count; ++s) {
-    if (seen[s] >= 0) continue;
-    std::vector<Frame> stack{{s, -1, 0}};
-    seen[s] = low[s] = clock++;
-    while (!stack.empty()) {
-      Frame& f = stack.back();
-      if (f.next < links[f.v].size()) {
-        const auto [w, k] = links[f.v][f.next++];
-        if (k == f.via) continue;
-        if (seen[w] < 0) {
-          seen[w] = low[w] = clock++;
-          stack.push_back({w, k, 0});
-        } else {
-          low[f.v] = std::min(low[f.v], seen[w]);
-        }
-        continue;
-      }
-      const Frame done = f;
-      stack.pop_back();
-      if (stack.empty()) break;
-      Frame& up = stack.back();
-      low[up.v] = std::min(low[up.v], low[done.v]);
-      if (low[done.v] > seen[up.v]) bridge[done.via] = 1;
-    }
-  }
+  const std::vector<uint8_t> bridge = graph::bridges(
+      static_cast<int32_t>(links.size()), g, [&](int32_t v) { return links[v].size(); },
+      [&](int32_t v, size_t i) { return links[v][i]; });
   std::vector<Gap> out;
   for (int32_t k = 0; k < g; ++k)
     if (!bridge[k]) out.push_back(gaps[k]);

@@ -15,6 +15,7 @@
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
 #include "geometry/geometry_internal.h"
+#include "toolpath/bridges.h"
 #include "toolpath/contour_nesting.h"
 #include "toolpath/exact_drawing.h"
 #include "toolpath/narrow_gaps.h"
@@ -622,39 +623,12 @@ void WindowOffset::splitAtJunctions() {
   // both its sides (found by the earliest node each branch of a
   // depth-first walk reaches back to).
   {
-    std::vector<int32_t> seen(2 * m, -1), low(2 * m, 0);
-    std::vector<uint8_t> bridge(m, 0);
-    int32_t clock = 0;
-    struct Frame {
-      int32_t v, via, next;
-    };
-    for (int32_t s = 0; s < 2 * m; ++s) {
-      if (seen[s] >= 0 || count[s] == 0) continue;
-      std::vector<Frame> stack{{s, -1, 0}};
-      seen[s] = low[s] = clock++;
-      while (!stack.empty()) {
-        Frame& f = stack.back();
-        if (f.next < static_cast<int32_t>(around[f.v].size())) {
-          const int32_t e = around[f.v][f.next++];
-          const int32_t k = e / 2;
-          if (!alive[k] || k == f.via) continue;
-          const int32_t w = node[e ^ 1];
-          if (seen[w] < 0) {
-            seen[w] = low[w] = clock++;
-            stack.push_back({w, k, 0});
-          } else {
-            low[f.v] = std::min(low[f.v], seen[w]);
-          }
-          continue;
-        }
-        const Frame done = f;
-        stack.pop_back();
-        if (stack.empty()) break;
-        Frame& up = stack.back();
-        low[up.v] = std::min(low[up.v], low[done.v]);
-        if (low[done.v] > seen[up.v]) bridge[done.via] = 1;
-      }
-    }
+    const std::vector<uint8_t> bridge = graph::bridges(
+        2 * m, m, [&](int32_t v) { return count[v] == 0 ? 0 : around[v].size(); },
+        [&](int32_t v, size_t i) {
+          const int32_t e = around[v][i];
+          return std::pair<int32_t, int32_t>{node[e ^ 1], alive[e / 2] ? e / 2 : -1};
+        });
     for (int32_t k = 0; k < m; ++k)
       if (bridge[k] && alive[k]) drop(k);
     prune();
