@@ -2769,10 +2769,9 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     for (const char* text : {"SCGR", "GRACE"})
       rows.push_back({moved(outlinedText(text), 300, 300), seed + 10, false, true,
                       {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}}});
-    // One end of each joint moved far: the SCGR only. Where the move turns
-    // the short pieces at the strokes' junctions, lettering so written may
-    // still have rings up to 0.012 mm farther from the clean ones than
-    // allowed, or a letter without its rings.
+    // One end of each joint moved far, on the SCGR only: where the move
+    // turns the short pieces at the strokes' junctions a letter of GRACE
+    // so written may still lose its rings.
     rows[rows.size() - 2].rewrites.push_back({Loose::FarEnds, -1});
     for (const int setting : {0, 1}) {
       const Outlined rectangle =
@@ -2860,7 +2859,8 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     // ran backwards between its neighbours, and the spike that made came
     // apart from the outline, offset on its own nearer the stem than the
     // tool allows.
-    Row lettering{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 6 + 10, false, true, {{Loose::MovedEnds, -1}}};
+    Row lettering{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 6 + 10, false, true,
+                  {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
     lettering.setting = 1;
     rows.push_back(lettering);
     // Later rounds' lettering where a short chord of the R, between two
@@ -2869,6 +2869,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     for (const auto& [round, setting] : {std::pair{5, 0}, {7, 1}}) {
       Row grace{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * static_cast<unsigned>(round) + 10, false, true,
                 {{Loose::MovedEnds, -1}}};
+      if (round == 5) grace.rewrites.push_back({Loose::FarEnds, -1});
       grace.setting = setting;
       rows.push_back(grace);
     }
