@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <span>
 
 #include "toolpath/joints.h"
@@ -203,6 +204,29 @@ bool meetTurning(Element& a, bool aend, Element& b, bool bend, double tolerance,
     }
   }
   return same(pa, pb);
+}
+
+// Where two lines that run on (turning by less than a right angle) miss
+// each other and do not cross within the tolerance (nearly in line, one
+// end moved off the line the other runs along), a joining piece would
+// stand nearly square to both across the miss: a step the ring turns sharp
+// round, and a stretch taken together with it is tilted by the whole miss
+// over its length. Both ends go to the point halfway between them instead:
+// neither line moves by more than half the miss, and the chain runs on
+// through one point. Not for lines shorter than twice the tolerance, which
+// half the miss would turn far (the pieces of a joint where several ends
+// lie together).
+std::optional<V> halfwayJoint(const Element& a, bool aend, const Element& b, bool bend) {
+  if (a.arc || b.arc || lengthOf(a) < 2 * TOLERANCE || lengthOf(b) < 2 * TOLERANCE) return std::nullopt;
+  const V pa = endAt(a, aend), pb = endAt(b, bend);
+  if (dist(pa, pb) > TOLERANCE * (1 + 1e-12)) return std::nullopt;
+  // The ways the two leave the joint, into themselves.
+  const V ua = endAt(a, !aend) - pa, ub = endAt(b, !bend) - pb;
+  if (!(dot(ua, ub) < 0)) return std::nullopt;
+  const V mid = 0.5 * (pa + pb);
+  Element na = a, nb = b;
+  if (!moveEnd(na, aend, mid) || !moveEnd(nb, bend, mid)) return std::nullopt;
+  return mid;
 }
 
 }  // namespace
@@ -555,6 +579,9 @@ Drawing exactPieces(const std::vector<Element>& given) {
         offItsOwn(given[g / 2], endAt(b, g % 2 == 1)) <= TOUCHING) {
       moves.push_back({e, endAt(a, e % 2 == 1), angles[0]});
       moves.push_back({g, endAt(b, g % 2 == 1), angles[1]});
+    } else if (const auto mid = halfwayJoint(given[e / 2], e % 2 == 1, given[g / 2], g % 2 == 1)) {
+      moves.push_back({e, *mid, 0});
+      moves.push_back({g, *mid, 0});
     } else {
       gaps.push_back({e, g});
     }

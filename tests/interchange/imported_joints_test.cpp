@@ -2748,9 +2748,13 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
           in ? outlinedSegs("30 x 20 mm plate, clicked inside its 10 x 6 mm hole", {hole, plate}, {true, false})
              : outlinedSegs("30 x 20 mm plate with a 10 x 6 mm hole, clicked below", {plate, hole}, {false, true});
       rows.push_back({moved(plated, 300, 300), seed + in});
+      // The spiral's chords run on nearly in line: one end of a joint moved
+      // far off the other's line, they cross nowhere near it.
       const Outlined spiral =
           outlinedSegs("spiral slot 4 mm wide of 1148 lines" + side(in), {spiralSlot(8, 8, 3, 4, 1148)}, {in});
-      rows.push_back({moved(spiral, 350, 350), seed + 2 + in, false, true});
+      rows.push_back({moved(spiral, 350, 350), seed + 2 + in, false, true,
+                      {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}, {Loose::Inches, -1},
+                       {Loose::FarEnds, -1}}});
       rows.push_back({moved(outlinedSegs("60 x 30 mm comb" + side(in), {comb()}, {in}), 300, 300), seed + 4 + in});
       const Outlined rounded = outlinedShapes("40 x 30 mm rectangle with corners of 5 mm" + side(in),
                                               {roundedRectangle("", 0, 0, 40, 30, 5)}, {in});
@@ -2765,6 +2769,10 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     for (const char* text : {"SCGR", "GRACE"})
       rows.push_back({moved(outlinedText(text), 300, 300), seed + 10, false, true,
                       {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}}});
+    // One end of each joint moved far, on the SCGR only: where the move
+    // turns the short pieces at the strokes' junctions a letter of GRACE
+    // so written may still lose its rings.
+    rows[rows.size() - 2].rewrites.push_back({Loose::FarEnds, -1});
     for (const int setting : {0, 1}) {
       const Outlined rectangle =
           outlinedSegs("100 x 60 mm rectangle, clicked outside", {rectangleOfPieces(0, 0, 100, 60, 1000)}, {false});
@@ -2810,7 +2818,8 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       Row spiral{moved(outlinedSegs("spiral slot 4 mm wide of 1148 lines, clicked 1 mm outside",
                                     {spiralSlot(8, 8, 3, 4, 1148)}, {false}),
                        350, 350),
-                 seed + 16 + static_cast<unsigned>(setting), false, true, {{Loose::MovedEnds, -1}}};
+                 seed + 16 + static_cast<unsigned>(setting), false, true,
+                 {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
       spiral.d.beside = 0.1 * conv.cmtomach;
       spiral.setting = setting;
       rows.push_back(spiral);
@@ -2841,7 +2850,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row spiral{moved(outlinedSegs("spiral slot 4 mm wide of 1148 lines, clicked outside", {spiralSlot(8, 8, 3, 4, 1148)},
                                   {false}),
                      350, 350),
-               8200 + 20 * 3 + 2, false, true, {{Loose::MovedEnds, -1}}};
+               8200 + 20 * 3 + 2, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
     spiral.setting = 1;
     rows.push_back(spiral);
     // A later round's lettering whose R, its ends moved, has a chord
@@ -2850,7 +2859,8 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     // ran backwards between its neighbours, and the spike that made came
     // apart from the outline, offset on its own nearer the stem than the
     // tool allows.
-    Row lettering{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 6 + 10, false, true, {{Loose::MovedEnds, -1}}};
+    Row lettering{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 6 + 10, false, true,
+                  {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
     lettering.setting = 1;
     rows.push_back(lettering);
     // Later rounds' lettering where a short chord of the R, between two
@@ -2859,6 +2869,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     for (const auto& [round, setting] : {std::pair{5, 0}, {7, 1}}) {
       Row grace{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * static_cast<unsigned>(round) + 10, false, true,
                 {{Loose::MovedEnds, -1}}};
+      if (round == 5) grace.rewrites.push_back({Loose::FarEnds, -1});
       grace.setting = setting;
       rows.push_back(grace);
     }
