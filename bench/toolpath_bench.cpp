@@ -343,17 +343,18 @@ void pocketDrawing(int which) {
   side(x0 - w + rc, y0 - h, x0 + w - rc, y0 - h);
 }
 
-// The inner contour pocket clicked just inside the first object, made
+// The contour pocket of drawing `drawing`, clicked `beside` units outside
+// the middle of its first object (an arc; inside where negative), made
 // afresh each round.
-void BM_pocket(benchmark::State& state) {
-  pocketDrawing(static_cast<int>(state.range(0)));
+void pocketRounds(benchmark::State& state, int drawing, double beside) {
+  pocketDrawing(drawing);
   TForm_Quorvik& f = *Form_Quorvik;
   const int32_t n = f.objnum;
   f.drilldiameter = 0.3175;
   f.duplicate = 1;
   const CadObject& first = objects[0];
   const double a = (first.beginangle + first.endangle) / 2.0 / 3600 * 3.14159265358979323846 / 180;
-  const double rx = first.x3 + (first.radius - 300) * std::cos(a), ry = first.y3 + (first.radius - 300) * std::sin(a);
+  const double rx = first.x3 + (first.radius + beside) * std::cos(a), ry = first.y3 + (first.radius + beside) * std::sin(a);
   int32_t passes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -369,35 +370,15 @@ void BM_pocket(benchmark::State& state) {
   state.counters["passes"] = passes;
   state.counters["elements"] = f.tracecnt;
 }
+
+// The inner contour pocket clicked just inside the first object.
+void BM_pocket(benchmark::State& state) { pocketRounds(state, static_cast<int>(state.range(0)), -300); }
 BENCHMARK(BM_pocket)->Name("pocket")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The outer contour pocket of the 40 x 30 mm rectangle whose corners are
 // 24 arcs each, clicked just outside its first arc: the ring of the window
 // offset round it, and the pass round that.
-void BM_pocket_outer(benchmark::State& state) {
-  pocketDrawing(2);
-  TForm_Quorvik& f = *Form_Quorvik;
-  const int32_t n = f.objnum;
-  f.drilldiameter = 0.3175;
-  f.duplicate = 1;
-  const CadObject& first = objects[0];
-  const double a = (first.beginangle + first.endangle) / 2.0 / 3600 * 3.14159265358979323846 / 180;
-  const double rx = first.x3 + (first.radius + 300) * std::cos(a), ry = first.y3 + (first.radius + 300) * std::sin(a);
-  int32_t passes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    f.objnum = n;
-    f.tracecnt = 0;
-    resetRecords(routs);
-    std::fill_n(routedobj, MAXOBJECTS, 0);
-    std::fill_n(offsetdoneobj, MAXOBJECTS, 0);
-    f.offsetchainopen = 0;
-    state.ResumeTiming();
-    passes = contourPocket(selectPocketContour(0), std::round(rx), std::round(ry), 0.0).passes;
-  }
-  state.counters["passes"] = passes;
-  state.counters["elements"] = f.tracecnt;
-}
+void BM_pocket_outer(benchmark::State& state) { pocketRounds(state, 2, 300); }
 BENCHMARK(BM_pocket_outer)->Name("pocket_outer/arcs24")->Unit(benchmark::kMillisecond);
 
 }  // namespace

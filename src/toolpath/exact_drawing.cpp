@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "toolpath/graph.h"
 #include "toolpath/joints.h"
 #include "toolpath/plane_curves.h"
 
@@ -160,15 +161,7 @@ bool cornerRun(const std::vector<V>& ends) {
   return true;
 }
 
-struct Groups {
-  std::vector<int32_t> up;
-  explicit Groups(size_t n) : up(n) { std::iota(up.begin(), up.end(), 0); }
-  int32_t root(int32_t i) {
-    while (up[i] != i) i = up[i] = up[up[i]];
-    return i;
-  }
-  void join(int32_t a, int32_t b) { up[root(a)] = root(b); }
-};
+using graph::Groups;
 
 // meet(), and the angles the ends of arcs were turned through (`angles`:
 // a's, then b's; 0 where an end stayed).

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "toolpath/bridges.h"
+#include "toolpath/graph.h"
 #include "toolpath/joints.h"
 
 namespace narrowgaps {
@@ -32,17 +32,7 @@ struct Grid {
   }
 };
 
-struct Groups {
-  std::vector<int32_t> up;
-  explicit Groups(size_t n) : up(n) {
-    for (size_t i = 0; i < n; ++i) up[i] = static_cast<int32_t>(i);
-  }
-  int32_t root(int32_t i) {
-    while (up[i] != i) i = up[i] = up[up[i]];
-    return i;
-  }
-  void join(int32_t a, int32_t b) { up[root(a)] = root(b); }
-};
+using graph::Groups;
 
 double distance(const End& a, const End& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

@@ -15,7 +15,7 @@
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
 #include "geometry/geometry_internal.h"
-#include "toolpath/bridges.h"
+#include "toolpath/graph.h"
 #include "toolpath/contour_nesting.h"
 #include "toolpath/exact_drawing.h"
 #include "toolpath/narrow_gaps.h"
@@ -516,17 +516,7 @@ double leaving(const CadObject& o, bool second, double ahead) {
   return std::atan2(o.y3 + r * std::sin(a) - py, o.x3 + r * std::cos(a) - px);
 }
 
-struct Groups {
-  std::vector<int32_t> up;
-  explicit Groups(size_t n) : up(n) {
-    for (size_t i = 0; i < n; ++i) up[i] = static_cast<int32_t>(i);
-  }
-  int32_t root(int32_t i) {
-    while (up[i] != i) i = up[i] = up[up[i]];
-    return i;
-  }
-  void join(int32_t a, int32_t b) { up[root(a)] = root(b); }
-};
+using graph::Groups;
 
 }  // namespace
 

@@ -1,13 +1,26 @@
-// The bridges of a graph: the edges whose removal parts what they join.
+// Small graph helpers of the drawing's joints: groups of joined ends, and
+// the bridges of a graph (the edges whose removal parts what they join).
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 #include <vector>
 
 namespace graph {
+
+// Disjoint groups (union-find): each item's group is named by its root.
+struct Groups {
+  std::vector<int32_t> up;
+  explicit Groups(size_t n) : up(n) { std::iota(up.begin(), up.end(), 0); }
+  int32_t root(int32_t i) {
+    while (up[i] != i) i = up[i] = up[up[i]];
+    return i;
+  }
+  void join(int32_t a, int32_t b) { up[root(a)] = root(b); }
+};
 
 // The bridges, marked by edge number, found by the earliest node each branch
 // of a depth-first walk reaches back to. `degree(v)` is how many edge slots
