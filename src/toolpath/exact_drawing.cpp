@@ -152,6 +152,25 @@ V directionAt(const Element& e, V q) {
   return l > 0 ? V{-u.y / l, u.x / l} : V{0, 0};
 }
 
+// The way p runs from its end (`end`: its end as travelled, else its
+// start) into itself.
+V intoFrom(const Element& p, bool end) {
+  V t = directionAt(p, endAt(p, end));
+  if (p.arc) t = static_cast<double>(p.turn) * t;
+  return end ? -1.0 * t : t;
+}
+
+// The point of e's own line or circle nearest q.
+V footOn(const Element& e, V q) {
+  if (e.arc) {
+    const V c{e.cx, e.cy};
+    const double l = dist(q, c);
+    return l > 0 ? c + (e.r / l) * (q - c) : endOf(e);
+  }
+  const V a = startOf(e), u = (1 / len(endOf(e) - a)) * (endOf(e) - a);
+  return a + dot(q - a, u) * u;
+}
+
 // A run of pieces shorter than the tolerance is a corner when all its ends
 // lie within the tolerance of both its outer ends.
 bool cornerRun(const std::vector<V>& ends) {
@@ -220,6 +239,25 @@ std::optional<V> halfwayJoint(const Element& a, bool aend, const Element& b, boo
   Element na = a, nb = b;
   if (!moveEnd(na, aend, mid) || !moveEnd(nb, bend, mid)) return std::nullopt;
   return mid;
+}
+
+// Where a line shorter than the tolerance meets a longer piece, its way
+// is no guide: its ends, each drawn within a rounding or a miss of where
+// it was meant, may turn it any way, and its line crosses its
+// neighbour's wherever that puts it, up to the tolerance off. It meets
+// the longer piece at the point of that piece's line or circle nearest
+// its end instead, and is turned to it; two such short lines meet halfway
+// between their ends. Never where the short line would turn round.
+std::optional<V> shortJoint(const Element& a, bool aend, const Element& b, bool bend) {
+  const bool sa = !a.arc && lengthOf(a) < TOLERANCE, sb = !b.arc && lengthOf(b) < TOLERANCE;
+  if (!sa && !sb) return std::nullopt;
+  const V pa = endAt(a, aend), pb = endAt(b, bend);
+  if (dist(pa, pb) > TOLERANCE * (1 + 1e-12)) return std::nullopt;
+  const V q = sa && sb ? 0.5 * (pa + pb) : sa ? footOn(b, pa) : footOn(a, pb);
+  if (dist(q, pa) > TOLERANCE || dist(q, pb) > TOLERANCE) return std::nullopt;
+  Element na = a, nb = b;
+  if (!moveEnd(na, aend, q) || !moveEnd(nb, bend, q)) return std::nullopt;
+  return q;
 }
 
 }  // namespace
@@ -400,13 +438,7 @@ Drawing exactPieces(const std::vector<Element>& given) {
   // running on.
   {
     // The way a piece leaves the end e, into itself.
-    const auto away = [&](int32_t e) {
-      const Element& p = given[e / 2];
-      const bool end = e % 2 == 1;
-      V t = directionAt(p, endAt(p, end));
-      if (p.arc) t = static_cast<double>(p.turn) * t;
-      return end ? -1.0 * t : t;
-    };
+    const auto away = [&](int32_t e) { return intoFrom(given[e / 2], e % 2 == 1); };
     // Two pieces leaving a joint the same way, within a right angle of
     // each other: the chain turns back there.
     std::vector<uint8_t> back(pairs.size());
@@ -556,31 +588,89 @@ Drawing exactPieces(const std::vector<Element>& given) {
   };
   std::vector<Move> moves;
   std::vector<std::pair<int32_t, int32_t>> gaps;
-  for (int32_t v = 0; v < 2 * m; ++v) {
-    const std::span<const int32_t> here = at(v);
-    if (here.size() != 2 || here[0] / 2 == here[1] / 2) continue;
-    const int32_t e = std::min(here[0], here[1]), g = std::max(here[0], here[1]);
-    Element a = given[e / 2], b = given[g / 2];
-    if (same(endAt(a, e % 2 == 1), endAt(b, g % 2 == 1))) continue;
-    double angles[2];
+  // The joint of ends e and g: both moved to one point (two moves, one
+  // after the other), or a gap a joining piece closes.
+  const auto joint = [&](int32_t e, int32_t g) {
+    const Element& ga = given[e / 2];
+    const Element& gb = given[g / 2];
+    const bool ae = e % 2 == 1, be = g % 2 == 1;
+    if (const auto q = shortJoint(ga, ae, gb, be)) {
+      moves.push_back({e, *q, ga.arc ? angleTo(ga, ae, *q) : 0});
+      moves.push_back({g, *q, gb.arc ? angleTo(gb, be, *q) : 0});
+      return;
+    }
     // A joint goes nowhere off either piece's own line or circle (arcs of
     // nearly one circle drawn apart meet on the first one's): the offset
     // of a piece runs from its own line or circle, and would stand as far
     // off its neighbour's. There a joining piece closes it.
-    if (meetTurning(a, e % 2 == 1, b, g % 2 == 1, TOLERANCE, true, false, angles) &&
-        offItsOwn(given[e / 2], endAt(a, e % 2 == 1)) <= TOUCHING &&
-        offItsOwn(given[g / 2], endAt(b, g % 2 == 1)) <= TOUCHING) {
-      moves.push_back({e, endAt(a, e % 2 == 1), angles[0]});
-      moves.push_back({g, endAt(b, g % 2 == 1), angles[1]});
-    } else if (const auto mid = halfwayJoint(given[e / 2], e % 2 == 1, given[g / 2], g % 2 == 1)) {
+    Element a = ga, b = gb;
+    double angles[2];
+    if (meetTurning(a, ae, b, be, TOLERANCE, true, false, angles) && offItsOwn(ga, endAt(a, ae)) <= TOUCHING &&
+        offItsOwn(gb, endAt(b, be)) <= TOUCHING) {
+      moves.push_back({e, endAt(a, ae), angles[0]});
+      moves.push_back({g, endAt(b, be), angles[1]});
+    } else if (const auto mid = halfwayJoint(ga, ae, gb, be)) {
       moves.push_back({e, *mid, 0});
       moves.push_back({g, *mid, 0});
     } else {
       gaps.push_back({e, g});
     }
+  };
+  for (int32_t v = 0; v < 2 * m; ++v) {
+    const std::span<const int32_t> here = at(v);
+    if (here.size() != 2 || here[0] / 2 == here[1] / 2) continue;
+    const int32_t e = std::min(here[0], here[1]), g = std::max(here[0], here[1]);
+    if (same(endAt(given[e / 2], e % 2 == 1), endAt(given[g / 2], g % 2 == 1))) continue;
+    joint(e, g);
+  }
+  // A piece whose two ends, each moved to meet its neighbour, would pass
+  // each other (a piece about as short as the tolerance, its ends drawn
+  // further off than it is long) is no piece: it is dropped, and its
+  // neighbours meet each other instead. Moved apart, it would be left
+  // turned round between them, or with one end open.
+  {
+    std::vector<int32_t> movedAt(2 * m, -1);
+    for (size_t i = 0; i < moves.size(); ++i) movedAt[moves[i].e] = static_cast<int32_t>(i);
+    const auto partner = [](size_t i) { return i ^ 1; };  // moves come in pairs, one joint each
+    std::vector<uint8_t> gone(moves.size(), 0);
+    for (int32_t k = 0; k < m; ++k) {
+      const int32_t i0 = movedAt[2 * k], i1 = movedAt[2 * k + 1];
+      if (i0 < 0 || i1 < 0 || gone[i0] || gone[i1]) continue;
+      Element t = given[k];
+      if (moveEnd(t, false, moves[i0].q, &moves[i0].angle) && moveEnd(t, true, moves[i1].q, &moves[i1].angle)) continue;
+      const int32_t e = moves[partner(i0)].e, g = moves[partner(i1)].e;
+      if (e / 2 == g / 2 || d.state[e / 2] == 2 || d.state[g / 2] == 2) continue;
+      gone[i0] = gone[i1] = gone[partner(i0)] = gone[partner(i1)] = 1;
+      d.state[k] = 2;
+      d.joint[k] = e / 2;
+      joint(std::min(e, g), std::max(e, g));
+      gone.resize(moves.size(), 0);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < moves.size(); ++i)
+      if (!gone[i]) moves[kept++] = moves[i];
+    moves.resize(kept);
   }
   for (const Move& mv : moves)
     if (moveEnd(d.pieces[mv.e / 2], mv.e % 2 == 1, mv.q, &mv.angle)) d.state[mv.e / 2] = 1;
+  // A joining piece that would run back along the line it leaves (ends
+  // that overlap, lines nearly in line drawn past each other, an end
+  // moved back along its line) would fold the chain into a spike there:
+  // that line is cut back along itself to the point nearest the other
+  // end, and the joining piece steps across from there. Each cut is worked
+  // out from the pieces as they meet their other joints, so that the order
+  // of the joints does not count.
+  {
+    std::vector<Move> cuts;
+    for (const auto& [e, g] : gaps)
+      for (const auto& [x, y] : {std::pair{e, g}, std::pair{g, e}}) {
+        const Element& px = d.pieces[x / 2];
+        const V p = endAt(px, x % 2 == 1), q = endAt(d.pieces[y / 2], y % 2 == 1);
+        if (!px.arc && dot(q - p, intoFrom(px, x % 2 == 1)) > 0) cuts.push_back({x, footOn(px, q), 0});
+      }
+    for (const Move& c : cuts)
+      if (moveEnd(d.pieces[c.e / 2], c.e % 2 == 1, c.q)) d.state[c.e / 2] = 1;
+  }
   for (const auto& [e, g] : gaps) {
     Element join;
     join.source = given[e / 2].source;

@@ -11,8 +11,13 @@
 // the joint. A run of pieces shorter than the tolerance whose outer ends
 // lie within it of each other is a corner, not a piece: it is dropped and
 // its neighbours meet where they cross. No piece is tilted, moved or bent:
-// each stays on its own line or circle. The drawing in the store is never
-// changed.
+// each stays on its own line or circle, save a line shorter than the
+// tolerance, whose way its ends' miss can turn at will: it meets a longer
+// neighbour on that one's line or circle, nearest its own end. A piece
+// whose ends would pass each other in meeting their neighbours is
+// dropped, and the neighbours meet. A joining piece never runs back along
+// a line: the line is cut back to where the joining piece steps across.
+// The drawing in the store is never changed.
 #include <cstdint>
 #include <vector>
 

@@ -2768,11 +2768,8 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     // ends rounded apart tilt the stroke sides they are merged into.
     for (const char* text : {"SCGR", "GRACE"})
       rows.push_back({moved(outlinedText(text), 300, 300), seed + 10, false, true,
-                      {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}}});
-    // One end of each joint moved far, on the SCGR only: where the move
-    // turns the short pieces at the strokes' junctions a letter of GRACE
-    // so written may still lose its rings.
-    rows[rows.size() - 2].rewrites.push_back({Loose::FarEnds, -1});
+                      {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1},
+                       {Loose::FarEnds, -1}}});
     for (const int setting : {0, 1}) {
       const Outlined rectangle =
           outlinedSegs("100 x 60 mm rectangle, clicked outside", {rectangleOfPieces(0, 0, 100, 60, 1000)}, {false});
@@ -2865,8 +2862,10 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     rows.push_back(lettering);
     // Later rounds' lettering where a short chord of the R, between two
     // long pieces, was tilted by its moved ends into a corner the ring cut
-    // across nearer than the tool allows: the letter lost its ring.
-    for (const auto& [round, setting] : {std::pair{5, 0}, {7, 1}}) {
+    // across nearer than the tool allows: the letter lost its ring; and
+    // where the ends of its short chords, moved, put the chords' lines
+    // across each other well off the joints.
+    for (const auto& [round, setting] : {std::pair{4, 2}, {5, 0}, {7, 1}}) {
       Row grace{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * static_cast<unsigned>(round) + 10, false, true,
                 {{Loose::MovedEnds, -1}}};
       if (round == 5) grace.rewrites.push_back({Loose::FarEnds, -1});

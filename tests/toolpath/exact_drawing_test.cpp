@@ -54,8 +54,14 @@ double distanceToLineOf(const Element& source, Pt p) {
   const Pt a{e.x1, e.y1}, b{e.x2, e.y2};
   if (e.arc != source.arc) return ::testing::AssertionFailure() << "changed kind";
   if (!e.arc) {
-    const double da = distanceToLineOf(source, a), db = distanceToLineOf(source, b);
+    double da = distanceToLineOf(source, a), db = distanceToLineOf(source, b);
     const double along = (b.x - a.x) * (source.x2 - source.x1) + (b.y - a.y) * (source.y2 - source.y1);
+    // A line shorter than the tolerance has no way of its own worth
+    // keeping: it may turn to its joints, each end within the tolerance of
+    // where it was drawn.
+    if (std::hypot(source.x2 - source.x1, source.y2 - source.y1) < TOL &&
+        std::hypot(a.x - source.x1, a.y - source.y1) <= TOL && std::hypot(b.x - source.x2, b.y - source.y2) <= TOL)
+      da = db = 0;
     if (da > 1e-6 || db > 1e-6 || !(along > 0))
       return ::testing::AssertionFailure() << "line tilted or turned: ends " << da << " and " << db << " off its line";
     return ::testing::AssertionSuccess();
@@ -305,7 +311,8 @@ TEST(ExactDrawing, ShortPiecesAtAJointAreKeptInTheirChain) {
   // A closed outline whose joint holds two short pieces, their ends moved
   // so that the first piece's end lies nearer the far end of the shorter
   // piece than its near end: every end still meets exactly one other, and
-  // every piece kept lies on its own line.
+  // every piece kept lies on its own line, the short ones turned at most
+  // within the tolerance.
   const Pt a{0, 0}, p1{10, 0}, q1{1, 8}, p2{1, 30}, q2{1, 60};
   const std::vector<Element> drawing = {lineOf({0, 2000}, a, 0), lineOf(p1, q1, 1), lineOf(p2, q2, 2),
                                         lineOf({1, 61}, {2000, 2000}, 3), lineOf({2000, 2000}, {0, 2000}, 4)};
