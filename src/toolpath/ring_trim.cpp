@@ -1188,9 +1188,12 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
       if (!pieces[from + j].curve->arc) starts[j] = ends[i];
       else if (!pieces[from + i].curve->arc) ends[i] = starts[j];
     }
+    // Every piece lies on an offset within a joint's slack of the region's
+    // boundary, which itself keeps the radius only to the chords its
+    // rounded corners are drawn in.
     for (size_t i = from; i < to; ++i) {
       const Piece& p = pieces[i];
-      if (!near.clear(*p.curve, p.s0, p.s1, radius - JOINTGAP / 2, p.element)) return Outcome::Nothing;
+      if (!near.clear(*p.curve, p.s0, p.s1, radius - JOINTGAP / 2 - SAGITTA, p.element)) return Outcome::Nothing;
       // A stretch shorter than the rounding: its neighbours meet.
       if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1) continue;
       const Element* e = p.element >= 0 ? &contour[p.element] : nullptr;

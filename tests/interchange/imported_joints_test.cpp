@@ -2872,6 +2872,13 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       grace.setting = setting;
       rows.push_back(grace);
     }
+    // A later round's lettering whose moved ends tilt the short chords at
+    // a corner of the R into a notch: the ring there runs along an offset
+    // that the region the tool reaches holds only to the chords its
+    // rounded corners are drawn in, and was given up for that.
+    Row notched{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 4 + 10, false, true, {{Loose::MovedEnds, -1}}};
+    notched.setting = 1;
+    rows.push_back(notched);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
