@@ -199,8 +199,9 @@ struct LineWords {
   bool words = false;               // any word at all
   bool movevalue = false;           // an X, Y, Z, I, J or K word with its value (a number or a parameter)
   bool programend = false;          // M2 or M30
-  // The line's last word ends the program or a body (M2, M30, M99,
-  // endsub): a line cut off inside would not end in one, so such a line is
+  // The line's last word ends the program or a body (M2, M30, M99, endsub
+  // with or without the value it returns), or the line is a comment after
+  // its number: a line cut off inside would not end so, so such a line is
   // whole without its line end.
   bool endword = false;
   // Text: a word of text, a name, a keyword (two letters in a row), or a
@@ -213,7 +214,7 @@ struct LineWords {
   bool subcall = false;             // M98: a numbered program called (P) L times
   bool localcall = false;           // M97: the lines from N(P) to M99 called L times
   bool macrocall = false;           // G65: a numbered program called with arguments
-  bool subend = false;              // M99: the end of a numbered program
+  bool subend = false;              // M99: the end of a numbered program, or of the main program
   bool unknownargs = false;         // the O word's count or arguments hold parameters
   OKeyword okeyword = ONone;        // the line's O word, if any
   char novalue = 0;                 // the first word without its value
@@ -263,6 +264,9 @@ struct ProgramIndex {
   // after such a start ends its body.
   std::unordered_map<std::string, size_t> labels;
   std::vector<size_t> returns;
+  // The M99 that ends the main program (one that no program of the file
+  // calls), as M30 does; none where M2 or M30 ends it.
+  size_t mainreturn = static_cast<size_t>(-1);
   // The file has no closing % and was read whole: its end may have cut it.
   bool open = false;
   // The subroutines, and the numbered program after the program's end, that
@@ -360,6 +364,7 @@ class GcodeReader {
   bool follow(size_t piece);
   bool callBody(size_t piece, size_t start, size_t end, int64_t times);
   bool missingBody(bool unclosed);
+  bool mainReturn(size_t piece) const;
   void nameLine(GcodeNamedLines& named, std::unordered_set<int64_t>& seen);
   bool enter(size_t piece, size_t start, size_t end, int64_t times, bool called);
   // Whether the piece is counted as left out (or as left out because the
@@ -455,6 +460,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
   w_ = LineWords();
   unsigned seen = 0;  // the letters already taken: the first of each counts
   bool firstword = startsline;
+  bool numberonly = true;  // no word but the line number so far
   const size_t end = line.size();
   size_t p = 0;
   while (p < end) {
@@ -464,22 +470,31 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       ++p;
       continue;
     }
+    // A comment after the line's number alone makes the line a numbered
+    // comment, whole as a comment line is.
     if (c == '(') {
       comment_ = true;
+      w_.endword = w_.endword || (numberonly && w_.n.kind == Number);
       ++p;
       continue;
     }
-    if (c == ';') break;  // the rest of the line is a comment
+    if (c == ';') {  // the rest of the line is a comment
+      w_.endword = w_.endword || (numberonly && w_.n.kind == Number);
+      break;
+    }
     if (c == '$') break;  // a command of the controller itself (GRBL's $H), no words
     if (c == '"') {
       // A quoted name or message holds no words.
+      numberonly = false;
       const size_t close = line.find('"', p + 1);
       p = close == std::string::npos ? end : close + 1;
       continue;
     }
     if (c == '[') {
+      // The value an endsub returns is part of its end word.
       w_.flow = true;
-      w_.endword = false;
+      w_.endword = w_.endword && w_.okeyword == OEndSub;
+      numberonly = false;
       skipExpression(line, p);
       continue;
     }
@@ -488,6 +503,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       // end point, in place of X and Y.
       ++p;
       w_.words = true;
+      numberonly = false;
       double v = 0;
       const ValueKind value = number(line, p, v);
       if (value == NoValue) {
@@ -505,7 +521,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       ++p;
       if (c == '#') {
         w_.flow = true;
-        w_.endword = false;
+        w_.endword = numberonly = false;
         skipParameterName(line, p);
       }
       continue;
@@ -520,7 +536,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       w_.flow = true;
       w_.okeyword = readOWord(line, p, oname_);
       w_.endword = w_.okeyword == OEndSub;
-      firstword = false;
+      firstword = numberonly = false;
       if (w_.okeyword == ORepeat || w_.okeyword == OCall) {
         // A repeat's count written as a number; a call's arguments free of
         // parameters. Anything else leaves the path to values not known here.
@@ -542,7 +558,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
       }
       continue;
     }
-    if (letter != 'N') firstword = false;
+    if (letter != 'N') firstword = numberonly = false;
     double v = 0;
     const ValueKind value = number(line, p, v);
     const bool given = value == Number;
@@ -900,6 +916,7 @@ void GcodeReader::buildIndex() {
     bool profile = false;       // a call: a lathe cycle's profile
     OKeyword keyword = ONone;   // a loop or condition: the line's O word
     bool definition = false;    // a numbered line: a sub or endsub line
+    bool jump = false;          // an M99: with a P (a return or jump to a numbered line)
   };
   std::vector<Event> events;
   int32_t lineno = 0;
@@ -911,6 +928,9 @@ void GcodeReader::buildIndex() {
   while (lastfirst > 0 && !endsLine(lines[lastfirst - 1])) --lastfirst;
   bool lastcut = false;
   bool starts = true, text = false, seencode = false, closed = false;
+  // The line numbers an M97 calls: where such a line stands after the
+  // program's end, a body starts.
+  std::unordered_set<std::string> localcalled;
   for (size_t i = 0; i < count; ++i) {
     const std::string& line = lines[i];
     const bool first = starts;
@@ -934,7 +954,9 @@ void GcodeReader::buildIndex() {
     // A numbered line where it is the first of its number (a sub or endsub
     // line is part of the subroutine it opens or closes).
     if (w_.n.kind == Number && ix.labels.emplace(numberName(w_.n.v), linefirst).second)
-      events.push_back({linefirst, Label, std::string(), false, ONone, w_.okeyword == OSub || w_.okeyword == OEndSub});
+      events.push_back({linefirst, Label, numberName(w_.n.v), false, ONone,
+                        w_.okeyword == OSub || w_.okeyword == OEndSub});
+    if (w_.localcall && w_.p.kind == Number) localcalled.insert(numberName(w_.p.v));
     static const Kind kinds[] = {Call, Sub, EndSub, Call, Repeat, EndRepeat};
     if (w_.okeyword == OSub || w_.okeyword == OEndSub || w_.okeyword == OCall || w_.okeyword == ORepeat ||
         w_.okeyword == OEndRepeat)
@@ -948,7 +970,7 @@ void GcodeReader::buildIndex() {
     if (w_.subend) ix.returns.push_back(i);
     if (w_.programend) events.push_back({i, End, std::string()});
     if (w_.cycle && w_.q.kind == Number) events.push_back({i, Call, numberName(w_.q.v), true});
-    if (w_.subend) events.push_back({i, NumberedEnd, std::string()});
+    if (w_.subend) events.push_back({i, NumberedEnd, std::string(), false, ONone, false, w_.p.seen});
   }
   comment_ = comment;
   w_ = words;
@@ -974,10 +996,20 @@ void GcodeReader::buildIndex() {
   // where it runs, and it may not: the program goes on after it.
   bool ended = false, numberedafterend = false;
   size_t endpiece = 0;
+  // The numbered program the M99 that ended the program closes: the main
+  // program, whose calls are the program's own.
+  size_t mainprogram = NONE;
+  // The programs the file calls: an M99 that closes none of them (or no
+  // numbered program at all) ends the main program, as M30 does; a
+  // controller starts it over there, and nothing after it runs.
+  std::unordered_set<std::string> targets;
+  for (const Event& e : events)
+    if (e.kind == Call) targets.insert(e.name);
   std::vector<std::pair<std::string, OKeyword>> blocks;
-  // The first piece of the last numbered line after the program's end that
-  // stands outside the subroutines (0: none), and so may start a body
-  // (M97's) the file ends inside.
+  // The first piece of the last line after the program's end that stands
+  // outside the subroutines and carries a number an M97 calls (0: none): a
+  // body the file may end inside. A numbered line that nothing calls is no
+  // body.
   size_t lastlabel = 0;
   for (const Event& e : events) {
     switch (e.kind) {
@@ -987,7 +1019,7 @@ void GcodeReader::buildIndex() {
         ended = true;
         break;
       case Label:
-        if (subs.empty() && !e.definition && ended) lastlabel = e.piece;
+        if (subs.empty() && !e.definition && ended && localcalled.count(e.name)) lastlabel = e.piece;
         break;
       case Block: openBlocks(blocks, e.name, e.keyword); break;
       case Sub:
@@ -1013,6 +1045,11 @@ void GcodeReader::buildIndex() {
         numbered = e.piece, numberedname = e.name, numberedafterend = ended;
         break;
       case NumberedEnd:
+        if (!ended && !e.jump && subs.empty() && blocks.empty() && (numbered == NONE || !targets.count(numberedname))) {
+          ended = true;
+          endpiece = ix.mainreturn = e.piece;
+          mainprogram = numbered;
+        }
         if (numbered != NONE) ix.numbered.emplace(numberedname, std::make_pair(numbered, e.piece));
         numbered = NONE;
         break;
@@ -1043,7 +1080,7 @@ void GcodeReader::buildIndex() {
   };
   for (const CallAt& c : calls) {
     std::string caller = c.sub.empty() ? std::string() : "s" + c.sub;
-    if (caller.empty() && c.numbered != NONE)
+    if (caller.empty() && c.numbered != NONE && c.numbered != mainprogram)
       for (const auto& [name, range] : ix.numbered)
         if (range.first == c.numbered) caller = "s" + name;
     if (caller.empty()) reach(c.target, c.profile);
@@ -1209,6 +1246,17 @@ void GcodeReader::nameLine(GcodeNamedLines& named, std::unordered_set<int64_t>& 
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line_);
 }
 
+// Whether the line, an M99 without P read where the program is not inside a
+// called body, ends the main program as M30 does: where the file names
+// programs, the index knows which M99 that is (one closing a program the
+// file calls returns from it); without them there is no body to return from.
+bool GcodeReader::mainReturn(size_t piece) const {
+  if (!w_.subend || w_.p.seen) return false;
+  for (const Frame& f : frames_)
+    if (f.called) return false;
+  return !index_ || index_->mainreturn == piece;
+}
+
 // A move with a word without its value: nothing of the file is kept, and
 // the outcome names the line. Where that move is the file's last line, cut
 // off before its line end and with no program end before it, the file was
@@ -1356,7 +1404,7 @@ void GcodeReader::run() {
     }
     // The program ends here, unless the line stands in a loop or condition
     // whose path is not worked out: nothing after it runs but what it called.
-    if (w_.programend && blocks_.empty()) {
+    if ((w_.programend || mainReturn(i)) && blocks_.empty()) {
       ended_ = true;
       break;
     }

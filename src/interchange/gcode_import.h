@@ -9,8 +9,9 @@
 // value is a word: a line of text, a message or a command whose letters have
 // no values is left out. The program runs as a controller runs it: a called
 // subroutine is read at its call, each time, and reading ends at the
-// program's end (M2, M30) or the closing % line. Polar words (@ distance,
-// ^ angle) move in the plane as LinuxCNC moves.
+// program's end (M2, M30, or an M99 that returns from no program the file
+// calls) or the closing % line. Polar words (@ distance, ^ angle) move in
+// the plane as LinuxCNC moves.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -75,8 +76,9 @@ struct GcodeImportOutcome {
   int64_t novalueline = 0;
   char novalueword = 0;
   // The file ends inside this line (counted from 1), which holds words,
-  // without a program end (M2, M30 or the closing %) before or in it: it
-  // may be cut short, and the store is left empty. 0 when it is whole.
+  // without a program end (M2, M30, a main program's M99 or the closing %)
+  // before or in it: it may be cut short, and the store is left empty. 0
+  // when it is whole.
   int64_t cutshortline = 0;
   // The file ends (at `cutshortline`) inside a body the program calls, or
   // inside a line or a body (so that a body it calls may be cut off) where

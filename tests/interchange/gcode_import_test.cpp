@@ -699,6 +699,17 @@ const std::string ABORTSUB = "o<safe> sub\no100 if [#5220 NE 1]\nM2\no100 endif\
 const std::string ABORTING =
     ABORTSUB + "N10 G90 G21\nN20 G0 X0 Y0\nN30 o<safe> call\nN40 o<lib_engrave> call\nN50 G1 X0 Y20\nN60 M2\n";
 const std::string ABORTINGCLEAN = "G90 G21\nG0 X0 Y0\nG91 G1 X10 Y0\nG90\nG1 X0 Y20\nM2\n";
+// A Fanuc program that repeats (M99 at its end, as on a bar feeder) with
+// the subprogram it calls after it; its M30 twin.
+const std::string REPEATING = "O0004\nG90 G21\nG0 X0 Y0 Z5\nG1 Z-1\nM98 P3000\nG1 X20 Y0\nG0 Z5\nM99\nO3000\n"
+                              "G91 G1 X6 Y0\nG1 X-3 Y5\nG1 X-3 Y-5\nG90\nM99\n";
+const std::string REPEATINGCLEAN =
+    "G90 G21\nG0 X0 Y0 Z5\nG1 Z-1\nG91 G1 X6 Y0\nG1 X-3 Y5\nG1 X-3 Y-5\nG90\nG1 X20 Y0\nG0 Z5\nM30\n";
+// The Fanuc program with a numbered comment after its last body, and the
+// LinuxCNC one whose subroutine returns a value.
+const std::string FANUCNOTED = FANUC + "N9999 (END)\n";
+const std::string LINUXCNCVALUE = "G90 G21\no<pocket> call\no<lib_probe> call\nG1 X0 Y0\nM2\no<pocket> sub\n"
+                                  "G1 X20 Y5\nG1 X20 Y15\no<pocket> endsub [1]\n";
 
 // Programs as slicers, controllers and CAM posts write them make what the
 // same program makes with its text taken out and its calls written out in
@@ -710,11 +721,14 @@ const std::string ABORTINGCLEAN = "G90 G21\nG0 X0 Y0\nG91 G1 X10 Y0\nG90\nG1 X0 
 // without end, the outcome names the first line concerned; each M99 P, whose
 // jump is not followed, is named. A body ends at its own M99 or endsub
 // whatever its line numbers, and an M2 or M30 in a subroutine, a loop or a
-// condition is no program end. A whole file (every body closed, ending at a
-// line end, or in a last line that ends in an end word or holds no words,
-// with or without % lines) is read as it stands: each call to a body it does
-// not hold is named and passed over. A file that ends inside a line or a
-// body where a call finds none is cut short.
+// condition is no program end; an M99 in a main program (one no program of
+// the file calls) ends it as M30 does. A numbered line after the end starts
+// a body only where an M97 calls it. A whole file (every body closed, ending
+// at a line end, or in a last line that ends in an end word, with a value or
+// a comment after it or not, or holds no words but its number, with or
+// without % lines) is read as it stands: each call to a body it does not
+// hold is named and passed over. A file that ends inside a line or a body
+// where a call finds none is cut short.
 TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
   MachineKind milling(1, 0);
   const std::string M98BODY = "G91 G1 X10 Y0\nG90\n";
@@ -767,7 +781,20 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
       {"a cut inside the line after the bodies", "O1\nG90\nM98 P1000\nM98 P2000\nM30\nO1000\nG1 X10 Y0\nM99\nO20",
        "", 0, 0, 0, 9, 4},
       {"a file ending inside a local body after M30, calling one it does not hold",
-       "G90\nM98 P9010\nM30\nN100 G1 X10 Y0\n", "", 0, 0, 0, 4, 2},
+       "G90\nM98 P9010\nM97 P100\nM30\nN100 G1 X10 Y0\n", "", 0, 0, 0, 5, 2},
+      {"a numbered line after M30 that no M97 calls is no body",
+       "G90\nM98 P9010\nG1 X0 Y10\nM30\nN100 G1 X10 Y0\n", "G90\nG1 X0 Y10\nM30\n", 0, 0, 0, 0, 0, {2}},
+      {"M99 ends a main program without a number", "G90\nG1 X10 Y0\nM99\nG1 X20 Y20\n", "G90\nG1 X10 Y0\n"},
+      {"a main program ended by M99 after the subprogram it calls",
+       "O1000\nG91 G1 X10 Y0\nG90\nM99\nO0001\nG90 G21\nG0 X0 Y5\nM98 P1000\nG1 X0 Y20\nM99\n",
+       "G90 G21\nG0 X0 Y5\nG91 G1 X10 Y0\nG90\nG1 X0 Y20\nM30\n"},
+      {"a local body after a main program ended by M99",
+       "O1\nG90\nM97 P100\nG1 X0 Y20\nM99\nN100 G91 G1 X10 Y0\nG90\nM99\n",
+       "G90\nG91 G1 X10 Y0\nG90\nG1 X0 Y20\nM30\n"},
+      {"an M99 in a condition ends nothing", "G90\no1 if [#1 gt 0]\nM99\no1 endif\nG1 X10 Y0\nM2\n",
+       "G90\nG1 X10 Y0\nM2\n", 2},
+      {"a main program ended by M99 cut inside the subprogram it calls", "O0004\nG90\nM98 P3000\nM99\nO3000\n"
+       "G1 X10 Y0\n", "", 0, 0, 0, 6, 3},
       {"the same with the local body closed", "G90\nM98 P9010\nG1 X0 Y10\nM30\nN100 G1 X10 Y0\nM99\n",
        "G90\nG1 X0 Y10\nM30\n", 0, 0, 0, 0, 0, {2}},
       {"a Fanuc program calling a macro kept in the control", FANUC, FANUCCLEAN, 0, 0, 0, 0, 0, {6}},
@@ -860,6 +887,9 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
       {"a LinuxCNC program with a subroutine after M2", LINUXCNC, LINUXCNCCLEAN, 0, {3}},
       {"numbered lines with subroutines after M2", NUMBERED, NUMBEREDCLEAN, 0, {5, 11}},
       {"a subroutine aborting in a condition before numbered lines", ABORTING, ABORTINGCLEAN, 2, {11}},
+      {"a main program ended by M99 with its subprogram after it", REPEATING, REPEATINGCLEAN, 0, {}},
+      {"a numbered comment after the last body", FANUCNOTED, FANUCCLEAN, 0, {6}},
+      {"an endsub with a value as the last line", LINUXCNCVALUE, LINUXCNCCLEAN, 0, {3}},
   };
   for (const auto& w : whole) {
     readThrough(w.clean);
@@ -1035,6 +1065,9 @@ TEST(GcodeImport, AFileCutAmongTheBodiesAfterItsEndImportsWholeOrIsRefused) {
       {"a Fanuc program calling a macro kept in the control", FANUC, "M30\n", {6}, false},
       {"a LinuxCNC program calling a library subroutine", LINUXCNC, "M2\n", {3}, false},
       {"numbered lines with subroutines after M2", NUMBERED, "N70 M2\n", {5, 11}},
+      {"a main program ended by M99 with its subprogram after it", REPEATING, "M99\n", {}, false},
+      {"a numbered comment after the last body", FANUCNOTED, "M30\n", {6}, false},
+      {"an endsub with a value as the last line", LINUXCNCVALUE, "M2\n", {3}, false},
       {"a subroutine aborting in a condition before numbered lines, and one after them",
        ABORTSUB + "N10 G90 G21\nN20 G0 X0 Y0\nN30 o<safe> call\nN40 o<lib_engrave> call\nN50 o<edge> call\nN60 M2\n"
        "o<edge> sub\nN70 G1 X30 Y0\no<edge> endsub\n",
