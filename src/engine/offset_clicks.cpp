@@ -75,8 +75,10 @@ std::string closedGapsText(TForm_Quorvik& f) {
   // A drawing full of gaps names the first few; the box must fit the screen.
   constexpr size_t LISTED = 10;
   std::string list;
-  for (size_t k = 0; k < gaps.size() && k < LISTED; ++k)
-    list += (k ? "\n" : "") + f.addedMessage(592, {width(gaps[k].width), place(gaps[k].x, gaps[k].y)});
+  for (size_t k = 0; k < gaps.size() && k < LISTED; ++k) {
+    if (k) list += '\n';
+    list += f.addedMessage(592, {width(gaps[k].width), place(gaps[k].x, gaps[k].y)});
+  }
   if (gaps.size() > LISTED) list += "\n" + f.addedMessage(593, {std::to_string(gaps.size() - LISTED)});
   return f.addedMessage(591, {std::to_string(gaps.size()), list});
 }

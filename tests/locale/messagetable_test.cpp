@@ -129,6 +129,8 @@ TEST(MessageTable, ClosedGapEntriesInEveryLanguage) {
       ASSERT_FALSE(text.empty()) << lang << " " << e.entry;
       for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(text.find("%" + std::to_string(k)) != std::string::npos, k <= e.fills) << lang << " " << e.entry;
-      if (lang != English) EXPECT_NE(text, messageText(English, e.entry, {})) << lang << " " << e.entry;
+      if (lang != English) {
+        EXPECT_NE(text, messageText(English, e.entry, {})) << lang << " " << e.entry;
+      }
     }
 }
