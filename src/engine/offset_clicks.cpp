@@ -57,12 +57,13 @@ void sayToolTooWide(TForm_Quorvik& f) {
   refocus = 1;
 }
 
-// The gaps the offset window closed, each by how wide it is and where it
+// The gaps the offset window found, each by how wide it is and where it
 // lies as the status line shows places: in the settings' axes and origin,
-// in centimetres or inches. Empty when it closed none.
+// in centimetres or inches. First those it closed, then those it left open
+// (wider than the tool's radius, narrower than the tool): what lies inside
+// such an outline was taken as a part of its own, which the user must
+// know. Empty when it found none.
 std::string closedGapsText(TForm_Quorvik& f) {
-  const auto& gaps = f.offsetwindowgaps;
-  if (gaps.empty()) return {};
   const bool metric = conv.metric != 0;
   const double unit = metric ? conv.machtocm : conv.machtoinch;
   const std::string name = metric ? " cm" : " in";
@@ -71,16 +72,29 @@ std::string closedGapsText(TForm_Quorvik& f) {
     return "X " + FloatToStrF(f.axistouserxdfunc(x * unit), 15, 3) + name + ", Y " +
            FloatToStrF(f.axistouserydfunc(y * unit), 15, 3) + name;
   };
-  if (gaps.size() == 1) return f.addedMessage(590, {width(gaps[0].width), place(gaps[0].x, gaps[0].y)});
-  // A drawing full of gaps names the first few; the box must fit the screen.
-  constexpr size_t LISTED = 10;
-  std::string list;
-  for (size_t k = 0; k < gaps.size() && k < LISTED; ++k) {
-    if (k) list += '\n';
-    list += f.addedMessage(592, {width(gaps[k].width), place(gaps[k].x, gaps[k].y)});
+  std::string text;
+  for (const bool open : {false, true}) {
+    std::vector<TForm_Quorvik::OffsetGap> gaps;
+    for (const auto& g : f.offsetwindowgaps)
+      if (g.open == open) gaps.push_back(g);
+    if (gaps.empty()) continue;
+    const int one = open ? 594 : 590, several = open ? 595 : 591;
+    if (!text.empty()) text += "\n\n";
+    if (gaps.size() == 1) {
+      text += f.addedMessage(one, {width(gaps[0].width), place(gaps[0].x, gaps[0].y)});
+      continue;
+    }
+    // A drawing full of gaps names the first few; the box must fit the screen.
+    constexpr size_t LISTED = 10;
+    std::string list;
+    for (size_t k = 0; k < gaps.size() && k < LISTED; ++k) {
+      if (k) list += '\n';
+      list += f.addedMessage(592, {width(gaps[k].width), place(gaps[k].x, gaps[k].y)});
+    }
+    if (gaps.size() > LISTED) list += "\n" + f.addedMessage(593, {std::to_string(gaps.size() - LISTED)});
+    text += f.addedMessage(several, {std::to_string(gaps.size()), list});
   }
-  if (gaps.size() > LISTED) list += "\n" + f.addedMessage(593, {std::to_string(gaps.size() - LISTED)});
-  return f.addedMessage(591, {std::to_string(gaps.size()), list});
+  return text;
 }
 
 }  // namespace

@@ -33,14 +33,168 @@ struct Grid {
 };
 
 using graph::Groups;
+using pocketloop::Element;
 
 double distance(const End& a, const End& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+struct P {
+  double x = 0, y = 0;
+};
+P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
+P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
+P operator*(double k, P a) { return {k * a.x, k * a.y}; }
+double dot(P a, P b) { return a.x * b.x + a.y * b.y; }
+double cross(P a, P b) { return a.x * b.y - a.y * b.x; }
+double norm(P a) { return std::hypot(a.x, a.y); }
+
+// One loose end: where it lies, the way its piece runs on out of it, and
+// its piece.
+struct Loose {
+  const Element* e;
+  P at, out;
+  double length;
+};
+Loose looseEnd(const std::vector<Element>& pieces, int32_t end) {
+  const Element& e = pieces[end / 2];
+  const bool second = end % 2 == 1;
+  Loose l{&e, second ? P{e.x2, e.y2} : P{e.x1, e.y1}, {}, 0};
+  if (e.arc) {
+    const P u = l.at - P{e.cx, e.cy};
+    const double r = norm(u);
+    const P along = r > 0 ? (e.turn / r) * P{-u.y, u.x} : P{};
+    l.out = second ? along : -1.0 * along;
+    l.length = e.sweep * e.r;
+  } else {
+    const P d = P{e.x2, e.y2} - P{e.x1, e.y1};
+    const double n = norm(d);
+    l.out = n > 0 ? (1 / n) * (second ? d : -1.0 * d) : P{};
+    l.length = n;
+  }
+  return l;
+}
+
+// How far the piece runs on out of its loose end to reach x, a point of its
+// own line or circle: below 0 where x lies back along the piece.
+double runOnTo(const Loose& l, P x) {
+  if (!l.e->arc) return dot(x - l.at, l.out);
+  const P c{l.e->cx, l.e->cy}, u0 = l.at - c, u1 = x - c;
+  const double way = cross(u0, l.out) >= 0 ? 1.0 : -1.0;
+  return way * std::remainder(std::atan2(u1.y, u1.x) - std::atan2(u0.y, u0.x), 2 * M_PI) * l.e->r;
+}
+
+// Whether a piece that runs on by `s` to the meeting point reaches it: run
+// on by no more than `runon`, or cut back by no more than the gap and
+// short of its other end, as a line drawn past its corner is.
+bool reaches(const Loose& l, double s, double gap, double runon) {
+  if (s >= 0) return s <= runon;
+  return -s <= gap && -s < l.length - offsetting::JOINTGAP;
+}
+
+// The points where the lines or circles of two pieces cross, or touch
+// within the drawing tolerance.
+std::vector<P> crossings(const Loose& a, const Loose& b) {
+  const double tol = offsetting::JOINTGAP;
+  std::vector<P> out;
+  if (!a.e->arc && !b.e->arc) {
+    const double c = cross(a.out, b.out);
+    if (std::fabs(c) > 1e-9) out.push_back(a.at + (cross(b.at - a.at, b.out) / c) * a.out);
+    return out;
+  }
+  if (a.e->arc != b.e->arc) {
+    const Loose& l = a.e->arc ? b : a;
+    const Element& k = a.e->arc ? *a.e : *b.e;
+    const P c{k.cx, k.cy}, q = l.at - c;
+    const double h = dot(q, l.out), disc = h * h - (dot(q, q) - k.r * k.r);
+    if (disc >= 0) {
+      const double root = std::sqrt(disc);
+      out.push_back(l.at + (-h - root) * l.out), out.push_back(l.at + (-h + root) * l.out);
+    } else if (norm(q - h * l.out) - k.r <= tol) {
+      out.push_back(l.at + (-h) * l.out);
+    }
+    return out;
+  }
+  const P c1{a.e->cx, a.e->cy}, c2{b.e->cx, b.e->cy};
+  const double r1 = a.e->r, r2 = b.e->r, d = norm(c2 - c1);
+  if (d <= tol && std::fabs(r1 - r2) <= tol) {
+    // One circle: each end reaches the other along it.
+    out.push_back(b.at), out.push_back(a.at);
+    return out;
+  }
+  if (!(d > 0)) return out;
+  const P u = (1 / d) * (c2 - c1), v{-u.y, u.x};
+  const double m = (r1 * r1 - r2 * r2 + d * d) / (2 * d), hh = r1 * r1 - m * m;
+  if (hh >= 0) {
+    const double h = std::sqrt(hh);
+    out.push_back(c1 + m * u + h * v), out.push_back(c1 + m * u + (-h) * v);
+  } else if (std::fabs(d - (r1 + r2)) <= tol || std::fabs(d - std::fabs(r1 - r2)) <= tol) {
+    out.push_back(c1 + (m >= 0 ? r1 : -r1) * u);
+  }
+  return out;
+}
+
 }  // namespace
 
-std::vector<Gap> closingGaps(const std::vector<End>& ends, const std::vector<uint8_t>& curved, double reach) {
+bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double runon) {
+  const Loose la = looseEnd(pieces, a), lb = looseEnd(pieces, b);
+  const P g = lb.at - la.at;
+  const double gap = norm(g);
+  // Lines that run on toward each other (or past each other), nearly in
+  // line: a side broken, perhaps with a step. The gap runs along them
+  // rather than across.
+  if (!la.e->arc && !lb.e->arc && dot(la.out, lb.out) < -std::cos(M_PI / 6)) {
+    const double along = dot(g, la.out), across = std::fabs(cross(g, la.out));
+    if (std::fabs(along) < across) return false;
+    if (along >= 0) return along <= runon;
+    return -along < la.length - offsetting::JOINTGAP && -along < lb.length - offsetting::JOINTGAP;
+  }
+  for (const P x : crossings(la, lb))
+    if (reaches(la, runOnTo(la, x), gap, runon) && reaches(lb, runOnTo(lb, x), gap, runon)) return true;
+  return false;
+}
+
+bool joinedAsDrawn(const std::vector<Element>& drawn, End a, End b) {
+  const double tol = offsetting::JOINTGAP;
+  const End mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+  const double near = distance(a, b) / 2 + 2 * tol;
+  // The drawn ends near the gap, each with the other end of its piece when
+  // that piece is shorter than the tolerance.
+  std::vector<End> at;
+  std::vector<int32_t> across;
+  for (const Element& p : drawn) {
+    const End e[2] = {{p.x1, p.y1}, {p.x2, p.y2}};
+    const bool small = !(p.arc ? p.sweep * p.r >= tol : distance(e[0], e[1]) >= tol);
+    const bool in[2] = {distance(e[0], mid) <= near, distance(e[1], mid) <= near};
+    if (!in[0] && !in[1]) continue;
+    const int32_t first = static_cast<int32_t>(at.size());
+    for (int k = 0; k < 2; ++k)
+      if (in[k]) at.push_back(e[k]), across.push_back(-1);
+    if (in[0] && in[1] && small) across[first] = first + 1, across[first + 1] = first;
+  }
+  // From the drawn ends at a, through joints and short pieces, to one at b.
+  const auto meets = [&](End p, End q) { return offsetting::withinJointGap(p.x - q.x, p.y - q.y); };
+  std::vector<uint8_t> reached(at.size(), 0);
+  std::vector<size_t> todo;
+  for (size_t i = 0; i < at.size(); ++i)
+    if (meets(at[i], a)) reached[i] = 1, todo.push_back(i);
+  while (!todo.empty()) {
+    const size_t i = todo.back();
+    todo.pop_back();
+    if (meets(at[i], b)) return true;
+    for (size_t j = 0; j < at.size(); ++j)
+      if (!reached[j] && (meets(at[i], at[j]) || across[i] == static_cast<int32_t>(j)))
+        reached[j] = 1, todo.push_back(j);
+  }
+  return false;
+}
+
+std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, double wide,
+                             const std::vector<Element>& drawn) {
+  std::vector<End> ends;
+  ends.reserve(2 * pieces.size());
+  for (const Element& p : pieces) ends.push_back({p.x1, p.y1}), ends.push_back({p.x2, p.y2});
   const int32_t m = static_cast<int32_t>(ends.size());
-  if (m < 2 || !(reach > offsetting::JOINTGAP)) return {};
+  wide = std::max(wide, reach);
+  if (m < 2 || !(wide > offsetting::JOINTGAP)) return {};
   Grid near{2 * std::ceil(offsetting::JOINTGAP), {}};
   near.at.reserve(static_cast<size_t>(m));
   for (int32_t e = 0; e < m; ++e) near.add(ends[e], e);
@@ -56,27 +210,35 @@ std::vector<Gap> closingGaps(const std::vector<End>& ends, const std::vector<uin
   }
   if (loose.size() < 2) return {};
 
-  // Loose ends less than the reach apart, nearest first.
-  Grid far{std::ceil(reach), {}};
+  // Loose ends less than `wide` apart whose pieces meet across the gap,
+  // nearest first.
+  Grid far{std::ceil(wide), {}};
   for (const int32_t e : loose) far.add(ends[e], e);
   struct Pair {
     double d;
     int32_t e, f;
+    bool asDrawn;
     bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : f < o.f; }
   };
+  // Ends the drawing made exact parted by leaving out a piece between them
+  // lie no more apart than two joints and that piece.
+  const double madeGap = 3 * offsetting::JOINTGAP;
   std::vector<Pair> pairs;
   for (const int32_t e : loose)
     far.around(ends[e], [&](int32_t f) {
-      if (f <= e || (f / 2 == e / 2 && !curved[e / 2])) return;
+      if (f <= e || (f / 2 == e / 2 && !pieces[e / 2].arc)) return;
       const double d = distance(ends[e], ends[f]);
-      if (d < reach) pairs.push_back({d, e, f});
+      if (!(d < wide)) return;
+      const bool asDrawn = d <= madeGap && d < reach && joinedAsDrawn(drawn, ends[e], ends[f]);
+      if (asDrawn || meetAcross(pieces, e, f, wide)) pairs.push_back({d, e, f, asDrawn});
     });
   if (pairs.empty()) return {};
   std::sort(pairs.begin(), pairs.end());
   std::vector<uint8_t> paired(m, 0);
   std::vector<Gap> gaps;
   for (const Pair& p : pairs)
-    if (!paired[p.e] && !paired[p.f]) paired[p.e] = paired[p.f] = 1, gaps.push_back({p.e, p.f, p.d});
+    if (!paired[p.e] && !paired[p.f])
+      paired[p.e] = paired[p.f] = 1, gaps.push_back({p.e, p.f, p.d, !(p.d < reach), p.asDrawn});
 
   // The pieces joined through their ends: each piece's two ends, and ends
   // within the tolerance of each other.

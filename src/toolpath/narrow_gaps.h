@@ -5,9 +5,18 @@
 // and the user means it closed: cut as an open chain, its inside would be
 // no inside, and the holes in it would be taken for parts. Where the gap is
 // narrower than the tool's radius the outline is taken as closed across
-// it; a wider gap is an opening the user can see, and stays open.
+// it; a gap wider than that but narrower than the tool is an opening the
+// user may not have meant: it stays open, and is named.
+//
+// Only an outline's gap counts: two ends whose pieces, run on along their
+// own line or circle, meet across the gap or within it (a corner left
+// short, a side broken, lines that run past each other). Pieces lying side
+// by side, as hatching, parallel strokes or a zigzag's legs do, are never
+// joined across the space between them, however near.
 #include <cstdint>
 #include <vector>
+
+#include "toolpath/pocket_loop.h"
 
 namespace narrowgaps {
 
@@ -15,22 +24,41 @@ struct End {
   double x = 0, y = 0;
 };
 
-// Two loose ends (2k and 2k + 1 name the first and second end of piece k)
-// and how far apart they lie.
+// Two loose ends (2k and 2k + 1 name the first and second end of piece k),
+// how far apart they lie, whether the gap is left open (as wide as the
+// reach or wider), and whether the ends met in the drawing as drawn (a gap
+// the drawing made exact left, which the drawing does not have).
 struct Gap {
   int32_t a = -1, b = -1;
   double width = 0;
+  bool open = false;
+  bool asDrawn = false;
 };
 
-// The gaps to close, given the ends of every piece of a drawing (`ends`,
-// two per piece) and whether each piece is curved (an arc may nearly close
-// on itself; a line never closes anything alone). An end is loose where no
-// other end lies within the drawing tolerance of it. Loose ends less than
-// `reach` apart are paired, the nearest pairs first, each end once; a pair
-// is kept only where it closes a loop with the pieces and the other pairs
-// kept, so that two chains joined end to end into a longer open one stay
-// apart. Nothing is worked out beyond the loose-end test where every end
+// Whether the pieces of ends `a` and `b` (numbered as in Gap), run on along
+// their own line or circle from those ends by at most `runon`, or cut back
+// along themselves, meet across the gap between the ends or within it.
+bool meetAcross(const std::vector<pocketloop::Element>& pieces, int32_t a, int32_t b, double runon);
+
+// Whether two ends of the drawing made exact, a gap apart, met in the
+// drawing as drawn (`drawn`, each piece from its first end to its second):
+// joined there through ends within the drawing tolerance of each other and
+// pieces shorter than it, near the gap. Such a gap is of the exact
+// drawing's making (a piece shorter than the tolerance left out between
+// them), not the drawing's.
+bool joinedAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
+
+// The outline gaps of a drawing made exact, given its pieces (each
+// travelled from its first end to its second) and the drawing as drawn
+// (`drawn`). An end is loose where no other end lies within the drawing
+// tolerance of it. Loose ends less than `wide` apart whose pieces meet
+// across the gap, or that met as drawn, are paired, the nearest pairs
+// first, each end once; a pair is kept only where it closes a loop with the
+// pieces and the other pairs kept, so that two chains joined end to end
+// into a longer open one stay apart. Those as wide as `reach` or wider are
+// open. Nothing is worked out beyond the loose-end test where every end
 // meets another.
-std::vector<Gap> closingGaps(const std::vector<End>& ends, const std::vector<uint8_t>& curved, double reach);
+std::vector<Gap> closingGaps(const std::vector<pocketloop::Element>& pieces, double reach, double wide,
+                             const std::vector<pocketloop::Element>& drawn = {});
 
 }  // namespace narrowgaps

@@ -278,6 +278,7 @@ class WindowOffset {
   std::vector<uint8_t> joining_;  // by object: a joining piece of the exact drawing
   std::unordered_map<int32_t, std::vector<int32_t>> dropped_;  // by piece: the corner pieces dropped at its joints
   std::vector<int32_t> exact_;      // by drawn piece: its exact copy (or the piece a dropped one is part of), or -1
+  int32_t drawncount_ = 0;          // objects before the exact copies: the drawing as drawn, and parabola runs
   std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
   // By end (2 × piece, + 1 for its second end) meeting no other exactly:
   // the end it is paired with within the drawing tolerance.
@@ -1305,36 +1306,42 @@ void WindowOffset::mergeStretches() {
 // each gap that closes a loop (a temporary piece, as the exact drawing's
 // joining pieces are) makes its contour closed, so that its ring keeps to
 // the clicked side all round, and what lies in it nests as in a closed
-// outline. Each such gap is kept for the user to be told of.
+// outline. One open wider, but by less than the tool's width, stays open.
+// Each such gap is kept for the user to be told of.
 void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
   if (closedAsDrawn_) return;
-  std::vector<narrowgaps::End> ends;
-  std::vector<uint8_t> curved;
-  ends.reserve(2 * pieces.size());
-  curved.reserve(pieces.size());
-  for (const int32_t i : pieces) {
-    const CadObject& o = objects[i];
-    ends.push_back({static_cast<double>(o.x1), static_cast<double>(o.y1)});
-    ends.push_back({static_cast<double>(o.x2), static_cast<double>(o.y2)});
-    curved.push_back(o.kind == KindArc);
-  }
-  const std::vector<narrowgaps::Gap> gaps =
-      narrowgaps::closingGaps(ends, curved, f_.drilldiameter * conv.cmtomach / 2.0);
+  std::vector<pocketloop::Element> els;
+  els.reserve(pieces.size());
+  for (const int32_t i : pieces) els.push_back(pocketloop::elementOf(i, true));
+  // The drawing as drawn, to tell its gaps from those the exact drawing
+  // left where it dropped a piece.
+  std::vector<pocketloop::Element> drawn;
+  for (int32_t i = 0; i < drawncount_; ++i)
+    if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc))
+      drawn.push_back(pocketloop::elementOf(i, true));
+  for (const int32_t i : setaside_) drawn.push_back(pocketloop::elementOf(i, true));
+  const double D = f_.drilldiameter * conv.cmtomach;
+  const std::vector<narrowgaps::Gap> gaps = narrowgaps::closingGaps(els, D / 2.0, D, drawn);
   if (gaps.empty()) return;
   for (const narrowgaps::Gap& g : gaps) {
-    const narrowgaps::End a = ends[g.a], b = ends[g.b];
-    pocketloop::Element e;
-    e.x1 = a.x, e.y1 = a.y, e.x2 = b.x, e.y2 = b.y;
-    if (full_ || !appendExact(e, -1)) {
-      full_ = true;
-      break;
+    const pocketloop::Element& pa = els[g.a / 2];
+    const pocketloop::Element& pb = els[g.b / 2];
+    const narrowgaps::End a = g.a % 2 ? narrowgaps::End{pa.x2, pa.y2} : narrowgaps::End{pa.x1, pa.y1};
+    const narrowgaps::End b = g.b % 2 ? narrowgaps::End{pb.x2, pb.y2} : narrowgaps::End{pb.x1, pb.y1};
+    if (!g.open) {
+      pocketloop::Element e;
+      e.x1 = a.x, e.y1 = a.y, e.x2 = b.x, e.y2 = b.y;
+      if (full_ || !appendExact(e, -1)) {
+        full_ = true;
+        break;
+      }
+      const int32_t k = f_.objnum - 1;
+      pieces.push_back(k);
+      addEnd(objects[k].x1, objects[k].y1, k);
+      if (cellOf(objects[k].x2) != cellOf(objects[k].x1) || cellOf(objects[k].y2) != cellOf(objects[k].y1))
+        addEnd(objects[k].x2, objects[k].y2, k);
     }
-    const int32_t k = f_.objnum - 1;
-    pieces.push_back(k);
-    addEnd(objects[k].x1, objects[k].y1, k);
-    if (cellOf(objects[k].x2) != cellOf(objects[k].x1) || cellOf(objects[k].y2) != cellOf(objects[k].y1))
-      addEnd(objects[k].x2, objects[k].y2, k);
-    f_.offsetwindowgaps.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width});
+    if (!g.asDrawn) f_.offsetwindowgaps.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open});
   }
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);
@@ -1536,6 +1543,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   // point lie in the four cells round it, not nine, which halves the
   // look-ups on large drawings.
   cell_ = 2 * static_cast<int64_t>(std::ceil(JOINTGAP));
+  drawncount_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   makeExact();
   mergeStretches();
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);

@@ -30,11 +30,13 @@ struct ToolpathState {
   // (MachineUnit) handed to each segment offset.
   int32_t offsetfocusclickx = 0, offsetfocusclicky = 0;
   double offsetsidepointx = 0.0, offsetsidepointy = 0.0;
-  // The gaps the last window offset closed, outlines open by more than the
-  // drawing tolerance and less than the tool's radius taken as closed
-  // across them: the middle of each (MachineUnit) and how wide it is.
+  // The gaps the last window offset found in outlines open by more than
+  // the drawing tolerance and less than the tool's width: the middle of
+  // each (MachineUnit), how wide it is, and whether it was left open (as
+  // wide as the tool's radius or wider) rather than taken as closed.
   struct OffsetGap {
     double x = 0, y = 0, width = 0;
+    bool open = false;
   };
   std::vector<OffsetGap> offsetwindowgaps;
   // The running-time notices of the rout window and of automatic routing

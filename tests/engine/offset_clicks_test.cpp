@@ -214,7 +214,9 @@ TEST(OffsetClickBlocks, WindowClosesAnOutlineOpenByLessThanTheToolsRadiusAndName
   // corner by 34 units (0.06 mm), or of both its corners by 34 and 40,
   // clicked below: the hole's ring lies in the hole, the plate's outside
   // it, and the box names each gap where the status line would show it, in
-  // the language chosen.
+  // the language chosen. Stopping 1000 units short of the top corner (more
+  // than the tool's radius), the outline is left open there, and the box
+  // says so too.
   const struct {
     const char* what;
     uint8_t axes;
@@ -236,6 +238,13 @@ TEST(OffsetClickBlocks, WindowClosesAnOutlineOpenByLessThanTheToolsRadiusAndName
        "rayon de l'outil :\n0.0060 cm en X 7.056 cm, Y 0.003 cm\n0.0071 cm en X 7.056 cm, Y 4.230 cm\nIls ont été "
        "décalés comme s'ils y étaient fermés.\nFermez les ouvertures dans le dessin, ou vérifiez les décalages avant "
        "de les router."},
+      {"a gap closed, and one wider than the tool's radius left open", 0, 1, 0, 34, 1000,
+       "An outline in the window is open by 0.0060 cm at X 7.056 cm, Y 29.997 cm: by more than the drawing "
+       "tolerance and less than the tool's radius, so it was offset as if it were closed there.\nClose the gap in "
+       "the drawing, or check the offset before routing it.\n\nAn outline in the window is open by 0.1764 cm at "
+       "X 7.056 cm, Y 25.855 cm: by more than the tool's radius and less than its width, so it was offset as open "
+       "there, and what lies inside it was taken as a part of its own.\nClose the gap in the drawing, or check the "
+       "offset before routing it."},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -254,7 +263,7 @@ TEST(OffsetClickBlocks, WindowClosesAnOutlineOpenByLessThanTheToolsRadiusAndName
     x.clickAt(-3000, -3000);
     x.clickAt(43000, 27000);
     ASSERT_GT(x.f.objnum, sources + 4);
-    for (int32_t k = sources; k < x.f.objnum; ++k) {
+    for (int32_t k = sources; k < x.f.objnum && r.topgap < 900; ++k) {
       const CadObject& o = objects[k];
       const double a = (o.beginangle + o.endangle) / 7200.0 * 3.14159265358979 / 180;
       const double mx = o.kind == KindArc ? o.x3 + o.radius * std::cos(a)

@@ -2978,16 +2978,17 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
   // within the gap of them), its count and no point of a ring in the part,
   // with each gap named. A corner open by 2 mm, wider than the radius, is
   // left open: the plate's chain is offset on the clicked side all along,
-  // and no gap is named.
+  // and the gap is named as left open.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
   const double tolerance = 0.005 * conv.cmtomach, mm = 0.1 * conv.cmtomach;
   workAreaCm = 200;
   struct Row {
     Outlined clean, open;
     size_t plate;                // which outline is the plate; the other is its hole
-    std::vector<double> gaps;    // the widths named, in mm; empty where the outline stays open
+    std::vector<double> gaps;    // the widths named, in mm
     double slack = 0.004;        // how far the widths named may differ, in mm (the store rounds each end)
     double reach = 0;            // how far the rings may lie from the clean ones, in mm
+    bool leftOpen = false;       // the outline stays open, its gaps named as left open
   };
   std::vector<Row> rows;
   const std::vector<Seg> hole = segsOf(halfArcs("", 50, 30, 10));
@@ -3009,7 +3010,8 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
   {
     const std::string name = "plate with a 20 mm hole, one corner open by 2 mm, clicked below";
     rows.push_back({moved(outlinedSegs(name, {openPlate(0, 0), hole}, {false, true}), 300, 300),
-                    moved(outlinedSegs(name, {openPlate(2, 2), hole}, {false, true}), 300, 300), 0, {}});
+                    moved(outlinedSegs(name, {openPlate(2, 2), hole}, {false, true}), 300, 300), 0, {2.0}, 0.004, 0,
+                    true});
   }
   for (const bool movedEnds : {false, true}) {
     const std::string name = std::string("plate with a hole of 44 arcs open at three joints") +
@@ -3037,6 +3039,7 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
       std::sort(named.begin(), named.end());
       EXPECT_EQ(named.size(), row.gaps.size()) << "gaps named";
       for (size_t k = 0; k < named.size() && k < row.gaps.size(); ++k) EXPECT_NEAR(named[k], row.gaps[k], row.slack) << "gap " << k;
+      for (const auto& g : f.offsetwindowgaps) EXPECT_EQ(g.open, row.leftOpen) << "gap of " << g.width / mm << " mm";
       // The rings, each piece with the clean outline it lies beside.
       RingsMade made{std::vector<CadObject>(objects, objects + sources),
                      std::vector<CadObject>(objects + sources, objects + f.objnum), {{}, {}}, toowide};
@@ -3049,7 +3052,7 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
       }
       const std::vector<CadObject>& plate = clean.outline[row.plate];
       const std::vector<CadObject>& holed = clean.outline[1 - row.plate];
-      if (row.gaps.empty()) {
+      if (row.leftOpen) {
         // Left open: the plate's chain offset outside it all along.
         int inside = 0;
         for (const CadObject& o : made.ring[row.plate])
@@ -3066,6 +3069,111 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
         for (const auto& [x, y] : pointsAlong(o, 20))
           if (enclosed(plate, x, y) && !enclosed(holed, x, y) && inpart++ == 0) first = {x, y};
       EXPECT_EQ(inpart, 0) << "ring points in the part, the first at (" << first.first << ", " << first.second << ")";
+    }
+  workAreaCm = 0;
+}
+
+namespace {
+
+// Ten 40 mm lines `apart` mm apart from (0, 0) up, each drawn the other way
+// round from the one before when `alternating`, the top one first and left
+// to right (it is the one clicked beside, above it); with a 60 x 40 mm
+// frame round them, or one 10 mm to their left, when `frame` is 1 or 2.
+Outlined hatching(double apart, bool alternating, int frame) {
+  std::vector<std::vector<Seg>> lines;
+  for (int k = 9; k >= 0; --k) {
+    const std::pair<double, double> a{0, k * apart}, b{40, k * apart};
+    lines.push_back({alternating && k % 2 == 0 ? lineMm(b, a) : lineMm(a, b)});
+  }
+  if (frame == 1) lines.push_back(rectangleOfPieces(-10, -10, 60, 40, 1000));
+  if (frame == 2) lines.push_back(rectangleOfPieces(-40, -5, 30, 25, 1000));
+  std::ostringstream name;
+  name << "hatching " << apart << " mm apart" << (alternating ? ", drawn either way in turn" : "")
+       << (frame == 1 ? ", inside a frame" : frame == 2 ? ", beside a frame" : "");
+  Outlined d = outlinedSegs(name.str(), lines, std::vector<bool>(lines.size(), false));
+  d.beside = 0.2 * conv.cmtomach;
+  return d;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetClosesOnlyAnOutlinesGapsAndNamesOnlyTheDrawingsOwn) {
+  // Hatching and parallel strokes lie side by side: however near, each
+  // line is offset alone, as an open chain, and no gap is named; so are a
+  // zigzag's legs. Lettering whose every joint misses by up to 0.045 mm,
+  // drawn in chords shorter than the tolerance, is closed as drawn: its
+  // rings, and no gap named.
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
+  const double radius = 900;
+  workAreaCm = 200;
+  int turn = 0;
+  for (const double apart : {0.5, 0.8, 1.2, 1.5, 2.0})
+    for (const bool alternating : {false, true})
+      for (const int frame : {0, 1, 2}) {
+        const Outlined d = moved(hatching(apart, alternating, frame), 300, 300);
+        const auto& [axes, origin] = settings[turn++ % 3];
+        SCOPED_TRACE(d.name + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
+        std::mt19937 rng(9300 + static_cast<unsigned>(turn));
+        const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+        ASSERT_GE(toowide, 0);
+        TForm_Quorvik& f = *Form_Quorvik;
+        EXPECT_TRUE(f.offsetwindowgaps.empty()) << f.offsetwindowgaps.size() << " gaps named";
+        // Near the hatching, only each line's own offset: as long as it,
+        // along it, a tool radius off it.
+        std::vector<int> offsets(10, 0);
+        int others = 0;
+        for (int32_t k = sources; k < f.objnum; ++k) {
+          const CadObject& o = objects[k];
+          const auto [mx, my] = middleOf(o);
+          double nearest = 1e18;
+          for (size_t c = 0; c < 10; ++c) nearest = std::min(nearest, distanceTo(outline[c][0], mx, my));
+          if (nearest > 3 * radius) continue;  // the frame's ring
+          bool own = false;
+          for (size_t c = 0; c < 10 && !own; ++c) {
+            const CadObject& l = outline[c][0];
+            own = o.kind == KindLine && std::abs(o.y1 - o.y2) <= 1 &&
+                  std::abs(std::min(o.x1, o.x2) - std::min(l.x1, l.x2)) <= 2 &&
+                  std::abs(std::max(o.x1, o.x2) - std::max(l.x1, l.x2)) <= 2 &&
+                  std::abs(std::abs(o.y1 - l.y1) - radius) <= 2;
+            if (own) ++offsets[c];
+          }
+          others += !own;
+        }
+        EXPECT_EQ(others, 0) << "pieces near the hatching that are no line's own offset";
+        for (size_t c = 0; c < 10; ++c) EXPECT_EQ(offsets[c], 1) << "offsets of line " << c;
+      }
+  // A zigzag of two 40 mm legs whose open ends lie 1.2 mm apart: offset as
+  // an open chain, nothing across its mouth.
+  for (const auto& [axes, origin] : settings) {
+    const Outlined d =
+        moved(outlinedSegs("zigzag", {{lineMm({40, 1.2}, {0, 0.6}), lineMm({0, 0.6}, {40, 0})}}, {false}), 300, 300);
+    SCOPED_TRACE(d.name + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
+    std::mt19937 rng(9400);
+    const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+    ASSERT_GE(toowide, 0);
+    TForm_Quorvik& f = *Form_Quorvik;
+    EXPECT_TRUE(f.offsetwindowgaps.empty()) << f.offsetwindowgaps.size() << " gaps named";
+    const int32_t mouth = std::max({objects[0].x1, objects[0].x2, objects[1].x1, objects[1].x2});
+    for (int32_t k = sources; k < f.objnum; ++k)
+      EXPECT_LE(std::max(objects[k].x1, objects[k].x2), mouth + 2) << "offset piece " << k - sources;
+  }
+  // An A in a frame whose round ends are drawn in chords of 0.045 mm,
+  // every joint missing by up to 0.045 mm: where the drawing made exact
+  // leaves out a chord, its neighbours meet, and no gap is named.
+  Strokes a;
+  letterStrokes('A', 0, a);
+  const Outlined letter =
+      moved(letteringInAFrame("A in a frame, chords of 0.045 mm", a, 0.045, -8, -8, 23, 33), 300, 300);
+  for (unsigned seed = 0; seed < 6; ++seed)
+    for (const Loose how : {Loose::MovedEnds, Loose::FarEnds}) {
+      const auto& [axes, origin] = settings[seed % 3];
+      std::mt19937 rng(9500 + seed);
+      const Outlined other = loosened(letter, how, rng);
+      SCOPED_TRACE(other.name + ", seed " + std::to_string(seed) + ", axes " + std::to_string(axes) + ", origin " +
+                   std::to_string(origin));
+      const auto [outline, sources, toowide] = offsetOutlined(other, rng, axes, origin);
+      ASSERT_GE(toowide, 0);
+      EXPECT_TRUE(Form_Quorvik->offsetwindowgaps.empty()) << Form_Quorvik->offsetwindowgaps.size() << " gaps named";
     }
   workAreaCm = 0;
 }

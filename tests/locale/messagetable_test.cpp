@@ -115,14 +115,15 @@ TEST(TipLookup, CarriesTheShownTipIntoTheNewLanguage) {
   }
 }
 
-// The box of an offset window that closed outlines across narrow gaps is in
-// every language: one gap, several (with their list), a line of the list,
-// and those left out of it, each with the places it is filled at.
+// The box of an offset window that closed outlines across narrow gaps, or
+// left them open across wider ones, is in every language: one gap, several
+// (with their list), a line of the list, and those left out of it, each
+// with the places it is filled at.
 TEST(MessageTable, ClosedGapEntriesInEveryLanguage) {
   const struct {
     int entry;
     int fills;
-  } entries[] = {{590, 2}, {591, 2}, {592, 2}, {593, 1}};
+  } entries[] = {{590, 2}, {591, 2}, {592, 2}, {593, 1}, {594, 2}, {595, 2}};
   for (Language lang : {English, French, Spanish})
     for (const auto& e : entries) {
       const std::string text = messageText(lang, e.entry, {});

@@ -1,73 +1,168 @@
 // Which loose ends of a drawing are taken as an outline's gap: those less
-// than the reach apart that close a loop, and no others.
+// than the tool's width apart whose pieces, run on, meet across the gap and
+// that close a loop, and no others; those narrower than the reach closed,
+// the others left open.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolpath/narrow_gaps.h"
 
 using narrowgaps::End;
+using pocketloop::Element;
 
 namespace {
 
-struct Piece {
-  End a, b;
-  bool curved = false;
-};
+Element line(End a, End b) {
+  Element e;
+  e.x1 = a.x, e.y1 = a.y, e.x2 = b.x, e.y2 = b.y;
+  return e;
+}
 
-std::vector<narrowgaps::Gap> gapsOf(const std::vector<Piece>& pieces, double reach) {
-  std::vector<End> ends;
-  std::vector<uint8_t> curved;
-  for (const Piece& p : pieces) ends.push_back(p.a), ends.push_back(p.b), curved.push_back(p.curved);
-  return narrowgaps::closingGaps(ends, curved, reach);
+// Counter-clockwise about (cx, cy) from a0 to a1 degrees.
+Element arc(double cx, double cy, double r, double a0, double a1) {
+  const double pi = 3.14159265358979;
+  Element e;
+  e.arc = true;
+  e.cx = cx, e.cy = cy, e.r = r, e.turn = 1, e.sweep = (a1 - a0) * pi / 180;
+  e.x1 = cx + r * std::cos(a0 * pi / 180), e.y1 = cy + r * std::sin(a0 * pi / 180);
+  e.x2 = cx + r * std::cos(a1 * pi / 180), e.y2 = cy + r * std::sin(a1 * pi / 180);
+  return e;
 }
 
 // A 4000 x 3000 square, counter-clockwise from (0, 0); corner k (the end
 // of side k) left open by `gap[k]`, side k stopping that short of it.
-std::vector<Piece> square(const double (&gap)[4]) {
+std::vector<Element> square(const double (&gap)[4]) {
   const End c[4] = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
-  std::vector<Piece> out;
+  std::vector<Element> out;
   for (int k = 0; k < 4; ++k) {
     const End a = c[k], b = c[(k + 1) % 4];
     const double l = k % 2 ? 3000 : 4000;
-    out.push_back({a, {b.x - (b.x - a.x) / l * gap[k], b.y - (b.y - a.y) / l * gap[k]}});
+    out.push_back(line(a, {b.x - (b.x - a.x) / l * gap[k], b.y - (b.y - a.y) / l * gap[k]}));
+  }
+  return out;
+}
+
+// The square with its first side replaced by `bottom`.
+std::vector<Element> squareWith(std::vector<Element> bottom) {
+  std::vector<Element> out = square({0, 0, 0, 0});
+  out.erase(out.begin());
+  out.insert(out.end(), bottom.begin(), bottom.end());
+  return out;
+}
+
+// `n` lines 4000 long, `apart` units apart, each drawn the other way round
+// from the one before when `alternating`.
+std::vector<Element> hatching(int n, double apart, bool alternating) {
+  std::vector<Element> out;
+  for (int k = 0; k < n; ++k) {
+    const End a{0, 5000 + k * apart}, b{4000, 5000 + k * apart};
+    out.push_back(alternating && k % 2 ? line(b, a) : line(a, b));
   }
   return out;
 }
 
 }  // namespace
 
-TEST(NarrowGaps, OnlyGapsNarrowerThanTheReachThatCloseALoopAreTaken) {
-  // The drawing tolerance is about 28 units; the reach here 900.
-  const double reach = 900;
-  std::vector<Piece> strayNearTheGap = square({0, 40, 0, 0});
-  strayNearTheGap.push_back({{4300, 2990}, {9000, 2990}});
+TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerThanTheReachClosed) {
+  // The drawing tolerance is about 28 units; the reach here 900, the
+  // tool's width 1800.
+  const double reach = 900, wide = 1800;
+  std::vector<Element> strayNearTheGap = square({0, 40, 0, 0});
+  strayNearTheGap.push_back(line({4300, 2990}, {9000, 2990}));
+  std::vector<Element> hatchedInside = square({0, 0, 0, 0});
+  for (Element e : hatching(8, 300, true)) {
+    e.y1 -= 4500, e.y2 -= 4500, e.x1 = e.x1 / 2 + 1000, e.x2 = e.x2 / 2 + 1000;
+    hatchedInside.push_back(e);
+  }
+  std::vector<Element> hatchedBeside = square({0, 40, 0, 0});
+  for (const Element& e : hatching(10, 680, false)) hatchedBeside.push_back(e);
+  std::vector<Element> zigzag;
+  for (int k = 0; k < 4; ++k)
+    zigzag.push_back(line({k % 2 ? 4000.0 : 0.0, 340.0 * k}, {k % 2 ? 0.0 : 4000.0, 340.0 * (k + 1)}));
   const struct {
     const char* what;
-    std::vector<Piece> pieces;
-    std::vector<double> widths;  // the gaps taken, nearest first
+    std::vector<Element> pieces;
+    std::vector<std::pair<double, bool>> gaps;  // width and whether left open, nearest first
   } rows[] = {
       {"a square closed exactly", square({0, 0, 0, 0}), {}},
       {"a corner within the tolerance", square({0, 20, 0, 0}), {}},
-      {"a corner open by 40", square({0, 40, 0, 0}), {40}},
-      {"every corner open", square({100, 200, 300, 400}), {100, 200, 300, 400}},
-      {"a corner open by the reach", square({0, 900, 0, 0}), {}},
-      {"a corner open wider than the reach", square({0, 950, 0, 0}), {}},
-      {"two corners open, one wider than the reach", square({100, 0, 950, 0}), {}},
-      {"a stray line's end near the gap, its other end far", strayNearTheGap, {40}},
-      {"two lines end to end: a longer chain, no loop", {{{0, 0}, {4000, 0}}, {{4100, 0}, {8000, 0}}}, {}},
-      {"a V whose tips lie 600 apart", {{{0, 0}, {1000, 300}}, {{0, 0}, {1000, -300}}}, {600}},
-      {"an arc nearly round, its ends 50 apart", {{{0, 0}, {50, 0}, true}}, {50}},
-      {"a line shorter than the reach", {{{0, 0}, {500, 0}}}, {}},
+      {"a corner open by 40", square({0, 40, 0, 0}), {{40, false}}},
+      {"every corner open", square({100, 200, 300, 400}), {{100, false}, {200, false}, {300, false}, {400, false}}},
+      {"a corner open by the reach", square({0, 900, 0, 0}), {{900, true}}},
+      {"a corner open wider than the reach", square({0, 1200, 0, 0}), {{1200, true}}},
+      {"a corner open by the tool's width", square({0, 1800, 0, 0}), {}},
+      {"two corners open, one wider than the reach", square({100, 0, 950, 0}), {{100, false}, {950, true}}},
+      {"a side broken", squareWith({line({0, 0}, {1800, 0}), line({2100, 0}, {4000, 0})}), {{300, false}}},
+      {"a side broken with a step", squareWith({line({0, 0}, {1800, 0}), line({2000, 60}, {4000, 0})}),
+       {{std::hypot(200.0, 60.0), false}}},
+      {"a side run past the corner where the next starts", squareWith({line({0, 0}, {4100, 0})}), {{100, false}}},
+      {"sides run past each other at a corner",
+       [] {
+         std::vector<Element> s = square({0, 0, 0, 0});
+         s[0] = line({0, 0}, {4100, 0}), s[1] = line({4000, -100}, {4000, 3000});
+         return s;
+       }(),
+       {{std::hypot(100.0, 100.0), false}}},
+      {"a stray line's end near the gap, its other end far", strayNearTheGap, {{40, false}}},
+      {"two lines end to end: a longer chain, no loop", {line({0, 0}, {4000, 0}), line({4100, 0}, {8000, 0})}, {}},
+      {"a V whose tips lie 600 apart", {line({0, 0}, {1000, 300}), line({0, 0}, {1000, -300})}, {}},
+      {"a zigzag", zigzag, {}},
+      {"hatching 680 apart", hatching(10, 680, false), {}},
+      {"hatching 300 apart, drawn either way in turn", hatching(10, 300, true), {}},
+      {"hatching inside a square", hatchedInside, {}},
+      {"hatching beside a square open by 40", hatchedBeside, {{40, false}}},
+      {"an arc nearly round, its ends 49 apart",
+       {arc(0, 0, 2000, 1, 359.6)},
+       {{2000 * 1.4 * 3.14159265358979 / 180, false}}},
+      {"a line shorter than the reach", {line({0, 0}, {500, 0})}, {}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    const std::vector<narrowgaps::Gap> gaps = gapsOf(r.pieces, reach);
-    ASSERT_EQ(gaps.size(), r.widths.size());
+    const std::vector<narrowgaps::Gap> gaps = narrowgaps::closingGaps(r.pieces, reach, wide, r.pieces);
+    ASSERT_EQ(gaps.size(), r.gaps.size());
     for (size_t k = 0; k < gaps.size(); ++k) {
-      EXPECT_NEAR(gaps[k].width, r.widths[k], 1e-6) << "gap " << k;
+      EXPECT_NEAR(gaps[k].width, r.gaps[k].first, 1.0) << "gap " << k;
+      EXPECT_EQ(gaps[k].open, r.gaps[k].second) << "gap " << k;
       EXPECT_NE(gaps[k].a / 2 == gaps[k].b / 2, r.pieces.size() > 1) << "gap " << k;
+      EXPECT_FALSE(gaps[k].asDrawn) << "gap " << k;
+    }
+  }
+}
+
+TEST(NarrowGaps, AGapTheExactDrawingMadeIsClosedAndMarkedAsMetAsDrawn) {
+  // A thin loop whose turn at (2000, 0..40) was a piece shorter than the
+  // tolerance (about 28 units), which the drawing made exact left out: its
+  // neighbours' ends, 40 apart and side by side, met it within the
+  // tolerance as drawn, so the gap is closed and marked as met as drawn.
+  // Without that piece, or with one too long to be left out, the drawing
+  // has the gap: lines side by side are not joined.
+  const std::vector<Element> exact{line({0, 0}, {2000, 0}), line({2000, 40}, {0, 40}), line({0, 40}, {0, 0})};
+  const auto with = [&](Element e) {
+    std::vector<Element> d = exact;
+    d.push_back(e);
+    return d;
+  };
+  const struct {
+    const char* what;
+    std::vector<Element> drawn;
+    size_t gaps;
+  } rows[] = {
+      {"a piece shorter than the tolerance between them", with(line({2010, 8}, {2010, 32})), 1},
+      {"nothing between them", exact, 0},
+      {"a piece too long to be left out", with(line({2010, 8}, {2010, 40})), 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::vector<narrowgaps::Gap> gaps = narrowgaps::closingGaps(exact, 900, 1800, r.drawn);
+    ASSERT_EQ(gaps.size(), r.gaps);
+    for (const narrowgaps::Gap& g : gaps) {
+      EXPECT_TRUE(g.asDrawn);
+      EXPECT_FALSE(g.open);
+      EXPECT_NEAR(g.width, 40, 1e-9);
     }
   }
 }
