@@ -60,25 +60,34 @@ void sayToolTooWide(TForm_Quorvik& f) {
 // The gaps the offset window closed, each by how wide it is and where it
 // lies as the status line shows places: in the settings' axes and origin,
 // in centimetres or inches. Empty when it closed none.
-std::string closedGapsText(TForm_Quorvik& f) {
-  const auto& gaps = f.offsetwindowgaps;
-  if (gaps.empty()) return {};
+// A width and a place (MachineUnit) as the gaps' boxes give them.
+std::string gapWidth(double w) {
+  const bool metric = conv.metric != 0;
+  return FloatToStrF(w * (metric ? conv.machtocm : conv.machtoinch), 15, 4) + (metric ? " cm" : " in");
+}
+std::string gapPlace(TForm_Quorvik& f, double x, double y) {
   const bool metric = conv.metric != 0;
   const double unit = metric ? conv.machtocm : conv.machtoinch;
   const std::string name = metric ? " cm" : " in";
-  const auto width = [&](double w) { return FloatToStrF(w * unit, 15, 4) + name; };
-  const auto place = [&](double x, double y) {
-    return "X " + FloatToStrF(f.axistouserxdfunc(x * unit), 15, 3) + name + ", Y " +
-           FloatToStrF(f.axistouserydfunc(y * unit), 15, 3) + name;
-  };
-  if (gaps.size() == 1) return f.addedMessage(590, {width(gaps[0].width), place(gaps[0].x, gaps[0].y)});
+  return "X " + FloatToStrF(f.axistouserxdfunc(x * unit), 15, 3) + name + ", Y " +
+         FloatToStrF(f.axistouserydfunc(y * unit), 15, 3) + name;
+}
+
+// `one` and `many` name the box for one gap and for several: the window
+// offset's, or the contour pocket's.
+std::string closedGapsText(TForm_Quorvik& f, int32_t one = 590, int32_t many = 591) {
+  const auto& gaps = f.offsetwindowgaps;
+  if (gaps.empty()) return {};
+  const auto width = [&](double w) { return gapWidth(w); };
+  const auto place = [&](double x, double y) { return gapPlace(f, x, y); };
+  if (gaps.size() == 1) return f.addedMessage(one, {width(gaps[0].width), place(gaps[0].x, gaps[0].y)});
   // A drawing full of gaps names the first few; the box must fit the screen.
   constexpr size_t LISTED = 10;
   std::string list;
   for (size_t k = 0; k < gaps.size() && k < LISTED; ++k)
     list += (k ? "\n" : "") + f.addedMessage(592, {width(gaps[k].width), place(gaps[k].x, gaps[k].y)});
   if (gaps.size() > LISTED) list += "\n" + f.addedMessage(593, {std::to_string(gaps.size() - LISTED)});
-  return f.addedMessage(591, {std::to_string(gaps.size()), list});
+  return f.addedMessage(many, {std::to_string(gaps.size()), list});
 }
 
 }  // namespace
@@ -170,11 +179,24 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
   const ClickPoint cp = clickedAt(*this, c);
   const PocketResult r = contourPocket(contour, cp.rx, cp.ry, Form_Pocket ? Form_Pocket->contpockrngval : 0.0);
   drawobject.NotInDrawingMode();
-  if (r.toolwider) {
-    sayToolTooWide(*this);
+  // What the pocket says first, then, in the same box, the gaps it took
+  // as closed.
+  std::string text;
+  if (r.open && r.openinside) {
+    text = addedMessage(596, {gapWidth(r.openwidth), gapPlace(*this, r.openx, r.openy)});
+  } else if (r.open && r.uncut) {
+    text = addedMessage(597, {gapWidth(r.openwidth), gapPlace(*this, r.openx, r.openy), std::to_string(r.passes),
+                              gapWidth(r.cleared * conv.cmtomach)});
+  } else if (r.toolwider) {
+    text = addedMessage(563);
   } else if (r.uncut) {
+    text = uncutPocketMessage(r, conv.metric != 0);
+  }
+  const std::string gaps = closedGapsText(*this, 594, 595);
+  if (!gaps.empty()) text += (text.empty() ? "" : "\n\n") + gaps;
+  if (!text.empty()) {
     ui().Beep();
-    ui().MessageBox(uncutPocketMessage(r, conv.metric != 0), "Warning !", MB_OK);
+    ui().MessageBox(text, r.toolwider ? MessageTable[554] : "Warning !", MB_OK);
     refocus = 1;
   }
   drawline = 0, copysegsel = 0, winoriset = 0;
