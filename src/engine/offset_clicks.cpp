@@ -57,31 +57,40 @@ void sayToolTooWide(TForm_Quorvik& f) {
   refocus = 1;
 }
 
-// The gaps the offset window found, each by how wide it is and where it
-// lies as the status line shows places: in the settings' axes and origin,
-// in centimetres or inches. First those it closed, then those it left open
-// (wider than the tool's radius, narrower than the tool): what lies inside
-// such an outline was taken as a part of its own, which the user must
-// know. Empty when it found none.
-std::string closedGapsText(TForm_Quorvik& f) {
+// A width and a place (MachineUnit) as the gaps' boxes give them: as the
+// status line shows places, in the settings' axes and origin, in
+// centimetres or inches.
+std::string gapWidth(double w) {
+  const bool metric = conv.metric != 0;
+  return FloatToStrF(w * (metric ? conv.machtocm : conv.machtoinch), 15, 4) + (metric ? " cm" : " in");
+}
+std::string gapPlace(TForm_Quorvik& f, double x, double y) {
   const bool metric = conv.metric != 0;
   const double unit = metric ? conv.machtocm : conv.machtoinch;
   const std::string name = metric ? " cm" : " in";
-  const auto width = [&](double w) { return FloatToStrF(w * unit, 15, 4) + name; };
-  const auto place = [&](double x, double y) {
-    return "X " + FloatToStrF(f.axistouserxdfunc(x * unit), 15, 3) + name + ", Y " +
-           FloatToStrF(f.axistouserydfunc(y * unit), 15, 3) + name;
-  };
+  return "X " + FloatToStrF(f.axistouserxdfunc(x * unit), 15, 3) + name + ", Y " +
+         FloatToStrF(f.axistouserydfunc(y * unit), 15, 3) + name;
+}
+
+// The gaps the offset window found, each by how wide it is and where it
+// lies. First those it closed, then those it left open (wider than the
+// tool's radius, narrower than the tool): what lies inside such an outline
+// was taken as a part of its own, which the user must know. Empty when it
+// found none. `one` and `many` name the box for one closed gap and for
+// several: the window offset's, or the contour pocket's. The pocket names
+// an outline it left open in a box of its own (`open` false).
+std::string closedGapsText(TForm_Quorvik& f, int32_t one = 590, int32_t many = 591, bool open = true) {
   std::string text;
-  for (const bool open : {false, true}) {
+  for (const bool left : {false, true}) {
+    if (left && !open) break;
     std::vector<TForm_Quorvik::OffsetGap> gaps;
     for (const auto& g : f.offsetwindowgaps)
-      if (g.open == open) gaps.push_back(g);
+      if (g.open == left) gaps.push_back(g);
     if (gaps.empty()) continue;
-    const int one = open ? 594 : 590, several = open ? 595 : 591;
+    const int32_t single = left ? 594 : one, several = left ? 595 : many;
     if (!text.empty()) text += "\n\n";
     if (gaps.size() == 1) {
-      text += f.addedMessage(one, {width(gaps[0].width), place(gaps[0].x, gaps[0].y)});
+      text += f.addedMessage(single, {gapWidth(gaps[0].width), gapPlace(f, gaps[0].x, gaps[0].y)});
       continue;
     }
     // A drawing full of gaps names the first few; the box must fit the screen.
@@ -89,7 +98,7 @@ std::string closedGapsText(TForm_Quorvik& f) {
     std::string list;
     for (size_t k = 0; k < gaps.size() && k < LISTED; ++k) {
       if (k) list += '\n';
-      list += f.addedMessage(592, {width(gaps[k].width), place(gaps[k].x, gaps[k].y)});
+      list += f.addedMessage(592, {gapWidth(gaps[k].width), gapPlace(f, gaps[k].x, gaps[k].y)});
     }
     if (gaps.size() > LISTED) list += "\n" + f.addedMessage(593, {std::to_string(gaps.size() - LISTED)});
     text += f.addedMessage(several, {std::to_string(gaps.size()), list});
@@ -186,11 +195,24 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
   const ClickPoint cp = clickedAt(*this, c);
   const PocketResult r = contourPocket(contour, cp.rx, cp.ry, Form_Pocket ? Form_Pocket->contpockrngval : 0.0);
   drawobject.NotInDrawingMode();
-  if (r.toolwider) {
-    sayToolTooWide(*this);
+  // What the pocket says first, then, in the same box, the gaps it took
+  // as closed.
+  std::string text;
+  if (r.open && r.openinside) {
+    text = addedMessage(598, {gapWidth(r.openwidth), gapPlace(*this, r.openx, r.openy)});
+  } else if (r.open && r.uncut) {
+    text = addedMessage(599, {gapWidth(r.openwidth), gapPlace(*this, r.openx, r.openy), std::to_string(r.passes),
+                              gapWidth(r.cleared * conv.cmtomach)});
+  } else if (r.toolwider) {
+    text = addedMessage(563);
   } else if (r.uncut) {
+    text = uncutPocketMessage(r, conv.metric != 0);
+  }
+  const std::string gaps = closedGapsText(*this, 596, 597, false);
+  if (!gaps.empty()) text += (text.empty() ? "" : "\n\n") + gaps;
+  if (!text.empty()) {
     ui().Beep();
-    ui().MessageBox(uncutPocketMessage(r, conv.metric != 0), "Warning !", MB_OK);
+    ui().MessageBox(text, r.toolwider ? MessageTable[554] : "Warning !", MB_OK);
     refocus = 1;
   }
   drawline = 0, copysegsel = 0, winoriset = 0;

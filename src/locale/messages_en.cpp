@@ -603,10 +603,10 @@ const char* const englishMessages[MessageTableSize] = {
     /* 593 */ "and %1 more",
     /* 594 */ "An outline in the window is open by %1 at %2: by more than the tool's radius and less than its width, so it was offset as open there, and what lies inside it was taken as a part of its own.\nClose the gap in the drawing, or check the offset before routing it.",
     /* 595 */ "Outlines in the window are open at %1 places by more than the tool's radius and less than its width:\n%2\nThey were offset as open there, and what lies inside them was taken as parts of their own.\nClose the gaps in the drawing, or check the offsets before routing them.",
-    /* 596 */ nullptr,
-    /* 597 */ nullptr,
-    /* 598 */ nullptr,
-    /* 599 */ nullptr,
+    /* 596 */ "The outline is open by %1 at %2: by more than the drawing tolerance and less than the tool's radius, so it was pocketed as if it were closed there.\nClose the gap in the drawing, or check the pocket before routing it.",
+    /* 597 */ "The outline is open at %1 places by more than the drawing tolerance and less than the tool's radius:\n%2\nIt was pocketed as if it were closed there.\nClose the gaps in the drawing, or check the pocket before routing it.",
+    /* 598 */ "The outline is open by %1 at %2, wider than the tool's radius: it has no inside, and nothing was pocketed.\nClose the gap in the drawing.",
+    /* 599 */ "The outline is open by %1 at %2, wider than the tool's radius: the pocket beside it ended after %3 passes, %4 wide, as the next pass would have come into the part or left the work area.",
 };
 
 } // namespace qvlocale

@@ -603,10 +603,10 @@ const char* const spanishMessages[MessageTableSize] = {
     /* 593 */ "y %1 más",
     /* 594 */ "Un contorno de la ventana está abierto %1 en %2: más que el radio de la herramienta y menos que su anchura, así que se desplazó como abierto, y lo que encierra se tomó como una pieza aparte.\nCierre la abertura en el dibujo, o revise el desplazamiento antes de rutearlo.",
     /* 595 */ "Hay contornos de la ventana abiertos en %1 lugares más que el radio de la herramienta y menos que su anchura:\n%2\nSe desplazaron como abiertos, y lo que encierran se tomó como piezas aparte.\nCierre las aberturas en el dibujo, o revise los desplazamientos antes de rutearlos.",
-    /* 596 */ nullptr,
-    /* 597 */ nullptr,
-    /* 598 */ nullptr,
-    /* 599 */ nullptr,
+    /* 596 */ "El contorno está abierto %1 en %2: más que la tolerancia del dibujo y menos que el radio de la herramienta, así que se vació como si estuviera cerrado allí.\nCierre el hueco en el dibujo, o revise el vaciado antes de fresarlo.",
+    /* 597 */ "El contorno está abierto en %1 lugares más que la tolerancia del dibujo y menos que el radio de la herramienta:\n%2\nSe vació como si estuviera cerrado allí.\nCierre los huecos en el dibujo, o revise el vaciado antes de fresarlo.",
+    /* 598 */ "El contorno está abierto %1 en %2, más que el radio de la herramienta: no tiene interior, y no se vació nada.\nCierre el hueco en el dibujo.",
+    /* 599 */ "El contorno está abierto %1 en %2, más que el radio de la herramienta: el vaciado a su lado terminó tras %3 pasadas, de %4 de ancho, porque la siguiente pasada habría entrado en la pieza o salido de la zona de trabajo.",
 };
 
 } // namespace qvlocale

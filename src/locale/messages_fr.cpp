@@ -603,10 +603,10 @@ const char* const frenchMessages[MessageTableSize] = {
     /* 593 */ "et %1 autres",
     /* 594 */ "Un contour de la fenêtre est ouvert de %1 en %2 : de plus que le rayon de l'outil et de moins que sa largeur, il a donc été décalé comme ouvert, et ce qu'il entoure a été pris pour une pièce à part.\nFermez l'ouverture dans le dessin, ou vérifiez le décalage avant de le router.",
     /* 595 */ "Des contours de la fenêtre sont ouverts en %1 endroits de plus que le rayon de l'outil et de moins que sa largeur :\n%2\nIls ont été décalés comme ouverts, et ce qu'ils entourent a été pris pour des pièces à part.\nFermez les ouvertures dans le dessin, ou vérifiez les décalages avant de les router.",
-    /* 596 */ nullptr,
-    /* 597 */ nullptr,
-    /* 598 */ nullptr,
-    /* 599 */ nullptr,
+    /* 596 */ "Le contour est ouvert de %1 en %2 : de plus que la tolérance du dessin et de moins que le rayon de l'outil, il a donc été évidé comme s'il y était fermé.\nFermez l'écart dans le dessin, ou vérifiez la poche avant de la router.",
+    /* 597 */ "Le contour est ouvert en %1 endroits de plus que la tolérance du dessin et de moins que le rayon de l'outil :\n%2\nIl a été évidé comme s'il y était fermé.\nFermez les écarts dans le dessin, ou vérifiez la poche avant de la router.",
+    /* 598 */ "Le contour est ouvert de %1 en %2, plus que le rayon de l'outil : il n'a pas d'intérieur, et rien n'a été évidé.\nFermez l'écart dans le dessin.",
+    /* 599 */ "Le contour est ouvert de %1 en %2, plus que le rayon de l'outil : la poche à côté s'est arrêtée après %3 passes, sur %4, car la passe suivante serait entrée dans la pièce ou sortie de la zone de travail.",
 };
 
 } // namespace qvlocale

@@ -155,8 +155,18 @@ class WindowOffset {
   // Returns the closed contours left without a ring because the tool is
   // wider than they are on the side they are offset to.
   int32_t run(double fx, double fy, int32_t startcount);
+  // The outline through the marked piece `clicked` (the offset object),
+  // built as run() builds its contours; nothing is offset.
+  offsetwindow::Outline outline(int32_t clicked, double fx, double fy);
 
  private:
+  // What build() found of the clicked piece.
+  struct Built {
+    int32_t first = -1;  // the piece standing for it
+    bool firstvalid = false, firstpiece = false;
+  };
+  Built build(double fx, double fy, int32_t startcount);
+  void removeTemporaries();
   // A temporary line run in place of a parabola: [first, last], or none.
   struct Run {
     int32_t first = -1, last = -1;
@@ -283,6 +293,10 @@ class WindowOffset {
   // By end (2 × piece, + 1 for its second end) meeting no other exactly:
   // the end it is paired with within the drawing tolerance.
   std::unordered_map<int32_t, int32_t> pair_;
+  // By piece closing a gap: its gap in offsetwindowgaps, UNNAMED for one
+  // the exact drawing made.
+  static constexpr size_t UNNAMED = static_cast<size_t>(-1);
+  std::unordered_map<int32_t, size_t> gapof_;
   int32_t focus_ = -1;           // the piece the user clicked beside
   bool closedAsDrawn_ = false;   // every end of the lines and arcs meets another exactly
   // The marked lines and arcs by the cells their ends lie in, each list in
@@ -1340,6 +1354,8 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
       addEnd(objects[k].x1, objects[k].y1, k);
       if (cellOf(objects[k].x2) != cellOf(objects[k].x1) || cellOf(objects[k].y2) != cellOf(objects[k].y1))
         addEnd(objects[k].x2, objects[k].y2, k);
+      // A gap the exact drawing made itself is closed but never named.
+      gapof_[k] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
     }
     if (!g.asDrawn) f_.offsetwindowgaps.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open});
   }
@@ -1497,7 +1513,10 @@ OffsetOutcome WindowOffset::offsetOne(int32_t k) {
   return r;
 }
 
-int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
+// The contours of the marked pieces, made as every command that reads an
+// outline takes them: the exact drawing, its stretches, the gaps closed,
+// the contours followed, parted at junctions and shaped.
+WindowOffset::Built WindowOffset::build(double fx, double fy, int32_t startcount) {
   f_.offsetsidepointx = fx, f_.offsetsidepointy = fy;
   f_.offsetwindowgaps.clear();
   const double D = f_.drilldiameter * conv.cmtomach;
@@ -1586,6 +1605,61 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   }
   splitAtJunctions();
   for (Contour& c : contours_) shape(c);
+  return {first, firstvalid, firstpiece};
+}
+
+// The temporary pieces taken away again, and the drawn pieces they stood
+// for marked again.
+void WindowOffset::removeTemporaries() {
+  if (anytemp_) {
+    std::vector<uint8_t> remove(f_.objnum, 0);
+    for (int32_t i = tempfirst_; i <= templast_; ++i) remove[i] = 1;
+    removeKeepingContour(remove);
+  }
+  for (const int32_t i : setaside_) selectedobj[i] = 1;
+}
+
+offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double fy) {
+  offsetwindow::Outline out;
+  const std::vector<ToolpathState::OffsetGap> gaps = f_.offsetwindowgaps;
+  const double sidex = f_.offsetsidepointx, sidey = f_.offsetsidepointy;
+  const int32_t offsetobj = f_.offsetobj;
+  f_.offsetobj = clicked;
+  build(fx, fy, f_.objnum);
+  if (const Contour* c = clickedContour(fx, fy)) {
+    out.closed = c->closed;
+    int32_t last = -1;
+    for (const Step& s : c->steps) {
+      pocketloop::Element e = pocketloop::elementOf(s.obj, !s.reversed);
+      int32_t source = -1;
+      if (s.obj < n_ && !joiningPiece(joining_, s.obj) && !gapof_.count(s.obj))
+        sourcesOf(s.obj, [&](int32_t q) {
+          if (q < f_.objnum && !(q >= tempfirst_ && q <= templast_ && anytemp_)) {
+            if (source < 0) source = q;
+            out.pieces.push_back(q);
+          }
+        });
+      if (auto it = gapof_.find(s.obj); it != gapof_.end() && it->second != UNNAMED) out.gaps.push_back(f_.offsetwindowgaps[it->second]);
+      e.source = source >= 0 ? source : last;
+      if (source >= 0) last = source;
+      out.loop.push_back(e);
+    }
+    // A closing piece first in the loop stands with the last piece.
+    for (pocketloop::Element& e : out.loop)
+      if (e.source < 0) e.source = last;
+    std::sort(out.pieces.begin(), out.pieces.end());
+    out.pieces.erase(std::unique(out.pieces.begin(), out.pieces.end()), out.pieces.end());
+  }
+  removeTemporaries();
+  f_.offsetwindowgaps = gaps;
+  f_.offsetsidepointx = sidex, f_.offsetsidepointy = sidey;
+  f_.offsetobj = offsetobj;
+  return out;
+}
+
+int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
+  const double D = f_.drilldiameter * conv.cmtomach;
+  const auto [first, firstvalid, firstpiece] = build(fx, fy, startcount);
 
   // The side of each contour. The clicked one: the side of the click,
   // inside or outside it. Every other closed one by its nesting against the
@@ -1646,12 +1720,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     if (c->closed && !trimRing(*c, ringfrom, made)) noring(*c);
   }
 
-  if (anytemp_) {
-    std::vector<uint8_t> remove(f_.objnum, 0);
-    for (int32_t i = tempfirst_; i <= templast_; ++i) remove[i] = 1;
-    removeKeepingContour(remove);
-  }
-  for (const int32_t i : setaside_) selectedobj[i] = 1;
+  removeTemporaries();
 
   // Sources are replaced only by an offset that exists.
   shareMade();
@@ -1673,6 +1742,10 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
 }
 
 }  // namespace
+
+offsetwindow::Outline offsetwindow::outlineThrough(int32_t clicked, double fx, double fy) {
+  return WindowOffset(*Form_Quorvik).outline(clicked, fx, fy);
+}
 
 int32_t TForm_Quorvik::offsetautowindowfunc(int32_t x, int32_t y, int32_t startcount, uint8_t sidegiven) {
   TRACE("TForm_Quorvik::offsetautowindowfunc");

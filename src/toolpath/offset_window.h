@@ -6,5 +6,32 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolpath/pocket_loop.h"
+#include "toolpath/toolpath_state.h"
+
 // remove[i] = 1 removes object i.
 void removeObjects(const std::vector<uint8_t>& remove);
+
+namespace offsetwindow {
+
+// The outline through a clicked piece as the window offset takes it, for
+// the commands that cut beside one outline: the same exact drawing and the
+// same decision which gaps close, so that an outline means one thing to
+// every command.
+struct Outline {
+  bool closed = false;
+  // In travel order, each joint one point; a piece's `source` is the drawn
+  // object it stands for (a piece closing a gap or a joint stands with the
+  // piece before it).
+  std::vector<pocketloop::Element> loop;
+  // The drawn objects of the outline.
+  std::vector<int32_t> pieces;
+  // The gaps closed in it, as the window offset's box names them.
+  std::vector<ToolpathState::OffsetGap> gaps;
+};
+// Of the marked lines and arcs, the outline through `clicked`, the click
+// at (fx, fy) telling which of two outlines sharing the piece is meant.
+// The drawing and the marks are left as they were.
+Outline outlineThrough(int32_t clicked, double fx, double fy);
+
+}  // namespace offsetwindow

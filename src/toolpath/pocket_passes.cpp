@@ -225,6 +225,9 @@ class ContourPocket {
     return false;
   }
   int32_t ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy);
+  bool takeOutline(int32_t start, offsetwindow::Outline& outline) const;
+  void openPasses(const offsetwindow::Outline& outline, PocketResult& res);
+  bool keepsClear(int32_t from, const std::vector<pocketloop::Element>& chain) const;
   bool besideOutside(int32_t F, std::vector<pocketloop::Element>& ring, double& fx, double& fy) const;
   bool tooSmall(const Extent& e) const {
     const double m = 1.25 * r_;
@@ -247,9 +250,22 @@ class ContourPocket {
   double clickx_ = 0, clicky_ = 0;  // the click itself
   double d_ = 0, r_ = 0;
   int32_t t_ = 0;
+  int32_t drawn_ = 0;  // the objects drawn before the pocket
   int32_t tempfirst_ = -1, templast_ = -1;
   bool nearfirst_ = true, full_ = false;
+  std::vector<ToolpathState::OffsetGap> gaps_;  // closed in the outline taken
 };
+
+// Whether every joint of the loop lies within the drawing tolerance: the
+// contour is closed as drawn, and its pocket is made from it as it is.
+bool tight(const std::vector<pocketloop::Element>& loop) {
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const pocketloop::Element& a = loop[i];
+    const pocketloop::Element& b = loop[(i + 1) % loop.size()];
+    if (!withinJointGap(a.x2 - b.x1, a.y2 - b.y1)) return false;
+  }
+  return !loop.empty();
+}
 
 bool ContourPocket::replaceCurves() {
   const int32_t n = f_.objnum;
@@ -351,6 +367,185 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   const CadObject& s = objects[count];
   nearfirst_ = std::hypot(fx - s.x1, fy - s.y1) <= std::hypot(fx - s.x2, fy - s.y2);
   return count;
+}
+
+// The outline through `start` as the window offset takes it. The marked
+// chain is handed to it with the lines and arcs that have an end within
+// the tool's radius of one of its loose ends, and theirs in turn: the
+// pieces a gap it may close could join. The marks are left as they were.
+bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline) const {
+  const int32_t n = std::clamp(f_.objnum, 0, MAXOBJECTS);
+  const std::vector<uint8_t> saved(selectedobj, selectedobj + n);
+  const auto piece = [&](int32_t i) {
+    return (objects[i].kind == KindLine || objects[i].kind == KindArc) && objects[i].depth > -1;
+  };
+  const auto endOf = [](int32_t i, bool second) {
+    const CadObject& o = objects[i];
+    return std::pair<double, double>{second ? o.x2 : o.x1, second ? o.y2 : o.y1};
+  };
+  for (bool grown = true; grown;) {
+    grown = false;
+    std::vector<std::pair<double, double>> loose;
+    for (int32_t i = 0; i < n; ++i) {
+      if (!selectedobj[i]) continue;
+      for (const bool second : {false, true}) {
+        const auto [x, y] = endOf(i, second);
+        bool met = false;
+        for (int32_t j = 0; j < n && !met; ++j)
+          for (const bool other : {false, true})
+            if (selectedobj[j] && (j != i || other != second)) {
+              const auto [u, v] = endOf(j, other);
+              met = met || withinJointGap(u - x, v - y);
+            }
+        if (!met) loose.push_back({x, y});
+      }
+    }
+    for (int32_t i = 0; i < n && !loose.empty(); ++i) {
+      if (selectedobj[i] || !piece(i)) continue;
+      for (const bool second : {false, true}) {
+        const auto [x, y] = endOf(i, second);
+        for (const auto& [u, v] : loose)
+          if (!selectedobj[i] && std::hypot(u - x, v - y) < r_) selectedobj[i] = 1, grown = true;
+      }
+    }
+  }
+  outline = offsetwindow::outlineThrough(start, refx_, refy_);
+  std::copy(saved.begin(), saved.end(), selectedobj);
+  return !outline.loop.empty() && !outline.pieces.empty();
+}
+
+// Whether every pass element from `from` on keeps the tool radius, less
+// three thousandths of a millimetre, from every piece given (the chain and
+// the drawing's lines and arcs) and lies on the work area, each checked at
+// points a sixteenth of the tool apart.
+bool ContourPocket::keepsClear(int32_t from, const std::vector<pocketloop::Element>& chain) const {
+  const double scale = conv.imperial ? 2.54 : 1.0;
+  const double Wx = f_.workareawidth * scale * conv.cmtomach, Wy = f_.workareaheight * scale * conv.cmtomach;
+  const double least = r_ - 0.0003 * conv.cmtomach, step = std::max(r_ / 8, 1.0);
+  for (int32_t i = from; i < f_.objnum; ++i) {
+    const CadObject& o = objects[i];
+    if (o.kind != KindLine && o.kind != KindArc) return false;
+    const pocketloop::Element e = pocketloop::elementOf(i, true);
+    const double length = e.arc ? e.r * e.sweep : std::hypot(e.x2 - e.x1, e.y2 - e.y1);
+    const int32_t steps = static_cast<int32_t>(std::ceil(length / step));
+    for (int32_t k = 0; k <= steps; ++k) {
+      const double u = steps > 0 ? static_cast<double>(k) / steps : 0.0;
+      double x = e.x1 + u * (e.x2 - e.x1), y = e.y1 + u * (e.y2 - e.y1);
+      if (e.arc) {
+        const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * u * e.sweep;
+        x = e.cx + e.r * std::cos(a), y = e.cy + e.r * std::sin(a);
+      }
+      if (x < 0 || x > Wx || y < 0 || y > Wy) return false;
+      for (const pocketloop::Element& c : chain)
+        if (pocketloop::distanceTo(c, x, y) < least) return false;
+    }
+  }
+  return true;
+}
+
+// The passes beside an outline left open, wider than the window offset
+// closes. Clicked inside it (across the opening from its ends) or on it,
+// nothing is cut: it has no inside. Clicked outside, each pass is the
+// window offset's offset of the chain, or of the pass before, on the
+// click's side, taken only where it keeps the tool radius from the chain
+// and stays on the work area; where it does not, the pocket ends there.
+void ContourPocket::openPasses(const offsetwindow::Outline& outline, PocketResult& res) {
+  const pocketloop::Element &a = outline.loop.front(), &b = outline.loop.back();
+  // What no pass may come near: the chain, and everything drawn.
+  std::vector<pocketloop::Element> chain = outline.loop;
+  for (int32_t i = 0; i < drawn_; ++i)
+    if (objects[i].kind == KindLine || objects[i].kind == KindArc)
+      chain.push_back(pocketloop::elementOf(i, true));
+  res.open = true;
+  res.openx = (a.x1 + b.x2) / 2, res.openy = (a.y1 + b.y2) / 2;
+  res.openwidth = std::hypot(a.x1 - b.x2, a.y1 - b.y2);
+  bool onside = false;
+  for (const pocketloop::Element& e : outline.loop) onside = onside || pocketloop::distanceTo(e, refx_, refy_) < JOINTGAP;
+  res.openinside = onside || pocketloop::insidePolygon(pocketloop::polygonOf(outline.loop), refx_, refy_);
+  if (res.openinside) return;
+  const SizePlan plan = planFor(W_, d_);
+  const int32_t n = std::clamp(f_.objnum, 0, MAXOBJECTS);
+  std::fill_n(selectedobj, n, 0);
+  for (const int32_t i : outline.pieces) selectedobj[i] = 1;
+  // The piece the click lies beside.
+  int32_t focus = outline.pieces.front();
+  double best = 0;
+  for (const pocketloop::Element& e : outline.loop) {
+    const double dd = pocketloop::distanceTo(e, refx_, refy_);
+    if (e.source >= 0 && (e.source == outline.loop.front().source || dd < best)) best = dd, focus = e.source;
+  }
+  double fx = refx_, fy = refy_, w = 0;
+  for (int32_t k = 0; !full_; ++k) {
+    if (W_ > 0) {
+      if (!(W_ - 0.000001 > w) || k > plan.N) break;
+      if (k == plan.N) f_.drilldiameter = plan.dL;
+    } else if (k >= 2) {
+      break;  // a band as wide as the tool, as round a closed outline
+    }
+    const int32_t count = f_.objnum;
+    const uint8_t duplicate = f_.duplicate;
+    const int32_t offsetobj = f_.offsetobj;
+    f_.duplicate = 1;
+    f_.offsetobj = focus;
+    f_.offsetautowindowfunc(roundhalf(fx), roundhalf(fy), f_.objnum, 1);
+    f_.duplicate = duplicate, f_.offsetobj = offsetobj;
+    f_.drilldiameter = d_;
+    std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
+    if (f_.objnum + 3 > MAXOBJECTS) full_ = true;
+    if (f_.objnum <= count || full_ || !keepsClear(count, chain)) {
+      std::vector<uint8_t> remove(f_.objnum, 0);
+      for (int32_t i = count; i < f_.objnum; ++i) eraseObject(objects[i]), remove[i] = 1;
+      if (f_.objnum > count) removeKeepingContour(remove);
+      res.uncut = !full_;
+      break;
+    }
+    // The pass starts at its free end nearer the click and runs along.
+    int32_t F = count;
+    bool first = true;
+    double fd = -1;
+    for (int32_t i = count; i < f_.objnum; ++i)
+      for (const bool second : {false, true}) {
+        const CadObject& o = objects[i];
+        const double x = second ? o.x2 : o.x1, y = second ? o.y2 : o.y1;
+        bool met = false;
+        for (int32_t j = count; j < f_.objnum && !met; ++j)
+          for (const bool other : {false, true})
+            if (j != i || other != second)
+              met = met || std::hypot((other ? objects[j].x2 : objects[j].x1) - x, (other ? objects[j].y2 : objects[j].y1) - y) < 100;
+        const double dd = std::hypot(x - refx_, y - refy_);
+        if (!met && (fd < 0 || dd < fd)) fd = dd, F = i, first = !second;
+      }
+    std::rotate(objects + count, objects + F, objects + f_.objnum);
+    nearfirst_ = first;
+    if (!routePass(count)) {
+      full_ = true;
+      break;
+    }
+    ++res.passes;
+    w += k == 0 ? d_ : d_ * 0.5;
+    closeChain(f_);
+    // The next pass is the offset of this one, beside its first piece on
+    // the side away from the chain.
+    const pocketloop::Element e = pocketloop::elementOf(count, true);
+    double mx = (e.x1 + e.x2) / 2, my = (e.y1 + e.y2) / 2;
+    if (e.arc) {
+      const double m = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep / 2;
+      mx = e.cx + e.r * std::cos(m), my = e.cy + e.r * std::sin(m);
+    }
+    double nx = 0, ny = 0, nd = -1;
+    for (const pocketloop::Element& c : outline.loop) {
+      const planecurves::Pt q = pocketloop::nearestOn(c, {mx, my});
+      const double dd = std::hypot(mx - q.x, my - q.y);
+      if (nd < 0 || dd < nd) nd = dd, nx = mx - q.x, ny = my - q.y;
+    }
+    if (!(nd > 0)) break;
+    fx = mx + nx / nd * 0.5 * r_, fy = my + ny / nd * 0.5 * r_;
+    focus = count;
+    std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
+    for (int32_t i = count; i < f_.objnum; ++i) selectedobj[i] = 1;
+  }
+  f_.drilldiameter = d_;
+  res.cleared = w;
 }
 
 // The pass that starts with F as a loop, and a point outside it beside
@@ -660,6 +855,7 @@ PocketResult ContourPocket::run() {
   d_ = f_.drilldiameter;
   r_ = d_ * 0.5 * conv.cmtomach;
   t_ = closingTolerance();
+  drawn_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   const SizePlan plan = planFor(W_, d_);
   closeChain(f_);
 
@@ -669,13 +865,43 @@ PocketResult ContourPocket::run() {
   // which go on past fillets and chamfers as long as a pass exists. An
   // outer one starts with the ring round it.
   std::vector<pocketloop::Element> contour;
+  f_.offsetwindowgaps.clear();
   if (start >= 0) {
-    const std::vector<pocketloop::Element> loop = pocketloop::closedLoop(start, nearfirst_, t_);
+    std::vector<pocketloop::Element> loop = pocketloop::closedLoop(start, nearfirst_, t_);
+    // An outline open anywhere by more than the drawing tolerance is taken
+    // as the window offset takes it: closed across the gaps it closes,
+    // each named, or an open chain.
+    offsetwindow::Outline outline;
+    std::vector<pocketloop::Element> asdrawn;
+    if (!tight(loop) && takeOutline(start, outline)) {
+      asdrawn = std::move(loop);
+      loop.clear();
+      if (!outline.closed) {
+        openPasses(outline, res);
+        start = -1;
+      } else {
+        loop = outline.loop;
+        gaps_ = outline.gaps;
+        std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
+        for (const int32_t i : outline.pieces) selectedobj[i] = 1;
+        if (!selectedobj[start]) start = loop.front().source;
+      }
+    }
     if (!loop.empty() && (pocketloop::inside(loop, refx_, refy_) || onSide(loop))) {
       // Nothing at all where the tool does not fit, however the passes
       // would come out.
-      if (pocketloop::toolFits(loop, r_)) loopPasses(loop, res);
-      else res.toolwider = true;
+      if (pocketloop::toolFits(loop, r_)) {
+        loopPasses(loop, res);
+        // Lines run past each other across a gap cross there: where the
+        // loop closed across them has no first pass, the pieces as drawn,
+        // chained within the closing tolerance, are pocketed.
+        if (res.passes == 0 && res.uncut && !asdrawn.empty() && pocketloop::toolFits(asdrawn, r_)) {
+          res = PocketResult{};
+          loopPasses(asdrawn, res);
+        }
+      } else {
+        res.toolwider = true;
+      }
       start = -1;
     } else if (!loop.empty()) {
       contour = loop;
@@ -761,6 +987,8 @@ PocketResult ContourPocket::run() {
     removeKeepingContour(remove);
   }
   res.complete = !full_;
+  // The rings' own window offsets named none: the outline's gaps are named.
+  f_.offsetwindowgaps = gaps_;
   return res;
 }
 

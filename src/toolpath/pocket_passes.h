@@ -20,6 +20,12 @@ struct PocketResult {
   // Nothing was made because the tool is wider than the pocket: no pass of
   // its width fits inside.
   bool toolwider = false;
+  // The outline is open wider than the window offset closes, by
+  // `openwidth` between its ends round (openx, openy) (MachineUnit): its
+  // inside was clicked (nothing is cut), or passes were cut beside it,
+  // `uncut` when they ended before the size.
+  bool open = false, openinside = false;
+  double openx = 0, openy = 0, openwidth = 0;
 };
 
 // Concentric rings from arc `arc` toward the side of (refx, refy)

@@ -115,20 +115,21 @@ TEST(TipLookup, CarriesTheShownTipIntoTheNewLanguage) {
   }
 }
 
-// The box of an offset window that closed outlines across narrow gaps, or
-// left them open across wider ones, is in every language: one gap, several
-// (with their list), a line of the list, and those left out of it, each
-// with the places it is filled at.
+// The boxes of an offset window or a contour pocket that closed outlines
+// across narrow gaps, or left them open across wider ones, are in every
+// language: one gap, several (with their list), a line of the list, and
+// those left out of it, each with the places it is filled at.
 TEST(MessageTable, ClosedGapEntriesInEveryLanguage) {
   const struct {
     int entry;
     int fills;
-  } entries[] = {{590, 2}, {591, 2}, {592, 2}, {593, 1}, {594, 2}, {595, 2}};
+  } entries[] = {{590, 2}, {591, 2}, {592, 2}, {593, 1}, {594, 2}, {595, 2},
+                 {596, 2}, {597, 2}, {598, 2}, {599, 4}};
   for (Language lang : {English, French, Spanish})
     for (const auto& e : entries) {
       const std::string text = messageText(lang, e.entry, {});
       ASSERT_FALSE(text.empty()) << lang << " " << e.entry;
-      for (int k = 1; k <= 3; ++k)
+      for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(text.find("%" + std::to_string(k)) != std::string::npos, k <= e.fills) << lang << " " << e.entry;
       if (lang != English) {
         EXPECT_NE(text, messageText(English, e.entry, {})) << lang << " " << e.entry;

@@ -398,6 +398,13 @@ bool toolWiderBox(const std::string& box, const char* start) {
   return box.find(std::string("|") + start) != std::string::npos;
 }
 
+// Whether the boxes are one naming the gaps an outline was taken as
+// closed across: ends more than the drawing tolerance apart, as lines
+// that miss their corners by it leave them at a corner.
+bool onlyGapsNamed(const std::vector<std::string>& boxes) {
+  return boxes.size() == 1 && boxes[0].find("|The outline is open ") != std::string::npos;
+}
+
 TEST(PocketFitProperties, ContourPocketIsRefusedOrKeepsTheToolRadiusAlongEveryPass) {
   int refused = 0, cut = 0, unclosed = 0;
   for (const Setting& s : SETTINGS) {
@@ -428,7 +435,7 @@ TEST(PocketFitProperties, ContourPocketIsRefusedOrKeepsTheToolRadiusAlongEveryPa
       if (uncut) {
         ++unclosed;
       } else {
-        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_TRUE(boxes.empty() || (c.shape.overshoot != 0 && onlyGapsNamed(boxes))) << boxes.front();
         if (wide) {
           EXPECT_GT(x.f.tracecnt, 0) << "nothing was cut, and no box said so";
         }
@@ -654,7 +661,7 @@ TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
             EXPECT_TRUE(o.passes.empty()) << "cut round an open outline";
             continue;
           }
-          EXPECT_TRUE(o.boxes.empty()) << o.boxes.front();
+          EXPECT_TRUE(o.boxes.empty() || (row.shape.overshoot != 0 && onlyGapsNamed(o.boxes))) << o.boxes.front();
           EXPECT_FALSE(o.passes.empty()) << "nothing was cut round the contour";
           if (!o.passes.empty()) ++cut;
           const Outline& from = o.d.outline;
@@ -689,7 +696,7 @@ TEST(PocketFitProperties, LinesMissingTheirCornersByTheToleranceMeetThere) {
           const Case c{shape, turn, 60 + 150 * U(rng), 60 + 100 * U(rng), 0.25 + 0.5 * U(rng), 0.3};
           SCOPED_TRACE(describe(c, s));
           const Outcome o = pocketClick(s, Sheet::Contour, 0, c);
-          EXPECT_TRUE(o.boxes.empty()) << o.boxes.front();
+          EXPECT_TRUE(o.boxes.empty() || onlyGapsNamed(o.boxes)) << o.boxes.front();
           EXPECT_FALSE(o.passes.empty()) << "no pass";
           if (!o.passes.empty()) ++cut;
           const double m = closest(o.passes, by > 0 ? throughCorners(o.d.outline) : o.d.outline);
@@ -1048,7 +1055,8 @@ int expectPocketsAsClean(const Shape& shape, const Setting& s, double turn, doub
     SCOPED_TRACE(describe({drawn, turn, px, py, t, 0.2}, s) +
                  (corner >= 0 ? ", corner " + std::to_string(corner) : ""));
     const Pocketed p = pocketed(drawn, s, turn, px, py, t, &rng, &clean.d);
-    EXPECT_EQ(p.boxes, clean.boxes);
+    const bool missing = how == Rewrite::PastCorners || how == Rewrite::ShortOfCorners;
+    if (!(missing && clean.boxes.empty() && onlyGapsNamed(p.boxes))) EXPECT_EQ(p.boxes, clean.boxes);
     expectPassesClear(p, chords || how == Rewrite::ArcsAsChords || how == Rewrite::ArcsAsTangentPieces);
     EXPECT_FALSE(p.passes.empty()) << "no pass";
     if (p.passes.empty()) continue;
@@ -1359,6 +1367,175 @@ TEST(PocketFitProperties, ImportedOutlinesArePocketedAsTheirCleanTwinsFromEveryS
       }
   }
   std::printf("[ fit      ] imported outlines from every side: %d compared with their clean twins\n", compared);
+}
+
+}  // namespace pocket_fit_properties
+
+namespace pocket_fit_properties {
+
+// ---- outlines left open by more than the drawing tolerance
+
+// The shape with the line edges listed starting `by` mm after the corner
+// they run from (below 0: before it, running past the edge before).
+Shape openedAt(Shape s, const std::vector<size_t>& at, double by) {
+  const size_t n = s.edges.size();
+  for (const size_t i : at) {
+    Edge& e = s.edges[i];
+    const Edge& b = s.edges[(i + 1) % n];
+    const double l = std::hypot(b.x - e.x, b.y - e.y);
+    e.sx = (b.x - e.x) / l * by, e.sy = (b.y - e.y) / l * by;
+  }
+  char text[80];
+  std::snprintf(text, sizeof text, ", open at %zu corners by %.2f mm", at.size(), by);
+  s.name += text;
+  return s;
+}
+// The line edges that an arc runs into.
+std::vector<size_t> linesAfterArcs(const Shape& s) {
+  std::vector<size_t> out;
+  const size_t n = s.edges.size();
+  for (size_t i = 0; i < n; ++i)
+    if (!s.edges[i].arc && s.edges[(i + n - 1) % n].arc) out.push_back(i);
+  return out;
+}
+// Every corner of a shape of lines.
+std::vector<size_t> everyCorner(const Shape& s) {
+  std::vector<size_t> out(s.edges.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = i;
+  return out;
+}
+// A regular polygon of `n` lines `r` mm from its centre to its corners.
+Shape polygonOf(int n, double r) {
+  Shape s{"polygon", {}, false, r, 0};
+  for (int k = 0; k < n; ++k) s.edges.push_back(line(r * std::cos(-PI / 2 + 2 * PI * k / n), r * std::sin(-PI / 2 + 2 * PI * k / n)));
+  return s;
+}
+
+// Whether every pass lies on the work area.
+bool onWorkArea(const std::vector<CadObject>& passes, const Setting& s) {
+  Bench b(s);
+  const TForm_Quorvik& f = b.x().f;
+  const double scale = conv.imperial ? 2.54 : 1.0;
+  const double W = f.workareawidth * scale * conv.cmtomach, H = f.workareaheight * scale * conv.cmtomach;
+  for (const CadObject& e : passes) {
+    std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
+    along(pieceOf(e), 20.0, pts);
+    for (const auto& [x, y] : pts)
+      if (x < -1 || x > W + 1 || y < -1 || y > H + 1) return false;
+  }
+  return true;
+}
+
+TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClosedTwin) {
+  // Rectangles open at one and at every corner and mid-side, rounded
+  // rectangles of split arcs with a side stopping short of its corner arc,
+  // a star and a polygon, open by 0.06 to 1.5 mm, clicked outside (1 mm and
+  // 0.1 mm), on the side and inside, on the shipped and a left-handed
+  // setting: pocketed as the closed twin within the gap's width, one box
+  // naming the gaps, no pass nearer the pieces as drawn than the tool
+  // radius allows, none on the other side.
+  std::mt19937 rng(96);
+  std::uniform_real_distribution<double> U(0, 1);
+  const Shape rect = rectangleOf(40, 30);
+  const Shape split = linesSplit(rectangleOf(40, 30), {1, 2, 1, 1});
+  const Shape rounded = centresMoved(rewritten(roundedRectangle(40, 30, 5), Rewrite::SplitArcs, rng), 0.006, rng);
+  const Shape star7 = star(7, 20, 8);
+  const Shape five = polygonOf(5, 20);
+  struct Row {
+    Shape clean;
+    std::vector<size_t> open;
+    // A sharp point blunted by its gap is rung round the blunt point
+    // (mm², beyond the gap's width).
+    double corners = 0;
+    // Clicked outside too: a ring round gaps beside every arc has a short
+    // piece at each, which the outer pocket's stop test is not yet held
+    // to, so it is clicked inside and on the side only.
+    bool outside = true;
+  };
+  const std::vector<Row> rows{{rect, {1}},
+                              {rect, everyCorner(rect)},
+                              {split, {1}},
+                              {rounded, {linesAfterArcs(rounded).front()}},
+                              {rounded, linesAfterArcs(rounded), 0, false},
+                              {star7, {5}, 2.0},
+                              {five, everyCorner(five)}};
+  const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
+  int compared = 0;
+  for (size_t k = 0; k < rows.size(); ++k)
+    for (const Setting& s : SETTINGS)
+      for (const double inset : {-1.0, -0.1, 0.0, 1.0}) {
+        if (inset < 0 && !rows[k].outside) continue;
+        const double by = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
+        const Row& row = rows[k];
+        const Shape drawn = openedAt(row.clean, row.open, by);
+        const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
+        SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
+        const Pocketed clean = pocketedAt(row.clean, s, turn, px, py, t, inset);
+        const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, inset, &clean.d);
+        ASSERT_TRUE(clean.boxes.empty()) << clean.boxes.front();
+        ASSERT_EQ(p.boxes.size(), 1u) << "no box names the gaps";
+        const std::string named = row.open.size() == 1 ? "|The outline is open by "
+                                                       : "|The outline is open at " + std::to_string(row.open.size());
+        EXPECT_NE(p.boxes[0].find(named), std::string::npos) << p.boxes[0];
+        ASSERT_FALSE(p.passes.empty()) << "no pass";
+        const int side = inset < -0.05 ? -1 : 1;
+        double m = 1e300;
+        for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, p.d.outline, 10.0));
+        EXPECT_GE(m, RADIUS - 0.003 * MM - 0.006 * MM)
+            << "a pass comes " << (RADIUS - m) / MM << " mm nearer the outline as drawn than the tool radius, or lies on the other side";
+        EXPECT_LE(beyond(clearedBy(p.passes), clearedBy(clean.passes), TOLERANCE + by * MM + 2), 1.0 + row.corners * MM * MM)
+            << "the pocket does not clear the closed twin's region within the gap's width";
+        EXPECT_TRUE(onWorkArea(p.passes, s));
+        ++compared;
+      }
+  std::printf("[ fit      ] outlines open by less than the tool radius: %d compared with their closed twins\n",
+              compared);
+}
+
+TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
+  // Open wider than the window offset closes: clicked inside or on the
+  // side, a box says where it is open and nothing is cut; clicked outside,
+  // no pass comes nearer the pieces than the tool radius allows, none lies
+  // across the outline or off the work area, and where the passes stop
+  // short a box says so.
+  std::mt19937 rng(961);
+  std::uniform_real_distribution<double> U(0, 1);
+  const Shape rect = rectangleOf(40, 30);
+  const Shape rounded = rewritten(roundedRectangle(40, 30, 5), Rewrite::SplitArcs, rng);
+  // Open at every corner, each side is a chain of its own: it has no
+  // inside, and a click beside it inside the rectangle is a click beside
+  // a line.
+  const struct {
+    Shape drawn;
+    bool encloses;
+  } rows[] = {{openedAt(rect, {1}, 1.7), true},
+              {openedAt(rect, {1}, 4.0), true},
+              {openedAt(rect, everyCorner(rect), 2.0), false},
+              {openedAt(rounded, {linesAfterArcs(rounded).front()}, 2.5), true},
+              {openedAt(star(7, 20, 8), {4}, 3.0), true}};
+  int cut = 0;
+  for (const auto& [drawn, encloses] : rows)
+    for (const Setting& s : SETTINGS)
+      for (const double inset : {-1.0, -0.1, 0.0, 1.0}) {
+        const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
+        SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
+        const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, inset);
+        if (inset == 0 || (inset > 0 && encloses)) {
+          ASSERT_EQ(p.boxes.size(), 1u) << "no box says the outline is open";
+          EXPECT_NE(p.boxes[0].find("|The outline is open by "), std::string::npos) << p.boxes[0];
+          EXPECT_TRUE(p.passes.empty()) << "the inside of an open outline was cut";
+          continue;
+        }
+        for (const std::string& box : p.boxes) EXPECT_NE(box.find("|The outline is open by "), std::string::npos) << box;
+        EXPECT_TRUE(!p.passes.empty() || !p.boxes.empty()) << "nothing cut, and no box";
+        double m = 1e300;
+        for (const CadObject& e : p.passes) m = std::min(m, (inset > 0 ? 1 : -1) * nearest(e, p.d.outline, 10.0));
+        EXPECT_GE(m, RADIUS - 0.003 * MM) << "a pass comes " << (RADIUS - m) / MM
+                                          << " mm nearer the outline than the tool radius, or lies across it";
+        EXPECT_TRUE(onWorkArea(p.passes, s));
+        cut += !p.passes.empty();
+      }
+  std::printf("[ fit      ] outlines open wider than the tool radius: %d cut round outside\n", cut);
 }
 
 }  // namespace pocket_fit_properties
