@@ -1056,7 +1056,9 @@ int expectPocketsAsClean(const Shape& shape, const Setting& s, double turn, doub
                  (corner >= 0 ? ", corner " + std::to_string(corner) : ""));
     const Pocketed p = pocketed(drawn, s, turn, px, py, t, &rng, &clean.d);
     const bool missing = how == Rewrite::PastCorners || how == Rewrite::ShortOfCorners;
-    if (!(missing && clean.boxes.empty() && onlyGapsNamed(p.boxes))) EXPECT_EQ(p.boxes, clean.boxes);
+    if (!(missing && clean.boxes.empty() && onlyGapsNamed(p.boxes))) {
+      EXPECT_EQ(p.boxes, clean.boxes);
+    }
     expectPassesClear(p, chords || how == Rewrite::ArcsAsChords || how == Rewrite::ArcsAsTangentPieces);
     EXPECT_FALSE(p.passes.empty()) << "no pass";
     if (p.passes.empty()) continue;
