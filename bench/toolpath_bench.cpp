@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "bench_support.h"
 #include "app/form.h"
@@ -314,13 +315,58 @@ void arcRun(double cx, double cy, double r, double from, double turn, int n) {
   }
 }
 
+// A closed curve about (x0, y0) mm as n arcs, each through three of its
+// points, written to three decimals of an inch as an exported spline is:
+// ends and centres on that grid, the radius the mean of the ends'.
+template <class Curve>
+void curveArcs(double x0, double y0, Curve at, int n) {
+  const double pi = 3.14159265358979323846, mm = conv.cmtomach / 10, grid = 0.0254;
+  const auto q = [&](double v) { return static_cast<int32_t>(std::lround(std::round(v / grid) * grid * mm)); };
+  for (int k = 0; k < n; ++k) {
+    const auto [ax, ay] = at(2 * pi * k / n);
+    const auto [mx, my] = at(2 * pi * (k + 0.5) / n);
+    const auto [bx, by] = at(2 * pi * (k + 1) / n);
+    const double ux = mx - ax, uy = my - ay, vx = bx - mx, vy = by - my, d = 2 * (ux * vy - uy * vx);
+    const double a2 = ax * ax + ay * ay, m2 = mx * mx + my * my, b2 = bx * bx + by * by;
+    const double cx = (a2 * (my - by) + m2 * (by - ay) + b2 * (ay - my)) / d;
+    const double cy = (a2 * (bx - mx) + m2 * (ax - bx) + b2 * (mx - ax)) / d;
+    // Stored counter-clockwise: from its end when it turns the other way.
+    const bool ccw = d > 0;
+    CadObject o = emptyobject;
+    o.kind = KindArc;
+    o.x3 = q(x0 + cx), o.y3 = q(y0 + cy);
+    o.x1 = q(x0 + (ccw ? ax : bx)), o.y1 = q(y0 + (ccw ? ay : by));
+    o.x2 = q(x0 + (ccw ? bx : ax)), o.y2 = q(y0 + (ccw ? by : ay));
+    double b = std::atan2(o.y1 - o.y3, o.x1 - o.x3) * 180 / pi, e = std::atan2(o.y2 - o.y3, o.x2 - o.x3) * 180 / pi;
+    if (b < 0) b += 360;
+    while (e <= b) e += 360;
+    o.radius = static_cast<int32_t>(std::lround((std::hypot(o.x1 - o.x3, o.y1 - o.y3) + std::hypot(o.x2 - o.x3, o.y2 - o.y3)) / 2));
+    o.beginangle = static_cast<int32_t>(std::lround(b * 3600)), o.endangle = static_cast<int32_t>(std::lround(e * 3600));
+    o.depth = 0.2;
+    appendObject(o, true);
+  }
+}
+
 // 0: a circle of radius 30 mm drawn whole; 1: 40 x 30 mm with corners of
 // 5 mm, one arc each; 2: the same with 24 arcs a corner; 3: the circle as
-// 200 arcs.
+// 200 arcs; 4 and 5: a 60 x 20 mm ellipse as 200 and as 48 arcs; 6 and 7:
+// a cam of two lobes as 90 and as 30 arcs.
 void pocketDrawing(int which) {
   resetRecords(objects);
   Form_Quorvik->objnum = 0;
   const double mm = conv.cmtomach / 10, x0 = 100 * mm, y0 = 100 * mm;
+  if (which == 4 || which == 5) {
+    curveArcs(100, 100, [](double t) { return std::pair{30 * std::cos(t), 10 * std::sin(t)}; }, which == 4 ? 200 : 48);
+    return;
+  }
+  if (which == 6 || which == 7) {
+    const auto cam = [](double t) {
+      const double q = 20 + 7 * std::cos(2 * t);
+      return std::pair{q * std::cos(t), q * std::sin(t)};
+    };
+    curveArcs(100, 100, cam, which == 6 ? 90 : 30);
+    return;
+  }
   if (which == 0 || which == 3) {
     arcRun(x0, y0, 30 * mm, 0, 360, which == 0 ? 1 : 200);
     return;
@@ -380,6 +426,17 @@ BENCHMARK(BM_pocket)->Name("pocket")->DenseRange(0, 3)->Unit(benchmark::kMillise
 // offset round it, and the pass round that.
 void BM_pocket_outer(benchmark::State& state) { pocketRounds(state, 2, 300); }
 BENCHMARK(BM_pocket_outer)->Name("pocket_outer/arcs24")->Unit(benchmark::kMillisecond);
+
+// Curves written as many arcs against the same curve in few: the outer
+// pocket of the ellipse clicked a millimetre outside, the inner pocket of
+// the cam clicked 3.5 mm inside its first arc.
+void BM_pocket_curve(benchmark::State& state, int drawing, double besidemm) {
+  pocketRounds(state, drawing, besidemm * conv.cmtomach / 10);
+}
+BENCHMARK_CAPTURE(BM_pocket_curve, ellipse200, 4, 1.0)->Name("pocket_outer/ellipse200")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_pocket_curve, ellipse48, 5, 1.0)->Name("pocket_outer/ellipse48")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_pocket_curve, cam90, 6, -3.5)->Name("pocket/cam90")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_pocket_curve, cam30, 7, -3.5)->Name("pocket/cam30")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

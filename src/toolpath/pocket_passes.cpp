@@ -213,6 +213,7 @@ class ContourPocket {
   bool replaceCurves();
   int32_t startObject();
   Extent extent(bool ring) const;
+  const pocketloop::Element* drawnPieceOf(const CadObject& el) const;
   // Whether the click lies on the side of the closed contour: nearer to it
   // than the drawing tolerance. A click there, as the tip asks for, does
   // not say which side is meant, and whether it falls a hair inside or
@@ -237,7 +238,7 @@ class ContourPocket {
   void loopPasses(const std::vector<pocketloop::Element>& loop, PocketResult& res);
   bool appendLoopPass(const std::vector<pocketloop::Element>& pass);
   void follow(int32_t start, int32_t count);
-  bool routePass(int32_t F);
+  bool routePass(int32_t F, bool nearest);
   void sideVector(double angle, double& nx, double& ny) const {
     const double a = angle * PI / 180.0;
     nx = std::sin(a) * r_, ny = -std::cos(a) * r_;
@@ -252,6 +253,8 @@ class ContourPocket {
   int32_t t_ = 0;
   int32_t drawn_ = 0;  // the objects drawn before the pocket
   int32_t tempfirst_ = -1, templast_ = -1;
+  std::vector<pocketloop::Element> drawn_;  // the outline clicked outside, as drawn
+  std::vector<pocketloop::Extent> drawnboxes_;  // a box round each of its pieces
   bool nearfirst_ = true, full_ = false;
   std::vector<ToolpathState::OffsetGap> gaps_;  // closed in the outline taken
 };
@@ -325,7 +328,7 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   f_.offsetautowindowfunc(roundhalf(fx), roundhalf(fy), f_.objnum, 1);
   f_.duplicate = duplicate;
   f_.offsetobj = offsetobj;
-  const int32_t made = f_.objnum - count;
+  int32_t made = f_.objnum - count;
   const bool nearlyfull = f_.objnum + 3 > MAXOBJECTS;
   std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
   bool whole = made > 0;
@@ -337,6 +340,27 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   // Its joints meet within the drawing tolerance, as the window offset
   // joins them.
   if (whole) ring = pocketloop::closedLoop(count, true, static_cast<int32_t>(std::ceil(JOINTGAP)));
+  // A piece a unit or two long that the loop passes by, the pieces on
+  // either side of it meeting nearer than its ends, is part of that joint:
+  // the offset of a drawn arc so nearly straight that its ends, rounded to
+  // the store, are all that is left of it. It is no move of its own.
+  if (whole && !ring.empty() && static_cast<int32_t>(ring.size()) < made) {
+    std::vector<uint8_t> inloop(f_.objnum, 0), remove(f_.objnum, 0);
+    for (const pocketloop::Element& e : ring) inloop[e.source] = 1;
+    int32_t dropped = 0;
+    for (int32_t i = count; i < f_.objnum && whole; ++i) {
+      if (inloop[i]) continue;
+      const CadObject& o = objects[i];
+      whole = std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) <= 2.0;
+      remove[i] = 1, ++dropped;
+    }
+    if (whole) {
+      for (int32_t i = count; i < f_.objnum; ++i)
+        if (remove[i]) eraseObject(objects[i]);
+      removeKeepingContour(remove);
+      made -= dropped;
+    }
+  }
   whole = whole && static_cast<int32_t>(ring.size()) == made &&
           std::fabs(pocketloop::signedArea(ring)) > std::fabs(pocketloop::signedArea(around)) &&
           pocketloop::inside(ring, around.front().x1, around.front().y1);
@@ -573,6 +597,40 @@ bool ContourPocket::besideOutside(int32_t F, std::vector<pocketloop::Element>& r
   return true;
 }
 
+// The piece of the outline as drawn that a piece of a ring stands for: the
+// one whose point nearest the ring piece's middle lies within it, not at
+// its end. A ring has pieces of its own besides, which stand for none:
+// across a gap the outline was closed over, and round a joint where two
+// pieces meet at an angle (each joint of a curve written as many arcs has
+// one). Such a piece is as short as the gap or the angle is small,
+// whatever the size of the shape, and says nothing of it.
+const pocketloop::Element* ContourPocket::drawnPieceOf(const CadObject& el) const {
+  planecurves::Pt mid{(el.x1 + el.x2) * 0.5, (el.y1 + el.y2) * 0.5};
+  if (el.kind == KindArc) {
+    const double a = (static_cast<double>(el.beginangle) + el.endangle) * 0.5 / 3600.0 * PI / 180.0;
+    mid = {el.x3 + el.radius * std::cos(a), el.y3 + el.radius * std::sin(a)};
+  }
+  const pocketloop::Element* best = nullptr;
+  planecurves::Pt at{};
+  double bestd = 0;
+  for (size_t k = 0; k < drawn_.size(); ++k) {
+    // A piece whose box lies farther than the nearest so far is passed by.
+    const pocketloop::Extent& b = drawnboxes_[k];
+    const double bx = std::max({b.x0 - mid.x, 0.0, mid.x - b.x1}), by = std::max({b.y0 - mid.y, 0.0, mid.y - b.y1});
+    if (best && bx * bx + by * by > bestd * bestd) continue;
+    const planecurves::Pt q = pocketloop::nearestOn(drawn_[k], mid);
+    const double d = std::hypot(q.x - mid.x, q.y - mid.y);
+    if (!best || d < bestd) best = &drawn_[k], bestd = d, at = q;
+  }
+  // The ring's ends are rounded to the store's units: a unit or two within
+  // a drawn piece's end is still its end.
+  constexpr double WITHIN = 2.0;
+  if (!best || std::hypot(at.x - best->x1, at.y - best->y1) <= WITHIN ||
+      std::hypot(at.x - best->x2, at.y - best->y2) <= WITHIN)
+    return nullptr;
+  return best;
+}
+
 // With `ring`, the pass is a ring of the window offset round a drawing as
 // it was written, whose lines along one line (a side drawn as many short
 // lines, its ends a little off) may each have a ring piece of their own:
@@ -581,6 +639,7 @@ bool ContourPocket::besideOutside(int32_t F, std::vector<pocketloop::Element>& r
 ContourPocket::Extent ContourPocket::extent(bool ring) const {
   Extent e;
   std::vector<int32_t> lines;  // with `ring`: its lines' rout elements
+  std::vector<int32_t> standing;  // with `ring`: its arcs' that stand for drawn pieces
   bool first = true;
   double sx = 0, sy = 0;
   for (int32_t i = 0; i < f_.objnum; ++i) {
@@ -594,6 +653,12 @@ ContourPocket::Extent ContourPocket::extent(bool ring) const {
     } else {
       e.dist = std::max(e.dist, ed), e.dx = std::max(e.dx, ex), e.dy = std::max(e.dy, ey);
     }
+    // A ring's piece that stands for no drawn piece is no element of it; a
+    // line that stands for a short drawn arc, taken as its chord, is as
+    // big as the arc's offset.
+    const pocketloop::Element* drawn = ring ? drawnPieceOf(el) : nullptr;
+    if (ring && el.kind == KindArc && drawn) standing.push_back(routindex[i]);
+    const bool element = !ring || drawn;
     if (el.kind == KindArc) {
       const double qx[4] = {el.x3 + static_cast<double>(el.radius), static_cast<double>(el.x3),
                             el.x3 - static_cast<double>(el.radius), static_cast<double>(el.x3)};
@@ -604,10 +669,15 @@ ContourPocket::Extent ContourPocket::extent(bool ring) const {
         e.dx = std::max(e.dx, std::fabs(qx[q] - sx));
         e.dy = std::max(e.dy, std::fabs(qy[q] - sy));
       }
-      e.size = std::min(e.size, static_cast<double>(el.radius));
+      if (element) e.size = std::min(e.size, static_cast<double>(el.radius));
     } else {
-      e.size = std::min(e.size, std::hypot(static_cast<double>(el.x2) - el.x1, static_cast<double>(el.y2) - el.y1));
-      if (ring) lines.push_back(routindex[i]);
+      if (drawn && drawn->arc) {
+        const double mx = (el.x1 + el.x2) * 0.5, my = (el.y1 + el.y2) * 0.5;
+        e.size = std::min(e.size, std::hypot(mx - drawn->cx, my - drawn->cy));
+      } else if (element) {
+        e.size = std::min(e.size, std::hypot(static_cast<double>(el.x2) - el.x1, static_cast<double>(el.y2) - el.y1));
+        if (ring) lines.push_back(routindex[i]);
+      }
     }
   }
   // The lines of the ring in runs nearly in line, end to end, round the
@@ -628,10 +698,7 @@ ContourPocket::Extent ContourPocket::extent(bool ring) const {
     while (from < n && inLine(routs[lines[(from + n - 1) % n]], routs[lines[from]])) ++from;
     if (from < n) {
       e.size = 1000000000.0;
-      for (int32_t i = 0; i < f_.objnum; ++i)
-        if (selectedobj[i] && routedobj[i] && routindex[i] >= 0 && routindex[i] < f_.tracecnt &&
-            routs[routindex[i]].kind == KindArc)
-          e.size = std::min(e.size, static_cast<double>(routs[routindex[i]].radius));
+      for (const int32_t k : standing) e.size = std::min(e.size, static_cast<double>(routs[k].radius));
       double run = 0;
       for (size_t k = 0; k < n; ++k) {
         const size_t at = (from + k) % n;
@@ -701,10 +768,11 @@ void ContourPocket::follow(int32_t start, int32_t count) {
 }
 
 // Routes the pass F .. objnum-1: F first, then the others in travel order,
-// each starting where the last one ended. The pass becomes the contour of
+// each starting where the last one ended (`nearest`: the one starting
+// nearest there). The pass becomes the contour of
 // the next one. False when the rout list cannot hold the pass: the pass is
 // taken away again.
-bool ContourPocket::routePass(int32_t F) {
+bool ContourPocket::routePass(int32_t F, bool nearest) {
   const int32_t count = f_.objnum - F;
   if (!roomFor(f_.tracecnt, count, "rout elements")) {
     std::vector<uint8_t> remove(f_.objnum, 0);
@@ -724,6 +792,30 @@ bool ContourPocket::routePass(int32_t F) {
   }
   for (int32_t rep = 0; rep < count; ++rep) {
     bool took = false;
+    if (nearest) {
+      // Round a ring: the piece whose end lies nearest where the last one
+      // ended goes on. Pieces shorter than the nearness the scan allows
+      // lie at the ring's joints, and the first within it may lie past
+      // the one that goes on.
+      const bool anyrout = f_.tracecnt > 0;
+      const double ex = anyrout ? routs[f_.tracecnt - 1].x2 : 0, ey = anyrout ? routs[f_.tracecnt - 1].y2 : 0;
+      int32_t best = -1;
+      bool bestreversed = false;
+      double bestd = 0;
+      for (int32_t i = F; i < f_.objnum; ++i) {
+        const CadObject& o = objects[i];
+        if (routedobj[i] || (o.kind != KindLine && o.kind != KindArc)) continue;
+        for (const bool reversed : {false, true}) {
+          const double px = reversed ? o.x2 : o.x1, py = reversed ? o.y2 : o.y1;
+          if (!(std::fabs(ex - px) < 100 && std::fabs(ey - py) < 100)) continue;
+          const double d = std::hypot(ex - px, ey - py);
+          if (best < 0 || d < bestd) best = i, bestreversed = reversed, bestd = d;
+        }
+      }
+      if (best < 0) break;
+      appendRoutElement(best, bestreversed);
+      continue;
+    }
     for (int32_t i = F; i < f_.objnum; ++i) {
       const CadObject& o = objects[i];
       if (routedobj[i] || (o.kind != KindLine && o.kind != KindArc)) continue;
@@ -905,6 +997,18 @@ PocketResult ContourPocket::run() {
       start = -1;
     } else if (!loop.empty()) {
       contour = loop;
+      drawn_ = loop;
+      for (const pocketloop::Element& e : drawn_) {
+        // An arc lies within its chord's box grown by its sagitta, or
+        // within its circle's box when it turns more than half a turn.
+        pocketloop::Extent b{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};
+        if (e.arc) {
+          if (e.sweep > PI) b = {e.cx - e.r, e.cy - e.r, e.cx + e.r, e.cy + e.r};
+          const double grow = e.sweep > PI ? 0.0 : e.r * (1 - std::cos(e.sweep / 2)) + 1.0;
+          b.x0 -= grow, b.y0 -= grow, b.x1 += grow, b.y1 += grow;
+        }
+        drawnboxes_.push_back(b);
+      }
     }
   }
   double w = 0;
@@ -945,7 +1049,7 @@ PocketResult ContourPocket::run() {
     f_.drilldiameter = d_;
     // A pass cut short by a full store is still routed: nothing is left
     // half made.
-    if (!routePass(F)) {
+    if (!routePass(F, !contour.empty())) {
       full_ = true;
       break;
     }

@@ -171,6 +171,12 @@ struct Job {
   Outline outline;
   double turn = 0;  // degrees
   const Setting* setting = &SETTINGS[0];
+  // How far in from the middle of the first arc the click lies (mm); a
+  // click outside the outline is a negative distance.
+  double click = 0.5;
+  // The grid the file that brought the outline wrote its ends and centres
+  // to (mm): 0.001 for three decimals in mm, 0.0254 in inches; 0 for none.
+  double grid = 0;
 };
 
 struct Made {
@@ -195,7 +201,8 @@ Made pocket(const Job& job) {
   x.f.duplicate = 1;
   const double c = std::cos(job.turn * PI / 180), s = std::sin(job.turn * PI / 180);
   const auto store = [&](Vertex v) {
-    const double X = 120 + v.x * c - v.y * s, Y = 90 + v.x * s + v.y * c;
+    double X = 120 + v.x * c - v.y * s, Y = 90 + v.x * s + v.y * c;
+    if (job.grid > 0) X = std::round(X / job.grid) * job.grid, Y = std::round(Y / job.grid) * job.grid;
     return std::pair<double, double>{double(x.f.usertoaxisxfunc(roundhalf(X * MM))),
                                      double(x.f.usertoaxisyfunc(roundhalf(Y * MM)))};
   };
@@ -204,8 +211,8 @@ Made pocket(const Job& job) {
   const bool mirrored = x.f.coordinatesystem == 0;
   Made m;
   for (const Vertex& v : job.outline.shape) {
-    const auto [sx, sy] = store(v);
-    m.shape.push_back(ip(sx, sy));
+    const double X = 120 + v.x * c - v.y * s, Y = 90 + v.x * s + v.y * c;
+    m.shape.push_back(ip(x.f.usertoaxisxfunc(roundhalf(X * MM)), x.f.usertoaxisyfunc(roundhalf(Y * MM))));
   }
   for (const Arc& a : job.outline.arcs) {
     const auto [ax, ay] = store(a.from);
@@ -230,13 +237,21 @@ Made pocket(const Job& job) {
     x.add(o);
     m.drawn.push_back(pieceOf(o));
   }
-  // The click: the middle of the first arc, moved half a millimetre in.
+  // The click: the middle of the first arc (or line), moved in or out.
   const Piece& p = m.drawn[0];
-  const double a = p.a0 + p.sweep / 2;
-  double rx = p.cx + (p.r - 0.5 * MM) * std::cos(a), ry = p.cy + (p.r - 0.5 * MM) * std::sin(a);
-  if (PointInPolygon(ip(rx, ry), m.shape) == 0)
-    rx = p.cx + (p.r + 0.5 * MM) * std::cos(a), ry = p.cy + (p.r + 0.5 * MM) * std::sin(a);
-  EXPECT_NE(PointInPolygon(ip(rx, ry), m.shape), 0) << "the click is not inside";
+  const double by = std::fabs(job.click) * MM;
+  double rx, ry, ox, oy;  // the click on one side and on the other
+  if (p.arc) {
+    const double a = p.a0 + p.sweep / 2;
+    rx = p.cx + (p.r - by) * std::cos(a), ry = p.cy + (p.r - by) * std::sin(a);
+    ox = p.cx + (p.r + by) * std::cos(a), oy = p.cy + (p.r + by) * std::sin(a);
+  } else {
+    const double l = std::hypot(p.x2 - p.x1, p.y2 - p.y1), nx = (p.y2 - p.y1) / l, ny = (p.x1 - p.x2) / l;
+    rx = (p.x1 + p.x2) / 2 + by * nx, ry = (p.y1 + p.y2) / 2 + by * ny;
+    ox = (p.x1 + p.x2) / 2 - by * nx, oy = (p.y1 + p.y2) / 2 - by * ny;
+  }
+  if ((PointInPolygon(ip(rx, ry), m.shape) == 0) == (job.click > 0)) std::swap(rx, ox), std::swap(ry, oy);
+  EXPECT_EQ(PointInPolygon(ip(rx, ry), m.shape) != 0, job.click > 0) << "the click is on the wrong side";
   m.result = contourPocket(selectPocketContour(0), std::round(rx), std::round(ry), 0.0);
   if (m.result.uncut) x.user->MessageBox(uncutPocketMessage(m.result, true), "Warning !", 0);
   m.boxes = x.user->boxes();
@@ -328,7 +343,7 @@ Verdict check(const Job& job) {
   EXPECT_EQ(v.still, 0) << "moves of no length";
   EXPECT_EQ(v.zigzags, 0) << "zig-zag moves";
   v.nearest = nearestToDrawn(m.passes, m.drawn);
-  EXPECT_GE(v.nearest, RADIUS - ROUNDING - job.outline.error * MM) << "a pass comes " << (RADIUS - v.nearest) / MM
+  EXPECT_GE(v.nearest, RADIUS - ROUNDING - (job.outline.error + job.grid * std::sqrt(2.0)) * MM) << "a pass comes " << (RADIUS - v.nearest) / MM
                                           << " mm nearer the drawing than the tool radius";
   // All that the tool can reach inside the shape: the shape opened by the
   // tool radius.
@@ -364,6 +379,100 @@ TEST(PocketArcs, TheIssuesOutlinesOfManyArcsAreClearedAsTheirShapes) {
       const Verdict w = check(clean);
       report(j, v);
       EXPECT_EQ(v.passes, w.passes) << "not the passes of the shape drawn whole";
+    }
+  }
+}
+
+// A w x h mm rectangle of lines about the origin, open by `gap` mm at the
+// corner where its last side meets its first: the last side stops short,
+// both stop short alike, or the first stops short.
+Outline rectangle(double w, double h, double gap, int how = 0) {
+  Outline o;
+  char name[80];
+  const char* where[] = {"its last side short", "both sides short", "its first side short"};
+  std::snprintf(name, sizeof name, "%.0f x %.0f mm rectangle open by %.2f mm, %s", w, h, gap, where[how]);
+  o.name = name;
+  const Vertex v[] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+  for (int q = 0; q < 4; ++q) o.arcs.push_back({v[q], v[(q + 1) % 4], {std::nan(""), 0}, true});
+  const double g = how == 1 ? gap / std::sqrt(2.0) : gap;
+  if (how <= 1) o.arcs.back().to.y += g;
+  if (how >= 1) o.arcs.front().from.x += g;
+  for (const Vertex& c : v) o.shape.push_back(c);
+  return o;
+}
+
+// A round cam of two lobes, its waist drawn in.
+Outline cam(int n) {
+  return curveAsArcs(
+      "cam of two lobes",
+      [](double t) {
+        const double q = 20 + 7 * std::cos(2 * t);
+        return Vertex{q * std::cos(t), q * std::sin(t)};
+      },
+      n);
+}
+
+// The pocket against the same pocket of its twin (the curve drawn with few
+// arcs, or the outline closed): as many passes, no box, the tool radius
+// kept from the drawing, and the region swept within `within` mm of the
+// twin's.
+void checkAgainst(const Job& job, const Job& twin, double within) {
+  const Made m = pocket(job), t = pocket(twin);
+  EXPECT_FALSE(m.result.uncut) << "the pocket stopped after " << m.result.passes << " passes";
+  EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+  EXPECT_EQ(m.result.passes, t.result.passes) << "not the passes of its twin";
+  if (m.passes.empty() || t.passes.empty()) return;
+  const double error = job.outline.error + job.grid * std::sqrt(2.0);
+  const double nearest = nearestToDrawn(m.passes, m.drawn);
+  EXPECT_GE(nearest, RADIUS - ROUNDING - error * MM)
+      << "a pass comes " << (RADIUS - nearest) / MM << " mm nearer the drawing than the tool radius";
+  const double off = beyond(swept(m.passes), swept(t.passes), within * MM);
+  EXPECT_LE(off, 1.0) << "the swept region differs from the twin's by " << off / (MM * MM) << " mm^2";
+  std::printf("[ twin     ] %-96s %3d passes (twin %d), off %.3f mm^2, nearest %.4f mm\n", describe(job).c_str(),
+              m.result.passes, t.result.passes, off / (MM * MM), nearest / MM);
+}
+
+TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewArcs) {
+  // Clicked outside, a curve gets the rings of its twin, however many
+  // arcs it is written as; clicked inside, its inside is cleared as its
+  // shape. Written to three decimals of an inch, its arcs meet at angles
+  // and its ends lie off their circles by as much as 0.018 mm.
+  constexpr double MMGRID = 0.001, INCHGRID = 0.0254;
+  struct Case {
+    Outline many, few;
+    double click, grid;
+    const Setting* setting;
+  };
+  const Case cases[] = {
+      {ellipse(30, 10, 200), ellipse(30, 10, 48), -0.07, MMGRID, &SETTINGS[0]},
+      {ellipse(25, 15, 300), ellipse(25, 15, 60), -0.5, INCHGRID, &SETTINGS[0]},
+      {ellipse(25, 15, 300), ellipse(25, 15, 60), -0.5, INCHGRID, &SETTINGS[1]},
+      {wavy(24, 1.5, 5, 240), wavy(24, 1.5, 5, 80), -0.3, INCHGRID, &SETTINGS[0]},
+      {cam(90), cam(30), -1, MMGRID, &SETTINGS[1]},
+      {cam(90), cam(30), 3.5, INCHGRID, &SETTINGS[0]},
+      {ellipse(30, 10, 200), ellipse(30, 10, 48), 1, MMGRID, &SETTINGS[1]},
+  };
+  for (const Case& c : cases) {
+    const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
+    SCOPED_TRACE(describe(j) + (c.grid > MMGRID ? ", to 3 decimals in inches" : ", to 3 decimals in mm") +
+                 ", clicked " + std::to_string(c.click) + " mm in");
+    if (c.click > 0) report(j, check(j));
+    checkAgainst(j, twin, 0.05);
+  }
+}
+
+TEST(PocketArcs, AnOutlineOpenByLessThanTheToolRadiusGetsTheRingsOfItsClosedTwinOutside) {
+  // The ring's short piece across the gap is no element of the outline:
+  // the pocket does not end on it. Where both sides stop short, the ring
+  // cuts across the gap's corner where its twin's turns sharp: the passes
+  // there lie inside the twin's by up to the tool radius.
+  for (const double gap : {0.06, 0.1}) {
+    for (const double click : {-0.3, -1.0}) {
+      for (const Setting& s : SETTINGS) for (int how = 0; how < 3; ++how) {
+        const Job j{rectangle(40, 30, gap, how), 0, &s, click}, twin{rectangle(40, 30, 0), 0, &s, click};
+        SCOPED_TRACE(describe(j) + ", clicked " + std::to_string(-click) + " mm outside");
+        checkAgainst(j, twin, gap + 1.6);
+      }
     }
   }
 }
