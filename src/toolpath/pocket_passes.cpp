@@ -253,7 +253,7 @@ class ContourPocket {
   int32_t t_ = 0;
   int32_t drawn_ = 0;  // the objects drawn before the pocket
   int32_t tempfirst_ = -1, templast_ = -1;
-  std::vector<pocketloop::Element> drawn_;  // the outline clicked outside, as drawn
+  std::vector<pocketloop::Element> asdrawn_;  // the outline clicked outside, as drawn
   std::vector<pocketloop::Extent> drawnboxes_;  // a box round each of its pieces
   bool nearfirst_ = true, full_ = false;
   std::vector<ToolpathState::OffsetGap> gaps_;  // closed in the outline taken
@@ -541,7 +541,7 @@ void ContourPocket::openPasses(const offsetwindow::Outline& outline, PocketResul
       }
     std::rotate(objects + count, objects + F, objects + f_.objnum);
     nearfirst_ = first;
-    if (!routePass(count)) {
+    if (!routePass(count, true)) {
       full_ = true;
       break;
     }
@@ -613,14 +613,14 @@ const pocketloop::Element* ContourPocket::drawnPieceOf(const CadObject& el) cons
   const pocketloop::Element* best = nullptr;
   planecurves::Pt at{};
   double bestd = 0;
-  for (size_t k = 0; k < drawn_.size(); ++k) {
+  for (size_t k = 0; k < asdrawn_.size(); ++k) {
     // A piece whose box lies farther than the nearest so far is passed by.
     const pocketloop::Extent& b = drawnboxes_[k];
     const double bx = std::max({b.x0 - mid.x, 0.0, mid.x - b.x1}), by = std::max({b.y0 - mid.y, 0.0, mid.y - b.y1});
     if (best && bx * bx + by * by > bestd * bestd) continue;
-    const planecurves::Pt q = pocketloop::nearestOn(drawn_[k], mid);
+    const planecurves::Pt q = pocketloop::nearestOn(asdrawn_[k], mid);
     const double d = std::hypot(q.x - mid.x, q.y - mid.y);
-    if (!best || d < bestd) best = &drawn_[k], bestd = d, at = q;
+    if (!best || d < bestd) best = &asdrawn_[k], bestd = d, at = q;
   }
   // The ring's ends are rounded to the store's units: a unit or two within
   // a drawn piece's end is still its end.
@@ -997,8 +997,8 @@ PocketResult ContourPocket::run() {
       start = -1;
     } else if (!loop.empty()) {
       contour = loop;
-      drawn_ = loop;
-      for (const pocketloop::Element& e : drawn_) {
+      asdrawn_ = loop;
+      for (const pocketloop::Element& e : asdrawn_) {
         // An arc lies within its chord's box grown by its sagitta, or
         // within its circle's box when it turns more than half a turn.
         pocketloop::Extent b{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};
