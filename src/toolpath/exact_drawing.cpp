@@ -218,6 +218,20 @@ bool meetTurning(Element& a, bool aend, Element& b, bool bend, double tolerance,
   return same(pa, pb);
 }
 
+// The point halfway between the ends of a and b, to be rounded to the
+// store's whole units. Where it falls exactly between two of them (ends an
+// odd number of units apart) it is put on the one nearer the end of the
+// shorter piece, which turns less for it: a tie rounded by its sign would
+// go the other way in the drawing mirrored (on the other handedness of
+// axes) or moved, and the joint with it.
+V halfwayBetween(const Element& a, V pa, const Element& b, V pb) {
+  V m = 0.5 * (pa + pb);
+  const V to = lengthOf(b) < lengthOf(a) ? pb : pa;
+  for (const auto& [v, from] : {std::pair{&m.x, to.x}, std::pair{&m.y, to.y}})
+    if (*v - std::floor(*v) == 0.5) *v += *v > from ? -0.5 : 0.5;
+  return m;
+}
+
 // Where two lines that run on (turning by less than a right angle) miss
 // each other and do not cross within the tolerance (nearly in line, one
 // end moved off the line the other runs along), a joining piece would
@@ -235,7 +249,7 @@ std::optional<V> halfwayJoint(const Element& a, bool aend, const Element& b, boo
   // The ways the two leave the joint, into themselves.
   const V ua = endAt(a, !aend) - pa, ub = endAt(b, !bend) - pb;
   if (!(dot(ua, ub) < 0)) return std::nullopt;
-  const V mid = 0.5 * (pa + pb);
+  const V mid = halfwayBetween(a, pa, b, pb);
   Element na = a, nb = b;
   if (!moveEnd(na, aend, mid) || !moveEnd(nb, bend, mid)) return std::nullopt;
   return mid;
@@ -253,7 +267,7 @@ std::optional<V> shortJoint(const Element& a, bool aend, const Element& b, bool 
   if (!sa && !sb) return std::nullopt;
   const V pa = endAt(a, aend), pb = endAt(b, bend);
   if (dist(pa, pb) > TOLERANCE * (1 + 1e-12)) return std::nullopt;
-  const V q = sa && sb ? 0.5 * (pa + pb) : sa ? footOn(b, pa) : footOn(a, pb);
+  const V q = sa && sb ? halfwayBetween(a, pa, b, pb) : sa ? footOn(b, pa) : footOn(a, pb);
   if (dist(q, pa) > TOLERANCE || dist(q, pb) > TOLERANCE) return std::nullopt;
   Element na = a, nb = b;
   if (!moveEnd(na, aend, q) || !moveEnd(nb, bend, q)) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/numbers.h"
 #include "toolpath/exact_drawing.h"
 #include "toolpath/joints.h"
 #include "toolpath/pocket_loop.h"
@@ -327,6 +328,56 @@ TEST(ExactDrawing, ShortPiecesAtAJointAreKeptInTheirChain) {
   for (const Pt& p : ends)
     EXPECT_EQ(std::count_if(ends.begin(), ends.end(), [&](Pt q) { return q.x == p.x && q.y == p.y; }), 2)
         << "end at (" << p.x << ", " << p.y << ")";
+}
+
+TEST(ExactDrawing, AJointOnAHalfUnitRoundsTheSameWayWhereverTheDrawingLies) {
+  // Lines nearly in line whose ends miss by an odd number of units each
+  // way meet halfway between them, on a half unit. Rounded to the store,
+  // the drawing mirrored (the other handedness of axes), moved across the
+  // origin or given in the other order has the mirror, the move or the
+  // same of the drawing's own joints.
+  struct Row {
+    const char* name;
+    double sx, sy, dx, dy;  // (x, y) to (sx x + dx, sy y + dy)
+    bool reordered = false;
+  };
+  const Row rows[] = {{"mirrored about y = 1001", 1, -1, 0, 1001},
+                      {"mirrored about y = 1000", 1, -1, 0, 1000},
+                      {"mirrored about x = 3001", -1, 1, 3001, 0},
+                      {"moved by (-5000, -5000)", 1, 1, -5000, -5000},
+                      {"in the other order, lines turned round", 1, 1, 0, 0, true}};
+  const std::vector<std::vector<Element>> drawings{
+      {lineOf({0, 0}, {1000, 0}), lineOf({1007, 5}, {1800, 5})},
+      {lineOf({0, 0}, {1000, 1}), lineOf({1005, -8}, {2000, -9}), lineOf({2000, -9}, {0, 0})}};
+  // Every kept and joining piece by its rounded ends, in order of place.
+  const auto rounded = [](const exactdrawing::Drawing& d, const Row& r) {
+    std::vector<std::vector<int64_t>> out;
+    const auto add = [&](const Element& e) {
+      std::vector<int64_t> a{roundhalf(r.sx * roundhalf(e.x1) + r.dx), roundhalf(r.sy * roundhalf(e.y1) + r.dy)};
+      std::vector<int64_t> b{roundhalf(r.sx * roundhalf(e.x2) + r.dx), roundhalf(r.sy * roundhalf(e.y2) + r.dy)};
+      if (b < a) std::swap(a, b);
+      out.push_back({a[0], a[1], b[0], b[1]});
+    };
+    for (size_t k = 0; k < d.pieces.size(); ++k)
+      if (d.state[k] != 2) add(d.pieces[k]);
+    for (const Element& e : d.joins) add(e);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const Row same{"", 1, 1, 0, 0};
+  for (size_t k = 0; k < drawings.size(); ++k)
+    for (const Row& r : rows) {
+      SCOPED_TRACE("drawing " + std::to_string(k) + ", " + r.name);
+      std::vector<Element> other;
+      for (const Element& e : drawings[k])
+        other.push_back(r.reordered ? lineOf({e.x2, e.y2}, {e.x1, e.y1})
+                                    : lineOf({r.sx * e.x1 + r.dx, r.sy * e.y1 + r.dy},
+                                             {r.sx * e.x2 + r.dx, r.sy * e.y2 + r.dy}));
+      if (r.reordered) std::reverse(other.begin(), other.end());
+      const exactdrawing::Drawing d = exactdrawing::exactPieces(drawings[k]);
+      ASSERT_EQ(d.state[0], 1) << "the joint moved";
+      EXPECT_EQ(rounded(exactdrawing::exactPieces(other), same), rounded(d, r));
+    }
 }
 
 TEST(ExactDrawing, OutlinesTouchingAtAPointAreNoJointOfTwo) {
