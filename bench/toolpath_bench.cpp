@@ -121,8 +121,10 @@ BENCHMARK(BM_offset)->Name("offset")->Arg(10)->Arg(100)->Arg(1000)->Unit(benchma
 // A 40 x 30 mm plate whose 12 mm hole is drawn as 44 arcs, first; `moved`:
 // each arc's centre moved by up to 0.01 mm and each of its ends by up to
 // 0.15 degrees, as a program writing a few decimals leaves them (a fixed
-// seed), so its ends meet only within the drawing tolerance.
-void plateWithAHoleOfArcs(bool moved) {
+// seed), so its ends meet only within the drawing tolerance; `gaps`: the
+// joints after arcs 5, 20 and 35 open by 0.052, 0.056 and 0.060 mm, a
+// little more than the tolerance.
+void plateWithAHoleOfArcs(bool moved, bool gaps = false) {
   resetRecords(objects);
   TForm_Quorvik& f = *Form_Quorvik;
   f.objnum = 0;
@@ -143,7 +145,8 @@ void plateWithAHoleOfArcs(bool moved) {
     o.kind = KindArc;
     o.x3 = cx + static_cast<int32_t>(std::lround(dx)), o.y3 = cy + static_cast<int32_t>(std::lround(dy)), o.radius = r;
     o.beginangle = static_cast<int32_t>(std::lround((360.0 * k / 44 + da) * 3600));
-    o.endangle = static_cast<int32_t>(std::lround((360.0 * (k + 1) / 44 + db) * 3600));
+    const double gap = gaps && k % 15 == 5 ? 0.052 + 0.004 * (k / 15) : 0;
+    o.endangle = static_cast<int32_t>(std::lround((360.0 * (k + 1) / 44 + db - gap / 6 * 180 / PI) * 3600));
     const double b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
     o.x1 = o.x3 + static_cast<int32_t>(std::lround(r * std::cos(b)));
     o.y1 = o.y3 + static_cast<int32_t>(std::lround(r * std::sin(b)));
@@ -159,20 +162,28 @@ void plateWithAHoleOfArcs(bool moved) {
 }
 
 // Clicked inside the hole, 2 mm in from its first arc.
-void BM_offsetArcs44(benchmark::State& state, bool moved) {
-  plateWithAHoleOfArcs(moved);
+void BM_offsetArcs44(benchmark::State& state, bool moved, bool gaps) {
+  plateWithAHoleOfArcs(moved, gaps);
   const CadObject& first = objects[0];
   const double a = (first.beginangle + first.endangle) / 2.0 / 3600.0 * 3.14159265358979323846 / 180;
   const double in = first.radius - 2 * 566.929133858;
   windowOffsetRounds(state, first.x3 + static_cast<int32_t>(std::lround(in * std::cos(a))),
                      first.y3 + static_cast<int32_t>(std::lround(in * std::sin(a))));
 }
-BENCHMARK_CAPTURE(BM_offsetArcs44, exact, false)
+BENCHMARK_CAPTURE(BM_offsetArcs44, exact, false, false)
     ->Name("offset_arcs44/exact")
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_offsetArcs44, moved, true)
+BENCHMARK_CAPTURE(BM_offsetArcs44, moved, true, false)
     ->Name("offset_arcs44/moved")
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_offsetArcs44, gaps3, false, true)
+    ->Name("offset_arcs44/gaps3")
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_offsetArcs44, moved_gaps3, true, true)
+    ->Name("offset_arcs44/moved_gaps3")
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 

@@ -168,6 +168,20 @@ void keepAngleOnEnd(CadObject& a, bool second, bool fromend) {
   else a.beginangle = roundhalf(a.endangle - sweep);
 }
 
+// Offsets of arcs of nearly one circle (a curve drawn as arcs about
+// centres a few units apart, on either side of a gap closed across) whose
+// joined ends lie within the drawing tolerance: they meet where the
+// previous one ends, as offsets on one circle do. Their circles cross
+// anywhere round them, or nowhere, and seeking where would walk the whole
+// circle.
+bool nearlyOneCircle(const CadObject& prev, const CadObject& current, double qx, double qy, bool cursecond) {
+  if (prev.x3 == current.x3 && prev.y3 == current.y3) return false;
+  const double ex = cursecond ? current.x2 : current.x1, ey = cursecond ? current.y2 : current.y1;
+  return withinJointGap(double(prev.x3) - current.x3, double(prev.y3) - current.y3) &&
+         std::fabs(std::fabs(double(prev.radius)) - std::fabs(double(current.radius))) <= JOINTGAP &&
+         withinJointGap(ex - qx, ey - qy);
+}
+
 }  // namespace
 
 TakenJoints& takenJoints() {
@@ -243,6 +257,9 @@ void join(int32_t obj, bool currentarc, double radius) {
     found = compute.FindIntersectionLineArc(curwork, prevwork, qx, qy);
   } else if (!prevarc) {
     found = compute.FindIntersectionLineArc(prevwork, curwork, qx, qy);
+  } else if (nearlyOneCircle(prev, current, qx, qy, cursecond)) {
+    onecircle = true;
+    found = 0.0;
   } else if (prev.x3 != current.x3 || prev.y3 != current.y3) {
     found = compute.FindIntersectionArcArc(prevwork, curwork, qx, qy);
   } else if (prev.radius == current.radius) {

@@ -2715,7 +2715,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
   // turn: every loose drawing has the clean one's rings (every point within
   // the tolerance), count and box, and no ring comes nearer the drawing as
   // drawn than the tool radius allows.
-  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}, {1, 1}};
   const double tolerance = 0.005 * conv.cmtomach;
   clearOfTheToolsWidth = true;
   ringEndsMeetWithin = 10;
@@ -2879,6 +2879,14 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row notched{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 4 + 10, false, true, {{Loose::MovedEnds, -1}}};
     notched.setting = 1;
     rows.push_back(notched);
+    // Lettering on left-handed axes with the origin bottom left, on the
+    // work area there: the store holds the mirror of the shipped drawing,
+    // and a joint met halfway between two ends on a half unit, rounded the
+    // other way, cost a letter its ring.
+    Row mirrored{moved(outlinedText("SCGR"), 300, -300), 8422, false, true,
+                 {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    mirrored.setting = 3;
+    rows.push_back(mirrored);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];

@@ -371,7 +371,8 @@ TEST(ExactDrawing, AJointOnAHalfUnitRoundsTheSameWayWhereverTheDrawingLies) {
       std::vector<Element> other;
       for (const Element& e : drawings[k])
         other.push_back(r.reordered ? lineOf({e.x2, e.y2}, {e.x1, e.y1})
-                                    : lineOf({r.sx * e.x1 + r.dx, r.sy * e.y1 + r.dy}, {r.sx * e.x2 + r.dx, r.sy * e.y2 + r.dy}));
+                                    : lineOf({r.sx * e.x1 + r.dx, r.sy * e.y1 + r.dy},
+                                             {r.sx * e.x2 + r.dx, r.sy * e.y2 + r.dy}));
       if (r.reordered) std::reverse(other.begin(), other.end());
       const exactdrawing::Drawing d = exactdrawing::exactPieces(drawings[k]);
       ASSERT_EQ(d.state[0], 1) << "the joint moved";
