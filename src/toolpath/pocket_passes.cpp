@@ -964,7 +964,7 @@ PocketResult ContourPocket::run() {
     // as the window offset takes it: closed across the gaps it closes,
     // each named, or an open chain.
     offsetwindow::Outline outline;
-    std::vector<pocketloop::Element> asdrawn;
+    std::vector<pocketloop::Element> asdrawn, pieces;
     if (!tight(loop) && takeOutline(start, outline)) {
       asdrawn = std::move(loop);
       loop.clear();
@@ -974,6 +974,9 @@ PocketResult ContourPocket::run() {
       } else {
         loop = outline.loop;
         gaps_ = outline.gaps;
+        // The pieces as drawn, without those that close its gaps: a ring's
+        // piece across a gap stands for none of them.
+        for (const int32_t i : outline.pieces) pieces.push_back(pocketloop::elementOf(i, true));
         std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
         for (const int32_t i : outline.pieces) selectedobj[i] = 1;
         if (!selectedobj[start]) start = loop.front().source;
@@ -997,7 +1000,7 @@ PocketResult ContourPocket::run() {
       start = -1;
     } else if (!loop.empty()) {
       contour = loop;
-      asdrawn_ = loop;
+      asdrawn_ = pieces.empty() ? loop : pieces;
       for (const pocketloop::Element& e : asdrawn_) {
         // An arc lies within its chord's box grown by its sagitta, or
         // within its circle's box when it turns more than half a turn.
