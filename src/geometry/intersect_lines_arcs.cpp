@@ -172,6 +172,10 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
   const double margin = 1e-3 + 1e-6 * (std::fabs(xA) + std::fabs(yA) + std::fabs(RA) + std::fabs(xB) +
                                        std::fabs(yB) + std::fabs(RB));
   const double stepmove = std::fabs(RB) * unitsToRadians(1) * (1 + 1e-9);
+  // A whole circle stored from angle 0 holds every point but its centre
+  // (the common case of joints between offset arcs): no angle to compute.
+  const bool whole = fastpaths && a.beginangle == 0 && a.endangle == 1296000;
+  auto onA = [&](double px, double py) { return whole ? !(px == xA && py == yA) : withinArcRange(a, px, py); };
   for (int64_t t = b.beginangle; t <= b.endangle; ++t) {
     const double th = unitsToRadians(static_cast<double>(t));
     const double Px = xB + RB * std::cos(th), Py = yB + RB * std::sin(th);
@@ -180,8 +184,8 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
     if (D >= 0) {
       root = std::sqrt(D);
       const double q1 = yA - root, q2 = yA + root;
-      if (withinArcRange(a, Px, q1)) low.step(std::fabs(Py - q1), Px, Py);
-      if (withinArcRange(a, Px, q2)) high.step(std::fabs(Py - q2), Px, Py);
+      if (onA(Px, q1)) low.step(std::fabs(Py - q1), Px, Py);
+      if (onA(Px, q2)) high.step(std::fabs(Py - q2), Px, Py);
     }
     // Steps whose point lies beyond circle A's x range are invalid for both
     // branches whatever their state; far from circle A, a step can only
