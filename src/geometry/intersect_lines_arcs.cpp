@@ -24,6 +24,36 @@ Segment orderedByX(const CadObject& o) {
 }
 
 bool between(double v, double a, double b) { return v >= std::min(a, b) && v <= std::max(a, b); }
+// How many steps after the current one leave a branch of the arc-arc walk
+// unchanged. The walked point P is (u, v) from circle A's centre and moves
+// by at most `stepmove` a step; the branch's gap is |v + root| (v measured
+// away from the branch's half of the circle, root = sqrt(D) its half chord
+// at u). That gap is never below P's distance from the circle, nor below v;
+// both move by at most `stepmove` a step. Above it, the gap grows by at
+// most stepmove * (1 + |du/root|-slope) a step while the half chord keeps
+// at least half its length. `margin` covers the rounding of every gap.
+int64_t passableSteps(WalkBranch::Wait wait, double u, double v, double root, double D, double RA, double margin,
+                      double stepmove) {
+  switch (wait) {
+    case WalkBranch::EveryStep:
+      return 0;
+    case WalkBranch::Nothing:
+      return stepsToSkip(1e300, stepmove);
+    case WalkBranch::GapBelow10: {
+      const double dist = std::fabs(std::sqrt(u * u + v * v) - std::fabs(RA));
+      return stepsToSkip(std::max(dist, v) - 10.0 - margin, stepmove);
+    }
+    case WalkBranch::GapAbove10: {
+      if (!(D > 0) || !(root >= 1.0)) return 0;
+      const double gap = std::fabs(v + root);
+      const double reach = std::sqrt(RA * RA - 0.25 * D);  // |u| at which the half chord is halved
+      const double slope = 1.0 + reach / (0.5 * root);
+      const int64_t within = stepsToSkip(reach - std::fabs(u), stepmove);
+      return std::min(within, stepsToSkip(10.0 - margin - gap, stepmove * slope));
+    }
+  }
+  return 0;
+}
 }  // namespace
 
 double ComputeClass::FindIntersectionLineLine(CadObject a, CadObject b) {
@@ -142,15 +172,20 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
   const double margin = 1e-3 + 1e-6 * (std::fabs(xA) + std::fabs(yA) + std::fabs(RA) + std::fabs(xB) +
                                        std::fabs(yB) + std::fabs(RB));
   const double stepmove = std::fabs(RB) * unitsToRadians(1) * (1 + 1e-9);
+  // A whole circle stored from angle 0 holds every point but its centre
+  // (the common case of joints between offset arcs): no angle to compute.
+  const bool whole = fastpaths && a.beginangle == 0 && a.endangle == 1296000;
+  auto onA = [&](double px, double py) { return whole ? !(px == xA && py == yA) : withinArcRange(a, px, py); };
   for (int64_t t = b.beginangle; t <= b.endangle; ++t) {
     const double th = unitsToRadians(static_cast<double>(t));
     const double Px = xB + RB * std::cos(th), Py = yB + RB * std::sin(th);
     const double D = RA * RA - (Px - xA) * (Px - xA);
+    double root = 0;
     if (D >= 0) {
-      const double root = std::sqrt(D);
+      root = std::sqrt(D);
       const double q1 = yA - root, q2 = yA + root;
-      if (withinArcRange(a, Px, q1)) low.step(std::fabs(Py - q1), Px, Py);
-      if (withinArcRange(a, Px, q2)) high.step(std::fabs(Py - q2), Px, Py);
+      if (onA(Px, q1)) low.step(std::fabs(Py - q1), Px, Py);
+      if (onA(Px, q2)) high.step(std::fabs(Py - q2), Px, Py);
     }
     // Steps whose point lies beyond circle A's x range are invalid for both
     // branches whatever their state; far from circle A, a step can only
@@ -160,6 +195,10 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
     if (skip == 0 && low.quiet() && high.quiet()) {
       const double dc = std::sqrt((Px - xA) * (Px - xA) + (Py - yA) * (Py - yA));
       skip = stepsToSkip(std::fabs(dc - std::fabs(RA)) - 10.0 - margin, stepmove);
+    }
+    if (skip == 0 && fastpaths) {
+      const int64_t sl = passableSteps(low.waits(), Px - xA, Py - yA, root, D, RA, margin, stepmove);
+      if (sl > 0) skip = std::min(sl, passableSteps(high.waits(), Px - xA, yA - Py, root, D, RA, margin, stepmove));
     }
     if (skip > 0) t = skip >= static_cast<int64_t>(b.endangle) - t ? static_cast<int64_t>(b.endangle) : t + skip;
   }

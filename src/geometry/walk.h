@@ -36,6 +36,17 @@ class WalkBranch {
     return state_[cur] == Empty || (state_[cur] == Ended && cur == k_ - 1);
   }
 
+  // What a step must show to change anything: every step counts while a
+  // run is open; an empty slot waits for a gap below 10, an ended one that
+  // may still be released for a gap above 10; the last ended slot for none.
+  enum Wait { EveryStep, GapBelow10, GapAbove10, Nothing };
+  Wait waits() const {
+    int cur = current();
+    if (state_[cur] == Tracking) return EveryStep;
+    if (state_[cur] == Empty) return GapBelow10;
+    return cur < k_ - 1 ? GapAbove10 : Nothing;
+  }
+
   int slots() const { return k_; }
   bool found(int i) const { return state_[i] != Empty; }
   double x(int i) const { return x_[i]; }

@@ -315,6 +315,52 @@ TEST_F(IntersectionTest, WalkShortcutsChangeNothingForTheOtherWalks) {
   }
 }
 
+// Two arcs whose circles nearly coincide (the joint of neighbouring offsets
+// of a curve written as many arcs) keep a gap near 10 over long stretches:
+// passing over steps there must still give the full walk's result.
+TEST_F(IntersectionTest, WalkShortcutsChangeNothingForNearlyCoincidentCircles) {
+  const int32_t T = 1296000;
+  const struct {
+    CadObject a, b;
+    double rx, ry;
+  } cases[] = {
+      // Neighbouring offsets of a 200-arc ellipse: circles crossing at a
+      // small angle, whole and in part.
+      {makeArc(71798, 56693, 2805, 0, T), makeArc(71755, 56693, 2850, 0, T), 69000, 56693},
+      {makeArc(71669, 56678, 2935, 0, T), makeArc(71539, 56635, 3070, 0, T), 68600, 56650},
+      {makeArc(0, 0, 3000, 0, T), makeArc(30, 3, 3030, 0, T), -3000, 0},
+      // Internally tangent, a few units apart, and one gap of exactly 10.
+      {makeArc(0, 0, 2000, 0, T), makeArc(5, 0, 2005, 0, T), -2000, 0},
+      {makeArc(0, 0, 2000, 0, T), makeArc(0, 8, 2000, 0, T), 2000, 4},
+      {makeArc(0, 0, 2000, 0, T), makeArc(0, 0, 2010, 0, T), 0, 2005},
+      // Tiny and huge radii, a stored negative radius, arcs across 0 degrees.
+      {makeArc(0, 0, 3, 0, T), makeArc(2, 1, 4, 0, T), 0, 0},
+      {makeArc(0, 0, 900000, -200000, 200000), makeArc(40, -7, 900041, -150000, 250000), 900000, 0},
+      {makeArc(0, 0, -2500, 0, T), makeArc(12, -9, 2515, -60000, 60000), 2500, 0},
+      {makeArc(100, 0, 2500, -90000, 90000), makeArc(120, 5, 2520, 1200000, 1380000), 2600, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.b.x3 << "," << c.b.y3 << " r " << c.b.radius);
+    expectShortcutsExact([&] { return compute.FindIntersectionArcArc(c.a, c.b, c.rx, c.ry); }, false);
+  }
+  // Random pairs: circle B is circle A moved and grown by a few to a few
+  // hundred units, so that the circles cross, touch or miss by about 10.
+  std::mt19937 rng(96);
+  std::uniform_int_distribution<int> pos(-50000, 50000), rad(-6000, 6000), ang(-T, T), sweep(20000, 700000),
+      small(-30, 30), wide(-400, 400);
+  for (int n = 0; n < 40; ++n) {
+    const int32_t r = rad(rng), x = pos(rng), y = pos(rng), b = ang(rng), b2 = b + ang(rng) / 8;
+    const bool nearby = n % 2 == 0;
+    const int32_t dx = nearby ? small(rng) : wide(rng), dy = nearby ? small(rng) : wide(rng);
+    const int32_t dr = (nearby ? small(rng) : wide(rng)) + (std::abs(dx) + std::abs(dy)) / 2;
+    const CadObject a = makeArc(x, y, r == 0 ? 1 : r, b, b + sweep(rng));
+    const CadObject other = makeArc(x + dx, y + dy, std::abs(r) + dr + 1, b2, b2 + sweep(rng));
+    const double rx = x + r, ry = y;
+    SCOPED_TRACE(testing::Message() << "case " << n);
+    expectShortcutsExact([&] { return compute.FindIntersectionArcArc(a, other, rx, ry); }, false);
+  }
+}
+
 TEST_F(IntersectionTest, SearchOverAllObjects) {
   // One object: nothing, and the slots keep their values.
   store({makeLine(0, 0, 200, 200)});
