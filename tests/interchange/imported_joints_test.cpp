@@ -222,8 +222,9 @@ std::pair<double, double> middleOf(const CadObject& o) {
 // bridged, nearest first: else a ray through the gap between them crosses
 // the outline once too few, and a point level with that joint (a click
 // beside the piece, a ring point) is taken to lie on the other side.
-bool enclosed(const std::vector<CadObject>& drawing, double x, double y) {
-  std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> edges;
+using Edges = std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>>;
+Edges boundaryOf(const std::vector<CadObject>& drawing) {
+  Edges edges;
   for (const CadObject& o : drawing) {
     if (o.kind != KindArc) {
       edges.push_back({{o.x1, o.y1}, {o.x2, o.y2}});
@@ -269,12 +270,16 @@ bool enclosed(const std::vector<CadObject>& drawing, double x, double y) {
     loose = std::move(left);
   }
   if (loose.size() == 2) edges.push_back({loose[0].first, loose[1].first});
+  return edges;
+}
+bool enclosed(const Edges& edges, double x, double y) {
   bool in = false;
   for (const auto& [p, q] : edges)
     if ((p.second > y) != (q.second > y) && x < (q.first - p.first) * (y - p.second) / (q.second - p.second) + p.first)
       in = !in;
   return in;
 }
+bool enclosed(const std::vector<CadObject>& drawing, double x, double y) { return enclosed(boundaryOf(drawing), x, y); }
 
 // A work area of this many centimetres each way for the imports, when set.
 double workAreaCm = 0;
@@ -1738,6 +1743,8 @@ RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t
   const double radius = 900, tolerance = 0.005 * conv.cmtomach;
   std::vector<CadObject> all(objects + sources, objects + f.objnum);
   std::vector<std::vector<CadObject>> ring(count);
+  std::vector<Edges> bounds;  // each outline's, worked out once for every ring piece
+  for (const auto& o : outline) bounds.push_back(boundaryOf(o));
   for (size_t k = 0; k < all.size(); ++k) {
     const CadObject& o = all[k];
     const auto [mx, my] = middleOf(o);
@@ -1747,7 +1754,7 @@ RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t
     const double nearest = *std::min_element(dist.begin(), dist.end());
     size_t own = std::min_element(dist.begin(), dist.end()) - dist.begin();
     for (size_t c = 0; c < count; ++c)
-      if (dist[c] < nearest + 3 && enclosed(outline[c], mx, my) == d.inside[c]) {
+      if (dist[c] < nearest + 3 && enclosed(bounds[c], mx, my) == d.inside[c]) {
         own = c;
         break;
       }
