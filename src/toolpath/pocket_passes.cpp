@@ -409,15 +409,19 @@ bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline) c
   };
   for (bool grown = true; grown;) {
     grown = false;
+    // The ends of the chain so far that meet no other of its ends: only
+    // its own pieces are compared, so a large drawing costs no more.
+    std::vector<int32_t> chain;
+    for (int32_t i = 0; i < n; ++i)
+      if (selectedobj[i]) chain.push_back(i);
     std::vector<std::pair<double, double>> loose;
-    for (int32_t i = 0; i < n; ++i) {
-      if (!selectedobj[i]) continue;
+    for (const int32_t i : chain) {
       for (const bool second : {false, true}) {
         const auto [x, y] = endOf(i, second);
         bool met = false;
-        for (int32_t j = 0; j < n && !met; ++j)
+        for (size_t k = 0; k < chain.size() && !met; ++k)
           for (const bool other : {false, true})
-            if (selectedobj[j] && (j != i || other != second)) {
+            if (const int32_t j = chain[k]; j != i || other != second) {
               const auto [u, v] = endOf(j, other);
               met = met || withinJointGap(u - x, v - y);
             }
