@@ -309,7 +309,12 @@ TEST_F(Wizards, WizardClickCommandsArmTheirOperationOrRefuseWindowSelection) {
       Form_Pocket->PocketOp = 0;
       Form_3DRendering->areamarkerobj = 5;
       ScopedScriptedUi ui;
-      (f->*r.command)();
+      // Called through a local: with the object named through a fixture
+      // member, GCC 12's vptr check of a call through a pointer to member
+      // reads a temporary that only the branch for virtual functions sets,
+      // and these commands are not virtual.
+      TForm_Quorvik* form = f;
+      (form->*r.command)();
       SCOPED_TRACE(r.tip);
       if (window) {
         EXPECT_EQ(ui->beeps(), 1);
