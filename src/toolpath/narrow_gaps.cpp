@@ -152,6 +152,19 @@ bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double
   return false;
 }
 
+bool cornerOf(const std::vector<Element>& pieces, int32_t a, int32_t b, double runon, End& at) {
+  const Loose la = looseEnd(pieces, a), lb = looseEnd(pieces, b);
+  if (la.e->arc || lb.e->arc || dot(la.out, lb.out) < -std::cos(M_PI / 6)) return false;
+  for (const P x : crossings(la, lb)) {
+    const double sa = runOnTo(la, x), sb = runOnTo(lb, x);
+    if (sa >= 0 && sb >= 0 && sa <= runon && sb <= runon) {
+      at = {x.x, x.y};
+      return true;
+    }
+  }
+  return false;
+}
+
 bool joinedAsDrawn(const std::vector<Element>& drawn, End a, End b) {
   const double tol = offsetting::JOINTGAP;
   const End mid{(a.x + b.x) / 2, (a.y + b.y) / 2};

@@ -40,6 +40,14 @@ struct Gap {
 // along themselves, meet across the gap between the ends or within it.
 bool meetAcross(const std::vector<pocketloop::Element>& pieces, int32_t a, int32_t b, double runon);
 
+// Where two lines that both stop short of their corner, at ends `a` and
+// `b`, meet when each runs on along itself by at most `runon`: the corner
+// they leave open. Closed through it rather than straight across, the
+// outline is the one drawn closed, whatever the angle. False where either
+// is an arc, where they run on nearly in line (a broken side, closed
+// straight across), or where one would be cut back to meet the other.
+bool cornerOf(const std::vector<pocketloop::Element>& pieces, int32_t a, int32_t b, double runon, End& at);
+
 // Whether two ends of the drawing made exact, a gap apart, met in the
 // drawing as drawn (`drawn`, each piece from its first end to its second):
 // joined there through ends within the drawing tolerance of each other and

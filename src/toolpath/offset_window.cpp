@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -1343,19 +1344,32 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
     const narrowgaps::End a = g.a % 2 ? narrowgaps::End{pa.x2, pa.y2} : narrowgaps::End{pa.x1, pa.y1};
     const narrowgaps::End b = g.b % 2 ? narrowgaps::End{pb.x2, pb.y2} : narrowgaps::End{pb.x1, pb.y1};
     if (!g.open) {
-      pocketloop::Element e;
-      e.x1 = a.x, e.y1 = a.y, e.x2 = b.x, e.y2 = b.y;
-      if (full_ || !appendExact(e, -1)) {
-        full_ = true;
-        break;
+      // Two lines left short of their corner are run on to it, so the
+      // outline is the one drawn closed; other gaps are closed straight
+      // across, as is one where a line reaches the corner but for the
+      // unit or two its end was rounded by.
+      std::vector<narrowgaps::End> through{a, b};
+      narrowgaps::End x;
+      constexpr double ROUNDED = 2.0;
+      if (narrowgaps::cornerOf(els, g.a, g.b, D, x) && std::hypot(x.x - a.x, x.y - a.y) > ROUNDED &&
+          std::hypot(x.x - b.x, x.y - b.y) > ROUNDED)
+        through = {a, x, b};
+      for (size_t j = 1; j < through.size() && !full_; ++j) {
+        pocketloop::Element e;
+        e.x1 = through[j - 1].x, e.y1 = through[j - 1].y, e.x2 = through[j].x, e.y2 = through[j].y;
+        if (!appendExact(e, -1)) {
+          full_ = true;
+          break;
+        }
+        const int32_t k = f_.objnum - 1;
+        pieces.push_back(k);
+        addEnd(objects[k].x1, objects[k].y1, k);
+        if (cellOf(objects[k].x2) != cellOf(objects[k].x1) || cellOf(objects[k].y2) != cellOf(objects[k].y1))
+          addEnd(objects[k].x2, objects[k].y2, k);
+        // A gap the exact drawing made itself is closed but never named.
+        gapof_[k] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
       }
-      const int32_t k = f_.objnum - 1;
-      pieces.push_back(k);
-      addEnd(objects[k].x1, objects[k].y1, k);
-      if (cellOf(objects[k].x2) != cellOf(objects[k].x1) || cellOf(objects[k].y2) != cellOf(objects[k].y1))
-        addEnd(objects[k].x2, objects[k].y2, k);
-      // A gap the exact drawing made itself is closed but never named.
-      gapof_[k] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
+      if (full_) break;
     }
     if (!g.asDrawn) f_.offsetwindowgaps.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open});
   }
@@ -1629,6 +1643,7 @@ offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double f
   if (const Contour* c = clickedContour(fx, fy)) {
     out.closed = c->closed;
     int32_t last = -1;
+    std::set<size_t> named;
     for (const Step& s : c->steps) {
       pocketloop::Element e = pocketloop::elementOf(s.obj, !s.reversed);
       int32_t source = -1;
@@ -1639,7 +1654,9 @@ offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double f
             out.pieces.push_back(q);
           }
         });
-      if (auto it = gapof_.find(s.obj); it != gapof_.end() && it->second != UNNAMED) out.gaps.push_back(f_.offsetwindowgaps[it->second]);
+      // A gap closed through its corner has two pieces: it is named once.
+      if (auto it = gapof_.find(s.obj); it != gapof_.end() && it->second != UNNAMED && named.insert(it->second).second)
+        out.gaps.push_back(f_.offsetwindowgaps[it->second]);
       e.source = source >= 0 ? source : last;
       if (source >= 0) last = source;
       out.loop.push_back(e);

@@ -1378,17 +1378,27 @@ namespace pocket_fit_properties {
 // ---- outlines left open by more than the drawing tolerance
 
 // The shape with the line edges listed starting `by` mm after the corner
-// they run from (below 0: before it, running past the edge before).
-Shape openedAt(Shape s, const std::vector<size_t>& at, double by) {
+// they run from (below 0: before it, running past the edge before); with
+// `alike`, the edge before stops short of that corner too, each as far,
+// their ends `by` apart.
+Shape openedAt(Shape s, const std::vector<size_t>& at, double by, bool alike = false) {
   const size_t n = s.edges.size();
   for (const size_t i : at) {
     Edge& e = s.edges[i];
     const Edge& b = s.edges[(i + 1) % n];
-    const double l = std::hypot(b.x - e.x, b.y - e.y);
-    e.sx = (b.x - e.x) / l * by, e.sy = (b.y - e.y) / l * by;
+    const double l = std::hypot(b.x - e.x, b.y - e.y), ux = (b.x - e.x) / l, uy = (b.y - e.y) / l;
+    if (!alike) {
+      e.sx = ux * by, e.sy = uy * by;
+      continue;
+    }
+    Edge& p = s.edges[(i + n - 1) % n];
+    const double m = std::hypot(e.x - p.x, e.y - p.y), vx = (e.x - p.x) / m, vy = (e.y - p.y) / m;
+    const double h = by / std::hypot(ux + vx, uy + vy);
+    e.sx = ux * h, e.sy = uy * h, p.ex = -vx * h, p.ey = -vy * h;
   }
   char text[80];
-  std::snprintf(text, sizeof text, ", open at %zu corners by %.2f mm", at.size(), by);
+  std::snprintf(text, sizeof text, ", open at %zu corners by %.2f mm%s", at.size(), by,
+                alike ? ", both sides short" : "");
   s.name += text;
   return s;
 }
@@ -1453,6 +1463,8 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
     // piece at each, which the outer pocket's stop test is not yet held
     // to, so it is clicked inside and on the side only.
     bool outside = true;
+    // Both sides at each open corner stop short of it.
+    bool alike = false;
   };
   const std::vector<Row> rows{{rect, {1}},
                               {rect, everyCorner(rect)},
@@ -1460,7 +1472,11 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {rounded, {linesAfterArcs(rounded).front()}},
                               {rounded, linesAfterArcs(rounded), 0, false},
                               {star7, {5}, 2.0},
-                              {five, everyCorner(five)}};
+                              {five, everyCorner(five)},
+                              {rect, {1}, 0, true, true},
+                              {rect, everyCorner(rect), 0, true, true},
+                              {star7, {5}, 0, true, true},
+                              {five, everyCorner(five), 0, true, true}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
@@ -1469,7 +1485,7 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
         if (inset < 0 && !rows[k].outside) continue;
         const double by = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
         const Row& row = rows[k];
-        const Shape drawn = openedAt(row.clean, row.open, by);
+        const Shape drawn = openedAt(row.clean, row.open, by, row.alike);
         const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
         SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
         const Pocketed clean = pocketedAt(row.clean, s, turn, px, py, t, inset);
