@@ -69,6 +69,7 @@ struct StepLook {
   double RA, RB;              // |radii|
   double eu, eP, eD, last;    // rounding of u, of v, of D = RA^2 - u^2, of the last operations of a gap
   bool whole;                 // arc A is a whole circle: every step with D > 0 is valid
+  double N, eN, pull;         // u^2 + v^2 - RA^2 and its rounding; 2 RB |B - A|
 };
 
 // Each step moves the angle by at least dmin and at most dmax, whatever
@@ -211,26 +212,48 @@ bool spanKeeps(const StepLook& k, WalkBranch::Wait wait, double X) {
     if (!(h > 0 ? dhi < -thr : dlo > thr)) return false;
     return std::fabs(h) - eps - X * std::max(std::fabs(dlo), std::fabs(dhi)) > 0;
   }
+  // h (v - root) = u^2 + v^2 - RA^2 = N, the power of the walked point about
+  // circle A, which changes by at most 2 RB |B - A| a radian: where the
+  // circles nearly coincide N changes slowly while v and root change fast.
+  const double den = std::fabs(k.v - k.root), dN = k.pull * X + k.eN;
+  const double dden = RB * (1 + amax / rlo) * X * (1 + 1e-12) + eps;
+  if (den - dden > 0 && (wait == WalkBranch::GapBelow10 ? std::fabs(k.N) - dN > (10.0 + eps) * (den + dden)
+                                                         : std::fabs(k.N) + dN < (10.0 - eps) * (den - dden)))
+    return true;
   const double hlo = h - eps + X * std::min(0.0, dlo), hhi = h + eps + X * std::max(0.0, dhi);
   if (wait == WalkBranch::GapBelow10) return hlo > 10.0 + eps || hhi < -(10.0 + eps);
   return hlo > -(10.0 - eps) && hhi < 10.0 - eps;
 }
 
 // Steps after the current one that a branch waiting as `wait` lets the walk
-// pass over, by the closer look; `left`: the steps to the arc's end.
-int64_t closerLook(const StepLook& k, WalkBranch::Wait wait, int64_t left) {
+// pass over, by the closer look; `left`: the steps to the arc's end;
+// `known`: what the walk may pass over anyway. The spans looked over start
+// from `hint`, the span that held at the branch's last look, as a stretch
+// the walk passes over is mostly followed by one of about its length.
+int64_t closerLook(const StepLook& k, WalkBranch::Wait wait, int64_t left, int64_t known, int64_t& hint) {
   if (wait == WalkBranch::Nothing) return stepsToSkip(1e300, dmax);
   const bool run = wait == WalkBranch::EveryStep;
   if (run && !k.whole) return 0;
-  int64_t best = 0;
-  const Taylor m = taylorAt(k);
-  if (run) best = runStepsTaylor(m);
-  else best = stepsWithin(m, wait == WalkBranch::GapBelow10 ? m.g - 10.0 - 2 * m.eps : 10.0 - m.g - 2 * m.eps);
   // An open run is passed over up to a step whose gap must still be worked
   // out, so the angle looked over reaches one step further.
-  for (int64_t n = std::max<int64_t>(run ? 2 : 16, 2 * best); n <= (int64_t(1) << 21); n *= 2) {
-    if (!spanKeeps(k, wait, static_cast<double>(run ? n + 1 : n) * dmax)) break;
-    best = n;
+  const int64_t least = run ? 2 : 16, most = int64_t(1) << 21;
+  const auto keeps = [&](int64_t n) { return spanKeeps(k, wait, static_cast<double>(run ? n + 1 : n) * dmax); };
+  int64_t best = 0, n = std::min(most, std::max({least, hint, 2 * known}));
+  if (keeps(n)) {
+    for (best = n; best < most && keeps(2 * best);) best *= 2;
+  } else {
+    for (n /= 2; n >= least && n > known; n /= 2)
+      if (keeps(n)) {
+        best = n;
+        break;
+      }
+  }
+  hint = std::max(best, least);
+  if (run || best < 64) {
+    const Taylor m = taylorAt(k);
+    best = std::max(best, run ? runStepsTaylor(m)
+                              : stepsWithin(m, wait == WalkBranch::GapBelow10 ? m.g - 10.0 - 2 * m.eps
+                                                                                : 10.0 - m.g - 2 * m.eps));
   }
   return run ? std::min(best, std::max<int64_t>(left - 1, 0)) : best;
 }
@@ -361,6 +384,8 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
   const double M = std::fabs(xA) + std::fabs(yA) + std::fabs(RA) + std::fabs(xB) + std::fabs(yB) + std::fabs(RB) + 1;
   const double eu = 2e-14 * M, eP = 1.02e-14 * M;
   const double eD = 3 * eu * (std::fabs(RA) + eu) + 4e-16 * RA * RA;
+  const double pull = 2 * std::fabs(RB) * std::hypot(xB - xA, yB - yA) * (1 + 1e-12);
+  int64_t hintlow = 0, hinthigh = 0;
   for (int64_t t = b.beginangle; t <= b.endangle; ++t) {
     const double th = unitsToRadians(static_cast<double>(t));
     const double co = std::cos(th), si = std::sin(th);
@@ -386,14 +411,16 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
       const int64_t sl = passableSteps(low.waits(), Px - xA, Py - yA, root, D, RA, margin, stepmove);
       if (sl > 0) skip = std::min(sl, passableSteps(high.waits(), Px - xA, yA - Py, root, D, RA, margin, stepmove));
     }
-    if (fastpaths && skip < 4096 && std::isfinite(Px) && std::isfinite(Py)) {
-      StepLook k{Px - xA, Py - yA, D > 0 ? root : 0.0, -RB * si, -RB * co, RB * co, -RB * si, std::fabs(RA),
-                 std::fabs(RB), eu, eP, eD, 1e-14 * M, whole};
+    if (fastpaths && skip < (int64_t(1) << 20) && std::isfinite(Px) && std::isfinite(Py)) {
+      const double u = Px - xA, v = Py - yA;
+      StepLook k{u, v, D > 0 ? root : 0.0, -RB * si, -RB * co, RB * co, -RB * si, std::fabs(RA), std::fabs(RB), eu, eP,
+                 eD, 1e-14 * M, whole, u * u + v * v - RA * RA,
+                 eu * (2 * std::fabs(u) + eu) + eP * (2 * std::fabs(v) + eP) + 1e-15 * (u * u + v * v + RA * RA), pull};
       const int64_t left = static_cast<int64_t>(b.endangle) - t;
-      const int64_t sl = closerLook(k, low.waits(), left);
+      const int64_t sl = closerLook(k, low.waits(), left, skip, hintlow);
       if (sl > skip) {
         k.v = yA - Py, k.Vd = -k.Vd, k.Vdd = -k.Vdd;
-        skip = std::max(skip, std::min(sl, closerLook(k, high.waits(), left)));
+        skip = std::max(skip, std::min(sl, closerLook(k, high.waits(), left, skip, hinthigh)));
       }
     }
     if (skip > 0) t = skip >= static_cast<int64_t>(b.endangle) - t ? static_cast<int64_t>(b.endangle) : t + skip;
