@@ -54,6 +54,209 @@ int64_t passableSteps(WalkBranch::Wait wait, double u, double v, double root, do
   }
   return 0;
 }
+
+// A closer look at a step of the arc-arc walk where the bounds above pass
+// over only a few steps at a time: circles that nearly coincide keep a gap
+// near 10, or falling slowly, for thousands of steps. The walked point
+// P = B + RB (cos t, sin t) is (u, v) from circle A's centre; the high
+// branch is looked at mirrored (v negated), so that each branch's signed gap
+// is h = v + root(u), root = sqrt(RA^2 - u^2), and its gap |h|. The bounds
+// hold for the exact h at each step's computed angle; the rounding bounds
+// say how far a computed value lies from the exact one.
+struct StepLook {
+  double u, v, root;          // at the current step; root only where D > 0
+  double Ud, Udd, Vd, Vdd;    // derivatives of u and v by the angle
+  double RA, RB;              // |radii|
+  double eu, eP, eD, last;    // rounding of u, of v, of D = RA^2 - u^2, of the last operations of a gap
+  bool whole;                 // arc A is a whole circle: every step with D > 0 is valid
+  double N, eN, pull;         // u^2 + v^2 - RA^2 and its rounding; 2 RB |B - A|
+};
+
+// Each step moves the angle by at least dmin and at most dmax, whatever
+// the rounding of an angle of up to 2^31 units.
+const double dmin = unitsToRadians(1) * (1 - 1e-4), dmax = unitsToRadians(1) * (1 + 1e-4);
+
+// The gap over the next stretch as a Taylor polynomial in the angle: h' and
+// h'' at the current step (to within e1, e2) and a bound H3 on |h'''| while
+// |u| stays below `reach`, where the half chord keeps 0.89 of its length.
+// `maxspan`: how far the angle may go before |u| can pass `reach`; `eps`: how
+// far a computed gap in that stretch lies from the exact one.
+struct Taylor {
+  bool ok = false;
+  double h = 0, g = 0, eps = 0, h1 = 0, h2 = 0, e1 = 0, e2 = 0, H3 = 0, maxspan = 0;
+};
+
+Taylor taylorAt(const StepLook& k) {
+  Taylor m;
+  const double RA = k.RA, RB = k.RB, root = k.root;
+  if (!(root >= 1.0) || !(RB > 0)) return m;
+  const double eroot = 1.01 * k.eD / root + 2e-16 * root;
+  if (!(eroot < 0.01 * root)) return m;
+  const double rmin = 0.89 * root, r3 = rmin * rmin * rmin;
+  const double reach = std::sqrt(RA * RA - rmin * rmin) * (1 - 1e-12);
+  m.eps = k.eP + 1.01 * k.eD / (0.99 * rmin) + 2e-16 * RA + k.last;
+  // h' = v' - w u', h'' = v'' - (RA^2 / root^3) u'^2 - w u'', w = u / root;
+  // h''' = v''' - 3 RA^2 u u'^3 / root^5 - 3 RA^2 u' u'' / root^3 - w u'''.
+  const double w = k.u / root;
+  const double ew = 1.01 * (k.eu + RA * eroot / (0.99 * root)) / root + 1e-15 * (1 + RA / root);
+  const double T = (RA * RA / (root * root * root)) * k.Ud * k.Ud;
+  m.h1 = k.Vd - w * k.Ud;
+  m.h2 = k.Vdd - T - w * k.Udd;
+  m.e1 = RB * (ew + 2e-15 * (1 + RA / root));
+  m.e2 = RB * (ew + 2e-15 * (1 + RA / root)) + std::fabs(T) * (3.1 * eroot / (0.99 * root) + 1e-14) +
+         1e-15 * RB * RB * RA * RA / (0.97 * root * root * root);
+  m.H3 = RB * (1 + reach / rmin + 3 * RB * RA * RA / r3 + 3 * RB * RB * RA * RA * reach / (r3 * rmin * rmin));
+  m.h = k.v + root;
+  m.g = std::fabs(m.h);
+  // |u| moves by at most |u'| x + RB x^2 / 2 over an angle x.
+  const double du = reach - std::fabs(k.u) - k.eu, aUd = std::fabs(k.Ud) + 1e-15 * RB;
+  m.maxspan = du > 0 ? 2 * du / (aUd + std::sqrt(aUd * aUd + 2 * RB * du)) * (1 - 1e-9) : 0.0;
+  m.ok = m.maxspan > 0 && std::isfinite(m.H3) && std::isfinite(m.e2);
+  return m;
+}
+
+// Steps over which the exact gap moves by less than `room`.
+int64_t stepsWithin(const Taylor& m, double room) {
+  if (!m.ok || !(room > 0)) return 0;
+  // |h(x) - h(0)| <= A x + B x^2 + C x^3: the largest x keeping that within
+  // room lies between lo, where each term is at most a third of it, and
+  // three times lo.
+  const double A = std::fabs(m.h1) + m.e1, B = std::fabs(m.h2) + m.e2, C = 0.5 * m.H3;
+  const auto moves = [&](double x) { return ((C * x + B) * x + A) * x; };
+  double lo = std::min({room / (3 * A), std::sqrt(room / (3 * B)), std::cbrt(room / (3 * C))});
+  if (lo < m.maxspan) {
+    double hi = std::min(3 * lo, m.maxspan);
+    if (moves(hi) <= room) lo = hi;
+    else
+      for (int i = 0; i < 6; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (moves(mid) <= room ? lo : hi) = mid;
+      }
+  }
+  const double x = std::min(lo, m.maxspan);
+  return stepsToSkip(x * (1 - 1e-6), dmax);
+}
+
+// Steps of an open run that can be passed over: up to the step after them
+// the exact gap keeps its sign and falls by more than twice the rounding a
+// step, so each computed gap is below the one before.
+int64_t runStepsTaylor(const Taylor& m) {
+  if (!m.ok || !(m.g > m.eps)) return 0;
+  const double sg = m.h > 0 ? 1.0 : -1.0;
+  const double thr = 2.0 * m.eps / dmin * (1 + 1e-6);
+  // -sg h' >= a + b x - H3 x^2 / 2 over an angle x; at least thr up to span.
+  const double a = -sg * m.h1 - m.e1 - thr;
+  if (!(a > 0)) return 0;
+  const double b = -sg * m.h2 - m.e2;
+  double span = std::min(m.maxspan, 2 * a / (std::sqrt(b * b + 2 * m.H3 * a) - b));
+  const double hmax = std::fabs(m.h1) + m.e1 + (std::fabs(m.h2) + m.e2) * span + 0.5 * m.H3 * span * span;
+  span = std::min(span, (m.g - m.eps) / hmax);
+  if (!(span > 0)) return 0;
+  const int64_t n = stepsToSkip(span * (1 - 1e-6), dmax);
+  return n > 1 ? n - 1 : 0;
+}
+
+// Whether the steps within an angle X of the current one leave a branch
+// that waits as `wait` as it is, from the ranges u, v and their slopes keep
+// over it (from the values at the current step, every further derivative
+// of u and v being at most RB): every step there is invalid (beyond circle
+// A's x range), or the gap stays on the side of 10 the branch waits for;
+// for an open run (on a whole circle A), every step is valid and each
+// computed gap lies below the one before. The slopes keep this tight near
+// the sides of circle A too, where root changes too fast for the Taylor
+// bound.
+bool spanKeeps(const StepLook& k, WalkBranch::Wait wait, double X) {
+  if (wait == WalkBranch::Nothing) return true;
+  const double RA = k.RA, RB = k.RB;
+  const double q = RB * X * X * 0.5 * (1 + 1e-9) + 1e-15 * RB * (1 + X);
+  const double ulo = std::min(k.u, k.u + k.Ud * X) - q - k.eu, uhi = std::max(k.u, k.u + k.Ud * X) + q + k.eu;
+  const double amin = (ulo <= 0 && uhi >= 0) ? 0.0 : std::min(std::fabs(ulo), std::fabs(uhi));
+  const double amax = std::max(std::fabs(ulo), std::fabs(uhi));
+  if (amin > (RA + k.eu) * (1 + 1e-15)) return true;
+  if (wait != WalkBranch::EveryStep) {
+    const double vlo = std::min(k.v, k.v + k.Vd * X) - q - k.eP, vhi = std::max(k.v, k.v + k.Vd * X) + q + k.eP;
+    const double sd = std::sqrt(k.eD) + 1e-15 * RA;
+    const double rlo = (amax >= RA ? 0.0 : std::sqrt(RA * RA - amax * amax)) - sd;
+    const double rhi = std::sqrt(std::max(0.0, RA * RA - amin * amin)) + sd;
+    const double hlo = vlo + std::max(0.0, rlo), hhi = vhi + rhi;
+    if (wait == WalkBranch::GapBelow10 ? hlo > 10.0 + k.last || hhi < -(10.0 + k.last)
+                                       : hlo > -(10.0 - k.last) && hhi < 10.0 - k.last)
+      return true;
+  }
+  // The gap's slope over the span: h' = v' + root'(u) u', where root'(u) =
+  // -u / root(u) falls as u grows, so its range is its values at the ends
+  // of u's range; that keeps the slope tight near the sides of circle A,
+  // where root changes fast. Every step is then valid, with root above 1.
+  if (!(k.root > 0) || !(RA * RA - amax * amax > 2 * k.eD)) return false;
+  const double rlo = std::sqrt(RA * RA - amax * amax);
+  if (!(rlo > 1.0)) return false;
+  const auto slope = [&](double u) {
+    const double r = std::sqrt(RA * RA - u * u), d = -u / r;
+    return std::pair{d, std::fabs(d) * (1e-12 + 4e-16 * RA * RA / (r * r))};
+  };
+  const auto [s1, t1] = slope(uhi);
+  const auto [s2, t2] = slope(ulo);
+  const double rdlo = s1 - t1, rdhi = s2 + t2;
+  const double udlo = std::min(k.Ud, k.Ud + k.Udd * X) - q, udhi = std::max(k.Ud, k.Ud + k.Udd * X) + q;
+  const double p[4] = {rdlo * udlo, rdlo * udhi, rdhi * udlo, rdhi * udhi};
+  const double pm = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2]), std::fabs(p[3])}) * 1e-15;
+  const double dlo = std::min(k.Vd, k.Vd + k.Vdd * X) - q + std::min({p[0], p[1], p[2], p[3]}) - pm;
+  const double dhi = std::max(k.Vd, k.Vd + k.Vdd * X) + q + std::max({p[0], p[1], p[2], p[3]}) + pm;
+  const double eps = k.eP + std::min(std::sqrt(k.eD), 1.01 * k.eD / rlo) + 2e-16 * RA + k.last;
+  const double h = k.v + k.root;
+  if (wait == WalkBranch::EveryStep) {
+    // Each exact gap below the one before by more than twice the rounding,
+    // and no sign change of h.
+    if (!k.whole || !(std::fabs(h) > eps)) return false;
+    const double thr = 2.0 * eps / dmin * (1 + 1e-6);
+    if (!(h > 0 ? dhi < -thr : dlo > thr)) return false;
+    return std::fabs(h) - eps - X * std::max(std::fabs(dlo), std::fabs(dhi)) > 0;
+  }
+  // h (v - root) = u^2 + v^2 - RA^2 = N, the power of the walked point about
+  // circle A, which changes by at most 2 RB |B - A| a radian: where the
+  // circles nearly coincide N changes slowly while v and root change fast.
+  const double den = std::fabs(k.v - k.root), dN = k.pull * X + k.eN;
+  const double dden = RB * (1 + amax / rlo) * X * (1 + 1e-12) + eps;
+  if (den - dden > 0 && (wait == WalkBranch::GapBelow10 ? std::fabs(k.N) - dN > (10.0 + eps) * (den + dden)
+                                                         : std::fabs(k.N) + dN < (10.0 - eps) * (den - dden)))
+    return true;
+  const double hlo = h - eps + X * std::min(0.0, dlo), hhi = h + eps + X * std::max(0.0, dhi);
+  if (wait == WalkBranch::GapBelow10) return hlo > 10.0 + eps || hhi < -(10.0 + eps);
+  return hlo > -(10.0 - eps) && hhi < 10.0 - eps;
+}
+
+// Steps after the current one that a branch waiting as `wait` lets the walk
+// pass over, by the closer look; `left`: the steps to the arc's end;
+// `known`: what the walk may pass over anyway. The spans looked over start
+// from `hint`, the span that held at the branch's last look, as a stretch
+// the walk passes over is mostly followed by one of about its length.
+int64_t closerLook(const StepLook& k, WalkBranch::Wait wait, int64_t left, int64_t known, int64_t& hint) {
+  if (wait == WalkBranch::Nothing) return stepsToSkip(1e300, dmax);
+  const bool run = wait == WalkBranch::EveryStep;
+  if (run && !k.whole) return 0;
+  // An open run is passed over up to a step whose gap must still be worked
+  // out, so the angle looked over reaches one step further.
+  const int64_t least = run ? 2 : 16, most = int64_t(1) << 21;
+  const auto keeps = [&](int64_t n) { return spanKeeps(k, wait, static_cast<double>(run ? n + 1 : n) * dmax); };
+  int64_t best = 0, n = std::min(most, std::max({least, hint, 2 * known}));
+  if (keeps(n)) {
+    for (best = n; best < most && keeps(2 * best);) best *= 2;
+  } else {
+    for (n /= 2; n >= least && n > known; n /= 2)
+      if (keeps(n)) {
+        best = n;
+        break;
+      }
+  }
+  hint = std::max(best, least);
+  if (run || best < 64) {
+    const Taylor m = taylorAt(k);
+    best = std::max(best, run ? runStepsTaylor(m)
+                              : stepsWithin(m, wait == WalkBranch::GapBelow10 ? m.g - 10.0 - 2 * m.eps
+                                                                                : 10.0 - m.g - 2 * m.eps));
+  }
+  return run ? std::min(best, std::max<int64_t>(left - 1, 0)) : best;
+}
 }  // namespace
 
 double ComputeClass::FindIntersectionLineLine(CadObject a, CadObject b) {
@@ -176,9 +379,17 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
   // (the common case of joints between offset arcs): no angle to compute.
   const bool whole = fastpaths && a.beginangle == 0 && a.endangle == 1296000;
   auto onA = [&](double px, double py) { return whole ? !(px == xA && py == yA) : withinArcRange(a, px, py); };
+  // Rounding bounds for the closer look: P within eP of the point at the
+  // computed angle (cos and sin within an ulp), u within eu, D within eD.
+  const double M = std::fabs(xA) + std::fabs(yA) + std::fabs(RA) + std::fabs(xB) + std::fabs(yB) + std::fabs(RB) + 1;
+  const double eu = 2e-14 * M, eP = 1.02e-14 * M;
+  const double eD = 3 * eu * (std::fabs(RA) + eu) + 4e-16 * RA * RA;
+  const double pull = 2 * std::fabs(RB) * std::hypot(xB - xA, yB - yA) * (1 + 1e-12);
+  int64_t hintlow = 0, hinthigh = 0;
   for (int64_t t = b.beginangle; t <= b.endangle; ++t) {
     const double th = unitsToRadians(static_cast<double>(t));
-    const double Px = xB + RB * std::cos(th), Py = yB + RB * std::sin(th);
+    const double co = std::cos(th), si = std::sin(th);
+    const double Px = xB + RB * co, Py = yB + RB * si;
     const double D = RA * RA - (Px - xA) * (Px - xA);
     double root = 0;
     if (D >= 0) {
@@ -199,6 +410,18 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
     if (skip == 0 && fastpaths) {
       const int64_t sl = passableSteps(low.waits(), Px - xA, Py - yA, root, D, RA, margin, stepmove);
       if (sl > 0) skip = std::min(sl, passableSteps(high.waits(), Px - xA, yA - Py, root, D, RA, margin, stepmove));
+    }
+    if (fastpaths && skip < (int64_t(1) << 20) && std::isfinite(Px) && std::isfinite(Py)) {
+      const double u = Px - xA, v = Py - yA;
+      StepLook k{u, v, D > 0 ? root : 0.0, -RB * si, -RB * co, RB * co, -RB * si, std::fabs(RA), std::fabs(RB), eu, eP,
+                 eD, 1e-14 * M, whole, u * u + v * v - RA * RA,
+                 eu * (2 * std::fabs(u) + eu) + eP * (2 * std::fabs(v) + eP) + 1e-15 * (u * u + v * v + RA * RA), pull};
+      const int64_t left = static_cast<int64_t>(b.endangle) - t;
+      const int64_t sl = closerLook(k, low.waits(), left, skip, hintlow);
+      if (sl > skip) {
+        k.v = yA - Py, k.Vd = -k.Vd, k.Vdd = -k.Vdd;
+        skip = std::max(skip, std::min(sl, closerLook(k, high.waits(), left, skip, hinthigh)));
+      }
     }
     if (skip > 0) t = skip >= static_cast<int64_t>(b.endangle) - t ? static_cast<int64_t>(b.endangle) : t + skip;
   }

@@ -361,6 +361,74 @@ TEST_F(IntersectionTest, WalkShortcutsChangeNothingForNearlyCoincidentCircles) {
   }
 }
 
+// Against a whole circle (the joints of offset arcs) the walk passes over
+// open runs, gaps near 10 and the sides of circle A by bounds on the gap's
+// slope. Radii of hundreds of thousands of units move the walked point by
+// units a step, so a step taken differently shows in the rounded crossing.
+TEST_F(IntersectionTest, WalkShortcutsChangeNothingAgainstWholeCircles) {
+  const int32_t T = 1296000;
+  const struct {
+    CadObject a, b;
+    double rx, ry;
+  } cases[] = {
+      // Joints of a 200-arc ellipse's offsets: nearly tangent inside, and
+      // crossing at a small angle near a side of circle A.
+      {makeArc(56693, 11491, 52675, 0, T), makeArc(56693, 11362, 52805, 0, T), 56129, 64163},
+      {makeArc(71669, 56678, 3835, 0, T), makeArc(71755, 56693, 3750, 0, T), 75445, 57343},
+      {makeArc(41717, 56722, 3839, 0, T), makeArc(41630, 56693, 3750, 0, T), 37939, 56038},
+      // Moved up (one branch keeps a gap of 29 all round) and sideways.
+      {makeArc(41688, 56678, 2903, 0, T), makeArc(41688, 56707, 2903, 0, T), 38786, 56700},
+      {makeArc(0, 0, 5000, 0, T), makeArc(7, 0, 5000, 0, T), 0, 5000},
+      // One centre, radii 10 apart: the gap is 10 at the top and the bottom.
+      {makeArc(0, 0, 4000, 0, T), makeArc(0, 0, 4010, 0, T), 0, 4005},
+      // Tangent at a side of circle A, inside and outside.
+      {makeArc(0, 0, 3000, 0, T), makeArc(-40, 0, 3040, 0, T), 3000, 0},
+      {makeArc(0, 0, 3000, 0, T), makeArc(5000, 3, 2000, 0, T), 3000, 0},
+      // Huge radii, a stored negative one, and an arc B ending inside a run.
+      {makeArc(0, 0, 900000, 0, T), makeArc(13, -21, 900030, 0, T), 900000, 0},
+      {makeArc(5000, -3000, -1500000, 0, T), makeArc(5020, -3006, 1500012, 0, T), -1495000, -3000},
+      {makeArc(0, 0, 600000, 0, T), makeArc(9, 14, 600011, 300000, 340000), 0, 600000},
+      {makeArc(0, 0, 600000, 0, T), makeArc(0, -20, 600020, 108000, 180000), 0, 600000},
+      {makeArc(0, 0, -250000, 0, T), makeArc(3, 20, 250020, 777600, 900000), 0, -250000},
+      {makeArc(0, 0, 3, 0, T), makeArc(1, 0, 4, -T / 3, T / 3), 0, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.b.x3 << "," << c.b.y3 << " r " << c.b.radius);
+    expectShortcutsExact([&] { return compute.FindIntersectionArcArc(c.a, c.b, c.rx, c.ry); }, false);
+  }
+  // Random pairs of radii from 3 to 3000000 units: nearly coincident, tangent
+  // inside and outside, moved straight up or sideways, or a little further;
+  // circle B whole or an arc across angle 0, the reference point anywhere
+  // round circle A so that either branch's crossing is chosen.
+  std::mt19937 rng(9696);
+  std::uniform_real_distribution<double> expo(0.5, 6.5), turn(0, 2 * M_PI);
+  std::uniform_int_distribution<int> pos(-60000, 60000), small(-30, 30), kind(0, 5), ang(-T, T), sweep(2000, T);
+  for (int n = 0; n < 48; ++n) {
+    const int k = kind(rng);
+    const int R = static_cast<int>(std::lround(std::pow(10.0, expo(rng))));
+    const int x = pos(rng), y = pos(rng);
+    const double ph = turn(rng);
+    int bx = x + small(rng), by = y + small(rng), br = R + small(rng);
+    if (k == 1 || k == 2) {  // tangent inside or outside, within a few units
+      const double d = k == 1 ? std::abs(small(rng)) + 1 : 2.0 * R + small(rng);
+      bx = static_cast<int>(std::lround(x + d * std::cos(ph))), by = static_cast<int>(std::lround(y + d * std::sin(ph)));
+      br = k == 1 ? static_cast<int>(std::lround(R + std::hypot(bx - x, by - y))) + small(rng) / 10 : R + small(rng) / 3;
+    } else if (k == 3) {
+      bx = x;
+    } else if (k == 4) {
+      by = y;
+    } else if (k == 5) {
+      bx = x + 10 * small(rng), by = y + 10 * small(rng), br = R + 10 * small(rng);
+    }
+    const int b0 = n % 3 == 0 ? ang(rng) : 0, b1 = n % 3 == 0 ? b0 + sweep(rng) : T;
+    const CadObject a = makeArc(x, y, n % 5 == 0 ? -R : R, 0, T);
+    const CadObject other = makeArc(bx, by, std::max(1, std::abs(br)), b0, b1);
+    const double rx = x + R * std::cos(ph + 1), ry = y + R * std::sin(ph + 1);
+    SCOPED_TRACE(testing::Message() << "case " << n << " kind " << k << " r " << R);
+    expectShortcutsExact([&] { return compute.FindIntersectionArcArc(a, other, rx, ry); }, false);
+  }
+}
+
 TEST_F(IntersectionTest, SearchOverAllObjects) {
   // One object: nothing, and the slots keep their values.
   store({makeLine(0, 0, 200, 200)});
