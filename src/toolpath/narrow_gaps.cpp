@@ -147,8 +147,15 @@ bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double
     if (along >= 0) return along <= runon;
     return -along < la.length - offsetting::JOINTGAP && -along < lb.length - offsetting::JOINTGAP;
   }
-  for (const P x : crossings(la, lb))
-    if (reaches(la, runOnTo(la, x), gap, runon) && reaches(lb, runOnTo(lb, x), gap, runon)) return true;
+  for (const P x : crossings(la, lb)) {
+    const double sa = runOnTo(la, x), sb = runOnTo(lb, x);
+    if (reaches(la, sa, gap, runon) && reaches(lb, sb, gap, runon)) return true;
+    // Lines that run past each other cross: at a sharp point their ends
+    // lie nearer each other than the crossing, each cut back further than
+    // the gap is wide.
+    if (!la.e->arc && !lb.e->arc && sa < 0 && sb < 0 && reaches(la, sa, runon, runon) && reaches(lb, sb, runon, runon))
+      return true;
+  }
   return false;
 }
 

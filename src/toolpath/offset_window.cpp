@@ -298,6 +298,9 @@ class WindowOffset {
   // the exact drawing made.
   static constexpr size_t UNNAMED = static_cast<size_t>(-1);
   std::unordered_map<int32_t, size_t> gapof_;
+  // By piece cut back to where it crosses another: the ends cut off, each
+  // from the crossing to the end as drawn.
+  std::unordered_map<int32_t, std::vector<pocketloop::Element>> stubs_;
   int32_t focus_ = -1;           // the piece the user clicked beside
   bool closedAsDrawn_ = false;   // every end of the lines and arcs meets another exactly
   // The marked lines and arcs by the cells their ends lie in, each list in
@@ -1338,7 +1341,66 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
   const double D = f_.drilldiameter * conv.cmtomach;
   const std::vector<narrowgaps::Gap> gaps = narrowgaps::closingGaps(els, D / 2.0, D, drawn);
   if (gaps.empty()) return;
-  for (const narrowgaps::Gap& g : gaps) {
+  // Two lines that run past each other and cross meet at their crossing:
+  // that is the corner, however far apart their ends lie, and nothing is
+  // open there. A line joining their ends would make a small loop beyond
+  // it that crosses the outline; instead each is cut back to the crossing
+  // (a temporary copy standing for it), and the ends cut off are kept as
+  // stubs that the ring on their side must keep clear of.
+  std::vector<pocketloop::Element> cut = els;
+  std::vector<std::vector<pocketloop::Element>> stubs(els.size());
+  std::vector<uint8_t> crossed(gaps.size(), 0);
+  for (size_t k = 0; k < gaps.size(); ++k) {
+    const narrowgaps::Gap& g = gaps[k];
+    const pocketloop::Element& pa = els[g.a / 2];
+    const pocketloop::Element& pb = els[g.b / 2];
+    if (pa.arc || pb.arc || g.a / 2 == g.b / 2 || members_.count(pieces[g.a / 2]) || members_.count(pieces[g.b / 2]))
+      continue;
+    const double ax = pa.x2 - pa.x1, ay = pa.y2 - pa.y1, bx = pb.x2 - pb.x1, by = pb.y2 - pb.y1;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by), c = ax * by - ay * bx;
+    if (!(std::fabs(c) > 1e-9 * la * lb)) continue;
+    // The crossing's share along each, from its first end.
+    const double u = ((pb.x1 - pa.x1) * by - (pb.y1 - pa.y1) * bx) / c;
+    const double v = ((pb.x1 - pa.x1) * ay - (pb.y1 - pa.y1) * ax) / c;
+    // Within both, the end of each in the gap beyond it.
+    if (!(u * la > JOINTGAP && (1 - u) * la > JOINTGAP && v * lb > JOINTGAP && (1 - v) * lb > JOINTGAP)) continue;
+    const double x = roundhalf(pa.x1 + u * ax), y = roundhalf(pa.y1 + u * ay);
+    for (const int32_t e : {g.a, g.b}) {
+      pocketloop::Element& cutback = cut[e / 2];
+      const pocketloop::Element& was = els[e / 2];
+      pocketloop::Element stub;
+      stub.x1 = x, stub.y1 = y;
+      stub.x2 = e % 2 ? was.x2 : was.x1, stub.y2 = e % 2 ? was.y2 : was.y1;
+      stubs[e / 2].push_back(stub);
+      (e % 2 ? cutback.x2 : cutback.x1) = x, (e % 2 ? cutback.y2 : cutback.y1) = y;
+    }
+    crossed[k] = 1;
+  }
+  for (size_t k = 0; k < els.size() && !full_; ++k) {
+    if (stubs[k].empty()) continue;
+    const int32_t old = pieces[k];
+    if (!appendExact(cut[k], old)) {
+      full_ = true;
+      break;
+    }
+    const int32_t now = f_.objnum - 1;
+    drawn_.resize(f_.objnum, -1);
+    drawn_[now] = old < static_cast<int32_t>(drawn_.size()) && drawn_[old] >= 0 ? drawn_[old] : old;
+    for (int32_t& e : exact_)
+      if (e == old) e = now;
+    if (old < static_cast<int32_t>(exact_.size()) && exact_[old] < 0) exact_[old] = now;
+    if (auto it = dropped_.find(old); it != dropped_.end()) dropped_[now] = it->second;
+    stubs_[now] = std::move(stubs[k]);
+    selectedobj[old] = 0;
+    if (old < drawncount_) setaside_.push_back(old);
+    pieces[k] = now;
+    addEnd(objects[now].x1, objects[now].y1, now);
+    if (cellOf(objects[now].x2) != cellOf(objects[now].x1) || cellOf(objects[now].y2) != cellOf(objects[now].y1))
+      addEnd(objects[now].x2, objects[now].y2, now);
+  }
+  for (size_t k = 0; k < gaps.size(); ++k) {
+    const narrowgaps::Gap& g = gaps[k];
+    if (crossed[k]) continue;
     const pocketloop::Element& pa = els[g.a / 2];
     const pocketloop::Element& pb = els[g.b / 2];
     const narrowgaps::End a = g.a % 2 ? narrowgaps::End{pa.x2, pa.y2} : narrowgaps::End{pa.x1, pa.y1};
@@ -1361,13 +1423,13 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
           full_ = true;
           break;
         }
-        const int32_t k = f_.objnum - 1;
-        pieces.push_back(k);
-        addEnd(objects[k].x1, objects[k].y1, k);
-        if (cellOf(objects[k].x2) != cellOf(objects[k].x1) || cellOf(objects[k].y2) != cellOf(objects[k].y1))
-          addEnd(objects[k].x2, objects[k].y2, k);
+        const int32_t made = f_.objnum - 1;
+        pieces.push_back(made);
+        addEnd(objects[made].x1, objects[made].y1, made);
+        if (cellOf(objects[made].x2) != cellOf(objects[made].x1) || cellOf(objects[made].y2) != cellOf(objects[made].y1))
+          addEnd(objects[made].x2, objects[made].y2, made);
         // A gap the exact drawing made itself is closed but never named.
-        gapof_[k] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
+        gapof_[made] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
       }
       if (full_) break;
     }
@@ -1496,7 +1558,45 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
   if (full_ || from >= to) return true;
   std::vector<CadObject> ring(objects + from, objects + to);
   const bool left = c.side > 0;  // the offsets lie on the left of the travel
-  const ringtrim::Outcome outcome = ringtrim::trim(ring, made, c.loop, f_.drilldiameter * conv.cmtomach / 2.0, left);
+  // The stubs on the ring's side stick out of the contour where its lines
+  // were cut back to their crossing: the tool keeps clear of them too. Each
+  // is a spike of the contour, out from the crossing and back.
+  std::vector<pocketloop::Element> contour;
+  std::vector<int> element = made;
+  if (!stubs_.empty()) {
+    const bool inward = (c.area > 0) == left;
+    std::vector<int> at(c.loop.size(), 0);
+    const auto spike = [&](const pocketloop::Element& stub) {
+      pocketloop::Element out = stub, back = stub;
+      std::swap(back.x1, back.x2), std::swap(back.y1, back.y2);
+      contour.push_back(out), contour.push_back(back);
+    };
+    // The stubs of step k cut off at its start (`first`) or at its end,
+    // on the ring's side.
+    const auto stubsOf = [&](size_t k, bool first, auto&& visit) {
+      const auto it = stubs_.find(c.steps[k].obj);
+      if (it == stubs_.end()) return;
+      const pocketloop::Element& e = c.loop[k];
+      for (const pocketloop::Element& stub : it->second) {
+        if ((stub.x1 == e.x1 && stub.y1 == e.y1) != first) continue;
+        if (pocketloop::inside(c.loop, (stub.x1 + stub.x2) / 2, (stub.y1 + stub.y2) / 2) == inward) visit(stub);
+      }
+    };
+    // At a crossing, the next step's stub first: each spike then leaves
+    // the crossing at an angle to the piece before it, not straight on.
+    const size_t n = c.loop.size();
+    for (size_t k = 0; k < n; ++k) {
+      at[k] = static_cast<int>(contour.size());
+      contour.push_back(c.loop[k]);
+      stubsOf((k + 1) % n, true, spike);
+      stubsOf(k, false, spike);
+    }
+    if (contour.size() == c.loop.size()) contour.clear();
+    for (int& i : element)
+      if (!contour.empty() && i >= 0 && i < static_cast<int>(at.size())) i = at[i];
+  }
+  const ringtrim::Outcome outcome = ringtrim::trim(ring, element, contour.empty() ? c.loop : contour,
+                                                   f_.drilldiameter * conv.cmtomach / 2.0, left);
   if (outcome == ringtrim::Outcome::Kept) return true;
   if (outcome == ringtrim::Outcome::Nothing) ring.clear();
   const int32_t count = static_cast<int32_t>(ring.size());
@@ -1657,6 +1757,7 @@ offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double f
       // A gap closed through its corner has two pieces: it is named once.
       if (auto it = gapof_.find(s.obj); it != gapof_.end() && it->second != UNNAMED && named.insert(it->second).second)
         out.gaps.push_back(f_.offsetwindowgaps[it->second]);
+      if (stubs_.count(s.obj) && source >= 0) out.cutback.push_back({source, pocketloop::elementOf(s.obj, true)});
       e.source = source >= 0 ? source : last;
       if (source >= 0) last = source;
       out.loop.push_back(e);

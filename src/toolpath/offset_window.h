@@ -4,6 +4,7 @@
 // (objects, their per-object flags, their rout elements and the links
 // above them), in one pass.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "toolpath/pocket_loop.h"
@@ -28,6 +29,10 @@ struct Outline {
   std::vector<int32_t> pieces;
   // The gaps closed in it, as the window offset's box names them.
   std::vector<ToolpathState::OffsetGap> gaps;
+  // The drawn lines that run past one another, each cut back to where it
+  // crosses the other (first end to second end, as drawn): their ends
+  // beyond are no part of the loop.
+  std::vector<std::pair<int32_t, pocketloop::Element>> cutback;
 };
 // Of the marked lines and arcs, the outline through `clicked`, the click
 // at (fx, fy) telling which of two outlines sharing the piece is meant.

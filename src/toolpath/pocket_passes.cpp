@@ -254,6 +254,7 @@ class ContourPocket {
   int32_t drawn_ = 0;  // the objects drawn before the pocket
   int32_t tempfirst_ = -1, templast_ = -1;
   std::vector<pocketloop::Element> asdrawn_;  // the outline clicked outside, as drawn
+  std::vector<pocketloop::Element> cutback_;  // each of them as far as it goes: to where it crosses another
   std::vector<pocketloop::Extent> drawnboxes_;  // a box round each of its pieces
   bool nearfirst_ = true, full_ = false;
   std::vector<ToolpathState::OffsetGap> gaps_;  // closed in the outline taken
@@ -395,8 +396,9 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
 
 // The outline through `start` as the window offset takes it. The marked
 // chain is handed to it with the lines and arcs that have an end within
-// the tool's radius of one of its loose ends, and theirs in turn: the
-// pieces a gap it may close could join. The marks are left as they were.
+// the tool's width of one of its loose ends, and theirs in turn: the
+// pieces a gap it may close could join (lines that run past each other
+// have their ends that far apart). The marks are left as they were.
 bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline) const {
   const int32_t n = std::clamp(f_.objnum, 0, MAXOBJECTS);
   const std::vector<uint8_t> saved(selectedobj, selectedobj + n);
@@ -433,7 +435,7 @@ bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline) c
       for (const bool second : {false, true}) {
         const auto [x, y] = endOf(i, second);
         for (const auto& [u, v] : loose)
-          if (!selectedobj[i] && std::hypot(u - x, v - y) < r_) selectedobj[i] = 1, grown = true;
+          if (!selectedobj[i] && std::hypot(u - x, v - y) < 2 * r_) selectedobj[i] = 1, grown = true;
       }
     }
   }
@@ -615,6 +617,7 @@ const pocketloop::Element* ContourPocket::drawnPieceOf(const CadObject& el) cons
     mid = {el.x3 + el.radius * std::cos(a), el.y3 + el.radius * std::sin(a)};
   }
   const pocketloop::Element* best = nullptr;
+  const pocketloop::Element* reach = nullptr;
   planecurves::Pt at{};
   double bestd = 0;
   for (size_t k = 0; k < asdrawn_.size(); ++k) {
@@ -624,13 +627,14 @@ const pocketloop::Element* ContourPocket::drawnPieceOf(const CadObject& el) cons
     if (best && bx * bx + by * by > bestd * bestd) continue;
     const planecurves::Pt q = pocketloop::nearestOn(asdrawn_[k], mid);
     const double d = std::hypot(q.x - mid.x, q.y - mid.y);
-    if (!best || d < bestd) best = &asdrawn_[k], bestd = d, at = q;
+    if (!best || d < bestd) best = &asdrawn_[k], reach = &cutback_[k], bestd = d, at = q;
   }
   // The ring's ends are rounded to the store's units: a unit or two within
-  // a drawn piece's end is still its end.
+  // a drawn piece's end is still its end, and so is all of it beyond the
+  // piece it crosses.
   constexpr double WITHIN = 2.0;
-  if (!best || std::hypot(at.x - best->x1, at.y - best->y1) <= WITHIN ||
-      std::hypot(at.x - best->x2, at.y - best->y2) <= WITHIN)
+  if (!best || pocketloop::distanceTo(*reach, at.x, at.y) > WITHIN ||
+      std::hypot(at.x - reach->x1, at.y - reach->y1) <= WITHIN || std::hypot(at.x - reach->x2, at.y - reach->y2) <= WITHIN)
     return nullptr;
   return best;
 }
@@ -979,8 +983,16 @@ PocketResult ContourPocket::run() {
         loop = outline.loop;
         gaps_ = outline.gaps;
         // The pieces as drawn, without those that close its gaps: a ring's
-        // piece across a gap stands for none of them.
-        for (const int32_t i : outline.pieces) pieces.push_back(pocketloop::elementOf(i, true));
+        // piece across a gap stands for none of them. Lines drawn past one
+        // another end where they cross: a ring's piece beside the ends
+        // beyond (`cutback_`, each piece as far as it goes) stands for none
+        // of them either.
+        for (const int32_t i : outline.pieces) {
+          pieces.push_back(pocketloop::elementOf(i, true));
+          cutback_.push_back(pieces.back());
+          for (const auto& [drawn, cut] : outline.cutback)
+            if (drawn == i) cutback_.back() = cut;
+        }
         std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
         for (const int32_t i : outline.pieces) selectedobj[i] = 1;
         if (!selectedobj[start]) start = loop.front().source;
@@ -1005,6 +1017,7 @@ PocketResult ContourPocket::run() {
     } else if (!loop.empty()) {
       contour = loop;
       asdrawn_ = pieces.empty() ? loop : pieces;
+      if (cutback_.size() != asdrawn_.size()) cutback_ = asdrawn_;
       for (const pocketloop::Element& e : asdrawn_) {
         // An arc lies within its chord's box grown by its sagitta, or
         // within its circle's box when it turns more than half a turn.

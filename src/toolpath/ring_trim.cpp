@@ -923,44 +923,63 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
   const auto firstkept = std::find_if(seq.begin(), seq.end(), [&](const Piece& p) { return !turned(p); });
   if (firstkept == seq.end()) return false;
   std::rotate(seq.begin(), firstkept, seq.end());
-  for (size_t k = 1; k < seq.size();) {
-    if (!turned(seq[k])) {
-      ++k;
-      continue;
-    }
-    size_t e = k;
-    while (e < seq.size() && turned(seq[e])) ++e;
-    const Pt at = seq[k].curve->at(seq[k].s0);
-    seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(k), seq.begin() + static_cast<std::ptrdiff_t>(e));
-    Piece& a = seq[k - 1];
-    Piece& b = seq[k % seq.size()];
-    std::vector<Pt> m = a.curve->same(*b.curve) ? std::vector<Pt>{at} : meetings(*a.curve, *b.curve, JOINTGAP);
-    // Of the points where they cross, the nearest one at which both keep
-    // the radius from the contour.
-    std::sort(m.begin(), m.end(), [&](Pt p, Pt q) { return dist(p, at) < dist(q, at); });
-    bool joined = false;
-    for (const Pt j : m) {
-      const double sa = a.curve->param(j, a.s1), sb = b.curve->param(j, b.s0);
-      if (sa < a.s0 || sb > b.s1 || !near_.clear(*a.curve, a.s0, sa, r_ - JOINTGAP / 2, a.element) ||
-          !near_.clear(*b.curve, sb, b.s1, r_ - JOINTGAP / 2, b.element))
+  // `measured`: each join is taken only where the pieces keep the radius
+  // from the contour up to their other ends. A join not yet made may still
+  // move those ends: two rounded corners that meet between short stretches
+  // turned round (as round the ends of lines drawn past a corner) each
+  // reach into the other until both joins are made. Where no join can be
+  // taken so, every join is made first and the pieces measured after.
+  const auto joinTurned = [&](std::vector<Piece>& seq, bool measured) {
+    const auto clear = [&](const Curve& k, double s0, double s1, int element) {
+      return !measured || near_.clear(k, s0, s1, r_ - JOINTGAP / 2, element);
+    };
+    for (size_t k = 1; k < seq.size();) {
+      if (!turned(seq[k])) {
+        ++k;
         continue;
-      a.s1 = sa, b.s0 = sb;
-      joined = true;
-      break;
-    }
-    if (!joined) {
-      // Where they do not meet so, a straight line across, when it keeps
+      }
+      size_t e = k;
+      while (e < seq.size() && turned(seq[e])) ++e;
+      const Pt at = seq[k].curve->at(seq[k].s0);
+      seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(k), seq.begin() + static_cast<std::ptrdiff_t>(e));
+      Piece& a = seq[k - 1];
+      Piece& b = seq[k % seq.size()];
+      std::vector<Pt> m = a.curve->same(*b.curve) ? std::vector<Pt>{at} : meetings(*a.curve, *b.curve, JOINTGAP);
+      // Of the points where they cross, the nearest one at which both keep
       // the radius from the contour.
-      const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
-      const double l = dist(from, to);
-      if (!(l > 1e-9)) continue;
-      Curve line;
-      line.exists = true;
-      line.a = from, line.d = (1 / l) * (to - from), line.length = l;
-      if (!near_.clear(line, 0, l, r_ - JOINTGAP / 2, -1)) return false;
-      corners_.push_back(line);
-      seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l});
+      std::sort(m.begin(), m.end(), [&](Pt p, Pt q) { return dist(p, at) < dist(q, at); });
+      bool joined = false;
+      for (const Pt j : m) {
+        const double sa = a.curve->param(j, a.s1), sb = b.curve->param(j, b.s0);
+        if (sa < a.s0 || sb > b.s1 || !clear(*a.curve, a.s0, sa, a.element) || !clear(*b.curve, sb, b.s1, b.element))
+          continue;
+        a.s1 = sa, b.s0 = sb;
+        joined = true;
+        break;
+      }
+      if (!joined) {
+        // Where they do not meet so, a straight line across, when it keeps
+        // the radius from the contour.
+        const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
+        const double l = dist(from, to);
+        if (!(l > 1e-9)) continue;
+        Curve line;
+        line.exists = true;
+        line.a = from, line.d = (1 / l) * (to - from), line.length = l;
+        if (!clear(line, 0, l, -1)) return false;
+        corners_.push_back(line);
+        seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l});
+      }
     }
+    if (!measured)
+      for (const Piece& p : seq)
+        if (!near_.clear(*p.curve, std::min(p.s0, p.s1), std::max(p.s0, p.s1), r_ - JOINTGAP / 2, p.element))
+          return false;
+    return true;
+  };
+  if (const std::vector<Piece> before = seq; !joinTurned(seq, true)) {
+    seq = before;
+    if (!joinTurned(seq, false)) return false;
   }
   for (Piece& p : seq) {
     if (p.s1 < p.s0 - ON / p.curve->unit()) return false;

@@ -2928,7 +2928,8 @@ namespace {
 // A 100 x 60 mm plate, counter-clockwise from its bottom left corner. Where
 // bit k of `open` is set, the corner side k runs to is left open `gap` mm
 // across: side k stops that much short of it (k odd), or each side there
-// stops gap / sqrt(2) short of it (k even).
+// stops gap / sqrt(2) short of it (k even). Below 0, they run past it
+// instead.
 std::vector<Seg> openPlate(double gap, unsigned open) {
   const std::pair<double, double> corner[4] = {{0, 0}, {100, 0}, {100, 60}, {0, 60}};
   const auto back = [&](unsigned k) { return k % 2 ? gap : gap / std::sqrt(2.0); };
@@ -2991,7 +2992,9 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
   // 44 arcs is open at three joints by 0.052 to 0.060 mm, clicked inside
   // the hole: on each setting, the clean drawing's rings (every point
   // within the gap of them), its count and no point of a ring in the part,
-  // with each gap named. A corner open by 2 mm, wider than the radius, is
+  // with each gap named; a plate whose sides run past each other at a
+  // corner is closed where they cross, with nothing named. A corner open by
+  // 2 mm, wider than the radius, is
   // left open: the plate's chain is offset on the clicked side all along,
   // and the gap is named as left open.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
@@ -3022,6 +3025,19 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
         rows.push_back({outlined(openPlate(0, 0)), outlined(openPlate(gap, open)), below ? 0u : 1u,
                         std::vector<double>(open == 15 ? 4 : 1, gap), 0.004, gap});
       }
+  // Two sides that run past each other at a corner, each by 0.35 mm, cross
+  // there: the outline is closed, nothing is named, and the rings go round
+  // the ends beyond the crossing, within their length of the clean ones.
+  for (const bool below : {true, false}) {
+    const std::string name = std::string("plate with a 20 mm hole, two sides run past each other at a corner") +
+                             (below ? ", clicked below" : ", clicked inside the hole");
+    const auto outlined = [&](const std::vector<Seg>& plate) {
+      return moved(below ? outlinedSegs(name, {plate, hole}, {false, true})
+                         : outlinedSegs(name, {hole, plate}, {true, false}),
+                   300, 300);
+    };
+    rows.push_back({outlined(openPlate(0, 0)), outlined(openPlate(-0.5, 1)), below ? 0u : 1u, {}, 0.004, 0.5});
+  }
   {
     const std::string name = "plate with a 20 mm hole, one corner open by 2 mm, clicked below";
     rows.push_back({moved(outlinedSegs(name, {openPlate(0, 0), hole}, {false, true}), 300, 300),

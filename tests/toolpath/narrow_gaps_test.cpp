@@ -107,6 +107,13 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
          return s;
        }(),
        {{std::hypot(100.0, 100.0), false}}},
+      {"sides run past each other at a sharp point, their ends nearer each other than the crossing",
+       [] {
+         const double l = std::hypot(4000.0, 200.0), k = 600 / l;
+         return std::vector<Element>{line({0, 0}, {4000 + 4000 * k, 200 + 200 * k}),
+                                     line({4000 + 4000 * k, 200 - 200 * k}, {0, 400}), line({0, 400}, {0, 0})};
+       }(),
+       {{600 * 400 / std::hypot(4000.0, 200.0), false}}},
       {"a stray line's end near the gap, its other end far", strayNearTheGap, {{40, false}}},
       {"two lines end to end: a longer chain, no loop", {line({0, 0}, {4000, 0}), line({4100, 0}, {8000, 0})}, {}},
       {"a V whose tips lie 600 apart", {line({0, 0}, {1000, 300}), line({0, 0}, {1000, -300})}, {}},

@@ -618,10 +618,10 @@ TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
   // the contour, none inside it, each the tool radius from it. So are
   // outlines whose lines stop short of their corners by more than the
   // drawing tolerance, but by less than the tool's radius: the window
-  // offset rings them as closed across their gaps. Outlines whose lines run
-  // past their corners by more than the tolerance are open chains: the
-  // window offset gives them no ring, so the pocket cuts nothing round them
-  // and a box says so.
+  // offset rings them as closed across their gaps. So are outlines whose
+  // lines run past their corners by more than the tolerance: the lines
+  // cross at the corners, which closes the outline, and the passes keep
+  // the tool radius from the ends beyond as well; nothing is named.
   std::mt19937 rng(841);
   std::uniform_real_distribution<double> U(0, 1);
   const double donut = 2 * TOOL / 10;
@@ -655,13 +655,7 @@ TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
           SCOPED_TRACE(std::string(sheetName(row.sheet)) + (row.boss ? ", inside an outline: " : ": ") + describe(c, s));
           const Outcome o = pocketClick(s, row.sheet, row.sheet == Sheet::Circular ? donut : 0, c,
                                         row.boss ? &outline : nullptr);
-          if (row.shape.overshoot > 0) {
-            ASSERT_EQ(o.boxes.size(), 1u);
-            EXPECT_NE(o.boxes[0].find("|The contour pocket made no pass"), std::string::npos) << o.boxes[0];
-            EXPECT_TRUE(o.passes.empty()) << "cut round an open outline";
-            continue;
-          }
-          EXPECT_TRUE(o.boxes.empty() || (row.shape.overshoot != 0 && onlyGapsNamed(o.boxes))) << o.boxes.front();
+          EXPECT_TRUE(o.boxes.empty() || (row.shape.overshoot < 0 && onlyGapsNamed(o.boxes))) << o.boxes.front();
           EXPECT_FALSE(o.passes.empty()) << "nothing was cut round the contour";
           if (!o.passes.empty()) ++cut;
           const Outline& from = o.d.outline;
@@ -1378,27 +1372,37 @@ namespace pocket_fit_properties {
 // ---- outlines left open by more than the drawing tolerance
 
 // The shape with the line edges listed starting `by` mm after the corner
-// they run from (below 0: before it, running past the edge before); with
-// `alike`, the edge before stops short of that corner too, each as far,
-// their ends `by` apart.
-Shape openedAt(Shape s, const std::vector<size_t>& at, double by, bool alike = false) {
+// they run from (below 0: before it, running past the edge before). With
+// `Alike`, the edge before stops short of that corner too, each as far,
+// their ends `by` apart. With `Past`, they start `by` mm before it instead
+// and the line before each ends `by` mm beyond it: the two run past each
+// other and cross there.
+enum class Opening { Start, Alike, Past };
+Shape openedAt(Shape s, const std::vector<size_t>& at, double by, Opening how = Opening::Start) {
   const size_t n = s.edges.size();
   for (const size_t i : at) {
     Edge& e = s.edges[i];
     const Edge& b = s.edges[(i + 1) % n];
     const double l = std::hypot(b.x - e.x, b.y - e.y), ux = (b.x - e.x) / l, uy = (b.y - e.y) / l;
-    if (!alike) {
-      e.sx = ux * by, e.sy = uy * by;
+    if (how == Opening::Alike) {
+      Edge& p = s.edges[(i + n - 1) % n];
+      const double m = std::hypot(e.x - p.x, e.y - p.y), vx = (e.x - p.x) / m, vy = (e.y - p.y) / m;
+      const double h = by / std::hypot(ux + vx, uy + vy);
+      e.sx = ux * h, e.sy = uy * h, p.ex = -vx * h, p.ey = -vy * h;
       continue;
     }
-    Edge& p = s.edges[(i + n - 1) % n];
-    const double m = std::hypot(e.x - p.x, e.y - p.y), vx = (e.x - p.x) / m, vy = (e.y - p.y) / m;
-    const double h = by / std::hypot(ux + vx, uy + vy);
-    e.sx = ux * h, e.sy = uy * h, p.ex = -vx * h, p.ey = -vy * h;
+    const bool past = how == Opening::Past;
+    const double start = past ? -by : by;
+    e.sx = ux * start, e.sy = uy * start;
+    if (Edge& a = s.edges[(i + n - 1) % n]; past && !a.arc) {
+      const double la = std::hypot(e.x - a.x, e.y - a.y);
+      a.ex = (e.x - a.x) / la * by, a.ey = (e.y - a.y) / la * by;
+    }
   }
   char text[80];
-  std::snprintf(text, sizeof text, ", open at %zu corners by %.2f mm%s", at.size(), by,
-                alike ? ", both sides short" : "");
+  std::snprintf(text, sizeof text,
+                how == Opening::Past ? ", run past each other at %zu corners by %.2f mm" : ", open at %zu corners by %.2f mm%s",
+                at.size(), by, how == Opening::Alike ? ", both sides short" : "");
   s.name += text;
   return s;
 }
@@ -1463,6 +1467,12 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
     // piece at each, which the outer pocket's stop test is not yet held
     // to, so it is clicked inside and on the side only.
     bool outside = true;
+    // Above 0: the lines at those corners run past each other instead.
+    // They cross there, which closes the outline: no gap is named. Clicked
+    // outside, the rings go round the ends beyond the crossing where the
+    // twin's turn sharp at the corner: each such corner may differ from
+    // the twin's by this much (mm², beyond the gap's width).
+    double past = 0;
     // Both sides at each open corner stop short of it.
     bool alike = false;
   };
@@ -1473,10 +1483,14 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {rounded, linesAfterArcs(rounded), 0, false},
                               {star7, {5}, 2.0},
                               {five, everyCorner(five)},
-                              {rect, {1}, 0, true, true},
-                              {rect, everyCorner(rect), 0, true, true},
-                              {star7, {5}, 0, true, true},
-                              {five, everyCorner(five), 0, true, true}};
+                              {rect, {1}, 0, true, 3.0},
+                              {rect, everyCorner(rect), 0, true, 3.0},
+                              {star7, {5}, 0, true, 30.0},
+                              {five, everyCorner(five), 0, true, 3.0},
+                              {rect, {1}, 0, true, 0, true},
+                              {rect, everyCorner(rect), 0, true, 0, true},
+                              {star7, {5}, 0, true, 0, true},
+                              {five, everyCorner(five), 0, true, 0, true}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
@@ -1485,23 +1499,31 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
         if (inset < 0 && !rows[k].outside) continue;
         const double by = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
         const Row& row = rows[k];
-        const Shape drawn = openedAt(row.clean, row.open, by, row.alike);
+        const Shape drawn =
+            openedAt(row.clean, row.open, by, row.past > 0 ? Opening::Past : row.alike ? Opening::Alike : Opening::Start);
         const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
         SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
         const Pocketed clean = pocketedAt(row.clean, s, turn, px, py, t, inset);
         const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, inset, &clean.d);
         ASSERT_TRUE(clean.boxes.empty()) << clean.boxes.front();
-        ASSERT_EQ(p.boxes.size(), 1u) << "no box names the gaps";
-        const std::string named = row.open.size() == 1 ? "|The outline is open by "
-                                                       : "|The outline is open at " + std::to_string(row.open.size());
-        EXPECT_NE(p.boxes[0].find(named), std::string::npos) << p.boxes[0];
+        if (row.past > 0) {
+          EXPECT_TRUE(p.boxes.empty()) << p.boxes.front();
+        } else {
+          ASSERT_EQ(p.boxes.size(), 1u) << "no box names the gaps";
+          const std::string named = row.open.size() == 1 ? "|The outline is open by "
+                                                         : "|The outline is open at " + std::to_string(row.open.size());
+          EXPECT_NE(p.boxes[0].find(named), std::string::npos) << p.boxes[0];
+        }
         ASSERT_FALSE(p.passes.empty()) << "no pass";
         const int side = inset < -0.05 ? -1 : 1;
         double m = 1e300;
         for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, p.d.outline, 10.0));
-        EXPECT_GE(m, RADIUS - 0.003 * MM - 0.006 * MM)
+        // Ends run past each other at a sharp point may lie within the
+        // drawing tolerance of each other: they meet, as drawn.
+        EXPECT_GE(m, RADIUS - 0.003 * MM - (row.past > 0 ? std::max(0.006 * MM, p.d.miss) : 0.006 * MM))
             << "a pass comes " << (RADIUS - m) / MM << " mm nearer the outline as drawn than the tool radius, or lies on the other side";
-        EXPECT_LE(beyond(clearedBy(p.passes), clearedBy(clean.passes), TOLERANCE + by * MM + 2), 1.0 + row.corners * MM * MM)
+        const double differ = row.corners + (row.past > 0 && side < 0 ? row.past * row.open.size() : 0);
+        EXPECT_LE(beyond(clearedBy(p.passes), clearedBy(clean.passes), TOLERANCE + by * MM + 2), 1.0 + differ * MM * MM)
             << "the pocket does not clear the closed twin's region within the gap's width";
         EXPECT_TRUE(onWorkArea(p.passes, s));
         ++compared;
