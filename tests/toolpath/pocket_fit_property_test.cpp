@@ -66,6 +66,9 @@ struct Shape {
   // as drawings often have them.
   double overshoot = 0;
   double arcStep = 3.75;  // degrees: the arcs a curve is drawn as, when drawn as many
+  // Closed runs drawn inside it, at the same place and angle: a plate's
+  // holes. `side` counts on through their edges, in order.
+  std::vector<std::vector<Edge>> holes = {};
 };
 
 Edge line(double x, double y) { return {x, y}; }
@@ -128,6 +131,8 @@ using drawnpiece::pieceOf;
 struct Outline {
   std::vector<Piece> pieces;
   std::vector<std::pair<double, double>> polygon;
+  // Its holes' polygons: inside a hole is outside the outline.
+  std::vector<std::vector<std::pair<double, double>>> holes;
   double distance(double x, double y) const {
     double d = 1e300;
     for (const Piece& p : pieces) d = std::min(d, distanceTo(p, x, y));
@@ -135,11 +140,15 @@ struct Outline {
   }
   bool inside(double x, double y) const {
     bool in = false;
-    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-      const auto [xi, yi] = polygon[i];
-      const auto [xj, yj] = polygon[j];
-      if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
-    }
+    const auto cross = [&](const std::vector<std::pair<double, double>>& polygon) {
+      for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const auto [xi, yi] = polygon[i];
+        const auto [xj, yj] = polygon[j];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+      }
+    };
+    cross(polygon);
+    for (const auto& h : holes) cross(h);
     return in;
   }
 };
@@ -199,10 +208,24 @@ class Bench {
     const bool mirrored = f.coordinatesystem == 0;
     Drawing d;
     std::vector<CadObject> drawn;
-    const size_t n = s.edges.size();
+    // The outline's edges, then each hole's: each edge with the one after
+    // it in its own run, and the polygon it goes round.
+    struct Step {
+      const Edge *e, *next;
+      std::vector<std::pair<double, double>>* polygon;
+    };
+    std::vector<Step> steps;
+    d.outline.holes.resize(s.holes.size());
+    for (size_t run = 0; run <= s.holes.size(); ++run) {
+      const std::vector<Edge>& edges = run == 0 ? s.edges : s.holes[run - 1];
+      for (size_t i = 0; i < edges.size(); ++i)
+        steps.push_back({&edges[i], &edges[(i + 1) % edges.size()],
+                         run == 0 ? &d.outline.polygon : &d.outline.holes[run - 1]});
+    }
+    const size_t n = steps.size();
     for (size_t i = 0; i < n; ++i) {
-      const Edge& e = s.edges[i];
-      const Edge& next = s.edges[(i + 1) % n];
+      const Edge& e = *steps[i].e;
+      const Edge& next = *steps[i].next;
       double ax, ay, bx, by;
       store(e.x + e.sx, e.y + e.sy, ax, ay);
       store(next.x + e.ex, next.y + e.ey, bx, by);
@@ -241,7 +264,7 @@ class Bench {
         pts.insert(pts.begin(), {p.x1, p.y1});
         std::reverse(pts.begin(), pts.end());
       }
-      d.outline.polygon.insert(d.outline.polygon.end(), pts.begin(), pts.end());
+      steps[i].polygon->insert(steps[i].polygon->end(), pts.begin(), pts.end());
     }
     d.miss = largestEndMiss(drawn.data(), drawn.size(), 1.3 * TOLERANCE);
     const CadObject o = drawn[s.side];
@@ -1378,18 +1401,36 @@ namespace pocket_fit_properties {
 // ---- outlines left open by more than the drawing tolerance
 
 // The shape with the line edges listed starting `by` mm after the corner
-// they run from (below 0: before it, running past the edge before).
-Shape openedAt(Shape s, const std::vector<size_t>& at, double by) {
-  const size_t n = s.edges.size();
+// they run from (below 0: before it, running past the edge before); with
+// `hole`, the edges of that hole (from 1), the outline left closed.
+Shape openedAt(Shape s, const std::vector<size_t>& at, double by, size_t hole = 0) {
+  std::vector<Edge>& edges = hole ? s.holes[hole - 1] : s.edges;
+  const size_t n = edges.size();
   for (const size_t i : at) {
-    Edge& e = s.edges[i];
-    const Edge& b = s.edges[(i + 1) % n];
+    Edge& e = edges[i];
+    const Edge& b = edges[(i + 1) % n];
     const double l = std::hypot(b.x - e.x, b.y - e.y);
     e.sx = (b.x - e.x) / l * by, e.sy = (b.y - e.y) / l * by;
   }
   char text[80];
-  std::snprintf(text, sizeof text, ", open at %zu corners by %.2f mm", at.size(), by);
+  std::snprintf(text, sizeof text, ", %s at %zu corners by %.2f mm", hole ? "its hole open" : "open", at.size(), by);
   s.name += text;
+  return s;
+}
+// A 60 x 40 mm plate with a 16 x 10 mm hole of lines left of its middle
+// and, with `two`, a 12 mm hole of eight arcs right of it, its lower side
+// clicked; with `hole`, that hole's lower side.
+Shape plate(bool two, size_t hole = 0) {
+  Shape s = rectangleOf(60, 40);
+  s.name = two ? "60 x 40 mm plate with a 16 x 10 mm hole and a 12 mm round one"
+               : "60 x 40 mm plate with a 16 x 10 mm hole";
+  Shape square = rectangleOf(16, 10), round = circleOfArcs(12, {{0, 0, 0}, {45, 0, 0}, {90, 0, 0}, {135, 0, 0},
+                                                                {180, 0, 0}, {225, 0, 0}, {270, 0, 0}, {315, 0, 0}});
+  for (Edge& e : square.edges) e.x -= 13;
+  for (Edge& e : round.edges) e.x += 14, e.cx += 14;
+  s.holes.push_back(square.edges);
+  if (two) s.holes.push_back(round.edges);
+  if (hole) s.side = static_cast<int>(s.edges.size() + (hole == 2 ? square.edges.size() + 6 : 0));
   return s;
 }
 // The line edges that an arc runs into.
@@ -1453,6 +1494,8 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
     // piece at each, which the outer pocket's stop test is not yet held
     // to, so it is clicked inside and on the side only.
     bool outside = true;
+    // The plate's hole left open (from 1), the plate clicked beside it.
+    size_t hole = 0;
   };
   const std::vector<Row> rows{{rect, {1}},
                               {rect, everyCorner(rect)},
@@ -1460,7 +1503,11 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {rounded, {linesAfterArcs(rounded).front()}},
                               {rounded, linesAfterArcs(rounded), 0, false},
                               {star7, {5}, 2.0},
-                              {five, everyCorner(five)}};
+                              {five, everyCorner(five)},
+                              {plate(false), {1}},
+                              {plate(true), everyCorner(rect)},
+                              {plate(false, 1), {1}, 0, true, 1},
+                              {plate(true, 1), everyCorner(rect), 0, true, 1}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
@@ -1469,7 +1516,7 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
         if (inset < 0 && !rows[k].outside) continue;
         const double by = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
         const Row& row = rows[k];
-        const Shape drawn = openedAt(row.clean, row.open, by);
+        const Shape drawn = openedAt(row.clean, row.open, by, row.hole);
         const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
         SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
         const Pocketed clean = pocketedAt(row.clean, s, turn, px, py, t, inset);
@@ -1480,9 +1527,15 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                                                        : "|The outline is open at " + std::to_string(row.open.size());
         EXPECT_NE(p.boxes[0].find(named), std::string::npos) << p.boxes[0];
         ASSERT_FALSE(p.passes.empty()) << "no pass";
-        const int side = inset < -0.05 ? -1 : 1;
+        // On the side of a hole, its inside is pocketed: outside the plate.
+        const int side = inset < -0.05 || (inset < 0.05 && row.hole) ? -1 : 1;
+        // Inside a plate, the pocket clears it across its holes, as it
+        // clears its closed twin: contours inside the one clicked are cut
+        // through. Its passes keep clear of the plate's outline.
+        Outline from = p.d.outline;
+        if (side > 0 && !row.hole) from.pieces.resize(drawn.edges.size()), from.holes.clear();
         double m = 1e300;
-        for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, p.d.outline, 10.0));
+        for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, from, 10.0));
         EXPECT_GE(m, RADIUS - 0.003 * MM - 0.006 * MM)
             << "a pass comes " << (RADIUS - m) / MM << " mm nearer the outline as drawn than the tool radius, or lies on the other side";
         EXPECT_LE(beyond(clearedBy(p.passes), clearedBy(clean.passes), TOLERANCE + by * MM + 2), 1.0 + row.corners * MM * MM)
@@ -1510,19 +1563,24 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
   const struct {
     Shape drawn;
     bool encloses;
+    bool hole = false;  // a plate's hole is open, and clicked
   } rows[] = {{openedAt(rect, {1}, 1.7), true},
               {openedAt(rect, {1}, 4.0), true},
               {openedAt(rect, everyCorner(rect), 2.0), false},
               {openedAt(rounded, {linesAfterArcs(rounded).front()}, 2.5), true},
-              {openedAt(star(7, 20, 8), {4}, 3.0), true}};
+              {openedAt(star(7, 20, 8), {4}, 3.0), true},
+              {openedAt(plate(true), {1}, 2.0), true},
+              {openedAt(plate(false, 1), {1}, 2.5, 1), true, true},
+              {openedAt(plate(true, 1), everyCorner(rect), 2.0, 1), false, true}};
   int cut = 0;
-  for (const auto& [drawn, encloses] : rows)
+  for (const auto& [drawn, encloses, hole] : rows)
     for (const Setting& s : SETTINGS)
       for (const double inset : {-1.0, -0.1, 0.0, 1.0}) {
         const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
         SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
         const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, inset);
-        if (inset == 0 || (inset > 0 && encloses)) {
+        // Inside a hole is outside the plate.
+        if (inset == 0 || ((inset > 0) != hole && encloses)) {
           ASSERT_EQ(p.boxes.size(), 1u) << "no box says the outline is open";
           EXPECT_NE(p.boxes[0].find("|The outline is open by "), std::string::npos) << p.boxes[0];
           EXPECT_TRUE(p.passes.empty()) << "the inside of an open outline was cut";
