@@ -25,6 +25,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/point_resolution.h"
 #include "geometry/convcl.h"
+#include "interchange/dxf_import.h"
 #include "platform/system.h"
 #include "support/fixtures.h"
 #include "toolpath/pocket_form.h"
@@ -1596,6 +1597,120 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
         cut += !p.passes.empty();
       }
   std::printf("[ fit      ] outlines open wider than the tool radius: %d cut round outside\n", cut);
+}
+
+}  // namespace pocket_fit_properties
+
+namespace pocket_fit_properties {
+
+// ---- a click beside a circle of arcs moved as a file writes them
+
+// A 60 mm circle about (150, 150) mm in the user's frame as a file gives it:
+// 200 arcs written to three decimals, each moved as a whole by up to `by` mm
+// (its centre moved, its radius and angles kept), so that neighbours' ends
+// miss each other by up to twice that.
+std::string circleOfMovedArcs(double by, std::mt19937& rng) {
+  std::uniform_real_distribution<double> U(0, 1);
+  std::string text = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int k = 0; k < 200; ++k) {
+    const double a = 2 * PI * U(rng), d = by * std::sqrt(U(rng));
+    char arc[200];
+    std::snprintf(arc, sizeof arc, "0\nARC\n8\n0\n10\n%.3f\n20\n%.3f\n40\n30.000\n50\n%.3f\n51\n%.3f\n",
+                  150 + d * std::cos(a), 150 + d * std::sin(a), 1.8 * k, 1.8 * (k + 1));
+    text += arc;
+  }
+  return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The file imported on the shipped setting, the view at zoom 64 (a pixel
+// under a hundredth of a millimetre) and the contour pocket clicked at
+// (150, 120 - below) mm, under the circle's bottom.
+struct BesideCircle {
+  double drawn = 0;  // how far the click landed from the nearest arc as drawn (mm)
+  std::vector<std::string> boxes;
+  std::vector<CadObject> passes;
+  double cx = 0, cy = 0;  // the circle's centre in the store
+};
+BesideCircle clickBelowCircle(const std::string& file, double below) {
+  Bench b(SETTINGS[0]);
+  TForm_Quorvik& f = b.x().f;
+  readDxfText(file);
+  BesideCircle out;
+  out.cx = f.usertoaxisxfunc(roundhalf(150 * MM)), out.cy = f.usertoaxisyfunc(roundhalf(150 * MM));
+  const double sx = out.cx, sy = f.usertoaxisyfunc(roundhalf((120 - below) * MM));
+  f.zoomfactor = 64;
+  const engine::ViewPoint v = engine::machineToView({roundhalf(sx), roundhalf(sy)});
+  f.originx = v.x - 400 / f.zoomfactor;
+  f.originy = v.y - 300 / f.zoomfactor;
+  b.armPocket();
+  const engine::ScreenPoint p = engine::machineToScreen(f, {roundhalf(sx), roundhalf(sy)});
+  const engine::MachinePoint m = engine::viewToMachine(engine::clickView(f, p.x, p.y));
+  out.drawn = 1e300;
+  for (int32_t i = 0; i < f.objnum; ++i) out.drawn = std::min(out.drawn, distanceTo(pieceOf(objects[i]), m.x, m.y) / MM);
+  b.click(sx, sy);
+  out.boxes = b.x().user->boxes();
+  out.passes.assign(routs, routs + f.tracecnt);
+  return out;
+}
+
+// How far inside the circle of radius `r` the passes run, at least
+// (negative: outside), and how far from its centre, at most (MachineUnit).
+std::pair<double, double> withinCircle(const BesideCircle& c, double r) {
+  double in = 1e300, reach = 0;
+  for (const CadObject& e : c.passes) {
+    std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
+    along(pieceOf(e), 10.0, pts);
+    for (const auto& [x, y] : pts) {
+      const double d = std::hypot(x - c.cx, y - c.cy);
+      in = std::min(in, r - d), reach = std::max(reach, d);
+    }
+  }
+  return {in, reach};
+}
+
+TEST(PocketFitProperties, ClickJustOutsideACircleOfMovedArcsTakesTheSideOfItsLinesAndClearsItAsItsTwin) {
+  // Clicked 0.031 to 0.06 mm under its bottom: where the arcs as drawn lie
+  // nearer the click than 0.05 mm, the click is on the circle's side, and
+  // its inside is cleared as its exact twin's, with no box; where they lie
+  // farther, it is cut round. The arcs' ends, joined where they miss, lie
+  // off the turns written for them, and the inside must still be cleared
+  // to the middle.
+  constexpr double R = 30 * MM;
+  std::mt19937 rng(967);
+  int inside = 0, outside = 0;
+  const auto expectSide = [&](const BesideCircle& c) {
+    EXPECT_TRUE(c.boxes.empty()) << c.boxes.front();
+    EXPECT_FALSE(c.passes.empty()) << "nothing was cut";
+    const auto [in, reach] = withinCircle(c, R);
+    // A tool radius off the circle, less rounding and the arcs' own move.
+    if (c.drawn < 0.05) {
+      ++inside;
+      EXPECT_GE(in, RADIUS - 0.003 * MM - 0.008 * MM) << "a pass comes " << (RADIUS - in) / MM
+                                                        << " mm nearer the circle than the tool radius";
+    } else {
+      ++outside;
+      EXPECT_LE(in, -(RADIUS - 0.003 * MM - 0.008 * MM)) << "a pass runs inside the circle";
+      EXPECT_LE(reach, R + 3 * RADIUS + 0.05 * MM) << "not two rings round the circle";
+    }
+  };
+  for (const double below : {0.031, 0.039, 0.047, 0.06}) {
+    SCOPED_TRACE("clicked " + std::to_string(below) + " mm under the circle");
+    const BesideCircle twin = clickBelowCircle(circleOfMovedArcs(0, rng), below);
+    expectSide(twin);
+    const clippermeasure::Paths cleared = clearedBy(twin.passes);
+    for (int k = 0; k < 6; ++k) {
+      const BesideCircle c = clickBelowCircle(circleOfMovedArcs(0.008, rng), below);
+      SCOPED_TRACE("arcs moved, drawing " + std::to_string(k) + ", landed " + std::to_string(c.drawn) +
+                   " mm from the arcs");
+      expectSide(c);
+      if (c.drawn < 0.05 && twin.drawn < 0.05 && !c.passes.empty()) {
+        EXPECT_LE(beyond(clearedBy(c.passes), cleared, TOLERANCE + 2), 1.0)
+            << "the inside is not cleared as the exact circle's";
+      }
+    }
+  }
+  std::printf("[ fit      ] clicked beside a circle of moved arcs: %d pocketed inside, %d cut round\n", inside,
+              outside);
 }
 
 }  // namespace pocket_fit_properties
