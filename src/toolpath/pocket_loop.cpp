@@ -344,7 +344,16 @@ void throughEnds(std::vector<Element>& els) {
     if (!e.arc || e.sweep >= TWOPI - 1e-9) continue;
     const V s = startOf(e), f = endOf(e), c{e.cx, e.cy};
     const double off = std::max(std::fabs(dist(s, c) - e.r), std::fabs(dist(f, c) - e.r));
-    if (off <= 1e-6) continue;
+    if (off <= 1e-6) {
+      // Its ends on its circle, the arc turns from the one to the other.
+      // An arc whose ends were moved along it to meet its neighbours' (as
+      // an import joins ends that nearly meet) keeps a turn that runs past
+      // them: the round join at its end would then lie within its turn,
+      // nearer it than the distance, and the pass would not close there.
+      const double through = wrap(e.turn * (std::atan2(f.y - c.y, f.x - c.x) - std::atan2(s.y - c.y, s.x - c.x)));
+      if (std::fabs(through - e.sweep) <= 0.1) e.sweep = through;
+      continue;
+    }
     // Within a unit, the store's rounding, the offsets still meet where
     // parts are joined.
     drawn[i] = off > 1.0;

@@ -1,9 +1,9 @@
 // Contour pockets of outlines drawn as many short arcs, as imported
 // drawings have roundings, circles and smooth curves: each is cleared as the
 // shape it stands for. Rounded rectangles whose corners are 2 to 50 arcs,
-// circles of 20 to 400 arcs, ellipses and wavy outlines of arcs about
-// different centres, arcs whose centres lie a little off, turned, on the
-// shipped and a left-handed setting. The region the tool sweeps is measured
+// circles of 20 to 400 arcs, ellipses, cams, splines and wavy outlines of
+// arcs about different centres, arcs whose centres lie a little off,
+// turned, on the shipped and a left-handed setting. The region the tool sweeps is measured
 // with an independent polygon library against the shape opened by the tool
 // (all a tool of that radius can reach inside it); every pass keeps the
 // tool radius from every arc as drawn; no box says the pocket stopped.
@@ -412,6 +412,37 @@ Outline cam(int n) {
       n);
 }
 
+// A closed uniform cubic B-spline through the control points (mm) drawn
+// as n arcs, as a program that exports splines as arcs writes it: its
+// curvature changes all along, unlike an ellipse's or a cam's.
+Outline spline(int n) {
+  static const Vertex P[] = {{26, 2}, {17, 15}, {3, 13}, {-10, 21}, {-25, 9}, {-21, -10}, {-6, -14}, {10, -21}};
+  constexpr int m = std::size(P);
+  return curveAsArcs(
+      "spline of 8 points",
+      [](double t) {
+        const double u = t / (2 * PI) * m, f = u - std::floor(u);
+        const int i = static_cast<int>(std::floor(u));
+        const double b0 = (1 - f) * (1 - f) * (1 - f) / 6, b1 = (3 * f * f * f - 6 * f * f + 4) / 6,
+                     b2 = (-3 * f * f * f + 3 * f * f + 3 * f + 1) / 6, b3 = f * f * f / 6;
+        const Vertex &p0 = P[(i + m - 1) % m], &p1 = P[i % m], &p2 = P[(i + 1) % m], &p3 = P[(i + 2) % m];
+        return Vertex{b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x, b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y};
+      },
+      n);
+}
+
+// Clicked outside, the two rings round the shape sweep the band a tool
+// wide round it: all of the shape grown by three tool radii, none of the
+// shape itself, within 0.05 mm.
+void checkBandRound(const Job& job) {
+  const Made m = pocket(job);
+  EXPECT_EQ(m.result.passes, 2);
+  if (m.passes.empty()) return;
+  const Paths band = clip(grownClosed({m.shape}, 3 * RADIUS), {m.shape}, ClipperLib::ctDifference);
+  const double off = beyond(swept(m.passes), band, 0.05 * MM);
+  EXPECT_LE(off, 1.0) << "the swept region differs from the band round the shape by " << off / (MM * MM) << " mm^2";
+}
+
 // The pocket against the same pocket of its twin (the curve drawn with few
 // arcs, or the outline closed): as many passes, no box, the tool radius
 // kept from the drawing, and the region swept within `within` mm of the
@@ -434,8 +465,8 @@ void checkAgainst(const Job& job, const Job& twin, double within) {
 
 TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewArcs) {
   // Clicked outside, a curve gets the rings of its twin, however many
-  // arcs it is written as; clicked inside, its inside is cleared as its
-  // shape. Written to three decimals of an inch, its arcs meet at angles
+  // arcs it is written as, and they sweep the band round its shape;
+  // clicked inside, its inside is cleared as its shape. Written to three decimals of an inch, its arcs meet at angles
   // and its ends lie off their circles by as much as 0.018 mm.
   constexpr double MMGRID = 0.001, INCHGRID = 0.0254;
   struct Case {
@@ -451,12 +482,17 @@ TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewAr
       {cam(90), cam(30), -1, MMGRID, &SETTINGS[1]},
       {cam(90), cam(30), 3.5, INCHGRID, &SETTINGS[0]},
       {ellipse(30, 10, 200), ellipse(30, 10, 48), 1, MMGRID, &SETTINGS[1]},
+      {spline(300), spline(60), -0.3, INCHGRID, &SETTINGS[1]},
+      {spline(300), spline(60), 2, INCHGRID, &SETTINGS[0]},
+      {spline(48), spline(96), 1, MMGRID, &SETTINGS[1]},
+      {cam(48), cam(30), -0.5, INCHGRID, &SETTINGS[0]},
   };
   for (const Case& c : cases) {
     const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
     SCOPED_TRACE(describe(j) + (c.grid > MMGRID ? ", to 3 decimals in inches" : ", to 3 decimals in mm") +
                  ", clicked " + std::to_string(c.click) + " mm in");
     if (c.click > 0) report(j, check(j));
+    else checkBandRound(j);
     checkAgainst(j, twin, 0.05);
   }
 }

@@ -25,6 +25,7 @@
 #include "engine/engine_fixture.h"
 #include "engine/point_resolution.h"
 #include "geometry/convcl.h"
+#include "interchange/dxf_import.h"
 #include "platform/system.h"
 #include "support/fixtures.h"
 #include "toolpath/pocket_form.h"
@@ -66,6 +67,9 @@ struct Shape {
   // as drawings often have them.
   double overshoot = 0;
   double arcStep = 3.75;  // degrees: the arcs a curve is drawn as, when drawn as many
+  // Closed runs drawn inside it, at the same place and angle: a plate's
+  // holes. `side` counts on through their edges, in order.
+  std::vector<std::vector<Edge>> holes = {};
 };
 
 Edge line(double x, double y) { return {x, y}; }
@@ -128,6 +132,8 @@ using drawnpiece::pieceOf;
 struct Outline {
   std::vector<Piece> pieces;
   std::vector<std::pair<double, double>> polygon;
+  // Its holes' polygons: inside a hole is outside the outline.
+  std::vector<std::vector<std::pair<double, double>>> holes;
   double distance(double x, double y) const {
     double d = 1e300;
     for (const Piece& p : pieces) d = std::min(d, distanceTo(p, x, y));
@@ -135,11 +141,15 @@ struct Outline {
   }
   bool inside(double x, double y) const {
     bool in = false;
-    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-      const auto [xi, yi] = polygon[i];
-      const auto [xj, yj] = polygon[j];
-      if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
-    }
+    const auto cross = [&](const std::vector<std::pair<double, double>>& polygon) {
+      for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const auto [xi, yi] = polygon[i];
+        const auto [xj, yj] = polygon[j];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+      }
+    };
+    cross(polygon);
+    for (const auto& h : holes) cross(h);
     return in;
   }
 };
@@ -199,10 +209,24 @@ class Bench {
     const bool mirrored = f.coordinatesystem == 0;
     Drawing d;
     std::vector<CadObject> drawn;
-    const size_t n = s.edges.size();
+    // The outline's edges, then each hole's: each edge with the one after
+    // it in its own run, and the polygon it goes round.
+    struct Step {
+      const Edge *e, *next;
+      std::vector<std::pair<double, double>>* polygon;
+    };
+    std::vector<Step> steps;
+    d.outline.holes.resize(s.holes.size());
+    for (size_t run = 0; run <= s.holes.size(); ++run) {
+      const std::vector<Edge>& edges = run == 0 ? s.edges : s.holes[run - 1];
+      for (size_t i = 0; i < edges.size(); ++i)
+        steps.push_back({&edges[i], &edges[(i + 1) % edges.size()],
+                         run == 0 ? &d.outline.polygon : &d.outline.holes[run - 1]});
+    }
+    const size_t n = steps.size();
     for (size_t i = 0; i < n; ++i) {
-      const Edge& e = s.edges[i];
-      const Edge& next = s.edges[(i + 1) % n];
+      const Edge& e = *steps[i].e;
+      const Edge& next = *steps[i].next;
       double ax, ay, bx, by;
       store(e.x + e.sx, e.y + e.sy, ax, ay);
       store(next.x + e.ex, next.y + e.ey, bx, by);
@@ -241,7 +265,7 @@ class Bench {
         pts.insert(pts.begin(), {p.x1, p.y1});
         std::reverse(pts.begin(), pts.end());
       }
-      d.outline.polygon.insert(d.outline.polygon.end(), pts.begin(), pts.end());
+      steps[i].polygon->insert(steps[i].polygon->end(), pts.begin(), pts.end());
     }
     d.miss = largestEndMiss(drawn.data(), drawn.size(), 1.3 * TOLERANCE);
     const CadObject o = drawn[s.side];
@@ -1376,16 +1400,18 @@ namespace pocket_fit_properties {
 // `Alike`, the edge before stops short of that corner too, each as far,
 // their ends `by` apart. With `Past`, they start `by` mm before it instead
 // and the line before each ends `by` mm beyond it: the two run past each
-// other and cross there.
+// other and cross there. With `hole`, the edges of that hole (from 1), the
+// outline left closed.
 enum class Opening { Start, Alike, Past };
-Shape openedAt(Shape s, const std::vector<size_t>& at, double by, Opening how = Opening::Start) {
-  const size_t n = s.edges.size();
+Shape openedAt(Shape s, const std::vector<size_t>& at, double by, Opening how = Opening::Start, size_t hole = 0) {
+  std::vector<Edge>& edges = hole ? s.holes[hole - 1] : s.edges;
+  const size_t n = edges.size();
   for (const size_t i : at) {
-    Edge& e = s.edges[i];
-    const Edge& b = s.edges[(i + 1) % n];
+    Edge& e = edges[i];
+    const Edge& b = edges[(i + 1) % n];
     const double l = std::hypot(b.x - e.x, b.y - e.y), ux = (b.x - e.x) / l, uy = (b.y - e.y) / l;
     if (how == Opening::Alike) {
-      Edge& p = s.edges[(i + n - 1) % n];
+      Edge& p = edges[(i + n - 1) % n];
       const double m = std::hypot(e.x - p.x, e.y - p.y), vx = (e.x - p.x) / m, vy = (e.y - p.y) / m;
       const double h = by / std::hypot(ux + vx, uy + vy);
       e.sx = ux * h, e.sy = uy * h, p.ex = -vx * h, p.ey = -vy * h;
@@ -1394,16 +1420,32 @@ Shape openedAt(Shape s, const std::vector<size_t>& at, double by, Opening how = 
     const bool past = how == Opening::Past;
     const double start = past ? -by : by;
     e.sx = ux * start, e.sy = uy * start;
-    if (Edge& a = s.edges[(i + n - 1) % n]; past && !a.arc) {
+    if (Edge& a = edges[(i + n - 1) % n]; past && !a.arc) {
       const double la = std::hypot(e.x - a.x, e.y - a.y);
       a.ex = (e.x - a.x) / la * by, a.ey = (e.y - a.y) / la * by;
     }
   }
   char text[80];
-  std::snprintf(text, sizeof text,
-                how == Opening::Past ? ", run past each other at %zu corners by %.2f mm" : ", open at %zu corners by %.2f mm%s",
-                at.size(), by, how == Opening::Alike ? ", both sides short" : "");
+  std::snprintf(text, sizeof text, ", %s %s at %zu corners by %.2f mm%s", hole ? "its hole" : "its lines",
+                how == Opening::Past ? "run past each other" : "open", at.size(), by,
+                how == Opening::Alike ? ", both sides short" : "");
   s.name += text;
+  return s;
+}
+// A 60 x 40 mm plate with a 16 x 10 mm hole of lines left of its middle
+// and, with `two`, a 12 mm hole of eight arcs right of it, its lower side
+// clicked; with `hole`, that hole's lower side.
+Shape plate(bool two, size_t hole = 0) {
+  Shape s = rectangleOf(60, 40);
+  s.name = two ? "60 x 40 mm plate with a 16 x 10 mm hole and a 12 mm round one"
+               : "60 x 40 mm plate with a 16 x 10 mm hole";
+  Shape square = rectangleOf(16, 10), round = circleOfArcs(12, {{0, 0, 0}, {45, 0, 0}, {90, 0, 0}, {135, 0, 0},
+                                                                {180, 0, 0}, {225, 0, 0}, {270, 0, 0}, {315, 0, 0}});
+  for (Edge& e : square.edges) e.x -= 13;
+  for (Edge& e : round.edges) e.x += 14, e.cx += 14;
+  s.holes.push_back(square.edges);
+  if (two) s.holes.push_back(round.edges);
+  if (hole) s.side = static_cast<int>(s.edges.size() + (hole == 2 ? square.edges.size() + 6 : 0));
   return s;
 }
 // The line edges that an arc runs into.
@@ -1475,6 +1517,8 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
     double past = 0;
     // Both sides at each open corner stop short of it.
     bool alike = false;
+    // The plate's hole left open (from 1), the plate clicked beside it.
+    size_t hole = 0;
   };
   const std::vector<Row> rows{{rect, {1}},
                               {rect, everyCorner(rect)},
@@ -1490,7 +1534,11 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {rect, {1}, 0, true, 0, true},
                               {rect, everyCorner(rect), 0, true, 0, true},
                               {star7, {5}, 0, true, 0, true},
-                              {five, everyCorner(five), 0, true, 0, true}};
+                              {five, everyCorner(five), 0, true, 0, true},
+                              {plate(false), {1}},
+                              {plate(true), everyCorner(rect)},
+                              {plate(false, 1), {1}, 0, true, 0, false, 1},
+                              {plate(true, 1), everyCorner(rect), 0, true, 0, false, 1}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
@@ -1499,8 +1547,8 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
         if (inset < 0 && !rows[k].outside) continue;
         const double by = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
         const Row& row = rows[k];
-        const Shape drawn =
-            openedAt(row.clean, row.open, by, row.past > 0 ? Opening::Past : row.alike ? Opening::Alike : Opening::Start);
+        const Shape drawn = openedAt(row.clean, row.open, by,
+                                     row.past > 0 ? Opening::Past : row.alike ? Opening::Alike : Opening::Start, row.hole);
         const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
         SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
         const Pocketed clean = pocketedAt(row.clean, s, turn, px, py, t, inset);
@@ -1515,9 +1563,15 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
           EXPECT_NE(p.boxes[0].find(named), std::string::npos) << p.boxes[0];
         }
         ASSERT_FALSE(p.passes.empty()) << "no pass";
-        const int side = inset < -0.05 ? -1 : 1;
+        // On the side of a hole, its inside is pocketed: outside the plate.
+        const int side = inset < -0.05 || (inset < 0.05 && row.hole) ? -1 : 1;
+        // Inside a plate, the pocket clears it across its holes, as it
+        // clears its closed twin: contours inside the one clicked are cut
+        // through. Its passes keep clear of the plate's outline.
+        Outline from = p.d.outline;
+        if (side > 0 && !row.hole) from.pieces.resize(drawn.edges.size()), from.holes.clear();
         double m = 1e300;
-        for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, p.d.outline, 10.0));
+        for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, from, 10.0));
         // Ends run past each other at a sharp point may lie within the
         // drawing tolerance of each other: they meet, as drawn.
         EXPECT_GE(m, RADIUS - 0.003 * MM - (row.past > 0 ? std::max(0.006 * MM, p.d.miss) : 0.006 * MM))
@@ -1548,19 +1602,24 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
   const struct {
     Shape drawn;
     bool encloses;
+    bool hole = false;  // a plate's hole is open, and clicked
   } rows[] = {{openedAt(rect, {1}, 1.7), true},
               {openedAt(rect, {1}, 4.0), true},
               {openedAt(rect, everyCorner(rect), 2.0), false},
               {openedAt(rounded, {linesAfterArcs(rounded).front()}, 2.5), true},
-              {openedAt(star(7, 20, 8), {4}, 3.0), true}};
+              {openedAt(star(7, 20, 8), {4}, 3.0), true},
+              {openedAt(plate(true), {1}, 2.0), true},
+              {openedAt(plate(false, 1), {1}, 2.5, Opening::Start, 1), true, true},
+              {openedAt(plate(true, 1), everyCorner(rect), 2.0, Opening::Start, 1), false, true}};
   int cut = 0;
-  for (const auto& [drawn, encloses] : rows)
+  for (const auto& [drawn, encloses, hole] : rows)
     for (const Setting& s : SETTINGS)
       for (const double inset : {-1.0, -0.1, 0.0, 1.0}) {
         const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
         SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
         const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, inset);
-        if (inset == 0 || (inset > 0 && encloses)) {
+        // Inside a hole is outside the plate.
+        if (inset == 0 || ((inset > 0) != hole && encloses)) {
           ASSERT_EQ(p.boxes.size(), 1u) << "no box says the outline is open";
           EXPECT_NE(p.boxes[0].find("|The outline is open by "), std::string::npos) << p.boxes[0];
           EXPECT_TRUE(p.passes.empty()) << "the inside of an open outline was cut";
@@ -1576,6 +1635,120 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
         cut += !p.passes.empty();
       }
   std::printf("[ fit      ] outlines open wider than the tool radius: %d cut round outside\n", cut);
+}
+
+}  // namespace pocket_fit_properties
+
+namespace pocket_fit_properties {
+
+// ---- a click beside a circle of arcs moved as a file writes them
+
+// A 60 mm circle about (150, 150) mm in the user's frame as a file gives it:
+// 200 arcs written to three decimals, each moved as a whole by up to `by` mm
+// (its centre moved, its radius and angles kept), so that neighbours' ends
+// miss each other by up to twice that.
+std::string circleOfMovedArcs(double by, std::mt19937& rng) {
+  std::uniform_real_distribution<double> U(0, 1);
+  std::string text = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int k = 0; k < 200; ++k) {
+    const double a = 2 * PI * U(rng), d = by * std::sqrt(U(rng));
+    char arc[200];
+    std::snprintf(arc, sizeof arc, "0\nARC\n8\n0\n10\n%.3f\n20\n%.3f\n40\n30.000\n50\n%.3f\n51\n%.3f\n",
+                  150 + d * std::cos(a), 150 + d * std::sin(a), 1.8 * k, 1.8 * (k + 1));
+    text += arc;
+  }
+  return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The file imported on the shipped setting, the view at zoom 64 (a pixel
+// under a hundredth of a millimetre) and the contour pocket clicked at
+// (150, 120 - below) mm, under the circle's bottom.
+struct BesideCircle {
+  double drawn = 0;  // how far the click landed from the nearest arc as drawn (mm)
+  std::vector<std::string> boxes;
+  std::vector<CadObject> passes;
+  double cx = 0, cy = 0;  // the circle's centre in the store
+};
+BesideCircle clickBelowCircle(const std::string& file, double below) {
+  Bench b(SETTINGS[0]);
+  TForm_Quorvik& f = b.x().f;
+  readDxfText(file);
+  BesideCircle out;
+  out.cx = f.usertoaxisxfunc(roundhalf(150 * MM)), out.cy = f.usertoaxisyfunc(roundhalf(150 * MM));
+  const double sx = out.cx, sy = f.usertoaxisyfunc(roundhalf((120 - below) * MM));
+  f.zoomfactor = 64;
+  const engine::ViewPoint v = engine::machineToView({roundhalf(sx), roundhalf(sy)});
+  f.originx = v.x - 400 / f.zoomfactor;
+  f.originy = v.y - 300 / f.zoomfactor;
+  b.armPocket();
+  const engine::ScreenPoint p = engine::machineToScreen(f, {roundhalf(sx), roundhalf(sy)});
+  const engine::MachinePoint m = engine::viewToMachine(engine::clickView(f, p.x, p.y));
+  out.drawn = 1e300;
+  for (int32_t i = 0; i < f.objnum; ++i) out.drawn = std::min(out.drawn, distanceTo(pieceOf(objects[i]), m.x, m.y) / MM);
+  b.click(sx, sy);
+  out.boxes = b.x().user->boxes();
+  out.passes.assign(routs, routs + f.tracecnt);
+  return out;
+}
+
+// How far inside the circle of radius `r` the passes run, at least
+// (negative: outside), and how far from its centre, at most (MachineUnit).
+std::pair<double, double> withinCircle(const BesideCircle& c, double r) {
+  double in = 1e300, reach = 0;
+  for (const CadObject& e : c.passes) {
+    std::vector<std::pair<double, double>> pts{{double(e.x1), double(e.y1)}};
+    along(pieceOf(e), 10.0, pts);
+    for (const auto& [x, y] : pts) {
+      const double d = std::hypot(x - c.cx, y - c.cy);
+      in = std::min(in, r - d), reach = std::max(reach, d);
+    }
+  }
+  return {in, reach};
+}
+
+TEST(PocketFitProperties, ClickJustOutsideACircleOfMovedArcsTakesTheSideOfItsLinesAndClearsItAsItsTwin) {
+  // Clicked 0.031 to 0.06 mm under its bottom: where the arcs as drawn lie
+  // nearer the click than 0.05 mm, the click is on the circle's side, and
+  // its inside is cleared as its exact twin's, with no box; where they lie
+  // farther, it is cut round. The arcs' ends, joined where they miss, lie
+  // off the turns written for them, and the inside must still be cleared
+  // to the middle.
+  constexpr double R = 30 * MM;
+  std::mt19937 rng(967);
+  int inside = 0, outside = 0;
+  const auto expectSide = [&](const BesideCircle& c) {
+    EXPECT_TRUE(c.boxes.empty()) << c.boxes.front();
+    EXPECT_FALSE(c.passes.empty()) << "nothing was cut";
+    const auto [in, reach] = withinCircle(c, R);
+    // A tool radius off the circle, less rounding and the arcs' own move.
+    if (c.drawn < 0.05) {
+      ++inside;
+      EXPECT_GE(in, RADIUS - 0.003 * MM - 0.008 * MM) << "a pass comes " << (RADIUS - in) / MM
+                                                        << " mm nearer the circle than the tool radius";
+    } else {
+      ++outside;
+      EXPECT_LE(in, -(RADIUS - 0.003 * MM - 0.008 * MM)) << "a pass runs inside the circle";
+      EXPECT_LE(reach, R + 3 * RADIUS + 0.05 * MM) << "not two rings round the circle";
+    }
+  };
+  for (const double below : {0.031, 0.039, 0.047, 0.06}) {
+    SCOPED_TRACE("clicked " + std::to_string(below) + " mm under the circle");
+    const BesideCircle twin = clickBelowCircle(circleOfMovedArcs(0, rng), below);
+    expectSide(twin);
+    const clippermeasure::Paths cleared = clearedBy(twin.passes);
+    for (int k = 0; k < 6; ++k) {
+      const BesideCircle c = clickBelowCircle(circleOfMovedArcs(0.008, rng), below);
+      SCOPED_TRACE("arcs moved, drawing " + std::to_string(k) + ", landed " + std::to_string(c.drawn) +
+                   " mm from the arcs");
+      expectSide(c);
+      if (c.drawn < 0.05 && twin.drawn < 0.05 && !c.passes.empty()) {
+        EXPECT_LE(beyond(clearedBy(c.passes), cleared, TOLERANCE + 2), 1.0)
+            << "the inside is not cleared as the exact circle's";
+      }
+    }
+  }
+  std::printf("[ fit      ] clicked beside a circle of moved arcs: %d pocketed inside, %d cut round\n", inside,
+              outside);
 }
 
 }  // namespace pocket_fit_properties
