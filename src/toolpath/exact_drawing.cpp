@@ -389,9 +389,25 @@ Drawing exactPieces(const std::vector<Element>& given) {
   });
   Groups nodes(2 * m);
   std::vector<EndAt> alone;
+  // Two ends that meet exactly where a piece shorter than the tolerance
+  // leaves the way its neighbour does: the short piece would run back
+  // along its neighbour, a spike, and an end moved within the tolerance
+  // onto another's place is as likely as one drawn there. Such ends are
+  // paired with the others near them, as ends that miss are.
+  const auto spike = [&](int32_t e, int32_t g) {
+    const Element& a = given[e / 2];
+    const Element& b = given[g / 2];
+    if (e / 2 == g / 2 || (lengthOf(a) >= TOLERANCE && lengthOf(b) >= TOLERANCE) || whole(a) || whole(b)) return false;
+    return dot(intoFrom(a, e % 2 == 1), intoFrom(b, g % 2 == 1)) > 0;
+  };
   for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
-    for (j = i + 1; j < byPoint.size() && byPoint[j].x == byPoint[i].x && byPoint[j].y == byPoint[i].y; ++j)
-      nodes.join(byPoint[i].e, byPoint[j].e);
+    for (j = i + 1; j < byPoint.size() && byPoint[j].x == byPoint[i].x && byPoint[j].y == byPoint[i].y; ++j) {
+    }
+    if (j == i + 2 && spike(byPoint[i].e, byPoint[i + 1].e)) {
+      alone.push_back(byPoint[i]), alone.push_back(byPoint[i + 1]);
+      continue;
+    }
+    for (size_t k = i + 1; k < j; ++k) nodes.join(byPoint[i].e, byPoint[k].e);
     if (j == i + 1) alone.push_back(byPoint[i]);
   }
   // A drawing whose ends all meet exactly, with no corner pieces, is
@@ -426,10 +442,19 @@ Drawing exactPieces(const std::vector<Element>& given) {
   {
     Groups near(2 * m);
     for (const Pair& p : pairs) near.join(p.e, p.g);
+    // Ends at the joint through one another: near, met exactly, or the
+    // two ends of a piece shorter than the tolerance. A piece a few times
+    // the tolerance may reach the joint at one end through a short piece
+    // it meets exactly, and at the other directly.
+    Groups through(2 * m);
+    for (const Pair& p : pairs) through.join(p.e, p.g);
+    for (int32_t e = 0; e < 2 * m; ++e) through.join(e, nodes.root(e));
+    for (int32_t k = 0; k < m; ++k)
+      if (small[k]) through.join(2 * k, 2 * k + 1);
     std::vector<int32_t> ends(2 * m, 0);
     const auto inside = [&](int32_t k) {
-      return small[k] || (nodes.root(2 * k) != nodes.root(2 * k + 1) && near.root(2 * k) == near.root(2 * k + 1) &&
-                          lengthOf(given[k]) < 4 * TOLERANCE);
+      return small[k] || (nodes.root(2 * k) != nodes.root(2 * k + 1) &&
+                          through.root(2 * k) == through.root(2 * k + 1) && lengthOf(given[k]) < 4 * TOLERANCE);
     };
     for (const EndAt& a : alone)
       if (!inside(a.e / 2)) ++ends[near.root(a.e)];

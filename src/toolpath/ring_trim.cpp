@@ -566,6 +566,8 @@ struct Piece {
   const Curve* curve;
   int element;
   double s0, s1;
+  // The points of the region's loop the piece was taken between, by index.
+  size_t v0 = 0, v1 = 0;
 };
 
 class Remake {
@@ -866,7 +868,7 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
     if (l >= 0) {
       const Curve& c = offsets_[l];
       const double s0 = c.param(v[i], c.length / 2), s1 = c.param(v[(start + m + 1) % n], c.length / 2);
-      stretches.push_back({{&c, l, s0, s1}, {v[(start + m + 1) % n]}});
+      stretches.push_back({{&c, l, s0, s1, i, (start + m + 1) % n}, {v[(start + m + 1) % n]}});
     } else if (!stretches.empty()) {
       for (size_t g = k + 1; g <= m + 1; ++g) stretches.back().gap.push_back(v[(start + g) % n]);
     }
@@ -914,7 +916,10 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
   std::vector<Piece> seq;
   for (size_t k = 0; k < count; ++k) {
     seq.push_back(stretches[k].piece);
-    for (const Piece& c : between[k]) seq.push_back(c);
+    for (Piece c : between[k]) {
+      c.v0 = stretches[k].piece.v1, c.v1 = stretches[(k + 1) % count].piece.v0;
+      seq.push_back(c);
+    }
   }
   // Stretches their joints have turned round (the walls of a notch whose
   // rounded corners meet before them) are no part of the ring: the pieces
@@ -957,19 +962,38 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
         joined = true;
         break;
       }
-      if (!joined) {
-        // Where they do not meet so, a straight line across, when it keeps
-        // the radius from the contour.
-        const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
-        const double l = dist(from, to);
-        if (!(l > 1e-9)) continue;
-        Curve line;
-        line.exists = true;
-        line.a = from, line.d = (1 / l) * (to - from), line.length = l;
-        if (!clear(line, 0, l, -1)) return false;
+      if (joined) continue;
+      // Where they do not meet so, a straight line across, when it keeps
+      // the radius from the contour.
+      const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
+      const double l = dist(from, to);
+      if (!(l > 1e-9)) continue;
+      Curve line;
+      line.exists = true;
+      line.a = from, line.d = (1 / l) * (to - from), line.length = l;
+      if (clear(line, 0, l, -1)) {
         corners_.push_back(line);
-        seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l});
+        seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l, a.v1, b.v0});
+        continue;
       }
+      // Failing that, the region's own rounding across the points its
+      // boundary passes between them: a run of short pieces whose ends
+      // miss by about their length leaves corners standing out between its
+      // longer neighbours, and the tool goes round those. Only across the
+      // nearer part of the loop: the run turned round lies between them.
+      std::vector<Pt> gap;
+      for (size_t i = a.v1;; i = (i + 1) % n) {
+        gap.push_back(v[i]);
+        if (i == b.v0 || 2 * gap.size() > n) break;
+      }
+      std::vector<Piece> round;
+      Piece ra = a, rb = b;
+      if (gap.size() < 2 || 2 * gap.size() > n || !rounded(ra, rb, gap, round) || ra.s1 < ra.s0 || rb.s0 > rb.s1 ||
+          !clear(*ra.curve, ra.s0, ra.s1, ra.element) || !clear(*rb.curve, rb.s0, rb.s1, rb.element))
+        return false;
+      for (Piece& c : round) c.v0 = a.v1, c.v1 = b.v0;
+      a = ra, b = rb;
+      seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), round.begin(), round.end());
     }
     if (!measured)
       for (const Piece& p : seq)

@@ -2894,6 +2894,24 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
                  {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
     mirrored.setting = 3;
     rows.push_back(mirrored);
+    // Later rounds' lettering that lost the R's ring at the round end of
+    // its stem: where chords shorter than the tolerance, their ends moved
+    // about as far as they are long, leave corners standing out between
+    // their longer neighbours, so that the offsets of the chords between
+    // are turned round and the longer ones' offsets cross too near those
+    // corners (GRACE); where a chord shorter than the tolerance has an end
+    // moved exactly onto its neighbour's, running back along it (SCGR);
+    // and where a chord a little longer than the tolerance reaches a joint
+    // at one end through a shorter one it meets exactly, and at the other
+    // directly, and was taken for a third piece leading away (GRACE).
+    const std::vector<std::pair<Loose, int>> each{
+        {Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}, {Loose::FarEnds, -1}};
+    for (const auto& [text, round, rewrites] :
+         {std::tuple{"GRACE", 32u, each}, {"SCGR", 85u, each}, {"GRACE", 125u, {{Loose::MovedEnds, -1}}}}) {
+      Row lost{moved(outlinedText(text), 300, 300), 8200 + 20 * round + 10, false, true, rewrites};
+      lost.setting = 0;
+      rows.push_back(lost);
+    }
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
