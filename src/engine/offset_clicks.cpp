@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -234,6 +236,7 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
   int32_t ti = roundhalf(tw);
   if (parabolaexportdeltax < ti) tw = ti = parabolaexportdeltax;
   const int32_t n = std::min(objnum, MAXOBJECTS);
+  std::vector<int32_t> shortlines;
   for (int32_t i = 0; i < n; ++i) {
     const CadObject& o = objects[i];
     if (!objectInWindow(o, w)) continue;
@@ -241,6 +244,7 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
     switch (o.kind) {
       case KindLine:
         take = std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) > 0.1 * tw;
+        if (!take) shortlines.push_back(i);
         break;
       case KindArc: take = o.radius > ti * 0.1 * 0.5; break;
       case KindSpline:
@@ -248,6 +252,29 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
       default: break;
     }
     if (take) selectedobj[i] = 1;
+  }
+  // A line that short is still taken where an end of it meets no other
+  // end exactly: it is a chord of a curve whose joints miss, and the drawing
+  // made exact takes it into its joint; left out, it would leave a gap of
+  // its length and both misses, wider than the tolerance its neighbours
+  // meet across.
+  if (!shortlines.empty()) {
+    std::vector<std::pair<int32_t, int32_t>> ends;
+    for (int32_t i = 0; i < n; ++i) {
+      const CadObject& o = objects[i];
+      if ((selectedobj[i] || std::binary_search(shortlines.begin(), shortlines.end(), i)) &&
+          (o.kind == KindLine || o.kind == KindArc))
+        ends.push_back({o.x1, o.y1}), ends.push_back({o.x2, o.y2});
+    }
+    std::sort(ends.begin(), ends.end());
+    const auto meets = [&](int32_t x, int32_t y) {
+      const auto [from, to] = std::equal_range(ends.begin(), ends.end(), std::pair{x, y});
+      return to - from >= 2;
+    };
+    for (const int32_t i : shortlines) {
+      const CadObject& o = objects[i];
+      if (!(o.x1 == o.x2 && o.y1 == o.y2) && (!meets(o.x1, o.y1) || !meets(o.x2, o.y2))) selectedobj[i] = 1;
+    }
   }
   const int32_t toowide = offsetautowindowfunc(0, 0, objnum, 0);
   // One box tells both what was closed and what was left without a ring.

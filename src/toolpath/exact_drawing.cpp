@@ -255,6 +255,25 @@ std::optional<V> halfwayJoint(const Element& a, bool aend, const Element& b, boo
   return mid;
 }
 
+// Within a run of pieces about as short as the tolerance whose joints all
+// miss (a curve drawn in fine chords, followed through a cluster of ends),
+// no piece's way is a guide: an end moved by up to the tolerance turns a
+// piece as long as that any way, and its line crosses its neighbour's
+// wherever that puts it. Each joint of two such pieces is put halfway
+// between its ends, so that the run keeps to the curve within half the
+// miss; where one meets a piece leading away, at the point of that one's
+// line or circle nearest its end. The piece leading away is never turned
+// round; one of the run that would be, or that folds back on its
+// neighbour, is dropped afterwards.
+std::optional<V> runJoint(const Element& a, bool aend, bool ina, const Element& b, bool bend, bool inb) {
+  const V pa = endAt(a, aend), pb = endAt(b, bend);
+  const V q = ina && inb ? halfwayBetween(a, pa, b, pb) : ina ? footOn(b, pa) : footOn(a, pb);
+  if (dist(q, pa) > TOLERANCE || dist(q, pb) > TOLERANCE) return std::nullopt;
+  Element t = ina ? b : a;
+  if ((!ina || !inb) && !moveEnd(t, ina ? bend : aend, q)) return std::nullopt;
+  return q;
+}
+
 // Where a line shorter than the tolerance meets a longer piece, its way
 // is no guide: its ends, each drawn within a rounding or a miss of where
 // it was meant, may turn it any way, and its line crosses its
@@ -490,6 +509,84 @@ Drawing exactPieces(const std::vector<Element>& given) {
     for (size_t i = 0; i < pairs.size(); ++i) of[i] = {cluster.root(pairs[i].e), i};
     std::sort(of.begin(), of.end());
     constexpr size_t FEW = 10;
+    // A cluster of many ends is a run of pieces about as short as the
+    // tolerance (a curve drawn in fine chords, its joints missing): every
+    // end lies near several others, its own piece's far end and the ends
+    // of the joints either side among them, and paired nearest first, ends
+    // are taken across pieces and leave others open. The run is followed
+    // instead, from each piece that leads out of the cluster (where none
+    // does, from its first end round to it again): the end reached is
+    // paired with the nearest end of a piece not yet taken, and the chain
+    // goes on from that piece's other end. A piece the chain passes by
+    // lies within the tolerance of its joints: it is part of one, and is
+    // dropped.
+    const auto walkCluster = [&](const std::vector<int32_t>& ends,
+                                 const std::vector<std::vector<std::pair<size_t, size_t>>>& partners) {
+      constexpr size_t NONE = static_cast<size_t>(-1);
+      const auto slot = [&](int32_t e) {
+        const auto it = std::lower_bound(ends.begin(), ends.end(), e);
+        return it != ends.end() && *it == e ? static_cast<size_t>(it - ends.begin()) : NONE;
+      };
+      std::vector<uint8_t> taken(ends.size(), 0);
+      const auto take = [&](size_t a) {
+        taken[a] = 1;
+        if (const size_t o = slot(ends[a] ^ 1); o != NONE) taken[o] = 1;
+      };
+      // Whether the chain, gone on to end b, can go on from the other end
+      // of b's piece `depth` more steps (or leaves the cluster, or closes).
+      const auto goesOn = [&](auto&& self, size_t b, size_t first, int depth) -> bool {
+        const size_t o = slot(ends[b] ^ 1);
+        if (o == NONE || depth == 0) return true;
+        const uint8_t was[2] = {taken[b], taken[o]};
+        taken[b] = taken[o] = 1;
+        bool on = false;
+        for (const auto& [c, i] : partners[o])
+          if ((c == first || !taken[c]) && (c == first || self(self, c, first, depth - 1))) {
+            on = true;
+            break;
+          }
+        taken[b] = was[0], taken[o] = was[1];
+        return on;
+      };
+      const auto follow = [&](size_t x, size_t first) {
+        for (;;) {
+          size_t to = NONE, via = 0;
+          // The nearest end from which the chain goes on a few pieces, or
+          // failing that the nearest end.
+          for (const int depth : {3, 0}) {
+            for (const auto& [b, i] : partners[x])
+              if (b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) {
+                to = b, via = i;
+                break;
+              }
+            if (to != NONE) break;
+          }
+          if (to == NONE) return;
+          paired[pairs[via].e] = paired[pairs[via].g] = 1, nodes.join(pairs[via].e, pairs[via].g);
+          if (to == first) return;
+          take(to);
+          x = slot(ends[to] ^ 1);
+          if (x == NONE) return;  // out of the cluster along a piece that leads away
+        }
+      };
+      bool leads = false;
+      for (size_t a = 0; a < ends.size(); ++a)
+        if (slot(ends[a] ^ 1) == NONE) {
+          leads = true;
+          if (!taken[a]) take(a), follow(a, NONE);
+        }
+      if (!leads) take(0), follow(slot(ends[0] ^ 1), 0);
+      for (size_t a = 0; a < ends.size(); ++a) {
+        const int32_t k = ends[a] / 2;
+        if (taken[a] || d.state[k] == 2) continue;
+        d.state[k] = 2, seen[k] = 1;
+        for (const auto& [b, i] : partners[a])
+          if (paired[ends[b]]) {
+            d.joint[k] = ends[b] / 2;
+            break;
+          }
+      }
+    };
     std::vector<size_t> here;
     std::vector<int32_t> ends;
     for (size_t from = 0, to = 0; from < of.size(); from = to) {
@@ -500,11 +597,9 @@ Drawing exactPieces(const std::vector<Element>& given) {
         std::sort(ends.begin(), ends.end());
         ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
       }
-      if (here.size() == 1 || ends.size() > FEW) {
-        for (const size_t i : here) {
-          const Pair& p = pairs[i];
-          if (!paired[p.e] && !paired[p.g]) paired[p.e] = paired[p.g] = 1, nodes.join(p.e, p.g);
-        }
+      if (here.size() == 1) {
+        const Pair& p = pairs[here[0]];
+        paired[p.e] = paired[p.g] = 1, nodes.join(p.e, p.g);
         continue;
       }
       const auto slot = [&](int32_t e) {
@@ -514,6 +609,10 @@ Drawing exactPieces(const std::vector<Element>& given) {
       for (const size_t i : here) {
         const size_t a = slot(pairs[i].e), b = slot(pairs[i].g);
         partners[a].push_back({b, i}), partners[b].push_back({a, i});
+      }
+      if (ends.size() > FEW) {
+        walkCluster(ends, partners);
+        continue;
       }
       std::vector<uint8_t> used(ends.size(), 0);
       std::vector<size_t> chosen, best;
@@ -614,6 +713,27 @@ Drawing exactPieces(const std::vector<Element>& given) {
         for (const int32_t r : g.run) d.joint[r] = here[0] / 2;
     }
   }
+  // The pieces of runs of short lines whose joints all miss (a curve drawn
+  // in fine chords): lines shorter than twice the tolerance, both ends
+  // paired, three or more one after another. Two such lines at a joint
+  // are the joint's own pieces, each kept on its line where it is as long
+  // as the tolerance.
+  std::vector<uint8_t> inrun(m, 0);
+  {
+    const auto fine = [&](int32_t k) {
+      return !given[k].arc && d.state[k] != 2 && lengthOf(given[k]) < 2 * TOLERANCE && paired[2 * k] &&
+             paired[2 * k + 1];
+    };
+    Groups runs(m);
+    std::vector<int32_t> count(m, 0);
+    for (int32_t k = 0; k < m; ++k)
+      if (fine(k))
+        for (const int32_t e : {2 * k, 2 * k + 1})
+          if (const int32_t g = other(e); g >= 0 && fine(g / 2)) runs.join(k, g / 2);
+    for (int32_t k = 0; k < m; ++k)
+      if (fine(k)) ++count[runs.root(k)];
+    for (int32_t k = 0; k < m; ++k) inrun[k] = fine(k) && count[runs.root(k)] >= 3;
+  }
   // Each joint of two ends one point, or closed by a joining piece. Every
   // joint is worked out from the pieces as given, so that neither the
   // order of the pieces nor of their joints counts.
@@ -633,7 +753,8 @@ Drawing exactPieces(const std::vector<Element>& given) {
     const Element& ga = given[e / 2];
     const Element& gb = given[g / 2];
     const bool ae = e % 2 == 1, be = g % 2 == 1;
-    if (const auto q = shortJoint(ga, ae, gb, be)) {
+    const bool ina = inrun[e / 2], inb = inrun[g / 2];
+    if (const auto q = ina || inb ? runJoint(ga, ae, ina, gb, be, inb) : shortJoint(ga, ae, gb, be)) {
       moves.push_back({e, *q, ga.arc ? angleTo(ga, ae, *q) : 0});
       moves.push_back({g, *q, gb.arc ? angleTo(gb, be, *q) : 0});
       return;
@@ -692,6 +813,86 @@ Drawing exactPieces(const std::vector<Element>& given) {
   }
   for (const Move& mv : moves)
     if (moveEnd(d.pieces[mv.e / 2], mv.e % 2 == 1, mv.q, &mv.angle)) d.state[mv.e / 2] = 1;
+  // A piece of a run of short pieces whose joints, put halfway, fold it
+  // back on a neighbour (its way as drawn no guide to which way it runs) is
+  // no piece either: the offset of a fold stands out as a spike. The
+  // shorter of the two is dropped, and the pieces either side of it meet,
+  // until no joint of the run folds.
+  if (std::find(inrun.begin(), inrun.end(), 1) != inrun.end()) {
+    // By end: the end it meets, through the pieces dropped so far.
+    std::vector<int32_t> mate(2 * m, -1);
+    for (int32_t v = 0; v < 2 * m; ++v)
+      if (const std::span<const int32_t> here = at(v); here.size() == 2 && here[0] / 2 != here[1] / 2)
+        mate[here[0]] = here[1], mate[here[1]] = here[0];
+    const auto unlink = [&](int32_t k) {
+      const int32_t a = mate[2 * k], b = mate[2 * k + 1];
+      if (a >= 0) mate[a] = b;
+      if (b >= 0) mate[b] = a;
+      mate[2 * k] = mate[2 * k + 1] = -1;
+    };
+    for (int32_t k = 0; k < m; ++k)
+      if (d.state[k] == 2) unlink(k);
+    const auto meets = [&](int32_t e) {
+      return mate[e] >= 0 &&
+             same(endAt(d.pieces[e / 2], e % 2 == 1), endAt(d.pieces[mate[e] / 2], mate[e] % 2 == 1));
+    };
+    const auto unfold = [&]() {
+      for (bool folded = true; folded;) {
+        folded = false;
+        for (int32_t k = 0; k < m; ++k) {
+          if (!inrun[k] || d.state[k] == 2) continue;
+          for (const int32_t e : {2 * k, 2 * k + 1}) {
+            if (!meets(e)) continue;
+            const int32_t g = mate[e];
+            if (!(dot(intoFrom(d.pieces[k], e % 2 == 1), intoFrom(d.pieces[g / 2], g % 2 == 1)) > 0)) continue;
+            const int32_t v = inrun[g / 2] && lengthOf(d.pieces[g / 2]) < lengthOf(d.pieces[k]) ? g / 2 : k;
+            if (!meets(2 * v) || !meets(2 * v + 1)) continue;
+            const int32_t a = mate[2 * v], b = mate[2 * v + 1];
+            if (a / 2 == b / 2) continue;
+            Element pa = d.pieces[a / 2], pb = d.pieces[b / 2];
+            const auto q = runJoint(pa, a % 2 == 1, inrun[a / 2], pb, b % 2 == 1, inrun[b / 2]);
+            if (!q || !moveEnd(pa, a % 2 == 1, *q) || !moveEnd(pb, b % 2 == 1, *q)) continue;
+            d.pieces[a / 2] = pa, d.pieces[b / 2] = pb;
+            d.state[a / 2] = d.state[b / 2] = 1;
+            d.state[v] = 2, d.joint[v] = a / 2;
+            unlink(v);
+            folded = true;
+            break;
+          }
+        }
+      }
+    };
+    unfold();
+    // Halfway between its ends, each joint still stands off the curve by
+    // up to half the miss, one this way and the next that: a run turning
+    // a few degrees a chord zigzags by tens of degrees, and the offsets of
+    // such chords, lengthened to meet, cut in past the corners standing
+    // out. Each joint between two pieces of the run is drawn towards the
+    // middle of its neighbours, a quarter each way (twice over), which
+    // evens out the zigzag and moves a curve by a small part of its
+    // chords' sagitta; never further than the tolerance from its ends as
+    // drawn.
+    for (int round = 0; round < 2; ++round) {
+      std::vector<std::pair<int32_t, V>> moved;
+      for (int32_t e = 0; e < 2 * m; ++e) {
+        const int32_t g = mate[e];
+        if (g < e || !inrun[e / 2] || !inrun[g / 2] || d.state[e / 2] == 2 || d.state[g / 2] == 2 || !meets(e))
+          continue;
+        const V p = endAt(d.pieces[e / 2], e % 2 == 1);
+        const V q = 0.25 * (endAt(d.pieces[e / 2], e % 2 == 0) + endAt(d.pieces[g / 2], g % 2 == 0)) + 0.5 * p;
+        if (dist(q, endAt(given[e / 2], e % 2 == 1)) <= TOLERANCE &&
+            dist(q, endAt(given[g / 2], g % 2 == 1)) <= TOLERANCE)
+          moved.push_back({e, q});
+      }
+      for (const auto& [e, q] : moved)
+        for (const int32_t x : {e, mate[e]}) {
+          Element& t = d.pieces[x / 2];
+          if (x % 2) t.x2 = q.x, t.y2 = q.y;
+          else t.x1 = q.x, t.y1 = q.y;
+        }
+    }
+    unfold();
+  }
   // A joining piece that would run back along the line it leaves (ends
   // that overlap, lines nearly in line drawn past each other, an end
   // moved back along its line) would fold the chain into a spike there:

@@ -17,6 +17,11 @@
 // whose ends would pass each other in meeting their neighbours is
 // dropped, and the neighbours meet. A joining piece never runs back along
 // a line: the line is cut back to where the joining piece steps across.
+// A run of lines about as short as the tolerance whose joints all miss (a
+// curve drawn in fine chords) is followed piece by piece, not paired
+// nearest first; its joints go halfway between their ends, evened out
+// along the run, and a piece of it folding back on its neighbour is
+// dropped.
 // The drawing in the store is never changed.
 #include <cstdint>
 #include <vector>

@@ -280,6 +280,40 @@ TEST(OffsetClickBlocks, WindowClosesAnOutlineOpenByLessThanTheToolsRadiusAndName
   }
 }
 
+TEST(OffsetClickBlocks, WindowTakesAChordTooShortToOffsetWhereItsEndsMiss) {
+  // A plate whose bottom side is drawn in three lines, the middle one 9
+  // units long (too short to be offset on its own) and each of its ends
+  // missing its neighbour's by 8 and 15 units: the chord is part of the
+  // joints, the side closes, and the ring lies a tool radius inside with no
+  // box. Left out, it would leave a gap of 31 units, wider than the drawing
+  // tolerance.
+  OffsetClicks x(-1, true);
+  x.f.duplicate = 1;
+  x.add(makeLine(0, 0, 4985, 0));
+  x.add(makeLine(4993, 3, 5001, -2));
+  x.add(makeLine(5016, 0, 10000, 0));
+  x.add(makeLine(10000, 0, 10000, 6000));
+  x.add(makeLine(10000, 6000, 0, 6000));
+  x.add(makeLine(0, 6000, 0, 0));
+  const int32_t sources = x.f.objnum;
+  x.clickOff(5000, 6000, 0, 1, -3);
+  x.clickAt(-3000, -3000);
+  x.clickAt(13000, 9000);
+  EXPECT_TRUE(x.user->boxes().empty()) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
+  ASSERT_GT(x.f.objnum, sources);
+  for (int32_t k = sources; k < x.f.objnum; ++k) {
+    const CadObject& o = objects[k];
+    const auto onRing = [](int32_t px, int32_t py) {
+      const bool alongx = px >= 898 && px <= 9102, alongy = py >= 898 && py <= 5102;
+      return (alongx && (std::abs(py - 900) <= 2 || std::abs(py - 5100) <= 2)) ||
+             (alongy && (std::abs(px - 900) <= 2 || std::abs(px - 9100) <= 2));
+    };
+    EXPECT_EQ(o.kind, KindLine) << k - sources;
+    EXPECT_TRUE(onRing(o.x1, o.y1) && onRing(o.x2, o.y2))
+        << "ring piece " << k - sources << " (" << o.x1 << ", " << o.y1 << ")-(" << o.x2 << ", " << o.y2 << ")";
+  }
+}
+
 TEST(OffsetClickBlocks, CircularPocketRings) {
   const double d = 0.3175;
   const struct {

@@ -2242,13 +2242,13 @@ std::vector<std::pair<double, double>> arcStroke(double cx, double cy, double r,
   return out;
 }
 
-// Lettering outlined from strokes in a frame, clicked inside the frame
-// (or, `at` given, inside that outline; -2: the largest space inside a
-// letter): the frame's ring inside, each letter's outside, each counter's
-// inside.
+// Lettering outlined from strokes `half` millimetres either side in a
+// frame, clicked inside the frame (or, `at` given, inside that outline; -2:
+// the largest space inside a letter): the frame's ring inside, each
+// letter's outside, each counter's inside.
 Outlined letteringInAFrame(std::string name, const std::vector<std::vector<std::pair<double, double>>>& strokes,
-                           double chord, double x0, double y0, double x1, double y1, int at = -1) {
-  const StrokeOutlines s = outlinedStrokes(strokes, 1.0, chord);
+                           double chord, double x0, double y0, double x1, double y1, int at = -1, double half = 1.0) {
+  const StrokeOutlines s = outlinedStrokes(strokes, half, chord);
   std::vector<std::vector<Seg>> outlines{rectangleOfPieces(x0, y0, x1 - x0, y1 - y0, 1000)};
   std::vector<int> depth{0};
   for (size_t k = 0; k < s.outlines.size(); ++k) outlines.push_back(s.outlines[k]), depth.push_back(s.depth[k] + 1);
@@ -3224,5 +3224,38 @@ TEST(ImportedJoints, WindowOffsetClosesOnlyAnOutlinesGapsAndNamesOnlyTheDrawings
       ASSERT_GE(toowide, 0);
       EXPECT_TRUE(Form_Quorvik->offsetwindowgaps.empty()) << Form_Quorvik->offsetwindowgaps.size() << " gaps named";
     }
+  // The A of strokes 1 mm wide in a frame 31 x 41 mm, its round ends and
+  // apex drawn in chords of 0.044 mm, every joint missing: each chord's
+  // ends lie within the tolerance of several others, its neighbours' and
+  // its own far end, and a chord may come out shorter than the miss. The
+  // rings, their count and the box are the clean drawing's, no gap is
+  // named, and no ring comes nearer the drawing as drawn than the tool
+  // allows. The frame is written exactly: two long sides each tilted by a
+  // moved corner move their ring's corner by up to the miss times the
+  // square root of two, whatever the offset does.
+  const double tolerance = 0.005 * conv.cmtomach;
+  ringEndsMeetWithin = 10;
+  const Outlined thin = moved(
+      letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044, -8, -8, 23, 33, -1, 0.5),
+      300, 300);
+  // The shipped settings, and left-handed axes with each origin.
+  const std::pair<uint8_t, int32_t> handed[] = {{0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}};
+  for (unsigned seed = 0; seed < 6; ++seed) {
+    const auto& [axes, origin] = handed[seed];
+    std::mt19937 rng(9500 + seed);
+    SCOPED_TRACE(thin.name + ", seed " + std::to_string(seed) + ", axes " + std::to_string(axes) + ", origin " +
+                 std::to_string(origin));
+    const RingsMade clean = expectRingsHeldToTheTool(thin, rng, axes, origin, false);
+    for (const Loose how : {Loose::MovedEnds, Loose::FarEnds}) {
+      SCOPED_TRACE(nameOf(how, -1));
+      Outlined other = loosened(thin, how, rng);
+      other.shapes[0] = thin.shapes[0];
+      const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin, false);
+      EXPECT_TRUE(Form_Quorvik->offsetwindowgaps.empty()) << Form_Quorvik->offsetwindowgaps.size() << " gaps named";
+      expectAsClean(clean, made, tolerance + 2);
+      expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, true));
+    }
+  }
+  ringEndsMeetWithin = 0;
   workAreaCm = 0;
 }
