@@ -315,15 +315,18 @@ TEST_F(IntersectionTest, WalkShortcutsChangeNothingForTheOtherWalks) {
   }
 }
 
+// Two arcs and the point the walk is asked about.
+struct ArcPair {
+  CadObject a, b;
+  double rx, ry;
+};
+
 // Two arcs whose circles nearly coincide (the joint of neighbouring offsets
 // of a curve written as many arcs) keep a gap near 10 over long stretches:
 // passing over steps there must still give the full walk's result.
 TEST_F(IntersectionTest, WalkShortcutsChangeNothingForNearlyCoincidentCircles) {
   const int32_t T = 1296000;
-  const struct {
-    CadObject a, b;
-    double rx, ry;
-  } cases[] = {
+  const ArcPair cases[] = {
       // Neighbouring offsets of a 200-arc ellipse: circles crossing at a
       // small angle, whole and in part.
       {makeArc(71798, 56693, 2805, 0, T), makeArc(71755, 56693, 2850, 0, T), 69000, 56693},
@@ -367,10 +370,7 @@ TEST_F(IntersectionTest, WalkShortcutsChangeNothingForNearlyCoincidentCircles) {
 // units a step, so a step taken differently shows in the rounded crossing.
 TEST_F(IntersectionTest, WalkShortcutsChangeNothingAgainstWholeCircles) {
   const int32_t T = 1296000;
-  const struct {
-    CadObject a, b;
-    double rx, ry;
-  } cases[] = {
+  const ArcPair cases[] = {
       // Joints of a 200-arc ellipse's offsets: nearly tangent inside, and
       // crossing at a small angle near a side of circle A.
       {makeArc(56693, 11491, 52675, 0, T), makeArc(56693, 11362, 52805, 0, T), 56129, 64163},
