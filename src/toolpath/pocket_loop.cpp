@@ -21,6 +21,11 @@ using planecurves::TWOPI;
 using planecurves::wrap;
 using V = planecurves::Pt;
 
+// How far, in the store's angle units, the turn an arc's angles give may
+// lie from the turn between its ends for the two to be one arc: the
+// rounding of its two angles, and of its ends on a short arc.
+constexpr double ANGLEUNITS = 4.0;
+
 V startOf(const Element& e) { return {e.x1, e.y1}; }
 V endOf(const Element& e) { return {e.x2, e.y2}; }
 
@@ -87,6 +92,17 @@ Element elementOf(int32_t i, bool fwd) {
     e.cx = o.x3, e.cy = o.y3, e.r = std::fabs(static_cast<double>(o.radius));
     e.turn = fwd ? 1 : -1;
     e.sweep = (static_cast<double>(o.endangle) - o.beginangle) / 3600.0 * PI / 180.0;
+    // The store keeps an arc's angles to a 3600th of a degree, which on an
+    // arc of a radius of metres (a curve's nearly straight stretch, written
+    // as arcs) is tens of units along it: the turn its angles give then
+    // carries its end well past the end stored, its neighbour's start. The
+    // ends, kept to a unit, say how far it turns.
+    if (e.sweep < TWOPI - 1e-9) {
+      const double through =
+          wrap(e.turn * (std::atan2(e.y2 - e.cy, e.x2 - e.cx) - std::atan2(e.y1 - e.cy, e.x1 - e.cx)));
+      const double miss = std::fabs(through - e.sweep);
+      if (miss * e.r > 1.0 && miss <= ANGLEUNITS * PI / 180 / 3600) e.sweep = through;
+    }
   }
   return e;
 }

@@ -401,13 +401,15 @@ Outline rectangle(double w, double h, double gap, int how = 0) {
   return o;
 }
 
-// A round cam of two lobes, its waist drawn in.
-Outline cam(int n) {
+// A round cam of two lobes, its radius 20 mm waving by `wave` mm, its waist
+// drawn in; its arcs are numbered from `first` of the n.
+Outline cam(int n, double wave = 7, int first = 0) {
+  const double from = 2 * PI * first / n;
   return curveAsArcs(
-      "cam of two lobes",
-      [](double t) {
-        const double q = 20 + 7 * std::cos(2 * t);
-        return Vertex{q * std::cos(t), q * std::sin(t)};
+      "cam of two lobes waving by " + std::to_string(wave).substr(0, 3) + " mm",
+      [wave, from](double t) {
+        const double q = 20 + wave * std::cos(2 * (t + from));
+        return Vertex{q * std::cos(t + from), q * std::sin(t + from)};
       },
       n);
 }
@@ -494,6 +496,26 @@ TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewAr
     if (c.click > 0) report(j, check(j));
     else checkBandRound(j);
     checkAgainst(j, twin, 0.05);
+  }
+}
+
+TEST(PocketArcs, ACamWhoseArcsNearItsInflectionsAreNearlyStraightIsCleared) {
+  // Waving by 6 mm, the cam's 90 arcs each side of its four inflections
+  // have radii of about 18.6 m: their sweep is some twenty of the store's
+  // angle units. Clicked inside at its waist, between two such pairs, and
+  // at a lobe.
+  struct Case {
+    int first, twinfirst;  // the arc clicked beside: the 90 arcs' and the twin's 30
+    double click;
+  };
+  for (const Case& c : {Case{67, 22, 0.5}, Case{67, 22, 3.5}, Case{0, 0, 3.5}}) {
+    for (const Setting& s : SETTINGS) {
+      const Job j{cam(90, 6, c.first), 0, &s, c.click}, twin{cam(30, 6, c.twinfirst), 0, &s, c.click};
+      SCOPED_TRACE(describe(j) + ", clicked " + std::to_string(c.click) + " mm in beside arc " +
+                   std::to_string(c.first));
+      report(j, check(j));
+      checkAgainst(j, twin, 0.05);
+    }
   }
 }
 
