@@ -489,7 +489,11 @@ std::vector<Piece> rawOffset(const std::vector<Element>& els, double delta, doub
     const Element& n = els[(i + 1) % m];
     const V tin = tangent(e, true), tout = tangent(n, false);
     const double turn = cross(tin, tout);
-    if (orient * turn < 0 && !(m == 1)) {
+    // A line that runs out and straight back (a thin wall standing into
+    // the inside, kept clear of on both sides) turns back on itself: the
+    // join is the half turn round its tip.
+    const bool tip = turn == 0 && dot(tin, tout) < 0;
+    if ((orient * turn < 0 || tip) && !(m == 1)) {
       Piece j;
       j.arc = true, j.source = e.source;
       j.c = f, j.r = delta;
@@ -497,6 +501,7 @@ std::vector<Piece> rawOffset(const std::vector<Element>& els, double delta, doub
       j.a = f + delta * nin, j.b = f + delta * nout;
       j.a0 = std::atan2(nin.y, nin.x);
       j.sw = std::atan2(cross(nin, nout), dot(nin, nout));
+      if (tip) j.sw = cross(nin, tin) > 0 ? PI : -PI;
       if (std::fabs(j.sw) > 1e-12) pieces.push_back(j);
     }
   }

@@ -260,6 +260,44 @@ class ContourPocket {
   std::vector<ToolpathState::OffsetGap> gaps_;  // closed in the outline taken
 };
 
+// The loop with each stub that lies inside it (the end of a line drawn
+// past the one it crosses, cut off at the crossing) as a spike out of
+// that joint and back: the passes keep clear of it as of the outline,
+// going round it as round a thin wall. Where two stubs leave one joint,
+// that of the piece after the joint goes first, so that the spikes follow
+// each other round the joint and the loop never crosses itself.
+std::vector<pocketloop::Element> withStubs(const std::vector<pocketloop::Element>& loop,
+                                           const std::vector<pocketloop::Element>& stubs) {
+  std::vector<std::vector<const pocketloop::Element*>> at(loop.size());
+  for (const pocketloop::Element& s : stubs) {
+    if (!pocketloop::inside(loop, (s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2)) continue;
+    for (size_t k = 0; k < loop.size(); ++k)
+      if (withinJointGap(loop[k].x2 - s.x1, loop[k].y2 - s.y1)) {
+        std::vector<const pocketloop::Element*>& here = at[k];
+        const bool after = s.source == loop[(k + 1) % loop.size()].source;
+        here.insert(after ? here.begin() : here.end(), &s);
+        break;
+      }
+  }
+  // Each spike stands with the pieces either side of its joint, out with
+  // one and back with the other: a short piece is never taken for a
+  // joining piece of the one before it that closes a joint turned back on
+  // itself, which the offset would take out.
+  std::vector<pocketloop::Element> out;
+  for (size_t k = 0; k < loop.size(); ++k) {
+    out.push_back(loop[k]);
+    int32_t other = loop[k].source;
+    for (size_t j = 1; j < loop.size() && other == loop[k].source; ++j) other = loop[(k + j) % loop.size()].source;
+    for (const pocketloop::Element* s : at[k]) {
+      pocketloop::Element there = *s, back = *s;
+      there.x1 = loop[k].x2, there.y1 = loop[k].y2, there.source = other;
+      back.x1 = s->x2, back.y1 = s->y2, back.x2 = loop[k].x2, back.y2 = loop[k].y2, back.source = loop[k].source;
+      out.push_back(there), out.push_back(back);
+    }
+  }
+  return out;
+}
+
 // Whether every joint of the loop lies within the drawing tolerance: the
 // contour is closed as drawn, and its pocket is made from it as it is.
 bool tight(const std::vector<pocketloop::Element>& loop) {
@@ -972,7 +1010,7 @@ PocketResult ContourPocket::run() {
     // as the window offset takes it: closed across the gaps it closes,
     // each named, or an open chain.
     offsetwindow::Outline outline;
-    std::vector<pocketloop::Element> asdrawn, pieces;
+    std::vector<pocketloop::Element> asdrawn, pieces, stubs;
     if (!tight(loop) && takeOutline(start, outline)) {
       asdrawn = std::move(loop);
       loop.clear();
@@ -993,6 +1031,15 @@ PocketResult ContourPocket::run() {
           for (const auto& [drawn, cut] : outline.cutback)
             if (drawn == i) cutback_.back() = cut;
         }
+        // The ends cut off, each from the crossing to the end as drawn.
+        for (const auto& [drawn, cut] : outline.cutback) {
+          const pocketloop::Element e = pocketloop::elementOf(drawn, true);
+          pocketloop::Element stub = e;
+          if (cut.x1 != e.x1 || cut.y1 != e.y1)
+            stub.x1 = cut.x1, stub.y1 = cut.y1, stub.x2 = e.x1, stub.y2 = e.y1, stubs.push_back(stub);
+          if (cut.x2 != e.x2 || cut.y2 != e.y2)
+            stub.x1 = cut.x2, stub.y1 = cut.y2, stub.x2 = e.x2, stub.y2 = e.y2, stubs.push_back(stub);
+        }
         std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
         for (const int32_t i : outline.pieces) selectedobj[i] = 1;
         if (!selectedobj[start]) start = loop.front().source;
@@ -1002,7 +1049,7 @@ PocketResult ContourPocket::run() {
       // Nothing at all where the tool does not fit, however the passes
       // would come out.
       if (pocketloop::toolFits(loop, r_)) {
-        loopPasses(loop, res);
+        loopPasses(stubs.empty() ? loop : withStubs(loop, stubs), res);
         // Lines run past each other across a gap cross there: where the
         // loop closed across them has no first pass, the pieces as drawn,
         // chained within the closing tolerance, are pocketed.

@@ -1462,6 +1462,18 @@ std::vector<size_t> everyCorner(const Shape& s) {
   for (size_t i = 0; i < out.size(); ++i) out[i] = i;
   return out;
 }
+// A 40 x 30 mm L, its 20 x 15 mm notch at the top right: its inner corner
+// is corner 3.
+Shape lShape() {
+  return {"40 x 30 mm L", {line(-20, -15), line(20, -15), line(20, 0), line(0, 0), line(0, 15), line(-20, 15)}, false,
+          15, 0};
+}
+// The inner corners of a star.
+std::vector<size_t> innerCorners(const Shape& s) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < s.edges.size(); i += 2) out.push_back(i);
+  return out;
+}
 // A regular polygon of `n` lines `r` mm from its centre to its corners.
 Shape polygonOf(int n, double r) {
   Shape s{"polygon", {}, false, r, 0};
@@ -1491,7 +1503,9 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
   // 0.1 mm), on the side and inside, on the shipped and a left-handed
   // setting: pocketed as the closed twin within the gap's width, one box
   // naming the gaps, no pass nearer the pieces as drawn than the tool
-  // radius allows, none on the other side.
+  // radius allows, none on the other side. Lines run past each other at a
+  // star's or an L's inner corners leave their ends standing into the
+  // pocket: the passes keep the radius from them too.
   std::mt19937 rng(96);
   std::uniform_real_distribution<double> U(0, 1);
   const Shape rect = rectangleOf(40, 30);
@@ -1538,7 +1552,11 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {plate(false), {1}},
                               {plate(true), everyCorner(rect)},
                               {plate(false, 1), {1}, 0, true, 0, false, 1},
-                              {plate(true, 1), everyCorner(rect), 0, true, 0, false, 1}};
+                              {plate(true, 1), everyCorner(rect), 0, true, 0, false, 1},
+                              {star7, {4}, 0, true, 3.0},
+                              {star7, innerCorners(star7), 0, true, 3.0},
+                              {lShape(), {3}, 0, true, 3.0},
+                              {lShape(), everyCorner(lShape()), 0, true, 3.0}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
