@@ -1347,9 +1347,19 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
   // it that crosses the outline; instead each is cut back to the crossing
   // (a temporary copy standing for it), and the ends cut off are kept as
   // stubs that the ring on their side must keep clear of.
+  //
+  // One line run past another that stops short of it (a T) is cut back to
+  // the crossing in the same way, its end beyond kept as a stub, and the
+  // short one is run on to the crossing by a joining piece: the drawing is
+  // open there by as far as it stops short, and that gap is named.
   std::vector<pocketloop::Element> cut = els;
   std::vector<std::vector<pocketloop::Element>> stubs(els.size());
   std::vector<uint8_t> crossed(gaps.size(), 0);
+  struct Tee {
+    size_t gap;
+    narrowgaps::End from, to;  // the short line's end, the crossing
+  };
+  std::vector<Tee> tees;
   for (size_t k = 0; k < gaps.size(); ++k) {
     const narrowgaps::Gap& g = gaps[k];
     const pocketloop::Element& pa = els[g.a / 2];
@@ -1362,10 +1372,21 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
     // The crossing's share along each, from its first end.
     const double u = ((pb.x1 - pa.x1) * by - (pb.y1 - pa.y1) * bx) / c;
     const double v = ((pb.x1 - pa.x1) * ay - (pb.y1 - pa.y1) * ax) / c;
-    // Within both, the end of each in the gap beyond it.
-    if (!(u * la > JOINTGAP && (1 - u) * la > JOINTGAP && v * lb > JOINTGAP && (1 - v) * lb > JOINTGAP)) continue;
+    // Within both, the end of each in the gap beyond it; or within one,
+    // and beyond the other's end in the gap by less than the radius.
+    const bool ina = u * la > JOINTGAP && (1 - u) * la > JOINTGAP, inb = v * lb > JOINTGAP && (1 - v) * lb > JOINTGAP;
+    const auto shortBy = [](double t, double l, bool second) { return (second ? t - 1 : -t) * l; };
+    const double runa = shortBy(u, la, g.a % 2), runb = shortBy(v, lb, g.b % 2);
+    const bool teea = !ina && inb && runa > 0 && runa < D / 2.0, teeb = ina && !inb && runb > 0 && runb < D / 2.0;
+    if (!(ina && inb) && !teea && !teeb) continue;
     const double x = roundhalf(pa.x1 + u * ax), y = roundhalf(pa.y1 + u * ay);
+    if (teea || teeb) {
+      const int32_t e = teea ? g.a : g.b;
+      const pocketloop::Element& p = els[e / 2];
+      tees.push_back({k, e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1}, {x, y}});
+    }
     for (const int32_t e : {g.a, g.b}) {
+      if ((teea && e == g.a) || (teeb && e == g.b)) continue;
       pocketloop::Element& cutback = cut[e / 2];
       const pocketloop::Element& was = els[e / 2];
       pocketloop::Element stub;
@@ -1397,6 +1418,24 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
     addEnd(objects[now].x1, objects[now].y1, now);
     if (cellOf(objects[now].x2) != cellOf(objects[now].x1) || cellOf(objects[now].y2) != cellOf(objects[now].y1))
       addEnd(objects[now].x2, objects[now].y2, now);
+  }
+  for (const Tee& t : tees) {
+    if (full_) break;
+    pocketloop::Element e;
+    e.x1 = t.from.x, e.y1 = t.from.y, e.x2 = t.to.x, e.y2 = t.to.y;
+    if (!appendExact(e, -1)) {
+      full_ = true;
+      break;
+    }
+    const int32_t made = f_.objnum - 1;
+    pieces.push_back(made);
+    addEnd(objects[made].x1, objects[made].y1, made);
+    if (cellOf(objects[made].x2) != cellOf(objects[made].x1) || cellOf(objects[made].y2) != cellOf(objects[made].y1))
+      addEnd(objects[made].x2, objects[made].y2, made);
+    const double width = std::hypot(t.to.x - t.from.x, t.to.y - t.from.y);
+    gapof_[made] = gaps[t.gap].asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
+    if (!gaps[t.gap].asDrawn)
+      f_.offsetwindowgaps.push_back({(t.from.x + t.to.x) / 2.0, (t.from.y + t.to.y) / 2.0, width, false});
   }
   for (size_t k = 0; k < gaps.size(); ++k) {
     const narrowgaps::Gap& g = gaps[k];

@@ -3011,7 +3011,10 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
   // the hole: on each setting, the clean drawing's rings (every point
   // within the gap of them), its count and no point of a ring in the part,
   // with each gap named; a plate whose sides run past each other at a
-  // corner is closed where they cross, with nothing named. A corner open by
+  // corner is closed where they cross, with nothing named, and one whose
+  // side runs past another that stops short of it is closed where the
+  // short one, run on, meets it, the gap named as wide as it stops short.
+  // A corner open by
   // 2 mm, wider than the radius, is
   // left open: the plate's chain is offset on the clicked side all along,
   // and the gap is named as left open.
@@ -3072,6 +3075,21 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
                     moved(outlinedSegs(name, {holeOf44Arcs(three, movedEnds ? &rng : nullptr), plate}, {true, false}),
                           300, 300),
                     1, {0.052, 0.056, 0.060}, movedEnds ? 0.04 : 0.004, 0.06 + (movedEnds ? 0.04 : 0)});
+  }
+  // The bottom side run 0.3 mm past the right one, which stops 0.3 mm short
+  // of it: the right side runs on to the crossing, the bottom one ends
+  // there, and the one gap, 0.3 mm wide, is named.
+  for (const bool below : {true, false}) {
+    const std::string name = std::string("plate with a 20 mm hole, one side run past another that stops short") +
+                             (below ? ", clicked below" : ", clicked inside the hole");
+    const auto outlined = [&](const std::vector<Seg>& plate) {
+      return moved(below ? outlinedSegs(name, {plate, hole}, {false, true})
+                         : outlinedSegs(name, {hole, plate}, {true, false}),
+                   300, 300);
+    };
+    std::vector<Seg> tee = openPlate(0, 0);
+    tee[0].x2 += 0.3, tee[1].y1 += 0.3;
+    rows.push_back({outlined(openPlate(0, 0)), outlined(tee), below ? 0u : 1u, {0.3}, 0.004, 0.3});
   }
   for (size_t i = 0; i < rows.size(); ++i)
     for (const auto& [axes, origin] : settings) {

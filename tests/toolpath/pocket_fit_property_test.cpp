@@ -1400,9 +1400,10 @@ namespace pocket_fit_properties {
 // `Alike`, the edge before stops short of that corner too, each as far,
 // their ends `by` apart. With `Past`, they start `by` mm before it instead
 // and the line before each ends `by` mm beyond it: the two run past each
-// other and cross there. With `hole`, the edges of that hole (from 1), the
-// outline left closed.
-enum class Opening { Start, Alike, Past };
+// other and cross there. With `Tee`, the line before ends `by` mm beyond
+// the corner, past the edge, which starts `by` mm short of it. With `hole`,
+// the edges of that hole (from 1), the outline left closed.
+enum class Opening { Start, Alike, Past, Tee };
 Shape openedAt(Shape s, const std::vector<size_t>& at, double by, Opening how = Opening::Start, size_t hole = 0) {
   std::vector<Edge>& edges = hole ? s.holes[hole - 1] : s.edges;
   const size_t n = edges.size();
@@ -1417,8 +1418,8 @@ Shape openedAt(Shape s, const std::vector<size_t>& at, double by, Opening how = 
       e.sx = ux * h, e.sy = uy * h, p.ex = -vx * h, p.ey = -vy * h;
       continue;
     }
-    const bool past = how == Opening::Past;
-    const double start = past ? -by : by;
+    const bool past = how == Opening::Past || how == Opening::Tee;
+    const double start = how == Opening::Past ? -by : by;
     e.sx = ux * start, e.sy = uy * start;
     if (Edge& a = edges[(i + n - 1) % n]; past && !a.arc) {
       const double la = std::hypot(e.x - a.x, e.y - a.y);
@@ -1427,7 +1428,10 @@ Shape openedAt(Shape s, const std::vector<size_t>& at, double by, Opening how = 
   }
   char text[80];
   std::snprintf(text, sizeof text, ", %s %s at %zu corners by %.2f mm%s", hole ? "its hole" : "its lines",
-                how == Opening::Past ? "run past each other" : "open", at.size(), by,
+                how == Opening::Past  ? "run past each other"
+                : how == Opening::Tee ? "one past, one short"
+                                      : "open",
+                at.size(), by,
                 how == Opening::Alike ? ", both sides short" : "");
   s.name += text;
   return s;
@@ -1505,7 +1509,9 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
   // naming the gaps, no pass nearer the pieces as drawn than the tool
   // radius allows, none on the other side. Lines run past each other at a
   // star's or an L's inner corners leave their ends standing into the
-  // pocket: the passes keep the radius from them too.
+  // pocket: the passes keep the radius from them too. A line run past
+  // another that stops short of it is closed where the short one, run on,
+  // meets it, the gap named.
   std::mt19937 rng(96);
   std::uniform_real_distribution<double> U(0, 1);
   const Shape rect = rectangleOf(40, 30);
@@ -1533,6 +1539,11 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
     bool alike = false;
     // The plate's hole left open (from 1), the plate clicked beside it.
     size_t hole = 0;
+    // Above 0: at those corners one line runs past the other, which stops
+    // short of it: run on to the crossing, one gap named at each. Clicked
+    // outside, each such corner may differ from the twin's by this much
+    // (mm², beyond the gap's width), as for lines run past each other.
+    double tee = 0;
   };
   const std::vector<Row> rows{{rect, {1}},
                               {rect, everyCorner(rect)},
@@ -1556,7 +1567,14 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {star7, {4}, 0, true, 3.0},
                               {star7, innerCorners(star7), 0, true, 3.0},
                               {lShape(), {3}, 0, true, 3.0},
-                              {lShape(), everyCorner(lShape()), 0, true, 3.0}};
+                              {lShape(), everyCorner(lShape()), 0, true, 3.0},
+                              {rect, {1}, 0, true, 0, false, 0, 3.0},
+                              {rect, everyCorner(rect), 0, true, 0, false, 0, 3.0},
+                              {star7, {5}, 0, true, 0, false, 0, 40.0},
+                              {star7, {4}, 0, true, 0, false, 0, 3.0},
+                              {lShape(), {3}, 0, true, 0, false, 0, 3.0},
+                              {five, {1}, 0, true, 0, false, 0, 3.0},
+                              {five, everyCorner(five), 0, true, 0, false, 0, 3.0}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
@@ -1566,7 +1584,11 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
         const double by = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
         const Row& row = rows[k];
         const Shape drawn = openedAt(row.clean, row.open, by,
-                                     row.past > 0 ? Opening::Past : row.alike ? Opening::Alike : Opening::Start, row.hole);
+                                     row.past > 0  ? Opening::Past
+                                     : row.tee > 0 ? Opening::Tee
+                                     : row.alike   ? Opening::Alike
+                                                   : Opening::Start,
+                                     row.hole);
         const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
         SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
         const Pocketed clean = pocketedAt(row.clean, s, turn, px, py, t, inset);
@@ -1594,7 +1616,8 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
         // drawing tolerance of each other: they meet, as drawn.
         EXPECT_GE(m, RADIUS - 0.003 * MM - (row.past > 0 ? std::max(0.006 * MM, p.d.miss) : 0.006 * MM))
             << "a pass comes " << (RADIUS - m) / MM << " mm nearer the outline as drawn than the tool radius, or lies on the other side";
-        const double differ = row.corners + (row.past > 0 && side < 0 ? row.past * row.open.size() : 0);
+        const double differ = row.corners + (row.past > 0 && side < 0 ? row.past * row.open.size() : 0) +
+                              (row.tee > 0 && side < 0 ? row.tee * row.open.size() : 0);
         EXPECT_LE(beyond(clearedBy(p.passes), clearedBy(clean.passes), TOLERANCE + by * MM + 2), 1.0 + differ * MM * MM)
             << "the pocket does not clear the closed twin's region within the gap's width";
         EXPECT_TRUE(onWorkArea(p.passes, s));
