@@ -554,8 +554,9 @@ struct Piece {
 
 class Remake {
  public:
-  Remake(const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r, bool left)
-      : contour_(contour), offsets_(offsets), near_(contour), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets, r)) {
+  Remake(const Contour& near, const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r,
+         bool left)
+      : contour_(contour), offsets_(offsets), near_(near), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets, r)) {
     // Where an offset runs on at a tangent into the next, one edge of the
     // boundary may hold the end of one and the start of the other.
     lengthened_.reserve(offsets.size());
@@ -594,7 +595,7 @@ class Remake {
 
   const std::vector<Element>& contour_;
   const std::vector<Curve>& offsets_;
-  Contour near_;
+  const Contour& near_;
   double r_;
   int turn_;  // the way the region's rounded corners turn
   BoxIndex index_;
@@ -1185,7 +1186,8 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   }
 
   // Made again from the boundary of the region, loop by loop.
-  Remake remake(contour, offsets, radius, left);
+  const Contour near(contour);
+  Remake remake(near, contour, offsets, radius, left);
   std::vector<Piece> pieces;
   std::vector<size_t> loopends;
   for (const ClipperLib::Path& p : region) {
@@ -1203,7 +1205,6 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   for (size_t i = 0; i < ring.size() && i < element.size(); ++i)
     if (element[i] >= 0 && element[i] < static_cast<int>(contour.size())) made[element[i]] = &ring[i];
   std::vector<CadObject> out;
-  const Contour near(contour);
   for (size_t l = 0, from = 0; l < loopends.size(); from = loopends[l++]) {
     const size_t to = loopends[l];
     // Each piece from its own start to its own end, except that a line
