@@ -658,11 +658,28 @@ const pocketloop::Element* ContourPocket::drawnPieceOf(const CadObject& el) cons
   const pocketloop::Element* reach = nullptr;
   planecurves::Pt at{};
   double bestd = 0;
-  for (size_t k = 0; k < asdrawn_.size(); ++k) {
-    // A piece whose box lies farther than the nearest so far is passed by.
+  // The squared distance from the middle to a piece's box.
+  const auto boxApart = [&](size_t k) {
     const pocketloop::Extent& b = drawnboxes_[k];
     const double bx = std::max({b.x0 - mid.x, 0.0, mid.x - b.x1}), by = std::max({b.y0 - mid.y, 0.0, mid.y - b.y1});
-    if (best && bx * bx + by * by > bestd * bestd) continue;
+    return bx * bx + by * by;
+  };
+  // The piece whose box lies nearest is measured first: no piece whose box
+  // lies farther than it is can be nearer, so of the rest only the few
+  // about the middle are measured. A piece whose box lies as far, to the
+  // rounding, is measured too: of pieces equally near, the first counts.
+  double bound = 0;
+  if (!asdrawn_.empty()) {
+    size_t seed = 0;
+    double least = boxApart(0);
+    for (size_t k = 1; k < asdrawn_.size(); ++k)
+      if (const double a = boxApart(k); a < least) seed = k, least = a;
+    const planecurves::Pt q = pocketloop::nearestOn(asdrawn_[seed], mid);
+    bound = std::hypot(q.x - mid.x, q.y - mid.y);
+  }
+  for (size_t k = 0; k < asdrawn_.size(); ++k) {
+    if (best) bound = std::min(bound, bestd);
+    if (boxApart(k) > bound * bound * (1 + 1e-9)) continue;
     const planecurves::Pt q = pocketloop::nearestOn(asdrawn_[k], mid);
     const double d = std::hypot(q.x - mid.x, q.y - mid.y);
     if (!best || d < bestd) best = &asdrawn_[k], reach = &cutback_[k], bestd = d, at = q;

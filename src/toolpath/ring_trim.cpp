@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/numbers.h"
+#include "toolpath/contour_index.h"
 #include "toolpath/joints.h"
 #include "toolpath/plane_curves.h"
 
@@ -110,20 +111,12 @@ struct Curve;
 // The contour, to measure from.
 class Contour {
  public:
-  explicit Contour(const std::vector<Element>& els) : els_(els), index_(boxes(els)) {}
+  explicit Contour(const std::vector<Element>& els) : els_(els), index_(els) {}
   // The distance from q to the contour where it is below `reach`
   // (HUGE_DISTANCE otherwise), and the contour's point there.
   double nearest(Pt q, double reach, Pt* at = nullptr) const {
-    double best = HUGE_DISTANCE;
-    index_.near(q, reach, [&](size_t i) {
-      const Pt p = nearestOn(els_[i], q);
-      const double d = dist(p, q);
-      if (d < best) {
-        best = d;
-        if (at) *at = p;
-      }
-    });
-    return best < reach ? best : HUGE_DISTANCE;
+    const double d = index_.nearest(q, reach, at);
+    return d == contourindex::FAR ? HUGE_DISTANCE : d;
   }
   // Whether the curve k from s0 to s1 keeps `limit` from the contour, at
   // points at most 4 units apart along it. `own`: the element whose exact
@@ -132,19 +125,8 @@ class Contour {
   bool clear(const Curve& k, double s0, double s1, double limit, int own) const;
 
  private:
-  static std::vector<BoxIndex::Box> boxes(const std::vector<Element>& els) {
-    std::vector<BoxIndex::Box> out;
-    for (size_t i = 0; i < els.size(); ++i) {
-      const Element& e = els[i];
-      if (e.arc)
-        out.push_back({e.cx - e.r, e.cy - e.r, e.cx + e.r, e.cy + e.r, i});
-      else
-        out.push_back({std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2), i});
-    }
-    return out;
-  }
   const std::vector<Element>& els_;
-  BoxIndex index_;
+  contourindex::NearElements index_;
 };
 
 // A line or a circle's arc along which the ring runs, taken by a parameter
@@ -572,8 +554,9 @@ struct Piece {
 
 class Remake {
  public:
-  Remake(const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r, bool left)
-      : contour_(contour), offsets_(offsets), near_(contour), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets)) {
+  Remake(const Contour& near, const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r,
+         bool left)
+      : contour_(contour), offsets_(offsets), near_(near), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets, r)) {
     // Where an offset runs on at a tangent into the next, one edge of the
     // boundary may hold the end of one and the start of the other.
     lengthened_.reserve(offsets.size());
@@ -584,13 +567,20 @@ class Remake {
   bool loop(std::vector<Pt> v, std::vector<Piece>& out);
 
  private:
-  static std::vector<BoxIndex::Box> boxes(const std::vector<Curve>& offsets) {
+  static std::vector<BoxIndex::Box> boxes(const std::vector<Curve>& offsets, double r) {
     std::vector<BoxIndex::Box> out;
     for (size_t i = 0; i < offsets.size(); ++i) {
       const Curve& k = offsets[i];
       if (!k.exists) continue;
       if (k.arc) {
-        out.push_back({k.c.x - k.R, k.c.y - k.R, k.c.x + k.R, k.c.y + k.R, i});
+        // The stretch lengthened as it is labelled, and half a joint's
+        // slack besides: every point an edge is labelled by lies so near.
+        // By its whole circle, every flat arc of a curve written as many
+        // arcs would lie near every edge.
+        const double e = k.lengthened(r / 4).e, spare = JOINTGAP / 2 + 1;
+        const contourindex::Box b =
+            contourindex::arcBox(k.c, k.R, k.turn > 0 ? k.a0 - e : k.a0 - k.length - e, k.length + 2 * e);
+        out.push_back({b.x0 - spare, b.y0 - spare, b.x1 + spare, b.y1 + spare, i});
       } else {
         const Pt b = k.at(k.length);
         out.push_back({std::min(k.a.x, b.x), std::min(k.a.y, b.y), std::max(k.a.x, b.x), std::max(k.a.y, b.y), i});
@@ -605,7 +595,7 @@ class Remake {
 
   const std::vector<Element>& contour_;
   const std::vector<Curve>& offsets_;
-  Contour near_;
+  const Contour& near_;
   double r_;
   int turn_;  // the way the region's rounded corners turn
   BoxIndex index_;
@@ -1196,7 +1186,8 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   }
 
   // Made again from the boundary of the region, loop by loop.
-  Remake remake(contour, offsets, radius, left);
+  const Contour near(contour);
+  Remake remake(near, contour, offsets, radius, left);
   std::vector<Piece> pieces;
   std::vector<size_t> loopends;
   for (const ClipperLib::Path& p : region) {
@@ -1214,7 +1205,6 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   for (size_t i = 0; i < ring.size() && i < element.size(); ++i)
     if (element[i] >= 0 && element[i] < static_cast<int>(contour.size())) made[element[i]] = &ring[i];
   std::vector<CadObject> out;
-  const Contour near(contour);
   for (size_t l = 0, from = 0; l < loopends.size(); from = loopends[l++]) {
     const size_t to = loopends[l];
     // Each piece from its own start to its own end, except that a line
