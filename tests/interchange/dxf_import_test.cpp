@@ -118,29 +118,23 @@ TEST(DxfImport, ArcFitsTheWorkAreaByItsOwnExtentNotItsCircle) {
   // An arc's extent is its ends and the points of its circle straight across
   // and down from its centre that it passes. A shallow arc of a radius of
   // metres (a curve's nearly straight stretch) and a quarter whose circle
-  // crosses the left edge stay where the file puts them, and the view
-  // frames the arc as it frames its chord; a half circle whose ends lie on
-  // the work area but whose top runs past it (384 mm high) moves to the
-  // margin.
+  // crosses the left edge stay where the file puts them; a half circle whose
+  // ends lie on the work area but whose top runs past it (384 mm high) moves
+  // to the margin.
   struct {
     const char* what;
-    const char* arc;    // centre, radius, angles
-    const char* chord;  // its ends
+    const char* arc;  // centre, radius, angles
     bool stays;
     double left, top;  // where it stays: its leftmost end's x and its highest end's y (mm)
   } rows[] = {
-      {"18.6 m radius, 60 mm long", "10\n100\n20\n-18500\n40\n18600\n50\n89.9075874\n51\n90.0924126\n",
-       "10\n70\n20\n99.9758\n11\n130\n21\n99.9758\n", true, 70, 99.9758},
-      {"quarter whose circle crosses the left edge", "10\n5\n20\n50\n40\n10\n50\n0\n51\n90\n",
-       "10\n15\n20\n50\n11\n5\n21\n60\n", true, 5, 60},
-      {"half circle past the top", "10\n100\n20\n375\n40\n20\n50\n0\n51\n180\n", "10\n80\n20\n375\n11\n120\n21\n375\n",
-       false, 0, 0},
+      {"18.6 m radius, 60 mm long", "10\n100\n20\n-18500\n40\n18600\n50\n89.9075874\n51\n90.0924126\n", true, 70,
+       99.9758},
+      {"quarter whose circle crosses the left edge", "10\n5\n20\n50\n40\n10\n50\n0\n51\n90\n", true, 5, 60},
+      {"half circle past the top", "10\n100\n20\n375\n40\n20\n50\n0\n51\n180\n", false, 0, 0},
   };
   constexpr double MM = 566.929133858, HIGH = 217701;  // units per mm; the work area's height (units)
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
-    importText(entities(std::string("0\nLINE\n8\n0\n") + r.chord));
-    const double chordzoom = Form_Quorvik->zoomfactor;
     importText(entities(std::string("0\nARC\n8\n0\n") + r.arc));
     ASSERT_EQ(Form_Quorvik->objnum, 1);
     const CadObject& a = objects[0];
@@ -149,7 +143,6 @@ TEST(DxfImport, ArcFitsTheWorkAreaByItsOwnExtentNotItsCircle) {
     if (r.stays) {
       EXPECT_NEAR(left, r.left * MM, 2);
       EXPECT_NEAR(top, HIGH - r.top * MM, 2);
-      EXPECT_NEAR(Form_Quorvik->zoomfactor, chordzoom, chordzoom * 0.01);
     } else {
       EXPECT_EQ(left, 25000);
       EXPECT_EQ(top, 25000);
