@@ -12,6 +12,7 @@
 #include "display/drawobject.h"
 #include "engine/click_helpers.h"
 #include "engine/selection.h"
+#include "geometry/arc_extent.h"
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
 
@@ -145,10 +146,12 @@ bool objectsBox(const TForm_Quorvik& f, MachineBox& box, const uint8_t* marks) {
     switch (o.kind) {
       case KindPoint: take(o.x1, o.y1); break;
       case KindLine: take(o.x1, o.y1), take(o.x2, o.y2); break;
-      case KindArc:  // the whole circle: never smaller than the arc
-        take(static_cast<double>(o.x3) - o.radius, static_cast<double>(o.y3) - o.radius);
-        take(static_cast<double>(o.x3) + o.radius, static_cast<double>(o.y3) + o.radius);
+      case KindArc: {
+        const geom::ArcBox b = geom::arcExtent(o);
+        take(static_cast<double>(b.xmin), static_cast<double>(b.ymin));
+        take(static_cast<double>(b.xmax), static_cast<double>(b.ymax));
         break;
+      }
       case KindSpline: take(o.x1, o.y1), take(o.x2, o.y2), take(o.x3, o.y3); break;
       case KindRotatedSpline:
         for (const auto& [x, y] : {std::pair{o.x1, o.y1}, std::pair{o.x2, o.y2}, std::pair{o.x3, o.y3}}) {

@@ -11,6 +11,7 @@
 #include "app/form.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "geometry/arc_extent.h"
 #include "geometry/convcl.h"
 #include "interchange/linereader.h"
 
@@ -874,8 +875,10 @@ void DxfReader::place() {
     int64_t lox = std::min(o.x1, o.x2), hix = std::max(o.x1, o.x2);
     int64_t loy = std::min(o.y1, o.y2), hiy = std::max(o.y1, o.y2);
     if (o.kind == KindArc) {
-      lox = std::min(lox, int64_t{o.x3} - o.radius), hix = std::max(hix, int64_t{o.x3} + o.radius);
-      loy = std::min(loy, int64_t{o.y3} - o.radius), hiy = std::max(hiy, int64_t{o.y3} + o.radius);
+      // The arc itself, not its circle: a curve's nearly straight stretch
+      // written as arcs of a radius of metres lies on the work area.
+      const geom::ArcBox b = geom::arcExtent(o);
+      lox = b.xmin, hix = b.xmax, loy = b.ymin, hiy = b.ymax;
     }
     inside = inside && lox >= 0 && loy >= 0 && hix <= areaw && hiy <= areah;
   }

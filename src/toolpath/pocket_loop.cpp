@@ -22,12 +22,39 @@ using planecurves::wrap;
 using V = planecurves::Pt;
 
 // How far, in the store's angle units, the turn an arc's angles give may
-// lie from the turn between its ends for the two to be one arc: the
-// rounding of its two angles, and of its ends on a short arc.
+// lie from the turn between its ends rounded to units for the two to be one
+// arc: the rounding of its two angles, and of its ends on a short arc.
 constexpr double ANGLEUNITS = 4.0;
+// Ends within this of the arc's circle (MachineUnit) were worked out on it,
+// not rounded to whole units.
+constexpr double ONCIRCLE = 1e-6;
+// How far the turn between ends on the circle may lie from the turn the
+// angles give for the two to be one arc (radians).
+constexpr double ALONGCIRCLE = 0.1;
 
 V startOf(const Element& e) { return {e.x1, e.y1}; }
 V endOf(const Element& e) { return {e.x2, e.y2}; }
+
+// How far arc e turns, from its ends and its angles together. The store
+// keeps an arc's angles to a 3600th of a degree and its ends to a unit.
+// Ends that lie on the arc's circle (worked out on it, as where the ends of
+// joined pieces were moved along it) say how far it turns: the turn its
+// angles give would run past them, and a pass would not close at the round
+// join there. Ends off it by their rounding to units say it where the
+// angles carry the end more than a unit past or short of them, by no more
+// than the angles' rounding: on an arc of a radius of metres (a curve's
+// nearly straight stretch, written as arcs) that is tens of units along it,
+// past the neighbour's start; on a smaller arc the ends' own rounding is
+// the larger, and the angles stand.
+double turnFromEnds(const Element& e) {
+  if (!e.arc || e.sweep >= TWOPI - 1e-9) return e.sweep;
+  const V s = startOf(e), f = endOf(e), c{e.cx, e.cy};
+  const double through = wrap(e.turn * (std::atan2(f.y - c.y, f.x - c.x) - std::atan2(s.y - c.y, s.x - c.x)));
+  const double miss = std::fabs(through - e.sweep);
+  const bool oncircle = std::max(std::fabs(dist(s, c) - e.r), std::fabs(dist(f, c) - e.r)) <= ONCIRCLE;
+  const bool ends = oncircle ? miss <= ALONGCIRCLE : miss * e.r > 1.0 && miss <= ANGLEUNITS * PI / 180 / 3600;
+  return ends ? through : e.sweep;
+}
 
 // The element as a chain of points (arcs in steps of at most 5 degrees).
 void sample(const Element& e, std::vector<V>& out, bool withstart) {
@@ -92,17 +119,7 @@ Element elementOf(int32_t i, bool fwd) {
     e.cx = o.x3, e.cy = o.y3, e.r = std::fabs(static_cast<double>(o.radius));
     e.turn = fwd ? 1 : -1;
     e.sweep = (static_cast<double>(o.endangle) - o.beginangle) / 3600.0 * PI / 180.0;
-    // The store keeps an arc's angles to a 3600th of a degree, which on an
-    // arc of a radius of metres (a curve's nearly straight stretch, written
-    // as arcs) is tens of units along it: the turn its angles give then
-    // carries its end well past the end stored, its neighbour's start. The
-    // ends, kept to a unit, say how far it turns.
-    if (e.sweep < TWOPI - 1e-9) {
-      const double through =
-          wrap(e.turn * (std::atan2(e.y2 - e.cy, e.x2 - e.cx) - std::atan2(e.y1 - e.cy, e.x1 - e.cx)));
-      const double miss = std::fabs(through - e.sweep);
-      if (miss * e.r > 1.0 && miss <= ANGLEUNITS * PI / 180 / 3600) e.sweep = through;
-    }
+    e.sweep = turnFromEnds(e);
   }
   return e;
 }
@@ -360,14 +377,9 @@ void throughEnds(std::vector<Element>& els) {
     if (!e.arc || e.sweep >= TWOPI - 1e-9) continue;
     const V s = startOf(e), f = endOf(e), c{e.cx, e.cy};
     const double off = std::max(std::fabs(dist(s, c) - e.r), std::fabs(dist(f, c) - e.r));
-    if (off <= 1e-6) {
+    if (off <= ONCIRCLE) {
       // Its ends on its circle, the arc turns from the one to the other.
-      // An arc whose ends were moved along it to meet its neighbours' (as
-      // an import joins ends that nearly meet) keeps a turn that runs past
-      // them: the round join at its end would then lie within its turn,
-      // nearer it than the distance, and the pass would not close there.
-      const double through = wrap(e.turn * (std::atan2(f.y - c.y, f.x - c.x) - std::atan2(s.y - c.y, s.x - c.x)));
-      if (std::fabs(through - e.sweep) <= 0.1) e.sweep = through;
+      e.sweep = turnFromEnds(e);
       continue;
     }
     // Within a unit, the store's rounding, the offsets still meet where

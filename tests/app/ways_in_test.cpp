@@ -286,6 +286,38 @@ TEST(WaysIn, AnImportedDrawingIsInViewAndWholeOnEveryAxisSetting) {
   });
 }
 
+// A 6 x 3 cm part whose top side is an arc of a radius of 18.6 m (a curve's
+// nearly straight stretch, as files write it) is framed as the same part
+// with a straight top: by the arc, not by its circle, which is metres wide.
+TEST(WaysIn, AnImportedDrawingIsFramedByItsArcsNotByTheirCircles) {
+  const std::string sides =
+      "0\nLINE\n8\n0\n10\n10\n20\n10\n11\n70\n21\n10\n0\nLINE\n8\n0\n10\n70\n20\n10\n11\n70\n21\n39.9758\n"
+      "0\nLINE\n8\n0\n10\n10\n20\n39.9758\n11\n10\n21\n10\n";
+  const std::string tops[2] = {
+      "0\nLINE\n8\n0\n10\n70\n20\n39.9758\n11\n10\n21\n39.9758\n",
+      "0\nARC\n8\n0\n10\n40\n20\n-18560\n40\n18600\n50\n89.9075874\n51\n90.0924126\n"};
+  onEveryAxisSetting([&](int handed, int origin) {
+    StartFolder dir;
+    double zoom[2];
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k ? "arc on top" : "line on top");
+      const std::string path = dir.path() + "/part.dxf";
+      writeFileText(path, "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                              sides + tops[k] + "0\nENDSEC\n0\nEOF\n");
+      TForm_Quorvik& f = startOn(dir, handed, origin);
+      ScopedScriptedUi ui;
+      ui->files = {path};
+      ui->answers = {IDOK};
+      f.ImportDXFClickEvent();
+      ASSERT_EQ(f.objnum, 4);
+      expectObjectsShown(f);
+      zoom[k] = f.zoomfactor;
+      forgetStart();
+    }
+    EXPECT_NEAR(zoom[1], zoom[0], zoom[0] * 0.01);
+  });
+}
+
 // Insert Text, Insert Symbol and File > Merge with the mouse: the block is
 // on the canvas before the first click. A text or symbol comes into the
 // view, a merged file keeps the places of its file and the view goes to it;

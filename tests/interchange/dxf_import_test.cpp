@@ -114,6 +114,42 @@ TEST(DxfImport, LineLandsWhereTheUserFrameSaysOrAtTheMarginAndIsKeptAsTheSavedSt
   EXPECT_EQ(boxes[0], "box|" + WARNING + "|" + DECLARED + "\n\nEntities read: 1 LINE (1 object).\nUnit: millimetres.|OK");
 }
 
+TEST(DxfImport, ArcFitsTheWorkAreaByItsOwnExtentNotItsCircle) {
+  // An arc's extent is its ends and the points of its circle straight across
+  // and down from its centre that it passes. A shallow arc of a radius of
+  // metres (a curve's nearly straight stretch) and a quarter whose circle
+  // crosses the left edge stay where the file puts them; a half circle whose
+  // ends lie on the work area but whose top runs past it (384 mm high) moves
+  // to the margin.
+  struct {
+    const char* what;
+    const char* arc;  // centre, radius, angles
+    bool stays;
+    double left, top;  // where it stays: its leftmost end's x and its highest end's y (mm)
+  } rows[] = {
+      {"18.6 m radius, 60 mm long", "10\n100\n20\n-18500\n40\n18600\n50\n89.9075874\n51\n90.0924126\n", true, 70,
+       99.9758},
+      {"quarter whose circle crosses the left edge", "10\n5\n20\n50\n40\n10\n50\n0\n51\n90\n", true, 5, 60},
+      {"half circle past the top", "10\n100\n20\n375\n40\n20\n50\n0\n51\n180\n", false, 0, 0},
+  };
+  constexpr double MM = 566.929133858, HIGH = 217701;  // units per mm; the work area's height (units)
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    importText(entities(std::string("0\nARC\n8\n0\n") + r.arc));
+    ASSERT_EQ(Form_Quorvik->objnum, 1);
+    const CadObject& a = objects[0];
+    ASSERT_EQ(a.kind, KindArc);
+    const int32_t left = std::min(a.x1, a.x2), top = std::min(a.y1, a.y2);
+    if (r.stays) {
+      EXPECT_NEAR(left, r.left * MM, 2);
+      EXPECT_NEAR(top, HIGH - r.top * MM, 2);
+    } else {
+      EXPECT_EQ(left, 25000);
+      EXPECT_EQ(top, 25000);
+    }
+  }
+}
+
 TEST(DxfImport, UnitComesFromMeasurementOrFromTheSeventeenUnitRule) {
   auto header = [](const std::string& vars) {
     return "0\nSECTION\n2\nHEADER\n" + vars + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n" +
@@ -242,9 +278,11 @@ TEST(DxfImport, MirroredArcStillRunsThroughItsMirroredPoints) {
                 (std::fabs(x - a.x2) <= 3 && std::fabs(y - a.y2) <= 3));
   }
   EXPECT_NEAR(a.endangle - a.beginangle, 324000, 360);
-  EXPECT_EQ(std::min(a.y1, a.y2), 25000);
-  EXPECT_NEAR(a.y3, 25000 + 5669, 2);
-  EXPECT_NEAR(a.x3, 25000, 2);
+  // The quarter lies on the work area, in its bottom-left corner: it stays
+  // there (the work area is 217701 units high).
+  EXPECT_EQ(std::min(a.y1, a.y2), 217701 - 5669);
+  EXPECT_NEAR(a.y3, 217701, 2);
+  EXPECT_NEAR(a.x3, 0, 2);
 }
 
 TEST(DxfImport, ArcRunsCounterClockwiseOverAtMostOneTurnAsAnIndependentLibraryReadsIt) {
