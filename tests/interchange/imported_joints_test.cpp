@@ -2912,6 +2912,14 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       lost.setting = 0;
       rows.push_back(lost);
     }
+    // A later round's lettering that lost the G's ring where chords one to
+    // three times the tolerance long, turned by their moved ends, lie
+    // nearly in line: the offsets of two of them, joined where they cross
+    // far off the point between them, ran into the rounding of a corner
+    // beside it.
+    Row nearlyInLine{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 9 + 10, false, true, {{Loose::MovedEnds, -1}}};
+    nearlyInLine.setting = 0;
+    rows.push_back(nearlyInLine);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
