@@ -617,13 +617,50 @@ Drawing exactPieces(const std::vector<Element>& given) {
       std::vector<uint8_t> used(ends.size(), 0);
       std::vector<size_t> chosen, best;
       double bestsum = 0, sum = 0;
-      int bestbacks = 0, backs = 0;
+      int bestbacks = 0, backs = 0, bestloops = 0;
+      // Two pieces shorter than the tolerance, their ends moved about as
+      // far as they are long, may each lie nearer the other's ends than
+      // their neighbours': paired so, they close on each other, a loop
+      // that is no outline (offset on its own, a ring of two stray pieces)
+      // and leave their neighbours to meet past them. Of pairings that pair
+      // as many, the one closing fewer such loops is taken first.
+      std::vector<size_t> mate(ends.size());
+      const auto smallLoops = [&]() {
+        constexpr size_t NONE = static_cast<size_t>(-1);
+        std::fill(mate.begin(), mate.end(), NONE);
+        for (const size_t i : chosen) {
+          const size_t a = slot(pairs[i].e), b = slot(pairs[i].g);
+          mate[a] = b, mate[b] = a;
+        }
+        const auto own = [&](size_t a) {  // the other end of a's piece, in the cluster
+          const auto it = std::lower_bound(ends.begin(), ends.end(), ends[a] ^ 1);
+          return it != ends.end() && *it == (ends[a] ^ 1) ? static_cast<size_t>(it - ends.begin()) : NONE;
+        };
+        int loops = 0;
+        for (size_t a = 0; a < ends.size(); ++a) {
+          bool allsmall = true;
+          for (size_t x = a, steps = 0; steps < ends.size(); ++steps) {
+            allsmall = allsmall && small[ends[x] / 2];
+            const size_t o = own(x);
+            if (o == NONE || mate[o] == NONE || mate[o] < a) break;
+            x = mate[o];
+            if (x == a) {
+              loops += allsmall;
+              break;
+            }
+          }
+        }
+        return loops;
+      };
       const auto search = [&](auto&& self, size_t from) -> void {
         while (from < ends.size() && used[from]) ++from;
         if (from == ends.size()) {
+          if (chosen.size() < best.size()) return;
+          const int loops = smallLoops();
           if (chosen.size() > best.size() ||
-              (chosen.size() == best.size() && (backs < bestbacks || (backs == bestbacks && sum < bestsum))))
-            best = chosen, bestsum = sum, bestbacks = backs;
+              (loops < bestloops ||
+               (loops == bestloops && (backs < bestbacks || (backs == bestbacks && sum < bestsum)))))
+            best = chosen, bestsum = sum, bestbacks = backs, bestloops = loops;
           return;
         }
         used[from] = 1;

@@ -564,7 +564,7 @@ class Remake {
   }
   // The pieces of one loop of the region's boundary; false when they
   // would not close.
-  bool loop(std::vector<Pt> v, std::vector<Piece>& out);
+  bool loop(const std::vector<Pt>& v, std::vector<Piece>& out);
 
  private:
   static std::vector<BoxIndex::Box> boxes(const std::vector<Curve>& offsets, double r) {
@@ -589,6 +589,7 @@ class Remake {
     return out;
   }
   std::vector<int> labels(const std::vector<Pt>& v) const;
+  bool remade(std::vector<Pt> v, std::vector<Piece>& out);
   bool sharp(Piece& A, Piece& B) const;
   bool rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners);
   void direct(Piece& A, Piece& B, Pt v) const;
@@ -601,6 +602,10 @@ class Remake {
   BoxIndex index_;
   std::vector<Curve::Lengthened> lengthened_;  // by offset, for labelling
   std::deque<Curve> corners_;
+  // Two stretches whose curves cross far off the point between them were
+  // joined where they cross, nearer the contour than the radius
+  // (`unclear_`); joined at that point instead (`atpoint_`).
+  bool unclear_ = false, atpoint_ = false;
 };
 
 // Each edge of the loop (v[i] to v[i + 1]) labelled with the offset it lies
@@ -805,7 +810,26 @@ bool grazes(const Curve& a, const Curve& b, const std::vector<Pt>& gap) {
   return true;
 }
 
-bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
+// Where two stretches joined where their curves cross leave the ring
+// nearer the contour than the radius, the loop is made again with them
+// joined at the point between them.
+bool Remake::loop(const std::vector<Pt>& v, std::vector<Piece>& out) {
+  const size_t from = out.size();
+  unclear_ = atpoint_ = false;
+  const bool made = remade(v, out);
+  if (!unclear_) return made;
+  const auto clear = [&](const Piece& p) {
+    return near_.clear(*p.curve, p.s0, p.s1, r_ - JOINTGAP / 2 - SAGITTA, p.element);
+  };
+  if (made && std::all_of(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), clear)) return true;
+  out.resize(from);
+  atpoint_ = true;
+  const bool again = remade(v, out);
+  atpoint_ = false;
+  return again;
+}
+
+bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
   const size_t n = v.size();
   if (n < 3) return true;
   std::vector<int> label = labels(v);
@@ -894,7 +918,23 @@ bool Remake::loop(std::vector<Pt> v, std::vector<Piece>& out) {
       return true;
     };
     if (s.gap.size() <= 1) {
-      direct(s.piece, next, s.gap.front());
+      // Where their curves cross; but the offsets of pieces nearly in line
+      // (a short piece turned by its ends' miss between longer ones) may
+      // cross far off the point between them, and an end lengthened so far
+      // may run into the rounding of a corner beside it.
+      Piece A = s.piece, B = next;
+      direct(A, B, s.gap.front());
+      const double keep = r_ - JOINTGAP / 2 - SAGITTA;
+      if (((A.s1 - s.piece.s1) * A.curve->unit() > ON && !near_.clear(*A.curve, s.piece.s1, A.s1, keep, A.element)) ||
+          ((next.s0 - B.s0) * B.curve->unit() > ON && !near_.clear(*B.curve, B.s0, next.s0, keep, B.element))) {
+        unclear_ = true;
+        if (atpoint_) {
+          s.piece.s1 = s.piece.curve->param(s.gap.front(), s.piece.s1);
+          next.s0 = next.curve->param(s.gap.front(), next.s0);
+          continue;
+        }
+      }
+      s.piece = A, next = B;
       continue;
     }
     // Parted only by a joint of the drawing that misses by a few units, or

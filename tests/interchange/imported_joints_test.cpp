@@ -2912,6 +2912,21 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       lost.setting = 0;
       rows.push_back(lost);
     }
+    // A later round's lettering that lost the G's ring where chords one to
+    // three times the tolerance long, turned by their moved ends, lie
+    // nearly in line: the offsets of two of them, joined where they cross
+    // far off the point between them, ran into the rounding of a corner
+    // beside it.
+    Row nearlyInLine{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 9 + 10, false, true, {{Loose::MovedEnds, -1}}};
+    nearlyInLine.setting = 0;
+    rows.push_back(nearlyInLine);
+    // A later round's lettering whose R, its ends moved, has two chords
+    // shorter than the tolerance each nearer the other's ends than its
+    // neighbours': paired with each other, they closed on themselves, and
+    // the ring of that loop was left as two stray pieces beside the R.
+    Row strays{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 33 + 10, false, true, each};
+    strays.setting = 0;
+    rows.push_back(strays);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
