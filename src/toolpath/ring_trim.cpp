@@ -618,7 +618,17 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
   // at, by offset.
   std::vector<std::pair<size_t, double>> before, after;
   const double reach = ON + r_ / 4;
-  for (size_t i = 0; i < n; ++i) {
+  // An edge may keep the label of the one before it, so the labels hang on
+  // where the loop starts: past the end they are taken round again, from
+  // the label the last edge got, until an edge is reached from the label
+  // it was reached from before. Where the loop starts then makes no
+  // difference, and a drawing and its mirror, whose loops start at other
+  // points, are labelled alike.
+  std::vector<int> first;
+  for (size_t t = 0; t < 2 * n; ++t) {
+    const size_t i = t % n;
+    if (t == n) first = out;
+    if (t >= n && previous == (i == 0 ? -1 : first[i - 1])) break;
     const Pt p = v[i], q = v[(i + 1) % n], m = 0.5 * (p + q);
     std::swap(before, after);
     after.clear();

@@ -303,4 +303,73 @@ TEST(RingTrim, RingMadeAgainMeetsATangentJointWhereTheOffsetsMeet) {
     }
 }
 
+// The element mirrored: y to c - y, or with `acrossX` x to c - x; it runs
+// the same way along the drawing, and so turns the other way.
+Element mirrored(Element e, double c, bool acrossX) {
+  for (double* v : acrossX ? std::vector<double*>{&e.x1, &e.x2, &e.cx} : std::vector<double*>{&e.y1, &e.y2, &e.cy})
+    *v = c - *v;
+  e.turn = -e.turn;
+  return e;
+}
+
+// A stored piece by its ends and, for an arc, centre, radius and angles,
+// mirrored so (an arc's angles to the other side, its ends swapped), in a
+// form that sorts.
+std::vector<int64_t> keyOf(const CadObject& o, int64_t c, bool acrossX, bool mirror) {
+  const auto m = [&](int64_t x, int64_t y) {
+    if (mirror) (acrossX ? x : y) = c - (acrossX ? x : y);
+    return std::pair{x, y};
+  };
+  auto a = m(o.x1, o.y1), b = m(o.x2, o.y2);
+  constexpr int64_t turn = 360 * 3600;
+  if (o.kind != KindArc) {
+    if (b < a) std::swap(a, b);
+    return {0, a.first, a.second, b.first, b.second};
+  }
+  const auto [cx, cy] = m(o.x3, o.y3);
+  int64_t from = o.beginangle, to = o.endangle;
+  if (mirror) {
+    std::swap(a, b);
+    from = (acrossX ? turn / 2 : 0) - o.endangle, to = (acrossX ? turn / 2 : 0) - o.beginangle;
+  }
+  const int64_t sweep = to - from;
+  from = ((from % turn) + turn) % turn;
+  return {1, a.first, a.second, b.first, b.second, cx, cy, o.radius, from, sweep};
+}
+
+TEST(RingTrim, AMirroredContourGetsTheMirrorOfItsRing) {
+  // The contour mirrored, as the store holds a drawing on axes of the
+  // other handedness, runs the same way along the drawing with its ring on
+  // the other side: the ring made again is the mirror of the ring, to the
+  // unit. A B and circles of arcs, turned and moved, where the point the
+  // region's loop starts at decides which offsets its edges lie along.
+  for (const int family : {0, 2})
+    for (int round = 0; round < 6; ++round)
+      for (const bool left : {false, true}) {
+        std::mt19937 rng(9700 + 97 * family + 2 * round + left);
+        const double radius = between(rng, 400, 1800);
+        const std::vector<Element> contour = placed(outline(family, rng), between(rng, 0, 2 * PI),
+                                                    {between(rng, -50000, 50000), between(rng, -50000, 50000)},
+                                                    round % 2 == 1);
+        std::vector<CadObject> ring;
+        ASSERT_EQ(ringtrim::trim(ring, {}, contour, radius, left), ringtrim::Outcome::Replaced);
+        for (const bool acrossX : {false, true})
+          for (const double c : {1001.0, 1000.0}) {
+            SCOPED_TRACE("family " + std::to_string(family) + ", round " + std::to_string(round) +
+                         (left ? ", left" : ", right") + ", mirrored about " + (acrossX ? "x = " : "y = ") +
+                         std::to_string(static_cast<int>(c)));
+            std::vector<Element> other;
+            for (const Element& e : contour) other.push_back(mirrored(e, c, acrossX));
+            std::vector<CadObject> mirror;
+            ASSERT_EQ(ringtrim::trim(mirror, {}, other, radius, !left), ringtrim::Outcome::Replaced);
+            std::vector<std::vector<int64_t>> want, got;
+            for (const CadObject& o : ring) want.push_back(keyOf(o, static_cast<int64_t>(c), acrossX, true));
+            for (const CadObject& o : mirror) got.push_back(keyOf(o, 0, acrossX, false));
+            std::sort(want.begin(), want.end());
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, want);
+          }
+      }
+}
+
 }  // namespace
