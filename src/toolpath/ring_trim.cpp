@@ -1266,11 +1266,40 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
       ends.push_back(pieces[i].curve->at(pieces[i].s1));
     }
     const size_t m = to - from;
+    // Where a piece ends farther from the next one's start than the
+    // rounding (two offsets joined across a gap they do not cross in), a
+    // line sharing the other's end is tilted off its offset: where the line
+    // so stored would come nearer the contour than its offset was held to,
+    // each keeps its own ends and a step joins them instead.
+    const auto clearLine = [&](Pt a, Pt b) {
+      const double l = dist(a, b);
+      if (!(l > 1e-9)) return true;
+      Curve k;
+      k.exists = true;
+      k.a = a, k.d = (1 / l) * (b - a), k.length = l;
+      return near.clear(k, 0, l, radius - JOINTGAP / 2 - SAGITTA, -1);
+    };
+    std::vector<uint8_t> step(m, 0);
     for (size_t i = 0; i < m; ++i) {
       const size_t j = (i + 1) % m;
+      if (m > 1 && dist(ends[i], starts[j]) > ROUNDING &&
+          (!pieces[from + j].curve->arc ? !clearLine(ends[i], ends[j])
+                                        : !pieces[from + i].curve->arc && !clearLine(starts[i], starts[j]))) {
+        step[i] = 1;
+        continue;
+      }
       if (!pieces[from + j].curve->arc) starts[j] = ends[i];
       else if (!pieces[from + i].curve->arc) ends[i] = starts[j];
     }
+    // The step after piece k, where there is one.
+    const auto stepAfter = [&](size_t k) {
+      if (!step[k]) return;
+      const Pt a = ends[k], b = starts[(k + 1) % m];
+      Curve across;
+      across.exists = true;
+      across.a = a, across.d = (1 / dist(a, b)) * (b - a), across.length = dist(a, b);
+      out.push_back(recordOf(Piece{&across, -1, 0.0, across.length}, a, b, nullptr, like));
+    };
     // Every piece lies on an offset within a joint's slack of the region's
     // boundary, which itself keeps the radius only to the chords its
     // rounded corners are drawn in.
@@ -1278,7 +1307,10 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
       const Piece& p = pieces[i];
       if (!near.clear(*p.curve, p.s0, p.s1, radius - JOINTGAP / 2 - SAGITTA, p.element)) return Outcome::Nothing;
       // A stretch shorter than the rounding: its neighbours meet.
-      if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1) continue;
+      if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1) {
+        stepAfter(i - from);
+        continue;
+      }
       const Element* e = p.element >= 0 ? &contour[p.element] : nullptr;
       const CadObject* engine = e ? made[p.element] : nullptr;
       CadObject model = engine ? *engine : like;
@@ -1288,6 +1320,7 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
       }
       if (!engine) model.diameter = like.diameter, model.depth = like.depth;
       out.push_back(recordOf(p, starts[i - from], ends[i - from], e, model));
+      stepAfter(i - from);
     }
   }
   ring = std::move(out);

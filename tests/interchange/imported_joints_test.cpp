@@ -2927,6 +2927,14 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row strays{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 33 + 10, false, true, each};
     strays.setting = 0;
     rows.push_back(strays);
+    // A later round's lettering where the ring, made again from the region,
+    // joined two nearly parallel offsets across a gap they do not cross in
+    // at the end of the R's top: the line after it took the first one's end
+    // for its own, which tilted it off its offset by 25 units, nearer the
+    // letter than the tool allows at its far end.
+    Row stepped{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 15 + 10, false, true, each};
+    stepped.setting = 1;
+    rows.push_back(stepped);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
