@@ -246,6 +246,12 @@ class WindowOffset {
           for (const int32_t q : it->second) visit(q);
   }
   void addEnd(int32_t x, int32_t y, int32_t i) { ends_[keyOf(cellOf(x), cellOf(y))].push_back(i); }
+  // Both ends of object i, the second only where it lies in another cell.
+  void addEnds(int32_t i) {
+    const CadObject& o = objects[i];
+    addEnd(o.x1, o.y1, i);
+    if (cellOf(o.x2) != cellOf(o.x1) || cellOf(o.y2) != cellOf(o.y1)) addEnd(o.x2, o.y2, i);
+  }
   Next exactAt(Point p, int32_t from) const;
   Next nearAt(Point p) const;
   static Point endOf(const Step& s, bool leaving) {
@@ -1415,23 +1421,25 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
     selectedobj[old] = 0;
     if (old < drawncount_) setaside_.push_back(old);
     pieces[k] = now;
-    addEnd(objects[now].x1, objects[now].y1, now);
-    if (cellOf(objects[now].x2) != cellOf(objects[now].x1) || cellOf(objects[now].y2) != cellOf(objects[now].y1))
-      addEnd(objects[now].x2, objects[now].y2, now);
+    addEnds(now);
   }
-  for (const Tee& t : tees) {
-    if (full_) break;
+  // A line closing a gap joins the outline's pieces; -1 once the store is full.
+  const auto closeWith = [&](const auto& from, const auto& to) -> int32_t {
     pocketloop::Element e;
-    e.x1 = t.from.x, e.y1 = t.from.y, e.x2 = t.to.x, e.y2 = t.to.y;
+    e.x1 = from.x, e.y1 = from.y, e.x2 = to.x, e.y2 = to.y;
     if (!appendExact(e, -1)) {
       full_ = true;
-      break;
+      return -1;
     }
     const int32_t made = f_.objnum - 1;
     pieces.push_back(made);
-    addEnd(objects[made].x1, objects[made].y1, made);
-    if (cellOf(objects[made].x2) != cellOf(objects[made].x1) || cellOf(objects[made].y2) != cellOf(objects[made].y1))
-      addEnd(objects[made].x2, objects[made].y2, made);
+    addEnds(made);
+    return made;
+  };
+  for (const Tee& t : tees) {
+    if (full_) break;
+    const int32_t made = closeWith(t.from, t.to);
+    if (made < 0) break;
     const double width = std::hypot(t.to.x - t.from.x, t.to.y - t.from.y);
     gapof_[made] = gaps[t.gap].asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
     if (!gaps[t.gap].asDrawn)
@@ -1456,17 +1464,8 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
           std::hypot(x.x - b.x, x.y - b.y) > ROUNDED)
         through = {a, x, b};
       for (size_t j = 1; j < through.size() && !full_; ++j) {
-        pocketloop::Element e;
-        e.x1 = through[j - 1].x, e.y1 = through[j - 1].y, e.x2 = through[j].x, e.y2 = through[j].y;
-        if (!appendExact(e, -1)) {
-          full_ = true;
-          break;
-        }
-        const int32_t made = f_.objnum - 1;
-        pieces.push_back(made);
-        addEnd(objects[made].x1, objects[made].y1, made);
-        if (cellOf(objects[made].x2) != cellOf(objects[made].x1) || cellOf(objects[made].y2) != cellOf(objects[made].y1))
-          addEnd(objects[made].x2, objects[made].y2, made);
+        const int32_t made = closeWith(through[j - 1], through[j]);
+        if (made < 0) break;
         // A gap the exact drawing made itself is closed but never named.
         gapof_[made] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
       }
@@ -1731,8 +1730,7 @@ WindowOffset::Built WindowOffset::build(double fx, double fy, int32_t startcount
     const CadObject& o = objects[i];
     if (!selectedobj[i] || stretch_[i] >= 0 || (o.kind != KindLine && o.kind != KindArc)) continue;
     pieces.push_back(i);
-    addEnd(o.x1, o.y1, i);
-    if (cellOf(o.x2) != cellOf(o.x1) || cellOf(o.y2) != cellOf(o.y1)) addEnd(o.x2, o.y2, i);
+    addEnds(i);
   }
   closeNarrowGaps(pieces);
   findTwins(pieces);
