@@ -1,6 +1,7 @@
 // Intersections of lines and arcs.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "app/calltrace.h"
@@ -257,6 +258,186 @@ int64_t closerLook(const StepLook& k, WalkBranch::Wait wait, int64_t left, int64
   }
   return run ? std::min(best, std::max<int64_t>(left - 1, 0)) : best;
 }
+
+// Where the walked point P of circle B comes near one of the curves that
+// part the plane by what a step of the walk against a whole circle A
+// shows: circle A moved up and moved down by 10 (a gap of exactly 10 lies
+// on one of them) and the vertical lines through A's sides (where a step
+// turns valid or invalid). A stretch of B that keeps `near` from the
+// circles and `side` from the lines shows at every step what its first
+// step shows: an exact gap differs from 10 by at least P's distance from
+// those circles, and a computed gap lies within `near` of the exact one
+// where the half chord is long enough (see the walk). Each curve's
+// condition is one of the angle alone: a function K + M cos(t - phi) of P
+// (its squared distance from a centre, or its x) within a range, that is
+// cos(t - phi) within (lo, hi), give or take `eta` for the rounding.
+class Boundaries {
+  static constexpr double kPi = 3.14159265358979323846;
+
+ public:
+  Boundaries(double xA, double yA, double RA, double xB, double yB, double RB, double near, double side)
+      : xA_(xA), yA_(yA), RA_(RA), xB_(xB), yB_(yB), RB_(RB), side_(side), gaperr_(0.5 * near) {
+    const double R = std::fabs(RA), rho = std::fabs(RB);
+    dlen_ = std::hypot(xB - xA, yB - yA), psi_ = std::atan2(yB - yA, xB - xA);
+    // P = B + RB (cos t, sin t): a negative radius turns the angle by half a turn.
+    const double flip = RB < 0 ? kPi : 0.0;
+    for (int k = 0; k < 2; ++k) {
+      const double dx = xB - xA, dy = yB - (yA + (k == 0 ? 10.0 : -10.0)), dc = std::hypot(dx, dy);
+      const double K = dc * dc + rho * rho, M = 2 * rho * dc;
+      const double glo = R > near ? (R - near) * (R - near) : -1e300, ghi = (R + near) * (R + near);
+      curve(K, M, std::atan2(dy, dx) - flip, glo, ghi, 1e-14 * (ghi + K));
+    }
+    for (int k = 0; k < 2; ++k) {
+      const double X = xA + (k == 0 ? R : -R);
+      curve(xB, rho, -flip, X - side, X + side, 1e-14 * (std::fabs(X) + std::fabs(xB) + rho + side));
+    }
+  }
+
+  // Steps t + 1 .. t + n (n at most `left`) that keep as far from the
+  // curves as step t: the first step of the danger nearest ahead, less
+  // one, checked over the whole stretch, or halved until it checks.
+  int64_t clearSteps(int64_t t, int64_t left) const {
+    if (left <= 0 || always_) return 0;
+    const double th = unitsToRadians(static_cast<double>(t));
+    double ahead = 1e300;
+    for (int i = 0; i < n_; ++i) ahead = std::min(ahead, nextDanger(c_[i], th));
+    int64_t n = left;
+    if (ahead < 4.0e12 * dmin) n = std::min(n, static_cast<int64_t>(std::floor(ahead / dmax)) - 1);
+    // A few steps are not worth the check: the walk takes them as they come.
+    if (n < 8) return 0;
+    for (int tries = 0; tries < 4 && n > 0; ++tries, n /= 2)
+      if (keepsClear(t, t + n)) return n;
+    return 0;
+  }
+
+  // Steps t + 1 .. t + n of an open run of one branch that the walk may
+  // pass over: up to step t + n + 1 each computed gap lies below the one
+  // before, and the other branch sees nothing (the stretch keeps clear of
+  // the curves). The branch's signed gap is h = sigma v + root(u) (sigma
+  // 1 for the low branch, -1 for the high one), h0 at step t as computed,
+  // `root` the half chord there. The stretch looked at reaches to where h
+  // would fall to 0 at its present slope, and is halved until it checks.
+  int64_t runSteps(int64_t t, int64_t left, int sigma, double h0, double root) const {
+    if (!(std::fabs(h0) > 2 * gaperr_) || !(root > 0) || left < 16) return 0;
+    const double th = unitsToRadians(static_cast<double>(t));
+    const double co = std::cos(th), si = std::sin(th);
+    const double slope = RB_ * ((xB_ - xA_) * si - (yB_ - yA_) * co + sigma * h0 * co) / root;
+    if (!(slope * h0 < 0)) return 0;
+    const double reach = std::fabs(h0 / slope) / dmax;
+    int64_t n = left - 1;
+    if (reach < 4.0e12) n = std::min(n, static_cast<int64_t>(0.98 * reach) - 1);
+    for (int tries = 0; tries < 6 && n >= 8; ++tries, n /= 2)
+      if (runKeeps(t, n, sigma, h0) && keepsClear(t, t + n)) return n;
+    return 0;
+  }
+
+ private:
+  // The range of cos(angle - phi) over the angles from th0 to th1: within
+  // its values at the ends, or reaching 1 or -1 where the span holds a
+  // whole or a half turn. Rounding of the angles widens the span.
+  static std::pair<double, double> cosRange(double th0, double th1, double phi) {
+    const double w = 1e-14 * (std::fabs(th0) + std::fabs(th1) + std::fabs(phi)) + 1e-12;
+    const double a = th0 - phi - w, b = th1 - phi + w;
+    if (!(b - a < 2 * kPi - 1e-6)) return {-1.0, 1.0};
+    const double ca = std::cos(a), cb = std::cos(b);
+    double cmin = std::min(ca, cb), cmax = std::max(ca, cb);
+    const double slack = 1e-9;
+    if (2 * kPi * std::ceil((a - slack) / (2 * kPi)) <= b + slack) cmax = 1;
+    if (kPi + 2 * kPi * std::ceil((a - kPi - slack) / (2 * kPi)) <= b + slack) cmin = -1;
+    return {cmin - 1e-15, cmax + 1e-15};
+  }
+
+  // Over the angles of steps t .. t + n + 1, with u = P - A and S = (B - A) x
+  // (cos, sin) = |B - A| sin(angle - psi): h' = RB (S + sigma h cos) / root,
+  // as root = h - sigma v. Where |u| stays `side` within |RA|, every step is
+  // valid and root at most |RA|. With h1 the gap at step t + n + 1 on the
+  // side of h0, wherever h lies between h1 and h0 (each grown by the
+  // rounding) the bounds on S + sigma h cos give h' the sign that takes h
+  // toward 0: h cannot leave that range toward 0 and come back to h1, nor
+  // leave it at h0's end, so it stays there and |h| falls all the way, each
+  // step by more than twice the rounding of a computed gap.
+  bool runKeeps(int64_t t, int64_t n, int sigma, double h0) const {
+    const double th0 = unitsToRadians(static_cast<double>(t)), th1 = unitsToRadians(static_cast<double>(t + n + 1));
+    const double R = std::fabs(RA_), rho = std::fabs(RB_);
+    // Step t + n + 1 as the walk works it out.
+    const double co = std::cos(th1), si = std::sin(th1);
+    const double Px = xB_ + RB_ * co, Py = yB_ + RB_ * si;
+    const double D = RA_ * RA_ - (Px - xA_) * (Px - xA_);
+    if (!(D > 0)) return false;
+    const double root = std::sqrt(D);
+    const double h1 = sigma > 0 ? Py - (yA_ - root) : (yA_ + root) - Py;
+    if ((h1 > 0) != (h0 > 0) || !(std::fabs(h1) > 2 * gaperr_)) return false;
+    const auto [c0, c1] = cosRange(th0, th1, 0.0);
+    const double dx = xB_ - xA_, eu = 1e-14 * (std::fabs(xA_) + std::fabs(xB_) + rho);
+    const double ulo = dx + std::min(RB_ * c0, RB_ * c1) - eu, uhi = dx + std::max(RB_ * c0, RB_ * c1) + eu;
+    if (!(std::max(std::fabs(ulo), std::fabs(uhi)) <= R - side_)) return false;
+    const auto [s0, s1] = cosRange(th0, th1, psi_ + 0.5 * kPi);
+    const double eS = 1e-14 * (dlen_ + 1);
+    // sigma h cos for h from h1 to h0 (each grown by the rounding) and cos in its range.
+    const double sg = h0 > 0 ? 1.0 : -1.0;
+    const double ha = sigma * sg * (std::fabs(h1) - gaperr_) * (1 - 1e-15);
+    const double hb = sigma * sg * (std::fabs(h0) + gaperr_) * (1 + 1e-15);
+    const double p0 = std::min({ha * c0, ha * c1, hb * c0, hb * c1}) - 1e-15 * std::fabs(hb);
+    const double p1 = std::max({ha * c0, ha * c1, hb * c0, hb * c1}) + 1e-15 * std::fabs(hb);
+    const double Flo = dlen_ * s0 - eS + p0, Fhi = dlen_ * s1 + eS + p1;
+    // h' takes h toward 0 where RB F has the sign opposite to h0's.
+    const double fmin = (RB_ > 0) == (h0 > 0) ? -Fhi : Flo;
+    return fmin > 0 && dmin * rho * fmin / R * (1 - 1e-12) > 2 * gaperr_;
+  }
+
+  struct Curve {
+    double phi, lo, hi, eta;
+  };
+
+  void curve(double K, double M, double phi, double glo, double ghi, double err) {
+    if (!(M > 1e-6)) {
+      // No turn of B moves P across it: near it everywhere, or nowhere.
+      if (K + err > glo && K - err < ghi) always_ = true;
+      return;
+    }
+    const Curve c{phi, (glo - K) / M, (ghi - K) / M, err / M + 1e-13};
+    if (c.lo - c.eta >= 1 || c.hi + c.eta <= -1) return;
+    if (c.lo - c.eta <= -1 && c.hi + c.eta >= 1) always_ = true;
+    c_[n_++] = c;
+  }
+
+  // How far the angle goes on from th before cos(th - phi) enters the
+  // curve's range (grown a little: the check decides); 0 within it.
+  static double nextDanger(const Curve& c, double th) {
+    const double g = 4 * c.eta + 1e-9;
+    const double L = std::max(c.lo - g, -1.0), H = std::min(c.hi + g, 1.0);
+    double a = std::fmod(th - c.phi, 2 * kPi);
+    if (a < 0) a += 2 * kPi;
+    const double now = std::cos(a);
+    if (now > L && now < H) return 0.0;  // within it already
+    double best = 1e300;
+    const auto entry = [&](double e) {
+      double d = e - a;
+      if (d < 0) d += 2 * kPi;
+      best = std::min(best, d);
+    };
+    if (H < 1) entry(std::acos(H));
+    if (L > -1) entry(2 * kPi - std::acos(L));
+    return best;
+  }
+
+  // Whether every step from t0 to t1 keeps cos(angle - phi) outside each
+  // curve's range.
+  bool keepsClear(int64_t t0, int64_t t1) const {
+    const double th0 = unitsToRadians(static_cast<double>(t0)), th1 = unitsToRadians(static_cast<double>(t1));
+    for (int i = 0; i < n_; ++i) {
+      const Curve& c = c_[i];
+      const auto [cmin, cmax] = cosRange(th0, th1, c.phi);
+      if (!(cmax + c.eta <= c.lo || cmin - c.eta >= c.hi)) return false;
+    }
+    return true;
+  }
+
+  double xA_, yA_, RA_, xB_, yB_, RB_, side_, gaperr_, dlen_ = 0, psi_ = 0;
+  Curve c_[4];
+  int n_ = 0;
+  bool always_ = false;
+};
 }  // namespace
 
 double ComputeClass::FindIntersectionLineLine(CadObject a, CadObject b) {
@@ -386,6 +567,19 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
   const double eD = 3 * eu * (std::fabs(RA) + eu) + 4e-16 * RA * RA;
   const double pull = 2 * std::fabs(RB) * std::hypot(xB - xA, yB - yA) * (1 + 1e-12);
   int64_t hintlow = 0, hinthigh = 0;
+  // Against a whole circle, a stretch where no step can change anything
+  // (every step of it far from where a gap passes 10 or a step turns
+  // valid), and an open run whose gaps provably fall step after step, are
+  // passed over whole.
+  std::optional<Boundaries> bounds;
+  if (whole && std::fabs(RA) > 4 * margin && std::fabs(RB) >= 1) {
+    // At least `margin` inside a side, D >= |RA| margin: the computed root
+    // lies within eD / sqrt(|RA| margin) of the exact one, the gap within
+    // that and the rounding of the point and of two subtractions. Twice
+    // that keeps a computed gap on its exact side of 10.
+    const double gaperr = eP + eD / std::sqrt(std::fabs(RA) * margin) + 1e-15 * M;
+    bounds.emplace(xA, yA, RA, xB, yB, RB, 2 * gaperr + 1e-9, margin);
+  }
   for (int64_t t = b.beginangle; t <= b.endangle; ++t) {
     const double th = unitsToRadians(static_cast<double>(t));
     const double co = std::cos(th), si = std::sin(th);
@@ -402,6 +596,17 @@ double ComputeClass::FindIntersectionArcArc(CadObject a, CadObject b, double rx,
     // branches whatever their state; far from circle A, a step can only
     // count while a slot waits for its release.
     int64_t skip = 0;
+    if (bounds && low.waits() != WalkBranch::EveryStep && high.waits() != WalkBranch::EveryStep)
+      skip = bounds->clearSteps(t, static_cast<int64_t>(b.endangle) - t);
+    else if (bounds && D > 0 && (low.waits() == WalkBranch::EveryStep) != (high.waits() == WalkBranch::EveryStep)) {
+      const bool lowrun = low.waits() == WalkBranch::EveryStep;
+      skip = bounds->runSteps(t, static_cast<int64_t>(b.endangle) - t, lowrun ? 1 : -1,
+                              lowrun ? Py - (yA - root) : (yA + root) - Py, root);
+    }
+    if (skip > 0) {
+      t += skip;
+      continue;
+    }
     if (D < 0) skip = stepsToSkip(std::fabs(Px - xA) - std::fabs(RA) - margin, stepmove);
     if (skip == 0 && low.quiet() && high.quiet()) {
       const double dc = std::sqrt((Px - xA) * (Px - xA) + (Py - yA) * (Py - yA));

@@ -429,6 +429,57 @@ TEST_F(IntersectionTest, WalkShortcutsChangeNothingAgainstWholeCircles) {
   }
 }
 
+// The joints of offsets of a curve written as many arcs: long stretches
+// where the gap stays a little above or below 10, or a run falls slowly
+// toward a crossing near a side of circle A, are passed over whole where
+// no step of them can change anything. Circle B moved straight up or
+// down by about 10 keeps a gap near 10 all round.
+TEST_F(IntersectionTest, WalkShortcutsChangeNothingAlongJointsOfManyArcs) {
+  const int32_t T = 1296000;
+  const ArcPair cases[] = {
+      // A gap just above 10 for thousands of steps, then a run toward A's side.
+      {makeArc(41630, 56693, 2850, 0, T), makeArc(41717, 56722, 2939, 0, T), 38830, 56167},
+      // Tangent inside at a side of circle A: nothing found.
+      {makeArc(41587, 56693, 2805, 0, T), makeArc(41630, 56693, 2850, 0, T), 38790, 56438},
+      {makeArc(56765, 13334, 49930, 0, T), makeArc(56736, 12686, 50579, 0, T), 59405, 63193},
+      {makeArc(56174, 95098, 45846, 0, T), makeArc(56030, 93816, 44559, 0, T), 50721, 49577},
+      {makeArc(63878, 67781, 16747, 0, T), makeArc(64426, 66514, 15365, 0, T), 70483, 52395},
+      // Moved up by 10 and by 11: gaps of 10 at the sides, near 10 all round.
+      {makeArc(0, 0, 30000, 0, T), makeArc(0, 10, 30000, 0, T), 0, 30000},
+      {makeArc(0, 0, 30000, 0, T), makeArc(3, -11, 30001, 0, T), 0, -30000},
+      // A negative radius each, and an arc B ending inside a run.
+      {makeArc(41630, 56693, -2850, 0, T), makeArc(41717, 56722, 2939, 0, T), 38830, 56167},
+      {makeArc(41630, 56693, 2850, 0, T), makeArc(41717, 56722, -2939, 0, T), 38830, 56167},
+      {makeArc(41630, 56693, 2850, 0, T), makeArc(41717, 56722, 2939, 600000, 730000), 38830, 56167},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.b.x3 << "," << c.b.y3 << " r " << c.b.radius);
+    expectShortcutsExact([&] { return compute.FindIntersectionArcArc(c.a, c.b, c.rx, c.ry); }, false);
+  }
+  // Random pairs: circle B is circle A moved by up to 400 units and grown
+  // to touch it inside within a few units, or moved up or down by 7 to 13.
+  std::mt19937 rng(1996);
+  std::uniform_real_distribution<double> expo(2.0, 6.2), turn(0, 2 * M_PI), unit(0, 1);
+  std::uniform_int_distribution<int> pos(-60000, 60000), few(-6, 6), ang(-T, T), sweep(2000, T);
+  for (int n = 0; n < 40; ++n) {
+    const int R = static_cast<int>(std::lround(std::pow(10.0, expo(rng))));
+    const int x = pos(rng), y = pos(rng);
+    const double ph = turn(rng);
+    int bx = x, by = y + (n % 2 == 0 ? 1 : -1) * (7 + std::abs(few(rng))), br = R + few(rng) / 2;
+    if (n % 4 < 2) {
+      const double d = 1 + 400 * unit(rng);
+      bx = static_cast<int>(std::lround(x + d * std::cos(ph))), by = static_cast<int>(std::lround(y + d * std::sin(ph)));
+      br = static_cast<int>(std::lround(R + std::hypot(bx - x, by - y))) + few(rng);
+    }
+    const int b0 = n % 5 == 0 ? ang(rng) : 0, b1 = n % 5 == 0 ? b0 + sweep(rng) : T;
+    const CadObject a = makeArc(x, y, n % 7 == 3 ? -R : R, 0, T);
+    const CadObject other = makeArc(bx, by, (n % 9 == 4 ? -1 : 1) * std::max(1, br), b0, b1);
+    const double rx = x + R * std::cos(ph + 0.5), ry = y + R * std::sin(ph + 0.5);
+    SCOPED_TRACE(testing::Message() << "case " << n << " r " << R);
+    expectShortcutsExact([&] { return compute.FindIntersectionArcArc(a, other, rx, ry); }, false);
+  }
+}
+
 TEST_F(IntersectionTest, SearchOverAllObjects) {
   // One object: nothing, and the slots keep their values.
   store({makeLine(0, 0, 200, 200)});
