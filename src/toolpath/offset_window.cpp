@@ -1633,8 +1633,17 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
     for (int& i : element)
       if (!contour.empty() && i >= 0 && i < static_cast<int>(at.size())) i = at[i];
   }
+  // The pieces as drawn that the contour's own pieces stand for where they
+  // are not those pieces themselves: moved to meet, dropped at a corner, or
+  // merged into one stretch.
+  std::vector<pocketloop::Element> drawn;
+  for (const Step& s : c.steps)
+    sourcesOf(s.obj, [&](int32_t q) {
+      if (q != s.obj && q >= 0 && q < f_.objnum && (objects[q].kind == KindLine || objects[q].kind == KindArc))
+        drawn.push_back(pocketloop::elementOf(q, true));
+    });
   const ringtrim::Outcome outcome = ringtrim::trim(ring, element, contour.empty() ? c.loop : contour,
-                                                   f_.drilldiameter * conv.cmtomach / 2.0, left);
+                                                   f_.drilldiameter * conv.cmtomach / 2.0, left, drawn);
   if (outcome == ringtrim::Outcome::Kept) return true;
   if (outcome == ringtrim::Outcome::Nothing) ring.clear();
   const int32_t count = static_cast<int32_t>(ring.size());

@@ -1184,10 +1184,39 @@ void offsetRound(ClipperLib::Path polygon, std::vector<char> within, double delt
   if (!out.empty()) out.erase(out.begin());
 }
 
+// Of each piece as drawn that some ring piece comes nearer than `keep`,
+// its point nearest that ring piece.
+std::vector<Pt> drawnTooNear(const std::vector<CadObject>& ring, const std::vector<Element>& drawn, double keep) {
+  std::vector<Stored> pieces;
+  std::vector<BoxIndex::Box> boxes;
+  for (size_t k = 0; k < drawn.size(); ++k) {
+    pieces.push_back(storedOf(drawn[k]));
+    boxes.push_back({pieces[k].x0, pieces[k].y0, pieces[k].x1, pieces[k].y1, k});
+  }
+  const BoxIndex index(std::move(boxes));
+  std::vector<char> taken(drawn.size(), 0);
+  std::vector<Pt> out;
+  for (const CadObject& o : ring) {
+    if (o.kind != KindLine && o.kind != KindArc) continue;
+    const Stored P = storedOf(o);
+    index.meeting(P.x0 - keep, P.y0 - keep, P.x1 + keep, P.y1 + keep, [&](size_t k) {
+      const Stored& F = pieces[k];
+      if (taken[k] || apartOf(P, F) >= keep) return;
+      taken[k] = 1;
+      Pt best = F.a;
+      double nearest = HUGE_DISTANCE;
+      for (const Pt q : {F.a, F.b, nearestOn(F, P.a), nearestOn(F, P.b)})
+        if (const double d = gapOf(q, nearestOn(P, q)); d < nearest) nearest = d, best = q;
+      out.push_back(best);
+    });
+  }
+  return out;
+}
+
 }  // namespace
 
-Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
-             double radius, bool left) {
+static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>& element,
+                            const std::vector<Element>& contour, double radius, bool left) {
   if (contour.empty() || !(radius > 2)) return Outcome::Kept;
   std::vector<Curve> offsets;
   offsets.reserve(contour.size());
@@ -1325,6 +1354,69 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   }
   ring = std::move(out);
   return Outcome::Replaced;
+}
+
+// Where pieces as drawn stand off the contour made exact (a short chord
+// folding back dropped, the joints of a run of short chords met halfway
+// between ends that miss), the ring keeps the radius from the contour and
+// may still come nearer a drawn piece than the tool allows: the two slacks
+// add up. The ring keeps the radius less the tolerance from the pieces as
+// drawn. Of each piece it comes nearer, the point nearest it becomes part
+// of the contour, a spike out from the contour's corner nearest it and
+// back, reaching to half the tolerance short of it: the region then holds
+// the ring the radius less half the tolerance from that point, and the
+// joins of the ring made again from the region come no more than half the
+// tolerance nearer. The ring is held to the region again, up to three
+// times, until no drawn piece is too near; where the region so narrowed
+// leaves no ring, the ring last held stands.
+Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
+             double radius, bool left, const std::vector<Element>& drawn) {
+  const std::vector<CadObject> made = ring;
+  Outcome outcome = heldToRegion(ring, element, contour, radius, left);
+  if (drawn.empty() || outcome == Outcome::Nothing || contour.empty() || !(radius > 2)) return outcome;
+  const double keep = radius - JOINTGAP;
+  // By element of the contour: the points spiked at its start.
+  std::vector<std::vector<Pt>> spikes(contour.size());
+  for (int round = 0; round < 3; ++round) {
+    const std::vector<Pt> tips = drawnTooNear(ring, drawn, keep);
+    bool added = false;
+    for (const Pt q : tips) {
+      size_t at = 0;
+      for (size_t k = 1; k < contour.size(); ++k)
+        if (dist(startOf(contour[k]), q) < dist(startOf(contour[at]), q)) at = k;
+      // Only a point near a corner of the contour: a drawn piece standing
+      // off it by about the tolerance, not one that lies elsewhere.
+      const double apart = dist(startOf(contour[at]), q);
+      if (!(apart > JOINTGAP / 2) || apart > 4 * JOINTGAP) continue;
+      const Pt v = startOf(contour[at]);
+      spikes[at].push_back(v + ((apart - JOINTGAP / 2) / apart) * (q - v));
+      added = true;
+    }
+    if (!added) break;
+    std::vector<Element> spiked;
+    std::vector<int> place(contour.size(), 0);
+    for (size_t k = 0; k < contour.size(); ++k) {
+      const Pt v = startOf(contour[k]);
+      for (const Pt q : spikes[k]) {
+        Element out;
+        out.x1 = v.x, out.y1 = v.y, out.x2 = q.x, out.y2 = q.y;
+        Element back = out;
+        std::swap(back.x1, back.x2), std::swap(back.y1, back.y2);
+        spiked.push_back(out), spiked.push_back(back);
+      }
+      place[k] = static_cast<int>(spiked.size());
+      spiked.push_back(contour[k]);
+    }
+    std::vector<int> moved = element;
+    for (int& i : moved)
+      if (i >= 0 && i < static_cast<int>(place.size())) i = place[i];
+    std::vector<CadObject> again = made;
+    const Outcome held = heldToRegion(again, moved, spiked, radius, left);
+    if (held == Outcome::Nothing) break;
+    ring = std::move(again);
+    outcome = held;
+  }
+  return outcome;
 }
 
 }  // namespace ringtrim

@@ -35,8 +35,12 @@ enum class Outcome {
 // begin angle to its end angle, from its first end to its second), one for
 // each element of `contour` that has one, in the contour's order;
 // `element[i]` is the index in `contour` of the element ring[i] offsets.
-// `left`: the offsets lie on the left of the contour's travel.
+// `left`: the offsets lie on the left of the contour's travel. `drawn`:
+// the pieces as drawn that the contour, made exact, stands for where it may
+// stand off them; the ring keeps the radius less the drawing tolerance
+// from them.
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element,
-             const std::vector<pocketloop::Element>& contour, double radius, bool left);
+             const std::vector<pocketloop::Element>& contour, double radius, bool left,
+             const std::vector<pocketloop::Element>& drawn = {});
 
 }  // namespace ringtrim

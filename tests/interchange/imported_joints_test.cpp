@@ -2935,6 +2935,15 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row stepped{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 15 + 10, false, true, each};
     stepped.setting = 1;
     rows.push_back(stepped);
+    // A later round's lettering with one end of each joint moved far: made
+    // exact, a short chord folding back on its neighbours is dropped and
+    // the joints of a run of short chords meet halfway between their ends,
+    // so that the chords as drawn stand out of the exact outline by more
+    // than the tolerance. The ring kept the radius from the exact outline
+    // and came nearer those chords than the tool allows.
+    Row standing{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 82 + 10, false, true, each};
+    standing.setting = 0;
+    rows.push_back(standing);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
