@@ -784,6 +784,37 @@ Drawing exactPieces(const std::vector<Element>& given) {
   };
   std::vector<Move> moves;
   std::vector<std::pair<int32_t, int32_t>> gaps;
+  // Where a long line meets a run of fine chords (a round end) whose end
+  // lies off the line's own line by well over a rounding, on the outside
+  // of the way the run bends, that end put on the line would turn the
+  // run's first chord against the bend: its offset, meeting the next one's
+  // round the sharper turn, stands out of the curve's by a good part of
+  // the radius. There the two meet halfway between their ends, which turns
+  // the line by a few degrees at most. An end on the inside of the bend is
+  // put on the line: the chord then turns further the way the run bends.
+  const auto outsideTheBend = [&](int32_t le, int32_t re) -> std::optional<V> {
+    const Element& l = given[le / 2];
+    const Element& r = given[re / 2];
+    if (l.arc || lengthOf(l) < 10 * TOLERANCE) return std::nullopt;
+    const V pl = endAt(l, le % 2 == 1), pr = endAt(r, re % 2 == 1);
+    const V t = -1.0 * intoFrom(l, le % 2 == 1);  // the way the line runs into the joint
+    const double side = cross(t, pr - footOn(l, pr));
+    if (!(std::fabs(side) > 0.7 * TOLERANCE)) return std::nullopt;
+    // Where the run has got to some way on from the joint.
+    V ahead = pr;
+    double along = 0;
+    for (int32_t x = re, steps = 0; x >= 0 && inrun[x / 2] && along < 8 * TOLERANCE && steps < m; ++steps) {
+      ahead = endAt(given[x / 2], x % 2 == 0);
+      along += lengthOf(given[x / 2]);
+      x = other(x ^ 1);
+    }
+    const double bend = cross(t, ahead - pl);
+    if (!(std::fabs(bend) > TOLERANCE) || (bend > 0) == (side > 0)) return std::nullopt;
+    const V q = halfwayBetween(l, pl, r, pr);
+    Element nl = l, nr = r;
+    if (!moveEnd(nl, le % 2 == 1, q) || !moveEnd(nr, re % 2 == 1, q)) return std::nullopt;
+    return q;
+  };
   // The joint of ends e and g: both moved to one point (two moves, one
   // after the other), or a gap a joining piece closes.
   const auto joint = [&](int32_t e, int32_t g) {
@@ -791,7 +822,10 @@ Drawing exactPieces(const std::vector<Element>& given) {
     const Element& gb = given[g / 2];
     const bool ae = e % 2 == 1, be = g % 2 == 1;
     const bool ina = inrun[e / 2], inb = inrun[g / 2];
-    if (const auto q = ina || inb ? runJoint(ga, ae, ina, gb, be, inb) : shortJoint(ga, ae, gb, be)) {
+    std::optional<V> q;
+    if (ina != inb) q = ina ? outsideTheBend(g, e) : outsideTheBend(e, g);
+    if (!q) q = ina || inb ? runJoint(ga, ae, ina, gb, be, inb) : shortJoint(ga, ae, gb, be);
+    if (q) {
       moves.push_back({e, *q, ga.arc ? angleTo(ga, ae, *q) : 0});
       moves.push_back({g, *q, gb.arc ? angleTo(gb, be, *q) : 0});
       return;

@@ -21,7 +21,8 @@
 // curve drawn in fine chords) is followed piece by piece, not paired
 // nearest first; its joints go halfway between their ends, evened out
 // along the run, and a piece of it folding back on its neighbour is
-// dropped.
+// dropped. A long line meets such a run halfway too where the run's end
+// lies off the line to the outside of the way the run bends.
 // The drawing in the store is never changed.
 #include <cstdint>
 #include <vector>

@@ -2735,6 +2735,8 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     std::vector<std::pair<Loose, int>> rewrites{};  // empty: each rewrite, a corner at random
     double arcStep = 3.75;
     int setting = -1;  // below 0: in turn
+    // The first outline (a frame) written exactly in each rewrite.
+    bool frameAsDrawn = false;
   };
   std::vector<Row> rows;
   const auto side = [](bool in) { return std::string(in ? ", clicked inside" : ", clicked outside"); };
@@ -2944,6 +2946,20 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row standing{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 82 + 10, false, true, each};
     standing.setting = 0;
     rows.push_back(standing);
+    // A later round's A of strokes 1 mm wide, its round ends drawn in
+    // chords of 0.044 mm, where the top of a leg, its end moved off to the
+    // outside of the round end, was met at its own line by the round end's
+    // first chord: that chord turned against the bend, and the ring round
+    // the next sharper turn stood out of the clean one by 0.16 mm.
+    Strokes a;
+    letterStrokes('A', 0, a);
+    Row capped{moved(letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044, -8, -8, 23,
+                                       33, -1, 0.5),
+                     300, 300),
+               9580, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    capped.setting = 0;
+    capped.frameAsDrawn = true;
+    rows.push_back(capped);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
@@ -2959,7 +2975,8 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       if (hasArcs(row.d)) rewrites.push_back({Loose::ManyArcs, -1});
     }
     for (const auto& [how, corner] : rewrites) {
-      const Outlined other = loosened(row.d, how, rng, corner, row.arcStep);
+      Outlined other = loosened(row.d, how, rng, corner, row.arcStep);
+      if (row.frameAsDrawn) other.shapes[0] = row.d.shapes[0];
       SCOPED_TRACE(nameOf(how, corner));
       const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin, row.measured);
       expectAsClean(clean, made, tolerance + 2);
