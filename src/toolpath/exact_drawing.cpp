@@ -623,7 +623,9 @@ Drawing exactPieces(const std::vector<Element>& given) {
       // their neighbours': paired so, they close on each other, a loop
       // that is no outline (offset on its own, a ring of two stray pieces)
       // and leave their neighbours to meet past them. Of pairings that pair
-      // as many, the one closing fewer such loops is taken first.
+      // as many, the one closing fewer such loops is taken first. A piece a
+      // little longer than the tolerance with both ends in the cluster
+      // leads nowhere either: a loop through it is no outline.
       std::vector<size_t> mate(ends.size());
       const auto smallLoops = [&]() {
         constexpr size_t NONE = static_cast<size_t>(-1);
@@ -640,7 +642,7 @@ Drawing exactPieces(const std::vector<Element>& given) {
         for (size_t a = 0; a < ends.size(); ++a) {
           bool allsmall = true;
           for (size_t x = a, steps = 0; steps < ends.size(); ++steps) {
-            allsmall = allsmall && small[ends[x] / 2];
+            allsmall = allsmall && (small[ends[x] / 2] || lengthOf(given[ends[x] / 2]) < 4 * TOLERANCE);
             const size_t o = own(x);
             if (o == NONE || mate[o] == NONE || mate[o] < a) break;
             x = mate[o];

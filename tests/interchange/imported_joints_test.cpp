@@ -2935,6 +2935,13 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row stepped{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 15 + 10, false, true, each};
     stepped.setting = 1;
     rows.push_back(stepped);
+    // A later round's lettering, one end of each joint moved, where a chord
+    // a little longer than the tolerance lies with both ends among a
+    // joint's: paired with a shorter chord there, the two closed on each
+    // other, and the A's outline was left open past them.
+    Row paired{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 92 + 10, false, true, each};
+    paired.setting = 0;
+    rows.push_back(paired);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
