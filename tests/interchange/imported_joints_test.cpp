@@ -2942,6 +2942,13 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row paired{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 92 + 10, false, true, each};
     paired.setting = 0;
     rows.push_back(paired);
+    // A later round's lettering, one end of each joint moved, where an end
+    // moved about as far as its neighbour is long landed exactly on that
+    // one's far end: the chord beside the joint, a little longer than the
+    // tolerance, was left out of the A's outline.
+    Row bypassed{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 104 + 10, false, true, each};
+    bypassed.setting = 0;
+    rows.push_back(bypassed);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
