@@ -419,10 +419,34 @@ Drawing exactPieces(const std::vector<Element>& given) {
     if (e / 2 == g / 2 || (lengthOf(a) >= TOLERANCE && lengthOf(b) >= TOLERANCE) || whole(a) || whole(b)) return false;
     return dot(intoFrom(a, e % 2 == 1), intoFrom(b, g % 2 == 1)) > 0;
   };
+  // Two ends that meet exactly within the tolerance of both ends of a
+  // piece a little longer than the tolerance that meets nothing exactly:
+  // an end moved about as far as its neighbour is long landed on that
+  // one's far end, and the piece left beside the joint belongs in the
+  // chain there. Such ends too are paired with the others near them.
+  std::vector<uint8_t> loose(2 * m, 0);
+  {
+    std::vector<uint8_t> met(2 * m, 0);
+    for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
+      for (j = i + 1; j < byPoint.size() && byPoint[j].x == byPoint[i].x && byPoint[j].y == byPoint[i].y; ++j) {
+      }
+      for (size_t k = i; k < j && j > i + 1; ++k) met[byPoint[k].e] = static_cast<uint8_t>(std::min<size_t>(j - i, 3));
+    }
+    const auto near = [&](V p, V q) { return offsetting::withinJointGap(q.x - p.x, q.y - p.y); };
+    for (int32_t k = 0; k < m; ++k) {
+      const Element& a = given[k];
+      if (met[2 * k] || met[2 * k + 1] || whole(a) || lengthOf(a) < TOLERANCE || lengthOf(a) >= 4 * TOLERANCE) continue;
+      const V p = startOf(a), q = endOf(a);
+      const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), std::min(p.x, q.x) - TOLERANCE,
+                                         [](const EndAt& b, double x) { return b.x < x; });
+      for (auto it = from; it != byPoint.end() && it->x <= std::max(p.x, q.x) + TOLERANCE; ++it)
+        if (met[it->e] == 2 && near(p, {it->x, it->y}) && near(q, {it->x, it->y})) loose[it->e] = 1;
+    }
+  }
   for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
     for (j = i + 1; j < byPoint.size() && byPoint[j].x == byPoint[i].x && byPoint[j].y == byPoint[i].y; ++j) {
     }
-    if (j == i + 2 && spike(byPoint[i].e, byPoint[i + 1].e)) {
+    if (j == i + 2 && (spike(byPoint[i].e, byPoint[i + 1].e) || loose[byPoint[i].e])) {
       alone.push_back(byPoint[i]), alone.push_back(byPoint[i + 1]);
       continue;
     }
@@ -623,7 +647,9 @@ Drawing exactPieces(const std::vector<Element>& given) {
       // their neighbours': paired so, they close on each other, a loop
       // that is no outline (offset on its own, a ring of two stray pieces)
       // and leave their neighbours to meet past them. Of pairings that pair
-      // as many, the one closing fewer such loops is taken first.
+      // as many, the one closing fewer such loops is taken first. A piece a
+      // little longer than the tolerance with both ends in the cluster
+      // leads nowhere either: a loop through it is no outline.
       std::vector<size_t> mate(ends.size());
       const auto smallLoops = [&]() {
         constexpr size_t NONE = static_cast<size_t>(-1);
@@ -640,7 +666,7 @@ Drawing exactPieces(const std::vector<Element>& given) {
         for (size_t a = 0; a < ends.size(); ++a) {
           bool allsmall = true;
           for (size_t x = a, steps = 0; steps < ends.size(); ++steps) {
-            allsmall = allsmall && small[ends[x] / 2];
+            allsmall = allsmall && (small[ends[x] / 2] || lengthOf(given[ends[x] / 2]) < 4 * TOLERANCE);
             const size_t o = own(x);
             if (o == NONE || mate[o] == NONE || mate[o] < a) break;
             x = mate[o];

@@ -2960,6 +2960,20 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     capped.setting = 0;
     capped.frameAsDrawn = true;
     rows.push_back(capped);
+    // A later round's lettering, one end of each joint moved, where a chord
+    // a little longer than the tolerance lies with both ends among a
+    // joint's: paired with a shorter chord there, the two closed on each
+    // other, and the A's outline was left open past them.
+    Row paired{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 92 + 10, false, true, each};
+    paired.setting = 0;
+    rows.push_back(paired);
+    // A later round's lettering, one end of each joint moved, where an end
+    // moved about as far as its neighbour is long landed exactly on that
+    // one's far end: the chord beside the joint, a little longer than the
+    // tolerance, was left out of the A's outline.
+    Row bypassed{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 104 + 10, false, true, each};
+    bypassed.setting = 0;
+    rows.push_back(bypassed);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
