@@ -2735,6 +2735,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     std::vector<std::pair<Loose, int>> rewrites{};  // empty: each rewrite, a corner at random
     double arcStep = 3.75;
     int setting = -1;  // below 0: in turn
+    int exact = -1;    // a shape written exactly whatever the rewrite, or -1
   };
   std::vector<Row> rows;
   const auto side = [](bool in) { return std::string(in ? ", clicked inside" : ", clicked outside"); };
@@ -2935,6 +2936,21 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row stepped{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 15 + 10, false, true, each};
     stepped.setting = 1;
     rows.push_back(stepped);
+    // A later round's A of strokes 2 mm wide in a frame written exactly,
+    // its round ends drawn in chords of 0.045 mm, one end of each joint
+    // moved about as far as the chords are long: followed nearest first
+    // through the ends at a round end, the chain passed a chord by, turned
+    // back along the next one and stopped, and the A's outline was left
+    // with a chord beside its ring.
+    Strokes a;
+    letterStrokes('A', 0, a);
+    Row passed{moved(letteringInAFrame("A of strokes 2 mm wide in a frame, chords of 0.045 mm", a, 0.045, -8, -8, 23,
+                                       33, -1, 1.0),
+                     300, 300),
+               9151, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    passed.setting = 1;
+    passed.exact = 0;
+    rows.push_back(passed);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
@@ -2950,7 +2966,8 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       if (hasArcs(row.d)) rewrites.push_back({Loose::ManyArcs, -1});
     }
     for (const auto& [how, corner] : rewrites) {
-      const Outlined other = loosened(row.d, how, rng, corner, row.arcStep);
+      Outlined other = loosened(row.d, how, rng, corner, row.arcStep);
+      if (row.exact >= 0) other.shapes[row.exact] = row.d.shapes[row.exact];
       SCOPED_TRACE(nameOf(how, corner));
       const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin, row.measured);
       expectAsClean(clean, made, tolerance + 2);
