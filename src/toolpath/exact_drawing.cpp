@@ -700,8 +700,10 @@ Drawing exactPieces(const std::vector<Element>& given) {
       // far as they are long, may each lie nearer the other's ends than
       // their neighbours': paired so, they close on each other, a loop
       // that is no outline (offset on its own, a ring of two stray pieces)
-      // and leave their neighbours to meet past them. Of pairings that pair
-      // as many, the one closing fewer such loops is taken first.
+      // and leave their neighbours to meet past them. So may a piece just
+      // longer than the tolerance with one much shorter: no loop of pieces
+      // shorter than twice the tolerance is an outline here. Of pairings
+      // that pair as many, the one closing fewer such loops is taken first.
       std::vector<size_t> mate(ends.size());
       const auto smallLoops = [&]() {
         constexpr size_t NONE = static_cast<size_t>(-1);
@@ -718,7 +720,7 @@ Drawing exactPieces(const std::vector<Element>& given) {
         for (size_t a = 0; a < ends.size(); ++a) {
           bool allsmall = true;
           for (size_t x = a, steps = 0; steps < ends.size(); ++steps) {
-            allsmall = allsmall && small[ends[x] / 2];
+            allsmall = allsmall && lengthOf(given[ends[x] / 2]) < 2 * TOLERANCE;
             const size_t o = own(x);
             if (o == NONE || mate[o] == NONE || mate[o] < a) break;
             x = mate[o];

@@ -2936,6 +2936,14 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row stepped{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 15 + 10, false, true, each};
     stepped.setting = 1;
     rows.push_back(stepped);
+    // A later round's lettering whose R, its ends moved, has a chord of
+    // 0.012 mm between one just longer than the tolerance and a longer
+    // piece, each end about as near the other chord's as its neighbour's:
+    // paired so that the two chords closed on each other, they were left
+    // as a loop of their own beside the R, its ring a stray piece.
+    Row looped{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 114 + 10, false, true, each};
+    looped.setting = 0;
+    rows.push_back(looped);
     // A later round's A of strokes 2 mm wide in a frame written exactly,
     // its round ends drawn in chords of 0.045 mm, one end of each joint
     // moved about as far as the chords are long: followed nearest first
