@@ -2944,6 +2944,13 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row looped{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 114 + 10, false, true, each};
     looped.setting = 0;
     rows.push_back(looped);
+    // A later round's lettering on left-handed axes whose R, its ends
+    // moved, left the ring made again from the region with a stretch of no
+    // length between a line and a rounded corner whose ends miss by 0.02
+    // mm: it was left out as too short, and the ring open there.
+    Row bridged{moved(outlinedText("SCGR"), 300, -300), 8200 + 20 * 15 + 10, false, true, each};
+    bridged.setting = 3;
+    rows.push_back(bridged);
     // A later round's A of strokes 2 mm wide in a frame written exactly,
     // its round ends drawn in chords of 0.045 mm, one end of each joint
     // moved about as far as the chords are long: followed nearest first
