@@ -593,13 +593,91 @@ Drawing exactPieces(const std::vector<Element>& given) {
           if (x == NONE) return;  // out of the cluster along a piece that leads away
         }
       };
-      bool leads = false;
+      // Followed nearest first, the chain may pass a piece by that it was
+      // drawn through (an end moved about as far as the chords are long
+      // lies nearer the joint after next), fold back at the next joint
+      // and stop with the pieces it passed left over: the outline stays
+      // open there, or a piece lies beside its ring. Where the cluster is
+      // one run (from one piece leading away to the other, or round to
+      // its start), a chain through every piece of it, each joint within
+      // the tolerance, is the run as drawn: it is sought first, the ways
+      // the walk would take tried first, within a bound on the steps.
+      std::vector<size_t> leadout;
+      bool walked = false;
       for (size_t a = 0; a < ends.size(); ++a)
+        if (slot(ends[a] ^ 1) == NONE) leadout.push_back(a);
+      if (leadout.size() == 2 || leadout.empty()) {
+        const size_t start = leadout.empty() ? 0 : leadout[0];
+        const size_t first = leadout.empty() ? start : NONE;
+        size_t left = ends.size(), steps = 0;
+        std::vector<size_t> chosen;
+        take(start);
+        left -= leadout.empty() ? 2 : 1;
+        // Whether an end not yet taken is left with no end to meet: no
+        // chain through every piece goes on from here.
+        const auto stranded = [&](size_t x, size_t b, size_t o) {
+          for (const size_t from : {x, b})
+            for (const auto& [y, i] : partners[from]) {
+              if (taken[y]) continue;
+              const size_t own = slot(ends[y] ^ 1);
+              bool any = false;
+              for (const auto& [z, j] : partners[y])
+                if (z != own && (z == o || z == first || !taken[z])) {
+                  any = true;
+                  break;
+                }
+              if (!any) return true;
+            }
+          return false;
+        };
+        constexpr size_t BOUND = 20000;
+        // The first way down is the walk's own: where it gets through, its
+        // chain stands (a piece it passes by is part of a joint).
+        bool walk = true;
+        const auto through = [&](auto&& self, size_t x) -> bool {
+          if (++steps > BOUND) return false;
+          std::vector<std::pair<size_t, size_t>> ways;
+          for (const int depth : {3, 0})
+            for (const auto& [b, i] : partners[x])
+              if ((b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) &&
+                  std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end())
+                ways.push_back({b, i});
+          for (const auto& [b, i] : ways) {
+            if (b == first) {
+              if (left > 0 && !walk) continue;
+              chosen.push_back(i);
+              return true;
+            }
+            const size_t o = slot(ends[b] ^ 1);
+            taken[b] = 1;
+            if (o != NONE) taken[o] = 1;
+            left -= o == NONE ? 1 : 2;
+            chosen.push_back(i);
+            if (o == NONE ? left == 0 || walk : (walk || !stranded(x, b, o)) && self(self, o)) return true;
+            walk = false;
+            chosen.pop_back();
+            left += o == NONE ? 1 : 2;
+            taken[b] = 0;
+            if (o != NONE) taken[o] = 0;
+            if (steps > BOUND) return false;
+          }
+          return false;
+        };
+        const size_t from = leadout.empty() ? slot(ends[start] ^ 1) : start;
+        if (from != NONE && through(through, from)) {
+          for (const size_t i : chosen) paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g);
+          walked = true;
+        } else {
+          std::fill(taken.begin(), taken.end(), 0);
+        }
+      }
+      bool leads = false;
+      for (size_t a = 0; a < ends.size() && !walked; ++a)
         if (slot(ends[a] ^ 1) == NONE) {
           leads = true;
           if (!taken[a]) take(a), follow(a, NONE);
         }
-      if (!leads) take(0), follow(slot(ends[0] ^ 1), 0);
+      if (!leads && !walked) take(0), follow(slot(ends[0] ^ 1), 0);
       for (size_t a = 0; a < ends.size(); ++a) {
         const int32_t k = ends[a] / 2;
         if (taken[a] || d.state[k] == 2) continue;

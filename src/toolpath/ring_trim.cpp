@@ -1335,8 +1335,12 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
     for (size_t i = from; i < to; ++i) {
       const Piece& p = pieces[i];
       if (!near.clear(*p.curve, p.s0, p.s1, radius - JOINTGAP / 2 - SAGITTA, p.element)) return Outcome::Nothing;
-      // A stretch shorter than the rounding: its neighbours meet.
-      if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1) {
+      // A stretch shorter than the rounding: its neighbours meet. Not a
+      // line that shares its ends with neighbours whose own ends do not
+      // meet (a line's and an arc's): stored from the one's end to the
+      // other's, it is all that joins them.
+      if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1 &&
+          (p.curve->arc || dist(starts[i - from], ends[i - from]) < 0.5)) {
         stepAfter(i - from);
         continue;
       }

@@ -2735,8 +2735,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     std::vector<std::pair<Loose, int>> rewrites{};  // empty: each rewrite, a corner at random
     double arcStep = 3.75;
     int setting = -1;  // below 0: in turn
-    // The first outline (a frame) written exactly in each rewrite.
-    bool frameAsDrawn = false;
+    int exact = -1;    // a shape written exactly whatever the rewrite, or -1
   };
   std::vector<Row> rows;
   const auto side = [](bool in) { return std::string(in ? ", clicked inside" : ", clicked outside"); };
@@ -2958,7 +2957,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
                      300, 300),
                9580, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
     capped.setting = 0;
-    capped.frameAsDrawn = true;
+    capped.exact = 0;
     rows.push_back(capped);
     // A later round's lettering, one end of each joint moved, where a chord
     // a little longer than the tolerance lies with both ends among a
@@ -2974,6 +2973,34 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row bypassed{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 104 + 10, false, true, each};
     bypassed.setting = 0;
     rows.push_back(bypassed);
+    // A later round's lettering whose R, its ends moved, has a chord of
+    // 0.012 mm between one just longer than the tolerance and a longer
+    // piece, each end about as near the other chord's as its neighbour's:
+    // paired so that the two chords closed on each other, they were left
+    // as a loop of their own beside the R, its ring a stray piece.
+    Row looped{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 114 + 10, false, true, each};
+    looped.setting = 0;
+    rows.push_back(looped);
+    // A later round's lettering on left-handed axes whose R, its ends
+    // moved, left the ring made again from the region with a stretch of no
+    // length between a line and a rounded corner whose ends miss by 0.02
+    // mm: it was left out as too short, and the ring open there.
+    Row bridged{moved(outlinedText("SCGR"), 300, -300), 8200 + 20 * 15 + 10, false, true, each};
+    bridged.setting = 3;
+    rows.push_back(bridged);
+    // A later round's A of strokes 2 mm wide in a frame written exactly,
+    // its round ends drawn in chords of 0.045 mm, one end of each joint
+    // moved about as far as the chords are long: followed nearest first
+    // through the ends at a round end, the chain passed a chord by, turned
+    // back along the next one and stopped, and the A's outline was left
+    // with a chord beside its ring.
+    Row passed{moved(letteringInAFrame("A of strokes 2 mm wide in a frame, chords of 0.045 mm", a, 0.045, -8, -8, 23,
+                                       33, -1, 1.0),
+                     300, 300),
+               9151, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    passed.setting = 1;
+    passed.exact = 0;
+    rows.push_back(passed);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
@@ -2990,7 +3017,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     }
     for (const auto& [how, corner] : rewrites) {
       Outlined other = loosened(row.d, how, rng, corner, row.arcStep);
-      if (row.frameAsDrawn) other.shapes[0] = row.d.shapes[0];
+      if (row.exact >= 0) other.shapes[row.exact] = row.d.shapes[row.exact];
       SCOPED_TRACE(nameOf(how, corner));
       const RingsMade made = expectRingsHeldToTheTool(other, rng, axes, origin, row.measured);
       expectAsClean(clean, made, tolerance + 2);
