@@ -2,6 +2,7 @@
 // to its own side.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <set>
 #include <unordered_map>
@@ -998,6 +999,90 @@ bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining) 
   return straight(run, &s);
 }
 
+// A curve that another program wrote as a spline turned into arcs comes as
+// long runs of short arcs, each about its own centre, meeting at tangents.
+// Offset one by one they make a ring of as many pieces, each one's joins
+// worked out on its own; a few arcs fitted to the run make the same ring
+// from a fraction of them. The fit keeps to one side: the drawn arcs never
+// lie beyond a fitted one on the side the ring goes, so the ring comes no
+// nearer them than the tool's radius, and at most CURVEFITSLACK the other
+// way, so it lies no farther off than the rounding of such files does.
+constexpr double CURVEPIECE = 2.0 / 25.4 * 14400.0;    // a piece of such a run is shorter than two millimetres
+constexpr double CURVEPIECETURN = 9.0 * 3600.0;        // and turns by less than this
+constexpr double CURVETANGENT = 2.0 * PI / 180.0;      // the way two of them run where they meet, at most this apart
+constexpr double CURVEFITTURN = 60.0 * PI / 180.0;     // a fitted arc turns by no more than this
+constexpr double CURVEFITSLACK = 0.02 / 25.4 * 14400.0;
+constexpr size_t CURVERUN = 8;  // fewer pieces in a row are no such curve
+
+struct FittedArc {
+  double cx, cy, r;
+};
+
+// Whether the stretch is one arc of such a run.
+bool curvePiece(const std::vector<Along>& st, const Joining& joining) {
+  if (st.size() != 1) return false;
+  const CadObject& o = objects[st[0].obj];
+  return o.kind == KindArc && !tiny(o) && !joiningPiece(joining, st[0].obj) && lengthOf(o) <= CURVEPIECE &&
+         double(o.endangle) - o.beginangle <= CURVEPIECETURN;
+}
+
+// Whether b runs on from a as the next arc of such a run: about another
+// centre, turning the same way, leaving along a's way.
+bool curveGoesOn(const Along& a, const Along& b) {
+  if (a.reversed != b.reversed || sameCircle(objects[a.obj], objects[b.obj])) return false;
+  const planecurves::Pt u = headingOf(a, true), v = headingOf(b, false);
+  return std::fabs(std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y)) <= CURVETANGENT;
+}
+
+// The arc from the start of `group` to its end that every drawn arc of it
+// lies on or behind as seen from the side `side` of the way it runs (+1:
+// its left), with none more than CURVEFITSLACK behind; turning the way they
+// turn. None when there is no such arc.
+std::optional<FittedArc> fitCurve(std::span<const Along> group, int side) {
+  const planecurves::Pt p = runStart(group.front()), q = runEnd(group.back());
+  const double chord = std::hypot(q.x - p.x, q.y - p.y), c = chord / 2;
+  if (!(chord > 2 * JOINTGAP)) return std::nullopt;
+  const planecurves::Pt t{(q.x - p.x) / chord, (q.y - p.y) / chord}, h{(p.x + q.x) / 2, (p.y + q.y) / 2};
+  const planecurves::Pt n{-t.y * side, t.x * side};
+  // Along the chord and off it towards the side, points of the drawn arcs:
+  // their ends and points between.
+  constexpr int STEPS = 8;
+  std::vector<planecurves::Pt> at;
+  for (const Along& s : group) {
+    const pocketloop::Element e = pocketloop::elementOf(s.obj, !s.reversed);
+    const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+    for (int k = s.obj == group.front().obj ? 1 : 0; k < STEPS; ++k) {
+      const double a = a0 + e.turn * e.sweep * k / STEPS;
+      const double x = e.cx + e.r * std::cos(a) - h.x, y = e.cy + e.r * std::sin(a) - h.y;
+      at.push_back({x * t.x + y * t.y, x * n.x + y * n.y});
+    }
+  }
+  // The arcs through both ends rise monotonically with their height at the
+  // middle: the lowest one that no point lies above.
+  double rise = -1e300;
+  for (const planecurves::Pt& v : at) {
+    if (!(std::fabs(v.x) < c)) return std::nullopt;
+    if (v.y == 0) {
+      rise = std::max(rise, 0.0);
+      continue;
+    }
+    const double k = (v.x * v.x + v.y * v.y - c * c) / (2 * v.y), root = std::sqrt(k * k + c * c);
+    rise = std::max(rise, v.y > 0 ? k + root : k - root);
+  }
+  // It bulges to the side (to the right of the way it runs when it turns
+  // counter-clockwise) as the drawn arcs do, and is no straight line.
+  const bool ccw = !group.front().reversed;
+  if (!(std::fabs(rise) >= 1.0) || (rise * side < 0) != ccw) return std::nullopt;
+  const double k = (rise * rise - c * c) / (2 * rise), r = std::fabs(rise - k);
+  // Less than half a circle: its centre lies across the chord from its middle.
+  if (k * rise > 0 || 2 * std::asin(std::min(1.0, c / r)) > CURVEFITTURN) return std::nullopt;
+  for (const planecurves::Pt& v : at) {
+    const double y = rise > 0 ? k + std::sqrt(r * r - v.x * v.x) : k - std::sqrt(r * r - v.x * v.x);
+    if (std::fabs(y - v.y) > CURVEFITSLACK) return std::nullopt;
+  }
+  return FittedArc{h.x + k * n.x, h.y + k * n.y, r};
+}
+
 }  // namespace
 
 // Runs of pieces that are one stretch of a contour, however they were
@@ -1173,6 +1258,55 @@ void WindowOffset::mergeStretches() {
       out.push_back(std::vector<Along>(out[0].begin() + static_cast<std::ptrdiff_t>(cut), out[0].end()));
       out[0].resize(cut);
     }
+    // Runs of a curve written as many short arcs, fitted as fewer arcs,
+    // each on the side of them that the click lies on.
+    std::unordered_map<int32_t, FittedArc> fitted;  // by the first piece of a stretch
+    if (closed) {
+      size_t longest = 0;
+      for (size_t i = 0, j = 0; i < out.size(); i = std::max(j, i + 1)) {
+        for (j = i; j < out.size() && curvePiece(out[j], joining_) &&
+                    (j == i || curveGoesOn(out[j - 1][0], out[j][0]));)
+          ++j;
+        longest = std::max(longest, j - i);
+      }
+      if (longest >= CURVERUN) {
+        std::vector<pocketloop::Element> loop;
+        for (const Along& s : run) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+        const bool in =
+            pocketloop::insidePolygon(pocketloop::polygonOf(loop), f_.offsetsidepointx, f_.offsetsidepointy);
+        const int side = (pocketloop::signedArea(loop) > 0) == in ? 1 : -1;
+        std::vector<std::vector<Along>> grouped;
+        for (size_t i = 0, j = 0; i < out.size(); i = j) {
+          for (j = i + 1; j < out.size() && curvePiece(out[j], joining_) && curvePiece(out[j - 1], joining_) &&
+                          curveGoesOn(out[j - 1][0], out[j][0]);)
+            ++j;
+          if (j - i < CURVERUN) {
+            grouped.insert(grouped.end(), out.begin() + static_cast<std::ptrdiff_t>(i),
+                           out.begin() + static_cast<std::ptrdiff_t>(j));
+            continue;
+          }
+          // Along the run, each fitted arc as long as it fits.
+          for (size_t a = i; a < j;) {
+            std::vector<Along> group{out[a][0]};
+            std::optional<FittedArc> fit;
+            size_t b = a + 1;
+            for (; b < j; ++b) {
+              group.push_back(out[b][0]);
+              const std::optional<FittedArc> more = fitCurve(group, side);
+              if (!more) {
+                group.pop_back();
+                break;
+              }
+              fit = more;
+            }
+            if (fit) fitted[group.front().obj] = *fit;
+            grouped.push_back(std::move(group));
+            a = b;
+          }
+        }
+        out = std::move(grouped);
+      }
+    }
     // A circle drawn as arcs is offset as its halves on one circle, as a
     // circle drawn whole is.
     const Along* common = nullptr;
@@ -1247,8 +1381,11 @@ void WindowOffset::mergeStretches() {
           centres = centres || (o.kind == KindArc && !straightish(s) &&
                                 (o.x3 != a.x3 || o.y3 != a.y3 || o.radius != a.radius));
         }
-        if (((centres || (common && st.size() == 1)) && (off(p) > ONCIRCLE || off(q) > ONCIRCLE)) ||
-            off(p) > STEPPED || off(q) > STEPPED) {
+        if (const auto fit = fitted.find(st.front().obj); fit != fitted.end()) {
+          a.x3 = roundhalf(fit->second.cx), a.y3 = roundhalf(fit->second.cy);
+          a.radius = (a.radius < 0 ? -1 : 1) * roundhalf(fit->second.r);
+        } else if (((centres || (common && st.size() == 1)) && (off(p) > ONCIRCLE || off(q) > ONCIRCLE)) ||
+                   off(p) > STEPPED || off(q) > STEPPED) {
           const double R = std::fabs(static_cast<double>(a.radius));
           if (common) {
             for (planecurves::Pt* v : {&p, &q}) {

@@ -499,6 +499,37 @@ TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewAr
   }
 }
 
+TEST(PocketArcs, CurveWrittenAsManyArcsIsCutRoundInAboutAsFewMovesAsDrawnWithFew) {
+  // Clicked outside, the rings round a curve written as hundreds of arcs
+  // are made from a few arcs fitted to it: not one move for each arc drawn,
+  // which is what made such a pocket several times slower than the curve
+  // drawn with few arcs. The passes are still those of the few arcs.
+  constexpr double MMGRID = 0.001, INCHGRID = 0.0254;
+  struct Case {
+    Outline many, few;
+    double click, grid;
+    const Setting* setting;
+  };
+  const Case cases[] = {
+      {ellipse(30, 10, 200), ellipse(30, 10, 48), -1, INCHGRID, &SETTINGS[0]},
+      {ellipse(30, 10, 200), ellipse(30, 10, 48), -0.07, MMGRID, &SETTINGS[1]},
+      {ellipse(25, 15, 300), ellipse(25, 15, 60), -0.5, MMGRID, &SETTINGS[1]},
+      {wavy(24, 1.5, 5, 240), wavy(24, 1.5, 5, 80), -0.3, INCHGRID, &SETTINGS[0]},
+      {spline(300), spline(60), -0.3, MMGRID, &SETTINGS[0]},
+      {cam(90), cam(30), -1, MMGRID, &SETTINGS[1]},
+      {cam(90), cam(30), -1, INCHGRID, &SETTINGS[0]},
+  };
+  for (const Case& c : cases) {
+    const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
+    SCOPED_TRACE(describe(j) + ", clicked " + std::to_string(-c.click) + " mm outside");
+    const Made m = pocket(j), t = pocket(twin);
+    EXPECT_EQ(m.result.passes, t.result.passes);
+    EXPECT_LE(m.passes.size(), 2 * t.passes.size()) << "moves, against " << t.passes.size() << " drawn with few arcs";
+    checkBandRound(j);
+    checkAgainst(j, twin, 0.05);
+  }
+}
+
 TEST(PocketArcs, ACamWhoseArcsNearItsInflectionsAreNearlyStraightIsCleared) {
   // Waving by 6 mm, the cam's 90 arcs each side of its four inflections
   // have radii of about 18.6 m: their sweep is some twenty of the store's
