@@ -465,18 +465,24 @@ void checkAgainst(const Job& job, const Job& twin, double within) {
               m.result.passes, t.result.passes, off / (MM * MM), nearest / MM);
 }
 
+namespace {
+// A curve written as many arcs to three decimals on `grid` (mm), its twin
+// drawn with few, and where it is clicked (mm outside its line; below 0,
+// inside).
+constexpr double MMGRID = 0.001, INCHGRID = 0.0254;
+struct CurveCase {
+  Outline many, few;
+  double click, grid;
+  const Setting* setting;
+};
+}  // namespace
+
 TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewArcs) {
   // Clicked outside, a curve gets the rings of its twin, however many
   // arcs it is written as, and they sweep the band round its shape;
   // clicked inside, its inside is cleared as its shape. Written to three decimals of an inch, its arcs meet at angles
   // and its ends lie off their circles by as much as 0.018 mm.
-  constexpr double MMGRID = 0.001, INCHGRID = 0.0254;
-  struct Case {
-    Outline many, few;
-    double click, grid;
-    const Setting* setting;
-  };
-  const Case cases[] = {
+  const CurveCase cases[] = {
       {ellipse(30, 10, 200), ellipse(30, 10, 48), -0.07, MMGRID, &SETTINGS[0]},
       {ellipse(25, 15, 300), ellipse(25, 15, 60), -0.5, INCHGRID, &SETTINGS[0]},
       {ellipse(25, 15, 300), ellipse(25, 15, 60), -0.5, INCHGRID, &SETTINGS[1]},
@@ -489,7 +495,7 @@ TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewAr
       {spline(48), spline(96), 1, MMGRID, &SETTINGS[1]},
       {cam(48), cam(30), -0.5, INCHGRID, &SETTINGS[0]},
   };
-  for (const Case& c : cases) {
+  for (const CurveCase& c : cases) {
     const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
     SCOPED_TRACE(describe(j) + (c.grid > MMGRID ? ", to 3 decimals in inches" : ", to 3 decimals in mm") +
                  ", clicked " + std::to_string(c.click) + " mm in");
@@ -504,13 +510,7 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsCutRoundInAboutAsFewMovesAsDrawnWithFew
   // are made from a few arcs fitted to it: not one move for each arc drawn,
   // which is what made such a pocket several times slower than the curve
   // drawn with few arcs. The passes are still those of the few arcs.
-  constexpr double MMGRID = 0.001, INCHGRID = 0.0254;
-  struct Case {
-    Outline many, few;
-    double click, grid;
-    const Setting* setting;
-  };
-  const Case cases[] = {
+  const CurveCase cases[] = {
       {ellipse(30, 10, 200), ellipse(30, 10, 48), -1, INCHGRID, &SETTINGS[0]},
       {ellipse(30, 10, 200), ellipse(30, 10, 48), -0.07, MMGRID, &SETTINGS[1]},
       {ellipse(25, 15, 300), ellipse(25, 15, 60), -0.5, MMGRID, &SETTINGS[1]},
@@ -519,7 +519,7 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsCutRoundInAboutAsFewMovesAsDrawnWithFew
       {cam(90), cam(30), -1, MMGRID, &SETTINGS[1]},
       {cam(90), cam(30), -1, INCHGRID, &SETTINGS[0]},
   };
-  for (const Case& c : cases) {
+  for (const CurveCase& c : cases) {
     const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
     SCOPED_TRACE(describe(j) + ", clicked " + std::to_string(-c.click) + " mm outside");
     const Made m = pocket(j), t = pocket(twin);
