@@ -2,6 +2,7 @@
 // to its own side.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <set>
@@ -2043,6 +2044,58 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
 }
 
 }  // namespace
+
+std::vector<pocketloop::Element> offsetwindow::fittedCurves(const std::vector<pocketloop::Element>& loop, int side) {
+  // Only pieces that are their drawn arcs as drawn: a piece the exact
+  // drawing moved, or one closing a gap, is none of such a run.
+  const auto asDrawn = [](const pocketloop::Element& e) {
+    if (!e.arc || e.source < 0 || e.source >= MAXOBJECTS || objects[e.source].kind != KindArc) return false;
+    const pocketloop::Element d = pocketloop::elementOf(e.source, !e.backward);
+    return d.x1 == e.x1 && d.y1 == e.y1 && d.x2 == e.x2 && d.y2 == e.y2 && d.cx == e.cx && d.cy == e.cy &&
+           d.r == e.r && d.turn == e.turn && d.sweep == e.sweep;
+  };
+  const Joining none;
+  const auto along = [&](size_t i) { return Along{loop[i].source, loop[i].backward}; };
+  const auto piece = [&](size_t i) { return asDrawn(loop[i]) && curvePiece({along(i)}, none); };
+  std::vector<pocketloop::Element> out;
+  bool any = false;
+  for (size_t i = 0, j = 0; i < loop.size(); i = j) {
+    for (j = i + 1; j < loop.size() && piece(j) && piece(j - 1) && curveGoesOn(along(j - 1), along(j));) ++j;
+    if (j - i < CURVERUN) {
+      out.insert(out.end(), loop.begin() + static_cast<std::ptrdiff_t>(i), loop.begin() + static_cast<std::ptrdiff_t>(j));
+      continue;
+    }
+    // Along the run, each fitted arc as long as it fits.
+    for (size_t a = i; a < j;) {
+      std::vector<Along> group{along(a)};
+      std::optional<FittedArc> fit;
+      size_t b = a + 1;
+      for (; b < j; ++b) {
+        group.push_back(along(b));
+        const std::optional<FittedArc> more = fitCurve(group, side);
+        if (!more) {
+          group.pop_back();
+          break;
+        }
+        fit = more;
+      }
+      if (!fit) {
+        out.push_back(loop[a]);
+      } else {
+        pocketloop::Element e = loop[a];
+        e.x2 = loop[b - 1].x2, e.y2 = loop[b - 1].y2;
+        e.cx = fit->cx, e.cy = fit->cy, e.r = fit->r;
+        double sweep = e.turn * (std::atan2(e.y2 - e.cy, e.x2 - e.cx) - std::atan2(e.y1 - e.cy, e.x1 - e.cx));
+        while (sweep < 0) sweep += 2 * std::numbers::pi;
+        e.sweep = sweep;
+        out.push_back(e);
+        any = true;
+      }
+      a = b;
+    }
+  }
+  return any ? out : loop;
+}
 
 offsetwindow::Outline offsetwindow::outlineThrough(int32_t clicked, double fx, double fy) {
   return WindowOffset(*Form_Quorvik).outline(clicked, fx, fy);

@@ -960,6 +960,11 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, Poc
   const SizePlan plan = planFor(W_, d_);
   double w = 0, delta = 0;
   double toolx = loop.front().x1, tooly = loop.front().y1;
+  // A curve written as many short arcs is offset from a few arcs fitted to
+  // it on its inside: passes of the same shape from a fraction of the
+  // pieces, none nearer the drawn arcs than before.
+  const std::vector<pocketloop::Element> offsetfrom =
+      offsetwindow::fittedCurves(loop, pocketloop::signedArea(loop) > 0 ? 1 : -1);
   for (int32_t k = 0; k < 1000; ++k) {
     double tool = d_;
     if (W_ > 0) {
@@ -967,7 +972,7 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, Poc
       if (k == plan.N) tool = plan.dL;
     }
     const double step = tool * 0.5 * conv.cmtomach;
-    pocketloop::Pass pass = pocketloop::offsetInward(loop, delta + step);
+    pocketloop::Pass pass = pocketloop::offsetInward(offsetfrom, delta + step);
     if (pass.failed) {
       // Nothing made at all is said too: the first pass would not close.
       res.uncut = true;

@@ -505,11 +505,12 @@ TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewAr
   }
 }
 
-TEST(PocketArcs, CurveWrittenAsManyArcsIsCutRoundInAboutAsFewMovesAsDrawnWithFew) {
-  // Clicked outside, the rings round a curve written as hundreds of arcs
-  // are made from a few arcs fitted to it: not one move for each arc drawn,
-  // which is what made such a pocket several times slower than the curve
-  // drawn with few arcs. The passes are still those of the few arcs.
+TEST(PocketArcs, CurveWrittenAsManyArcsIsPocketedInAboutAsFewMovesAsDrawnWithFew) {
+  // Clicked outside or inside, the passes of a curve written as hundreds
+  // of arcs are made from a few arcs fitted to it: not one move for each
+  // arc drawn, which is what made such a pocket several times slower than
+  // the curve drawn with few arcs. The passes are still those of the few
+  // arcs.
   const CurveCase cases[] = {
       {ellipse(30, 10, 200), ellipse(30, 10, 48), -1, INCHGRID, &SETTINGS[0]},
       {ellipse(30, 10, 200), ellipse(30, 10, 48), -0.07, MMGRID, &SETTINGS[1]},
@@ -518,14 +519,19 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsCutRoundInAboutAsFewMovesAsDrawnWithFew
       {spline(300), spline(60), -0.3, MMGRID, &SETTINGS[0]},
       {cam(90), cam(30), -1, MMGRID, &SETTINGS[1]},
       {cam(90), cam(30), -1, INCHGRID, &SETTINGS[0]},
+      {cam(90), cam(30), 3.5, MMGRID, &SETTINGS[0]},
+      {cam(90), cam(30), 1, INCHGRID, &SETTINGS[1]},
+      {ellipse(30, 10, 200), ellipse(30, 10, 48), 1, MMGRID, &SETTINGS[1]},
+      {spline(300), spline(60), 2, MMGRID, &SETTINGS[0]},
   };
   for (const CurveCase& c : cases) {
     const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
-    SCOPED_TRACE(describe(j) + ", clicked " + std::to_string(-c.click) + " mm outside");
+    SCOPED_TRACE(describe(j) + ", clicked " + std::to_string(c.click) + " mm in");
     const Made m = pocket(j), t = pocket(twin);
     EXPECT_EQ(m.result.passes, t.result.passes);
     EXPECT_LE(m.passes.size(), 2 * t.passes.size()) << "moves, against " << t.passes.size() << " drawn with few arcs";
-    checkBandRound(j);
+    if (c.click > 0) report(j, check(j));
+    else checkBandRound(j);
     checkAgainst(j, twin, 0.05);
   }
 }
