@@ -1084,6 +1084,33 @@ std::optional<FittedArc> fitCurve(std::span<const Along> group, int side) {
   return FittedArc{h.x + k * n.x, h.y + k * n.y, r};
 }
 
+// A run of such a curve fitted along it: each group of its arcs as long as
+// one fitted arc takes them, with that arc (none where not even the next
+// arc goes with it).
+struct FittedGroup {
+  std::vector<Along> arcs;
+  std::optional<FittedArc> fit;
+};
+std::vector<FittedGroup> fitRun(std::span<const Along> run, int side) {
+  std::vector<FittedGroup> out;
+  for (size_t a = 0; a < run.size();) {
+    FittedGroup g{{run[a]}, std::nullopt};
+    size_t b = a + 1;
+    for (; b < run.size(); ++b) {
+      g.arcs.push_back(run[b]);
+      const std::optional<FittedArc> more = fitCurve(g.arcs, side);
+      if (!more) {
+        g.arcs.pop_back();
+        break;
+      }
+      g.fit = more;
+    }
+    out.push_back(std::move(g));
+    a = b;
+  }
+  return out;
+}
+
 }  // namespace
 
 // Runs of pieces that are one stretch of a contour, however they were
@@ -1287,22 +1314,11 @@ void WindowOffset::mergeStretches() {
             continue;
           }
           // Along the run, each fitted arc as long as it fits.
-          for (size_t a = i; a < j;) {
-            std::vector<Along> group{out[a][0]};
-            std::optional<FittedArc> fit;
-            size_t b = a + 1;
-            for (; b < j; ++b) {
-              group.push_back(out[b][0]);
-              const std::optional<FittedArc> more = fitCurve(group, side);
-              if (!more) {
-                group.pop_back();
-                break;
-              }
-              fit = more;
-            }
-            if (fit) fitted[group.front().obj] = *fit;
-            grouped.push_back(std::move(group));
-            a = b;
+          std::vector<Along> arcs;
+          for (size_t a = i; a < j; ++a) arcs.push_back(out[a][0]);
+          for (FittedGroup& g : fitRun(arcs, side)) {
+            if (g.fit) fitted[g.arcs.front().obj] = *g.fit;
+            grouped.push_back(std::move(g.arcs));
           }
         }
         out = std::move(grouped);
@@ -2066,32 +2082,23 @@ std::vector<pocketloop::Element> offsetwindow::fittedCurves(const std::vector<po
       continue;
     }
     // Along the run, each fitted arc as long as it fits.
-    for (size_t a = i; a < j;) {
-      std::vector<Along> group{along(a)};
-      std::optional<FittedArc> fit;
-      size_t b = a + 1;
-      for (; b < j; ++b) {
-        group.push_back(along(b));
-        const std::optional<FittedArc> more = fitCurve(group, side);
-        if (!more) {
-          group.pop_back();
-          break;
-        }
-        fit = more;
-      }
-      if (!fit) {
+    std::vector<Along> arcs;
+    for (size_t a = i; a < j; ++a) arcs.push_back(along(a));
+    size_t a = i;
+    for (const FittedGroup& g : fitRun(arcs, side)) {
+      if (!g.fit) {
         out.push_back(loop[a]);
       } else {
         pocketloop::Element e = loop[a];
-        e.x2 = loop[b - 1].x2, e.y2 = loop[b - 1].y2;
-        e.cx = fit->cx, e.cy = fit->cy, e.r = fit->r;
+        e.x2 = loop[a + g.arcs.size() - 1].x2, e.y2 = loop[a + g.arcs.size() - 1].y2;
+        e.cx = g.fit->cx, e.cy = g.fit->cy, e.r = g.fit->r;
         double sweep = e.turn * (std::atan2(e.y2 - e.cy, e.x2 - e.cx) - std::atan2(e.y1 - e.cy, e.x1 - e.cx));
         while (sweep < 0) sweep += 2 * std::numbers::pi;
         e.sweep = sweep;
         out.push_back(e);
         any = true;
       }
-      a = b;
+      a += g.arcs.size();
     }
   }
   return any ? out : loop;
