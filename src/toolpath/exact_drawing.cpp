@@ -1094,6 +1094,12 @@ Drawing exactPieces(const std::vector<Element>& given) {
     d.joins.push_back(join);
     d.after.push_back(e / 2);
   }
+  // A piece dropped at a joint of a piece dropped after it belongs to the
+  // joint that one belongs to: the kept piece, which the window offset
+  // records it with and keeps the ring clear of.
+  for (int32_t k = 0; k < m; ++k)
+    for (int32_t n = 0; d.state[k] == 2 && d.joint[k] >= 0 && d.state[d.joint[k]] == 2 && n < m; ++n)
+      d.joint[k] = d.joint[d.joint[k]];
   return d;
 }
 

@@ -2722,7 +2722,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
   // turn: every loose drawing has the clean one's rings (every point within
   // the tolerance), count and box, and no ring comes nearer the drawing as
   // drawn than the tool radius allows.
-  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}, {1, 1}};
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}, {1, 1}, {1, 2}};
   const double tolerance = 0.005 * conv.cmtomach;
   clearOfTheToolsWidth = true;
   ringEndsMeetWithin = 10;
@@ -3001,6 +3001,18 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     passed.setting = 1;
     passed.exact = 0;
     rows.push_back(passed);
+    // A later round's A of strokes 1 mm wide on left-handed axes, one end
+    // of each joint moved far: made exact, a chord of a round end was
+    // dropped at the joint of another chord dropped after it, not at the
+    // piece kept there, so the ring was never held clear of it as drawn and
+    // came nearer it than the tool allows.
+    Row dropped{moved(letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044, -8, -8, 23,
+                                        33, -1, 0.5),
+                      300, 300),
+                9453, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    dropped.setting = 4;
+    dropped.exact = 0;
+    rows.push_back(dropped);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
