@@ -1366,8 +1366,9 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
 // may still come nearer a drawn piece than the tool allows: the two slacks
 // add up. The ring keeps the radius less the tolerance from the pieces as
 // drawn. Of each piece it comes nearer, the point nearest it becomes part
-// of the contour, a spike out from the contour's corner nearest it and
-// back, reaching to half the tolerance short of it: the region then holds
+// of the contour, a spike out from the contour's corner nearest it (or,
+// far from every corner, from the contour's point nearest it) and back,
+// reaching to half the tolerance short of it: the region then holds
 // the ring the radius less half the tolerance from that point, and the
 // joins of the ring made again from the region come no more than half the
 // tolerance nearer. The ring is held to the region again, up to three
@@ -1379,8 +1380,10 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   Outcome outcome = heldToRegion(ring, element, contour, radius, left);
   if (drawn.empty() || outcome == Outcome::Nothing || contour.empty() || !(radius > 2)) return outcome;
   const double keep = radius - JOINTGAP;
-  // By element of the contour: the points spiked at its start.
+  // By element of the contour: the points spiked at its start, and those
+  // spiked from a point along it (the point and the spike's tip).
   std::vector<std::vector<Pt>> spikes(contour.size());
+  std::vector<std::vector<std::pair<Pt, Pt>>> along(contour.size());
   for (int round = 0; round < 3; ++round) {
     const std::vector<Pt> tips = drawnTooNear(ring, drawn, keep);
     bool added = false;
@@ -1391,6 +1394,24 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
       // Only a point near a corner of the contour: a drawn piece standing
       // off it by about the tolerance, not one that lies elsewhere.
       const double apart = dist(startOf(contour[at]), q);
+      if (apart > 4 * JOINTGAP) {
+        // Far from every corner, a drawn piece may still stand off the
+        // middle of an element by about the tolerance (a line run on past
+        // the short chords it meets, cutting the corner they turn): the
+        // spike rises from the element's point nearest it, where the
+        // element is parted.
+        size_t on = 0;
+        Pt foot = q;
+        double off = HUGE_DISTANCE;
+        for (size_t k = 0; k < contour.size(); ++k)
+          if (const Pt f = nearestOn(storedOf(contour[k]), q); dist(f, q) < off) off = dist(f, q), on = k, foot = f;
+        if (!(off > JOINTGAP / 2) || off > 4 * JOINTGAP || dist(foot, startOf(contour[on])) <= ROUNDING ||
+            dist(foot, endOf(contour[on])) <= ROUNDING)
+          continue;
+        along[on].push_back({foot, foot + ((off - JOINTGAP / 2) / off) * (q - foot)});
+        added = true;
+        continue;
+      }
       if (!(apart > JOINTGAP / 2) || apart > 4 * JOINTGAP) continue;
       const Pt v = startOf(contour[at]);
       spikes[at].push_back(v + ((apart - JOINTGAP / 2) / apart) * (q - v));
@@ -1409,7 +1430,36 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
         spiked.push_back(out), spiked.push_back(back);
       }
       place[k] = static_cast<int>(spiked.size());
-      spiked.push_back(contour[k]);
+      if (along[k].empty()) {
+        spiked.push_back(contour[k]);
+        continue;
+      }
+      // Parted at each point spiked along it, in its travel order: for an
+      // arc by the angle turned from its start, for a line by the way run.
+      const Element& e = contour[k];
+      const auto runTo = [&](Pt f) {
+        if (!e.arc) return dot(f - v, endOf(e) - v);
+        const double turned = e.turn * (std::atan2(f.y - e.cy, f.x - e.cx) - std::atan2(v.y - e.cy, v.x - e.cx));
+        return turned - TWOPI * std::floor(turned / TWOPI);
+      };
+      std::vector<std::pair<Pt, Pt>>& at = along[k];
+      std::sort(at.begin(), at.end(), [&](const auto& a, const auto& b) { return runTo(a.first) < runTo(b.first); });
+      Element part = e;
+      double from = 0;
+      for (const auto& [foot, tip] : at) {
+        part.x2 = foot.x, part.y2 = foot.y;
+        if (e.arc) part.sweep = runTo(foot) - from, from = runTo(foot);
+        spiked.push_back(part);
+        Element out;
+        out.x1 = foot.x, out.y1 = foot.y, out.x2 = tip.x, out.y2 = tip.y;
+        Element back = out;
+        std::swap(back.x1, back.x2), std::swap(back.y1, back.y2);
+        spiked.push_back(out), spiked.push_back(back);
+        part.x1 = foot.x, part.y1 = foot.y;
+      }
+      part.x2 = e.x2, part.y2 = e.y2;
+      if (e.arc) part.sweep = e.sweep - from;
+      spiked.push_back(part);
     }
     std::vector<int> moved = element;
     for (int& i : moved)

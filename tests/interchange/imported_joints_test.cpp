@@ -3013,6 +3013,19 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     dropped.setting = 4;
     dropped.exact = 0;
     rows.push_back(dropped);
+    // A later round's A of strokes 2 mm wide, one end of each joint moved
+    // far, where a leg's line, made exact, runs on past the first chords
+    // of its round end and cuts the corner they turn: a chord as drawn
+    // stood off the middle of that line by more than the tolerance, far
+    // from any corner of the outline, and the ring came nearer it than the
+    // tool allows.
+    Row cutAcross{moved(letteringInAFrame("A of strokes 2 mm wide in a frame, chords of 0.045 mm", a, 0.045, -8, -8, 23,
+                                          33, -1, 1.0),
+                        300, 300),
+                  9300, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    cutAcross.setting = 0;
+    cutAcross.exact = 0;
+    rows.push_back(cutAcross);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
