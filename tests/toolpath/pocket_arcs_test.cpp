@@ -572,6 +572,44 @@ TEST(PocketArcs, AnOutlineOpenByLessThanTheToolRadiusGetsTheRingsOfItsClosedTwin
   }
 }
 
+TEST(PocketArcs, AWaistedOutlineIsClearedAcrossItsWaistWhereverItsNarrowestFallsBetweenPasses) {
+  // Where the inside narrows to a waist, the passes come apart into one
+  // loop for each lobe; the last pass that still goes round the waist runs
+  // down both its sides, and the tool's two strokes there must meet in the
+  // middle. The waist's half-width is a pass's distance from the wall (the
+  // passes lie 1.5875 mm apart) and a hair more or less, so the lobes part
+  // just after or just before that pass. Measured with no allowance: away
+  // from the film on the wall (the passes may lie up to 0.02 mm farther off
+  // it), no line of material, however thin, is left where the tool reaches.
+  struct Case {
+    Outline outline;
+    const char* waist;
+  };
+  const Case cases[] = {
+      {cam(90, 6), "14 mm: the pass 12.7 mm in runs 1.3 mm either side of its middle"},
+      {cam(90, 7.299), "12.701 mm: the pass 12.7 mm in passes through it by 0.001 mm"},
+      {cam(90, 7.305), "12.695 mm: the lobes part before the pass 12.7 mm in"},
+      {cam(30, 7.299), "12.701 mm, drawn with few arcs"},
+      {cam(90, 8.8885), "11.1115 mm: the pass 11.1125 mm in just misses it"},
+      {ellipse(30, 10, 200), "an ellipse 20 mm across its middle: its last pass is a thin lens"},
+  };
+  for (const Case& c : cases) {
+    const Job j{c.outline, 0, &SETTINGS[0], 3.5};
+    SCOPED_TRACE(describe(j) + ", waist " + c.waist);
+    const Made m = pocket(j);
+    EXPECT_FALSE(m.result.uncut);
+    EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+    if (m.passes.empty()) continue;
+    const Paths reach = grownClosed(grownClosed({m.shape}, -RADIUS), RADIUS);
+    const Paths uncut = clip(grownClosed(reach, -0.03 * MM), swept(m.passes), ClipperLib::ctDifference);
+    double biggest = 0, x = 0, y = 0;
+    for (const Path& p : uncut)
+      if (std::fabs(Area(p)) > biggest) biggest = std::fabs(Area(p)), x = p.front().X / S / MM, y = p.front().Y / S / MM;
+    EXPECT_LE(areaOf(uncut), 0.001 * MM * MM) << areaOf(uncut) / (MM * MM) << " mm^2 left uncut, the most round ("
+                                              << x << ", " << y << ") mm in the store";
+  }
+}
+
 // Rounds of the random families; more with QUORVIK_PROPERTY_ROUNDS set.
 int propertyRounds(int usual) {
   const char* v = std::getenv("QUORVIK_PROPERTY_ROUNDS");
