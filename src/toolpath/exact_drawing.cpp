@@ -420,10 +420,14 @@ Drawing exactPieces(const std::vector<Element>& given) {
     return dot(intoFrom(a, e % 2 == 1), intoFrom(b, g % 2 == 1)) > 0;
   };
   // Two ends that meet exactly within the tolerance of both ends of a
-  // piece a little longer than the tolerance that meets nothing exactly:
+  // piece up to a few times the tolerance long that meets nothing exactly:
   // an end moved about as far as its neighbour is long landed on that
-  // one's far end, and the piece left beside the joint belongs in the
-  // chain there. Such ends too are paired with the others near them.
+  // one's far end (or two ends moved landed on one point), and the piece
+  // left beside the joint belongs in the chain there. A chord shorter than
+  // the tolerance so left out is no corner piece either: its ends, free,
+  // lie near the ends of the joints either side, and paired there they
+  // take a neighbour's place in the chain and leave its end open. Such
+  // ends too are paired with the others near them.
   std::vector<uint8_t> loose(2 * m, 0);
   {
     std::vector<uint8_t> met(2 * m, 0);
@@ -435,7 +439,7 @@ Drawing exactPieces(const std::vector<Element>& given) {
     const auto near = [&](V p, V q) { return offsetting::withinJointGap(q.x - p.x, q.y - p.y); };
     for (int32_t k = 0; k < m; ++k) {
       const Element& a = given[k];
-      if (met[2 * k] || met[2 * k + 1] || whole(a) || lengthOf(a) < TOLERANCE || lengthOf(a) >= 4 * TOLERANCE) continue;
+      if (met[2 * k] || met[2 * k + 1] || whole(a) || !(lengthOf(a) > 0) || lengthOf(a) >= 4 * TOLERANCE) continue;
       const V p = startOf(a), q = endOf(a);
       const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), std::min(p.x, q.x) - TOLERANCE,
                                          [](const EndAt& b, double x) { return b.x < x; });

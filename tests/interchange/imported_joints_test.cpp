@@ -3001,6 +3001,19 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     passed.setting = 1;
     passed.exact = 0;
     rows.push_back(passed);
+    // A later round's A of strokes 1 mm wide in a frame, one end of each
+    // joint moved about as far as the round end's chords are long, where
+    // two ends landed on one point and met exactly past a chord of 0.044
+    // mm: that chord, its ends free, was paired into a joint beside it in
+    // its neighbour's place, and the neighbour was left with an end open,
+    // a contour of its own that the tool did not fit.
+    Row bypassed44{moved(letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044, -8, -8,
+                                           23, 33, -1, 0.5),
+                         300, 300),
+                   9610, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    bypassed44.setting = 0;
+    bypassed44.exact = 0;
+    rows.push_back(bypassed44);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
