@@ -990,8 +990,14 @@ Drawing exactPieces(const std::vector<Element>& given) {
       if (!gone[i]) moves[kept++] = moves[i];
     moves.resize(kept);
   }
-  for (const Move& mv : moves)
-    if (moveEnd(d.pieces[mv.e / 2], mv.e % 2 == 1, mv.q, &mv.angle)) d.state[mv.e / 2] = 1;
+  // Every piece's start first, then its end, as the pieces whose ends would
+  // pass each other were found above: the other way round, the end of a
+  // piece about as short as its ends' miss, moved past where its start was
+  // drawn, would turn it round, the move be refused, and the joint there
+  // be left open.
+  for (const bool end : {false, true})
+    for (const Move& mv : moves)
+      if ((mv.e % 2 == 1) == end && moveEnd(d.pieces[mv.e / 2], end, mv.q, &mv.angle)) d.state[mv.e / 2] = 1;
   // A piece of a run of short pieces whose joints, put halfway, fold it
   // back on a neighbour (its way as drawn no guide to which way it runs) is
   // no piece either: the offset of a fold stands out as a spike. The

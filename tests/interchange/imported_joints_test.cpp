@@ -3014,6 +3014,18 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     bypassed44.setting = 0;
     bypassed44.exact = 0;
     rows.push_back(bypassed44);
+    // A later round's A of strokes 2 mm wide in a frame, one end of each
+    // joint moved about as far as the round end's chords are long, where a
+    // chord was to meet its neighbours with its end moved past where its
+    // start was drawn: its end, moved first, would have turned it round,
+    // so stayed, and the A's outline was left open there with no ring.
+    Row turned{moved(letteringInAFrame("A of strokes 2 mm wide in a frame, chords of 0.045 mm", a, 0.045, -8, -8, 23,
+                                       33, -1, 1.0),
+                     300, 300),
+               9170, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    turned.setting = 0;
+    turned.exact = 0;
+    rows.push_back(turned);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
