@@ -580,13 +580,20 @@ Drawing exactPieces(const std::vector<Element>& given) {
         for (;;) {
           size_t to = NONE, via = 0;
           // The nearest end from which the chain goes on a few pieces, or
-          // failing that the nearest end.
+          // failing that the nearest end; of those, one where the chain runs
+          // on before one where it turns back. A chord whose ends were moved
+          // about as far as it is long may lie with its far end nearest the
+          // joint: taken so, the chain folds back along it and on again, a
+          // zigzag the ring cannot follow, where the chord as drawn runs on.
           for (const int depth : {3, 0}) {
-            for (const auto& [b, i] : partners[x])
-              if (b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) {
-                to = b, via = i;
-                break;
-              }
+            for (const bool turning : {false, true}) {
+              for (const auto& [b, i] : partners[x])
+                if (bool(back[i]) == turning && (b == first || (!taken[b] && goesOn(goesOn, b, first, depth)))) {
+                  to = b, via = i;
+                  break;
+                }
+              if (to != NONE) break;
+            }
             if (to != NONE) break;
           }
           if (to == NONE) return;
@@ -642,10 +649,11 @@ Drawing exactPieces(const std::vector<Element>& given) {
           if (++steps > BOUND) return false;
           std::vector<std::pair<size_t, size_t>> ways;
           for (const int depth : {3, 0})
-            for (const auto& [b, i] : partners[x])
-              if ((b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) &&
-                  std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end())
-                ways.push_back({b, i});
+            for (const bool turning : {false, true})
+              for (const auto& [b, i] : partners[x])
+                if (bool(back[i]) == turning && (b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) &&
+                    std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end())
+                  ways.push_back({b, i});
           for (const auto& [b, i] : ways) {
             if (b == first) {
               if (left > 0 && !walk) continue;

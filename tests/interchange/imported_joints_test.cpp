@@ -3026,6 +3026,19 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     turned.setting = 0;
     turned.exact = 0;
     rows.push_back(turned);
+    // A later round's A of strokes 1 mm wide in a frame on left-handed
+    // axes, one end of each joint moved about as far as the round end's
+    // chords are long, where a chord's far end lay nearest the joint before
+    // it: followed nearest first, the chain ran back along the chord and on
+    // again, and the zigzag there was taken for a contour of its own that
+    // the tool did not fit.
+    Row zigzag{moved(letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044, -8, -8, 23, 33,
+                                       -1, 0.5),
+                     300, 300),
+               9711, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    zigzag.setting = 1;
+    zigzag.exact = 0;
+    rows.push_back(zigzag);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
