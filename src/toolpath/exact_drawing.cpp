@@ -420,10 +420,14 @@ Drawing exactPieces(const std::vector<Element>& given) {
     return dot(intoFrom(a, e % 2 == 1), intoFrom(b, g % 2 == 1)) > 0;
   };
   // Two ends that meet exactly within the tolerance of both ends of a
-  // piece a little longer than the tolerance that meets nothing exactly:
+  // piece up to a few times the tolerance long that meets nothing exactly:
   // an end moved about as far as its neighbour is long landed on that
-  // one's far end, and the piece left beside the joint belongs in the
-  // chain there. Such ends too are paired with the others near them.
+  // one's far end (or two ends moved landed on one point), and the piece
+  // left beside the joint belongs in the chain there. A chord shorter than
+  // the tolerance so left out is no corner piece either: its ends, free,
+  // lie near the ends of the joints either side, and paired there they
+  // take a neighbour's place in the chain and leave its end open. Such
+  // ends too are paired with the others near them.
   std::vector<uint8_t> loose(2 * m, 0);
   {
     std::vector<uint8_t> met(2 * m, 0);
@@ -435,7 +439,7 @@ Drawing exactPieces(const std::vector<Element>& given) {
     const auto near = [&](V p, V q) { return offsetting::withinJointGap(q.x - p.x, q.y - p.y); };
     for (int32_t k = 0; k < m; ++k) {
       const Element& a = given[k];
-      if (met[2 * k] || met[2 * k + 1] || whole(a) || lengthOf(a) < TOLERANCE || lengthOf(a) >= 4 * TOLERANCE) continue;
+      if (met[2 * k] || met[2 * k + 1] || whole(a) || !(lengthOf(a) > 0) || lengthOf(a) >= 4 * TOLERANCE) continue;
       const V p = startOf(a), q = endOf(a);
       const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), std::min(p.x, q.x) - TOLERANCE,
                                          [](const EndAt& b, double x) { return b.x < x; });
@@ -576,13 +580,20 @@ Drawing exactPieces(const std::vector<Element>& given) {
         for (;;) {
           size_t to = NONE, via = 0;
           // The nearest end from which the chain goes on a few pieces, or
-          // failing that the nearest end.
+          // failing that the nearest end; of those, one where the chain runs
+          // on before one where it turns back. A chord whose ends were moved
+          // about as far as it is long may lie with its far end nearest the
+          // joint: taken so, the chain folds back along it and on again, a
+          // zigzag the ring cannot follow, where the chord as drawn runs on.
           for (const int depth : {3, 0}) {
-            for (const auto& [b, i] : partners[x])
-              if (b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) {
-                to = b, via = i;
-                break;
-              }
+            for (const bool turning : {false, true}) {
+              for (const auto& [b, i] : partners[x])
+                if (bool(back[i]) == turning && (b == first || (!taken[b] && goesOn(goesOn, b, first, depth)))) {
+                  to = b, via = i;
+                  break;
+                }
+              if (to != NONE) break;
+            }
             if (to != NONE) break;
           }
           if (to == NONE) return;
@@ -638,10 +649,11 @@ Drawing exactPieces(const std::vector<Element>& given) {
           if (++steps > BOUND) return false;
           std::vector<std::pair<size_t, size_t>> ways;
           for (const int depth : {3, 0})
-            for (const auto& [b, i] : partners[x])
-              if ((b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) &&
-                  std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end())
-                ways.push_back({b, i});
+            for (const bool turning : {false, true})
+              for (const auto& [b, i] : partners[x])
+                if (bool(back[i]) == turning && (b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) &&
+                    std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end())
+                  ways.push_back({b, i});
           for (const auto& [b, i] : ways) {
             if (b == first) {
               if (left > 0 && !walk) continue;
@@ -986,8 +998,14 @@ Drawing exactPieces(const std::vector<Element>& given) {
       if (!gone[i]) moves[kept++] = moves[i];
     moves.resize(kept);
   }
-  for (const Move& mv : moves)
-    if (moveEnd(d.pieces[mv.e / 2], mv.e % 2 == 1, mv.q, &mv.angle)) d.state[mv.e / 2] = 1;
+  // Every piece's start first, then its end, as the pieces whose ends would
+  // pass each other were found above: the other way round, the end of a
+  // piece about as short as its ends' miss, moved past where its start was
+  // drawn, would turn it round, the move be refused, and the joint there
+  // be left open.
+  for (const bool end : {false, true})
+    for (const Move& mv : moves)
+      if ((mv.e % 2 == 1) == end && moveEnd(d.pieces[mv.e / 2], end, mv.q, &mv.angle)) d.state[mv.e / 2] = 1;
   // A piece of a run of short pieces whose joints, put halfway, fold it
   // back on a neighbour (its way as drawn no guide to which way it runs) is
   // no piece either: the offset of a fold stands out as a spike. The

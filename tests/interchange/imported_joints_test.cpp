@@ -3026,6 +3026,44 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     cutAcross.setting = 0;
     cutAcross.exact = 0;
     rows.push_back(cutAcross);
+    // A later round's A of strokes 1 mm wide in a frame, one end of each
+    // joint moved about as far as the round end's chords are long, where
+    // two ends landed on one point and met exactly past a chord of 0.044
+    // mm: that chord, its ends free, was paired into a joint beside it in
+    // its neighbour's place, and the neighbour was left with an end open,
+    // a contour of its own that the tool did not fit.
+    Row bypassed44{moved(letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044, -8, -8,
+                                           23, 33, -1, 0.5),
+                         300, 300),
+                   9610, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    bypassed44.setting = 0;
+    bypassed44.exact = 0;
+    rows.push_back(bypassed44);
+    // A later round's A of strokes 2 mm wide in a frame, one end of each
+    // joint moved about as far as the round end's chords are long, where a
+    // chord was to meet its neighbours with its end moved past where its
+    // start was drawn: its end, moved first, would have turned it round,
+    // so stayed, and the A's outline was left open there with no ring.
+    Row turned{moved(letteringInAFrame("A of strokes 2 mm wide in a frame, chords of 0.045 mm", a, 0.045, -8, -8, 23,
+                                       33, -1, 1.0),
+                     300, 300),
+               9170, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    turned.setting = 0;
+    turned.exact = 0;
+    rows.push_back(turned);
+    // A later round's A of strokes 1 mm wide in a frame on left-handed
+    // axes, one end of each joint moved about as far as the round end's
+    // chords are long, where a chord's far end lay nearest the joint before
+    // it: followed nearest first, the chain ran back along the chord and on
+    // again, and the zigzag there was taken for a contour of its own that
+    // the tool did not fit.
+    Row zigzag{moved(letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044, -8, -8, 23, 33,
+                                       -1, 0.5),
+                     300, 300),
+               9711, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    zigzag.setting = 1;
+    zigzag.exact = 0;
+    rows.push_back(zigzag);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
