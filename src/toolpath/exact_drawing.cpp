@@ -915,11 +915,19 @@ Drawing exactPieces(const std::vector<Element>& given) {
     const V pl = endAt(l, le % 2 == 1), pr = endAt(r, re % 2 == 1);
     const V t = -1.0 * intoFrom(l, le % 2 == 1);  // the way the line runs into the joint
     const double side = cross(t, pr - footOn(l, pr));
-    if (!(std::fabs(side) > 0.7 * TOLERANCE)) return std::nullopt;
+    // A chord shorter than the tolerance that is no part of a run is
+    // turned by its end's miss alone: put on the line, by any miss over a
+    // rounding. One shorter than the miss has no way of its own to keep.
+    const bool run = inrun[re / 2];
+    if (!(std::fabs(side) > (run ? 0.7 * TOLERANCE : TOUCHING))) return std::nullopt;
+    if (!run && !(std::fabs(side) < lengthOf(r))) return std::nullopt;
     // Where the run has got to some way on from the joint.
     V ahead = pr;
     double along = 0;
-    for (int32_t x = re, steps = 0; x >= 0 && inrun[x / 2] && along < 8 * TOLERANCE && steps < m; ++steps) {
+    const auto chord = [&](int32_t k) {
+      return run ? inrun[k] != 0 : !given[k].arc && lengthOf(given[k]) < 10 * TOLERANCE;
+    };
+    for (int32_t x = re, steps = 0; x >= 0 && chord(x / 2) && along < 8 * TOLERANCE && steps < m; ++steps) {
       ahead = endAt(given[x / 2], x % 2 == 0);
       along += lengthOf(given[x / 2]);
       x = other(x ^ 1);
@@ -939,7 +947,9 @@ Drawing exactPieces(const std::vector<Element>& given) {
     const bool ae = e % 2 == 1, be = g % 2 == 1;
     const bool ina = inrun[e / 2], inb = inrun[g / 2];
     std::optional<V> q;
+    const bool sa = !ga.arc && lengthOf(ga) < TOLERANCE, sb = !gb.arc && lengthOf(gb) < TOLERANCE;
     if (ina != inb) q = ina ? outsideTheBend(g, e) : outsideTheBend(e, g);
+    else if (!ina && sa != sb) q = sa ? outsideTheBend(g, e) : outsideTheBend(e, g);
     if (!q) q = ina || inb ? runJoint(ga, ae, ina, gb, be, inb) : shortJoint(ga, ae, gb, be);
     if (q) {
       moves.push_back({e, *q, ga.arc ? angleTo(ga, ae, *q) : 0});
