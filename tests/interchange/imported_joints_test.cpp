@@ -3070,8 +3070,8 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     // across the leg's line by most of the chord's length: the chord's end,
     // put on that line, turned the chord against the bend, and the ring
     // round the sharper turn after it stood out of the clean one by 0.07 mm.
-    Row againstBend{moved(letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044, -8, -8, 23,
-                                       33, -1, 0.5),
+    Row againstBend{moved(letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044, -8,
+                                            -8, 23, 33, -1, 0.5),
                           300, 300),
                     9482, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
     againstBend.setting = 3;
