@@ -572,13 +572,47 @@ Drawing exactPieces(const std::vector<Element>& given) {
         taken[b] = was[0], taken[o] = was[1];
         return on;
       };
+      // The ends x may be paired with, nearest first; but where the chain
+      // would enter a piece at the end that leaves nearly the way it came
+      // and leave it to an end that leaves nearly the way it came again,
+      // folding back at both of its ends, while the piece's other end lies
+      // near x too and runs nearly straight on, the chain enters by that
+      // one first. An end moved about as far as the chord is long may lie
+      // nearer the wrong end of its neighbour: taken so, the chord runs
+      // backwards between its neighbours, and the fold looks like a piece
+      // drawn twice. Only a chord of the run is entered so: a long piece
+      // leading in ends where its neighbour's moved end may lie either
+      // side of it. A chord turned across the run by its moved ends says
+      // nothing of the way it runs: nearest first stands there.
+      const auto folds = [&](size_t a, size_t b) { return dot(away(ends[a]), away(ends[b])) > 0.9; };
+      const auto foldsOn = [&](size_t o, size_t x, size_t b) {
+        for (const auto& [q, k] : partners[o])
+          if (q != x && q != b && !taken[q]) return folds(o, q);
+        return false;
+      };
+      std::vector<std::pair<size_t, size_t>> order;
+      const auto entries = [&](size_t x) -> const std::vector<std::pair<size_t, size_t>>& {
+        order.clear();
+        for (const auto& [b, i] : partners[x]) {
+          const size_t o = slot(ends[b] ^ 1);
+          if (o != NONE && lengthOf(given[ends[x] / 2]) < 4 * TOLERANCE && folds(x, b) && foldsOn(o, x, b))
+            for (const auto& [c, j] : partners[x])
+              if (c == o && dot(away(ends[x]), away(ends[c])) < -0.9 &&
+                  std::find(order.begin(), order.end(), std::pair{c, j}) == order.end()) {
+                order.push_back({c, j});
+                break;
+              }
+          order.push_back({b, i});
+        }
+        return order;
+      };
       const auto follow = [&](size_t x, size_t first) {
         for (;;) {
           size_t to = NONE, via = 0;
           // The nearest end from which the chain goes on a few pieces, or
           // failing that the nearest end.
           for (const int depth : {3, 0}) {
-            for (const auto& [b, i] : partners[x])
+            for (const auto& [b, i] : entries(x))
               if (b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) {
                 to = b, via = i;
                 break;
@@ -638,7 +672,7 @@ Drawing exactPieces(const std::vector<Element>& given) {
           if (++steps > BOUND) return false;
           std::vector<std::pair<size_t, size_t>> ways;
           for (const int depth : {3, 0})
-            for (const auto& [b, i] : partners[x])
+            for (const auto& [b, i] : entries(x))
               if ((b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) &&
                   std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end())
                 ways.push_back({b, i});
