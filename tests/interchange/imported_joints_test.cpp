@@ -3077,6 +3077,19 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     againstBend.setting = 3;
     againstBend.exact = 0;
     rows.push_back(againstBend);
+    // A later round's A of strokes 2 mm wide in a frame written exactly,
+    // on left-handed axes, one end of each joint moved by up to 0.045 mm:
+    // at a round end a chord's far end lay nearer the joint than its near
+    // end, and paired nearest first, the chord ran backwards between its
+    // neighbours. The fold was taken for a piece drawn twice, offset on its
+    // own beside the A's ring.
+    Row folded{moved(letteringInAFrame("A of strokes 2 mm wide in a frame, chords of 0.045 mm", a, 0.045, -8, -8, 23,
+                                       33, -1, 1.0),
+                     300, 300),
+               9042, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    folded.setting = 3;
+    folded.exact = 0;
+    rows.push_back(folded);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
