@@ -1038,23 +1038,41 @@ bool curveGoesOn(const Along& a, const Along& b) {
 // The arc from the start of `group` to its end that every drawn arc of it
 // lies on or behind as seen from the side `side` of the way it runs (+1:
 // its left), with none more than CURVEFITSLACK behind; turning the way they
-// turn. None when there is no such arc.
-std::optional<FittedArc> fitCurve(std::span<const Along> group, int side) {
+// turn. None when there is no such arc; `flat` then tells whether the
+// group was merely too short or too straight for one, so that more of the
+// run may still make one. `fine`: the arcs are too short to bend by a unit
+// of the store two at a time (see fitRun).
+std::optional<FittedArc> fitCurve(std::span<const Along> group, int side, bool fine, bool& flat) {
+  flat = false;
   const planecurves::Pt p = runStart(group.front()), q = runEnd(group.back());
   const double chord = std::hypot(q.x - p.x, q.y - p.y), c = chord / 2;
-  if (!(chord > 2 * JOINTGAP)) return std::nullopt;
+  if (!(chord > 2 * JOINTGAP)) {
+    flat = true;
+    return std::nullopt;
+  }
   const planecurves::Pt t{(q.x - p.x) / chord, (q.y - p.y) / chord}, h{(p.x + q.x) / 2, (p.y + q.y) / 2};
   const planecurves::Pt n{-t.y * side, t.x * side};
   // Along the chord and off it towards the side, points of the drawn arcs:
-  // their ends and points between.
+  // their ends and points between. The stored ends lie off their arc's
+  // circle by their rounding; on arcs that short, a point taken from the
+  // circle alone a short step from an end would stand that much above or
+  // below it, and the arc through the ends would have to bend to pass it.
+  // There each point is moved as its arc's ends are, by less the farther
+  // it lies from them.
   constexpr int STEPS = 8;
   std::vector<planecurves::Pt> at;
   for (const Along& s : group) {
     const pocketloop::Element e = pocketloop::elementOf(s.obj, !s.reversed);
-    const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+    const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx), a1 = a0 + e.turn * e.sweep;
+    planecurves::Pt d0{0, 0}, d1{0, 0};
+    if (fine) {
+      d0 = {e.x1 - e.cx - e.r * std::cos(a0), e.y1 - e.cy - e.r * std::sin(a0)};
+      d1 = {e.x2 - e.cx - e.r * std::cos(a1), e.y2 - e.cy - e.r * std::sin(a1)};
+    }
     for (int k = s.obj == group.front().obj ? 1 : 0; k < STEPS; ++k) {
-      const double a = a0 + e.turn * e.sweep * k / STEPS;
-      const double x = e.cx + e.r * std::cos(a) - h.x, y = e.cy + e.r * std::sin(a) - h.y;
+      const double f = double(k) / STEPS, a = a0 + e.turn * e.sweep * k / STEPS;
+      const double x = e.cx + e.r * std::cos(a) + (1 - f) * d0.x + f * d1.x - h.x;
+      const double y = e.cy + e.r * std::sin(a) + (1 - f) * d0.y + f * d1.y - h.y;
       at.push_back({x * t.x + y * t.y, x * n.x + y * n.y});
     }
   }
@@ -1073,7 +1091,11 @@ std::optional<FittedArc> fitCurve(std::span<const Along> group, int side) {
   // It bulges to the side (to the right of the way it runs when it turns
   // counter-clockwise) as the drawn arcs do, and is no straight line.
   const bool ccw = !group.front().reversed;
-  if (!(std::fabs(rise) >= 1.0) || (rise * side < 0) != ccw) return std::nullopt;
+  if (!(std::fabs(rise) >= 1.0)) {
+    flat = true;
+    return std::nullopt;
+  }
+  if ((rise * side < 0) != ccw) return std::nullopt;
   const double k = (rise * rise - c * c) / (2 * rise), r = std::fabs(rise - k);
   // Less than half a circle: its centre lies across the chord from its middle.
   if (k * rise > 0 || 2 * std::asin(std::min(1.0, c / r)) > CURVEFITTURN) return std::nullopt;
@@ -1086,7 +1108,10 @@ std::optional<FittedArc> fitCurve(std::span<const Along> group, int side) {
 
 // A run of such a curve fitted along it: each group of its arcs as long as
 // one fitted arc takes them, with that arc (none where not even the next
-// arc goes with it).
+// arc goes with it). Where two arcs are too short to bend by a unit of the
+// store together, a group of them is taken on until it bends enough to be
+// fitted: a curve of very short arcs is the same curve as one of short
+// arcs, only its pieces show less of it.
 struct FittedGroup {
   std::vector<Along> arcs;
   std::optional<FittedArc> fit;
@@ -1095,18 +1120,32 @@ std::vector<FittedGroup> fitRun(std::span<const Along> run, int side) {
   std::vector<FittedGroup> out;
   for (size_t a = 0; a < run.size();) {
     FittedGroup g{{run[a]}, std::nullopt};
+    // How far the first two bend off their chord: their length times
+    // their turn over eight.
+    bool fine = false;
+    if (a + 1 < run.size()) {
+      double length = 0, turn = 0;
+      for (const Along& s : {run[a], run[a + 1]}) {
+        const CadObject& o = objects[s.obj];
+        length += lengthOf(o), turn += (double(o.endangle) - o.beginangle) / 3600.0 * PI / 180.0;
+      }
+      fine = length * turn / 8 < 1.0;
+    }
     size_t b = a + 1;
     for (; b < run.size(); ++b) {
       g.arcs.push_back(run[b]);
-      const std::optional<FittedArc> more = fitCurve(g.arcs, side);
+      bool flat = false;
+      const std::optional<FittedArc> more = fitCurve(g.arcs, side, fine, flat);
       if (!more) {
+        if (fine && flat && !g.fit) continue;
         g.arcs.pop_back();
         break;
       }
       g.fit = more;
     }
+    if (!g.fit) g.arcs.resize(1);
+    a += g.arcs.size();
     out.push_back(std::move(g));
-    a = b;
   }
   return out;
 }

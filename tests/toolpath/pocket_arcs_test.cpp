@@ -523,6 +523,12 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsPocketedInAboutAsFewMovesAsDrawnWithFew
       {cam(90), cam(30), 1, INCHGRID, &SETTINGS[1]},
       {ellipse(30, 10, 200), ellipse(30, 10, 48), 1, MMGRID, &SETTINGS[1]},
       {spline(300), spline(60), 2, MMGRID, &SETTINGS[0]},
+      // Arcs of about a tenth of a millimetre, too short to show their
+      // curvature alone where the curve is flattest.
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), -1, MMGRID, &SETTINGS[0]},
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, MMGRID, &SETTINGS[1]},
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, MMGRID, &SETTINGS[1]},
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, MMGRID, &SETTINGS[0]},
   };
   for (const CurveCase& c : cases) {
     const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
