@@ -478,6 +478,35 @@ bool cusp(const std::vector<Element>& contour, size_t k) {
   return back <= bendAt(contour, k, true) + bendAt(contour, j, false);
 }
 
+// Whether the joint of contour[k] and the next element is a kink of fine
+// chords that the offsets, lengthened to a sharp corner, would stand well
+// out of: a line shorter than two tolerances that turns one way at one end
+// and the other way at its other end (a chord of a curve turned against the
+// bend by its ends' miss), the turn at this joint being one the offsets
+// part at (`left`: the offsets lie on the left) and sharp enough for the
+// corner to stand out of the tool's sweep by more than half a tolerance.
+// The tool goes round such a corner; chords of a curve as drawn all turn
+// one way, and no such corner is found between them.
+bool kink(const std::vector<Element>& contour, size_t k, double radius, bool left) {
+  const size_t n = contour.size();
+  if (n < 3) return false;
+  const size_t j = (k + 1) % n;
+  const auto turnAt = [&](size_t a) {  // signed, towards the offsets' side positive
+    const Pt u = headingAt(contour[a], true), v = headingAt(contour[(a + 1) % n], false);
+    const double t = std::atan2(cross(u, v), dot(u, v));
+    return left ? t : -t;
+  };
+  const double here = turnAt(k);
+  // Parting at the corner: turning away from the offsets' side.
+  if (!(here < 0) || !(radius * (1 / std::cos(here / 2) - 1) > JOINTGAP / 2)) return false;
+  // The turn the other way more than its ends' rounding makes.
+  const auto fine = [&](size_t a, size_t at) {
+    const double l = lengthOf(contour[a]);
+    return !contour[a].arc && l < 2 * JOINTGAP && turnAt(at) > ROUNDING / l;
+  };
+  return fine(k, (k + n - 1) % n) || fine(j, j);
+}
+
 // Whether the ring as made keeps the radius from the contour all round:
 // one exact offset for every element, each joined to the next, crossing
 // neither one another nor the contour, and no piece nearer than the radius
@@ -496,6 +525,7 @@ bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, 
     // Turning away from the offsets' side, they part at the corner.
     const double turn = cross(runningAt(contour[i], true), runningAt(contour[j], false));
     if ((left ? -turn : turn) >= 0 && cusp(contour, i)) return false;
+    if (kink(contour, i, radius, left)) return false;
   }
   std::vector<Stored> all;
   all.reserve(2 * n);
@@ -714,7 +744,8 @@ void Remake::direct(Piece& A, Piece& B, Pt v) const {
 // from the contour; never at a cusp.
 bool Remake::sharp(Piece& A, Piece& B) const {
   const int n = static_cast<int>(contour_.size());
-  if (A.element >= 0 && B.element == (A.element + 1) % n && cusp(contour_, static_cast<size_t>(A.element)))
+  if (A.element >= 0 && B.element == (A.element + 1) % n &&
+      (cusp(contour_, static_cast<size_t>(A.element)) || kink(contour_, static_cast<size_t>(A.element), r_, turn_ < 0)))
     return false;
   const Curve &a = *A.curve, &b = *B.curve;
   const double limit = 20 * r_;

@@ -2722,7 +2722,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
   // turn: every loose drawing has the clean one's rings (every point within
   // the tolerance), count and box, and no ring comes nearer the drawing as
   // drawn than the tool radius allows.
-  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}, {1, 1}, {1, 2}};
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}, {1, 1}, {1, 2}, {1, 4}};
   const double tolerance = 0.005 * conv.cmtomach;
   clearOfTheToolsWidth = true;
   ringEndsMeetWithin = 10;
@@ -3090,6 +3090,19 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     folded.setting = 3;
     folded.exact = 0;
     rows.push_back(folded);
+    // A later round's A of strokes 1 mm wide in a frame on left-handed
+    // axes, one end of each joint moved, where the first chord of a round
+    // end, shorter than the tolerance, met the leg halfway and its next
+    // chord on that one's line: moved at both ends, it turned against the
+    // bend, and the offsets round the sharper turn after it, lengthened to
+    // a sharp corner, stood out of the clean ring by 0.07 mm.
+    Row kinked{moved(letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044, -8, -8, 23,
+                                       33, -1, 0.5),
+                     300, 300),
+               9365, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    kinked.setting = 5;
+    kinked.exact = 0;
+    rows.push_back(kinked);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
