@@ -1450,16 +1450,18 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
     }
     if (!added) break;
     std::vector<Element> spiked;
+    // A spike: a line out from a point of the contour to its tip and back.
+    const auto spike = [&spiked](Pt from, Pt tip) {
+      Element out;
+      out.x1 = from.x, out.y1 = from.y, out.x2 = tip.x, out.y2 = tip.y;
+      Element back = out;
+      std::swap(back.x1, back.x2), std::swap(back.y1, back.y2);
+      spiked.push_back(out), spiked.push_back(back);
+    };
     std::vector<int> place(contour.size(), 0);
     for (size_t k = 0; k < contour.size(); ++k) {
       const Pt v = startOf(contour[k]);
-      for (const Pt q : spikes[k]) {
-        Element out;
-        out.x1 = v.x, out.y1 = v.y, out.x2 = q.x, out.y2 = q.y;
-        Element back = out;
-        std::swap(back.x1, back.x2), std::swap(back.y1, back.y2);
-        spiked.push_back(out), spiked.push_back(back);
-      }
+      for (const Pt q : spikes[k]) spike(v, q);
       place[k] = static_cast<int>(spiked.size());
       if (along[k].empty()) {
         spiked.push_back(contour[k]);
@@ -1481,11 +1483,7 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
         part.x2 = foot.x, part.y2 = foot.y;
         if (e.arc) part.sweep = runTo(foot) - from, from = runTo(foot);
         spiked.push_back(part);
-        Element out;
-        out.x1 = foot.x, out.y1 = foot.y, out.x2 = tip.x, out.y2 = tip.y;
-        Element back = out;
-        std::swap(back.x1, back.x2), std::swap(back.y1, back.y2);
-        spiked.push_back(out), spiked.push_back(back);
+        spike(foot, tip);
         part.x1 = foot.x, part.y1 = foot.y;
       }
       part.x2 = e.x2, part.y2 = e.y2;
