@@ -2772,8 +2772,18 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       circle.arcStep = 1.8;  // 200 arcs
       rows.push_back(circle);
     }
-    // Lettering in inches to three decimals is left out: its short chords'
-    // ends rounded apart tilt the stroke sides they are merged into.
+    // Lettering in inches to three decimals is left out. Its joints meet
+    // exactly, so the drawing's own miss allows nothing, yet the rounding
+    // steps its fine chords sideways by up to a thousandth of an inch
+    // (14.4 units): every case keeps the clean rings, count and box, but
+    // comes up to 6.5 units nearer the drawing as drawn than allowed
+    // (886.2 units where 892.6 are). Two causes, each about as near: a
+    // chord shorter than the tolerance heading a stretch tilts the long
+    // stroke side merged after it by its step (the top of the R's stem,
+    // 14 units); and where a concave corner swallows a short chord's
+    // offset, the offsets either side, lengthened to a sharp corner while
+    // they keep the radius less half the tolerance, pass the convex corner
+    // after it 11 to 14 units near.
     for (const char* text : {"SCGR", "GRACE"})
       rows.push_back({moved(outlinedText(text), 300, 300), seed + 10, false, true,
                       {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1},
