@@ -239,16 +239,32 @@ V halfwayBetween(const Element& a, V pa, const Element& b, V pb) {
 // round, and a stretch taken together with it is tilted by the whole miss
 // over its length. Both ends go to the point halfway between them instead:
 // neither line moves by more than half the miss, and the chain runs on
-// through one point. Not for lines shorter than twice the tolerance, which
-// half the miss would turn far (the pieces of a joint where several ends
-// lie together).
+// through one point. Not for two lines shorter than twice the tolerance,
+// nor for one shorter than the tolerance, which half the miss would turn
+// far (the pieces of a joint where several ends lie together). A line
+// between the two lengths is met halfway by a longer one only where the two
+// run so nearly in line that their crossing is no guide, and its end lies
+// off to the side of the longer one's end, not back along it: there the
+// joining piece would stand square across the whole miss. Where the two
+// turn by more, their lines cross, however far off, and the short line
+// turned by half the miss would turn the corner its own way no longer;
+// where the ends run past each other, the longer line is cut back to
+// beside the short one's end and both keep their ways.
 std::optional<V> halfwayJoint(const Element& a, bool aend, const Element& b, bool bend) {
-  if (a.arc || b.arc || lengthOf(a) < 2 * TOLERANCE || lengthOf(b) < 2 * TOLERANCE) return std::nullopt;
+  if (a.arc || b.arc) return std::nullopt;
+  const double shorter = std::min(lengthOf(a), lengthOf(b)), longer = std::max(lengthOf(a), lengthOf(b));
+  if (shorter < TOLERANCE || longer < 2 * TOLERANCE) return std::nullopt;
   const V pa = endAt(a, aend), pb = endAt(b, bend);
   if (dist(pa, pb) > TOLERANCE * (1 + 1e-12)) return std::nullopt;
   // The ways the two leave the joint, into themselves.
   const V ua = endAt(a, !aend) - pa, ub = endAt(b, !bend) - pb;
   if (!(dot(ua, ub) < 0)) return std::nullopt;
+  if (shorter < 2 * TOLERANCE) {
+    const bool along = lengthOf(a) >= lengthOf(b);
+    const V u = along ? ua : ub, from = along ? pa : pb, to = along ? pb : pa;
+    if (std::fabs(cross(ua, ub)) >= CROSSINGSINE * len(ua) * len(ub) || dot(to - from, u) > TOUCHING * len(u))
+      return std::nullopt;
+  }
   const V mid = halfwayBetween(a, pa, b, pb);
   Element na = a, nb = b;
   if (!moveEnd(na, aend, mid) || !moveEnd(nb, bend, mid)) return std::nullopt;

@@ -2998,6 +2998,13 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row bridged{moved(outlinedText("SCGR"), 300, -300), 8200 + 20 * 15 + 10, false, true, each};
     bridged.setting = 3;
     rows.push_back(bridged);
+    // A later round's lettering whose R, one end of each joint moved, has a
+    // chord of 0.077 mm nearly in line with the longer piece before it, its
+    // end 0.044 mm to the side of that one's and not past it: a joining
+    // piece stood square to both across that step, and the R got no ring.
+    Row lostSideStep{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 31 + 10, false, true, each};
+    lostSideStep.setting = 0;
+    rows.push_back(lostSideStep);
     // A later round's A of strokes 2 mm wide in a frame written exactly,
     // its round ends drawn in chords of 0.045 mm, one end of each joint
     // moved about as far as the chords are long: followed nearest first
