@@ -462,6 +462,20 @@ Drawing exactPieces(const std::vector<Element>& given) {
       for (auto it = from; it != byPoint.end() && it->x <= std::max(p.x, q.x) + TOLERANCE; ++it)
         if (met[it->e] == 2 && near(p, {it->x, it->y}) && near(q, {it->x, it->y})) loose[it->e] = 1;
     }
+    // So too where one of the two is a piece shorter than the tolerance
+    // whose other end meets nothing exactly: a chord's end at one joint
+    // moved about its own length, back onto its other joint, where the
+    // neighbour's end lies, and its end there moved off. Taken as one, the
+    // two ends would turn the chord round against its neighbour and leave
+    // the joints either side open.
+    for (int32_t e = 0; e < 2 * m; ++e) {
+      const int32_t k = e / 2;
+      if (met[e] != 2 || met[e ^ 1] || whole(given[k]) || !(lengthOf(given[k]) < TOLERANCE)) continue;
+      const auto at = std::lower_bound(byPoint.begin(), byPoint.end(), pointOf(e), [](const EndAt& b, V x) {
+        return b.x != x.x ? b.x < x.x : b.y < x.y;
+      });
+      for (auto it = at; it != byPoint.end() && same({it->x, it->y}, pointOf(e)); ++it) loose[it->e] = 1;
+    }
   }
   for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
     for (j = i + 1; j < byPoint.size() && byPoint[j].x == byPoint[i].x && byPoint[j].y == byPoint[i].y; ++j) {

@@ -1252,7 +1252,35 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
   std::vector<Curve> offsets;
   offsets.reserve(contour.size());
   for (const Element& e : contour) offsets.push_back(offsetOf(e, radius, left));
-  if (sound(ring, element, contour, offsets, radius, left)) return Outcome::Kept;
+  if (sound(ring, element, contour, offsets, radius, left)) {
+    // The offset engine joins two lines where their offsets, stored to
+    // whole units, cross; between short lines nearly in line that crossing
+    // is thrown far off by the rounding, out of reach of both, and the
+    // engine leaves their ends apart. Such a joint is closed where the
+    // exact offsets cross, when that lies within a joint's slack of both
+    // ends and the ring so closed is still sound; else the ring is made
+    // again from the region.
+    std::vector<CadObject> closed = ring;
+    bool moved = false;
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (i + 1) % n;
+      const Pt pe = travelEnd(ring[i], contour[i]), ps = travelStart(ring[j], contour[j]);
+      if (dist(pe, ps) <= ROUNDING) continue;
+      const std::vector<Pt> m = offsets[i].arc || offsets[j].arc ? std::vector<Pt>{} : meetings(offsets[i], offsets[j]);
+      if (m.empty() || dist(m.front(), pe) > JOINTGAP || dist(m.front(), ps) > JOINTGAP) continue;
+      const int32_t x = roundhalf(m.front().x), y = roundhalf(m.front().y);
+      CadObject &a = closed[i], &b = closed[j];
+      (contour[i].backward ? a.x1 : a.x2) = x, (contour[i].backward ? a.y1 : a.y2) = y;
+      (contour[j].backward ? b.x2 : b.x1) = x, (contour[j].backward ? b.y2 : b.y1) = y;
+      moved = true;
+    }
+    if (!moved) return Outcome::Kept;
+    if (sound(closed, element, contour, offsets, radius, left)) {
+      ring = std::move(closed);
+      return Outcome::Replaced;
+    }
+  }
 
   // The region the tool's centre reaches: the contour in fine chords,
   // offset with rounded corners. The chord points inside an arc whose

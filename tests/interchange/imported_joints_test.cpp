@@ -3120,6 +3120,31 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     kinked.setting = 5;
     kinked.exact = 0;
     rows.push_back(kinked);
+    // A later round's A of strokes 1 mm wide in a frame on left-handed
+    // axes, one end of each joint moved far, where a chord's far end moved
+    // back onto its near end's place, which its neighbour's end held: the
+    // two ends met exactly, and taken as one they turned the chord round,
+    // left the joints either side open and the A's outline an open chain,
+    // its offsets a ring that did not close.
+    Row closedOntoNeighbour{moved(letteringInAFrame("A of strokes 1 mm wide in a frame, chords of 0.044 mm", a, 0.044,
+                                                    -8, -8, 23, 33, -1, 0.5),
+                                  300, 300),
+                            9325, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    closedOntoNeighbour.setting = 5;
+    closedOntoNeighbour.exact = 0;
+    rows.push_back(closedOntoNeighbour);
+    // A later round's A of strokes 2 mm wide in a frame on left-handed
+    // axes, every end moved, where two short lines of a round end, made
+    // exact, met nearly in line: their offsets stored to whole units
+    // crossed out of reach of both, and the ring was left open there by
+    // 0.025 mm.
+    Row closedShallowBend{moved(letteringInAFrame("A of strokes 2 mm wide in a frame, chords of 0.045 mm", a, 0.045, -8,
+                                                  -8, 23, 33, -1, 1.0),
+                                300, 300),
+                          9655, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    closedShallowBend.setting = 5;
+    closedShallowBend.exact = 0;
+    rows.push_back(closedShallowBend);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];

@@ -313,21 +313,37 @@ TEST(ExactDrawing, ShortPiecesAtAJointAreKeptInTheirChain) {
   // so that the first piece's end lies nearer the far end of the shorter
   // piece than its near end: every end still meets exactly one other, and
   // every piece kept lies on its own line, the short ones turned at most
-  // within the tolerance.
+  // within the tolerance. And a run of chords 0.045 mm long, one end of
+  // each joint moved by up to that, where a chord's end moved back onto
+  // its other joint and met its neighbour's end there exactly, while its
+  // end at that joint moved off: still one closed chain.
   const Pt a{0, 0}, p1{10, 0}, q1{1, 8}, p2{1, 30}, q2{1, 60};
-  const std::vector<Element> drawing = {lineOf({0, 2000}, a, 0), lineOf(p1, q1, 1), lineOf(p2, q2, 2),
-                                        lineOf({1, 61}, {2000, 2000}, 3), lineOf({2000, 2000}, {0, 2000}, 4)};
-  const exactdrawing::Drawing d = exactdrawing::exactPieces(drawing);
-  std::vector<Pt> ends;
-  for (size_t k = 0; k < d.pieces.size(); ++k) {
-    if (d.state[k] == 2) continue;
-    EXPECT_TRUE(onItsOwn(d.pieces[k], drawing[k])) << "piece " << k;
-    ends.push_back({d.pieces[k].x1, d.pieces[k].y1}), ends.push_back({d.pieces[k].x2, d.pieces[k].y2});
+  const std::vector<Element> atAJoint = {lineOf({0, 2000}, a, 0), lineOf(p1, q1, 1), lineOf(p2, q2, 2),
+                                         lineOf({1, 61}, {2000, 2000}, 3), lineOf({2000, 2000}, {0, 2000}, 4)};
+  std::vector<Element> chords;
+  const Pt run[][2] = {{{24, 48}, {37, 49}},   {{50, 44}, {95, 27}},   {{75, 42}, {101, 41}},  {{88, 58}, {126, 41}},
+                       {{115, 45}, {152, 43}}, {{151, 20}, {152, 43}}, {{177, 45}, {216, 48}}, {{202, 48}, {237, 76}},
+                       {{227, 53}, {255, 45}}, {{252, 58}, {289, 64}}, {{277, 65}, {301, 73}}};
+  for (const auto& [p, q] : run) chords.push_back(lineOf(p, q, static_cast<int32_t>(chords.size())));
+  for (const auto& [p, q] : {std::pair<Pt, Pt>{{301, 73}, {301, 2000}}, {{301, 2000}, {24, 2000}}, {{24, 2000}, {24, 48}}})
+    chords.push_back(lineOf(p, q, static_cast<int32_t>(chords.size())));
+  for (const std::vector<Element>* drawing : {&atAJoint, static_cast<const std::vector<Element>*>(&chords)}) {
+    SCOPED_TRACE(drawing == &chords ? "run of chords" : "short pieces at a joint");
+    const exactdrawing::Drawing d = exactdrawing::exactPieces(*drawing);
+    std::vector<Pt> ends;
+    for (size_t k = 0; k < d.pieces.size(); ++k) {
+      if (d.state[k] == 2) continue;
+      // A run's joints are met halfway, tilting its chords as much.
+      if (drawing == &atAJoint) {
+        EXPECT_TRUE(onItsOwn(d.pieces[k], (*drawing)[k])) << "piece " << k;
+      }
+      ends.push_back({d.pieces[k].x1, d.pieces[k].y1}), ends.push_back({d.pieces[k].x2, d.pieces[k].y2});
+    }
+    for (const Element& e : d.joins) ends.push_back({e.x1, e.y1}), ends.push_back({e.x2, e.y2});
+    for (const Pt& p : ends)
+      EXPECT_EQ(std::count_if(ends.begin(), ends.end(), [&](Pt q) { return q.x == p.x && q.y == p.y; }), 2)
+          << "end at (" << p.x << ", " << p.y << ")";
   }
-  for (const Element& e : d.joins) ends.push_back({e.x1, e.y1}), ends.push_back({e.x2, e.y2});
-  for (const Pt& p : ends)
-    EXPECT_EQ(std::count_if(ends.begin(), ends.end(), [&](Pt q) { return q.x == p.x && q.y == p.y; }), 2)
-        << "end at (" << p.x << ", " << p.y << ")";
 }
 
 TEST(ExactDrawing, AJointOnAHalfUnitRoundsTheSameWayWhereverTheDrawingLies) {

@@ -337,6 +337,67 @@ std::vector<int64_t> keyOf(const CadObject& o, int64_t c, bool acrossX, bool mir
   return {1, a.first, a.second, b.first, b.second, cx, cy, o.radius, from, sweep};
 }
 
+TEST(RingTrim, ARingLeftOpenAtAShallowCornerIsClosedWhereTheOffsetsCross) {
+  // A square whose lower side bends by a degree or so, its ring outside it
+  // as the offset engine leaves it where the crossing of two offsets stored
+  // to whole units is thrown out of their reach: joined at sharp corners
+  // everywhere but at the bend, where the offsets' ends lie apart by the
+  // radius times the bend. The ring is closed, every end meeting the next
+  // to the unit, and keeps to the offsets.
+  const double radius = 900, side = 20000;
+  for (const double bend : {0.4, 0.9, 1.6})
+    for (const bool left : {false, true}) {
+      SCOPED_TRACE("bend " + std::to_string(bend) + (left ? ", travelled clockwise" : ", counter-clockwise"));
+      const double dip = side / 2 * std::tan(bend * PI / 360);
+      std::vector<Pt> corners{{0, 0}, {side / 2, -dip}, {side, 0}, {side, side}, {0, side}};
+      if (left) std::reverse(corners.begin(), corners.end());
+      std::vector<Element> contour;
+      std::vector<Pt> a, d;  // each offset's start and unit direction
+      for (size_t k = 0; k < corners.size(); ++k) {
+        const Pt p = corners[k], q = corners[(k + 1) % corners.size()];
+        contour.push_back(lineFrom(p, q));
+        const double l = std::hypot(q.x - p.x, q.y - p.y);
+        const Pt u{(q.x - p.x) / l, (q.y - p.y) / l}, out = left ? Pt{-u.y, u.x} : Pt{u.y, -u.x};
+        a.push_back({p.x + radius * out.x, p.y + radius * out.y});
+        d.push_back(u);
+      }
+      const size_t n = contour.size(), bent = left ? 2 : 0;  // the element ending at the bend
+      std::vector<Pt> from(n), to(n);
+      for (size_t k = 0; k < n; ++k) {
+        const size_t j = (k + 1) % n;
+        if (k == bent) {
+          const double l = std::hypot(contour[k].x2 - contour[k].x1, contour[k].y2 - contour[k].y1);
+          to[k] = {a[k].x + l * d[k].x, a[k].y + l * d[k].y};
+          from[j] = a[j];
+          continue;
+        }
+        const double c = d[k].x * d[j].y - d[k].y * d[j].x;
+        const double t = ((a[j].x - a[k].x) * d[j].y - (a[j].y - a[k].y) * d[j].x) / c;
+        to[k] = from[j] = {a[k].x + t * d[k].x, a[k].y + t * d[k].y};
+      }
+      std::vector<CadObject> ring;
+      std::vector<int> element;
+      for (size_t k = 0; k < n; ++k) {
+        CadObject o = emptyobject;
+        o.kind = KindLine;
+        o.x1 = static_cast<int32_t>(std::lround(from[k].x)), o.y1 = static_cast<int32_t>(std::lround(from[k].y));
+        o.x2 = static_cast<int32_t>(std::lround(to[k].x)), o.y2 = static_cast<int32_t>(std::lround(to[k].y));
+        ring.push_back(o);
+        element.push_back(static_cast<int>(k));
+      }
+      ASSERT_NE(ringtrim::trim(ring, element, contour, radius, left), ringtrim::Outcome::Nothing);
+      ASSERT_EQ(ring.size(), n);
+      for (size_t k = 0; k < n; ++k) {
+        const CadObject &o = ring[k], &next = ring[(k + 1) % n];
+        EXPECT_LE(std::hypot(o.x2 - next.x1, o.y2 - next.y1), 1.0) << "ring open after piece " << k;
+      }
+      const std::vector<double> ds = ringDistances(ring, contour);
+      const auto [nearest, farthest] = std::minmax_element(ds.begin(), ds.end());
+      EXPECT_GE(*nearest, radius - 1);
+      EXPECT_LE(*farthest, radius * std::sqrt(2.0) + 1);
+    }
+}
+
 TEST(RingTrim, AMirroredContourGetsTheMirrorOfItsRing) {
   // The contour mirrored, as the store holds a drawing on axes of the
   // other handedness, runs the same way along the drawing with its ring on
