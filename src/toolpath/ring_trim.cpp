@@ -507,6 +507,39 @@ bool kink(const std::vector<Element>& contour, size_t k, double radius, bool lef
   return fine(k, (k + n - 1) % n) || fine(j, j);
 }
 
+// Whether the elements between contour[a] and contour[b], which the region
+// swallowed, are fine chords that zigzag: lines shorter than two
+// tolerances, one of which turns at an end towards the offsets' side
+// (`left`: they lie on the left) by more than its ends' rounding turns it.
+// A chord of a curve turned against the bend by its ends' miss leaves the
+// curve's turn to the joints beside it, and the offsets either side,
+// lengthened to a sharp corner past it, stand out of the tool's sweep.
+// Chords of a curve as drawn all turn one way. A spike out from the
+// contour and back (where the ring is kept clear of a piece as drawn, or
+// of a line run past its corner) is no chord: the corner stays sharp.
+bool zigzag(const std::vector<Element>& contour, size_t a, size_t b, bool left) {
+  const size_t n = contour.size();
+  const size_t steps = (b + n - a) % n;
+  if (n < 3 || steps < 2 || steps > 8) return false;
+  const auto turnAt = [&](size_t x) {  // signed, towards the offsets' side positive
+    const Pt u = headingAt(contour[x], true), v = headingAt(contour[(x + 1) % n], false);
+    const double t = std::atan2(cross(u, v), dot(u, v));
+    return left ? t : -t;
+  };
+  const auto back = [&](size_t x, size_t y) {  // y runs back along x
+    const Element &e = contour[x], &f = contour[y];
+    return !f.arc && f.x1 == e.x2 && f.y1 == e.y2 && f.x2 == e.x1 && f.y2 == e.y1;
+  };
+  for (size_t x = (a + 1) % n; x != b; x = (x + 1) % n)
+    if (contour[x].arc || !(lengthOf(contour[x]) < 2 * JOINTGAP) || back(x, (x + 1) % n) || back(x, (x + n - 1) % n))
+      return false;
+  for (size_t x = (a + 1) % n; x != b; x = (x + 1) % n) {
+    const double rounding = ROUNDING / lengthOf(contour[x]);
+    if (turnAt((x + n - 1) % n) > rounding || turnAt(x) > rounding) return true;
+  }
+  return false;
+}
+
 // Whether the ring as made keeps the radius from the contour all round:
 // one exact offset for every element, each joined to the next, crossing
 // neither one another nor the contour, and no piece nearer than the radius
@@ -620,7 +653,7 @@ class Remake {
   }
   std::vector<int> labels(const std::vector<Pt>& v) const;
   bool remade(std::vector<Pt> v, std::vector<Piece>& out);
-  bool sharp(Piece& A, Piece& B) const;
+  bool sharp(Piece& A, Piece& B, bool zigzags = true) const;
   bool rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners);
   void direct(Piece& A, Piece& B, Pt v) const;
 
@@ -741,8 +774,9 @@ void Remake::direct(Piece& A, Piece& B, Pt v) const {
 
 // Two stretches parted by a rounded corner of the region: lengthened to a
 // sharp corner where they meet, when the lengthened parts keep the radius
-// from the contour; never at a cusp.
-bool Remake::sharp(Piece& A, Piece& B) const {
+// from the contour; never at a cusp, nor (`zigzags`) past fine chords that
+// zigzag where the corner stands out of the tool's sweep.
+bool Remake::sharp(Piece& A, Piece& B, bool zigzags) const {
   const int n = static_cast<int>(contour_.size());
   if (A.element >= 0 && B.element == (A.element + 1) % n &&
       (cusp(contour_, static_cast<size_t>(A.element)) || kink(contour_, static_cast<size_t>(A.element), r_, turn_ < 0)))
@@ -764,6 +798,10 @@ bool Remake::sharp(Piece& A, Piece& B) const {
   if (best == HUGE_DISTANCE) return false;
   const double keep = r_ - JOINTGAP / 2;
   if (!near_.clear(a, A.s1, sa, keep, A.element) || !near_.clear(b, sb, B.s0, keep, B.element)) return false;
+  if (zigzags && A.element >= 0 && B.element >= 0 &&
+      zigzag(contour_, static_cast<size_t>(A.element), static_cast<size_t>(B.element), turn_ < 0) &&
+      near_.nearest(a.at(sa), r_ + JOINTGAP / 2) == HUGE_DISTANCE)
+    return false;
   A.s1 = sa, B.s0 = sb;
   return true;
 }
@@ -982,7 +1020,18 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     // running on into each other.
     if (dist(a, b) <= JOINTGAP && across(true)) continue;
     if (grazes(*s.piece.curve, *next.curve, s.gap) && across(false)) continue;
-    if (!sharp(s.piece, next) && !rounded(s.piece, next, s.gap, between[k])) return false;
+    if (sharp(s.piece, next)) continue;
+    // Round past a zigzag of fine chords only where the rounding keeps both
+    // stretches: where it swallows one, the corner is sharp after all.
+    Piece A = s.piece, B = next;
+    const bool round = rounded(A, B, s.gap, between[k]);
+    if ((!round || A.s1 < A.s0 - ON / A.curve->unit() || B.s0 > B.s1 + ON / B.curve->unit()) &&
+        sharp(s.piece, next, false)) {
+      between[k].clear();
+      continue;
+    }
+    if (!round) return false;
+    s.piece = A, next = B;
   }
   std::vector<Piece> seq;
   for (size_t k = 0; k < count; ++k) {

@@ -3145,6 +3145,16 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     closedShallowBend.setting = 5;
     closedShallowBend.exact = 0;
     rows.push_back(closedShallowBend);
+    // A later round's lettering, one end of each joint moved far, where two
+    // chords shorter than the tolerance at the top of the R's stem zigzag,
+    // one turned against the bend by its end moved farther than it is long,
+    // and the line after them, its ends moved either way, runs 12 degrees
+    // off: the region swallowed the chords' offsets, and the offsets either
+    // side, lengthened to a sharp corner past them, stood out of the clean
+    // ring by 0.055 mm.
+    Row kinkPastChords{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 36 + 10, false, true, each};
+    kinkPastChords.setting = 0;
+    rows.push_back(kinkPastChords);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
