@@ -868,6 +868,12 @@ constexpr double ONESTRETCH = 0.01 / 25.4 * 14400.0;
 // as many arcs, each worked out on its own to a few decimals. Offset as one,
 // it is as quick as the circle drawn whole.
 constexpr double ONECIRCLE = JOINTGAP;
+// A joining piece turned off a line by more than this (the sine of the
+// angle between them) lies across it rather than along it, and a line
+// turned by more than this (the tangent of the angle, 5 degrees) is no
+// longer the line drawn.
+constexpr double ACROSS = 0.5;
+constexpr double TURNS = 0.0875;
 
 struct Along {
   int32_t obj = -1;
@@ -954,6 +960,24 @@ bool turnsBack(const Along& a, const Along& b, const Joining& joining) {
   if (!drawnTiny(a) && !drawnTiny(b)) return false;
   const planecurves::Pt u = headingOf(a, true), v = headingOf(b, false);
   return u.x * v.x + u.y * v.y < 0;
+}
+// Whether a joining piece, the run `joint` alone, closes the miss of the
+// piece `past` that ran on past the joint, turning back from it across the
+// line s that starts there, s some times longer than the tolerance. Taken
+// into s's stretch, it would move that line's start off s by about its own
+// length and turn the line about s's far end, and the ring along it as
+// much; it goes back with the piece that ran past instead, as it does
+// where the contour is followed the other way.
+bool liesAcross(std::span<const Along> joint, const Along& s, const Along& past, const Joining& joining) {
+  if (joint.size() != 1 || !joiningPiece(joining, joint[0].obj)) return false;
+  const CadObject& o = objects[s.obj];
+  if (o.kind == KindArc || !(lengthOf(o) > 4 * JOINTGAP)) return false;
+  const planecurves::Pt u = headingOf(joint[0], false), v = headingOf(s, false), w = headingOf(past, true);
+  if (!(u.x * w.x + u.y * w.y < 0)) return false;
+  const double lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
+  if (!(lu > 0 && lv > 0)) return false;
+  const double off = std::fabs(u.x * v.y - u.y * v.x) / lv;  // how far the piece reaches off s's line
+  return off > ACROSS * lu && off > TURNS * lv;
 }
 // Whether s is an arc shorter than the tolerance on the circle of the
 // run's arcs, each of them as short, the way they go: a curve drawn as many
@@ -1283,13 +1307,18 @@ void WindowOffset::mergeStretches() {
       std::rotate(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(start), run.end());
     }
     std::vector<std::vector<Along>> out;
-    for (const Along& s : run)
-      if (!out.empty() && goesOn(out.back(), s, joining_)) out.back().push_back(s);
+    for (size_t k = 0; k < run.size(); ++k) {
+      const Along& s = run[k];
+      const bool across = k >= 2 && liesAcross(out.back(), s, run[k - 2], joining_);
+      if (!out.empty() && !across && goesOn(out.back(), s, joining_)) out.back().push_back(s);
       else out.push_back({s});
+    }
     // A short stretch left before an arc goes with the stretch before it,
     // or, first, where it turns back on that one or where it is arcs of
     // the next one's circle (the end of a curve a line runs into at a
-    // tangent), with the next; one turning back on both stays on its own.
+    // tangent), with the next; one turning back on both stays on its own,
+    // but a joining piece lying across the long line after it goes back
+    // with the stretch before it.
     const auto ofNextCircle = [&](size_t i) {
       if (i + 1 >= out.size() || straightish(arcOf(out[i + 1]))) return false;
       const Along& c = arcOf(out[i + 1]);
@@ -1304,7 +1333,8 @@ void WindowOffset::mergeStretches() {
       } else if (ofNextCircle(i) && !turnsBack(out[i].back(), out[i + 1].front(), joining_)) {
         out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-      } else if (i > 0 && !turnsBack(out[i - 1].back(), out[i].front(), joining_)) {
+      } else if (i > 0 && (!turnsBack(out[i - 1].back(), out[i].front(), joining_) ||
+                           (i + 1 < out.size() && liesAcross(out[i], out[i + 1].front(), out[i - 1].back(), joining_)))) {
         out[i - 1].insert(out[i - 1].end(), out[i].begin(), out[i].end());
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
       } else if (i + 1 < out.size() && !turnsBack(out[i].back(), out[i + 1].front(), joining_)) {

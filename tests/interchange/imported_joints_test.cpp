@@ -3155,6 +3155,15 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row kinkPastChords{moved(outlinedText("SCGR"), 300, 300), 8200 + 20 * 36 + 10, false, true, each};
     kinkPastChords.setting = 0;
     rows.push_back(kinkPastChords);
+    // A later round's lettering, one end of each joint moved far, where a
+    // short chord at the R's rounded corner ran about 0.045 mm past the
+    // start of the 0.3 mm chord after it: the joining piece back to that
+    // start lies across the chord, and taken into its stretch it turned the
+    // stretch's line 13 degrees off the clean one and the ring along it
+    // 0.07 mm off.
+    Row stretchAcross{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 61 + 10, false, true, each};
+    stretchAcross.setting = 0;
+    rows.push_back(stretchAcross);
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
