@@ -1037,6 +1037,10 @@ constexpr double CURVEPIECETURN = 9.0 * 3600.0;        // and turns by less than
 constexpr double CURVETANGENT = 2.0 * PI / 180.0;      // the way two of them run where they meet, at most this apart
 constexpr double CURVEFITTURN = 60.0 * PI / 180.0;     // a fitted arc turns by no more than this
 constexpr double CURVEFITSLACK = 0.02 / 25.4 * 14400.0;
+// A group of arcs too short to show their bend may fail to fit only for an
+// end that the file's rounding put low, just past a step of its grid:
+// taken on up to this much farther, it may fit again.
+constexpr double CURVEFITLOOK = 1.0 / 25.4 * 14400.0;
 constexpr size_t CURVERUN = 8;  // fewer pieces in a row are no such curve
 
 struct FittedArc {
@@ -1123,9 +1127,13 @@ std::optional<FittedArc> fitCurve(std::span<const Along> group, int side, bool f
   const double k = (rise * rise - c * c) / (2 * rise), r = std::fabs(rise - k);
   // Less than half a circle: its centre lies across the chord from its middle.
   if (k * rise > 0 || 2 * std::asin(std::min(1.0, c / r)) > CURVEFITTURN) return std::nullopt;
+  // Arcs too short to show their bend show mostly the rounding of their
+  // ends: the fitted arc rests on the highest of them, and the lowest may
+  // lie that rounding below the curve, twice the slack behind it.
+  const double slack = fine ? 2 * CURVEFITSLACK : CURVEFITSLACK;
   for (const planecurves::Pt& v : at) {
     const double y = rise > 0 ? k + std::sqrt(r * r - v.x * v.x) : k - std::sqrt(r * r - v.x * v.x);
-    if (std::fabs(y - v.y) > CURVEFITSLACK) return std::nullopt;
+    if (std::fabs(y - v.y) > slack) return std::nullopt;
   }
   return FittedArc{h.x + k * n.x, h.y + k * n.y, r};
 }
@@ -1155,19 +1163,23 @@ std::vector<FittedGroup> fitRun(std::span<const Along> run, int side) {
       }
       fine = length * turn / 8 < 1.0;
     }
-    size_t b = a + 1;
+    size_t b = a + 1, fitting = 1;
+    double past = 0;  // how far the group runs past the last arc it fitted
     for (; b < run.size(); ++b) {
       g.arcs.push_back(run[b]);
       bool flat = false;
       const std::optional<FittedArc> more = fitCurve(g.arcs, side, fine, flat);
       if (!more) {
         if (fine && flat && !g.fit) continue;
-        g.arcs.pop_back();
+        past += lengthOf(objects[run[b].obj]);
+        if (fine && past <= CURVEFITLOOK) continue;
         break;
       }
       g.fit = more;
+      fitting = g.arcs.size();
+      past = 0;
     }
-    if (!g.fit) g.arcs.resize(1);
+    g.arcs.resize(g.fit ? fitting : 1);
     a += g.arcs.size();
     out.push_back(std::move(g));
   }

@@ -529,6 +529,11 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsPocketedInAboutAsFewMovesAsDrawnWithFew
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, MMGRID, &SETTINGS[1]},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, MMGRID, &SETTINGS[1]},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, MMGRID, &SETTINGS[0]},
+      // Written to three decimals of an inch, such arcs show the grid's
+      // steps more than their bend.
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[1]},
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[0]},
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, INCHGRID, &SETTINGS[0]},
   };
   for (const CurveCase& c : cases) {
     const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
