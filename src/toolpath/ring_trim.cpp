@@ -43,6 +43,9 @@ constexpr double ON = 3.0;
 // chords a quarter unit from them: a point of it this near an offset is
 // one the offset makes, not one it merely passes near.
 constexpr double HOLDS = 1.0;
+// At most this many edges given to other offsets between two runs along
+// one are taken back into it.
+constexpr size_t RUNBETWEEN = 8;
 // Stored ends are rounded to whole units.
 constexpr double ROUNDING = 2.0;
 constexpr double HUGE_DISTANCE = std::numeric_limits<double>::max();
@@ -930,6 +933,27 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
   if (along < 0) {
     std::reverse(v.begin(), v.end());
     label = labels(v);
+  }
+  // A few edges given to other offsets between two runs given to one,
+  // all of them lying along that one: the offsets of short arcs on circles
+  // a little apart stay within the slack of each other along the next
+  // arc's stretch. Parted there, the run's two stretches would each be
+  // joined to the others where the circles cross, far off, and the second,
+  // turned round, leave a spur back along the first.
+  for (size_t i = 0; i < n; ++i) {
+    const int a = label[i];
+    if (a < 0 || label[(i + 1) % n] == a) continue;
+    size_t e = (i + 1) % n, run = 0;
+    while (label[e] >= 0 && label[e] != a && run < RUNBETWEEN) e = (e + 1) % n, ++run;
+    if (label[e] != a || run >= n / 2) continue;
+    const Curve& c = offsets_[a];
+    bool on = true;
+    for (size_t k = (i + 1) % n; k != e && on; k = (k + 1) % n) {
+      const Pt p = v[k], q = v[(k + 1) % n];
+      on = c.apart(p) <= ON && c.apart(q) <= ON && c.apart(0.5 * (p + q)) <= ON;
+    }
+    if (!on) continue;
+    for (size_t k = (i + 1) % n; k != e; k = (k + 1) % n) label[k] = a;
   }
   size_t start = n;
   for (size_t i = 0; i < n; ++i)

@@ -547,6 +547,22 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsPocketedInAboutAsFewMovesAsDrawnWithFew
   }
 }
 
+TEST(PocketArcs, ASmallCurveWrittenAsManyArcsInInchesIsPocketedOutsideAsItsTwin) {
+  // At the tight ends of a small ellipse, its arcs written to three
+  // decimals of an inch are shorter than the tolerance and lie on circles
+  // a little apart, whose offsets stay within the slack of each other:
+  // the passes still go round it as round the curve drawn with few arcs.
+  // (The fit leaves those arcs as drawn: more moves than the twin's.)
+  for (const double turn : {17.0, 63.0}) {
+    for (const Setting& s : SETTINGS) {
+      const Job j{ellipse(12, 6, 1000), turn, &s, -0.5, INCHGRID}, twin{ellipse(12, 6, 48), turn, &s, -0.5, 0};
+      SCOPED_TRACE(describe(j));
+      checkBandRound(j);
+      checkAgainst(j, twin, 0.05);
+    }
+  }
+}
+
 TEST(PocketArcs, ACamWhoseArcsNearItsInflectionsAreNearlyStraightIsCleared) {
   // Waving by 6 mm, the cam's 90 arcs each side of its four inflections
   // have radii of about 18.6 m: their sweep is some twenty of the store's
