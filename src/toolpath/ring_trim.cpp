@@ -481,6 +481,14 @@ bool cusp(const std::vector<Element>& contour, size_t k) {
   return back <= bendAt(contour, k, true) + bendAt(contour, j, false);
 }
 
+// The turn at the joint of contour[k] and the next element, signed:
+// positive towards the offsets' side (`left`: the offsets lie on the left).
+double turnTowards(const std::vector<Element>& contour, size_t k, bool left) {
+  const Pt u = headingAt(contour[k], true), v = headingAt(contour[(k + 1) % contour.size()], false);
+  const double t = std::atan2(cross(u, v), dot(u, v));
+  return left ? t : -t;
+}
+
 // Whether the joint of contour[k] and the next element is a kink of fine
 // chords that the offsets, lengthened to a sharp corner, would stand well
 // out of: a line shorter than two tolerances that turns one way at one end
@@ -494,11 +502,7 @@ bool kink(const std::vector<Element>& contour, size_t k, double radius, bool lef
   const size_t n = contour.size();
   if (n < 3) return false;
   const size_t j = (k + 1) % n;
-  const auto turnAt = [&](size_t a) {  // signed, towards the offsets' side positive
-    const Pt u = headingAt(contour[a], true), v = headingAt(contour[(a + 1) % n], false);
-    const double t = std::atan2(cross(u, v), dot(u, v));
-    return left ? t : -t;
-  };
+  const auto turnAt = [&](size_t a) { return turnTowards(contour, a, left); };
   const double here = turnAt(k);
   // Parting at the corner: turning away from the offsets' side.
   if (!(here < 0) || !(radius * (1 / std::cos(here / 2) - 1) > JOINTGAP / 2)) return false;
@@ -524,11 +528,7 @@ bool zigzag(const std::vector<Element>& contour, size_t a, size_t b, bool left) 
   const size_t n = contour.size();
   const size_t steps = (b + n - a) % n;
   if (n < 3 || steps < 2 || steps > 8) return false;
-  const auto turnAt = [&](size_t x) {  // signed, towards the offsets' side positive
-    const Pt u = headingAt(contour[x], true), v = headingAt(contour[(x + 1) % n], false);
-    const double t = std::atan2(cross(u, v), dot(u, v));
-    return left ? t : -t;
-  };
+  const auto turnAt = [&](size_t x) { return turnTowards(contour, x, left); };
   const auto back = [&](size_t x, size_t y) {  // y runs back along x
     const Element &e = contour[x], &f = contour[y];
     return !f.arc && f.x1 == e.x2 && f.y1 == e.y2 && f.x2 == e.x1 && f.y2 == e.y1;
