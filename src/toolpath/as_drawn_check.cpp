@@ -135,7 +135,10 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   // the drawing tolerance where they take a joint, a short piece or a run
   // of chords as one: no nearer than that comes a ring they made right.
   least_ = radius - roundingAllowance() - std::max(endMiss(outline_.drawn), offsetting::JOINTGAP);
-  step_ = std::max(radius / 16.0, 1.0);
+  // Points a quarter of the radius apart: between two of them the distance
+  // from a piece dips by a thirty-second of the radius at most, well within
+  // the drawing tolerance allowed.
+  step_ = std::max(radius / 4.0, 1.0);
   for (const int32_t i : outline_.drawn) {
     drawn_.push_back(pocketloop::elementOf(i, true));
     drawnboxes_.push_back(boxOf(drawn_.back()));
@@ -189,7 +192,7 @@ bool Check::onItsSide(double x, double y) const {
 Finding Check::nearer(const Element& m, const Box& mb, const Element& d, const Box& db, double least,
                       Fault fault) const {
   if (mb.x0 - db.x1 >= least || db.x0 - mb.x1 >= least || mb.y0 - db.y1 >= least || db.y0 - mb.y1 >= least) return {};
-  if (apartFromItsLineOrCircle(m, d, least)) return {};
+  if (apartFromItsLineOrCircle(m, d, least) || apartFromItsLineOrCircle(d, m, least)) return {};
   const int steps = std::max(1, static_cast<int>(std::ceil(lengthOf(m) / step_)));
   for (int k = 0; k <= steps; ++k) {
     const Pt p = pointAlong(m, static_cast<double>(k) / steps);
