@@ -214,6 +214,7 @@ class ContourPocket {
   int32_t startObject();
   Extent extent(bool ring) const;
   const pocketloop::Element* drawnPieceOf(const CadObject& el) const;
+  bool onOutline(double x, double y) const;
   // Whether the click lies on the side of the closed contour: nearer to it
   // than the drawing tolerance. A click there, as the tip asks for, does
   // not say which side is meant, and whether it falls a hair inside or
@@ -641,6 +642,22 @@ bool ContourPocket::besideOutside(int32_t F, std::vector<pocketloop::Element>& r
   return true;
 }
 
+// Whether the point lies on the outline as drawn, within the drawing
+// tolerance. A ring's arc about such a point is the tool's sweep round it:
+// round a joint, or round the end of a piece shorter than the tolerance.
+// Where the pieces' ends miss each other by their rounding, as arcs written
+// by centre, radius and angles do, and the pieces are short, the middle of
+// that sweep may lie beside the inside of another piece than the one whose
+// end it goes round; it still stands for no piece.
+bool ContourPocket::onOutline(double x, double y) const {
+  for (size_t k = 0; k < asdrawn_.size(); ++k) {
+    const pocketloop::Extent& b = drawnboxes_[k];
+    if (x < b.x0 - JOINTGAP || x > b.x1 + JOINTGAP || y < b.y0 - JOINTGAP || y > b.y1 + JOINTGAP) continue;
+    if (pocketloop::distanceTo(asdrawn_[k], x, y) <= JOINTGAP) return true;
+  }
+  return false;
+}
+
 // The piece of the outline as drawn that a piece of a ring stands for: the
 // one whose point nearest the ring piece's middle lies within it, not at
 // its end. A ring has pieces of its own besides, which stand for none:
@@ -691,6 +708,7 @@ const pocketloop::Element* ContourPocket::drawnPieceOf(const CadObject& el) cons
   if (!best || pocketloop::distanceTo(*reach, at.x, at.y) > WITHIN ||
       std::hypot(at.x - reach->x1, at.y - reach->y1) <= WITHIN || std::hypot(at.x - reach->x2, at.y - reach->y2) <= WITHIN)
     return nullptr;
+  if (el.kind == KindArc && onOutline(el.x3, el.y3)) return nullptr;
   return best;
 }
 
