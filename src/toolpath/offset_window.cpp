@@ -994,12 +994,28 @@ bool onTinyArcs(std::span<const Along> run, const Along& s) {
   }
   return sweep < 200.0 * 3600.0;
 }
+// Whether s, shorter than the tolerance, after an arc, is part of the
+// arc's joint: the pieces that short at the stretch's end, s with them,
+// are shorter than the tolerance together, or s keeps to the arc's circle.
+// The stretch is offset on that circle: a curve drawn on past the arc as
+// many such pieces, bending away from its circle, as at the tight end of
+// an ellipse written as a thousand arcs, is no joint, and taken in it
+// would be cut across by a ring flatter than the curve.
+bool inArcsJoint(std::span<const Along> run, const Along& s) {
+  double joint = lengthOf(objects[s.obj]);
+  for (size_t k = run.size(); k-- > 0 && tiny(objects[run[k].obj]);) joint += lengthOf(objects[run[k].obj]);
+  if (joint < JOINTGAP) return true;
+  const CadObject& a = objects[arcOf(run).obj];
+  for (const planecurves::Pt& v : {runStart(s), runEnd(s)})
+    if (std::fabs(std::hypot(v.x - a.x3, v.y - a.y3) - std::fabs(static_cast<double>(a.radius))) > ONESTRETCH)
+      return false;
+  return true;
+}
 // Whether s goes on the stretch `run` ends with.
 bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining) {
   if (turnsBack(run.back(), s, joining)) return false;
   if (onTinyArcs(run, s)) return true;
-  // A piece shorter than the tolerance after an arc is part of its joint.
-  if (!straightish(arcOf(run))) return tiny(objects[s.obj]) || oneCircle(run, s);
+  if (!straightish(arcOf(run))) return (tiny(objects[s.obj]) && inArcsJoint(run, s)) || oneCircle(run, s);
   if (!straightish(s)) return false;
   if (runLength(run) < JOINTGAP) return true;
   if (objects[s.obj].kind == KindArc) {
