@@ -359,6 +359,36 @@ int32_t ContourPocket::startObject() {
 // Returns the ring's piece nearest (fx, fy), moved to the front of the
 // pass, or -1 when there is no such ring (whatever was made is taken away
 // again).
+// Whether piece i, which the closed loop of a ring passes by, lies along
+// that loop within the rounding of the store's units, and so is no move of
+// its own. A piece a unit or two long, the pieces on either side of it
+// meeting nearer than its ends, is part of that joint: the offset of a
+// drawn arc so nearly straight that its ends, rounded to the store, are
+// all that is left of it. A longer one whose every point lies that near
+// the loop is one side of a spur out and back along the ring, between two
+// of its points, which the trim of the offsets round a curve written as
+// many short arcs in inches may leave.
+bool liesAlong(const std::vector<pocketloop::Element>& loop, int32_t i) {
+  constexpr double ROUNDING = 2.0;
+  const CadObject& o = objects[i];
+  if (std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) <= ROUNDING) return true;
+  if (o.kind != KindLine && o.kind != KindArc) return false;
+  const pocketloop::Element e = pocketloop::elementOf(i, true);
+  constexpr int STEPS = 8;
+  for (int k = 0; k <= STEPS; ++k) {
+    const double u = static_cast<double>(k) / STEPS;
+    double x = e.x1 + u * (e.x2 - e.x1), y = e.y1 + u * (e.y2 - e.y1);
+    if (e.arc) {
+      const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * u * e.sweep;
+      x = e.cx + e.r * std::cos(a), y = e.cy + e.r * std::sin(a);
+    }
+    bool near = false;
+    for (size_t j = 0; j < loop.size() && !near; ++j) near = pocketloop::distanceTo(loop[j], x, y) <= ROUNDING;
+    if (!near) return false;
+  }
+  return true;
+}
+
 int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy) {
   const int32_t count = f_.objnum;
   const uint8_t duplicate = f_.duplicate;
@@ -380,18 +410,15 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   // Its joints meet within the drawing tolerance, as the window offset
   // joins them.
   if (whole) ring = pocketloop::closedLoop(count, true, static_cast<int32_t>(std::ceil(JOINTGAP)));
-  // A piece a unit or two long that the loop passes by, the pieces on
-  // either side of it meeting nearer than its ends, is part of that joint:
-  // the offset of a drawn arc so nearly straight that its ends, rounded to
-  // the store, are all that is left of it. It is no move of its own.
+  // A piece that the loop passes by, lying along it, is no move of its own
+  // (see liesAlong).
   if (whole && !ring.empty() && static_cast<int32_t>(ring.size()) < made) {
     std::vector<uint8_t> inloop(f_.objnum, 0), remove(f_.objnum, 0);
     for (const pocketloop::Element& e : ring) inloop[e.source] = 1;
     int32_t dropped = 0;
     for (int32_t i = count; i < f_.objnum && whole; ++i) {
       if (inloop[i]) continue;
-      const CadObject& o = objects[i];
-      whole = std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) <= 2.0;
+      whole = liesAlong(ring, i);
       remove[i] = 1, ++dropped;
     }
     if (whole) {
