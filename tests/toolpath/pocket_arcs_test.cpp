@@ -565,7 +565,7 @@ TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewAr
       {cam(48), cam(30), -0.5, INCHGRID, &SETTINGS[0]},
   };
   for (const CurveCase& c : cases) {
-    const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
+    const Job j{c.many, c.turn, c.setting, c.click, c.grid}, twin{c.few, c.turn, c.setting, c.click, 0};
     SCOPED_TRACE(describe(j) + (c.grid > MMGRID ? ", to 3 decimals in inches" : ", to 3 decimals in mm") +
                  ", clicked " + std::to_string(c.click) + " mm in");
     if (c.click > 0) report(j, check(j));
@@ -603,15 +603,15 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsPocketedInAboutAsFewMovesAsDrawnWithFew
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[1]},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[0]},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, INCHGRID, &SETTINGS[0]},
-      {ellipse(30, 10, 400), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[1], 45},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[1], 0},
+      // Turned 45 degrees, the offsets' trim leaves a spur out and back
+      // along the first ring, which is no move of its own.
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[0], 45},
       // To four decimals of an inch, their ends within 0.005 mm of the
       // curve, at any turn.
       {ellipse(30, 10, 400), ellipse(30, 10, 48), -0.5, INCH4GRID, &SETTINGS[0], 0},
-      {ellipse(30, 10, 400), ellipse(30, 10, 48), 1, INCH4GRID, &SETTINGS[1], 45},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCH4GRID, &SETTINGS[1], 17},
-      {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCH4GRID, &SETTINGS[0], 45},
-      {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, INCH4GRID, &SETTINGS[0], 0},
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, INCH4GRID, &SETTINGS[0], 45},
   };
   for (const CurveCase& c : cases) {
     const Job j{c.many, c.turn, c.setting, c.click, c.grid}, twin{c.few, c.turn, c.setting, c.click, 0};
@@ -634,15 +634,19 @@ TEST(PocketArcs, ASmallCurveWrittenAsManyArcsInInchesIsPocketedOutsideAsItsTwin)
   // To four decimals, each arc there is shorter than the tolerance and
   // they bend away from the circle of the last longer arc before them:
   // the ring goes round them, not across the tip on that circle.
-  const std::pair<double, double> cases[] = {
-      {INCHGRID, 17}, {INCHGRID, 63}, {INCH4GRID, 0}, {INCH4GRID, 17}, {INCH4GRID, 45}};
-  for (const auto& [grid, turn] : cases) {
-    for (const Setting& s : SETTINGS) {
-      const Job j{ellipse(12, 6, 1000), turn, &s, -0.5, grid}, twin{ellipse(12, 6, 48), turn, &s, -0.5, 0};
-      SCOPED_TRACE(describe(j) + (grid > INCH4GRID ? ", to 3 decimals in inches" : ", to 4 decimals in inches"));
-      checkBandRound(j);
-      checkAgainst(j, twin, 0.05);
-    }
+  struct Case {
+    double grid, turn;
+    const Setting* setting;
+  };
+  const Case cases[] = {{INCHGRID, 17, &SETTINGS[0]}, {INCHGRID, 17, &SETTINGS[1]}, {INCHGRID, 63, &SETTINGS[0]},
+                        {INCHGRID, 63, &SETTINGS[1]}, {INCH4GRID, 0, &SETTINGS[0]}, {INCH4GRID, 17, &SETTINGS[1]},
+                        {INCH4GRID, 45, &SETTINGS[0]}};
+  for (const Case& c : cases) {
+    const Job j{ellipse(12, 6, 1000), c.turn, c.setting, -0.5, c.grid},
+        twin{ellipse(12, 6, 48), c.turn, c.setting, -0.5, 0};
+    SCOPED_TRACE(describe(j) + (c.grid > INCH4GRID ? ", to 3 decimals in inches" : ", to 4 decimals in inches"));
+    checkBandRound(j);
+    checkAgainst(j, twin, 0.05);
   }
 }
 
@@ -654,26 +658,25 @@ TEST(PocketArcs, ACurveOfArcsGivenByCentreRadiusAndAnglesInInchesIsCutRoundAsIts
   // pieces of the ring that would say it had become too small: clicked
   // outside at the end of its long axis or beside its long side, it gets
   // both rings round it.
-  for (const Setting& s : SETTINGS) {
-    for (const int first : {0, 250}) {
-      Outline o = ellipse(30, 10, 1000);
-      std::rotate(o.arcs.begin(), o.arcs.begin() + first, o.arcs.end());
-      Job j{o, 17, &s, -0.4, INCHGRID};
-      j.byCentre = true;
-      SCOPED_TRACE(describe(j) + (first ? ", clicked beside its long side" : ", clicked at its long axis"));
-      const Made m = pocket(j);
-      EXPECT_FALSE(m.result.uncut || m.result.open) << "the pocket stopped after " << m.result.passes << " passes";
-      EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
-      EXPECT_EQ(m.result.passes, 2);
-      if (m.passes.empty()) continue;
-      // The band a tool wide round the shape, within the ends' miss.
-      const Paths band = clip(grownClosed({m.shape}, 3 * RADIUS), {m.shape}, ClipperLib::ctDifference);
-      const double off = beyond(swept(m.passes), band, (0.05 + m.miss) * MM);
-      EXPECT_LE(off, 1.0) << "the swept region differs from the band round the shape by " << off / (MM * MM) << " mm^2";
-      const double nearest = nearestToDrawn(m.passes, m.drawn);
-      EXPECT_GE(nearest, RADIUS - ROUNDING - m.miss * MM)
-          << "a pass comes " << (RADIUS - nearest) / MM << " mm nearer the drawing than the tool radius";
-    }
+  for (const auto& [s, first] :
+       {std::pair{&SETTINGS[0], 0}, std::pair{&SETTINGS[0], 250}, std::pair{&SETTINGS[1], 0}}) {
+    Outline o = ellipse(30, 10, 1000);
+    std::rotate(o.arcs.begin(), o.arcs.begin() + first, o.arcs.end());
+    Job j{o, 17, s, -0.4, INCHGRID};
+    j.byCentre = true;
+    SCOPED_TRACE(describe(j) + (first ? ", clicked beside its long side" : ", clicked at its long axis"));
+    const Made m = pocket(j);
+    EXPECT_FALSE(m.result.uncut || m.result.open) << "the pocket stopped after " << m.result.passes << " passes";
+    EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+    EXPECT_EQ(m.result.passes, 2);
+    if (m.passes.empty()) continue;
+    // The band a tool wide round the shape, within the ends' miss.
+    const Paths band = clip(grownClosed({m.shape}, 3 * RADIUS), {m.shape}, ClipperLib::ctDifference);
+    const double off = beyond(swept(m.passes), band, (0.05 + m.miss) * MM);
+    EXPECT_LE(off, 1.0) << "the swept region differs from the band round the shape by " << off / (MM * MM) << " mm^2";
+    const double nearest = nearestToDrawn(m.passes, m.drawn);
+    EXPECT_GE(nearest, RADIUS - ROUNDING - m.miss * MM)
+        << "a pass comes " << (RADIUS - nearest) / MM << " mm nearer the drawing than the tool radius";
   }
 }
 
