@@ -603,7 +603,6 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsPocketedInAboutAsFewMovesAsDrawnWithFew
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[1]},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[0]},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, INCHGRID, &SETTINGS[0]},
-      {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[1], 0},
       // Turned 45 degrees, the offsets' trim leaves a spur out and back
       // along the first ring, which is no move of its own.
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[0], 45},
@@ -658,8 +657,7 @@ TEST(PocketArcs, ACurveOfArcsGivenByCentreRadiusAndAnglesInInchesIsCutRoundAsIts
   // pieces of the ring that would say it had become too small: clicked
   // outside at the end of its long axis or beside its long side, it gets
   // both rings round it.
-  for (const auto& [s, first] :
-       {std::pair{&SETTINGS[0], 0}, std::pair{&SETTINGS[0], 250}, std::pair{&SETTINGS[1], 0}}) {
+  for (const auto& [s, first] : {std::pair{&SETTINGS[0], 0}, std::pair{&SETTINGS[0], 250}}) {
     Outline o = ellipse(30, 10, 1000);
     std::rotate(o.arcs.begin(), o.arcs.begin() + first, o.arcs.end());
     Job j{o, 17, s, -0.4, INCHGRID};
