@@ -177,6 +177,12 @@ bool percentLine(const std::string& piece) {
   return false;
 }
 
+// M2, M30 and M99 end the program or a body.
+bool endWord(char letter, double v) { return letter == 'M' && (v == 2 || v == 30 || v == 99); }
+// A word after an end word that moves nothing (the P of M99 P10, M30 P5):
+// a line cut inside it still ends in its end word.
+bool movesNothing(char letter) { return std::strchr("GXYZABCUVWIJKR", letter) == nullptr; }
+
 // How a word's value is written: not at all, as a number, or as a
 // parameter or an expression (a value this reader does not know).
 enum ValueKind : uint8_t { NoValue, Number, Parameter };
@@ -200,9 +206,10 @@ struct LineWords {
   bool movevalue = false;           // an X, Y, Z, I, J or K word with its value (a number or a parameter)
   bool programend = false;          // M2 or M30
   // The line's last word ends the program or a body (M2, M30, M99, endsub
-  // with or without the value it returns), or the line is a comment after
-  // its number: a line cut off inside would not end so, so such a line is
-  // whole without its line end.
+  // with or without the value it returns), or only words that move nothing
+  // follow it (M99 P10), or the line is a comment after its number: a line
+  // cut off inside would not end so, so such a line is whole without its
+  // line end.
   bool endword = false;
   // Text: a word of text, a name, a keyword (two letters in a row), or a
   // message (M117, M118) and its text.
@@ -272,6 +279,25 @@ struct ProgramIndex {
   // The subroutines, and the numbered program after the program's end, that
   // the file ends inside (no endsub or M99 before its end), by name.
   std::unordered_set<std::string> unclosed;
+  // The subroutines and the numbered programs after the program's end that
+  // the file holds without their end (a file closed by its % line, or a
+  // numbered program that the next one follows before its M99): the piece
+  // of the line that opens each, by name.
+  std::unordered_map<std::string, size_t> unended;
+  // The file's last line has no line end and may have been cut inside (it
+  // holds words and does not end in an end word), in a file without its
+  // closing %.
+  bool lastcut = false;
+  // The programs of the file (numbered programs and the subroutines outside
+  // any other), in the file's order: the piece of the line that opens each,
+  // and its first and last lines (its end word's, or the one before the
+  // next program, or the last before the closing %).
+  struct Span {
+    size_t piece;
+    int32_t first, last;
+    bool open;
+  };
+  std::vector<Span> programs;
   // Where a body is missing, the file may have been cut before it: it ends
   // inside a line or a body. A file that ends at a line end with every body
   // closed is whole, with bodies after the program's end or without: a
@@ -348,8 +374,11 @@ class GcodeReader {
   bool codeseen_ = false, ended_ = false, textline_ = false;
   int64_t line_ = 0;         // the line being read, counted from 1
   int64_t lastunread_ = 0;   // the last line counted as not read
-  // The lines already named as calls to missing bodies, and as M99 P jumps.
-  std::unordered_set<int64_t> missingseen_, jumpseen_;
+  // The lines already named as calls to missing bodies, to bodies held
+  // without their end, and as M99 P jumps.
+  std::unordered_set<int64_t> missingseen_, unendedseen_, jumpseen_;
+  // The programs a call reached (the piece of the line that opens each).
+  std::unordered_set<size_t> reached_;
 
   // Per line: first and second coordinate, depth, centre offsets (mapped).
   float sx_, sy_, sz_, si_, sj_;
@@ -363,8 +392,12 @@ class GcodeReader {
   bool passOver(size_t piece);
   bool follow(size_t piece);
   bool callBody(size_t piece, size_t start, size_t end, int64_t times);
-  bool missingBody(bool unclosed);
+  bool missingNamed(const std::string& name);
+  bool missingBody(bool unclosed, bool unended);
   bool mainReturn(size_t piece) const;
+  bool lastLineCut();
+  bool programAfter(size_t piece) const;
+  void countUnreadPrograms(size_t stop);
   void nameLine(GcodeNamedLines& named, std::unordered_set<int64_t>& seen);
   bool enter(size_t piece, size_t start, size_t end, int64_t times, bool called);
   // Whether the piece is counted as left out (or as left out because the
@@ -562,7 +595,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
     double v = 0;
     const ValueKind value = number(line, p, v);
     const bool given = value == Number;
-    w_.endword = letter == 'M' && given && (v == 2 || v == 30 || v == 99);
+    w_.endword = given && (endWord(letter, v) || (w_.endword && movesNothing(letter)));
     // A letter without its value (unless the value comes in the next piece):
     // a command this reader does not know; beside a coordinate or a centre,
     // a damaged move.
@@ -892,6 +925,13 @@ size_t afterLine(const std::vector<std::string>& lines, size_t piece) {
   return std::min(piece + 1, lines.size());
 }
 
+// The program being spanned ends at `line`, where one is open.
+void endProgram(ProgramIndex& ix, int32_t line) {
+  if (ix.programs.empty() || !ix.programs.back().open) return;
+  ix.programs.back().last = std::max(ix.programs.back().first, line);
+  ix.programs.back().open = false;
+}
+
 // One pass over the program up to its closing %: the line of each piece,
 // the subroutines and numbered programs, where the repeats close, and which
 // of them the program calls (by an O word's call, by M98, or as the profile
@@ -928,6 +968,7 @@ void GcodeReader::buildIndex() {
   while (lastfirst > 0 && !endsLine(lines[lastfirst - 1])) --lastfirst;
   bool lastcut = false;
   bool starts = true, text = false, seencode = false, closed = false;
+  int32_t readlast = 0;  // the last line before the closing %
   // The line numbers an M97 calls: where such a line stands after the
   // program's end, a body starts.
   std::unordered_set<std::string> localcalled;
@@ -940,6 +981,7 @@ void GcodeReader::buildIndex() {
     if (closed || text) continue;
     if (first && !comment_ && percentLine(line)) {
       closed = seencode;
+      if (closed) readlast = lineno - 1;
       continue;
     }
     scan(line, first, !starts && (i + 1 < count || out_.truncated));
@@ -977,6 +1019,7 @@ void GcodeReader::buildIndex() {
   oname_ = oname;
   ix.lastline = lineno;
   ix.open = !closed && !out_.truncated;
+  if (!closed) readlast = lineno;
 
   // The calls by where they stand: in a subroutine, in what may be a
   // numbered program (known at its M99), or in the main program.
@@ -1011,10 +1054,19 @@ void GcodeReader::buildIndex() {
   // body the file may end inside. A numbered line that nothing calls is no
   // body.
   size_t lastlabel = 0;
+  auto startProgram = [&](size_t piece) {
+    endProgram(ix, ix.lineof[piece] - 1);
+    ix.programs.push_back({piece, ix.lineof[piece], ix.lineof[piece], true});
+  };
+  auto heldWithoutEnd = [&](const std::string& name, size_t piece) {
+    if (ix.open) ix.unclosed.insert(name);
+    else if (closed) ix.unended.emplace(name, piece);
+  };
   for (const Event& e : events) {
     switch (e.kind) {
       case End:
         if (!subs.empty() || !blocks.empty()) break;
+        endProgram(ix, ix.lineof[e.piece]);
         if (!ended) endpiece = e.piece;
         ended = true;
         break;
@@ -1024,7 +1076,7 @@ void GcodeReader::buildIndex() {
       case Block: openBlocks(blocks, e.name, e.keyword); break;
       case Sub:
         // A body after a numbered line ends where the subroutine starts.
-        if (subs.empty()) lastlabel = 0;
+        if (subs.empty()) lastlabel = 0, startProgram(e.piece);
         subs.emplace_back(e.name, e.piece);
         break;
       case EndSub:
@@ -1032,6 +1084,7 @@ void GcodeReader::buildIndex() {
           ix.closing[subs.back().second] = e.piece;
           ix.subs.emplace(e.name, std::make_pair(subs.back().second, e.piece));
           subs.pop_back();
+          if (subs.empty()) endProgram(ix, ix.lineof[e.piece]);
         }
         break;
       case Repeat: repeats.emplace_back(e.name, e.piece); break;
@@ -1042,9 +1095,12 @@ void GcodeReader::buildIndex() {
         }
         break;
       case Numbered:
+        if (numbered != NONE && numberedafterend) ix.unended.emplace(numberedname, numbered);
+        if (subs.empty()) startProgram(e.piece);
         numbered = e.piece, numberedname = e.name, numberedafterend = ended;
         break;
       case NumberedEnd:
+        if (subs.empty() && blocks.empty()) endProgram(ix, ix.lineof[e.piece]);
         if (!ended && !e.jump && subs.empty() && blocks.empty() && (numbered == NONE || !targets.count(numberedname))) {
           ended = true;
           endpiece = ix.mainreturn = e.piece;
@@ -1058,18 +1114,19 @@ void GcodeReader::buildIndex() {
         break;
     }
   }
+  endProgram(ix, readlast);
+  for (const auto& sub : subs) heldWithoutEnd(sub.first, sub.second);
+  if (numbered != NONE && numberedafterend) heldWithoutEnd(numberedname, numbered);
   if (ix.open) {
-    for (const auto& sub : subs) ix.unclosed.insert(sub.first);
-    if (numbered != NONE && numberedafterend) ix.unclosed.insert(numberedname);
     // The file ends inside its last line: that line has no line end and may
     // have been cut inside (an end word, a comment or a % line, with or
     // without a Ctrl-Z after it, is whole).
-    const bool endsinline = count > 0 && !endsLine(lines.back()) && lastcut;
+    ix.lastcut = count > 0 && !endsLine(lines.back()) && lastcut;
     // A numbered line after the program's end starts a body (M97's): the
     // file ends inside it when no M99 follows it.
     const bool localopen =
         lastlabel > endpiece && (ix.returns.empty() || ix.returns.back() < lastlabel);
-    ix.bodiescut = !ix.unclosed.empty() || endsinline || localopen;
+    ix.bodiescut = !ix.unclosed.empty() || ix.lastcut || localopen;
   }
   // From the main program's calls to the calls of what they call.
   std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> from;
@@ -1149,8 +1206,9 @@ bool GcodeReader::follow(size_t piece) {
   switch (w_.okeyword) {
     case OCall: {
       const auto it = ix.subs.find(oname_);
-      if (it == ix.subs.end()) return missingBody(ix.unclosed.count(oname_) > 0);
+      if (it == ix.subs.end()) return missingNamed(oname_);
       if (w_.unknownargs) unworked();
+      reached_.insert(it->second.first);
       return callBody(piece, afterLine(lines, it->second.first), it->second.second, 1);
     }
     case ORepeat: {
@@ -1188,16 +1246,18 @@ bool GcodeReader::follow(size_t piece) {
     if (w_.localcall) {
       // The lines of this program from the one numbered N(P) to its M99.
       const auto label = ix.labels.find(name);
-      if (label == ix.labels.end()) return missingBody(false);
+      if (label == ix.labels.end()) return missingBody(false, false);
       const auto ret = std::lower_bound(ix.returns.begin(), ix.returns.end(), label->second);
-      if (ret == ix.returns.end()) return missingBody(ix.open);
+      if (ret == ix.returns.end()) return missingBody(ix.open, !ix.open);
       start = label->second, end = afterLine(lines, *ret);
     } else if (const auto n = ix.numbered.find(name); n != ix.numbered.end()) {
+      reached_.insert(n->second.first);
       start = afterLine(lines, n->second.first), end = afterLine(lines, n->second.second);
     } else if (const auto s = ix.subs.find(name); s != ix.subs.end()) {
+      reached_.insert(s->second.first);
       start = afterLine(lines, s->second.first), end = s->second.second;
     } else {
-      return missingBody(ix.unclosed.count(name) > 0);
+      return missingNamed(name);
     }
     const double l = w_.l.seen && w_.l.kind == Number ? w_.l.v : 1;
     if (l < 1) return true;
@@ -1219,19 +1279,31 @@ bool GcodeReader::callBody(size_t piece, size_t start, size_t end, int64_t times
   return enter(piece, start, end, times, true);
 }
 
+// The subroutine or numbered program `name` that a call finds no whole
+// body of.
+bool GcodeReader::missingNamed(const std::string& name) {
+  const ProgramIndex& ix = *index_;
+  const auto held = ix.unended.find(name);
+  if (held != ix.unended.end()) reached_.insert(held->second);
+  return missingBody(ix.unclosed.count(name) > 0, held != ix.unended.end());
+}
+
 // The body a call names is not in the file, or the file ends inside it
-// (`unclosed`). Where the file may have been cut before or inside the body
-// (it ends inside a line or a body), nothing of it is kept (true: the
-// reading ends); otherwise the file is whole, the body is kept elsewhere,
-// and the call is named and passed over (false).
-bool GcodeReader::missingBody(bool unclosed) {
+// (`unclosed`), or the file holds it without its end (`unended`: an M30 in
+// place of its M99, in a file closed by its % line). Where the file may have
+// been cut before or inside the body (it ends inside a line or a body),
+// nothing of it is kept (true: the reading ends); otherwise the file is
+// whole, and the call is named and passed over (false): a body it does not
+// hold is kept elsewhere (a macro in the control, a library).
+bool GcodeReader::missingBody(bool unclosed, bool unended) {
   if (unclosed || index_->bodiescut) {
     out_.cutshortline = index_->lastline;
     out_.cutshortcall = line_;
     emptyDrawing();
     return true;
   }
-  nameLine(out_.missingcalls, missingseen_);
+  if (unended) nameLine(out_.unendedcalls, unendedseen_);
+  else nameLine(out_.missingcalls, missingseen_);
   return false;
 }
 
@@ -1255,6 +1327,44 @@ bool GcodeReader::mainReturn(size_t piece) const {
   for (const Frame& f : frames_)
     if (f.called) return false;
   return !index_ || index_->mainreturn == piece;
+}
+
+// Whether the file's last line, without its line end, may have been cut
+// inside, where the reading ended before it.
+bool GcodeReader::lastLineCut() {
+  if (!index_) buildIndex();
+  return index_->lastcut;
+}
+
+// Whether a line from `piece` on, before the closing %, may open a program
+// (an O word first in its line, after its number or not): worth the index
+// that finds the programs.
+bool GcodeReader::programAfter(size_t piece) const {
+  const std::vector<std::string>& lines = out_.lines;
+  for (size_t i = piece; i < lines.size(); ++i) {
+    if (i > 0 && !endsLine(lines[i - 1])) continue;
+    const std::string& line = lines[i];
+    if (percentLine(line)) return false;
+    size_t p = line.find_first_not_of(" \t");
+    if (p != std::string::npos && (line[p] == 'N' || line[p] == 'n')) {
+      p = line.find_first_not_of("0123456789 \t", p + 1);
+    }
+    if (p != std::string::npos && (line[p] == 'O' || line[p] == 'o')) return true;
+  }
+  return false;
+}
+
+// The programs of the file from `stop` on that no call reached: neither the
+// main program nor called, they are not read, and the box counts them.
+void GcodeReader::countUnreadPrograms(size_t stop) {
+  if (!index_ && !programAfter(stop)) return;
+  if (!index_) buildIndex();
+  for (const ProgramIndex::Span& p : index_->programs) {
+    if (p.piece < stop || reached_.count(p.piece)) continue;
+    ++out_.unreadprograms;
+    out_.unreadprogramlines += p.last - p.first + 1;
+    if (out_.firstunreadprogram == 0) out_.firstunreadprogram = p.first;
+  }
 }
 
 // A move with a word without its value: nothing of the file is kept, and
@@ -1318,7 +1428,7 @@ void GcodeReader::run() {
   const bool lastended = count == 0 || endsLine(lines.back());
   // Whether the last line may have been cut inside: it holds words and
   // does not end in an end word.
-  bool closed = false, lastcut = false;
+  bool closed = false, lastcut = false, endedatreturn = false;
   frames_.push_back({0, 0, count, 1, 0, false, false, 0, 0, false});
   while (true) {
     Frame& frame = frames_.back();
@@ -1406,11 +1516,25 @@ void GcodeReader::run() {
     // whose path is not worked out: nothing after it runs but what it called.
     if ((w_.programend || mainReturn(i)) && blocks_.empty()) {
       ended_ = true;
+      endedatreturn = !w_.programend;
       break;
     }
   }
-  // The file ends inside a line that holds words, and no program end came.
-  if (!closed && !ended_ && !lastended && lastcut && !out_.truncated) return refuseCutShort();
+  // The file ends inside a line that holds words, and no program end came
+  // (the line read last may be a called body's: the box names the file's
+  // last line).
+  if (!closed && !ended_ && !lastended && lastcut && !out_.truncated) {
+    if (index_) line_ = index_->lastline;
+    return refuseCutShort();
+  }
+  // An M99 ends the program, but it may have been a subprogram's, the rest
+  // of the file cut off inside its last line: a cut file is refused wherever
+  // its main program stands.
+  if (endedatreturn && lastLineCut()) {
+    line_ = index_->lastline;
+    return refuseCutShort();
+  }
+  if (ended_) countUnreadPrograms(frames_.front().pos);
   out_.nodistancemode = moves_ && !distanceset_;
   toStoreFrame();
 }
