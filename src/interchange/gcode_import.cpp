@@ -1,12 +1,14 @@
 #include "interchange/gcode_import.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -315,6 +317,44 @@ struct ProgramIndex {
   std::unordered_set<std::string> called, run;
 };
 
+// The reader's state between lines that is not where the tool stands,
+// with what the outcome holds so far.
+struct Carried {
+  bool comment, absolute, metric, arcabsolute, reftaken, distanceset, moves, exactset, skipping, countskip;
+  bool codeseen, textline, storefull;
+  double refheight;
+  size_t skipend, named;
+  std::vector<std::pair<std::string, OKeyword>> blocks;
+  int64_t line, lastunread, unworked, bound, firstunread;
+  int32_t objnum, tracecnt, unread;
+  std::array<int32_t, 4 + LeftKinds + 3> counts;
+  bool operator==(const Carried&) const = default;
+};
+// Where the tool stands (MachineUnit), and the unrounded end point of the
+// last straight move.
+struct Where {
+  int64_t x, y, z, rapidz, exactfromx, exactfromy;
+  double exactx, exacty;
+};
+// The least and greatest coordinates the tool reached.
+struct Extent {
+  int64_t lo[3], hi[3];
+  void add(int64_t x, int64_t y, int64_t z) {
+    const int64_t v[3] = {x, y, z};
+    for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], v[a]), hi[a] = std::max(hi[a], v[a]);
+  }
+  void add(const Extent& e) {
+    for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], e.lo[a]), hi[a] = std::max(hi[a], e.hi[a]);
+  }
+};
+// What one reading of a repeated body did: the pieces it read and how far
+// it moved the tool (x, y, z, rapid z, and the unrounded point's origin).
+struct Pass {
+  int64_t pieces = 0;
+  std::array<int64_t, 6> moved = {};
+  bool operator==(const Pass&) const = default;
+};
+
 // A part of the program being read: the main program, a called body, or a
 // repeated one. Its lines run from `start` to `end` (pieces), `left` times.
 struct Frame {
@@ -324,6 +364,16 @@ struct Frame {
   bool comment, skipping;  // the caller's state, given back on return
   size_t skipend, blocks;
   bool called;            // a called body (not the main program, not a repeat)
+  // The reading of the body under way: the state and position it started
+  // from, the pieces read before it, where the tool went, and whether it
+  // stayed with straight moves (no arcs, no polar words); the reading
+  // before it, where it ended as it started but for the tool's position.
+  Carried carried = {};
+  Where where = {};
+  int64_t piecesbefore = 0;
+  Extent extent = {};
+  bool straight = true;
+  std::optional<Pass> last = std::nullopt;
 };
 
 enum CountedAs : uint8_t { CountedLeftOut = 1, CountedFull = 2 };
@@ -379,6 +429,10 @@ class GcodeReader {
   std::unordered_set<int64_t> missingseen_, unendedseen_, jumpseen_;
   // The programs a call reached (the piece of the line that opens each).
   std::unordered_set<size_t> reached_;
+  // The file holds polar words (worked out when first asked); the extent of
+  // the drawing's objects, once it is full.
+  std::optional<bool> polarwords_;
+  std::optional<Extent> fullextent_;
 
   // Per line: first and second coordinate, depth, centre offsets (mapped).
   float sx_, sy_, sz_, si_, sj_;
@@ -396,6 +450,12 @@ class GcodeReader {
   bool missingBody(bool unclosed, bool unended);
   bool mainReturn(size_t piece) const;
   bool lastLineCut();
+  Carried carried() const;
+  Where where() const;
+  void beginPass(Frame& frame);
+  void skipRepeats(Frame& frame);
+  bool translatedAway(const Extent& extent, const std::array<int64_t, 6>& moved, int64_t times);
+  void moved() { frames_.back().extent.add(x_, y_, z_); }
   bool programAfter(size_t piece) const;
   void countUnreadPrograms(size_t stop);
   void nameLine(GcodeNamedLines& named, std::unordered_set<int64_t>& seen);
@@ -748,6 +808,7 @@ void GcodeReader::polarEnd() {
   polarex_ = r * std::cos(rad), polarey_ = r * std::sin(rad);
   if (!std::isfinite(polarex_) || !std::isfinite(polarey_)) return;
   polar_ = true;
+  frames_.back().straight = false;
   auto slot = [&](double to, int32_t here) {
     const double v = (absolute_ ? to : to - here) / mu;
     return std::fabs(v) < 1e30 ? static_cast<float>(v) : (v > 0 ? 1e30f : -1e30f);
@@ -787,6 +848,7 @@ int32_t GcodeReader::linearMove(bool rapid) {
     if (hy) ey = absolute_ ? unrounded(sy_) : ey + unrounded(sy_);
   }
   exactx_ = ex, exacty_ = ey, exactfromx_ = x_, exactfromy_ = y_, exactset_ = true;
+  moved();
   moves_ = true;
   CadObject o = emptyobject;
   auto pointHere = [&]() {
@@ -877,6 +939,8 @@ int32_t GcodeReader::arcMove(bool ccw) {
   if (std::llabs(int64_t{px} - ex) <= ARCENDROUNDING && std::llabs(int64_t{py} - ey) <= ARCENDROUNDING) ex = px, ey = py;
   const int32_t sx = x_, sy = y_;
   x_ = ex, y_ = ey;
+  frames_.back().straight = false;
+  moved();
   moves_ = true;
   o.kind = KindArc;
   if (ccw) {
@@ -1192,7 +1256,105 @@ bool GcodeReader::enter(size_t piece, size_t start, size_t end, int64_t times, b
   if (start >= end) return true;  // an empty body, however often, reads nothing
   frames_.push_back({start, start, end, times, line_, comment_, skipping_, skipend_, blocks_.size(), called});
   comment_ = skipping_ = false;
+  beginPass(frames_.back());
   return true;
+}
+
+// The state a reading of a repeated body starts from.
+Carried GcodeReader::carried() const {
+  const GcodeImportOutcome& o = out_;
+  Carried c{comment_, absolute_, metric_, arcabsolute_, reftaken_, distanceset_, moves_, exactset_, skipping_,
+            countskip_, codeseen_, textline_, o.storefull, refheight_, skipend_,
+            missingseen_.size() + unendedseen_.size() + jumpseen_.size() + reached_.size(), blocks_, line_,
+            lastunread_, o.unworkedline, o.boundline, o.firstunread, Form_Quorvik->objnum, Form_Quorvik->tracecnt,
+            o.unreadlines, {}};
+  size_t k = 0;
+  for (const int32_t n : {o.madelines, o.madepoints, o.madearcs, o.repeats}) c.counts[k++] = n;
+  for (const int32_t n : o.leftout) c.counts[k++] = n;
+  for (const int32_t n : o.fullleft) c.counts[k++] = n;
+  return c;
+}
+Where GcodeReader::where() const { return {x_, y_, z_, rapidz_, exactfromx_, exactfromy_, exactx_, exacty_}; }
+
+void GcodeReader::beginPass(Frame& frame) {
+  frame.carried = carried();
+  frame.where = where();
+  frame.piecesbefore = piecesread_;
+  frame.extent = {{x_, y_, z_}, {x_, y_, z_}};
+  frame.straight = true;
+}
+
+// A body repeated many times (a count in the millions) is read up to the
+// bound on the lines read, which under a checking build takes seconds. Where
+// two readings in a row ended as they started but for the tool's position,
+// and moved it alike, each further reading does the same again: they are
+// passed over at once, the tool moved as far as they would move it, while
+// they stay clear of the reading's bound. A reading that moves the tool can
+// be passed over only where it makes no object (the drawing is full) and
+// could repeat none: it runs away from every object the drawing holds, on
+// straight moves (an arc's end rounds by its place) in a file without polar
+// words (whose moves go on from an unrounded point).
+void GcodeReader::skipRepeats(Frame& frame) {
+  const Where now = where();
+  const Pass pass{piecesread_ - frame.piecesbefore,
+                  {now.x - frame.where.x, now.y - frame.where.y, now.z - frame.where.z,
+                   now.rapidz - frame.where.rapidz, now.exactfromx - frame.where.exactfromx,
+                   now.exactfromy - frame.where.exactfromy}};
+  const bool alike = frame.straight && pass.pieces > 0 && carried() == frame.carried;
+  const bool again = alike && frame.last && *frame.last == pass;
+  frame.last.reset();
+  if (alike) frame.last = pass;
+  if (!again) return;
+  const bool still = std::all_of(pass.moved.begin(), pass.moved.end(), [](int64_t d) { return d == 0; });
+  int64_t times = std::min(frame.left - 1, (static_cast<int64_t>(GCODEMAXLINES) - piecesread_) / pass.pieces);
+  if (times <= 0) return;
+  if (still) {
+    if (now.exactx != frame.where.exactx || now.exacty != frame.where.exacty) return;
+  } else if (!translatedAway(frame.extent, pass.moved, times)) {
+    return;
+  }
+  frame.left -= times;
+  piecesread_ += times * pass.pieces;
+  auto shift = [times](int32_t& v, int64_t d) { v = static_cast<int32_t>(v + times * d); };
+  shift(x_, pass.moved[0]), shift(y_, pass.moved[1]), shift(z_, pass.moved[2]), shift(rapidz_, pass.moved[3]);
+  shift(exactfromx_, pass.moved[4]), shift(exactfromy_, pass.moved[5]);
+  exactx_ += static_cast<double>(times * pass.moved[4]);
+  exacty_ += static_cast<double>(times * pass.moved[5]);
+}
+
+// Whether readings that reach `extent` and move the tool by `moved`, each
+// further than the one before, `times` over, make no object the full
+// drawing holds and stay within the coordinates' range.
+bool GcodeReader::translatedAway(const Extent& extent, const std::array<int64_t, 6>& moved, int64_t times) {
+  if (Form_Quorvik->objnum < MAXOBJECTS && Form_Quorvik->tracecnt < MAXOBJECTS) return false;
+  if (!polarwords_) {
+    polarwords_ = std::any_of(out_.lines.begin(), out_.lines.end(),
+                              [](const std::string& l) { return l.find_first_of("@^") != std::string::npos; });
+  }
+  if (*polarwords_) return false;
+  constexpr int64_t LIMIT = 2147483647 - 2;
+  for (int a = 0; a < 3; ++a) {
+    const int64_t far = times * moved[a];
+    if (extent.lo[a] + std::min<int64_t>(far, 0) < -LIMIT || extent.hi[a] + std::max<int64_t>(far, 0) > LIMIT)
+      return false;
+  }
+  if (!fullextent_) {
+    Extent e{{INT64_MAX, INT64_MAX, 0}, {INT64_MIN, INT64_MIN, 0}};
+    for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) {
+      const CadObject& o = objects[i];
+      e.add(std::min(o.x1, o.x2), std::min(o.y1, o.y2), 0);
+      e.add(std::max(o.x1, o.x2), std::max(o.y1, o.y2), 0);
+    }
+    fullextent_ = e;
+  }
+  // Every element a reading tries lies within where the tool went; once
+  // beyond the drawing's objects on one axis, and moving away, the next
+  // readings try none that it holds.
+  for (int a = 0; a < 2; ++a) {
+    if (moved[a] > 0 && extent.lo[a] + moved[a] > fullextent_->hi[a]) return true;
+    if (moved[a] < 0 && extent.hi[a] + moved[a] < fullextent_->lo[a]) return true;
+  }
+  return false;
 }
 
 // The loops and conditions open where the reading stands.
@@ -1430,17 +1592,24 @@ void GcodeReader::run() {
   // does not end in an end word.
   bool closed = false, lastcut = false, endedatreturn = false;
   frames_.push_back({0, 0, count, 1, 0, false, false, 0, 0, false});
+  frames_.back().extent = {{0, 0, 0}, {0, 0, 0}};
   while (true) {
     Frame& frame = frames_.back();
     if (frame.pos >= frame.end) {
       if (--frame.left > 0) {
+        skipRepeats(frame);
         frame.pos = frame.start;
+        beginPass(frame);
         continue;
       }
       if (frames_.size() == 1) break;
       comment_ = frame.comment, skipping_ = frame.skipping, skipend_ = frame.skipend;
       blocks_.resize(frame.blocks);
+      const Extent extent = frame.extent;
+      const bool straight = frame.straight;
       frames_.pop_back();
+      frames_.back().extent.add(extent);
+      frames_.back().straight = frames_.back().straight && straight;
       continue;
     }
     if (frames_.size() > 1 && piecesread_ >= static_cast<int64_t>(GCODEMAXLINES)) {

@@ -1313,6 +1313,54 @@ TEST(GcodeImport, CallsWithoutEndStopAtTheBoundOnTheLinesRead) {
   EXPECT_EQ(objects[2].y2, 5669);
 }
 
+// A body repeated many times reads as one that stands still repeated three
+// times (each line counts once however often it is read), or, where it
+// moves the tool, as the same program with a polar word in a comment (no
+// reading of it is passed over): the drawing with its depths, what was
+// left out, and whether the reading reached its bound. The moving bodies
+// run on once the drawing is full (a repeat of a hundred thousand cuts
+// fills it), the program's last cut repeating its first at the depth where
+// they left the tool.
+TEST(GcodeImport, ABodyRepeatedManyTimesReadsAsReadInFull) {
+  MachineKind milling(1, 0);
+  const std::string FILL = "G90 G21\no9 repeat [100000]\nG91 G1 X1 Y0\no9 endrepeat\n";
+  const std::string BACK = "G90 G1 X0 Y0\nG1 X1 Y0\nM2\n";
+  const struct {
+    const char* what;
+    std::string before, body;
+    int count;
+    std::string after;
+    bool moving;
+  } rows[] = {
+      {"a body standing still", "G90 G21\nG1 X10 Y0\n", "G90\nG0 X10 Y0\n(still)\n", 300, "G1 X0 Y0\nM2\n", false},
+      {"a body calling one the file does not hold", "G90\n", "G0 X5 Y5\nM98 P9010\nM117 Hi\n", 200,
+       "G1 X0 Y0\nM30\n", false},
+      {"a body moving the tool on when the drawing is full", FILL, "G91 G1 X1 Y0 Z-1\nG1 X0 Y1\nG1 X0 Y-1\n", 500,
+       BACK, true},
+      {"the same up to the bound on the lines read", FILL, "G91 G1 X1 Y0 Z-1\nG1 X0 Y1\nG1 X0 Y-1\n", 2000000,
+       BACK, true},
+  };
+  auto outcome = [](const GcodeImportOutcome& o) {
+    std::vector<int64_t> v = {o.madelines, o.madepoints, o.madearcs, o.repeats, o.unreadlines, o.firstunread,
+                              o.missingcalls.count, o.unworkedline, o.boundline > 0, o.storefull};
+    v.insert(v.end(), std::begin(o.leftout), std::end(o.leftout));
+    v.insert(v.end(), std::begin(o.fullleft), std::end(o.fullleft));
+    return v;
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto repeated = [&](int count) {
+      return "o1 repeat [" + std::to_string(count) + "]\n" + r.body + "o1 endrepeat\n";
+    };
+    const GcodeImportOutcome want =
+        readThrough(r.before + repeated(r.moving ? r.count : 3) + r.after + (r.moving ? "(@)\n" : ""));
+    const std::vector<std::string> drawing = everything();
+    const GcodeImportOutcome got = readThrough(r.before + repeated(r.count) + r.after);
+    EXPECT_EQ(everything(), drawing);
+    EXPECT_EQ(outcome(got), outcome(want));
+  }
+}
+
 // A program of G00-G03 lines in the styles of real programs, one that
 // calls subroutines, repeats and calls a numbered program, one that moves
 // by polar words in G90 and G91 (with a repeat of two and a half), and one
