@@ -203,7 +203,7 @@ namespace {
 class ContourPocket {
  public:
   ContourPocket(TForm_Quorvik& f, const PocketContour& c, double refx, double refy, double W)
-      : f_(f), clicked_(c.clicked), refx_(refx), refy_(refy), W_(W), clickx_(refx), clicky_(refy) {}
+      : f_(f), clicked_(c.clicked), refx_(refx), refy_(refy), W_(W) {}
   PocketResult run();
 
  private:
@@ -248,7 +248,6 @@ class ContourPocket {
   TForm_Quorvik& f_;
   int32_t clicked_;
   double refx_, refy_, W_;
-  double clickx_ = 0, clicky_ = 0;  // the click itself
   double d_ = 0, r_ = 0;
   int32_t t_ = 0;
   int32_t drawn_ = 0;  // the objects drawn before the pocket
