@@ -1521,7 +1521,9 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
   // naming the gaps, no pass nearer the pieces as drawn than the tool
   // radius allows, none on the other side. Lines run past each other at a
   // star's or an L's inner corners leave their ends standing into the
-  // pocket: the passes keep the radius from them too. A line run past
+  // pocket: the passes keep the radius from them too. Lines run past each
+  // other at one corner cross there however far they run past it, 5 mm
+  // and more than the tool is wide included. A line run past
   // another that stops short of it is closed where the short one, run on,
   // meets it, the gap named.
   std::mt19937 rng(96);
@@ -1556,6 +1558,9 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
     // outside, each such corner may differ from the twin's by this much
     // (mm², beyond the gap's width), as for lines run past each other.
     double tee = 0;
+    // Above 0: opened by this much (mm) instead of by one of the gaps:
+    // lines run past each other farther than the tool is wide.
+    double by = 0;
   };
   const std::vector<Row> rows{{rect, {1}},
                               {rect, everyCorner(rect)},
@@ -1586,15 +1591,22 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {star7, {4}, 0, true, 0, false, 0, 3.0},
                               {lShape(), {3}, 0, true, 0, false, 0, 3.0},
                               {five, {1}, 0, true, 0, false, 0, 3.0},
-                              {five, everyCorner(five), 0, true, 0, false, 0, 3.0}};
+                              {five, everyCorner(five), 0, true, 0, false, 0, 3.0},
+                              {.clean = rect, .open = {1}, .past = 3.0, .by = 3.0},
+                              {.clean = rect, .open = {1}, .past = 3.0, .by = 5.0},
+                              {.clean = star7, .open = {5}, .corners = 2.0, .past = 3.0, .by = 5.0},
+                              {.clean = star7, .open = {4}, .past = 3.0, .by = 3.0},
+                              {.clean = lShape(), .open = {3}, .past = 3.0, .by = 5.0},
+                              {.clean = five, .open = {1}, .past = 3.0, .by = 4.0}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
     for (const Setting& s : SETTINGS)
       for (const double inset : {-1.0, -0.1, 0.0, 1.0}) {
         if (inset < 0 && !rows[k].outside) continue;
-        const double by = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
         const Row& row = rows[k];
+        const double pick = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
+        const double by = row.by > 0 ? row.by : pick;
         const Shape drawn = openedAt(row.clean, row.open, by,
                                      row.past > 0  ? Opening::Past
                                      : row.tee > 0 ? Opening::Tee
@@ -1622,6 +1634,9 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
         // through. Its passes keep clear of the plate's outline.
         Outline from = p.d.outline;
         if (side > 0 && !row.hole) from.pieces.resize(drawn.edges.size()), from.holes.clear();
+        // Lines run past each other bound the twin's region, their ends
+        // beyond it standing out of it.
+        if (row.past > 0) from.polygon = clean.d.outline.polygon;
         double m = 1e300;
         for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, from, 10.0));
         // Ends run past each other at a sharp point may lie within the
