@@ -26,6 +26,7 @@
 #include "toolpath/offset_window.h"
 #include "toolpath/pocket_loop.h"
 #include "toolpath/ring_trim.h"
+#include "toolpath/routing.h"
 
 using namespace offsetting;
 
@@ -1893,8 +1894,12 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
     });
   const ringtrim::Outcome outcome = ringtrim::trim(ring, element, contour.empty() ? c.loop : contour,
                                                    f_.drilldiameter * conv.cmtomach / 2.0, left, drawn);
-  if (outcome == ringtrim::Outcome::Kept) return true;
   if (outcome == ringtrim::Outcome::Nothing) ring.clear();
+  // Pieces trimmed down to a unit or so may keep their ends at one stored
+  // point: they are left out, as every generator leaves them out.
+  const size_t kept = ring.size();
+  std::erase_if(ring, movesNowhere);
+  if (outcome == ringtrim::Outcome::Kept && ring.size() == kept) return true;
   const int32_t count = static_cast<int32_t>(ring.size());
   if (count > to - from && !roomFor(from, count, "objects")) {
     full_ = true;

@@ -203,7 +203,7 @@ namespace {
 class ContourPocket {
  public:
   ContourPocket(TForm_Quorvik& f, const PocketContour& c, double refx, double refy, double W)
-      : f_(f), clicked_(c.clicked), refx_(refx), refy_(refy), W_(W), clickx_(refx), clicky_(refy) {}
+      : f_(f), clicked_(c.clicked), refx_(refx), refy_(refy), W_(W) {}
   PocketResult run();
 
  private:
@@ -248,7 +248,6 @@ class ContourPocket {
   TForm_Quorvik& f_;
   int32_t clicked_;
   double refx_, refy_, W_;
-  double clickx_ = 0, clicky_ = 0;  // the click itself
   double d_ = 0, r_ = 0;
   int32_t t_ = 0;
   int32_t drawn_ = 0;  // the objects drawn before the pocket
@@ -945,9 +944,6 @@ bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass)
       const double sx = reversed ? e.x2 : e.x1, sy = reversed ? e.y2 : e.y1;
       const double ex = reversed ? e.x1 : e.x2, ey = reversed ? e.y1 : e.y2;
       o.x1 = roundhalf(sx), o.y1 = roundhalf(sy), o.x2 = roundhalf(ex), o.y2 = roundhalf(ey);
-      // A line whose ends round to one point is no move: the element after
-      // it starts at that point too.
-      if (o.x1 == o.x2 && o.y1 == o.y2) continue;
     } else {
       // Stored counter-clockwise; a clockwise pass runs its element backward.
       reversed = e.turn < 0;
@@ -968,6 +964,9 @@ bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass)
       o.x1 = roundhalf(o.x3 + o.radius * std::cos(t0)), o.y1 = roundhalf(o.y3 + o.radius * std::sin(t0));
       o.x2 = roundhalf(o.x3 + o.radius * std::cos(t1)), o.y2 = roundhalf(o.y3 + o.radius * std::sin(t1));
     }
+    // A piece whose ends round to one point is no move: the element after
+    // it starts at that point too.
+    if (movesNowhere(o)) continue;
     const int32_t i = f_.objnum;
     if (!appendObject(o, true)) return false;
     drawOffset(objects[i]);
