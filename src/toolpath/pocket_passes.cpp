@@ -309,6 +309,32 @@ bool tight(const std::vector<pocketloop::Element>& loop) {
   return !loop.empty();
 }
 
+// The pieces the contour walk took besides the loop that lie inside it (a
+// line of hatching whose end the walk met near a corner) are unmarked: they
+// lie in the part, where the passes round it never come. Left marked, each
+// would be ringed on its own, and the first pass would be no single ring.
+void unmarkWithin(const std::vector<pocketloop::Element>& loop) {
+  const int32_t n = std::clamp(Form_Quorvik->objnum, 0, MAXOBJECTS);
+  std::vector<uint8_t> member(static_cast<size_t>(n), 0);
+  for (const pocketloop::Element& e : loop)
+    if (e.source >= 0 && e.source < n) member[e.source] = 1;
+  std::vector<planecurves::Pt> polygon;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!selectedobj[i] || member[i] || (objects[i].kind != KindLine && objects[i].kind != KindArc)) continue;
+    const pocketloop::Element e = pocketloop::elementOf(i, true);
+    double mx = (e.x1 + e.x2) / 2, my = (e.y1 + e.y2) / 2;
+    if (e.arc) {
+      const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep / 2;
+      mx = e.cx + e.r * std::cos(a), my = e.cy + e.r * std::sin(a);
+    }
+    bool apart = true;
+    for (const pocketloop::Element& l : loop) apart = apart && pocketloop::distanceTo(l, mx, my) > JOINTGAP;
+    if (!apart) continue;
+    if (polygon.empty()) polygon = pocketloop::polygonOf(loop);
+    if (pocketloop::insidePolygon(polygon, mx, my)) selectedobj[i] = 0;
+  }
+}
+
 bool ContourPocket::replaceCurves() {
   const int32_t n = f_.objnum;
   std::vector<int32_t> order;
@@ -1128,6 +1154,7 @@ PocketResult ContourPocket::run() {
       }
       start = -1;
     } else if (!loop.empty()) {
+      unmarkWithin(loop);
       contour = loop;
       asdrawn_ = pieces.empty() ? loop : pieces;
       if (cutback_.size() != asdrawn_.size()) cutback_ = asdrawn_;

@@ -114,6 +114,25 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
                                      line({4000 + 4000 * k, 200 - 200 * k}, {0, 400}), line({0, 400}, {0, 0})};
        }(),
        {{600 * 400 / std::hypot(4000.0, 200.0), false}}},
+      {"sides run past each other at a corner by more than the tool's width",
+       [] {
+         std::vector<Element> s = square({0, 0, 0, 0});
+         s[0] = line({0, 0}, {7000, 0}), s[1] = line({4000, -3000}, {4000, 3000});
+         return s;
+       }(),
+       {{std::hypot(3000.0, 3000.0), true}}},
+      {"sides run past each other at a sharp point, each farther than the tool's width",
+       [] {
+         const double l = std::hypot(4000.0, 200.0), k = 2500 / l;
+         return std::vector<Element>{line({0, 0}, {4000 + 4000 * k, 200 + 200 * k}),
+                                     line({4000 + 4000 * k, 200 - 200 * k}, {0, 400}), line({0, 400}, {0, 0})};
+       }(),
+       {{2500 * 400 / std::hypot(4000.0, 200.0), false}}},
+      {"an X", {line({0, 0}, {5000, 5000}), line({0, 5000}, {5000, 0})}, {}},
+      {"four lines crossing as a #, each a chain of its own",
+       {line({-3000, 0}, {7000, 0}), line({4000, -3000}, {4000, 6000}), line({7000, 3000}, {-3000, 3000}),
+        line({0, 6000}, {0, -3000})},
+       {}},
       {"a stray line's end near the gap, its other end far", strayNearTheGap, {{40, false}}},
       {"two lines end to end: a longer chain, no loop", {line({0, 0}, {4000, 0}), line({4100, 0}, {8000, 0})}, {}},
       {"a V whose tips lie 600 apart", {line({0, 0}, {1000, 300}), line({0, 0}, {1000, -300})}, {}},

@@ -70,6 +70,11 @@ struct Shape {
   // Closed runs drawn inside it, at the same place and angle: a plate's
   // holes. `side` counts on through their edges, in order.
   std::vector<std::vector<Edge>> holes = {};
+  // Lines drawn inside it on their own, from (x1, y1) to (x2, y2): hatching.
+  struct Stroke {
+    double x1, y1, x2, y2;
+  };
+  std::vector<Stroke> strokes = {};
 };
 
 Edge line(double x, double y) { return {x, y}; }
@@ -268,6 +273,13 @@ class Bench {
       steps[i].polygon->insert(steps[i].polygon->end(), pts.begin(), pts.end());
     }
     d.miss = largestEndMiss(drawn.data(), drawn.size(), 1.3 * TOLERANCE);
+    for (const Shape::Stroke& k : s.strokes) {
+      double ax, ay, bx, by;
+      store(k.x1, k.y1, ax, ay);
+      store(k.x2, k.y2, bx, by);
+      drawn.push_back(makeLine(roundhalf(ax), roundhalf(ay), roundhalf(bx), roundhalf(by)));
+      drawn.back().depth = 0.2;
+    }
     const CadObject o = drawn[s.side];
     if (order) {
       std::shuffle(drawn.begin(), drawn.end(), *order);
@@ -1509,7 +1521,9 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
   // naming the gaps, no pass nearer the pieces as drawn than the tool
   // radius allows, none on the other side. Lines run past each other at a
   // star's or an L's inner corners leave their ends standing into the
-  // pocket: the passes keep the radius from them too. A line run past
+  // pocket: the passes keep the radius from them too. Lines run past each
+  // other at one corner cross there however far they run past it, 5 mm
+  // and more than the tool is wide included. A line run past
   // another that stops short of it is closed where the short one, run on,
   // meets it, the gap named.
   std::mt19937 rng(96);
@@ -1544,6 +1558,9 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
     // outside, each such corner may differ from the twin's by this much
     // (mm², beyond the gap's width), as for lines run past each other.
     double tee = 0;
+    // Above 0: opened by this much (mm) instead of by one of the gaps:
+    // lines run past each other farther than the tool is wide.
+    double by = 0;
   };
   const std::vector<Row> rows{{rect, {1}},
                               {rect, everyCorner(rect)},
@@ -1574,15 +1591,22 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {star7, {4}, 0, true, 0, false, 0, 3.0},
                               {lShape(), {3}, 0, true, 0, false, 0, 3.0},
                               {five, {1}, 0, true, 0, false, 0, 3.0},
-                              {five, everyCorner(five), 0, true, 0, false, 0, 3.0}};
+                              {five, everyCorner(five), 0, true, 0, false, 0, 3.0},
+                              {.clean = rect, .open = {1}, .past = 3.0, .by = 3.0},
+                              {.clean = rect, .open = {1}, .past = 3.0, .by = 5.0},
+                              {.clean = star7, .open = {5}, .corners = 2.0, .past = 3.0, .by = 5.0},
+                              {.clean = star7, .open = {4}, .past = 3.0, .by = 3.0},
+                              {.clean = lShape(), .open = {3}, .past = 3.0, .by = 5.0},
+                              {.clean = five, .open = {1}, .past = 3.0, .by = 4.0}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
     for (const Setting& s : SETTINGS)
       for (const double inset : {-1.0, -0.1, 0.0, 1.0}) {
         if (inset < 0 && !rows[k].outside) continue;
-        const double by = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
         const Row& row = rows[k];
+        const double pick = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
+        const double by = row.by > 0 ? row.by : pick;
         const Shape drawn = openedAt(row.clean, row.open, by,
                                      row.past > 0  ? Opening::Past
                                      : row.tee > 0 ? Opening::Tee
@@ -1610,6 +1634,9 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
         // through. Its passes keep clear of the plate's outline.
         Outline from = p.d.outline;
         if (side > 0 && !row.hole) from.pieces.resize(drawn.edges.size()), from.holes.clear();
+        // Lines run past each other bound the twin's region, their ends
+        // beyond it standing out of it.
+        if (row.past > 0) from.polygon = clean.d.outline.polygon;
         double m = 1e300;
         for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, from, 10.0));
         // Ends run past each other at a sharp point may lie within the
@@ -1676,6 +1703,98 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
         cut += !p.passes.empty();
       }
   std::printf("[ fit      ] outlines open wider than the tool radius: %d cut round outside\n", cut);
+}
+
+// The shape of lines hatched across at `angle` degrees every `apart` mm,
+// each stroke stopping `gap` mm short of the sides it runs to (square to
+// them), as hatching drawn by hand stops.
+Shape hatched(Shape s, double angle, double apart, double gap) {
+  const double ux = std::cos(angle * PI / 180), uy = std::sin(angle * PI / 180), nx = -uy, ny = ux;
+  const size_t n = s.edges.size();
+  double lo = 1e300, hi = -1e300;
+  for (const Edge& e : s.edges) lo = std::min(lo, e.x * nx + e.y * ny), hi = std::max(hi, e.x * nx + e.y * ny);
+  for (double c = lo + apart / 2; c < hi; c += apart) {
+    // Where the hatching line crosses the sides, along it, and how far
+    // back from each a stroke ends.
+    std::vector<std::pair<double, double>> at;
+    for (size_t i = 0; i < n; ++i) {
+      const Edge &a = s.edges[i], &b = s.edges[(i + 1) % n];
+      const double da = a.x * nx + a.y * ny - c, db = b.x * nx + b.y * ny - c;
+      if ((da < 0) == (db < 0)) continue;
+      const double t = da / (da - db), l = std::hypot(b.x - a.x, b.y - a.y);
+      const double sine = std::fabs(ux * (b.y - a.y) - uy * (b.x - a.x)) / l;
+      at.push_back({(a.x + t * (b.x - a.x)) * ux + (a.y + t * (b.y - a.y)) * uy, gap / sine});
+    }
+    std::sort(at.begin(), at.end());
+    for (size_t k = 0; k + 1 < at.size(); k += 2) {
+      const double from = at[k].first + at[k].second, to = at[k + 1].first - at[k + 1].second;
+      if (to - from > 1.0)
+        s.strokes.push_back({c * nx + from * ux, c * ny + from * uy, c * nx + to * ux, c * ny + to * uy});
+    }
+  }
+  char text[80];
+  std::snprintf(text, sizeof text, ", hatched at %.0f deg every %.1f mm, %.2f mm short of it", angle, apart, gap);
+  s.name += text;
+  return s;
+}
+
+// The shape of lines with a stroke `length` mm long into each corner along
+// its middle, ending `gap` mm from the outline.
+Shape strokedCorners(Shape s, double gap, double length) {
+  const size_t n = s.edges.size();
+  double area = 0;
+  for (size_t i = 0; i < n; ++i) area += s.edges[i].x * s.edges[(i + 1) % n].y - s.edges[(i + 1) % n].x * s.edges[i].y;
+  for (size_t i = 0; i < n; ++i) {
+    const Edge &a = s.edges[(i + n - 1) % n], &v = s.edges[i], &b = s.edges[(i + 1) % n];
+    const double la = std::hypot(a.x - v.x, a.y - v.y), lb = std::hypot(b.x - v.x, b.y - v.y);
+    double ux = (a.x - v.x) / la + (b.x - v.x) / lb, uy = (a.y - v.y) / la + (b.y - v.y) / lb;
+    const double l = std::hypot(ux, uy);
+    ux /= l, uy /= l;
+    // A corner turning against the outline's way round opens inward the
+    // other way.
+    const double turn = (v.x - a.x) * (b.y - v.y) - (v.y - a.y) * (b.x - v.x);
+    if ((turn > 0) != (area > 0)) ux = -ux, uy = -uy;
+    // How far from the corner along its middle a point lies `gap` from
+    // both sides, or from the corner itself.
+    const double half = std::acos(std::clamp(((a.x - v.x) * (b.x - v.x) + (a.y - v.y) * (b.y - v.y)) / (la * lb), -1.0, 1.0)) / 2;
+    const double from = (turn > 0) == (area > 0) ? gap / std::sin(half) : gap;
+    s.strokes.push_back({v.x + ux * from, v.y + uy * from, v.x + ux * (from + length), v.y + uy * (from + length)});
+  }
+  char text[80];
+  std::snprintf(text, sizeof text, ", a line into each corner ending %.2f mm from it", gap);
+  s.name += text;
+  return s;
+}
+
+TEST(PocketFitProperties, LinesInsideAnOutlineEndingNearItLeaveTheOuterPocketAsWithout) {
+  // Outlines hatched inside, with a line into each corner too, every line
+  // ending 0.05 to 0.2 mm short of the outline, clicked 1 and 0.1 mm
+  // outside, on the shipped and a left-handed setting: the lines lie
+  // inside the part, where the passes round it never come, and the outline
+  // is cut round as the same outline drawn without them, with no box.
+  std::mt19937 rng(106);
+  std::uniform_real_distribution<double> U(0, 1);
+  const Shape shapes[] = {rectangleOf(40, 30), star(7, 20, 8), star(18, 25, 20), polygonOf(5, 20), lShape()};
+  const double gaps[] = {0.05, 0.07, 0.09, 0.1, 0.11, 0.15, 0.2};
+  int compared = 0;
+  for (const Shape& clean : shapes)
+    for (const double gap : gaps) {
+      const Setting& s = SETTINGS[compared % 2];
+      const Shape drawn = strokedCorners(hatched(clean, 180 * U(rng), 2 + 6 * U(rng), gap), gap, 5);
+      const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
+      for (const double inset : {-1.0, -0.1}) {
+        SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
+        const Pocketed twin = pocketedAt(clean, s, turn, px, py, t, inset);
+        const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, inset, &twin.d);
+        ASSERT_FALSE(twin.passes.empty());
+        EXPECT_TRUE(p.boxes.empty()) << p.boxes.front();
+        EXPECT_LE(beyond(clearedBy(p.passes), clearedBy(twin.passes), TOLERANCE), 1.0)
+            << "the outer pocket does not clear what it clears without the lines inside";
+        EXPECT_NEAR(pathLength(p.passes), pathLength(twin.passes), 0.001 * pathLength(twin.passes));
+      }
+      ++compared;
+    }
+  std::printf("[ fit      ] outlines with lines inside ending near them: %d cut round as without\n", compared);
 }
 
 }  // namespace pocket_fit_properties
