@@ -1418,6 +1418,13 @@ Shape openedAt(Shape s, const std::vector<size_t>& at, double by, Opening how = 
       e.sx = ux * h, e.sy = uy * h, p.ex = -vx * h, p.ey = -vy * h;
       continue;
     }
+    if (e.arc) {
+      // Along its own circle.
+      const double r = std::hypot(e.x - e.cx, e.y - e.cy), a = std::atan2(e.y - e.cy, e.x - e.cx);
+      const double to = a + (e.ccw ? 1 : -1) * by / r;
+      e.sx = e.cx + r * std::cos(to) - e.x, e.sy = e.cy + r * std::sin(to) - e.y;
+      continue;
+    }
     const bool past = how == Opening::Past || how == Opening::Tee;
     const double start = how == Opening::Past ? -by : by;
     e.sx = ux * start, e.sy = uy * start;
@@ -1544,6 +1551,17 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
     // outside, each such corner may differ from the twin's by this much
     // (mm², beyond the gap's width), as for lines run past each other.
     double tee = 0;
+    // Opened by each of the gaps in turn, not by one drawn at random.
+    bool everygap = false;
+  };
+  // Circles of a few arcs, one joint open: the arcs either side of the gap
+  // and the line closing it meet nearly in line.
+  const auto circleOf = [](int arcs, double d) {
+    std::vector<std::tuple<double, double, double>> at;
+    for (int k = 0; k < arcs; ++k) at.push_back({360.0 * k / arcs + 10, 0, 0});
+    Shape c = circleOfArcs(d, at);
+    c.name = std::to_string(static_cast<int>(d)) + " mm circle of " + std::to_string(arcs) + " arcs";
+    return c;
   };
   const std::vector<Row> rows{{rect, {1}},
                               {rect, everyCorner(rect)},
@@ -1574,14 +1592,20 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {star7, {4}, 0, true, 0, false, 0, 3.0},
                               {lShape(), {3}, 0, true, 0, false, 0, 3.0},
                               {five, {1}, 0, true, 0, false, 0, 3.0},
-                              {five, everyCorner(five), 0, true, 0, false, 0, 3.0}};
+                              {five, everyCorner(five), 0, true, 0, false, 0, 3.0},
+                              {circleOf(2, 16), {1}, 0, true, 0, false, 0, 0, true},
+                              {circleOf(3, 30), {1}, 0, true, 0, false, 0, 0, true},
+                              {circleOf(4, 24), {1}, 0, true, 0, false, 0, 0, true},
+                              {circleOf(4, 50), {1}, 0, true, 0, false, 0, 0, true},
+                              {circleOf(6, 20), {1}, 0, true, 0, false, 0, 0, true},
+                              {circleOf(8, 40), {1}, 0, true, 0, false, 0, 0, true}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
     for (const Setting& s : SETTINGS)
       for (const double inset : {-1.0, -0.1, 0.0, 1.0}) {
         if (inset < 0 && !rows[k].outside) continue;
-        const double by = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
+        const double by = k == 0 || rows[k].everygap ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
         const Row& row = rows[k];
         const Shape drawn = openedAt(row.clean, row.open, by,
                                      row.past > 0  ? Opening::Past
@@ -1601,6 +1625,7 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
           const std::string named = row.open.size() == 1 ? "|The outline is open by "
                                                          : "|The outline is open at " + std::to_string(row.open.size());
           EXPECT_NE(p.boxes[0].find(named), std::string::npos) << p.boxes[0];
+          EXPECT_EQ(p.boxes[0].find("|The contour pocket"), std::string::npos) << "a box contradicts itself";
         }
         ASSERT_FALSE(p.passes.empty()) << "no pass";
         // On the side of a hole, its inside is pocketed: outside the plate.
