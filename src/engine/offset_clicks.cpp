@@ -200,10 +200,15 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
   // What the pocket says first, then, in the same box, the gaps it took
   // as closed.
   std::string text;
+  // An outline open at several places names each: the first in the
+  // sentence, the others after its place.
+  std::string place = r.open ? gapPlace(*this, r.openx, r.openy) : "";
+  for (const PocketResult::Gap& g : r.moregaps)
+    place += "; " + addedMessage(592, {gapWidth(g.width), gapPlace(*this, g.x, g.y)});
   if (r.open && r.openinside) {
-    text = addedMessage(598, {gapWidth(r.openwidth), gapPlace(*this, r.openx, r.openy)});
+    text = addedMessage(598, {gapWidth(r.openwidth), place});
   } else if (r.open && r.uncut) {
-    text = addedMessage(599, {gapWidth(r.openwidth), gapPlace(*this, r.openx, r.openy), std::to_string(r.passes),
+    text = addedMessage(599, {gapWidth(r.openwidth), place, std::to_string(r.passes),
                               gapWidth(r.cleared * conv.cmtomach)});
   } else if (r.toolwider) {
     text = addedMessage(563);

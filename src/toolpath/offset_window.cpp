@@ -317,6 +317,13 @@ class WindowOffset {
   // the exact drawing made.
   static constexpr size_t UNNAMED = static_cast<size_t>(-1);
   std::unordered_map<int32_t, size_t> gapof_;
+  // The gaps left open: their ends and their place in offsetwindowgaps.
+  struct OpenGap {
+    narrowgaps::End a, b;
+    size_t named;
+  };
+  std::vector<OpenGap> opengaps_;
+  void openAround(const Contour& c, offsetwindow::Outline& out) const;
   // By piece cut back to where it crosses another: the ends cut off, each
   // from the crossing to the end as drawn.
   std::unordered_map<int32_t, std::vector<pocketloop::Element>> stubs_;
@@ -1733,6 +1740,7 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
       }
       if (full_) break;
     }
+    if (g.open && !g.asDrawn) opengaps_.push_back({a, b, f_.offsetwindowgaps.size()});
     if (!g.asDrawn) f_.offsetwindowgaps.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open});
   }
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
@@ -2049,6 +2057,74 @@ void WindowOffset::removeTemporaries() {
   for (const int32_t i : setaside_) selectedobj[i] = 1;
 }
 
+// From the end of the open chain `c`, through the gap left open there, along
+// the chain beyond it and through the gap at its other end, and so on, until
+// the round comes back to the start of `c`: the outline the user drew, open
+// at those gaps. Each gap met is named; where the chains do not go round,
+// only the gaps at the ends of `c` are.
+void WindowOffset::openAround(const Contour& c, offsetwindow::Outline& out) const {
+  constexpr double MEET = 2.0;  // units: the ends of a gap are ends of the chains
+  const auto at = [](narrowgaps::End e, double x, double y) { return std::hypot(e.x - x, e.y - y) <= MEET; };
+  const auto gapAt = [&](double x, double y, const std::vector<uint8_t>& used, bool& fromA) {
+    for (size_t k = 0; k < opengaps_.size(); ++k)
+      if (!used[k] && (at(opengaps_[k].a, x, y) || at(opengaps_[k].b, x, y))) {
+        fromA = at(opengaps_[k].a, x, y);
+        return k;
+      }
+    return opengaps_.size();
+  };
+  const auto chainOf = [](const Contour& d) {
+    std::vector<pocketloop::Element> chain;
+    for (const Step& s : d.steps) chain.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+    return chain;
+  };
+  std::vector<pocketloop::Element> around = chainOf(c);
+  if (around.empty()) return;
+  const pocketloop::Element first = around.front(), last = around.back();
+  std::vector<uint8_t> usedgap(opengaps_.size(), 0), usedchain(contours_.size(), 0);
+  usedchain[static_cast<size_t>(&c - contours_.data())] = 1;
+  std::vector<size_t> met;
+  double x = last.x2, y = last.y2;
+  bool round = false, on = true;
+  while (on && !round) {
+    bool fromA = true;
+    const size_t g = gapAt(x, y, usedgap, fromA);
+    if (g == opengaps_.size()) break;
+    usedgap[g] = 1, met.push_back(g);
+    const narrowgaps::End o = fromA ? opengaps_[g].b : opengaps_[g].a;
+    pocketloop::Element across;
+    across.x1 = x, across.y1 = y, across.x2 = o.x, across.y2 = o.y;
+    around.push_back(across);
+    round = at(o, first.x1, first.y1);
+    on = false;
+    for (size_t k = 0; k < contours_.size() && !round && !on; ++k) {
+      if (usedchain[k] || contours_[k].closed) continue;
+      std::vector<pocketloop::Element> d = chainOf(contours_[k]);
+      if (d.empty()) continue;
+      const bool forward = at(o, d.front().x1, d.front().y1);
+      if (!forward && !at(o, d.back().x2, d.back().y2)) continue;
+      usedchain[k] = 1, on = true;
+      if (!forward) {
+        std::reverse(d.begin(), d.end());
+        for (pocketloop::Element& e : d)
+          std::swap(e.x1, e.x2), std::swap(e.y1, e.y2), e.turn = -e.turn, e.backward = !e.backward;
+      }
+      around.insert(around.end(), d.begin(), d.end());
+      x = around.back().x2, y = around.back().y2;
+    }
+  }
+  if (round) {
+    out.around = std::move(around);
+  } else {
+    met.clear();
+    std::vector<uint8_t> used(opengaps_.size(), 0);
+    bool fromA = true;
+    for (const auto& [ex, ey] : {std::pair{last.x2, last.y2}, std::pair{first.x1, first.y1}})
+      if (const size_t g = gapAt(ex, ey, used, fromA); g < opengaps_.size()) used[g] = 1, met.push_back(g);
+  }
+  for (const size_t g : met) out.opengaps.push_back(f_.offsetwindowgaps[opengaps_[g].named]);
+}
+
 offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double fy) {
   offsetwindow::Outline out;
   const std::vector<ToolpathState::OffsetGap> gaps = f_.offsetwindowgaps;
@@ -2081,6 +2157,7 @@ offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double f
     // A closing piece first in the loop stands with the last piece.
     for (pocketloop::Element& e : out.loop)
       if (e.source < 0) e.source = last;
+    if (!c->closed) openAround(*c, out);
     std::sort(out.pieces.begin(), out.pieces.end());
     out.pieces.erase(std::unique(out.pieces.begin(), out.pieces.end()), out.pieces.end());
   }

@@ -578,11 +578,21 @@ void ContourPocket::openPasses(const offsetwindow::Outline& outline, PocketResul
     if (objects[i].kind == KindLine || objects[i].kind == KindArc)
       chain.push_back(pocketloop::elementOf(i, true));
   res.open = true;
-  res.openx = (a.x1 + b.x2) / 2, res.openy = (a.y1 + b.y2) / 2;
-  res.openwidth = std::hypot(a.x1 - b.x2, a.y1 - b.y2);
+  // The gaps the outline is open at, as the window offset found them; an
+  // outline open wider than it looks for is open between its chain's ends.
+  if (outline.opengaps.empty()) {
+    res.openx = (a.x1 + b.x2) / 2, res.openy = (a.y1 + b.y2) / 2;
+    res.openwidth = std::hypot(a.x1 - b.x2, a.y1 - b.y2);
+  } else {
+    for (const ToolpathState::OffsetGap& g : outline.opengaps) res.moregaps.push_back({g.x, g.y, g.width});
+    res.openx = res.moregaps.front().x, res.openy = res.moregaps.front().y, res.openwidth = res.moregaps.front().width;
+    res.moregaps.erase(res.moregaps.begin());
+  }
   bool onside = false;
   for (const pocketloop::Element& e : outline.loop) onside = onside || pocketloop::distanceTo(e, refx_, refy_) < JOINTGAP;
-  res.openinside = onside || pocketloop::insidePolygon(pocketloop::polygonOf(outline.loop), refx_, refy_);
+  // Inside the round its chains and gaps make, where they go round.
+  const std::vector<pocketloop::Element>& round = outline.around.empty() ? outline.loop : outline.around;
+  res.openinside = onside || pocketloop::insidePolygon(pocketloop::polygonOf(round), refx_, refy_);
   if (res.openinside) return;
   const SizePlan plan = planFor(W_, d_);
   const int32_t n = std::clamp(f_.objnum, 0, MAXOBJECTS);

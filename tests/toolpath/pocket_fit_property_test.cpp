@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1430,6 +1431,13 @@ Shape openedAt(Shape s, const std::vector<size_t>& at, double by, Opening how = 
       e.sx = ux * h, e.sy = uy * h, p.ex = -vx * h, p.ey = -vy * h;
       continue;
     }
+    if (e.arc) {
+      // Along its own circle.
+      const double r = std::hypot(e.x - e.cx, e.y - e.cy), a = std::atan2(e.y - e.cy, e.x - e.cx);
+      const double to = a + (e.ccw ? 1 : -1) * by / r;
+      e.sx = e.cx + r * std::cos(to) - e.x, e.sy = e.cy + r * std::sin(to) - e.y;
+      continue;
+    }
     const bool past = how == Opening::Past || how == Opening::Tee;
     const double start = how == Opening::Past ? -by : by;
     e.sx = ux * start, e.sy = uy * start;
@@ -1561,6 +1569,17 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
     // Above 0: opened by this much (mm) instead of by one of the gaps:
     // lines run past each other farther than the tool is wide.
     double by = 0;
+    // Opened by each of the gaps in turn, not by one drawn at random.
+    bool everygap = false;
+  };
+  // Circles of a few arcs, one joint open: the arcs either side of the gap
+  // and the line closing it meet nearly in line.
+  const auto circleOf = [](int arcs, double d) {
+    std::vector<std::tuple<double, double, double>> at;
+    for (int k = 0; k < arcs; ++k) at.push_back({360.0 * k / arcs + 10, 0, 0});
+    Shape c = circleOfArcs(d, at);
+    c.name = std::to_string(static_cast<int>(d)) + " mm circle of " + std::to_string(arcs) + " arcs";
+    return c;
   };
   const std::vector<Row> rows{{rect, {1}},
                               {rect, everyCorner(rect)},
@@ -1597,7 +1616,13 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {.clean = star7, .open = {5}, .corners = 2.0, .past = 3.0, .by = 5.0},
                               {.clean = star7, .open = {4}, .past = 3.0, .by = 3.0},
                               {.clean = lShape(), .open = {3}, .past = 3.0, .by = 5.0},
-                              {.clean = five, .open = {1}, .past = 3.0, .by = 4.0}};
+                              {.clean = five, .open = {1}, .past = 3.0, .by = 4.0},
+                              {.clean = circleOf(2, 16), .open = {1}, .everygap = true},
+                              {.clean = circleOf(3, 30), .open = {1}, .everygap = true},
+                              {.clean = circleOf(4, 24), .open = {1}, .everygap = true},
+                              {.clean = circleOf(4, 50), .open = {1}, .everygap = true},
+                              {.clean = circleOf(6, 20), .open = {1}, .everygap = true},
+                              {.clean = circleOf(8, 40), .open = {1}, .everygap = true}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
@@ -1605,7 +1630,7 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
       for (const double inset : {-1.0, -0.1, 0.0, 1.0}) {
         if (inset < 0 && !rows[k].outside) continue;
         const Row& row = rows[k];
-        const double pick = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
+        const double pick = k == 0 || row.everygap ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
         const double by = row.by > 0 ? row.by : pick;
         const Shape drawn = openedAt(row.clean, row.open, by,
                                      row.past > 0  ? Opening::Past
@@ -1625,6 +1650,7 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
           const std::string named = row.open.size() == 1 ? "|The outline is open by "
                                                          : "|The outline is open at " + std::to_string(row.open.size());
           EXPECT_NE(p.boxes[0].find(named), std::string::npos) << p.boxes[0];
+          EXPECT_EQ(p.boxes[0].find("|The contour pocket"), std::string::npos) << "a box contradicts itself";
         }
         ASSERT_FALSE(p.passes.empty()) << "no pass";
         // On the side of a hole, its inside is pocketed: outside the plate.
@@ -1654,6 +1680,39 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
               compared);
 }
 
+// The gaps a shape is drawn open at, in the user's frame (cm): where each
+// edge's end and the next one's start lie apart, turned by `turn` and
+// placed at (px, py) mm.
+struct DrawnGap {
+  double x, y, width;
+};
+std::vector<DrawnGap> gapsOf(const Shape& s, double turn, double px, double py) {
+  std::vector<DrawnGap> out;
+  const double c = std::cos(turn * PI / 180), sn = std::sin(turn * PI / 180);
+  for (size_t run = 0; run <= s.holes.size(); ++run) {
+    const std::vector<Edge>& edges = run == 0 ? s.edges : s.holes[run - 1];
+    for (size_t i = 0; i < edges.size(); ++i) {
+      const Edge &before = edges[(i + edges.size() - 1) % edges.size()], &e = edges[i];
+      const double width = std::hypot(e.sx - before.ex, e.sy - before.ey);
+      if (width < 0.05) continue;
+      const double mx = e.x + (e.sx + before.ex) / 2, my = e.y + (e.sy + before.ey) / 2;
+      out.push_back({(px + mx * c - my * sn) / 10, (py + mx * sn + my * c) / 10, width / 10});
+    }
+  }
+  return out;
+}
+// The gaps a box names (cm), each "W cm at X x cm, Y y cm".
+std::vector<DrawnGap> gapsNamed(const std::string& box) {
+  std::vector<DrawnGap> out;
+  for (size_t at = box.find(" cm at X "); at != std::string::npos; at = box.find(" cm at X ", at + 1)) {
+    size_t from = at;
+    while (from > 0 && (std::isdigit(static_cast<unsigned char>(box[from - 1])) || box[from - 1] == '.')) --from;
+    DrawnGap g{};
+    if (std::sscanf(box.c_str() + from, "%lf cm at X %lf cm, Y %lf cm", &g.width, &g.x, &g.y) == 3) out.push_back(g);
+  }
+  return out;
+}
+
 TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
   // Open wider than the window offset closes: clicked inside or on the
   // side, a box says where it is open and nothing is cut; clicked outside,
@@ -1664,21 +1723,22 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
   std::uniform_real_distribution<double> U(0, 1);
   const Shape rect = rectangleOf(40, 30);
   const Shape rounded = rewritten(roundedRectangle(40, 30, 5), Rewrite::SplitArcs, rng);
-  // Open at every corner, each side is a chain of its own: it has no
-  // inside, and a click beside it inside the rectangle is a click beside
-  // a line.
+  // Open at every corner, each side is a chain of its own; together they
+  // go round the rectangle's inside, which a click there means.
   const struct {
     Shape drawn;
     bool encloses;
     bool hole = false;  // a plate's hole is open, and clicked
   } rows[] = {{openedAt(rect, {1}, 1.7), true},
               {openedAt(rect, {1}, 4.0), true},
-              {openedAt(rect, everyCorner(rect), 2.0), false},
+              {openedAt(rect, everyCorner(rect), 2.0), true},
+              {openedAt(rect, {1, 3}, 1.6), true},
+              {openedAt(rect, {0, 1}, 2.5), true},
               {openedAt(rounded, {linesAfterArcs(rounded).front()}, 2.5), true},
               {openedAt(star(7, 20, 8), {4}, 3.0), true},
               {openedAt(plate(true), {1}, 2.0), true},
               {openedAt(plate(false, 1), {1}, 2.5, Opening::Start, 1), true, true},
-              {openedAt(plate(true, 1), everyCorner(rect), 2.0, Opening::Start, 1), false, true}};
+              {openedAt(plate(true, 1), everyCorner(rect), 2.0, Opening::Start, 1), true, true}};
   int cut = 0;
   for (const auto& [drawn, encloses, hole] : rows)
     for (const Setting& s : SETTINGS)
@@ -1686,13 +1746,26 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
         const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
         SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
         const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, inset);
+        // A box names the gaps the outline is drawn open at, each once, as
+        // wide as its ends lie apart, where it lies.
+        const std::vector<DrawnGap> real = gapsOf(drawn, turn, px, py);
+        for (const std::string& box : p.boxes) {
+          const std::vector<DrawnGap> named = gapsNamed(box);
+          EXPECT_EQ(named.size(), real.size()) << box;
+          for (const DrawnGap& g : named)
+            EXPECT_TRUE(std::any_of(real.begin(), real.end(), [&](const DrawnGap& r) {
+              return std::fabs(g.width - r.width) <= 0.0005 && std::hypot(g.x - r.x, g.y - r.y) <= 0.002;
+            })) << "no gap of " << g.width << " cm at (" << g.x << ", " << g.y << ") cm: " << box;
+        }
         // Inside a hole is outside the plate.
         if (inset == 0 || ((inset > 0) != hole && encloses)) {
           ASSERT_EQ(p.boxes.size(), 1u) << "no box says the outline is open";
           EXPECT_NE(p.boxes[0].find("|The outline is open by "), std::string::npos) << p.boxes[0];
+          EXPECT_NE(p.boxes[0].find("it has no inside"), std::string::npos) << p.boxes[0];
           EXPECT_TRUE(p.passes.empty()) << "the inside of an open outline was cut";
           continue;
         }
+        for (const std::string& box : p.boxes) EXPECT_EQ(box.find("it has no inside"), std::string::npos) << box;
         for (const std::string& box : p.boxes) EXPECT_NE(box.find("|The outline is open by "), std::string::npos) << box;
         EXPECT_TRUE(!p.passes.empty() || !p.boxes.empty()) << "nothing cut, and no box";
         double m = 1e300;
