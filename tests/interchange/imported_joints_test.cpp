@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -3217,6 +3218,33 @@ std::vector<Seg> openPlate(double gap, unsigned open) {
   return out;
 }
 
+// The same plate with its corners rounded to `r` mm, counter-clockwise
+// from its bottom side; at r 30, a slot (its upright sides of no length
+// left out). Where bit k of `open` is set, side k stops `gap` mm short of
+// the arc it runs into, and where bit k + 4 is, short of the one it comes
+// out of.
+std::vector<Seg> roundedPlate(double r, double gap, unsigned open) {
+  const double w = 100, h = 60;
+  const std::pair<double, double> from[4] = {{r, 0}, {w, r}, {w - r, h}, {0, h - r}};
+  const std::pair<double, double> to[4] = {{w - r, 0}, {w, h - r}, {r, h}, {0, r}};
+  const std::pair<double, double> centre[4] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
+  std::vector<Seg> out;
+  for (unsigned k = 0; k < 4; ++k) {
+    auto [ax, ay] = from[k];
+    auto [bx, by] = to[k];
+    const double l = std::hypot(bx - ax, by - ay);
+    if (l > 0) {
+      const double ux = (bx - ax) / l, uy = (by - ay) / l;
+      if ((open >> k) & 1) bx -= gap * ux, by -= gap * uy;
+      if ((open >> (k + 4)) & 1) ax += gap * ux, ay += gap * uy;
+      out.push_back(lineMm({ax, ay}, {bx, by}));
+    }
+    const double a0 = 270.0 + 90.0 * k;
+    out.push_back(writtenAngles({true, 0, 0, 0, 0, centre[k].first, centre[k].second, r, a0, a0 + 90}));
+  }
+  return out;
+}
+
 // A 12 mm hole of 44 arcs about (15, 10); the joints after arcs 5, 20 and
 // 35 open by `gaps` mm (0: closed), and, `rng` given, each arc's centre
 // moved by up to 0.01 mm and its ends by up to 0.15 degrees.
@@ -3329,6 +3357,29 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
                           300, 300),
                     1, {0.052, 0.056, 0.060}, movedEnds ? 0.04 : 0.004, 0.06 + (movedEnds ? 0.04 : 0)});
   }
+  // A plate with corners rounded to 7.8 mm, and a slot, whose sides stop
+  // 0.06 to 0.2 mm short of their arcs at one joint or at every one: each
+  // gap named. A side drawn tangent to its arc, its ends rounded to whole
+  // units, may cut the arc's circle a unit deep.
+  for (const double r : {7.815, 30.0})
+    for (const double gap : {0.06, 0.084, 0.12, 0.2})
+      for (const bool below : {true, false}) {
+        // The slot's joints: its sides' ends (bits 0, 2, 4 and 6).
+        const unsigned joints = r < 30 ? 0xffu : 0x55u;
+        const bool every = (gap == 0.084 || gap == 0.2) != below;
+        const unsigned open = every ? joints : 1u << static_cast<unsigned>(std::lround(gap * 100) % 8);
+        std::ostringstream name;
+        name << (r < 30 ? "plate with rounded corners" : "slot") << " and a 20 mm hole, sides "
+             << (every ? "at every joint" : "at one joint") << " " << gap << " mm short of their arcs"
+             << (below ? ", clicked below" : ", clicked inside the hole");
+        const auto outlined = [&](const std::vector<Seg>& plate) {
+          return moved(below ? outlinedSegs(name.str(), {plate, hole}, {false, true})
+                             : outlinedSegs(name.str(), {hole, plate}, {true, false}),
+                       300, 300);
+        };
+        rows.push_back({outlined(roundedPlate(r, 0, 0)), outlined(roundedPlate(r, gap, open)), below ? 0u : 1u,
+                        std::vector<double>(static_cast<size_t>(std::popcount(open)), gap), 0.004, gap});
+      }
   // The bottom side run 0.3 mm past the right one, which stops 0.3 mm short
   // of it: the right side runs on to the crossing, the bottom one ends
   // there, and the one gap, 0.3 mm wide, is named.
