@@ -3245,6 +3245,15 @@ std::vector<Seg> roundedPlate(double r, double gap, unsigned open) {
   return out;
 }
 
+// The plate with the end of its bottom side moved `miss` mm off the
+// corner: back along the side, turned `angle` degrees toward the right
+// side (counter-clockwise).
+std::vector<Seg> plateWithAnEndMoved(double miss, double angle) {
+  std::vector<Seg> plate = openPlate(0, 0);
+  plate[0].x2 -= miss * std::cos(angle * PI / 180), plate[0].y2 += miss * std::sin(angle * PI / 180);
+  return plate;
+}
+
 // A 12 mm hole of 44 arcs about (15, 10); the joints after arcs 5, 20 and
 // 35 open by `gaps` mm (0: closed), and, `rng` given, each arc's centre
 // moved by up to 0.01 mm and its ends by up to 0.15 degrees.
@@ -3380,6 +3389,19 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
         rows.push_back({outlined(roundedPlate(r, 0, 0)), outlined(roundedPlate(r, gap, open)), below ? 0u : 1u,
                         std::vector<double>(static_cast<size_t>(std::popcount(open)), gap), 0.004, gap});
       }
+  // The end of a side moved 0.051 to 0.1 mm off its corner, back along it
+  // or out across it, or so near along the next side that it stops short
+  // of that one by less than the tolerance: the gap is named as wide as
+  // the two ends lie apart.
+  for (const double miss : {0.051, 0.0595, 0.075, 0.1})
+    for (const double angle : {0.0, 75.0, -60.0}) {
+      std::ostringstream name;
+      name << "plate with a 20 mm hole, the end of its bottom side " << miss << " mm off its corner at " << angle
+           << " degrees, clicked below";
+      rows.push_back({moved(outlinedSegs(name.str(), {openPlate(0, 0), hole}, {false, true}), 300, 300),
+                      moved(outlinedSegs(name.str(), {plateWithAnEndMoved(miss, angle), hole}, {false, true}), 300, 300),
+                      0, {miss}, 0.004, miss});
+    }
   // The bottom side run 0.3 mm past the right one, which stops 0.3 mm short
   // of it: the right side runs on to the crossing, the bottom one ends
   // there, and the one gap, 0.3 mm wide, is named.
