@@ -147,6 +147,16 @@ double lengthOf(const CadObject& o) {
 // A piece shorter than the drawing tolerance is part of the joint it lies
 // in, never a piece of its own.
 bool tiny(const CadObject& o) { return lengthOf(o) < JOINTGAP; }
+// Whether piece p lies exactly on the line or circle of the stretch s.
+bool onLineOrCircleOf(const CadObject& p, const CadObject& s) {
+  if (p.kind == KindArc && s.kind == KindArc) return p.x3 == s.x3 && p.y3 == s.y3 && p.radius == s.radius;
+  if (p.kind != KindLine || s.kind != KindLine) return false;
+  const auto off = [&](int32_t x, int32_t y) {
+    return static_cast<__int128>(static_cast<int64_t>(s.x2) - s.x1) * (static_cast<int64_t>(y) - s.y1) -
+           static_cast<__int128>(static_cast<int64_t>(s.y2) - s.y1) * (static_cast<int64_t>(x) - s.x1);
+  };
+  return off(p.x1, p.y1) == 0 && off(p.x2, p.y2) == 0;
+}
 inline uint64_t keyOf(int64_t cx, int64_t cy) {
   return (static_cast<uint64_t>(cx) << 32) ^ (static_cast<uint64_t>(cy) & 0xffffffffu);
 }
@@ -1884,11 +1894,15 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
   }
   // The pieces as drawn that the contour's own pieces stand for where they
   // are not those pieces themselves: moved to meet, dropped at a corner, or
-  // merged into one stretch.
+  // merged into one stretch. In a drawing whose ends all meet exactly,
+  // nothing is moved or dropped, and a piece of a stretch drawn on its very
+  // line or circle is part of the contour: the ring keeps the radius from
+  // it as from the contour, and it is not looked at again.
   std::vector<pocketloop::Element> drawn;
   for (const Step& s : c.steps)
     sourcesOf(s.obj, [&](int32_t q) {
-      if (q != s.obj && q >= 0 && q < f_.objnum && (objects[q].kind == KindLine || objects[q].kind == KindArc))
+      if (q != s.obj && q >= 0 && q < f_.objnum && (objects[q].kind == KindLine || objects[q].kind == KindArc) &&
+          !(closedAsDrawn_ && onLineOrCircleOf(objects[q], objects[s.obj])))
         drawn.push_back(pocketloop::elementOf(q, true));
     });
   const ringtrim::Outcome outcome = ringtrim::trim(ring, element, contour.empty() ? c.loop : contour,
