@@ -91,7 +91,12 @@ bool reaches(const Loose& l, double s, double gap, double runon) {
 }
 
 // The points where the lines or circles of two pieces cross, or touch
-// within the drawing tolerance.
+// within the drawing tolerance. Pieces that touch meet at the point of
+// touching, whether they miss each other there or cut a little into each
+// other: a line drawn tangent to an arc, its ends rounded to whole units,
+// may cut its circle a unit deep, and then crosses it a half chord either
+// side of the tangent point, a sixth of a millimetre on an 8 mm radius, far
+// beyond the ends that meet there.
 std::vector<P> crossings(const Loose& a, const Loose& b) {
   const double tol = offsetting::JOINTGAP;
   std::vector<P> out;
@@ -105,11 +110,10 @@ std::vector<P> crossings(const Loose& a, const Loose& b) {
     const Element& k = a.e->arc ? *a.e : *b.e;
     const P c{k.cx, k.cy}, q = l.at - c;
     const double h = dot(q, l.out), disc = h * h - (dot(q, q) - k.r * k.r);
+    if (std::fabs(norm(q - h * l.out) - k.r) <= tol) out.push_back(l.at + (-h) * l.out);
     if (disc >= 0) {
       const double root = std::sqrt(disc);
       out.push_back(l.at + (-h - root) * l.out), out.push_back(l.at + (-h + root) * l.out);
-    } else if (norm(q - h * l.out) - k.r <= tol) {
-      out.push_back(l.at + (-h) * l.out);
     }
     return out;
   }
@@ -123,11 +127,11 @@ std::vector<P> crossings(const Loose& a, const Loose& b) {
   if (!(d > 0)) return out;
   const P u = (1 / d) * (c2 - c1), v{-u.y, u.x};
   const double m = (r1 * r1 - r2 * r2 + d * d) / (2 * d), hh = r1 * r1 - m * m;
+  if (std::fabs(d - (r1 + r2)) <= tol || std::fabs(d - std::fabs(r1 - r2)) <= tol)
+    out.push_back(c1 + (m >= 0 ? r1 : -r1) * u);
   if (hh >= 0) {
     const double h = std::sqrt(hh);
     out.push_back(c1 + m * u + h * v), out.push_back(c1 + m * u + (-h) * v);
-  } else if (std::fabs(d - (r1 + r2)) <= tol || std::fabs(d - std::fabs(r1 - r2)) <= tol) {
-    out.push_back(c1 + (m >= 0 ? r1 : -r1) * u);
   }
   return out;
 }

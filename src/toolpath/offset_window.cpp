@@ -1705,22 +1705,36 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
     addEnds(made);
     return made;
   };
+  // A gap as the drawing has it: midway between its ends, as wide as they
+  // lie apart.
+  const auto endOf = [&](int32_t e) {
+    const pocketloop::Element& p = els[e / 2];
+    return e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1};
+  };
+  const auto namedGap = [&](const narrowgaps::Gap& g) {
+    const narrowgaps::End a = endOf(g.a), b = endOf(g.b);
+    return ToolpathState::OffsetGap{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open};
+  };
   for (const Tee& t : tees) {
     if (full_) break;
     const int32_t made = closeWith(t.from, t.to);
     if (made < 0) break;
+    const narrowgaps::Gap& g = gaps[t.gap];
+    gapof_[made] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
+    if (g.asDrawn) continue;
+    // A line that stops short of the other by more than the tolerance
+    // leaves the outline open by that much. One that reaches it within the
+    // tolerance leaves open only the miss of the two ends.
     const double width = std::hypot(t.to.x - t.from.x, t.to.y - t.from.y);
-    gapof_[made] = gaps[t.gap].asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
-    if (!gaps[t.gap].asDrawn)
+    if (width > JOINTGAP)
       f_.offsetwindowgaps.push_back({(t.from.x + t.to.x) / 2.0, (t.from.y + t.to.y) / 2.0, width, false});
+    else
+      f_.offsetwindowgaps.push_back(namedGap(g));
   }
   for (size_t k = 0; k < gaps.size(); ++k) {
     const narrowgaps::Gap& g = gaps[k];
     if (crossed[k]) continue;
-    const pocketloop::Element& pa = els[g.a / 2];
-    const pocketloop::Element& pb = els[g.b / 2];
-    const narrowgaps::End a = g.a % 2 ? narrowgaps::End{pa.x2, pa.y2} : narrowgaps::End{pa.x1, pa.y1};
-    const narrowgaps::End b = g.b % 2 ? narrowgaps::End{pb.x2, pb.y2} : narrowgaps::End{pb.x1, pb.y1};
+    const narrowgaps::End a = endOf(g.a), b = endOf(g.b);
     if (!g.open) {
       // Two lines left short of their corner are run on to it, so the
       // outline is the one drawn closed; other gaps are closed straight
@@ -1741,7 +1755,7 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
       if (full_) break;
     }
     if (g.open && !g.asDrawn) opengaps_.push_back({a, b, f_.offsetwindowgaps.size()});
-    if (!g.asDrawn) f_.offsetwindowgaps.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open});
+    if (!g.asDrawn) f_.offsetwindowgaps.push_back(namedGap(g));
   }
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);

@@ -145,6 +145,12 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
        {arc(0, 0, 2000, 1, 359.6)},
        {{2000 * 1.4 * 3.14159265358979 / 180, false}}},
       {"a line shorter than the reach", {line({0, 0}, {500, 0})}, {}},
+      // Drawn tangent to the arc but a unit inside its circle, the side
+      // crosses it 89 units either side of the point where they touch.
+      {"a side 40 short of a round end whose circle it cuts a unit deep",
+       {line({0, 1}, {2960, 1}), arc(3000, 4000, 4000, 270, 450), line({3000, 8000}, {0, 8000}),
+        line({0, 8000}, {0, 1})},
+       {{std::hypot(40.0, 1.0), false}}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
