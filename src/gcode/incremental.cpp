@@ -1,5 +1,7 @@
 #include "gcode/incremental.h"
 
+#include <algorithm>
+
 #include "app/numbers.h"
 
 namespace {
@@ -17,4 +19,18 @@ ScriptStep arcStep(int64_t dx, int64_t dy, int64_t r, int64_t a1) {
 ScriptStep rotatedParabolaStep(double x1, double y1, double x2, double y2, int64_t rot) {
   const double t = scriptRadians(rot), c = std::cos(t), s = std::sin(t);
   return {roundhalf64((c * x2 - s * y2) - (c * x1 - s * y1)), roundhalf64((s * x2 + c * y2) - (s * x1 + c * y1))};
+}
+
+bool arcWrittenAsChord(double i, double j, double x, double y, double radius, double turn, double decimal) {
+  constexpr double TWOPI = 2 * 3.14159265358979323846;
+  const double sweep = std::min(std::fabs(turn), TWOPI);
+  const double s = std::sin(sweep / 4);
+  if (std::fabs(radius) * 2 * s * s < decimal / 2) return true;
+  // The turn the words give: from the start (-i, -j) off the centre to the
+  // end (x - i, y - j) off it, the way the arc turns; none is a whole turn.
+  const double sx = -i, sy = -j, ex = x - i, ey = y - j;
+  double words = std::atan2(sx * ey - sy * ex, sx * ex + sy * ey);
+  if (turn <= 0) words = -words;
+  if (words <= 0) words += TWOPI;
+  return std::fabs(words - sweep) > TWOPI / 2;
 }

@@ -63,3 +63,18 @@ ScriptStep arcStep(int64_t dx, int64_t dy, int64_t r, int64_t a1);
 // A rotated parabola from (x1, y1) to (x2, y2) of its own frame, turned by
 // rot (1/3600 degree): the turned chord, rounded half away from zero.
 ScriptStep rotatedParabolaStep(double x1, double y1, double x2, double y2, int64_t rot);
+
+// Whether an arc is written as the straight move to its end rather than as
+// G02/G03. A controller cuts an arc from its words alone: from where the
+// tool stands round the centre to the end, the way the word turns, and the
+// whole circle when the end is the start. The words hold the arc unless
+// - it bulges off its chord by less than half the last decimal written:
+//   at those decimals it is its chord;
+// - they would have the controller turn half a turn more or less than the
+//   arc does: an end rounded onto its start, or just past it the other
+//   way, makes a sliver a whole circle through the part.
+// A whole circle, its end at its start, keeps its arc. All in the words'
+// frame and unit: (i, j) the centre and (x, y) the end, each from the
+// start; `turn` the arc's own sweep in radians, counter-clockwise positive;
+// `decimal` the last decimal written.
+bool arcWrittenAsChord(double i, double j, double x, double y, double radius, double turn, double decimal);

@@ -16,6 +16,8 @@ namespace {
 
 constexpr double PI11 = 3.14159265359;
 constexpr int64_t ANGLEBIAS = 1000000000;
+// The last decimal "%f" writes, in the output unit.
+constexpr double LASTDECIMAL = 1e-6;
 // A lathe curve at one move per 100 units (0.18 mm) reaches this count
 // only beyond 1.76 m; a longer one gets longer steps, so one script line
 // never turns into a file the machine or the program would take minutes over.
@@ -194,7 +196,13 @@ class Translator {
     const bool ccw = A1 - A0 > 0;
     double IX, KZ;
     axes(I, K, IX, KZ);
-    line("%s X%f Z%f I%f K%f%s", ccw == (d_.invertxwithy == 1) ? w_[2] : w_[3], X, Z, IX, KZ, suffix_.c_str());
+    // The end's words in the drawing's frame, as the centre's are.
+    const double h = d_.invertxwithy == 1 ? X : Z, v = d_.invertxwithy == 1 ? Z : X;
+    if (!arcWrittenAsChord(I, K, h, v, len(f[0]), static_cast<double>(A1 - A0) / 3600.0 * PI11 / 180.0,
+                           LASTDECIMAL))
+      line("%s X%f Z%f I%f K%f%s", ccw == (d_.invertxwithy == 1) ? w_[2] : w_[3], X, Z, IX, KZ, suffix_.c_str());
+    else if (X != 0 || Z != 0)
+      line("%s X%f Z%f%s", w_[1], X, Z, suffix_.c_str());
     if (f[3] == 3 && d_.issueg61g64 == 1) line("G61");
     return true;
   }

@@ -1,12 +1,14 @@
 #include "interchange/gcode_import.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -177,6 +179,12 @@ bool percentLine(const std::string& piece) {
   return false;
 }
 
+// M2, M30 and M99 end the program or a body.
+bool endWord(char letter, double v) { return letter == 'M' && (v == 2 || v == 30 || v == 99); }
+// A word after an end word that moves nothing (the P of M99 P10, M30 P5):
+// a line cut inside it still ends in its end word.
+bool movesNothing(char letter) { return std::strchr("GXYZABCUVWIJKR", letter) == nullptr; }
+
 // How a word's value is written: not at all, as a number, or as a
 // parameter or an expression (a value this reader does not know).
 enum ValueKind : uint8_t { NoValue, Number, Parameter };
@@ -200,9 +208,10 @@ struct LineWords {
   bool movevalue = false;           // an X, Y, Z, I, J or K word with its value (a number or a parameter)
   bool programend = false;          // M2 or M30
   // The line's last word ends the program or a body (M2, M30, M99, endsub
-  // with or without the value it returns), or the line is a comment after
-  // its number: a line cut off inside would not end so, so such a line is
-  // whole without its line end.
+  // with or without the value it returns), or only words that move nothing
+  // follow it (M99 P10), or the line is a comment after its number: a line
+  // cut off inside would not end so, so such a line is whole without its
+  // line end.
   bool endword = false;
   // Text: a word of text, a name, a keyword (two letters in a row), or a
   // message (M117, M118) and its text.
@@ -272,6 +281,25 @@ struct ProgramIndex {
   // The subroutines, and the numbered program after the program's end, that
   // the file ends inside (no endsub or M99 before its end), by name.
   std::unordered_set<std::string> unclosed;
+  // The subroutines and the numbered programs after the program's end that
+  // the file holds without their end (a file closed by its % line, or a
+  // numbered program that the next one follows before its M99): the piece
+  // of the line that opens each, by name.
+  std::unordered_map<std::string, size_t> unended;
+  // The file's last line has no line end and may have been cut inside (it
+  // holds words and does not end in an end word), in a file without its
+  // closing %.
+  bool lastcut = false;
+  // The programs of the file (numbered programs and the subroutines outside
+  // any other), in the file's order: the piece of the line that opens each,
+  // and its first and last lines (its end word's, or the one before the
+  // next program, or the last before the closing %).
+  struct Span {
+    size_t piece;
+    int32_t first, last;
+    bool open;
+  };
+  std::vector<Span> programs;
   // Where a body is missing, the file may have been cut before it: it ends
   // inside a line or a body. A file that ends at a line end with every body
   // closed is whole, with bodies after the program's end or without: a
@@ -289,6 +317,44 @@ struct ProgramIndex {
   std::unordered_set<std::string> called, run;
 };
 
+// The reader's state between lines that is not where the tool stands,
+// with what the outcome holds so far.
+struct Carried {
+  bool comment, absolute, metric, arcabsolute, reftaken, distanceset, moves, exactset, skipping, countskip;
+  bool codeseen, textline, storefull;
+  double refheight;
+  size_t skipend, named;
+  std::vector<std::pair<std::string, OKeyword>> blocks;
+  int64_t line, lastunread, unworked, bound, firstunread;
+  int32_t objnum, tracecnt, unread;
+  std::array<int32_t, 4 + LeftKinds + 3> counts;
+  bool operator==(const Carried&) const = default;
+};
+// Where the tool stands (MachineUnit), and the unrounded end point of the
+// last straight move.
+struct Where {
+  int64_t x, y, z, rapidz, exactfromx, exactfromy;
+  double exactx, exacty;
+};
+// The least and greatest coordinates the tool reached.
+struct Extent {
+  int64_t lo[3], hi[3];
+  void add(int64_t x, int64_t y, int64_t z) {
+    const int64_t v[3] = {x, y, z};
+    for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], v[a]), hi[a] = std::max(hi[a], v[a]);
+  }
+  void add(const Extent& e) {
+    for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], e.lo[a]), hi[a] = std::max(hi[a], e.hi[a]);
+  }
+};
+// What one reading of a repeated body did: the pieces it read and how far
+// it moved the tool (x, y, z, rapid z, and the unrounded point's origin).
+struct Pass {
+  int64_t pieces = 0;
+  std::array<int64_t, 6> moved = {};
+  bool operator==(const Pass&) const = default;
+};
+
 // A part of the program being read: the main program, a called body, or a
 // repeated one. Its lines run from `start` to `end` (pieces), `left` times.
 struct Frame {
@@ -298,6 +364,16 @@ struct Frame {
   bool comment, skipping;  // the caller's state, given back on return
   size_t skipend, blocks;
   bool called;            // a called body (not the main program, not a repeat)
+  // The reading of the body under way: the state and position it started
+  // from, the pieces read before it, where the tool went, and whether it
+  // stayed with straight moves (no arcs, no polar words); the reading
+  // before it, where it ended as it started but for the tool's position.
+  Carried carried = {};
+  Where where = {};
+  int64_t piecesbefore = 0;
+  Extent extent = {};
+  bool straight = true;
+  std::optional<Pass> last = std::nullopt;
 };
 
 enum CountedAs : uint8_t { CountedLeftOut = 1, CountedFull = 2 };
@@ -348,8 +424,15 @@ class GcodeReader {
   bool codeseen_ = false, ended_ = false, textline_ = false;
   int64_t line_ = 0;         // the line being read, counted from 1
   int64_t lastunread_ = 0;   // the last line counted as not read
-  // The lines already named as calls to missing bodies, and as M99 P jumps.
-  std::unordered_set<int64_t> missingseen_, jumpseen_;
+  // The lines already named as calls to missing bodies, to bodies held
+  // without their end, and as M99 P jumps.
+  std::unordered_set<int64_t> missingseen_, unendedseen_, jumpseen_;
+  // The programs a call reached (the piece of the line that opens each).
+  std::unordered_set<size_t> reached_;
+  // The file holds polar words (worked out when first asked); the extent of
+  // the drawing's objects, once it is full.
+  std::optional<bool> polarwords_;
+  std::optional<Extent> fullextent_;
 
   // Per line: first and second coordinate, depth, centre offsets (mapped).
   float sx_, sy_, sz_, si_, sj_;
@@ -363,8 +446,18 @@ class GcodeReader {
   bool passOver(size_t piece);
   bool follow(size_t piece);
   bool callBody(size_t piece, size_t start, size_t end, int64_t times);
-  bool missingBody(bool unclosed);
+  bool missingNamed(const std::string& name);
+  bool missingBody(bool unclosed, bool unended);
   bool mainReturn(size_t piece) const;
+  bool lastLineCut();
+  Carried carried() const;
+  Where where() const;
+  void beginPass(Frame& frame);
+  void skipRepeats(Frame& frame);
+  bool translatedAway(const Extent& extent, const std::array<int64_t, 6>& moved, int64_t times);
+  void moved() { frames_.back().extent.add(x_, y_, z_); }
+  bool programAfter(size_t piece) const;
+  void countUnreadPrograms(size_t stop);
   void nameLine(GcodeNamedLines& named, std::unordered_set<int64_t>& seen);
   bool enter(size_t piece, size_t start, size_t end, int64_t times, bool called);
   // Whether the piece is counted as left out (or as left out because the
@@ -562,7 +655,7 @@ void GcodeReader::scan(const std::string& line, bool startsline, bool continues)
     double v = 0;
     const ValueKind value = number(line, p, v);
     const bool given = value == Number;
-    w_.endword = letter == 'M' && given && (v == 2 || v == 30 || v == 99);
+    w_.endword = given && (endWord(letter, v) || (w_.endword && movesNothing(letter)));
     // A letter without its value (unless the value comes in the next piece):
     // a command this reader does not know; beside a coordinate or a centre,
     // a damaged move.
@@ -715,6 +808,7 @@ void GcodeReader::polarEnd() {
   polarex_ = r * std::cos(rad), polarey_ = r * std::sin(rad);
   if (!std::isfinite(polarex_) || !std::isfinite(polarey_)) return;
   polar_ = true;
+  frames_.back().straight = false;
   auto slot = [&](double to, int32_t here) {
     const double v = (absolute_ ? to : to - here) / mu;
     return std::fabs(v) < 1e30 ? static_cast<float>(v) : (v > 0 ? 1e30f : -1e30f);
@@ -754,6 +848,7 @@ int32_t GcodeReader::linearMove(bool rapid) {
     if (hy) ey = absolute_ ? unrounded(sy_) : ey + unrounded(sy_);
   }
   exactx_ = ex, exacty_ = ey, exactfromx_ = x_, exactfromy_ = y_, exactset_ = true;
+  moved();
   moves_ = true;
   CadObject o = emptyobject;
   auto pointHere = [&]() {
@@ -844,6 +939,8 @@ int32_t GcodeReader::arcMove(bool ccw) {
   if (std::llabs(int64_t{px} - ex) <= ARCENDROUNDING && std::llabs(int64_t{py} - ey) <= ARCENDROUNDING) ex = px, ey = py;
   const int32_t sx = x_, sy = y_;
   x_ = ex, y_ = ey;
+  frames_.back().straight = false;
+  moved();
   moves_ = true;
   o.kind = KindArc;
   if (ccw) {
@@ -892,6 +989,13 @@ size_t afterLine(const std::vector<std::string>& lines, size_t piece) {
   return std::min(piece + 1, lines.size());
 }
 
+// The program being spanned ends at `line`, where one is open.
+void endProgram(ProgramIndex& ix, int32_t line) {
+  if (ix.programs.empty() || !ix.programs.back().open) return;
+  ix.programs.back().last = std::max(ix.programs.back().first, line);
+  ix.programs.back().open = false;
+}
+
 // One pass over the program up to its closing %: the line of each piece,
 // the subroutines and numbered programs, where the repeats close, and which
 // of them the program calls (by an O word's call, by M98, or as the profile
@@ -928,6 +1032,7 @@ void GcodeReader::buildIndex() {
   while (lastfirst > 0 && !endsLine(lines[lastfirst - 1])) --lastfirst;
   bool lastcut = false;
   bool starts = true, text = false, seencode = false, closed = false;
+  int32_t readlast = 0;  // the last line before the closing %
   // The line numbers an M97 calls: where such a line stands after the
   // program's end, a body starts.
   std::unordered_set<std::string> localcalled;
@@ -940,6 +1045,7 @@ void GcodeReader::buildIndex() {
     if (closed || text) continue;
     if (first && !comment_ && percentLine(line)) {
       closed = seencode;
+      if (closed) readlast = lineno - 1;
       continue;
     }
     scan(line, first, !starts && (i + 1 < count || out_.truncated));
@@ -977,6 +1083,7 @@ void GcodeReader::buildIndex() {
   oname_ = oname;
   ix.lastline = lineno;
   ix.open = !closed && !out_.truncated;
+  if (!closed) readlast = lineno;
 
   // The calls by where they stand: in a subroutine, in what may be a
   // numbered program (known at its M99), or in the main program.
@@ -1011,10 +1118,19 @@ void GcodeReader::buildIndex() {
   // body the file may end inside. A numbered line that nothing calls is no
   // body.
   size_t lastlabel = 0;
+  auto startProgram = [&](size_t piece) {
+    endProgram(ix, ix.lineof[piece] - 1);
+    ix.programs.push_back({piece, ix.lineof[piece], ix.lineof[piece], true});
+  };
+  auto heldWithoutEnd = [&](const std::string& name, size_t piece) {
+    if (ix.open) ix.unclosed.insert(name);
+    else if (closed) ix.unended.emplace(name, piece);
+  };
   for (const Event& e : events) {
     switch (e.kind) {
       case End:
         if (!subs.empty() || !blocks.empty()) break;
+        endProgram(ix, ix.lineof[e.piece]);
         if (!ended) endpiece = e.piece;
         ended = true;
         break;
@@ -1024,7 +1140,7 @@ void GcodeReader::buildIndex() {
       case Block: openBlocks(blocks, e.name, e.keyword); break;
       case Sub:
         // A body after a numbered line ends where the subroutine starts.
-        if (subs.empty()) lastlabel = 0;
+        if (subs.empty()) lastlabel = 0, startProgram(e.piece);
         subs.emplace_back(e.name, e.piece);
         break;
       case EndSub:
@@ -1032,6 +1148,7 @@ void GcodeReader::buildIndex() {
           ix.closing[subs.back().second] = e.piece;
           ix.subs.emplace(e.name, std::make_pair(subs.back().second, e.piece));
           subs.pop_back();
+          if (subs.empty()) endProgram(ix, ix.lineof[e.piece]);
         }
         break;
       case Repeat: repeats.emplace_back(e.name, e.piece); break;
@@ -1042,9 +1159,12 @@ void GcodeReader::buildIndex() {
         }
         break;
       case Numbered:
+        if (numbered != NONE && numberedafterend) ix.unended.emplace(numberedname, numbered);
+        if (subs.empty()) startProgram(e.piece);
         numbered = e.piece, numberedname = e.name, numberedafterend = ended;
         break;
       case NumberedEnd:
+        if (subs.empty() && blocks.empty()) endProgram(ix, ix.lineof[e.piece]);
         if (!ended && !e.jump && subs.empty() && blocks.empty() && (numbered == NONE || !targets.count(numberedname))) {
           ended = true;
           endpiece = ix.mainreturn = e.piece;
@@ -1058,18 +1178,19 @@ void GcodeReader::buildIndex() {
         break;
     }
   }
+  endProgram(ix, readlast);
+  for (const auto& sub : subs) heldWithoutEnd(sub.first, sub.second);
+  if (numbered != NONE && numberedafterend) heldWithoutEnd(numberedname, numbered);
   if (ix.open) {
-    for (const auto& sub : subs) ix.unclosed.insert(sub.first);
-    if (numbered != NONE && numberedafterend) ix.unclosed.insert(numberedname);
     // The file ends inside its last line: that line has no line end and may
     // have been cut inside (an end word, a comment or a % line, with or
     // without a Ctrl-Z after it, is whole).
-    const bool endsinline = count > 0 && !endsLine(lines.back()) && lastcut;
+    ix.lastcut = count > 0 && !endsLine(lines.back()) && lastcut;
     // A numbered line after the program's end starts a body (M97's): the
     // file ends inside it when no M99 follows it.
     const bool localopen =
         lastlabel > endpiece && (ix.returns.empty() || ix.returns.back() < lastlabel);
-    ix.bodiescut = !ix.unclosed.empty() || endsinline || localopen;
+    ix.bodiescut = !ix.unclosed.empty() || ix.lastcut || localopen;
   }
   // From the main program's calls to the calls of what they call.
   std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> from;
@@ -1135,7 +1256,105 @@ bool GcodeReader::enter(size_t piece, size_t start, size_t end, int64_t times, b
   if (start >= end) return true;  // an empty body, however often, reads nothing
   frames_.push_back({start, start, end, times, line_, comment_, skipping_, skipend_, blocks_.size(), called});
   comment_ = skipping_ = false;
+  beginPass(frames_.back());
   return true;
+}
+
+// The state a reading of a repeated body starts from.
+Carried GcodeReader::carried() const {
+  const GcodeImportOutcome& o = out_;
+  Carried c{comment_, absolute_, metric_, arcabsolute_, reftaken_, distanceset_, moves_, exactset_, skipping_,
+            countskip_, codeseen_, textline_, o.storefull, refheight_, skipend_,
+            missingseen_.size() + unendedseen_.size() + jumpseen_.size() + reached_.size(), blocks_, line_,
+            lastunread_, o.unworkedline, o.boundline, o.firstunread, Form_Quorvik->objnum, Form_Quorvik->tracecnt,
+            o.unreadlines, {}};
+  size_t k = 0;
+  for (const int32_t n : {o.madelines, o.madepoints, o.madearcs, o.repeats}) c.counts[k++] = n;
+  for (const int32_t n : o.leftout) c.counts[k++] = n;
+  for (const int32_t n : o.fullleft) c.counts[k++] = n;
+  return c;
+}
+Where GcodeReader::where() const { return {x_, y_, z_, rapidz_, exactfromx_, exactfromy_, exactx_, exacty_}; }
+
+void GcodeReader::beginPass(Frame& frame) {
+  frame.carried = carried();
+  frame.where = where();
+  frame.piecesbefore = piecesread_;
+  frame.extent = {{x_, y_, z_}, {x_, y_, z_}};
+  frame.straight = true;
+}
+
+// A body repeated many times (a count in the millions) is read up to the
+// bound on the lines read, which under a checking build takes seconds. Where
+// two readings in a row ended as they started but for the tool's position,
+// and moved it alike, each further reading does the same again: they are
+// passed over at once, the tool moved as far as they would move it, while
+// they stay clear of the reading's bound. A reading that moves the tool can
+// be passed over only where it makes no object (the drawing is full) and
+// could repeat none: it runs away from every object the drawing holds, on
+// straight moves (an arc's end rounds by its place) in a file without polar
+// words (whose moves go on from an unrounded point).
+void GcodeReader::skipRepeats(Frame& frame) {
+  const Where now = where();
+  const Pass pass{piecesread_ - frame.piecesbefore,
+                  {now.x - frame.where.x, now.y - frame.where.y, now.z - frame.where.z,
+                   now.rapidz - frame.where.rapidz, now.exactfromx - frame.where.exactfromx,
+                   now.exactfromy - frame.where.exactfromy}};
+  const bool alike = frame.straight && pass.pieces > 0 && carried() == frame.carried;
+  const bool again = alike && frame.last && *frame.last == pass;
+  frame.last.reset();
+  if (alike) frame.last = pass;
+  if (!again) return;
+  const bool still = std::all_of(pass.moved.begin(), pass.moved.end(), [](int64_t d) { return d == 0; });
+  int64_t times = std::min(frame.left - 1, (static_cast<int64_t>(GCODEMAXLINES) - piecesread_) / pass.pieces);
+  if (times <= 0) return;
+  if (still) {
+    if (now.exactx != frame.where.exactx || now.exacty != frame.where.exacty) return;
+  } else if (!translatedAway(frame.extent, pass.moved, times)) {
+    return;
+  }
+  frame.left -= times;
+  piecesread_ += times * pass.pieces;
+  auto shift = [times](int32_t& v, int64_t d) { v = static_cast<int32_t>(v + times * d); };
+  shift(x_, pass.moved[0]), shift(y_, pass.moved[1]), shift(z_, pass.moved[2]), shift(rapidz_, pass.moved[3]);
+  shift(exactfromx_, pass.moved[4]), shift(exactfromy_, pass.moved[5]);
+  exactx_ += static_cast<double>(times * pass.moved[4]);
+  exacty_ += static_cast<double>(times * pass.moved[5]);
+}
+
+// Whether readings that reach `extent` and move the tool by `moved`, each
+// further than the one before, `times` over, make no object the full
+// drawing holds and stay within the coordinates' range.
+bool GcodeReader::translatedAway(const Extent& extent, const std::array<int64_t, 6>& moved, int64_t times) {
+  if (Form_Quorvik->objnum < MAXOBJECTS && Form_Quorvik->tracecnt < MAXOBJECTS) return false;
+  if (!polarwords_) {
+    polarwords_ = std::any_of(out_.lines.begin(), out_.lines.end(),
+                              [](const std::string& l) { return l.find_first_of("@^") != std::string::npos; });
+  }
+  if (*polarwords_) return false;
+  constexpr int64_t LIMIT = 2147483647 - 2;
+  for (int a = 0; a < 3; ++a) {
+    const int64_t far = times * moved[a];
+    if (extent.lo[a] + std::min<int64_t>(far, 0) < -LIMIT || extent.hi[a] + std::max<int64_t>(far, 0) > LIMIT)
+      return false;
+  }
+  if (!fullextent_) {
+    Extent e{{INT64_MAX, INT64_MAX, 0}, {INT64_MIN, INT64_MIN, 0}};
+    for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) {
+      const CadObject& o = objects[i];
+      e.add(std::min(o.x1, o.x2), std::min(o.y1, o.y2), 0);
+      e.add(std::max(o.x1, o.x2), std::max(o.y1, o.y2), 0);
+    }
+    fullextent_ = e;
+  }
+  // Every element a reading tries lies within where the tool went; once
+  // beyond the drawing's objects on one axis, and moving away, the next
+  // readings try none that it holds.
+  for (int a = 0; a < 2; ++a) {
+    if (moved[a] > 0 && extent.lo[a] + moved[a] > fullextent_->hi[a]) return true;
+    if (moved[a] < 0 && extent.hi[a] + moved[a] < fullextent_->lo[a]) return true;
+  }
+  return false;
 }
 
 // The loops and conditions open where the reading stands.
@@ -1149,8 +1368,9 @@ bool GcodeReader::follow(size_t piece) {
   switch (w_.okeyword) {
     case OCall: {
       const auto it = ix.subs.find(oname_);
-      if (it == ix.subs.end()) return missingBody(ix.unclosed.count(oname_) > 0);
+      if (it == ix.subs.end()) return missingNamed(oname_);
       if (w_.unknownargs) unworked();
+      reached_.insert(it->second.first);
       return callBody(piece, afterLine(lines, it->second.first), it->second.second, 1);
     }
     case ORepeat: {
@@ -1188,16 +1408,18 @@ bool GcodeReader::follow(size_t piece) {
     if (w_.localcall) {
       // The lines of this program from the one numbered N(P) to its M99.
       const auto label = ix.labels.find(name);
-      if (label == ix.labels.end()) return missingBody(false);
+      if (label == ix.labels.end()) return missingBody(false, false);
       const auto ret = std::lower_bound(ix.returns.begin(), ix.returns.end(), label->second);
-      if (ret == ix.returns.end()) return missingBody(ix.open);
+      if (ret == ix.returns.end()) return missingBody(ix.open, !ix.open);
       start = label->second, end = afterLine(lines, *ret);
     } else if (const auto n = ix.numbered.find(name); n != ix.numbered.end()) {
+      reached_.insert(n->second.first);
       start = afterLine(lines, n->second.first), end = afterLine(lines, n->second.second);
     } else if (const auto s = ix.subs.find(name); s != ix.subs.end()) {
+      reached_.insert(s->second.first);
       start = afterLine(lines, s->second.first), end = s->second.second;
     } else {
-      return missingBody(ix.unclosed.count(name) > 0);
+      return missingNamed(name);
     }
     const double l = w_.l.seen && w_.l.kind == Number ? w_.l.v : 1;
     if (l < 1) return true;
@@ -1219,19 +1441,31 @@ bool GcodeReader::callBody(size_t piece, size_t start, size_t end, int64_t times
   return enter(piece, start, end, times, true);
 }
 
+// The subroutine or numbered program `name` that a call finds no whole
+// body of.
+bool GcodeReader::missingNamed(const std::string& name) {
+  const ProgramIndex& ix = *index_;
+  const auto held = ix.unended.find(name);
+  if (held != ix.unended.end()) reached_.insert(held->second);
+  return missingBody(ix.unclosed.count(name) > 0, held != ix.unended.end());
+}
+
 // The body a call names is not in the file, or the file ends inside it
-// (`unclosed`). Where the file may have been cut before or inside the body
-// (it ends inside a line or a body), nothing of it is kept (true: the
-// reading ends); otherwise the file is whole, the body is kept elsewhere,
-// and the call is named and passed over (false).
-bool GcodeReader::missingBody(bool unclosed) {
+// (`unclosed`), or the file holds it without its end (`unended`: an M30 in
+// place of its M99, in a file closed by its % line). Where the file may have
+// been cut before or inside the body (it ends inside a line or a body),
+// nothing of it is kept (true: the reading ends); otherwise the file is
+// whole, and the call is named and passed over (false): a body it does not
+// hold is kept elsewhere (a macro in the control, a library).
+bool GcodeReader::missingBody(bool unclosed, bool unended) {
   if (unclosed || index_->bodiescut) {
     out_.cutshortline = index_->lastline;
     out_.cutshortcall = line_;
     emptyDrawing();
     return true;
   }
-  nameLine(out_.missingcalls, missingseen_);
+  if (unended) nameLine(out_.unendedcalls, unendedseen_);
+  else nameLine(out_.missingcalls, missingseen_);
   return false;
 }
 
@@ -1255,6 +1489,44 @@ bool GcodeReader::mainReturn(size_t piece) const {
   for (const Frame& f : frames_)
     if (f.called) return false;
   return !index_ || index_->mainreturn == piece;
+}
+
+// Whether the file's last line, without its line end, may have been cut
+// inside, where the reading ended before it.
+bool GcodeReader::lastLineCut() {
+  if (!index_) buildIndex();
+  return index_->lastcut;
+}
+
+// Whether a line from `piece` on, before the closing %, may open a program
+// (an O word first in its line, after its number or not): worth the index
+// that finds the programs.
+bool GcodeReader::programAfter(size_t piece) const {
+  const std::vector<std::string>& lines = out_.lines;
+  for (size_t i = piece; i < lines.size(); ++i) {
+    if (i > 0 && !endsLine(lines[i - 1])) continue;
+    const std::string& line = lines[i];
+    if (percentLine(line)) return false;
+    size_t p = line.find_first_not_of(" \t");
+    if (p != std::string::npos && (line[p] == 'N' || line[p] == 'n')) {
+      p = line.find_first_not_of("0123456789 \t", p + 1);
+    }
+    if (p != std::string::npos && (line[p] == 'O' || line[p] == 'o')) return true;
+  }
+  return false;
+}
+
+// The programs of the file from `stop` on that no call reached: neither the
+// main program nor called, they are not read, and the box counts them.
+void GcodeReader::countUnreadPrograms(size_t stop) {
+  if (!index_ && !programAfter(stop)) return;
+  if (!index_) buildIndex();
+  for (const ProgramIndex::Span& p : index_->programs) {
+    if (p.piece < stop || reached_.count(p.piece)) continue;
+    ++out_.unreadprograms;
+    out_.unreadprogramlines += p.last - p.first + 1;
+    if (out_.firstunreadprogram == 0) out_.firstunreadprogram = p.first;
+  }
 }
 
 // A move with a word without its value: nothing of the file is kept, and
@@ -1318,19 +1590,26 @@ void GcodeReader::run() {
   const bool lastended = count == 0 || endsLine(lines.back());
   // Whether the last line may have been cut inside: it holds words and
   // does not end in an end word.
-  bool closed = false, lastcut = false;
+  bool closed = false, lastcut = false, endedatreturn = false;
   frames_.push_back({0, 0, count, 1, 0, false, false, 0, 0, false});
+  frames_.back().extent = {{0, 0, 0}, {0, 0, 0}};
   while (true) {
     Frame& frame = frames_.back();
     if (frame.pos >= frame.end) {
       if (--frame.left > 0) {
+        skipRepeats(frame);
         frame.pos = frame.start;
+        beginPass(frame);
         continue;
       }
       if (frames_.size() == 1) break;
       comment_ = frame.comment, skipping_ = frame.skipping, skipend_ = frame.skipend;
       blocks_.resize(frame.blocks);
+      const Extent extent = frame.extent;
+      const bool straight = frame.straight;
       frames_.pop_back();
+      frames_.back().extent.add(extent);
+      frames_.back().straight = frames_.back().straight && straight;
       continue;
     }
     if (frames_.size() > 1 && piecesread_ >= static_cast<int64_t>(GCODEMAXLINES)) {
@@ -1406,11 +1685,25 @@ void GcodeReader::run() {
     // whose path is not worked out: nothing after it runs but what it called.
     if ((w_.programend || mainReturn(i)) && blocks_.empty()) {
       ended_ = true;
+      endedatreturn = !w_.programend;
       break;
     }
   }
-  // The file ends inside a line that holds words, and no program end came.
-  if (!closed && !ended_ && !lastended && lastcut && !out_.truncated) return refuseCutShort();
+  // The file ends inside a line that holds words, and no program end came
+  // (the line read last may be a called body's: the box names the file's
+  // last line).
+  if (!closed && !ended_ && !lastended && lastcut && !out_.truncated) {
+    if (index_) line_ = index_->lastline;
+    return refuseCutShort();
+  }
+  // An M99 ends the program, but it may have been a subprogram's, the rest
+  // of the file cut off inside its last line: a cut file is refused wherever
+  // its main program stands.
+  if (endedatreturn && lastLineCut()) {
+    line_ = index_->lastline;
+    return refuseCutShort();
+  }
+  if (ended_) countUnreadPrograms(frames_.front().pos);
   out_.nodistancemode = moves_ && !distanceset_;
   toStoreFrame();
 }

@@ -10,8 +10,9 @@
 // no values is left out. The program runs as a controller runs it: a called
 // subroutine is read at its call, each time, and reading ends at the
 // program's end (M2, M30, or an M99 that returns from no program the file
-// calls) or the closing % line. Polar words (@ distance, ^ angle) move in
-// the plane as LinuxCNC moves.
+// calls) or the closing % line; the programs of the file after the end that
+// nothing called are counted. Polar words (@ distance, ^ angle) move in the
+// plane as LinuxCNC moves.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -70,6 +71,11 @@ struct GcodeImportOutcome {
   // are left out; the first of them, counted from 1 (0 when there is none).
   int32_t unreadlines = 0;
   int64_t firstunread = 0;
+  // The programs of the file (numbered programs, subroutines) that are not
+  // read, being neither the main program nor called: they stand after the
+  // program's end. How many, their lines in all, and the first one's line.
+  int32_t unreadprograms = 0, unreadprogramlines = 0;
+  int64_t firstunreadprogram = 0;
   // The first line (counted from 1) of a move that holds a word without its
   // value, and that word's letter; 0 when there is none. Such a file is
   // damaged: its reading stops there and the store is left empty.
@@ -77,8 +83,9 @@ struct GcodeImportOutcome {
   char novalueword = 0;
   // The file ends inside this line (counted from 1), which holds words,
   // without a program end (M2, M30, a main program's M99 or the closing %)
-  // before or in it: it may be cut short, and the store is left empty. 0
-  // when it is whole.
+  // before or in it, or, where an M99 ended the program, without an end
+  // word in it: it may be cut short, and the store is left empty. 0 when it
+  // is whole.
   int64_t cutshortline = 0;
   // The file ends (at `cutshortline`) inside a body the program calls, or
   // inside a line or a body (so that a body it calls may be cut off) where
@@ -98,6 +105,10 @@ struct GcodeImportOutcome {
   // The lines that call a body the file does not hold: each call is passed
   // over and the reading goes on.
   GcodeNamedLines missingcalls;
+  // The lines that call a body the file holds without its end (M99 or
+  // endsub), in a file closed by its % line: each call is passed over and
+  // the reading goes on.
+  GcodeNamedLines unendedcalls;
   // The lines of M99 P the program reads: a return to, or a jump to, a
   // numbered line that the reading does not follow (it goes on as after a
   // plain M99, or after the line in the main program).

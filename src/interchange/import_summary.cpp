@@ -26,6 +26,10 @@ struct Texts {
   // Lines of text or commands left out, and the first of them.
   const char* unread;
   const char* firstunread;
+  // Programs of the file neither run nor called, left out, and their lines
+  // (one line, several).
+  const char* programs;
+  const char* programlines[2];
   // The program's path hangs on values not worked out from a line on; its
   // calls were not followed past the reading's bound from a line on: the
   // texts before and after the line's number.
@@ -38,6 +42,8 @@ struct Texts {
   // before the count, and the text after it for one line and for several.
   const char* missing[2];
   const char* missingmany[2];
+  const char* unended[2];
+  const char* unendedmany[2];
   const char* jump[2];
   const char* jumpmany[2];
   const char* andword;
@@ -62,6 +68,8 @@ const Texts TEXTS[3] = {
       "coordinates under other G codes (cycles, probing, offsets)", "subroutine, parameter or expression lines"},
      "Lines of text or of commands this program does not read, left out: ",
      "the first: line ",
+     "Programs of the file that are neither the main program nor called, left out: ",
+     {" line", " lines"},
      {"From line ", ", the program's path depends on values this program does not work out (a loop, a "
      "condition, a jump, a subroutine calling itself, a macro call's arguments, or a count or call arguments "
      "from parameters): those lines were read once, where they "
@@ -72,6 +80,10 @@ const Texts TEXTS[3] = {
      {"Line ", " calls a subroutine the file does not hold (M98, M97, G65 or o… call): the call was passed over "
       "and the program read on."},
      {"Lines ", " call subroutines the file does not hold (M98, M97, G65 or o… call): the calls were passed over "
+      "and the program read on."},
+     {"Line ", " calls a subroutine the file holds without its end (M99 or endsub): the call was passed over and "
+      "the program read on."},
+     {"Lines ", " call subroutines the file holds without their end (M99 or endsub): the calls were passed over "
       "and the program read on."},
      {"Line ", " returns or jumps to a numbered line (M99 P…), which this program does not follow: the drawing "
       "goes on after the call (in the main program, after that line) and may hold lines the controller skips."},
@@ -98,6 +110,8 @@ const Texts TEXTS[3] = {
       "lignes de sous-programme, de paramètre ou d'expression"},
      "Lignes de texte ou de commandes que ce programme ne lit pas, laissées de côté : ",
      "la première : ligne ",
+     "Programmes du fichier qui ne sont ni le programme principal ni appelés, laissés de côté : ",
+     {" ligne", " lignes"},
      {"À partir de la ligne ", ", le parcours du programme dépend de valeurs que ce programme ne calcule pas (une "
      "boucle, une condition, un saut, un sous-programme qui s'appelle lui-même, les arguments d'un appel de "
      "macro, ou un nombre ou des arguments d'appel tirés de paramètres) : ces lignes ont "
@@ -109,6 +123,10 @@ const Texts TEXTS[3] = {
       "l'appel a été passé et la lecture a continué."},
      {"Les lignes ", " appellent des sous-programmes que le fichier ne contient pas (M98, M97, G65 ou o… call) : "
       "les appels ont été passés et la lecture a continué."},
+     {"La ligne ", " appelle un sous-programme que le fichier contient sans sa fin (M99 ou endsub) : l'appel a "
+      "été passé et la lecture a continué."},
+     {"Les lignes ", " appellent des sous-programmes que le fichier contient sans leur fin (M99 ou endsub) : les "
+      "appels ont été passés et la lecture a continué."},
      {"La ligne ", " revient ou saute à une ligne numérotée (M99 P…), ce que ce programme ne suit pas : le dessin "
       "continue après l'appel (dans le programme principal, après cette ligne) et peut contenir des lignes que la "
       "commande saute."},
@@ -136,6 +154,8 @@ const Texts TEXTS[3] = {
       "líneas de subprograma, de parámetro o de expresión"},
      "Líneas de texto o de órdenes que este programa no lee, omitidas: ",
      "la primera: línea ",
+     "Programas del archivo que no son el principal ni se llaman, omitidos: ",
+     {" línea", " líneas"},
      {"Desde la línea ", ", el recorrido del programa depende de valores que este programa no calcula (un bucle, "
      "una condición, un salto, un subprograma que se llama a sí mismo, los argumentos de una llamada de macro, "
      "o un número o argumentos de llamada tomados de parámetros): esas líneas se "
@@ -147,6 +167,10 @@ const Texts TEXTS[3] = {
       "alto la llamada y se siguió leyendo."},
      {"Las líneas ", " llaman a subprogramas que el archivo no contiene (M98, M97, G65 u o… call): se pasaron "
       "por alto las llamadas y se siguió leyendo."},
+     {"La línea ", " llama a un subprograma que el archivo contiene sin su fin (M99 o endsub): se pasó por alto "
+      "la llamada y se siguió leyendo."},
+     {"Las líneas ", " llaman a subprogramas que el archivo contiene sin su fin (M99 o endsub): se pasaron por "
+      "alto las llamadas y se siguió leyendo."},
      {"La línea ", " vuelve o salta a una línea numerada (M99 P…), lo que este programa no sigue: el dibujo "
       "continúa tras la llamada (en el programa principal, tras esa línea) y puede contener líneas que el control "
       "salta."},
@@ -219,6 +243,10 @@ std::string gcodeImportSummary(const GcodeImportOutcome& out, int objects, int l
   if (out.unreadlines > 0)
     s += std::string("\n") + t.unread + std::to_string(out.unreadlines) + " (" + t.firstunread +
          std::to_string(out.firstunread) + ").";
+  if (out.unreadprograms > 0)
+    s += std::string("\n") + t.programs + std::to_string(out.unreadprograms) + " (" +
+         std::to_string(out.unreadprogramlines) + t.programlines[out.unreadprogramlines == 1 ? 0 : 1] + ", " +
+         t.firstunread + std::to_string(out.firstunreadprogram) + ").";
   auto withLine = [](const char* const* text, int64_t line) {
     return std::string(text[0]) + std::to_string(line) + text[1];
   };
@@ -242,6 +270,7 @@ std::string gcodeImportSummary(const GcodeImportOutcome& out, int objects, int l
     return "\n" + std::string(text[0]) + list + text[1];
   };
   s += withLines(t.missing, t.missingmany, out.missingcalls);
+  s += withLines(t.unended, t.unendedmany, out.unendedcalls);
   s += withLines(t.jump, t.jumpmany, out.jumps);
   const std::string full = countList(out.fullleft, t.made, 3, t.colon);
   if (!full.empty()) s += "\n" + withCapacityText(t.linesfull) + full + ".";

@@ -588,7 +588,7 @@ const char* const englishMessages[MessageTableSize] = {
     /* 578 */ "The settings file could not be read: the program starts with its defaults and leaves the file as it is.",
     /* 579 */ "The settings file could not be written: it was left as it is.",
     /* 580 */ "That name is a link that leads round in a loop, to no file: it was left as it is.",
-    /* 581 */ "The file ends inside line %1 without a program end (M2, M30 or a closing %): it may be cut short. Nothing of it was imported; the drawing is as it was.",
+    /* 581 */ "The file ends inside line %1 without an end word (M2, M30, M99 or endsub, a value or a comment after it or not) or a closing %: it may be cut short. Nothing of it was imported; the drawing is as it was.",
     /* 582 */ "The file ends at line %1 without the end (M99 or endsub) of the subroutine called at line %2, or without the whole of it: it may be cut short. Nothing of it was imported; the drawing is as it was.",
     /* 583 */ nullptr,
     /* 584 */ nullptr,

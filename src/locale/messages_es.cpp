@@ -588,7 +588,7 @@ const char* const spanishMessages[MessageTableSize] = {
     /* 578 */ "No se pudo leer el archivo de configuración: el programa arranca con sus valores predeterminados y deja el archivo como estaba.",
     /* 579 */ "No se pudo escribir el archivo de configuración: se dejó como estaba.",
     /* 580 */ "Ese nombre es un enlace que da vueltas en un bucle, sin llegar a ningún archivo: se dejó como estaba.",
-    /* 581 */ "El archivo termina dentro de la línea %1 sin fin de programa (M2, M30 o un % de cierre): puede estar cortado. No se importó nada de él; el dibujo quedó como estaba.",
+    /* 581 */ "El archivo termina dentro de la línea %1 sin palabra de fin (M2, M30, M99 o endsub, con o sin un valor o un comentario detrás) ni % de cierre: puede estar cortado. No se importó nada de él; el dibujo quedó como estaba.",
     /* 582 */ "El archivo termina en la línea %1 sin el fin (M99 o endsub) del subprograma llamado en la línea %2, o sin el subprograma entero: puede estar cortado. No se importó nada de él; el dibujo quedó como estaba.",
     /* 583 */ nullptr,
     /* 584 */ nullptr,

@@ -588,7 +588,7 @@ const char* const frenchMessages[MessageTableSize] = {
     /* 578 */ "Le fichier de réglages n'a pas pu être lu : le programme démarre avec ses valeurs par défaut et laisse le fichier tel quel.",
     /* 579 */ "Le fichier de réglages n'a pas pu être écrit : il est resté tel quel.",
     /* 580 */ "Ce nom est un lien qui tourne en boucle, vers aucun fichier : il est resté tel quel.",
-    /* 581 */ "Le fichier se termine au milieu de la ligne %1 sans fin de programme (M2, M30 ou un % de fin) : il est peut-être tronqué. Rien n'en a été importé ; le dessin est resté tel quel.",
+    /* 581 */ "Le fichier se termine au milieu de la ligne %1 sans mot de fin (M2, M30, M99 ou endsub, suivi ou non d'une valeur ou d'un commentaire) ni % de fin : il est peut-être tronqué. Rien n'en a été importé ; le dessin est resté tel quel.",
     /* 582 */ "Le fichier se termine à la ligne %1 sans la fin (M99 ou endsub) du sous-programme appelé à la ligne %2, ou sans ce sous-programme : il est peut-être tronqué. Rien n'en a été importé ; le dessin est resté tel quel.",
     /* 583 */ nullptr,
     /* 584 */ nullptr,

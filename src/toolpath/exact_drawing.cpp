@@ -401,20 +401,147 @@ std::vector<Element> exactLoop(const std::vector<Element>& loop) {
   return out;
 }
 
-Drawing exactPieces(const std::vector<Element>& given) {
+namespace {
+
+// An end of a piece (twice the piece, and one more for its end as
+// travelled) and where it lies.
+struct EndAt {
+  double x, y;
+  int32_t e;
+};
+
+// Two ends that meet none exactly, d apart.
+struct Pair {
+  double d;
+  int32_t e, g;
+  bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : g < o.g; }
+};
+
+// Where an end goes, and the angle an arc's end turns through to get there
+// (the same from the piece as given as from the piece with its other end
+// moved).
+struct Move {
+  int32_t e;
+  V q;
+  double angle;
+};
+
+// Nodes to join, by an outer end at each, and the run of corner pieces
+// dropped there.
+struct Merge {
+  int32_t e, g;
+  std::vector<int32_t> run;
+};
+
+// By end of a cluster: (the other end it may be paired with, the pair).
+using Partners = std::vector<std::vector<std::pair<size_t, size_t>>>;
+
+constexpr size_t NONE = static_cast<size_t>(-1);
+
+// The pieces of a drawing made exact, one step after another: ends that
+// meet exactly joined, ends that miss paired, corner pieces dropped, each
+// joint put at one point or closed by a joining piece.
+struct Exacting {
+  const std::vector<Element>& given;
+  const int32_t m;
   Drawing d;
-  d.pieces = given;
-  const int32_t m = static_cast<int32_t>(given.size());
-  d.state.assign(m, 0);
-  d.joint.assign(m, -1);
-  if (m == 0) return d;
-  const auto pointOf = [&](int32_t e) { return endAt(d.pieces[e / 2], e % 2 == 1); };
-  // Ends that meet exactly.
-  struct EndAt {
-    double x, y;
-    int32_t e;
-  };
-  std::vector<EndAt> byPoint(2 * m);
+  // Every end, by where it lies.
+  std::vector<EndAt> byPoint;
+  // The joints, as groups of ends.
+  Groups nodes;
+  // Ends that meet none exactly, by where they lie.
+  std::vector<EndAt> alone;
+  // By end: met exactly, but to be paired as ends that miss are.
+  std::vector<uint8_t> loose;
+  // By piece: shorter than the tolerance; part of a run looked at.
+  std::vector<uint8_t> small, seen;
+  // Pairs of ends near one another, and by pair whether the chain turns
+  // back at it.
+  std::vector<Pair> pairs;
+  std::vector<uint8_t> back;
+  // By end: taken into a pair.
+  std::vector<uint8_t> paired;
+  // The ends at each node, in order: node v's from atfirst[v] on to
+  // atfirst[v + 1] in atends.
+  std::vector<int32_t> root, atfirst, atends, atnext;
+  // By piece: one of a run of fine chords.
+  std::vector<uint8_t> inrun;
+  // Where ends go, two by two, one joint each; joints a joining piece
+  // closes.
+  std::vector<Move> moves;
+  std::vector<std::pair<int32_t, int32_t>> gaps;
+  // By end: the end it meets, through the pieces dropped so far.
+  std::vector<int32_t> mate;
+
+  explicit Exacting(const std::vector<Element>& pieces)
+      : given(pieces), m(static_cast<int32_t>(pieces.size())), nodes(2 * pieces.size()) {
+    d.pieces = given;
+    d.state.assign(m, 0);
+    d.joint.assign(m, -1);
+  }
+
+  Drawing make();
+
+  V pointOf(int32_t e) const { return endAt(d.pieces[e / 2], e % 2 == 1); }
+  // The end of the run of ends from i on that lie at one point.
+  size_t samePointAfter(size_t i) const {
+    size_t j = i + 1;
+    while (j < byPoint.size() && byPoint[j].x == byPoint[i].x && byPoint[j].y == byPoint[i].y) ++j;
+    return j;
+  }
+  void sortEnds();
+  std::vector<uint8_t> countMet() const;
+  void looseBesideShortPiece(const std::vector<uint8_t>& met);
+  void looseAtShortChord(const std::vector<uint8_t>& met);
+  bool spike(int32_t e, int32_t g) const;
+  void joinExactEnds();
+  bool markSmall();
+  void pairNearEnds();
+  void keepJointsOfTwo();
+  void joinPair(size_t i) { paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g); }
+  void choosePairs();
+  template <class Kept>
+  void gather(Kept kept) {
+    std::fill(atfirst.begin(), atfirst.end(), 0);
+    for (int32_t e = 0; e < 2 * m; ++e)
+      if (kept(e / 2)) ++atfirst[(root[e] = nodes.root(e)) + 1];
+    std::partial_sum(atfirst.begin(), atfirst.end(), atfirst.begin());
+    std::copy(atfirst.begin(), atfirst.end() - 1, atnext.begin());
+    for (int32_t e = 0; e < 2 * m; ++e)
+      if (kept(e / 2)) atends[atnext[root[e]]++] = e;
+  }
+  std::span<const int32_t> at(int32_t v) const {
+    return std::span<const int32_t>(atends.data() + atfirst[v], atends.data() + atfirst[v + 1]);
+  }
+  // The one other end at e's node, or -1.
+  int32_t other(int32_t e) {
+    const std::span<const int32_t> here = at(nodes.root(e));
+    if (here.size() != 2) return -1;
+    return here[0] == e ? here[1] : here[0];
+  }
+  void gatherNodes();
+  void dropCornerRun(int32_t k, std::vector<Merge>& merges);
+  void dropCornerRuns();
+  void findFineRuns();
+  std::optional<V> outsideTheBend(int32_t le, int32_t re);
+  void joint(int32_t e, int32_t g);
+  void meetJoints();
+  void dropPassingPieces();
+  void applyMoves();
+  void unlink(int32_t k);
+  bool meets(int32_t e) const;
+  void linkRuns();
+  void unfold();
+  void evenOut();
+  void cutBackJoins();
+  void makeJoins();
+  void settleDroppedJoints();
+};
+
+// Every end, sorted by where it lies, so that ends at one point lie
+// together.
+void Exacting::sortEnds() {
+  byPoint.resize(2 * m);
   for (int32_t e = 0; e < 2 * m; ++e) {
     const V p = pointOf(e);
     byPoint[e] = {p.x, p.y, e};
@@ -422,64 +549,75 @@ Drawing exactPieces(const std::vector<Element>& given) {
   std::sort(byPoint.begin(), byPoint.end(), [](const EndAt& a, const EndAt& b) {
     return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.e < b.e;
   });
-  Groups nodes(2 * m);
-  std::vector<EndAt> alone;
-  // Two ends that meet exactly where a piece shorter than the tolerance
-  // leaves the way its neighbour does: the short piece would run back
-  // along its neighbour, a spike, and an end moved within the tolerance
-  // onto another's place is as likely as one drawn there. Such ends are
-  // paired with the others near them, as ends that miss are.
-  const auto spike = [&](int32_t e, int32_t g) {
-    const Element& a = given[e / 2];
-    const Element& b = given[g / 2];
-    if (e / 2 == g / 2 || (lengthOf(a) >= TOLERANCE && lengthOf(b) >= TOLERANCE) || whole(a) || whole(b)) return false;
-    return dot(intoFrom(a, e % 2 == 1), intoFrom(b, g % 2 == 1)) > 0;
-  };
-  // Two ends that meet exactly within the tolerance of both ends of a
-  // piece up to a few times the tolerance long that meets nothing exactly:
-  // an end moved about as far as its neighbour is long landed on that
-  // one's far end (or two ends moved landed on one point), and the piece
-  // left beside the joint belongs in the chain there. A chord shorter than
-  // the tolerance so left out is no corner piece either: its ends, free,
-  // lie near the ends of the joints either side, and paired there they
-  // take a neighbour's place in the chain and leave its end open. Such
-  // ends too are paired with the others near them.
-  std::vector<uint8_t> loose(2 * m, 0);
-  {
-    std::vector<uint8_t> met(2 * m, 0);
-    for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
-      for (j = i + 1; j < byPoint.size() && byPoint[j].x == byPoint[i].x && byPoint[j].y == byPoint[i].y; ++j) {
-      }
-      for (size_t k = i; k < j && j > i + 1; ++k) met[byPoint[k].e] = static_cast<uint8_t>(std::min<size_t>(j - i, 3));
-    }
-    const auto near = [&](V p, V q) { return offsetting::withinJointGap(q.x - p.x, q.y - p.y); };
-    for (int32_t k = 0; k < m; ++k) {
-      const Element& a = given[k];
-      if (met[2 * k] || met[2 * k + 1] || whole(a) || !(lengthOf(a) > 0) || lengthOf(a) >= 4 * TOLERANCE) continue;
-      const V p = startOf(a), q = endOf(a);
-      const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), std::min(p.x, q.x) - TOLERANCE,
-                                         [](const EndAt& b, double x) { return b.x < x; });
-      for (auto it = from; it != byPoint.end() && it->x <= std::max(p.x, q.x) + TOLERANCE; ++it)
-        if (met[it->e] == 2 && near(p, {it->x, it->y}) && near(q, {it->x, it->y})) loose[it->e] = 1;
-    }
-    // So too where one of the two is a piece shorter than the tolerance
-    // whose other end meets nothing exactly: a chord's end at one joint
-    // moved about its own length, back onto its other joint, where the
-    // neighbour's end lies, and its end there moved off. Taken as one, the
-    // two ends would turn the chord round against its neighbour and leave
-    // the joints either side open.
-    for (int32_t e = 0; e < 2 * m; ++e) {
-      const int32_t k = e / 2;
-      if (met[e] != 2 || met[e ^ 1] || whole(given[k]) || !(lengthOf(given[k]) < TOLERANCE)) continue;
-      const auto at = std::lower_bound(byPoint.begin(), byPoint.end(), pointOf(e), [](const EndAt& b, V x) {
-        return b.x != x.x ? b.x < x.x : b.y < x.y;
-      });
-      for (auto it = at; it != byPoint.end() && same({it->x, it->y}, pointOf(e)); ++it) loose[it->e] = 1;
-    }
-  }
+}
+
+// By end: how many ends lie exactly where it does (itself included, up to
+// three), or 0 where it lies alone.
+std::vector<uint8_t> Exacting::countMet() const {
+  std::vector<uint8_t> met(2 * m, 0);
   for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
-    for (j = i + 1; j < byPoint.size() && byPoint[j].x == byPoint[i].x && byPoint[j].y == byPoint[i].y; ++j) {
-    }
+    j = samePointAfter(i);
+    for (size_t k = i; k < j && j > i + 1; ++k) met[byPoint[k].e] = static_cast<uint8_t>(std::min<size_t>(j - i, 3));
+  }
+  return met;
+}
+
+// Two ends that meet exactly within the tolerance of both ends of a piece
+// up to a few times the tolerance long that meets nothing exactly: an end
+// moved about as far as its neighbour is long landed on that one's far end
+// (or two ends moved landed on one point), and the piece left beside the
+// joint belongs in the chain there. A chord shorter than the tolerance so
+// left out is no corner piece either: its ends, free, lie near the ends of
+// the joints either side, and paired there they take a neighbour's place
+// in the chain and leave its end open. Such ends too are paired with the
+// others near them.
+void Exacting::looseBesideShortPiece(const std::vector<uint8_t>& met) {
+  const auto near = [&](V p, V q) { return offsetting::withinJointGap(q.x - p.x, q.y - p.y); };
+  for (int32_t k = 0; k < m; ++k) {
+    const Element& a = given[k];
+    if (met[2 * k] || met[2 * k + 1] || whole(a) || !(lengthOf(a) > 0) || lengthOf(a) >= 4 * TOLERANCE) continue;
+    const V p = startOf(a), q = endOf(a);
+    const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), std::min(p.x, q.x) - TOLERANCE,
+                                       [](const EndAt& b, double x) { return b.x < x; });
+    for (auto it = from; it != byPoint.end() && it->x <= std::max(p.x, q.x) + TOLERANCE; ++it)
+      if (met[it->e] == 2 && near(p, {it->x, it->y}) && near(q, {it->x, it->y})) loose[it->e] = 1;
+  }
+}
+
+// So too where one of the two is a piece shorter than the tolerance whose
+// other end meets nothing exactly: a chord's end at one joint moved about
+// its own length, back onto its other joint, where the neighbour's end
+// lies, and its end there moved off. Taken as one, the two ends would turn
+// the chord round against its neighbour and leave the joints either side
+// open.
+void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    const int32_t k = e / 2;
+    if (met[e] != 2 || met[e ^ 1] || whole(given[k]) || !(lengthOf(given[k]) < TOLERANCE)) continue;
+    const auto at = std::lower_bound(byPoint.begin(), byPoint.end(), pointOf(e), [](const EndAt& b, V x) {
+      return b.x != x.x ? b.x < x.x : b.y < x.y;
+    });
+    for (auto it = at; it != byPoint.end() && same({it->x, it->y}, pointOf(e)); ++it) loose[it->e] = 1;
+  }
+}
+
+// Two ends that meet exactly where a piece shorter than the tolerance
+// leaves the way its neighbour does: the short piece would run back along
+// its neighbour, a spike, and an end moved within the tolerance onto
+// another's place is as likely as one drawn there. Such ends are paired
+// with the others near them, as ends that miss are.
+bool Exacting::spike(int32_t e, int32_t g) const {
+  const Element& a = given[e / 2];
+  const Element& b = given[g / 2];
+  if (e / 2 == g / 2 || (lengthOf(a) >= TOLERANCE && lengthOf(b) >= TOLERANCE) || whole(a) || whole(b)) return false;
+  return dot(intoFrom(a, e % 2 == 1), intoFrom(b, g % 2 == 1)) > 0;
+}
+
+// Ends that meet exactly are one joint; the rest are left alone, to be
+// paired.
+void Exacting::joinExactEnds() {
+  for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
+    j = samePointAfter(i);
     if (j == i + 2 && (spike(byPoint[i].e, byPoint[i + 1].e) || loose[byPoint[i].e])) {
       alone.push_back(byPoint[i]), alone.push_back(byPoint[i + 1]);
       continue;
@@ -487,21 +625,21 @@ Drawing exactPieces(const std::vector<Element>& given) {
     for (size_t k = i + 1; k < j; ++k) nodes.join(byPoint[i].e, byPoint[k].e);
     if (j == i + 1) alone.push_back(byPoint[i]);
   }
-  // A drawing whose ends all meet exactly, with no corner pieces, is
-  // exact as it is (most drawings: nothing more is worked out for them).
-  std::vector<uint8_t> small(m, 0), seen(m, 0);
+}
+
+// The pieces shorter than the tolerance (whole circles are none); whether
+// there are any.
+bool Exacting::markSmall() {
+  small.assign(m, 0), seen.assign(m, 0);
   bool anysmall = false;
   for (int32_t k = 0; k < m; ++k) anysmall |= small[k] = !whole(given[k]) && lengthOf(given[k]) < TOLERANCE;
-  if (alone.empty() && !anysmall) return d;
-  // Ends that meet none exactly, paired within the tolerance, nearest
-  // first: where corner pieces lie at a joint every end lies near
-  // several, and only a pairing keeps each piece in its chain.
-  struct Pair {
-    double d;
-    int32_t e, g;
-    bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : g < o.g; }
-  };
-  std::vector<Pair> pairs;
+  return anysmall;
+}
+
+// Ends that meet none exactly, paired within the tolerance, nearest first:
+// where corner pieces lie at a joint every end lies near several, and only
+// a pairing keeps each piece in its chain.
+void Exacting::pairNearEnds() {
   for (size_t i = 0; i < alone.size(); ++i)
     for (size_t j = i + 1; j < alone.size() && alone[j].x - alone[i].x <= TOLERANCE; ++j) {
       const int32_t e = std::min(alone[i].e, alone[j].e), g = std::max(alone[i].e, alone[j].e);
@@ -511,498 +649,522 @@ Drawing exactPieces(const std::vector<Element>& given) {
       const double dx = alone[j].x - alone[i].x, dy = alone[j].y - alone[i].y;
       if (offsetting::withinJointGap(dx, dy)) pairs.push_back({std::hypot(dx, dy), e, g});
     }
-  // Where more than two ends of pieces that lead away lie near one
-  // another, pieces meet there that bound more than one region (two
-  // outlines touching): that is no joint of two, and nothing moves. A
-  // piece shorter than the tolerance, or a few times it with both ends
-  // there, leads nowhere: it is part of the joint.
-  {
-    Groups near(2 * m);
-    for (const Pair& p : pairs) near.join(p.e, p.g);
-    // Ends at the joint through one another: near, met exactly, or the
-    // two ends of a piece shorter than the tolerance. A piece a few times
-    // the tolerance may reach the joint at one end through a short piece
-    // it meets exactly, and at the other directly.
-    Groups through(2 * m);
-    for (const Pair& p : pairs) through.join(p.e, p.g);
-    for (int32_t e = 0; e < 2 * m; ++e) through.join(e, nodes.root(e));
-    for (int32_t k = 0; k < m; ++k)
-      if (small[k]) through.join(2 * k, 2 * k + 1);
-    std::vector<int32_t> ends(2 * m, 0);
-    const auto inside = [&](int32_t k) {
-      return small[k] || (nodes.root(2 * k) != nodes.root(2 * k + 1) &&
-                          through.root(2 * k) == through.root(2 * k + 1) && lengthOf(given[k]) < 4 * TOLERANCE);
-    };
-    for (const EndAt& a : alone)
-      if (!inside(a.e / 2)) ++ends[near.root(a.e)];
-    std::erase_if(pairs, [&](const Pair& p) { return ends[near.root(p.e)] > 2; });
+}
+
+// Where more than two ends of pieces that lead away lie near one another,
+// pieces meet there that bound more than one region (two outlines
+// touching): that is no joint of two, and nothing moves. A piece shorter
+// than the tolerance, or a few times it with both ends there, leads
+// nowhere: it is part of the joint.
+void Exacting::keepJointsOfTwo() {
+  Groups near(2 * m);
+  for (const Pair& p : pairs) near.join(p.e, p.g);
+  // Ends at the joint through one another: near, met exactly, or the two
+  // ends of a piece shorter than the tolerance. A piece a few times the
+  // tolerance may reach the joint at one end through a short piece it
+  // meets exactly, and at the other directly.
+  Groups through(2 * m);
+  for (const Pair& p : pairs) through.join(p.e, p.g);
+  for (int32_t e = 0; e < 2 * m; ++e) through.join(e, nodes.root(e));
+  for (int32_t k = 0; k < m; ++k)
+    if (small[k]) through.join(2 * k, 2 * k + 1);
+  std::vector<int32_t> ends(2 * m, 0);
+  const auto inside = [&](int32_t k) {
+    return small[k] || (nodes.root(2 * k) != nodes.root(2 * k + 1) && through.root(2 * k) == through.root(2 * k + 1) &&
+                        lengthOf(given[k]) < 4 * TOLERANCE);
+  };
+  for (const EndAt& a : alone)
+    if (!inside(a.e / 2)) ++ends[near.root(a.e)];
+  std::erase_if(pairs, [&](const Pair& p) { return ends[near.root(p.e)] > 2; });
+}
+
+// A cluster of many ends is a run of pieces about as short as the
+// tolerance (a curve drawn in fine chords, its joints missing): every end
+// lies near several others, its own piece's far end and the ends of the
+// joints either side among them, and paired nearest first, ends are taken
+// across pieces and leave others open. The run is followed instead, from
+// each piece that leads out of the cluster (where none does, from its first
+// end round to it again): the end reached is paired with the nearest end of
+// a piece not yet taken, and the chain goes on from that piece's other end.
+// A piece the chain passes by lies within the tolerance of its joints: it
+// is part of one, and is dropped.
+struct ClusterWalk {
+  Exacting& x;
+  const std::vector<int32_t>& ends;
+  const Partners& partners;
+  std::vector<uint8_t> taken;
+  // The chain sought through every piece: the end it closes at (NONE where
+  // it leads out), the ends left to take, the steps tried, the pairs taken,
+  // and whether it is still on the walk's own way.
+  size_t home = NONE, left = 0, steps = 0;
+  std::vector<size_t> chosen;
+  bool walk = true;
+
+  ClusterWalk(Exacting& ex, const std::vector<int32_t>& e, const Partners& p)
+      : x(ex), ends(e), partners(p), taken(e.size(), 0) {}
+
+  // Where end e lies among the cluster's, or NONE.
+  size_t slot(int32_t e) const {
+    const auto it = std::lower_bound(ends.begin(), ends.end(), e);
+    return it != ends.end() && *it == e ? static_cast<size_t>(it - ends.begin()) : NONE;
   }
-  std::sort(pairs.begin(), pairs.end());
-  std::vector<uint8_t> paired(2 * m, 0);
-  // Where a piece shorter than the tolerance lies at a joint, its ends
-  // lie near its neighbours' ends and near each other's neighbours: the
-  // nearest pair first may take an end across the short piece and leave
-  // the short piece's other end, and the chain, open. So where ends lie
-  // near one another, as many of them as can be are paired, and of those
-  // pairings the one whose pairs lie nearest together is taken. A cluster
-  // of many ends (rare: pieces drawn over one another) is paired nearest
-  // first. Where two pairings pair as many, the one in which fewer joints
-  // turn back is taken before the nearer: a piece as short as the
-  // tolerance may have each end nearer the other's neighbour than its
-  // own, and paired so, it would run backwards between its neighbours,
-  // folding the chain into a spike at each of its ends where it was drawn
-  // running on.
-  {
-    // The way a piece leaves the end e, into itself.
-    const auto away = [&](int32_t e) { return intoFrom(given[e / 2], e % 2 == 1); };
-    // Two pieces leaving a joint the same way, within a right angle of
-    // each other: the chain turns back there.
-    std::vector<uint8_t> back(pairs.size());
-    for (size_t i = 0; i < pairs.size(); ++i) back[i] = dot(away(pairs[i].e), away(pairs[i].g)) > 0;
-    Groups cluster(2 * m);
-    for (const Pair& p : pairs) cluster.join(p.e, p.g);
-    // The pairs by cluster, the clusters in order and each one's pairs
-    // nearest first.
-    std::vector<std::pair<int32_t, size_t>> of(pairs.size());
-    for (size_t i = 0; i < pairs.size(); ++i) of[i] = {cluster.root(pairs[i].e), i};
-    std::sort(of.begin(), of.end());
-    constexpr size_t FEW = 10;
-    // A cluster of many ends is a run of pieces about as short as the
-    // tolerance (a curve drawn in fine chords, its joints missing): every
-    // end lies near several others, its own piece's far end and the ends
-    // of the joints either side among them, and paired nearest first, ends
-    // are taken across pieces and leave others open. The run is followed
-    // instead, from each piece that leads out of the cluster (where none
-    // does, from its first end round to it again): the end reached is
-    // paired with the nearest end of a piece not yet taken, and the chain
-    // goes on from that piece's other end. A piece the chain passes by
-    // lies within the tolerance of its joints: it is part of one, and is
-    // dropped.
-    const auto walkCluster = [&](const std::vector<int32_t>& ends,
-                                 const std::vector<std::vector<std::pair<size_t, size_t>>>& partners) {
-      constexpr size_t NONE = static_cast<size_t>(-1);
-      const auto slot = [&](int32_t e) {
-        const auto it = std::lower_bound(ends.begin(), ends.end(), e);
-        return it != ends.end() && *it == e ? static_cast<size_t>(it - ends.begin()) : NONE;
-      };
-      std::vector<uint8_t> taken(ends.size(), 0);
-      const auto take = [&](size_t a) {
-        taken[a] = 1;
-        if (const size_t o = slot(ends[a] ^ 1); o != NONE) taken[o] = 1;
-      };
-      // Whether the chain, gone on to end b, can go on from the other end
-      // of b's piece `depth` more steps (or leaves the cluster, or closes).
-      const auto goesOn = [&](auto&& self, size_t b, size_t first, int depth) -> bool {
-        const size_t o = slot(ends[b] ^ 1);
-        if (o == NONE || depth == 0) return true;
-        const uint8_t was[2] = {taken[b], taken[o]};
-        taken[b] = taken[o] = 1;
-        bool on = false;
-        for (const auto& [c, i] : partners[o])
-          if ((c == first || !taken[c]) && (c == first || self(self, c, first, depth - 1))) {
-            on = true;
-            break;
-          }
-        taken[b] = was[0], taken[o] = was[1];
-        return on;
-      };
-      const auto follow = [&](size_t x, size_t first) {
-        for (;;) {
-          size_t to = NONE, via = 0;
-          // The nearest end from which the chain goes on a few pieces, or
-          // failing that the nearest end; of those, one where the chain runs
-          // on before one where it turns back. A chord whose ends were moved
-          // about as far as it is long may lie with its far end nearest the
-          // joint: taken so, the chain folds back along it and on again, a
-          // zigzag the ring cannot follow, where the chord as drawn runs on.
-          for (const int depth : {3, 0}) {
-            for (const bool turning : {false, true}) {
-              for (const auto& [b, i] : partners[x])
-                if (bool(back[i]) == turning && (b == first || (!taken[b] && goesOn(goesOn, b, first, depth)))) {
-                  to = b, via = i;
-                  break;
-                }
-              if (to != NONE) break;
-            }
-            if (to != NONE) break;
-          }
-          if (to == NONE) return;
-          paired[pairs[via].e] = paired[pairs[via].g] = 1, nodes.join(pairs[via].e, pairs[via].g);
-          if (to == first) return;
-          take(to);
-          x = slot(ends[to] ^ 1);
-          if (x == NONE) return;  // out of the cluster along a piece that leads away
+  void take(size_t a) {
+    taken[a] = 1;
+    if (const size_t o = slot(ends[a] ^ 1); o != NONE) taken[o] = 1;
+  }
+  bool goesOn(size_t b, size_t first, int depth);
+  void waysOn(size_t from, size_t first, bool all, std::vector<std::pair<size_t, size_t>>& ways);
+  void follow(size_t from, size_t first);
+  bool stranded(size_t from, size_t b, size_t o) const;
+  bool through(size_t from);
+  bool throughEvery(const std::vector<size_t>& leadout);
+  void run();
+};
+
+// Whether the chain, gone on to end b, can go on from the other end of b's
+// piece `depth` more steps (or leaves the cluster, or closes).
+bool ClusterWalk::goesOn(size_t b, size_t first, int depth) {
+  const size_t o = slot(ends[b] ^ 1);
+  if (o == NONE || depth == 0) return true;
+  const uint8_t was[2] = {taken[b], taken[o]};
+  taken[b] = taken[o] = 1;
+  bool on = false;
+  for (const auto& [c, i] : partners[o])
+    if ((c == first || !taken[c]) && (c == first || goesOn(c, first, depth - 1))) {
+      on = true;
+      break;
+    }
+  taken[b] = was[0], taken[o] = was[1];
+  return on;
+}
+
+// The ends the chain may go on to from end `from`, in the walk's order
+// (all of them, or the first alone): the nearest end from which the chain
+// goes on a few pieces, or failing that the nearest end; of those, one
+// where the chain runs on before one where it turns back. A chord whose
+// ends were moved about as far as it is long may lie with its far end
+// nearest the joint: taken so, the chain folds back along it and on again,
+// a zigzag the ring cannot follow, where the chord as drawn runs on.
+void ClusterWalk::waysOn(size_t from, size_t first, bool all, std::vector<std::pair<size_t, size_t>>& ways) {
+  for (const int depth : {3, 0})
+    for (const bool turning : {false, true})
+      for (const auto& [b, i] : partners[from])
+        if (bool(x.back[i]) == turning && (b == first || (!taken[b] && goesOn(b, first, depth))) &&
+            std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end()) {
+          ways.push_back({b, i});
+          if (!all) return;
         }
-      };
-      // Followed nearest first, the chain may pass a piece by that it was
-      // drawn through (an end moved about as far as the chords are long
-      // lies nearer the joint after next), fold back at the next joint
-      // and stop with the pieces it passed left over: the outline stays
-      // open there, or a piece lies beside its ring. Where the cluster is
-      // one run (from one piece leading away to the other, or round to
-      // its start), a chain through every piece of it, each joint within
-      // the tolerance, is the run as drawn: it is sought first, the ways
-      // the walk would take tried first, within a bound on the steps.
-      std::vector<size_t> leadout;
-      bool walked = false;
-      for (size_t a = 0; a < ends.size(); ++a)
-        if (slot(ends[a] ^ 1) == NONE) leadout.push_back(a);
-      if (leadout.size() == 2 || leadout.empty()) {
-        const size_t start = leadout.empty() ? 0 : leadout[0];
-        const size_t first = leadout.empty() ? start : NONE;
-        size_t left = ends.size(), steps = 0;
-        std::vector<size_t> chosen;
-        take(start);
-        left -= leadout.empty() ? 2 : 1;
-        // Whether an end not yet taken is left with no end to meet: no
-        // chain through every piece goes on from here.
-        const auto stranded = [&](size_t x, size_t b, size_t o) {
-          for (const size_t from : {x, b})
-            for (const auto& [y, i] : partners[from]) {
-              if (taken[y]) continue;
-              const size_t own = slot(ends[y] ^ 1);
-              bool any = false;
-              for (const auto& [z, j] : partners[y])
-                if (z != own && (z == o || z == first || !taken[z])) {
-                  any = true;
-                  break;
-                }
-              if (!any) return true;
-            }
-          return false;
-        };
-        constexpr size_t BOUND = 20000;
-        // The first way down is the walk's own: where it gets through, its
-        // chain stands (a piece it passes by is part of a joint).
-        bool walk = true;
-        const auto through = [&](auto&& self, size_t x) -> bool {
-          if (++steps > BOUND) return false;
-          std::vector<std::pair<size_t, size_t>> ways;
-          for (const int depth : {3, 0})
-            for (const bool turning : {false, true})
-              for (const auto& [b, i] : partners[x])
-                if (bool(back[i]) == turning && (b == first || (!taken[b] && goesOn(goesOn, b, first, depth))) &&
-                    std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end())
-                  ways.push_back({b, i});
-          for (const auto& [b, i] : ways) {
-            if (b == first) {
-              if (left > 0 && !walk) continue;
-              chosen.push_back(i);
-              return true;
-            }
-            const size_t o = slot(ends[b] ^ 1);
-            taken[b] = 1;
-            if (o != NONE) taken[o] = 1;
-            left -= o == NONE ? 1 : 2;
-            chosen.push_back(i);
-            if (o == NONE ? left == 0 || walk : (walk || !stranded(x, b, o)) && self(self, o)) return true;
-            walk = false;
-            chosen.pop_back();
-            left += o == NONE ? 1 : 2;
-            taken[b] = 0;
-            if (o != NONE) taken[o] = 0;
-            if (steps > BOUND) return false;
-          }
-          return false;
-        };
-        const size_t from = leadout.empty() ? slot(ends[start] ^ 1) : start;
-        if (from != NONE && through(through, from)) {
-          for (const size_t i : chosen) paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g);
-          walked = true;
-        } else {
-          std::fill(taken.begin(), taken.end(), 0);
+}
+
+// The chain followed from end `from`, nearest first, until it leaves the
+// cluster, closes at `first` or finds no end to go on to.
+void ClusterWalk::follow(size_t from, size_t first) {
+  std::vector<std::pair<size_t, size_t>> ways;
+  for (;;) {
+    ways.clear();
+    waysOn(from, first, false, ways);
+    if (ways.empty()) return;
+    const auto [to, via] = ways[0];
+    x.joinPair(via);
+    if (to == first) return;
+    take(to);
+    from = slot(ends[to] ^ 1);
+    if (from == NONE) return;  // out of the cluster along a piece that leads away
+  }
+}
+
+// Whether an end not yet taken is left with no end to meet: no chain
+// through every piece goes on from here.
+bool ClusterWalk::stranded(size_t from, size_t b, size_t o) const {
+  for (const size_t f : {from, b})
+    for (const auto& [y, i] : partners[f]) {
+      if (taken[y]) continue;
+      const size_t own = slot(ends[y] ^ 1);
+      bool any = false;
+      for (const auto& [z, j] : partners[y])
+        if (z != own && (z == o || z == home || !taken[z])) {
+          any = true;
+          break;
         }
+      if (!any) return true;
+    }
+  return false;
+}
+
+// A chain through every piece from end `from`, the ways the walk would
+// take tried first, within a bound on the steps. The first way down is the
+// walk's own: where it gets through, its chain stands (a piece it passes
+// by is part of a joint).
+bool ClusterWalk::through(size_t from) {
+  constexpr size_t BOUND = 20000;
+  if (++steps > BOUND) return false;
+  std::vector<std::pair<size_t, size_t>> ways;
+  waysOn(from, home, true, ways);
+  for (const auto& [b, i] : ways) {
+    if (b == home) {
+      if (left > 0 && !walk) continue;
+      chosen.push_back(i);
+      return true;
+    }
+    const size_t o = slot(ends[b] ^ 1);
+    taken[b] = 1;
+    if (o != NONE) taken[o] = 1;
+    left -= o == NONE ? 1 : 2;
+    chosen.push_back(i);
+    if (o == NONE ? left == 0 || walk : (walk || !stranded(from, b, o)) && through(o)) return true;
+    walk = false;
+    chosen.pop_back();
+    left += o == NONE ? 1 : 2;
+    taken[b] = 0;
+    if (o != NONE) taken[o] = 0;
+    if (steps > BOUND) return false;
+  }
+  return false;
+}
+
+// Followed nearest first, the chain may pass a piece by that it was drawn
+// through (an end moved about as far as the chords are long lies nearer
+// the joint after next), fold back at the next joint and stop with the
+// pieces it passed left over: the outline stays open there, or a piece lies
+// beside its ring. Where the cluster is one run (from one piece leading
+// away to the other, or round to its start), a chain through every piece
+// of it, each joint within the tolerance, is the run as drawn: it is
+// sought first. Whether it was found (and its pairs taken).
+bool ClusterWalk::throughEvery(const std::vector<size_t>& leadout) {
+  const size_t start = leadout.empty() ? 0 : leadout[0];
+  home = leadout.empty() ? start : NONE;
+  left = ends.size(), steps = 0;
+  take(start);
+  left -= leadout.empty() ? 2 : 1;
+  const size_t from = leadout.empty() ? slot(ends[start] ^ 1) : start;
+  if (from != NONE && through(from)) {
+    for (const size_t i : chosen) x.joinPair(i);
+    return true;
+  }
+  std::fill(taken.begin(), taken.end(), 0);
+  return false;
+}
+
+void ClusterWalk::run() {
+  std::vector<size_t> leadout;
+  bool walked = false;
+  for (size_t a = 0; a < ends.size(); ++a)
+    if (slot(ends[a] ^ 1) == NONE) leadout.push_back(a);
+  if (leadout.size() == 2 || leadout.empty()) walked = throughEvery(leadout);
+  bool leads = false;
+  for (size_t a = 0; a < ends.size() && !walked; ++a)
+    if (slot(ends[a] ^ 1) == NONE) {
+      leads = true;
+      if (!taken[a]) take(a), follow(a, NONE);
+    }
+  if (!leads && !walked) take(0), follow(slot(ends[0] ^ 1), 0);
+  for (size_t a = 0; a < ends.size(); ++a) {
+    const int32_t k = ends[a] / 2;
+    if (taken[a] || x.d.state[k] == 2) continue;
+    x.d.state[k] = 2, x.seen[k] = 1;
+    for (const auto& [b, i] : partners[a])
+      if (x.paired[ends[b]]) {
+        x.d.joint[k] = ends[b] / 2;
+        break;
       }
-      bool leads = false;
-      for (size_t a = 0; a < ends.size() && !walked; ++a)
-        if (slot(ends[a] ^ 1) == NONE) {
-          leads = true;
-          if (!taken[a]) take(a), follow(a, NONE);
-        }
-      if (!leads && !walked) take(0), follow(slot(ends[0] ^ 1), 0);
-      for (size_t a = 0; a < ends.size(); ++a) {
-        const int32_t k = ends[a] / 2;
-        if (taken[a] || d.state[k] == 2) continue;
-        d.state[k] = 2, seen[k] = 1;
-        for (const auto& [b, i] : partners[a])
-          if (paired[ends[b]]) {
-            d.joint[k] = ends[b] / 2;
-            break;
-          }
+  }
+}
+
+// Where a few ends lie near one another, as many of them as can be are
+// paired, and of those pairings the one whose pairs lie nearest together
+// is taken. Where two pairings pair as many, the one in which fewer joints
+// turn back is taken before the nearer: a piece as short as the tolerance
+// may have each end nearer the other's neighbour than its own, and paired
+// so, it would run backwards between its neighbours, folding the chain
+// into a spike at each of its ends where it was drawn running on.
+struct FewPairing {
+  Exacting& x;
+  const std::vector<int32_t>& ends;
+  const Partners& partners;
+  std::vector<uint8_t> used;
+  std::vector<size_t> chosen, best;
+  double bestsum = 0, sum = 0;
+  int bestbacks = 0, backs = 0, bestloops = 0;
+  std::vector<size_t> mate;
+
+  FewPairing(Exacting& ex, const std::vector<int32_t>& e, const Partners& p)
+      : x(ex), ends(e), partners(p), used(e.size(), 0), mate(e.size()) {}
+
+  size_t slot(int32_t e) const {
+    return static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin());
+  }
+  int smallLoops();
+  void search(size_t from);
+  void run() {
+    search(0);
+    for (const size_t i : best) x.joinPair(i);
+  }
+};
+
+// Two pieces shorter than the tolerance, their ends moved about as far as
+// they are long, may each lie nearer the other's ends than their
+// neighbours': paired so, they close on each other, a loop that is no
+// outline (offset on its own, a ring of two stray pieces) and leave their
+// neighbours to meet past them. Of pairings that pair as many, the one
+// closing fewer such loops is taken first. A piece a little longer than
+// the tolerance with both ends in the cluster leads nowhere either: a loop
+// through it is no outline. How many loops the pairs chosen close.
+int FewPairing::smallLoops() {
+  std::fill(mate.begin(), mate.end(), NONE);
+  for (const size_t i : chosen) {
+    const size_t a = slot(x.pairs[i].e), b = slot(x.pairs[i].g);
+    mate[a] = b, mate[b] = a;
+  }
+  const auto own = [&](size_t a) {  // the other end of a's piece, in the cluster
+    const auto it = std::lower_bound(ends.begin(), ends.end(), ends[a] ^ 1);
+    return it != ends.end() && *it == (ends[a] ^ 1) ? static_cast<size_t>(it - ends.begin()) : NONE;
+  };
+  int loops = 0;
+  for (size_t a = 0; a < ends.size(); ++a) {
+    bool allsmall = true;
+    for (size_t y = a, steps = 0; steps < ends.size(); ++steps) {
+      allsmall = allsmall && (x.small[ends[y] / 2] || lengthOf(x.given[ends[y] / 2]) < 4 * TOLERANCE);
+      const size_t o = own(y);
+      if (o == NONE || mate[o] == NONE || mate[o] < a) break;
+      y = mate[o];
+      if (y == a) {
+        loops += allsmall;
+        break;
       }
-    };
-    std::vector<size_t> here;
-    std::vector<int32_t> ends;
-    for (size_t from = 0, to = 0; from < of.size(); from = to) {
-      here.clear(), ends.clear();
-      for (to = from; to < of.size() && of[to].first == of[from].first; ++to) here.push_back(of[to].second);
-      if (here.size() > 1) {
-        for (const size_t i : here) ends.push_back(pairs[i].e), ends.push_back(pairs[i].g);
-        std::sort(ends.begin(), ends.end());
-        ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-      }
-      if (here.size() == 1) {
-        const Pair& p = pairs[here[0]];
-        paired[p.e] = paired[p.g] = 1, nodes.join(p.e, p.g);
-        continue;
-      }
-      const auto slot = [&](int32_t e) {
-        return static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin());
-      };
-      std::vector<std::vector<std::pair<size_t, size_t>>> partners(ends.size());  // by end: (other end, pair)
-      for (const size_t i : here) {
-        const size_t a = slot(pairs[i].e), b = slot(pairs[i].g);
-        partners[a].push_back({b, i}), partners[b].push_back({a, i});
-      }
-      if (ends.size() > FEW) {
-        walkCluster(ends, partners);
-        continue;
-      }
-      std::vector<uint8_t> used(ends.size(), 0);
-      std::vector<size_t> chosen, best;
-      double bestsum = 0, sum = 0;
-      int bestbacks = 0, backs = 0, bestloops = 0;
-      // Two pieces shorter than the tolerance, their ends moved about as
-      // far as they are long, may each lie nearer the other's ends than
-      // their neighbours': paired so, they close on each other, a loop
-      // that is no outline (offset on its own, a ring of two stray pieces)
-      // and leave their neighbours to meet past them. Of pairings that pair
-      // as many, the one closing fewer such loops is taken first. A piece a
-      // little longer than the tolerance with both ends in the cluster
-      // leads nowhere either: a loop through it is no outline.
-      std::vector<size_t> mate(ends.size());
-      const auto smallLoops = [&]() {
-        constexpr size_t NONE = static_cast<size_t>(-1);
-        std::fill(mate.begin(), mate.end(), NONE);
-        for (const size_t i : chosen) {
-          const size_t a = slot(pairs[i].e), b = slot(pairs[i].g);
-          mate[a] = b, mate[b] = a;
-        }
-        const auto own = [&](size_t a) {  // the other end of a's piece, in the cluster
-          const auto it = std::lower_bound(ends.begin(), ends.end(), ends[a] ^ 1);
-          return it != ends.end() && *it == (ends[a] ^ 1) ? static_cast<size_t>(it - ends.begin()) : NONE;
-        };
-        int loops = 0;
-        for (size_t a = 0; a < ends.size(); ++a) {
-          bool allsmall = true;
-          for (size_t x = a, steps = 0; steps < ends.size(); ++steps) {
-            allsmall = allsmall && (small[ends[x] / 2] || lengthOf(given[ends[x] / 2]) < 4 * TOLERANCE);
-            const size_t o = own(x);
-            if (o == NONE || mate[o] == NONE || mate[o] < a) break;
-            x = mate[o];
-            if (x == a) {
-              loops += allsmall;
-              break;
-            }
-          }
-        }
-        return loops;
-      };
-      const auto search = [&](auto&& self, size_t from) -> void {
-        while (from < ends.size() && used[from]) ++from;
-        if (from == ends.size()) {
-          if (chosen.size() < best.size()) return;
-          const int loops = smallLoops();
-          if (chosen.size() > best.size() ||
-              (loops < bestloops ||
-               (loops == bestloops && (backs < bestbacks || (backs == bestbacks && sum < bestsum)))))
-            best = chosen, bestsum = sum, bestbacks = backs, bestloops = loops;
-          return;
-        }
-        used[from] = 1;
-        for (const auto& [to, i] : partners[from]) {
-          if (used[to]) continue;
-          used[to] = 1, chosen.push_back(i), sum += pairs[i].d, backs += back[i];
-          self(self, from + 1);
-          used[to] = 0, chosen.pop_back(), sum -= pairs[i].d, backs -= back[i];
-        }
-        self(self, from + 1);  // this end left alone
-        used[from] = 0;
-      };
-      search(search, 0);
-      for (const size_t i : best) paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g);
     }
   }
+  return loops;
+}
 
-  // The ends at each node, in order: node v's from atfirst[v] on to
-  // atfirst[v + 1] in atends. Those of pieces `kept`.
-  std::vector<int32_t> root(2 * m), atfirst(2 * m + 1), atends(2 * m), atnext(2 * m);
-  const auto gather = [&](auto kept) {
-    std::fill(atfirst.begin(), atfirst.end(), 0);
-    for (int32_t e = 0; e < 2 * m; ++e)
-      if (kept(e / 2)) ++atfirst[(root[e] = nodes.root(e)) + 1];
-    std::partial_sum(atfirst.begin(), atfirst.end(), atfirst.begin());
-    std::copy(atfirst.begin(), atfirst.end() - 1, atnext.begin());
-    for (int32_t e = 0; e < 2 * m; ++e)
-      if (kept(e / 2)) atends[atnext[root[e]]++] = e;
-  };
-  const auto at = [&](int32_t v) {
-    return std::span<const int32_t>(atends.data() + atfirst[v], atends.data() + atfirst[v + 1]);
-  };
+// Every pairing of the ends from `from` on, each end paired or left alone,
+// the best kept.
+void FewPairing::search(size_t from) {
+  while (from < ends.size() && used[from]) ++from;
+  if (from == ends.size()) {
+    if (chosen.size() < best.size()) return;
+    const int loops = smallLoops();
+    if (chosen.size() > best.size() ||
+        (loops < bestloops || (loops == bestloops && (backs < bestbacks || (backs == bestbacks && sum < bestsum)))))
+      best = chosen, bestsum = sum, bestbacks = backs, bestloops = loops;
+    return;
+  }
+  used[from] = 1;
+  for (const auto& [to, i] : partners[from]) {
+    if (used[to]) continue;
+    used[to] = 1, chosen.push_back(i), sum += x.pairs[i].d, backs += x.back[i];
+    search(from + 1);
+    used[to] = 0, chosen.pop_back(), sum -= x.pairs[i].d, backs -= x.back[i];
+  }
+  search(from + 1);  // this end left alone
+  used[from] = 0;
+}
+
+// Where a piece shorter than the tolerance lies at a joint, its ends lie
+// near its neighbours' ends and near each other's neighbours: the nearest
+// pair first may take an end across the short piece and leave the short
+// piece's other end, and the chain, open. So the pairs are taken cluster by
+// cluster of ends near one another: a lone pair as it is, a few ends by the
+// best pairing of them, many (a run of fine chords) by following the run.
+void Exacting::choosePairs() {
+  // The way a piece leaves the end e, into itself.
+  const auto away = [&](int32_t e) { return intoFrom(given[e / 2], e % 2 == 1); };
+  // Two pieces leaving a joint the same way, within a right angle of each
+  // other: the chain turns back there.
+  back.resize(pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) back[i] = dot(away(pairs[i].e), away(pairs[i].g)) > 0;
+  Groups cluster(2 * m);
+  for (const Pair& p : pairs) cluster.join(p.e, p.g);
+  // The pairs by cluster, the clusters in order and each one's pairs
+  // nearest first.
+  std::vector<std::pair<int32_t, size_t>> of(pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) of[i] = {cluster.root(pairs[i].e), i};
+  std::sort(of.begin(), of.end());
+  constexpr size_t FEW = 10;
+  std::vector<size_t> here;
+  std::vector<int32_t> ends;
+  for (size_t from = 0, to = 0; from < of.size(); from = to) {
+    here.clear(), ends.clear();
+    for (to = from; to < of.size() && of[to].first == of[from].first; ++to) here.push_back(of[to].second);
+    if (here.size() == 1) {
+      joinPair(here[0]);
+      continue;
+    }
+    for (const size_t i : here) ends.push_back(pairs[i].e), ends.push_back(pairs[i].g);
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    const auto slot = [&](int32_t e) {
+      return static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin());
+    };
+    Partners partners(ends.size());
+    for (const size_t i : here) {
+      const size_t a = slot(pairs[i].e), b = slot(pairs[i].g);
+      partners[a].push_back({b, i}), partners[b].push_back({a, i});
+    }
+    if (ends.size() > FEW) ClusterWalk(*this, ends, partners).run();
+    else FewPairing(*this, ends, partners).run();
+  }
+}
+
+// The ends at each node, of every piece.
+void Exacting::gatherNodes() {
+  root.assign(2 * m, 0), atfirst.assign(2 * m + 1, 0), atends.assign(2 * m, 0), atnext.assign(2 * m, 0);
   gather([](int32_t) { return true; });
-  const auto other = [&](int32_t e) -> int32_t {  // the one other end at e's node, or -1
-    const std::span<const int32_t> here = at(nodes.root(e));
-    if (here.size() != 2) return -1;
-    return here[0] == e ? here[1] : here[0];
-  };
-  // Runs of corner pieces: pieces shorter than the tolerance one after
-  // another through joints of two, dropped where they only make a corner.
-  // Nodes to join, by an outer end at each, and the run dropped there.
-  struct Merge {
-    int32_t e, g;
-    std::vector<int32_t> run;
-  };
+}
+
+// The run of pieces shorter than the tolerance through k, one after another
+// through joints of two, dropped where it only makes a corner.
+void Exacting::dropCornerRun(int32_t k, std::vector<Merge>& merges) {
+  // Out from each end of k while the next piece is small too.
+  int32_t outer[2] = {2 * k, 2 * k + 1};
+  std::vector<int32_t> run{k};
+  bool closed = false;
+  for (int side = 0; side < 2 && !closed; ++side)
+    for (;;) {
+      const int32_t g = other(outer[side]);
+      if (g < 0 || !small[g / 2]) break;
+      if (seen[g / 2]) {
+        closed = g / 2 == k || std::find(run.begin(), run.end(), g / 2) != run.end();
+        break;
+      }
+      seen[g / 2] = 1;
+      run.push_back(g / 2);
+      outer[side] = g ^ 1;
+    }
+  std::vector<V> ends{pointOf(outer[0])};
+  for (const int32_t r : run) ends.push_back(pointOf(2 * r)), ends.push_back(pointOf(2 * r + 1));
+  ends.push_back(pointOf(outer[1]));
+  if (!cornerRun(ends)) return;
+  // A corner where the pieces either side cross; between pieces nearly in
+  // line the short ones are the joint's joining pieces.
+  const int32_t ga = other(outer[0]), gb = other(outer[1]);
+  if (!closed && ga >= 0 && gb >= 0 && ga / 2 != gb / 2) {
+    Element a = d.pieces[ga / 2], b = d.pieces[gb / 2];
+    if (small[ga / 2] || small[gb / 2] || !meet(a, ga % 2 == 1, b, gb % 2 == 1, TOLERANCE, true, true)) return;
+  }
+  for (const int32_t r : run) d.state[r] = 2;
+  if (!closed) merges.push_back({outer[0], outer[1], std::move(run)});
+}
+
+// Runs of corner pieces dropped, the nodes at their outer ends joined.
+void Exacting::dropCornerRuns() {
   std::vector<Merge> merges;
   for (int32_t k = 0; k < m; ++k) {
     if (!small[k] || seen[k]) continue;
     seen[k] = 1;
-    // Out from each end of k while the next piece is small too.
-    int32_t outer[2] = {2 * k, 2 * k + 1};
-    std::vector<int32_t> run{k};
-    bool closed = false;
-    for (int side = 0; side < 2 && !closed; ++side)
-      for (;;) {
-        const int32_t g = other(outer[side]);
-        if (g < 0 || !small[g / 2]) break;
-        if (seen[g / 2]) {
-          closed = g / 2 == k || std::find(run.begin(), run.end(), g / 2) != run.end();
-          break;
-        }
-        seen[g / 2] = 1;
-        run.push_back(g / 2);
-        outer[side] = g ^ 1;
-      }
-    std::vector<V> ends{pointOf(outer[0])};
-    for (const int32_t r : run) ends.push_back(pointOf(2 * r)), ends.push_back(pointOf(2 * r + 1));
-    ends.push_back(pointOf(outer[1]));
-    if (!cornerRun(ends)) continue;
-    // A corner where the pieces either side cross; between pieces nearly
-    // in line the short ones are the joint's joining pieces.
-    const int32_t ga = other(outer[0]), gb = other(outer[1]);
-    if (!closed && ga >= 0 && gb >= 0 && ga / 2 != gb / 2) {
-      Element a = d.pieces[ga / 2], b = d.pieces[gb / 2];
-      if (small[ga / 2] || small[gb / 2] || !meet(a, ga % 2 == 1, b, gb % 2 == 1, TOLERANCE, true, true)) continue;
-    }
-    for (const int32_t r : run) d.state[r] = 2;
-    if (!closed) merges.push_back({outer[0], outer[1], std::move(run)});
+    dropCornerRun(k, merges);
   }
-  if (!merges.empty()) {
-    for (const Merge& g : merges) nodes.join(g.e, g.g);
-    gather([&](int32_t k) { return d.state[k] != 2; });
-    // A dropped piece is part of the joint its run's ends were joined at.
-    for (const Merge& g : merges) {
-      const std::span<const int32_t> here = at(nodes.root(g.e));
-      if (!here.empty())
-        for (const int32_t r : g.run) d.joint[r] = here[0] / 2;
-    }
+  if (merges.empty()) return;
+  for (const Merge& g : merges) nodes.join(g.e, g.g);
+  gather([&](int32_t k) { return d.state[k] != 2; });
+  // A dropped piece is part of the joint its run's ends were joined at.
+  for (const Merge& g : merges) {
+    const std::span<const int32_t> here = at(nodes.root(g.e));
+    if (!here.empty())
+      for (const int32_t r : g.run) d.joint[r] = here[0] / 2;
   }
-  // The pieces of runs of short lines whose joints all miss (a curve drawn
-  // in fine chords): lines shorter than twice the tolerance, both ends
-  // paired, three or more one after another. Two such lines at a joint
-  // are the joint's own pieces, each kept on its line where it is as long
-  // as the tolerance.
-  std::vector<uint8_t> inrun(m, 0);
-  {
-    const auto fine = [&](int32_t k) {
-      return !given[k].arc && d.state[k] != 2 && lengthOf(given[k]) < 2 * TOLERANCE && paired[2 * k] &&
-             paired[2 * k + 1];
-    };
-    Groups runs(m);
-    std::vector<int32_t> count(m, 0);
-    for (int32_t k = 0; k < m; ++k)
-      if (fine(k))
-        for (const int32_t e : {2 * k, 2 * k + 1})
-          if (const int32_t g = other(e); g >= 0 && fine(g / 2)) runs.join(k, g / 2);
-    for (int32_t k = 0; k < m; ++k)
-      if (fine(k)) ++count[runs.root(k)];
-    for (int32_t k = 0; k < m; ++k) inrun[k] = fine(k) && count[runs.root(k)] >= 3;
+}
+
+// The pieces of runs of short lines whose joints all miss (a curve drawn in
+// fine chords): lines shorter than twice the tolerance, both ends paired,
+// three or more one after another. Two such lines at a joint are the
+// joint's own pieces, each kept on its line where it is as long as the
+// tolerance.
+void Exacting::findFineRuns() {
+  inrun.assign(m, 0);
+  const auto fine = [&](int32_t k) {
+    return !given[k].arc && d.state[k] != 2 && lengthOf(given[k]) < 2 * TOLERANCE && paired[2 * k] &&
+           paired[2 * k + 1];
+  };
+  Groups runs(m);
+  std::vector<int32_t> count(m, 0);
+  for (int32_t k = 0; k < m; ++k)
+    if (fine(k))
+      for (const int32_t e : {2 * k, 2 * k + 1})
+        if (const int32_t g = other(e); g >= 0 && fine(g / 2)) runs.join(k, g / 2);
+  for (int32_t k = 0; k < m; ++k)
+    if (fine(k)) ++count[runs.root(k)];
+  for (int32_t k = 0; k < m; ++k) inrun[k] = fine(k) && count[runs.root(k)] >= 3;
+}
+
+// Where a long line meets a run of fine chords (a round end) whose end lies
+// off the line's own line by well over a rounding, on the outside of the
+// way the run bends, that end put on the line would turn the run's first
+// chord against the bend: its offset, meeting the next one's round the
+// sharper turn, stands out of the curve's by a good part of the radius.
+// There the two meet halfway between their ends, which turns the line by a
+// few degrees at most. An end on the inside of the bend is put on the line:
+// the chord then turns further the way the run bends.
+std::optional<V> Exacting::outsideTheBend(int32_t le, int32_t re) {
+  const Element& l = given[le / 2];
+  const Element& r = given[re / 2];
+  if (l.arc || lengthOf(l) < 10 * TOLERANCE) return std::nullopt;
+  const V pl = endAt(l, le % 2 == 1), pr = endAt(r, re % 2 == 1);
+  const V t = -1.0 * intoFrom(l, le % 2 == 1);  // the way the line runs into the joint
+  const double side = cross(t, pr - footOn(l, pr));
+  // A chord shorter than the tolerance that is no part of a run is turned
+  // by its end's miss alone: put on the line, by any miss over a rounding.
+  // One shorter than the miss has no way of its own to keep.
+  const bool run = inrun[re / 2];
+  if (!(std::fabs(side) > (run ? 0.7 * TOLERANCE : TOUCHING))) return std::nullopt;
+  if (!run && !(std::fabs(side) < lengthOf(r))) return std::nullopt;
+  // Where the run has got to some way on from the joint.
+  V ahead = pr;
+  double along = 0;
+  const auto chord = [&](int32_t k) {
+    return run ? inrun[k] != 0 : !given[k].arc && lengthOf(given[k]) < 10 * TOLERANCE;
+  };
+  for (int32_t x = re, steps = 0; x >= 0 && chord(x / 2) && along < 8 * TOLERANCE && steps < m; ++steps) {
+    ahead = endAt(given[x / 2], x % 2 == 0);
+    along += lengthOf(given[x / 2]);
+    x = other(x ^ 1);
   }
-  // Each joint of two ends one point, or closed by a joining piece. Every
-  // joint is worked out from the pieces as given, so that neither the
-  // order of the pieces nor of their joints counts.
-  // By end: where it goes, and the angle an arc's end turns through to get
-  // there (the same from the piece as given as from the piece with its
-  // other end moved).
-  struct Move {
-    int32_t e;
-    V q;
-    double angle;
-  };
-  std::vector<Move> moves;
-  std::vector<std::pair<int32_t, int32_t>> gaps;
-  // Where a long line meets a run of fine chords (a round end) whose end
-  // lies off the line's own line by well over a rounding, on the outside
-  // of the way the run bends, that end put on the line would turn the
-  // run's first chord against the bend: its offset, meeting the next one's
-  // round the sharper turn, stands out of the curve's by a good part of
-  // the radius. There the two meet halfway between their ends, which turns
-  // the line by a few degrees at most. An end on the inside of the bend is
-  // put on the line: the chord then turns further the way the run bends.
-  const auto outsideTheBend = [&](int32_t le, int32_t re) -> std::optional<V> {
-    const Element& l = given[le / 2];
-    const Element& r = given[re / 2];
-    if (l.arc || lengthOf(l) < 10 * TOLERANCE) return std::nullopt;
-    const V pl = endAt(l, le % 2 == 1), pr = endAt(r, re % 2 == 1);
-    const V t = -1.0 * intoFrom(l, le % 2 == 1);  // the way the line runs into the joint
-    const double side = cross(t, pr - footOn(l, pr));
-    // A chord shorter than the tolerance that is no part of a run is
-    // turned by its end's miss alone: put on the line, by any miss over a
-    // rounding. One shorter than the miss has no way of its own to keep.
-    const bool run = inrun[re / 2];
-    if (!(std::fabs(side) > (run ? 0.7 * TOLERANCE : TOUCHING))) return std::nullopt;
-    if (!run && !(std::fabs(side) < lengthOf(r))) return std::nullopt;
-    // Where the run has got to some way on from the joint.
-    V ahead = pr;
-    double along = 0;
-    const auto chord = [&](int32_t k) {
-      return run ? inrun[k] != 0 : !given[k].arc && lengthOf(given[k]) < 10 * TOLERANCE;
-    };
-    for (int32_t x = re, steps = 0; x >= 0 && chord(x / 2) && along < 8 * TOLERANCE && steps < m; ++steps) {
-      ahead = endAt(given[x / 2], x % 2 == 0);
-      along += lengthOf(given[x / 2]);
-      x = other(x ^ 1);
-    }
-    const double bend = cross(t, ahead - pl);
-    if (!(std::fabs(bend) > TOLERANCE) || (bend > 0) == (side > 0)) return std::nullopt;
-    const V q = halfwayBetween(l, pl, r, pr);
-    Element nl = l, nr = r;
-    if (!moveEnd(nl, le % 2 == 1, q) || !moveEnd(nr, re % 2 == 1, q)) return std::nullopt;
-    return q;
-  };
-  // The joint of ends e and g: both moved to one point (two moves, one
-  // after the other), or a gap a joining piece closes.
-  const auto joint = [&](int32_t e, int32_t g) {
-    const Element& ga = given[e / 2];
-    const Element& gb = given[g / 2];
-    const bool ae = e % 2 == 1, be = g % 2 == 1;
-    const bool ina = inrun[e / 2], inb = inrun[g / 2];
-    std::optional<V> q;
-    const bool sa = !ga.arc && lengthOf(ga) < TOLERANCE, sb = !gb.arc && lengthOf(gb) < TOLERANCE;
-    if (ina != inb) q = ina ? outsideTheBend(g, e) : outsideTheBend(e, g);
-    else if (!ina && sa != sb) q = sa ? outsideTheBend(g, e) : outsideTheBend(e, g);
-    if (!q) q = ina || inb ? runJoint(ga, ae, ina, gb, be, inb) : shortJoint(ga, ae, gb, be);
-    if (q) {
-      moves.push_back({e, *q, ga.arc ? angleTo(ga, ae, *q) : 0});
-      moves.push_back({g, *q, gb.arc ? angleTo(gb, be, *q) : 0});
-      return;
-    }
-    // A joint goes nowhere off either piece's own line or circle (arcs of
-    // nearly one circle drawn apart meet on the first one's): the offset
-    // of a piece runs from its own line or circle, and would stand as far
-    // off its neighbour's. There a joining piece closes it.
-    Element a = ga, b = gb;
-    double angles[2];
-    if (meetTurning(a, ae, b, be, TOLERANCE, true, false, angles) && offItsOwn(ga, endAt(a, ae)) <= TOUCHING &&
-        offItsOwn(gb, endAt(b, be)) <= TOUCHING) {
-      moves.push_back({e, endAt(a, ae), angles[0]});
-      moves.push_back({g, endAt(b, be), angles[1]});
-    } else if (const auto mid = halfwayJoint(ga, ae, gb, be)) {
-      moves.push_back({e, *mid, 0});
-      moves.push_back({g, *mid, 0});
-    } else {
-      gaps.push_back({e, g});
-    }
-  };
+  const double bend = cross(t, ahead - pl);
+  if (!(std::fabs(bend) > TOLERANCE) || (bend > 0) == (side > 0)) return std::nullopt;
+  const V q = halfwayBetween(l, pl, r, pr);
+  Element nl = l, nr = r;
+  if (!moveEnd(nl, le % 2 == 1, q) || !moveEnd(nr, re % 2 == 1, q)) return std::nullopt;
+  return q;
+}
+
+// The joint of ends e and g: both moved to one point (two moves, one after
+// the other), or a gap a joining piece closes.
+void Exacting::joint(int32_t e, int32_t g) {
+  const Element& ga = given[e / 2];
+  const Element& gb = given[g / 2];
+  const bool ae = e % 2 == 1, be = g % 2 == 1;
+  const bool ina = inrun[e / 2], inb = inrun[g / 2];
+  std::optional<V> q;
+  const bool sa = !ga.arc && lengthOf(ga) < TOLERANCE, sb = !gb.arc && lengthOf(gb) < TOLERANCE;
+  if (ina != inb) q = ina ? outsideTheBend(g, e) : outsideTheBend(e, g);
+  else if (!ina && sa != sb) q = sa ? outsideTheBend(g, e) : outsideTheBend(e, g);
+  if (!q) q = ina || inb ? runJoint(ga, ae, ina, gb, be, inb) : shortJoint(ga, ae, gb, be);
+  if (q) {
+    moves.push_back({e, *q, ga.arc ? angleTo(ga, ae, *q) : 0});
+    moves.push_back({g, *q, gb.arc ? angleTo(gb, be, *q) : 0});
+    return;
+  }
+  // A joint goes nowhere off either piece's own line or circle (arcs of
+  // nearly one circle drawn apart meet on the first one's): the offset of a
+  // piece runs from its own line or circle, and would stand as far off its
+  // neighbour's. There a joining piece closes it.
+  Element a = ga, b = gb;
+  double angles[2];
+  if (meetTurning(a, ae, b, be, TOLERANCE, true, false, angles) && offItsOwn(ga, endAt(a, ae)) <= TOUCHING &&
+      offItsOwn(gb, endAt(b, be)) <= TOUCHING) {
+    moves.push_back({e, endAt(a, ae), angles[0]});
+    moves.push_back({g, endAt(b, be), angles[1]});
+  } else if (const auto mid = halfwayJoint(ga, ae, gb, be)) {
+    moves.push_back({e, *mid, 0});
+    moves.push_back({g, *mid, 0});
+  } else {
+    gaps.push_back({e, g});
+  }
+}
+
+// Each joint of two ends one point, or closed by a joining piece. Every
+// joint is worked out from the pieces as given, so that neither the order
+// of the pieces nor of their joints counts.
+void Exacting::meetJoints() {
   for (int32_t v = 0; v < 2 * m; ++v) {
     const std::span<const int32_t> here = at(v);
     if (here.size() != 2 || here[0] / 2 == here[1] / 2) continue;
@@ -1010,140 +1172,153 @@ Drawing exactPieces(const std::vector<Element>& given) {
     if (same(endAt(given[e / 2], e % 2 == 1), endAt(given[g / 2], g % 2 == 1))) continue;
     joint(e, g);
   }
-  // A piece whose two ends, each moved to meet its neighbour, would pass
-  // each other (a piece about as short as the tolerance, its ends drawn
-  // further off than it is long) is no piece: it is dropped, and its
-  // neighbours meet each other instead. Moved apart, it would be left
-  // turned round between them, or with one end open.
-  {
-    std::vector<int32_t> movedAt(2 * m, -1);
-    for (size_t i = 0; i < moves.size(); ++i) movedAt[moves[i].e] = static_cast<int32_t>(i);
-    const auto partner = [](size_t i) { return i ^ 1; };  // moves come in pairs, one joint each
-    std::vector<uint8_t> gone(moves.size(), 0);
-    for (int32_t k = 0; k < m; ++k) {
-      const int32_t i0 = movedAt[2 * k], i1 = movedAt[2 * k + 1];
-      if (i0 < 0 || i1 < 0 || gone[i0] || gone[i1]) continue;
-      Element t = given[k];
-      if (moveEnd(t, false, moves[i0].q, &moves[i0].angle) && moveEnd(t, true, moves[i1].q, &moves[i1].angle)) continue;
-      const int32_t e = moves[partner(i0)].e, g = moves[partner(i1)].e;
-      if (e / 2 == g / 2 || d.state[e / 2] == 2 || d.state[g / 2] == 2) continue;
-      gone[i0] = gone[i1] = gone[partner(i0)] = gone[partner(i1)] = 1;
-      d.state[k] = 2;
-      d.joint[k] = e / 2;
-      joint(std::min(e, g), std::max(e, g));
-      gone.resize(moves.size(), 0);
-    }
-    size_t kept = 0;
-    for (size_t i = 0; i < moves.size(); ++i)
-      if (!gone[i]) moves[kept++] = moves[i];
-    moves.resize(kept);
+}
+
+// A piece whose two ends, each moved to meet its neighbour, would pass each
+// other (a piece about as short as the tolerance, its ends drawn further
+// off than it is long) is no piece: it is dropped, and its neighbours meet
+// each other instead. Moved apart, it would be left turned round between
+// them, or with one end open.
+void Exacting::dropPassingPieces() {
+  std::vector<int32_t> movedAt(2 * m, -1);
+  for (size_t i = 0; i < moves.size(); ++i) movedAt[moves[i].e] = static_cast<int32_t>(i);
+  const auto partner = [](size_t i) { return i ^ 1; };  // moves come in pairs, one joint each
+  std::vector<uint8_t> gone(moves.size(), 0);
+  for (int32_t k = 0; k < m; ++k) {
+    const int32_t i0 = movedAt[2 * k], i1 = movedAt[2 * k + 1];
+    if (i0 < 0 || i1 < 0 || gone[i0] || gone[i1]) continue;
+    Element t = given[k];
+    if (moveEnd(t, false, moves[i0].q, &moves[i0].angle) && moveEnd(t, true, moves[i1].q, &moves[i1].angle)) continue;
+    const int32_t e = moves[partner(i0)].e, g = moves[partner(i1)].e;
+    if (e / 2 == g / 2 || d.state[e / 2] == 2 || d.state[g / 2] == 2) continue;
+    gone[i0] = gone[i1] = gone[partner(i0)] = gone[partner(i1)] = 1;
+    d.state[k] = 2;
+    d.joint[k] = e / 2;
+    joint(std::min(e, g), std::max(e, g));
+    gone.resize(moves.size(), 0);
   }
-  // Every piece's start first, then its end, as the pieces whose ends would
-  // pass each other were found above: the other way round, the end of a
-  // piece about as short as its ends' miss, moved past where its start was
-  // drawn, would turn it round, the move be refused, and the joint there
-  // be left open.
+  size_t kept = 0;
+  for (size_t i = 0; i < moves.size(); ++i)
+    if (!gone[i]) moves[kept++] = moves[i];
+  moves.resize(kept);
+}
+
+// Every piece's start first, then its end, as the pieces whose ends would
+// pass each other were found: the other way round, the end of a piece
+// about as short as its ends' miss, moved past where its start was drawn,
+// would turn it round, the move be refused, and the joint there be left
+// open.
+void Exacting::applyMoves() {
   for (const bool end : {false, true})
     for (const Move& mv : moves)
       if ((mv.e % 2 == 1) == end && moveEnd(d.pieces[mv.e / 2], end, mv.q, &mv.angle)) d.state[mv.e / 2] = 1;
-  // A piece of a run of short pieces whose joints, put halfway, fold it
-  // back on a neighbour (its way as drawn no guide to which way it runs) is
-  // no piece either: the offset of a fold stands out as a spike. The
-  // shorter of the two is dropped, and the pieces either side of it meet,
-  // until no joint of the run folds.
-  if (std::find(inrun.begin(), inrun.end(), 1) != inrun.end()) {
-    // By end: the end it meets, through the pieces dropped so far.
-    std::vector<int32_t> mate(2 * m, -1);
-    for (int32_t v = 0; v < 2 * m; ++v)
-      if (const std::span<const int32_t> here = at(v); here.size() == 2 && here[0] / 2 != here[1] / 2)
-        mate[here[0]] = here[1], mate[here[1]] = here[0];
-    const auto unlink = [&](int32_t k) {
-      const int32_t a = mate[2 * k], b = mate[2 * k + 1];
-      if (a >= 0) mate[a] = b;
-      if (b >= 0) mate[b] = a;
-      mate[2 * k] = mate[2 * k + 1] = -1;
-    };
-    for (int32_t k = 0; k < m; ++k)
-      if (d.state[k] == 2) unlink(k);
-    const auto meets = [&](int32_t e) {
-      return mate[e] >= 0 &&
-             same(endAt(d.pieces[e / 2], e % 2 == 1), endAt(d.pieces[mate[e] / 2], mate[e] % 2 == 1));
-    };
-    const auto unfold = [&]() {
-      for (bool folded = true; folded;) {
-        folded = false;
-        for (int32_t k = 0; k < m; ++k) {
-          if (!inrun[k] || d.state[k] == 2) continue;
-          for (const int32_t e : {2 * k, 2 * k + 1}) {
-            if (!meets(e)) continue;
-            const int32_t g = mate[e];
-            if (!(dot(intoFrom(d.pieces[k], e % 2 == 1), intoFrom(d.pieces[g / 2], g % 2 == 1)) > 0)) continue;
-            const int32_t v = inrun[g / 2] && lengthOf(d.pieces[g / 2]) < lengthOf(d.pieces[k]) ? g / 2 : k;
-            if (!meets(2 * v) || !meets(2 * v + 1)) continue;
-            const int32_t a = mate[2 * v], b = mate[2 * v + 1];
-            if (a / 2 == b / 2) continue;
-            Element pa = d.pieces[a / 2], pb = d.pieces[b / 2];
-            const auto q = runJoint(pa, a % 2 == 1, inrun[a / 2], pb, b % 2 == 1, inrun[b / 2]);
-            if (!q || !moveEnd(pa, a % 2 == 1, *q) || !moveEnd(pb, b % 2 == 1, *q)) continue;
-            d.pieces[a / 2] = pa, d.pieces[b / 2] = pb;
-            d.state[a / 2] = d.state[b / 2] = 1;
-            d.state[v] = 2, d.joint[v] = a / 2;
-            unlink(v);
-            folded = true;
-            break;
-          }
-        }
-      }
-    };
-    unfold();
-    // Halfway between its ends, each joint still stands off the curve by
-    // up to half the miss, one this way and the next that: a run turning
-    // a few degrees a chord zigzags by tens of degrees, and the offsets of
-    // such chords, lengthened to meet, cut in past the corners standing
-    // out. Each joint between two pieces of the run is drawn towards the
-    // middle of its neighbours, a quarter each way (twice over), which
-    // evens out the zigzag and moves a curve by a small part of its
-    // chords' sagitta; never further than the tolerance from its ends as
-    // drawn.
-    for (int round = 0; round < 2; ++round) {
-      std::vector<std::pair<int32_t, V>> moved;
-      for (int32_t e = 0; e < 2 * m; ++e) {
+}
+
+// Piece k taken out of the chain: the ends it met meet each other.
+void Exacting::unlink(int32_t k) {
+  const int32_t a = mate[2 * k], b = mate[2 * k + 1];
+  if (a >= 0) mate[a] = b;
+  if (b >= 0) mate[b] = a;
+  mate[2 * k] = mate[2 * k + 1] = -1;
+}
+
+// Whether end e lies where the end it meets does.
+bool Exacting::meets(int32_t e) const {
+  return mate[e] >= 0 && same(endAt(d.pieces[e / 2], e % 2 == 1), endAt(d.pieces[mate[e] / 2], mate[e] % 2 == 1));
+}
+
+// By end: the end it meets at its joint of two, past the pieces dropped.
+void Exacting::linkRuns() {
+  mate.assign(2 * m, -1);
+  for (int32_t v = 0; v < 2 * m; ++v)
+    if (const std::span<const int32_t> here = at(v); here.size() == 2 && here[0] / 2 != here[1] / 2)
+      mate[here[0]] = here[1], mate[here[1]] = here[0];
+  for (int32_t k = 0; k < m; ++k)
+    if (d.state[k] == 2) unlink(k);
+}
+
+// A piece of a run of short pieces whose joints, put halfway, fold it back
+// on a neighbour (its way as drawn no guide to which way it runs) is no
+// piece either: the offset of a fold stands out as a spike. The shorter of
+// the two is dropped, and the pieces either side of it meet, until no
+// joint of the run folds.
+void Exacting::unfold() {
+  for (bool folded = true; folded;) {
+    folded = false;
+    for (int32_t k = 0; k < m; ++k) {
+      if (!inrun[k] || d.state[k] == 2) continue;
+      for (const int32_t e : {2 * k, 2 * k + 1}) {
+        if (!meets(e)) continue;
         const int32_t g = mate[e];
-        if (g < e || !inrun[e / 2] || !inrun[g / 2] || d.state[e / 2] == 2 || d.state[g / 2] == 2 || !meets(e))
-          continue;
-        const V p = endAt(d.pieces[e / 2], e % 2 == 1);
-        const V q = 0.25 * (endAt(d.pieces[e / 2], e % 2 == 0) + endAt(d.pieces[g / 2], g % 2 == 0)) + 0.5 * p;
-        if (dist(q, endAt(given[e / 2], e % 2 == 1)) <= TOLERANCE &&
-            dist(q, endAt(given[g / 2], g % 2 == 1)) <= TOLERANCE)
-          moved.push_back({e, q});
+        if (!(dot(intoFrom(d.pieces[k], e % 2 == 1), intoFrom(d.pieces[g / 2], g % 2 == 1)) > 0)) continue;
+        const int32_t v = inrun[g / 2] && lengthOf(d.pieces[g / 2]) < lengthOf(d.pieces[k]) ? g / 2 : k;
+        if (!meets(2 * v) || !meets(2 * v + 1)) continue;
+        const int32_t a = mate[2 * v], b = mate[2 * v + 1];
+        if (a / 2 == b / 2) continue;
+        Element pa = d.pieces[a / 2], pb = d.pieces[b / 2];
+        const auto q = runJoint(pa, a % 2 == 1, inrun[a / 2], pb, b % 2 == 1, inrun[b / 2]);
+        if (!q || !moveEnd(pa, a % 2 == 1, *q) || !moveEnd(pb, b % 2 == 1, *q)) continue;
+        d.pieces[a / 2] = pa, d.pieces[b / 2] = pb;
+        d.state[a / 2] = d.state[b / 2] = 1;
+        d.state[v] = 2, d.joint[v] = a / 2;
+        unlink(v);
+        folded = true;
+        break;
       }
-      for (const auto& [e, q] : moved)
-        for (const int32_t x : {e, mate[e]}) {
-          Element& t = d.pieces[x / 2];
-          if (x % 2) t.x2 = q.x, t.y2 = q.y;
-          else t.x1 = q.x, t.y1 = q.y;
-        }
     }
-    unfold();
   }
-  // A joining piece that would run back along the line it leaves (ends
-  // that overlap, lines nearly in line drawn past each other, an end
-  // moved back along its line) would fold the chain into a spike there:
-  // that line is cut back along itself to the point nearest the other
-  // end, and the joining piece steps across from there. Each cut is worked
-  // out from the pieces as they meet their other joints, so that the order
-  // of the joints does not count.
-  {
-    std::vector<Move> cuts;
-    for (const auto& [e, g] : gaps)
-      for (const auto& [x, y] : {std::pair{e, g}, std::pair{g, e}}) {
-        const Element& px = d.pieces[x / 2];
-        const V p = endAt(px, x % 2 == 1), q = endAt(d.pieces[y / 2], y % 2 == 1);
-        if (!px.arc && dot(q - p, intoFrom(px, x % 2 == 1)) > 0) cuts.push_back({x, footOn(px, q), 0});
+}
+
+// Halfway between its ends, each joint still stands off the curve by up to
+// half the miss, one this way and the next that: a run turning a few
+// degrees a chord zigzags by tens of degrees, and the offsets of such
+// chords, lengthened to meet, cut in past the corners standing out. Each
+// joint between two pieces of the run is drawn towards the middle of its
+// neighbours, a quarter each way (twice over), which evens out the zigzag
+// and moves a curve by a small part of its chords' sagitta; never further
+// than the tolerance from its ends as drawn.
+void Exacting::evenOut() {
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::pair<int32_t, V>> moved;
+    for (int32_t e = 0; e < 2 * m; ++e) {
+      const int32_t g = mate[e];
+      if (g < e || !inrun[e / 2] || !inrun[g / 2] || d.state[e / 2] == 2 || d.state[g / 2] == 2 || !meets(e)) continue;
+      const V p = endAt(d.pieces[e / 2], e % 2 == 1);
+      const V q = 0.25 * (endAt(d.pieces[e / 2], e % 2 == 0) + endAt(d.pieces[g / 2], g % 2 == 0)) + 0.5 * p;
+      if (dist(q, endAt(given[e / 2], e % 2 == 1)) <= TOLERANCE &&
+          dist(q, endAt(given[g / 2], g % 2 == 1)) <= TOLERANCE)
+        moved.push_back({e, q});
+    }
+    for (const auto& [e, q] : moved)
+      for (const int32_t x : {e, mate[e]}) {
+        Element& t = d.pieces[x / 2];
+        if (x % 2) t.x2 = q.x, t.y2 = q.y;
+        else t.x1 = q.x, t.y1 = q.y;
       }
-    for (const Move& c : cuts)
-      if (moveEnd(d.pieces[c.e / 2], c.e % 2 == 1, c.q)) d.state[c.e / 2] = 1;
   }
+}
+
+// A joining piece that would run back along the line it leaves (ends that
+// overlap, lines nearly in line drawn past each other, an end moved back
+// along its line) would fold the chain into a spike there: that line is
+// cut back along itself to the point nearest the other end, and the
+// joining piece steps across from there. Each cut is worked out from the
+// pieces as they meet their other joints, so that the order of the joints
+// does not count.
+void Exacting::cutBackJoins() {
+  std::vector<Move> cuts;
+  for (const auto& [e, g] : gaps)
+    for (const auto& [x, y] : {std::pair{e, g}, std::pair{g, e}}) {
+      const Element& px = d.pieces[x / 2];
+      const V p = endAt(px, x % 2 == 1), q = endAt(d.pieces[y / 2], y % 2 == 1);
+      if (!px.arc && dot(q - p, intoFrom(px, x % 2 == 1)) > 0) cuts.push_back({x, footOn(px, q), 0});
+    }
+  for (const Move& c : cuts)
+    if (moveEnd(d.pieces[c.e / 2], c.e % 2 == 1, c.q)) d.state[c.e / 2] = 1;
+}
+
+// A joining piece across each gap, after the piece of its first end.
+void Exacting::makeJoins() {
   for (const auto& [e, g] : gaps) {
     Element join;
     join.source = given[e / 2].source;
@@ -1152,13 +1327,55 @@ Drawing exactPieces(const std::vector<Element>& given) {
     d.joins.push_back(join);
     d.after.push_back(e / 2);
   }
-  // A piece dropped at a joint of a piece dropped after it belongs to the
-  // joint that one belongs to: the kept piece, which the window offset
-  // records it with and keeps the ring clear of.
+}
+
+// A piece dropped at a joint of a piece dropped after it belongs to the
+// joint that one belongs to: the kept piece, which the window offset
+// records it with and keeps the ring clear of.
+void Exacting::settleDroppedJoints() {
   for (int32_t k = 0; k < m; ++k)
     for (int32_t n = 0; d.state[k] == 2 && d.joint[k] >= 0 && d.state[d.joint[k]] == 2 && n < m; ++n)
       d.joint[k] = d.joint[d.joint[k]];
-  return d;
 }
+
+Drawing Exacting::make() {
+  if (m == 0) return std::move(d);
+  sortEnds();
+  loose.assign(2 * m, 0);
+  {
+    const std::vector<uint8_t> met = countMet();
+    looseBesideShortPiece(met);
+    looseAtShortChord(met);
+  }
+  joinExactEnds();
+  // A drawing whose ends all meet exactly, with no corner pieces, is exact
+  // as it is (most drawings: nothing more is worked out for them).
+  if (!markSmall() && alone.empty()) return std::move(d);
+  pairNearEnds();
+  keepJointsOfTwo();
+  std::sort(pairs.begin(), pairs.end());
+  paired.assign(2 * m, 0);
+  choosePairs();
+  gatherNodes();
+  dropCornerRuns();
+  findFineRuns();
+  meetJoints();
+  dropPassingPieces();
+  applyMoves();
+  if (std::find(inrun.begin(), inrun.end(), 1) != inrun.end()) {
+    linkRuns();
+    unfold();
+    evenOut();
+    unfold();
+  }
+  cutBackJoins();
+  makeJoins();
+  settleDroppedJoints();
+  return std::move(d);
+}
+
+}  // namespace
+
+Drawing exactPieces(const std::vector<Element>& given) { return Exacting(given).make(); }
 
 }  // namespace exactdrawing

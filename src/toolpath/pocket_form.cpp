@@ -260,12 +260,12 @@ TForm_Pocket::TForm_Pocket() : TForm("Form_Pocket", false) {
   PocketPageControl->SetWidth(std::max(PocketPageControl->Width(), PocketPageControl->TabsWidth()));
   SetWidth(std::max(Width(), PocketPageControl->Left() + PocketPageControl->Width() + 8));
 
-  const auto label = [this](TControl* parent, const char* name, const std::string& caption, int x, int y, int w = 300) {
+  const auto label = [](TControl* parent, const char* name, const std::string& caption, int x, int y, int w = 300) {
     TLabel* l = new TLabel(parent, name, caption);
     l->SetBounds(x, y, w, 13);
     return l;
   };
-  const auto editbox = [this](TControl* parent, const char* name, int x, int y, const std::string& text = "") {
+  const auto editbox = [](TControl* parent, const char* name, int x, int y, const std::string& text = "") {
     TEdit* e = new TEdit(parent, name, text);
     e->SetBounds(x, y, 90, 21);
     return e;

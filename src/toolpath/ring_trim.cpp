@@ -502,14 +502,22 @@ bool kink(const std::vector<Element>& contour, size_t k, double radius, bool lef
   const size_t n = contour.size();
   if (n < 3) return false;
   const size_t j = (k + 1) % n;
+  // Only a joint with a short line on one side can be one: most joints are
+  // told by that alone, before any turn is worked out (a line as wide or as
+  // tall as two tolerances is no shorter, so most lines by that alone).
+  const auto shortLine = [&](size_t a) {
+    const Element& e = contour[a];
+    return !e.arc && std::fabs(e.x2 - e.x1) < 2 * JOINTGAP && std::fabs(e.y2 - e.y1) < 2 * JOINTGAP &&
+           lengthOf(e) < 2 * JOINTGAP;
+  };
+  if (!shortLine(k) && !shortLine(j)) return false;
   const auto turnAt = [&](size_t a) { return turnTowards(contour, a, left); };
   const double here = turnAt(k);
   // Parting at the corner: turning away from the offsets' side.
   if (!(here < 0) || !(radius * (1 / std::cos(here / 2) - 1) > JOINTGAP / 2)) return false;
   // The turn the other way more than its ends' rounding makes.
   const auto fine = [&](size_t a, size_t at) {
-    const double l = lengthOf(contour[a]);
-    return !contour[a].arc && l < 2 * JOINTGAP && turnAt(at) > ROUNDING / l;
+    return shortLine(a) && turnAt(at) > ROUNDING / lengthOf(contour[a]);
   };
   return fine(k, (k + n - 1) % n) || fine(j, j);
 }
@@ -1333,7 +1341,7 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
     // exact offsets cross, when that lies within a joint's slack of both
     // ends and the ring so closed is still sound; else the ring is made
     // again from the region.
-    std::vector<CadObject> closed = ring;
+    std::vector<CadObject> closed;
     bool moved = false;
     const size_t n = ring.size();
     for (size_t i = 0; i < n; ++i) {
@@ -1343,6 +1351,7 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
       const std::vector<Pt> m = offsets[i].arc || offsets[j].arc ? std::vector<Pt>{} : meetings(offsets[i], offsets[j]);
       if (m.empty() || dist(m.front(), pe) > JOINTGAP || dist(m.front(), ps) > JOINTGAP) continue;
       const int32_t x = roundhalf(m.front().x), y = roundhalf(m.front().y);
+      if (!moved) closed = ring;
       CadObject &a = closed[i], &b = closed[j];
       (contour[i].backward ? a.x1 : a.x2) = x, (contour[i].backward ? a.y1 : a.y2) = y;
       (contour[j].backward ? b.x2 : b.x1) = x, (contour[j].backward ? b.y2 : b.y1) = y;
@@ -1508,7 +1517,10 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
 // leaves no ring, the ring last held stands.
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
              double radius, bool left, const std::vector<Element>& drawn) {
-  const std::vector<CadObject> made = ring;
+  // The ring as made, to be held to the region again: only where drawn
+  // pieces may stand off the contour.
+  std::vector<CadObject> made;
+  if (!drawn.empty()) made = ring;
   Outcome outcome = heldToRegion(ring, element, contour, radius, left);
   if (drawn.empty() || outcome == Outcome::Nothing || contour.empty() || !(radius > 2)) return outcome;
   const double keep = radius - JOINTGAP;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -39,6 +40,12 @@ CadObject routElementOf(const CadObject& obj, bool reversed) {
     if (e.kind == KindArc) std::swap(e.beginangle, e.endangle);
   }
   return e;
+}
+
+bool movesNowhere(const CadObject& o) {
+  if ((o.kind != KindLine && o.kind != KindArc) || o.x1 != o.x2 || o.y1 != o.y2) return false;
+  constexpr int64_t HALFTURN = 648000;
+  return o.kind == KindLine || std::llabs(int64_t{o.endangle} - o.beginangle) <= HALFTURN;
 }
 
 bool appendRoutElement(int32_t i, bool reversed, bool draw, bool quiet) {

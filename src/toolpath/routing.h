@@ -35,6 +35,13 @@ CadObject routElementOf(const CadObject& obj, bool reversed);
 // once. False when either list is full; nothing changes then.
 bool appendRoutedObject(const CadObject& rec, bool draw = true, bool quiet = false);
 
+// A line or an arc whose ends are one stored point, other than a circle it
+// goes round (an arc turning more than half a turn): it moves the tool
+// nowhere, and an arc so stored reads to a controller as the whole circle,
+// since its end is its start. The piece after it starts at that same point,
+// so a ring left without it stays closed.
+bool movesNowhere(const CadObject& o);
+
 // The rout pen: red, `drillpixels` wide (width 1 when `wide` is false).
 void setRoutPen(bool wide);
 

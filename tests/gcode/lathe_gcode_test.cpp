@@ -111,6 +111,25 @@ TEST(LatheTranslator, ArcsParabolasAndFeeds) {
             std::string::npos);
 }
 
+TEST(LatheTranslator, AnArcIsWrittenAsTheWholeCircleOnlyWhereItIsOne) {
+  // As on the mill: a whole circle keeps its end at its start; an arc
+  // whose end rounds onto its start is no move, one too short to bulge at
+  // six decimals is its chord.
+  LatheDialect d;
+  d.linenumbers = false;
+  struct Row {
+    const char* arc;
+    const char* want;
+  } rows[] = {
+      {"1000 0 c 1000 0 1296000 0 0", "G03 X0.000000 Z0.000000 I0.000000 K-1.763889\n"},
+      {"6365 0 c 6365 0 10 0 0", ""},
+      {"6365 0 c 6365 0 29 0 0", "G01 X0.001764 Z0.000000\n"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(latheBody(translate({"0 0 m", r.arc}, d)), std::string("G00 X0.000000 Z0.000000\nG91\n") + r.want)
+        << r.arc;
+}
+
 TEST(LatheScript, ElementsPositioningAndAttributeCodes) {
   std::vector<CadObject> r;
   auto cut = [](CadObject o, int attr = 0) {

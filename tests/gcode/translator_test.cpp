@@ -224,6 +224,32 @@ TEST(MillTranslator, QuarterArcAndItsInvertedForm) {
   EXPECT_NE(g.find("G00 X0.000000 Y0.000000\nG90\n"), std::string::npos);
 }
 
+TEST(MillTranslator, AnArcIsWrittenAsTheWholeCircleOnlyWhereItIsOne) {
+  // A controller cuts a G02/G03 whose end is its start as the whole
+  // circle. An arc too short to bulge at six decimals is its chord; one
+  // whose end rounds onto its start is no move; one whose end rounds past
+  // its start the other way (the words would turn nearly a whole turn) is
+  // its chord too.
+  struct Row {
+    const char* arc;
+    bool metric, inverted;
+    const char* want;
+  } rows[] = {
+      {"5669 0 c 5669 0 1296000 0 0 0", true, false, "G03 X0.000000 Y0.000000 I-9.999486 J0.000000\n"},
+      {"5669 0 c 5669 0 1296000 0 0 0", false, true, "G02 X0.000000 Y0.000000 I0.000000 J-0.393681\n"},
+      {"6365 0 c 6365 0 10 0 0 0", true, false, ""},
+      {"6365 0 c 6365 0 29 0 0 0", true, false, "G01 X0.000000 Y0.001764\n"},
+      {"6365 0 c 6365 0 29 0 0 0", false, true, "G01 X0.000069 Y0.000000\n"},
+      {"100 2 c 100 0 1800 0 0 0", true, false, "G01 X0.000000 Y-0.001764\n"},
+  };
+  for (const Row& r : rows) {
+    MillDialect d = bare();
+    d.metric = r.metric;
+    d.invertxwithy = r.inverted ? 1 : 0;
+    EXPECT_EQ(body(run(std::string("0 0 m\n0 0 r 0 0 0\n") + r.arc + "\n", d)), r.want) << r.arc;
+  }
+}
+
 TEST(MillTranslator, ParabolaPolyline) {
   const std::string three = "G01 X0.176389 Y0.088194\nG01 X0.176389 Y-0.029398\nG01 X0.088194 Y-0.058796\n";
   EXPECT_EQ(body(run("0 0 m\n0 0 r 0 0 0\n0 0 p 100 50 250 0 0 0 0\n", bare())), three);

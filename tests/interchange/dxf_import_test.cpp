@@ -670,11 +670,11 @@ TEST(Imports, AFileThatMakesNothingKeepsTheDrawingAndAsksNothingMore) {
                  "a jump, a subroutine calling itself, a macro call's arguments, or a count or call arguments from "
                  "parameters): those lines were read once, where they stand."},
       {"cutoff.nc", "G90 G21\nG0 X0 Y0\nG1 X20 Y10 Z-1\nG2 X30 Y10 I10 J",
-       "The file ends inside line 4 without a program end (M2, M30 or a closing %): it may be cut short. Nothing "
-       "of it was imported; the drawing is as it was."},
+       "The file ends inside line 4 without an end word (M2, M30, M99 or endsub, a value or a comment after it "
+       "or not) or a closing %: it may be cut short. Nothing of it was imported; the drawing is as it was."},
       {"cutnumber.nc", "G90 G21\nG0 X0 Y0\nG1 X20 Y10 Z-1\nG1 X30 Y2",
-       "The file ends inside line 4 without a program end (M2, M30 or a closing %): it may be cut short. Nothing "
-       "of it was imported; the drawing is as it was."},
+       "The file ends inside line 4 without an end word (M2, M30, M99 or endsub, a value or a comment after it "
+       "or not) or a closing %: it may be cut short. Nothing of it was imported; the drawing is as it was."},
       {"novalue.nc", "G90 G21\nG1 X Y10 Z-1\nG1 X20 Y20\nM2\n", novalue("2", "X")},
       {"cutbody.nc", "O0001\nG90 G21\nM98 P1000\nM30\nO1000\nG91 G1 X10 Y0\nM98 P2000\nM99\nO2000\nG91 G1",
        "The file ends at line 10 without the end (M99 or endsub) of the subroutine called at line 7, or without the "

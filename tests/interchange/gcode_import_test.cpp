@@ -742,6 +742,8 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
     int64_t cutshort = 0, cutcall = 0;  // the file's last line and the call whose body it cut
     std::vector<int64_t> missing = {};  // the calls to bodies not in the file
     std::vector<int64_t> jumps = {};    // the M99 P jumps not followed
+    std::vector<int64_t> unended = {};  // the calls to bodies the file holds without their end
+    int32_t programs = 0;               // the programs neither run nor called
   } rows[] = {
       {"a slicer's message with a size in it", "G90 G21\nM117 Printing box 20x20\nG1 X10 Y5 F1200\nM84\n",
        "G90 G21\nG1 X10 Y5 F1200\nM84\n"},
@@ -848,8 +850,22 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
        0, 0, {6}},
       {"a move without its line end after the end", "G90\nM98 P9010\nG1 X0 Y10\nM30\n(notes)\nG1 X5", "", 0, 0, 0,
        6, 2},
-      {"an M99 P without its line end after the end", "G90\nM98 P9010\nM30\nO1000\nG1 X10 Y0\nM99 P5", "", 0,
-       0, 0, 6, 2},
+      {"an M99 P without its line end after the end closes its body",
+       "G90\nM98 P9010\nG1 X0 Y10\nM30\nO1000\nG1 X10 Y0\nM99 P5", "G90\nG1 X0 Y10\nM30\n", 0, 0, 0, 0, 0, {2}, {},
+       {}, 1},
+      {"an uncalled program first runs, and the one after it is counted",
+       "O4000\nG90\nG1 X5 Y5\nM99\nO0001\nG90\nG1 X10 Y0\nM30\n", "G90\nG1 X5 Y5\n", 0, 0, 0, 0, 0, {}, {}, {}, 1},
+      {"programs after M30 that nothing calls are counted, a called one is not",
+       "G90\nM98 P1000\nM30\nO2000\nG1 X5 Y5\nM99\nO1000\nG1 X10 Y0\nM99\no<s> sub\nG1 X1 Y1\no<s> endsub\n",
+       "G90\nG1 X10 Y0\nM30\n", 0, 0, 0, 0, 0, {}, {}, {}, 2},
+      {"a subprogram ending in M30 in a file closed by %",
+       "%\nO0001\nG90\nG1 X0 Y20\nM98 P1000\nM30\nO1000\nG91 G1 X10 Y0\nG90\nM30\n%\n", "G90\nG1 X0 Y20\nM30\n",
+       0, 0, 0, 0, 0, {}, {}, {5}},
+      {"a subroutine without its endsub in a file closed by %",
+       "%\nG90\nG1 X0 Y20\no<s> call\nM2\no<s> sub\nG1 X10 Y0\n%\n", "G90\nG1 X0 Y20\nM2\n", 0, 0, 0, 0, 0, {},
+       {}, {4}},
+      {"an M99 P cut before its value after the end", "G90\nM98 P9010\nM30\nO1000\nG1 X10 Y0\nM99 P", "", 0, 0,
+       0, 6, 2},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -871,6 +887,8 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
     EXPECT_EQ(out.missingcalls.count, static_cast<int32_t>(r.missing.size()));
     EXPECT_EQ(out.jumps.lines, r.jumps);
     EXPECT_EQ(out.jumps.count, static_cast<int32_t>(r.jumps.size()));
+    EXPECT_EQ(out.unendedcalls.lines, r.unended);
+    EXPECT_EQ(out.unreadprograms, r.programs);
   }
 
   // Whole programs end however their editor left them: with or without the
@@ -890,6 +908,12 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
       {"a main program ended by M99 with its subprogram after it", REPEATING, REPEATINGCLEAN, 0, {}},
       {"a numbered comment after the last body", FANUCNOTED, FANUCCLEAN, 0, {6}},
       {"an endsub with a value as the last line", LINUXCNCVALUE, LINUXCNCCLEAN, 0, {3}},
+      {"M99 P10 as the last line", "G90 G21\nG1 X10 Y0\nM99 P10\n", "G90 G21\nG1 X10 Y0\n", 0, {}},
+      {"M99 P10 closing the last subprogram",
+       "O0001\nG90 G21\nM98 P1000\nM98 P9010\nG1 X0 Y20\nM30\nO1000\nG91 G1 X10 Y0\nG90\nM99 P10\n",
+       "G90 G21\nG91 G1 X10 Y0\nG90\nG1 X0 Y20\nM30\n", 0, {4}},
+      {"M30 P5 (end) as the last line", "G90 G21\nM98 P9010\nG1 X10 Y0\nM30 P5 (end)\n",
+       "G90 G21\nG1 X10 Y0\nM30\n", 0, {2}},
   };
   for (const auto& w : whole) {
     readThrough(w.clean);
@@ -949,6 +973,27 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
             std::string::npos);
   EXPECT_NE(gcodeImportSummary(missing, 1, 1).find("\nLa ligne 3 appelle un sous-programme"), std::string::npos);
   EXPECT_NE(gcodeImportSummary(missing, 1, 2).find("\nLa línea 3 llama a un subprograma"), std::string::npos);
+  // The programs left unread are counted, and a call to a body the file
+  // holds without its end is named as such, in each language.
+  const GcodeImportOutcome unread = readThrough("O4000\nG90\nG1 X5 Y5\nM99\nO0001\nG90\nG1 X10 Y0\nM30\n");
+  EXPECT_NE(gcodeImportSummary(unread, 1, 0).find("\nPrograms of the file that are neither the main program nor "
+                                                  "called, left out: 1 (4 lines, the first: line 5)."),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(unread, 1, 1).find("laissés de côté : 1 (4 lignes, la première : ligne 5)."),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(unread, 1, 2).find("omitidos: 1 (4 líneas, la primera: línea 5)."), std::string::npos);
+  const GcodeImportOutcome unended =
+      readThrough("%\nO0001\nG90\nG1 X0 Y20\nM98 P1000\nM30\nO1000\nG91 G1 X10 Y0\nG90\nM30\n%\n");
+  EXPECT_NE(gcodeImportSummary(unended, 1, 0).find("\nLine 5 calls a subroutine the file holds without its end (M99 "
+                                                   "or endsub): the call was passed over"),
+            std::string::npos);
+  EXPECT_EQ(gcodeImportSummary(unended, 1, 0).find("does not hold"), std::string::npos);
+  EXPECT_NE(gcodeImportSummary(unended, 1, 1).find("\nLa ligne 5 appelle un sous-programme que le fichier contient "
+                                                   "sans sa fin"),
+            std::string::npos);
+  EXPECT_NE(gcodeImportSummary(unended, 1, 2).find("\nLa línea 5 llama a un subprograma que el archivo contiene sin "
+                                                   "su fin"),
+            std::string::npos);
   // Each M99 P jump the drawing does not follow is named by its own line,
   // beside the first line whose path depends on values (a macro call's).
   const GcodeImportOutcome jump = readThrough("O0001\nG90\nG65 P9011 A2.\nM98 P100\nG1 X30 Y0\nN50 G1 X0 Y20\n"
@@ -1138,6 +1183,58 @@ TEST(GcodeImport, AFileCutAmongTheBodiesAfterItsEndImportsWholeOrIsRefused) {
   }
 }
 
+// Subprograms written before the main program that calls them, which ends
+// in M30 or in M99: the whole file draws what its copy with the main program
+// first draws. Cut inside a line (one that does not end in its end word),
+// wherever the cut falls, the file is refused naming that line, though an
+// M99 before the cut may end what is read; cut at a line end or after an
+// end word, it reads as the same text with its line end.
+TEST(GcodeImport, AFileWithItsSubprogramsFirstCutInsideALineIsRefused) {
+  MachineKind milling(1, 0);
+  const std::string O1000 = "O1000\nG91 G1 X10 Y0\nG90\nM99\n", O2000 = "O2000\nG91 G1 X0 Y5\nG90\nM99\n";
+  const std::string O2000CALLING = "O2000\nG91 G1 X0 Y5\nM98 P3000\nG90\nM99\n";
+  const std::string O3000 = "O3000\nG91 G2 X5 Y0 I2.5 J0\nG90\nM99\n";
+  const struct {
+    const char* what;
+    std::string subprograms, calls;
+  } layouts[] = {
+      {"one subprogram", O1000, "M98 P1000\n"},
+      {"two subprograms", O1000 + O2000, "M98 P1000\nM98 P2000\n"},
+      {"three subprograms, the second calling the third", O1000 + O2000CALLING + O3000, "M98 P1000\nM98 P2000\n"},
+  };
+  for (const auto& l : layouts) {
+    for (const char* end : {"M30", "M99"}) {
+      SCOPED_TRACE(std::string(l.what) + ", the main program ending in " + end);
+      const std::string main = "O0001\nG90 G21\nG0 X0 Y0\n" + l.calls + "G1 X0 Y20\n" + end + "\n";
+      readThrough(main + l.subprograms);
+      const std::vector<std::string> mainfirst = everything();
+      ASSERT_FALSE(mainfirst.empty());
+      const std::string program = l.subprograms + main;
+      const GcodeImportOutcome whole = readThrough(program);
+      EXPECT_EQ(whole.cutshortline + whole.novalueline + whole.missingcalls.count + whole.unreadprograms, 0);
+      EXPECT_EQ(everything(), mainfirst);
+      int refused = 0;
+      for (size_t cut = 1; cut < program.size(); ++cut) {
+        const std::string text = program.substr(0, cut);
+        SCOPED_TRACE("cut after " + ::testing::PrintToString(text));
+        const std::string last = text.substr(text.rfind('\n') + 1);
+        const GcodeImportOutcome out = readThrough(text);
+        if (last.empty() || last.ends_with("M99") || last.ends_with("M30")) {
+          const std::vector<std::string> got = everything();
+          const GcodeImportOutcome ended = readThrough(text + (last.empty() ? "" : "\n"));
+          EXPECT_EQ(out.cutshortline + out.novalueline, ended.cutshortline + ended.novalueline);
+          EXPECT_EQ(got, everything());
+          continue;
+        }
+        ++refused;
+        EXPECT_EQ(out.cutshortline, std::count(text.begin(), text.end(), '\n') + 1);
+        EXPECT_EQ(Form_Quorvik->objnum + Form_Quorvik->tracecnt, 0);
+      }
+      EXPECT_GT(refused, 0);
+    }
+  }
+}
+
 // Through the command, over a saved drawing, on the shipped axes (y up,
 // origin at the bottom left) and on a left-handed setting (origin at the
 // top left): a whole program without % lines that holds a body after its
@@ -1214,6 +1311,54 @@ TEST(GcodeImport, CallsWithoutEndStopAtTheBoundOnTheLinesRead) {
   ASSERT_EQ(Form_Quorvik->objnum, 3);
   EXPECT_EQ(objects[2].x2, 0);
   EXPECT_EQ(objects[2].y2, 5669);
+}
+
+// A body repeated many times reads as one that stands still repeated three
+// times (each line counts once however often it is read), or, where it
+// moves the tool, as the same program with a polar word in a comment (no
+// reading of it is passed over): the drawing with its depths, what was
+// left out, and whether the reading reached its bound. The moving bodies
+// run on once the drawing is full (a repeat of a hundred thousand cuts
+// fills it), the program's last cut repeating its first at the depth where
+// they left the tool.
+TEST(GcodeImport, ABodyRepeatedManyTimesReadsAsReadInFull) {
+  MachineKind milling(1, 0);
+  const std::string FILL = "G90 G21\no9 repeat [100000]\nG91 G1 X1 Y0\no9 endrepeat\n";
+  const std::string BACK = "G90 G1 X0 Y0\nG1 X1 Y0\nM2\n";
+  const struct {
+    const char* what;
+    std::string before, body;
+    int count;
+    std::string after;
+    bool moving;
+  } rows[] = {
+      {"a body standing still", "G90 G21\nG1 X10 Y0\n", "G90\nG0 X10 Y0\n(still)\n", 300, "G1 X0 Y0\nM2\n", false},
+      {"a body calling one the file does not hold", "G90\n", "G0 X5 Y5\nM98 P9010\nM117 Hi\n", 200,
+       "G1 X0 Y0\nM30\n", false},
+      {"a body moving the tool on when the drawing is full", FILL, "G91 G1 X1 Y0 Z-1\nG1 X0 Y1\nG1 X0 Y-1\n", 500,
+       BACK, true},
+      {"the same up to the bound on the lines read", FILL, "G91 G1 X1 Y0 Z-1\nG1 X0 Y1\nG1 X0 Y-1\n", 2000000,
+       BACK, true},
+  };
+  auto outcome = [](const GcodeImportOutcome& o) {
+    std::vector<int64_t> v = {o.madelines, o.madepoints, o.madearcs, o.repeats, o.unreadlines, o.firstunread,
+                              o.missingcalls.count, o.unworkedline, o.boundline > 0, o.storefull};
+    v.insert(v.end(), std::begin(o.leftout), std::end(o.leftout));
+    v.insert(v.end(), std::begin(o.fullleft), std::end(o.fullleft));
+    return v;
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto repeated = [&](int count) {
+      return "o1 repeat [" + std::to_string(count) + "]\n" + r.body + "o1 endrepeat\n";
+    };
+    const GcodeImportOutcome want =
+        readThrough(r.before + repeated(r.moving ? r.count : 3) + r.after + (r.moving ? "(@)\n" : ""));
+    const std::vector<std::string> drawing = everything();
+    const GcodeImportOutcome got = readThrough(r.before + repeated(r.count) + r.after);
+    EXPECT_EQ(everything(), drawing);
+    EXPECT_EQ(outcome(got), outcome(want));
+  }
 }
 
 // A program of G00-G03 lines in the styles of real programs, one that

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/numbers.h"
+#include "arc_blocks.h"
 #include "engine/engine_fixture.h"
 #include "engine/point_resolution.h"
 #include "geometry/convcl.h"
@@ -704,6 +705,40 @@ TEST(LatheGcodeProperties, TheLastPassLiesOnTheProfileAlongLongChainsOfArcsAndSh
         EXPECT_GT(hi, zmax - 0.5);
         std::printf("[ lathe nc ] %-58s last pass off the profile %.4f mm\n", what.c_str(), worst);
       }
+}
+
+TEST(LatheGcodeProperties, AProfileOfManyShortArcsInInchesWritesNoWholeCircle) {
+  // A dome 50 mm long written as 300 arcs, each through three of its
+  // points, points and centres to three and to four decimals of an inch:
+  // no arc of the G-code ends at its start, which a controller would cut as
+  // the whole circle through the part.
+  const auto dome = [](double z) { return 0.2 + 0.15 * std::sin(PI * (2.4 - z) / 2.0); };
+  int arcs = 0;  // jobs whose G-code cuts arcs
+  for (const double grid : {0.001, 0.0001}) {
+    const auto on = [grid](double v) { return std::round(v / grid) * grid; };
+    std::vector<Node> nodes{{2.4, on(dome(2.4))}};
+    const int n = 300;
+    for (int k = 1; k <= n; ++k) {
+      const double za = 2.4 - 2.0 * (k - 1) / n, zm = 2.4 - 2.0 * (k - 0.5) / n, zb = 2.4 - 2.0 * k / n;
+      const double xa = dome(za), xm = dome(zm), xb = dome(zb);
+      const double ax = zm - za, ay = xm - xa, bx = zb - zm, by = xb - xm, d = 2 * (ax * by - ay * bx);
+      const double a2 = za * za + xa * xa, m2 = zm * zm + xm * xm, b2 = zb * zb + xb * xb;
+      const double cz = (a2 * (xm - xb) + m2 * (xb - xa) + b2 * (xa - xm)) / d;
+      const double cx = (a2 * (zb - zm) + m2 * (za - zb) + b2 * (zm - za)) / d;
+      nodes.push_back({on(zb), on(xb), true, on(cz), on(cx)});
+    }
+    for (const Axes& a : EVERYAXES)
+      for (const int side : partSides(a)) {
+        const Turned t = turnedJob(nodes, INCH, {0.254, 0.0254, 2, 0.254}, a, true, side, 3, nullptr);
+        SCOPED_TRACE(std::string("to ") + (grid < 0.001 ? "four" : "three") + " decimals, " + a.name +
+                     (side > 0 ? ", above the axis" : ", below the axis"));
+        EXPECT_TRUE(t.boxes.empty()) << t.boxes.front();
+        arcs += t.gcode.find("G02 ") != std::string::npos || t.gcode.find("G03 ") != std::string::npos;
+        EXPECT_EQ(arcblocks::endingAtTheirStart(t.gcode, "XZIK").size(), 0u);
+      }
+  }
+  EXPECT_GT(arcs, 0) << "no job cut the profile's arcs as arcs";
+  std::printf("[ lathe nc ] a dome of 300 arcs in inches: %d jobs cut arcs\n", arcs);
 }
 
 // ---- cycles ----
