@@ -20,6 +20,7 @@
 
 #include "app/numbers.h"
 #include "arc_blocks.h"
+#include "drawn_piece.h"
 #include "engine/engine_fixture.h"
 #include "geometry/convcl.h"
 #include "platform/system.h"
@@ -187,14 +188,7 @@ Exported run(const Job& job) {
       o = makeArc(int32_t(cx), int32_t(cy), roundhalf(std::hypot(ax - cx, ay - cy)), 0, 1296000);
     } else {
       const auto [cx, cy] = store(p.c);
-      const bool ccw = p.ccw != mirrored;
-      const double fx = ccw ? ax : bx, fy = ccw ? ay : by, tx = ccw ? bx : ax, ty = ccw ? by : ay;
-      double b = std::atan2(fy - cy, fx - cx) * 180 / PI, e = std::atan2(ty - cy, tx - cx) * 180 / PI;
-      if (b < 0) b += 360;
-      while (e <= b) e += 360;
-      const int32_t r = roundhalf((std::hypot(fx - cx, fy - cy) + std::hypot(tx - cx, ty - cy)) / 2);
-      o = makeArc(int32_t(cx), int32_t(cy), r, roundhalf(b * 3600), roundhalf(e * 3600));
-      o.x1 = int32_t(fx), o.y1 = int32_t(fy), o.x2 = int32_t(tx), o.y2 = int32_t(ty);
+      o = drawnpiece::storedArc(cx, cy, ax, ay, bx, by, p.ccw != mirrored);
     }
     o.depth = 0.2;
     x.add(o);

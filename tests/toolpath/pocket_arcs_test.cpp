@@ -283,17 +283,8 @@ Made pocket(const Job& job) {
     if (std::isnan(a.c.x)) {
       o = makeLine(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by));
     } else {
-      // Stored counter-clockwise: from the start when it turns that way in
-      // the store, from its end otherwise.
       const auto [cx, cy] = store(a.c);
-      const bool ccw = a.ccw != mirrored;
-      const double fx = ccw ? ax : bx, fy = ccw ? ay : by, tx = ccw ? bx : ax, ty = ccw ? by : ay;
-      double b = std::atan2(fy - cy, fx - cx) * 180 / PI, e = std::atan2(ty - cy, tx - cx) * 180 / PI;
-      if (b < 0) b += 360;
-      while (e <= b) e += 360;
-      const int32_t r = roundhalf((std::hypot(fx - cx, fy - cy) + std::hypot(tx - cx, ty - cy)) / 2);
-      o = makeArc(int32_t(cx), int32_t(cy), r, roundhalf(b * 3600), roundhalf(e * 3600));
-      o.x1 = int32_t(fx), o.y1 = int32_t(fy), o.x2 = int32_t(tx), o.y2 = int32_t(ty);
+      o = drawnpiece::storedArc(cx, cy, ax, ay, bx, by, a.ccw != mirrored);
     }
     o.depth = 0.2;
     x.add(o);
