@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/selection.h"
 #include "geometry/convcl.h"
 #include "platform/ui.h"
+#include "toolpath/joints.h"
 #include "toolpath/offset_click.h"
 #include "toolpath/pocket_form.h"
 #include "toolpath/pocket_passes.h"
@@ -106,6 +108,42 @@ std::string closedGapsText(TForm_Quorvik& f, int32_t one = 590, int32_t many = 5
     text += f.addedMessage(several, {std::to_string(gaps.size()), list});
   }
   return text;
+}
+
+// Of the lines in the window too short to be offset (`shortlines`, by
+// index), those the drawing needs, marked. A line is left out only where
+// leaving it out opens nothing: it is no longer than the drawing
+// tolerance, and each of its ends meets exactly an end of a piece taken,
+// so that the ends either side of it lie within the tolerance of each
+// other and make one joint. Any other is taken: a chord of a curve whose
+// joints miss, which the drawing made exact takes into its joint, and, of
+// a run of such lines meeting end to end, enough that no two left out lie
+// next to each other, where their gaps would add up to more than the
+// tolerance. A line of no length closes nothing and is never taken.
+void takeShortLinesThatClose(const std::vector<int32_t>& shortlines, int32_t n) {
+  if (shortlines.empty()) return;
+  const auto key = [](int32_t x, int32_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+  };
+  std::vector<uint64_t> ends;  // of the lines and arcs taken, sorted
+  for (int32_t i = 0; i < n; ++i) {
+    const CadObject& o = objects[i];
+    if (selectedobj[i] && (o.kind == KindLine || o.kind == KindArc))
+      ends.push_back(key(o.x1, o.y1)), ends.push_back(key(o.x2, o.y2));
+  }
+  std::sort(ends.begin(), ends.end());
+  std::unordered_set<uint64_t> added;  // of the short lines taken so far
+  const auto meetsTaken = [&](int32_t x, int32_t y) {
+    return std::binary_search(ends.begin(), ends.end(), key(x, y)) || added.count(key(x, y)) > 0;
+  };
+  for (const int32_t i : shortlines) {
+    const CadObject& o = objects[i];
+    if (o.x1 == o.x2 && o.y1 == o.y2) continue;
+    const double length = std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1);
+    if (length <= offsetting::JOINTGAP && meetsTaken(o.x1, o.y1) && meetsTaken(o.x2, o.y2)) continue;
+    selectedobj[i] = 1;
+    added.insert(key(o.x1, o.y1)), added.insert(key(o.x2, o.y2));
+  }
 }
 
 }  // namespace
@@ -200,10 +238,15 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
   // What the pocket says first, then, in the same box, the gaps it took
   // as closed.
   std::string text;
+  // An outline open at several places names each: the first in the
+  // sentence, the others after its place.
+  std::string place = r.open ? gapPlace(*this, r.openx, r.openy) : "";
+  for (const PocketResult::Gap& g : r.moregaps)
+    place += "; " + addedMessage(592, {gapWidth(g.width), gapPlace(*this, g.x, g.y)});
   if (r.open && r.openinside) {
-    text = addedMessage(598, {gapWidth(r.openwidth), gapPlace(*this, r.openx, r.openy)});
+    text = addedMessage(598, {gapWidth(r.openwidth), place});
   } else if (r.open && r.uncut) {
-    text = addedMessage(599, {gapWidth(r.openwidth), gapPlace(*this, r.openx, r.openy), std::to_string(r.passes),
+    text = addedMessage(599, {gapWidth(r.openwidth), place, std::to_string(r.passes),
                               gapWidth(r.cleared * conv.cmtomach)});
   } else if (r.toolwider) {
     text = addedMessage(563);
@@ -253,29 +296,7 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
     }
     if (take) selectedobj[i] = 1;
   }
-  // A line that short is still taken where an end of it meets no other
-  // end exactly: it is a chord of a curve whose joints miss, and the drawing
-  // made exact takes it into its joint; left out, it would leave a gap of
-  // its length and both misses, wider than the tolerance its neighbours
-  // meet across.
-  if (!shortlines.empty()) {
-    std::vector<std::pair<int32_t, int32_t>> ends;
-    for (int32_t i = 0; i < n; ++i) {
-      const CadObject& o = objects[i];
-      if ((selectedobj[i] || std::binary_search(shortlines.begin(), shortlines.end(), i)) &&
-          (o.kind == KindLine || o.kind == KindArc))
-        ends.push_back({o.x1, o.y1}), ends.push_back({o.x2, o.y2});
-    }
-    std::sort(ends.begin(), ends.end());
-    const auto meets = [&](int32_t x, int32_t y) {
-      const auto [from, to] = std::equal_range(ends.begin(), ends.end(), std::pair{x, y});
-      return to - from >= 2;
-    };
-    for (const int32_t i : shortlines) {
-      const CadObject& o = objects[i];
-      if (!(o.x1 == o.x2 && o.y1 == o.y2) && (!meets(o.x1, o.y1) || !meets(o.x2, o.y2))) selectedobj[i] = 1;
-    }
-  }
+  takeShortLinesThatClose(shortlines, n);
   const int32_t toowide = offsetautowindowfunc(0, 0, objnum, 0);
   // One box tells both what was closed and what was left without a ring.
   std::string text = closedGapsText(*this);

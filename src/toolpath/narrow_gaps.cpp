@@ -91,7 +91,12 @@ bool reaches(const Loose& l, double s, double gap, double runon) {
 }
 
 // The points where the lines or circles of two pieces cross, or touch
-// within the drawing tolerance.
+// within the drawing tolerance. Pieces that touch meet at the point of
+// touching, whether they miss each other there or cut a little into each
+// other: a line drawn tangent to an arc, its ends rounded to whole units,
+// may cut its circle a unit deep, and then crosses it a half chord either
+// side of the tangent point, a sixth of a millimetre on an 8 mm radius, far
+// beyond the ends that meet there.
 std::vector<P> crossings(const Loose& a, const Loose& b) {
   const double tol = offsetting::JOINTGAP;
   std::vector<P> out;
@@ -105,11 +110,10 @@ std::vector<P> crossings(const Loose& a, const Loose& b) {
     const Element& k = a.e->arc ? *a.e : *b.e;
     const P c{k.cx, k.cy}, q = l.at - c;
     const double h = dot(q, l.out), disc = h * h - (dot(q, q) - k.r * k.r);
+    if (std::fabs(norm(q - h * l.out) - k.r) <= tol) out.push_back(l.at + (-h) * l.out);
     if (disc >= 0) {
       const double root = std::sqrt(disc);
       out.push_back(l.at + (-h - root) * l.out), out.push_back(l.at + (-h + root) * l.out);
-    } else if (norm(q - h * l.out) - k.r <= tol) {
-      out.push_back(l.at + (-h) * l.out);
     }
     return out;
   }
@@ -123,12 +127,54 @@ std::vector<P> crossings(const Loose& a, const Loose& b) {
   if (!(d > 0)) return out;
   const P u = (1 / d) * (c2 - c1), v{-u.y, u.x};
   const double m = (r1 * r1 - r2 * r2 + d * d) / (2 * d), hh = r1 * r1 - m * m;
+  if (std::fabs(d - (r1 + r2)) <= tol || std::fabs(d - std::fabs(r1 - r2)) <= tol)
+    out.push_back(c1 + (m >= 0 ? r1 : -r1) * u);
   if (hh >= 0) {
     const double h = std::sqrt(hh);
     out.push_back(c1 + m * u + h * v), out.push_back(c1 + m * u + (-h) * v);
-  } else if (std::fabs(d - (r1 + r2)) <= tol || std::fabs(d - std::fabs(r1 - r2)) <= tol) {
-    out.push_back(c1 + (m >= 0 ? r1 : -r1) * u);
   }
+  return out;
+}
+
+// Whether the lines of loose ends `a` and `b` cross where each is cut back
+// from that end by more than the drawing tolerance and keeps more than it
+// of itself: lines that run past each other, however far.
+bool crossBehind(const Loose& a, const Loose& b) {
+  if (a.e->arc || b.e->arc) return false;
+  const double c = cross(a.out, b.out);
+  if (!(std::fabs(c) > 1e-9)) return false;
+  const double sa = -cross(b.at - a.at, b.out) / c, sb = -cross(b.at - a.at, a.out) / c;
+  const double tol = offsetting::JOINTGAP;
+  return sa > tol && sa < a.length - tol && sb > tol && sb < b.length - tol;
+}
+
+// Two loose ends taken as a gap, `d` apart; `asDrawn` as in Gap.
+struct Pair {
+  double d;
+  int32_t e, f;
+  bool asDrawn;
+  bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : f < o.f; }
+};
+
+// The loose ends not yet paired of one chain (its pieces joined through
+// their ends, `chains`) whose lines run past each other: they cross, and
+// the chain is closed there however far apart the ends lie. Lines of
+// different chains that cross, as hatching across hatching does, are left
+// as they are.
+std::vector<Pair> crossingsOfOneChain(const std::vector<Element>& pieces, const std::vector<End>& ends,
+                                      const std::vector<int32_t>& loose, const std::vector<uint8_t>& paired,
+                                      Groups& chains) {
+  std::unordered_map<int32_t, std::vector<int32_t>> byChain;
+  for (const int32_t e : loose)
+    if (!paired[e] && !pieces[e / 2].arc) byChain[chains.root(e)].push_back(e);
+  std::vector<Pair> out;
+  for (const auto& [chain, at] : byChain)
+    for (size_t i = 0; i < at.size(); ++i)
+      for (size_t j = i + 1; j < at.size(); ++j) {
+        const int32_t e = std::min(at[i], at[j]), f = std::max(at[i], at[j]);
+        if (e / 2 != f / 2 && crossBehind(looseEnd(pieces, e), looseEnd(pieces, f)))
+          out.push_back({distance(ends[e], ends[f]), e, f, false});
+      }
   return out;
 }
 
@@ -234,12 +280,6 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
   // nearest first.
   Grid far{std::ceil(wide), {}};
   for (const int32_t e : loose) far.add(ends[e], e);
-  struct Pair {
-    double d;
-    int32_t e, f;
-    bool asDrawn;
-    bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : f < o.f; }
-  };
   // Ends the drawing made exact parted by leaving out a piece between them
   // lie no more apart than two joints and that piece.
   const double madeGap = 3 * offsetting::JOINTGAP;
@@ -252,13 +292,16 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       const bool asDrawn = d <= madeGap && d < reach && joinedAsDrawn(drawn, ends[e], ends[f]);
       if (asDrawn || meetAcross(pieces, e, f, wide)) pairs.push_back({d, e, f, asDrawn});
     });
-  if (pairs.empty()) return {};
-  std::sort(pairs.begin(), pairs.end());
+  // Each end paired once, nearest pairs first.
   std::vector<uint8_t> paired(m, 0);
   std::vector<Gap> gaps;
-  for (const Pair& p : pairs)
-    if (!paired[p.e] && !paired[p.f])
-      paired[p.e] = paired[p.f] = 1, gaps.push_back({p.e, p.f, p.d, !(p.d < reach), p.asDrawn});
+  const auto pairUp = [&](std::vector<Pair>& among) {
+    std::sort(among.begin(), among.end());
+    for (const Pair& p : among)
+      if (!paired[p.e] && !paired[p.f])
+        paired[p.e] = paired[p.f] = 1, gaps.push_back({p.e, p.f, p.d, !(p.d < reach), p.asDrawn});
+  };
+  pairUp(pairs);
 
   // The pieces joined through their ends: each piece's two ends, and ends
   // within the tolerance of each other.
@@ -268,6 +311,9 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
     near.around(ends[e], [&](int32_t f) {
       if (f > e && offsetting::withinJointGap(ends[f].x - ends[e].x, ends[f].y - ends[e].y)) parts.join(e, f);
     });
+  std::vector<Pair> crossing = crossingsOfOneChain(pieces, ends, loose, paired, parts);
+  pairUp(crossing);
+  if (gaps.empty()) return {};
   // A gap closes a loop unless it is the only link between what it joins:
   // a bridge of the graph whose nodes are the joined pieces and whose
   // edges are the gaps (found by the earliest node each branch of a

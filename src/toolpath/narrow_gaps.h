@@ -61,7 +61,9 @@ bool joinedAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
 // (`drawn`). An end is loose where no other end lies within the drawing
 // tolerance of it. Loose ends less than `wide` apart whose pieces meet
 // across the gap, or that met as drawn, are paired, the nearest pairs
-// first, each end once; a pair is kept only where it closes a loop with the
+// first, each end once; then loose ends of one chain whose lines run past
+// each other, however far apart (they cross: the caller closes the outline
+// at the crossing). A pair is kept only where it closes a loop with the
 // pieces and the other pairs kept, so that two chains joined end to end
 // into a longer open one stay apart. Those as wide as `reach` or wider are
 // open. Nothing is worked out beyond the loose-end test where every end

@@ -317,6 +317,13 @@ class WindowOffset {
   // the exact drawing made.
   static constexpr size_t UNNAMED = static_cast<size_t>(-1);
   std::unordered_map<int32_t, size_t> gapof_;
+  // The gaps left open: their ends and their place in offsetwindowgaps.
+  struct OpenGap {
+    narrowgaps::End a, b;
+    size_t named;
+  };
+  std::vector<OpenGap> opengaps_;
+  void openAround(const Contour& c, offsetwindow::Outline& out) const;
   // By piece cut back to where it crosses another: the ends cut off, each
   // from the crossing to the end as drawn.
   std::unordered_map<int32_t, std::vector<pocketloop::Element>> stubs_;
@@ -1005,12 +1012,28 @@ bool onTinyArcs(std::span<const Along> run, const Along& s) {
   }
   return sweep < 200.0 * 3600.0;
 }
+// Whether s, shorter than the tolerance, after an arc, is part of the
+// arc's joint: the pieces that short at the stretch's end, s with them,
+// are shorter than the tolerance together, or s keeps to the arc's circle.
+// The stretch is offset on that circle: a curve drawn on past the arc as
+// many such pieces, bending away from its circle, as at the tight end of
+// an ellipse written as a thousand arcs, is no joint, and taken in it
+// would be cut across by a ring flatter than the curve.
+bool inArcsJoint(std::span<const Along> run, const Along& s) {
+  double joint = lengthOf(objects[s.obj]);
+  for (size_t k = run.size(); k-- > 0 && tiny(objects[run[k].obj]);) joint += lengthOf(objects[run[k].obj]);
+  if (joint < JOINTGAP) return true;
+  const CadObject& a = objects[arcOf(run).obj];
+  for (const planecurves::Pt& v : {runStart(s), runEnd(s)})
+    if (std::fabs(std::hypot(v.x - a.x3, v.y - a.y3) - std::fabs(static_cast<double>(a.radius))) > ONESTRETCH)
+      return false;
+  return true;
+}
 // Whether s goes on the stretch `run` ends with.
 bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining) {
   if (turnsBack(run.back(), s, joining)) return false;
   if (onTinyArcs(run, s)) return true;
-  // A piece shorter than the tolerance after an arc is part of its joint.
-  if (!straightish(arcOf(run))) return tiny(objects[s.obj]) || oneCircle(run, s);
+  if (!straightish(arcOf(run))) return (tiny(objects[s.obj]) && inArcsJoint(run, s)) || oneCircle(run, s);
   if (!straightish(s)) return false;
   if (runLength(run) < JOINTGAP) return true;
   if (objects[s.obj].kind == KindArc) {
@@ -1682,22 +1705,36 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
     addEnds(made);
     return made;
   };
+  // A gap as the drawing has it: midway between its ends, as wide as they
+  // lie apart.
+  const auto endOf = [&](int32_t e) {
+    const pocketloop::Element& p = els[e / 2];
+    return e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1};
+  };
+  const auto namedGap = [&](const narrowgaps::Gap& g) {
+    const narrowgaps::End a = endOf(g.a), b = endOf(g.b);
+    return ToolpathState::OffsetGap{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open};
+  };
   for (const Tee& t : tees) {
     if (full_) break;
     const int32_t made = closeWith(t.from, t.to);
     if (made < 0) break;
+    const narrowgaps::Gap& g = gaps[t.gap];
+    gapof_[made] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
+    if (g.asDrawn) continue;
+    // A line that stops short of the other by more than the tolerance
+    // leaves the outline open by that much. One that reaches it within the
+    // tolerance leaves open only the miss of the two ends.
     const double width = std::hypot(t.to.x - t.from.x, t.to.y - t.from.y);
-    gapof_[made] = gaps[t.gap].asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
-    if (!gaps[t.gap].asDrawn)
+    if (width > JOINTGAP)
       f_.offsetwindowgaps.push_back({(t.from.x + t.to.x) / 2.0, (t.from.y + t.to.y) / 2.0, width, false});
+    else
+      f_.offsetwindowgaps.push_back(namedGap(g));
   }
   for (size_t k = 0; k < gaps.size(); ++k) {
     const narrowgaps::Gap& g = gaps[k];
     if (crossed[k]) continue;
-    const pocketloop::Element& pa = els[g.a / 2];
-    const pocketloop::Element& pb = els[g.b / 2];
-    const narrowgaps::End a = g.a % 2 ? narrowgaps::End{pa.x2, pa.y2} : narrowgaps::End{pa.x1, pa.y1};
-    const narrowgaps::End b = g.b % 2 ? narrowgaps::End{pb.x2, pb.y2} : narrowgaps::End{pb.x1, pb.y1};
+    const narrowgaps::End a = endOf(g.a), b = endOf(g.b);
     if (!g.open) {
       // Two lines left short of their corner are run on to it, so the
       // outline is the one drawn closed; other gaps are closed straight
@@ -1717,7 +1754,8 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
       }
       if (full_) break;
     }
-    if (!g.asDrawn) f_.offsetwindowgaps.push_back({(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open});
+    if (g.open && !g.asDrawn) opengaps_.push_back({a, b, f_.offsetwindowgaps.size()});
+    if (!g.asDrawn) f_.offsetwindowgaps.push_back(namedGap(g));
   }
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);
@@ -2033,6 +2071,74 @@ void WindowOffset::removeTemporaries() {
   for (const int32_t i : setaside_) selectedobj[i] = 1;
 }
 
+// From the end of the open chain `c`, through the gap left open there, along
+// the chain beyond it and through the gap at its other end, and so on, until
+// the round comes back to the start of `c`: the outline the user drew, open
+// at those gaps. Each gap met is named; where the chains do not go round,
+// only the gaps at the ends of `c` are.
+void WindowOffset::openAround(const Contour& c, offsetwindow::Outline& out) const {
+  constexpr double MEET = 2.0;  // units: the ends of a gap are ends of the chains
+  const auto at = [](narrowgaps::End e, double x, double y) { return std::hypot(e.x - x, e.y - y) <= MEET; };
+  const auto gapAt = [&](double x, double y, const std::vector<uint8_t>& used, bool& fromA) {
+    for (size_t k = 0; k < opengaps_.size(); ++k)
+      if (!used[k] && (at(opengaps_[k].a, x, y) || at(opengaps_[k].b, x, y))) {
+        fromA = at(opengaps_[k].a, x, y);
+        return k;
+      }
+    return opengaps_.size();
+  };
+  const auto chainOf = [](const Contour& d) {
+    std::vector<pocketloop::Element> chain;
+    for (const Step& s : d.steps) chain.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+    return chain;
+  };
+  std::vector<pocketloop::Element> around = chainOf(c);
+  if (around.empty()) return;
+  const pocketloop::Element first = around.front(), last = around.back();
+  std::vector<uint8_t> usedgap(opengaps_.size(), 0), usedchain(contours_.size(), 0);
+  usedchain[static_cast<size_t>(&c - contours_.data())] = 1;
+  std::vector<size_t> met;
+  double x = last.x2, y = last.y2;
+  bool round = false, on = true;
+  while (on && !round) {
+    bool fromA = true;
+    const size_t g = gapAt(x, y, usedgap, fromA);
+    if (g == opengaps_.size()) break;
+    usedgap[g] = 1, met.push_back(g);
+    const narrowgaps::End o = fromA ? opengaps_[g].b : opengaps_[g].a;
+    pocketloop::Element across;
+    across.x1 = x, across.y1 = y, across.x2 = o.x, across.y2 = o.y;
+    around.push_back(across);
+    round = at(o, first.x1, first.y1);
+    on = false;
+    for (size_t k = 0; k < contours_.size() && !round && !on; ++k) {
+      if (usedchain[k] || contours_[k].closed) continue;
+      std::vector<pocketloop::Element> d = chainOf(contours_[k]);
+      if (d.empty()) continue;
+      const bool forward = at(o, d.front().x1, d.front().y1);
+      if (!forward && !at(o, d.back().x2, d.back().y2)) continue;
+      usedchain[k] = 1, on = true;
+      if (!forward) {
+        std::reverse(d.begin(), d.end());
+        for (pocketloop::Element& e : d)
+          std::swap(e.x1, e.x2), std::swap(e.y1, e.y2), e.turn = -e.turn, e.backward = !e.backward;
+      }
+      around.insert(around.end(), d.begin(), d.end());
+      x = around.back().x2, y = around.back().y2;
+    }
+  }
+  if (round) {
+    out.around = std::move(around);
+  } else {
+    met.clear();
+    std::vector<uint8_t> used(opengaps_.size(), 0);
+    bool fromA = true;
+    for (const auto& [ex, ey] : {std::pair{last.x2, last.y2}, std::pair{first.x1, first.y1}})
+      if (const size_t g = gapAt(ex, ey, used, fromA); g < opengaps_.size()) used[g] = 1, met.push_back(g);
+  }
+  for (const size_t g : met) out.opengaps.push_back(f_.offsetwindowgaps[opengaps_[g].named]);
+}
+
 offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double fy) {
   offsetwindow::Outline out;
   const std::vector<ToolpathState::OffsetGap> gaps = f_.offsetwindowgaps;
@@ -2065,6 +2171,7 @@ offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double f
     // A closing piece first in the loop stands with the last piece.
     for (pocketloop::Element& e : out.loop)
       if (e.source < 0) e.source = last;
+    if (!c->closed) openAround(*c, out);
     std::sort(out.pieces.begin(), out.pieces.end());
     out.pieces.erase(std::unique(out.pieces.begin(), out.pieces.end()), out.pieces.end());
   }

@@ -33,6 +33,13 @@ struct Outline {
   // crosses the other (first end to second end, as drawn): their ends
   // beyond are no part of the loop.
   std::vector<std::pair<int32_t, pocketloop::Element>> cutback;
+  // Open, by more than the tool's radius and less than its width: the gaps
+  // at the ends of the chain clicked, or, where it goes round with other
+  // chains through such gaps, every gap of that round, as the window
+  // offset's box names them; and that round closed across its gaps (empty
+  // where the chains do not go round).
+  std::vector<ToolpathState::OffsetGap> opengaps;
+  std::vector<pocketloop::Element> around;
 };
 // Of the marked lines and arcs, the outline through `clicked`, the click
 // at (fx, fy) telling which of two outlines sharing the piece is meant.

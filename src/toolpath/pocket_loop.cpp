@@ -572,6 +572,9 @@ constexpr double LOOPSTEP = 50.0;
 // How long a move must be for its ends, each rounded to whole units, to
 // stay apart.
 constexpr double SHORTEST = 1.5;
+// Offsets of two pieces meeting at a joint that turns by less than about
+// five degrees lie this share of the offset distance apart at most.
+constexpr double NEARLYINLINE = 0.1;
 
 // Whether every point of the loop, tried at most `step` apart along each
 // element, lies `limit` or more from the contour.
@@ -681,6 +684,26 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       }
     return best;
   };
+  // Two pieces that meet nearly in line (an arc and the short line closing
+  // a gap beside it, whose ends their rounding put a unit off the arc's
+  // circle) may have offsets that neither cross nor meet: the last part
+  // kept of the one ends and the first of the other starts the offset
+  // distance times the small angle between them apart. The loop goes on
+  // from the one to the other there, as a round join would take it, past
+  // a piece whose offset came too near the contour all along; its last
+  // check still holds it to the distance.
+  std::vector<double> firstkept(np, 2.0), lastkept(np, -1.0);
+  for (const Part& p : parts) {
+    const size_t i = static_cast<size_t>(p.piece);
+    firstkept[i] = std::min(firstkept[i], p.t0), lastkept[i] = std::max(lastkept[i], p.t1);
+  }
+  const auto acrossJoint = [&](size_t c, size_t i) {
+    const Part &p = parts[c], &q = parts[i];
+    size_t after = (static_cast<size_t>(p.piece) + 1) % np;
+    while (lastkept[after] < 0) after = (after + 1) % np;
+    return p.t1 >= lastkept[static_cast<size_t>(p.piece)] && q.piece == static_cast<int32_t>(after) &&
+           q.t0 <= firstkept[after] && dist(q.s, p.e) <= NEARLYINLINE * delta + 2 * tol;
+  };
   double loose = 0;
   bool failed = false;
   const auto partLength = [&](const Part& p) {
@@ -700,7 +723,13 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
         closed = true;
         break;
       }
-      const long n = next(end);
+      long n = next(end);
+      if (n < 0 && chain.size() > 1 && acrossJoint(chain.back(), first)) {
+        closed = true;
+        break;
+      }
+      for (size_t i = 0; i < parts.size() && n < 0; ++i)
+        if (!used[i] && acrossJoint(chain.back(), i)) n = static_cast<long>(i);
       if (n < 0) break;
       used[static_cast<size_t>(n)] = 1;
       chain.push_back(static_cast<size_t>(n));

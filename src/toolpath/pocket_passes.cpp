@@ -214,6 +214,7 @@ class ContourPocket {
   int32_t startObject();
   Extent extent(bool ring) const;
   const pocketloop::Element* drawnPieceOf(const CadObject& el) const;
+  bool onOutline(double x, double y) const;
   // Whether the click lies on the side of the closed contour: nearer to it
   // than the drawing tolerance. A click there, as the tip asks for, does
   // not say which side is meant, and whether it falls a hair inside or
@@ -308,6 +309,32 @@ bool tight(const std::vector<pocketloop::Element>& loop) {
   return !loop.empty();
 }
 
+// The pieces the contour walk took besides the loop that lie inside it (a
+// line of hatching whose end the walk met near a corner) are unmarked: they
+// lie in the part, where the passes round it never come. Left marked, each
+// would be ringed on its own, and the first pass would be no single ring.
+void unmarkWithin(const std::vector<pocketloop::Element>& loop) {
+  const int32_t n = std::clamp(Form_Quorvik->objnum, 0, MAXOBJECTS);
+  std::vector<uint8_t> member(static_cast<size_t>(n), 0);
+  for (const pocketloop::Element& e : loop)
+    if (e.source >= 0 && e.source < n) member[e.source] = 1;
+  std::vector<planecurves::Pt> polygon;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!selectedobj[i] || member[i] || (objects[i].kind != KindLine && objects[i].kind != KindArc)) continue;
+    const pocketloop::Element e = pocketloop::elementOf(i, true);
+    double mx = (e.x1 + e.x2) / 2, my = (e.y1 + e.y2) / 2;
+    if (e.arc) {
+      const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep / 2;
+      mx = e.cx + e.r * std::cos(a), my = e.cy + e.r * std::sin(a);
+    }
+    bool apart = true;
+    for (const pocketloop::Element& l : loop) apart = apart && pocketloop::distanceTo(l, mx, my) > JOINTGAP;
+    if (!apart) continue;
+    if (polygon.empty()) polygon = pocketloop::polygonOf(loop);
+    if (pocketloop::insidePolygon(polygon, mx, my)) selectedobj[i] = 0;
+  }
+}
+
 bool ContourPocket::replaceCurves() {
   const int32_t n = f_.objnum;
   std::vector<int32_t> order;
@@ -357,6 +384,36 @@ int32_t ContourPocket::startObject() {
 // Returns the ring's piece nearest (fx, fy), moved to the front of the
 // pass, or -1 when there is no such ring (whatever was made is taken away
 // again).
+// Whether piece i, which the closed loop of a ring passes by, lies along
+// that loop within the rounding of the store's units, and so is no move of
+// its own. A piece a unit or two long, the pieces on either side of it
+// meeting nearer than its ends, is part of that joint: the offset of a
+// drawn arc so nearly straight that its ends, rounded to the store, are
+// all that is left of it. A longer one whose every point lies that near
+// the loop is one side of a spur out and back along the ring, between two
+// of its points, which the trim of the offsets round a curve written as
+// many short arcs in inches may leave.
+bool liesAlong(const std::vector<pocketloop::Element>& loop, int32_t i) {
+  constexpr double ROUNDING = 2.0;
+  const CadObject& o = objects[i];
+  if (std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) <= ROUNDING) return true;
+  if (o.kind != KindLine && o.kind != KindArc) return false;
+  const pocketloop::Element e = pocketloop::elementOf(i, true);
+  constexpr int STEPS = 8;
+  for (int k = 0; k <= STEPS; ++k) {
+    const double u = static_cast<double>(k) / STEPS;
+    double x = e.x1 + u * (e.x2 - e.x1), y = e.y1 + u * (e.y2 - e.y1);
+    if (e.arc) {
+      const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * u * e.sweep;
+      x = e.cx + e.r * std::cos(a), y = e.cy + e.r * std::sin(a);
+    }
+    bool near = false;
+    for (size_t j = 0; j < loop.size() && !near; ++j) near = pocketloop::distanceTo(loop[j], x, y) <= ROUNDING;
+    if (!near) return false;
+  }
+  return true;
+}
+
 int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy) {
   const int32_t count = f_.objnum;
   const uint8_t duplicate = f_.duplicate;
@@ -378,18 +435,15 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   // Its joints meet within the drawing tolerance, as the window offset
   // joins them.
   if (whole) ring = pocketloop::closedLoop(count, true, static_cast<int32_t>(std::ceil(JOINTGAP)));
-  // A piece a unit or two long that the loop passes by, the pieces on
-  // either side of it meeting nearer than its ends, is part of that joint:
-  // the offset of a drawn arc so nearly straight that its ends, rounded to
-  // the store, are all that is left of it. It is no move of its own.
+  // A piece that the loop passes by, lying along it, is no move of its own
+  // (see liesAlong).
   if (whole && !ring.empty() && static_cast<int32_t>(ring.size()) < made) {
     std::vector<uint8_t> inloop(f_.objnum, 0), remove(f_.objnum, 0);
     for (const pocketloop::Element& e : ring) inloop[e.source] = 1;
     int32_t dropped = 0;
     for (int32_t i = count; i < f_.objnum && whole; ++i) {
       if (inloop[i]) continue;
-      const CadObject& o = objects[i];
-      whole = std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) <= 2.0;
+      whole = liesAlong(ring, i);
       remove[i] = 1, ++dropped;
     }
     if (whole) {
@@ -524,11 +578,21 @@ void ContourPocket::openPasses(const offsetwindow::Outline& outline, PocketResul
     if (objects[i].kind == KindLine || objects[i].kind == KindArc)
       chain.push_back(pocketloop::elementOf(i, true));
   res.open = true;
-  res.openx = (a.x1 + b.x2) / 2, res.openy = (a.y1 + b.y2) / 2;
-  res.openwidth = std::hypot(a.x1 - b.x2, a.y1 - b.y2);
+  // The gaps the outline is open at, as the window offset found them; an
+  // outline open wider than it looks for is open between its chain's ends.
+  if (outline.opengaps.empty()) {
+    res.openx = (a.x1 + b.x2) / 2, res.openy = (a.y1 + b.y2) / 2;
+    res.openwidth = std::hypot(a.x1 - b.x2, a.y1 - b.y2);
+  } else {
+    for (const ToolpathState::OffsetGap& g : outline.opengaps) res.moregaps.push_back({g.x, g.y, g.width});
+    res.openx = res.moregaps.front().x, res.openy = res.moregaps.front().y, res.openwidth = res.moregaps.front().width;
+    res.moregaps.erase(res.moregaps.begin());
+  }
   bool onside = false;
   for (const pocketloop::Element& e : outline.loop) onside = onside || pocketloop::distanceTo(e, refx_, refy_) < JOINTGAP;
-  res.openinside = onside || pocketloop::insidePolygon(pocketloop::polygonOf(outline.loop), refx_, refy_);
+  // Inside the round its chains and gaps make, where they go round.
+  const std::vector<pocketloop::Element>& round = outline.around.empty() ? outline.loop : outline.around;
+  res.openinside = onside || pocketloop::insidePolygon(pocketloop::polygonOf(round), refx_, refy_);
   if (res.openinside) return;
   const SizePlan plan = planFor(W_, d_);
   const int32_t n = std::clamp(f_.objnum, 0, MAXOBJECTS);
@@ -640,6 +704,22 @@ bool ContourPocket::besideOutside(int32_t F, std::vector<pocketloop::Element>& r
   return true;
 }
 
+// Whether the point lies on the outline as drawn, within the drawing
+// tolerance. A ring's arc about such a point is the tool's sweep round it:
+// round a joint, or round the end of a piece shorter than the tolerance.
+// Where the pieces' ends miss each other by their rounding, as arcs written
+// by centre, radius and angles do, and the pieces are short, the middle of
+// that sweep may lie beside the inside of another piece than the one whose
+// end it goes round; it still stands for no piece.
+bool ContourPocket::onOutline(double x, double y) const {
+  for (size_t k = 0; k < asdrawn_.size(); ++k) {
+    const pocketloop::Extent& b = drawnboxes_[k];
+    if (x < b.x0 - JOINTGAP || x > b.x1 + JOINTGAP || y < b.y0 - JOINTGAP || y > b.y1 + JOINTGAP) continue;
+    if (pocketloop::distanceTo(asdrawn_[k], x, y) <= JOINTGAP) return true;
+  }
+  return false;
+}
+
 // The piece of the outline as drawn that a piece of a ring stands for: the
 // one whose point nearest the ring piece's middle lies within it, not at
 // its end. A ring has pieces of its own besides, which stand for none:
@@ -690,6 +770,7 @@ const pocketloop::Element* ContourPocket::drawnPieceOf(const CadObject& el) cons
   if (!best || pocketloop::distanceTo(*reach, at.x, at.y) > WITHIN ||
       std::hypot(at.x - reach->x1, at.y - reach->y1) <= WITHIN || std::hypot(at.x - reach->x2, at.y - reach->y2) <= WITHIN)
     return nullptr;
+  if (el.kind == KindArc && onOutline(el.x3, el.y3)) return nullptr;
   return best;
 }
 
@@ -1083,6 +1164,7 @@ PocketResult ContourPocket::run() {
       }
       start = -1;
     } else if (!loop.empty()) {
+      unmarkWithin(loop);
       contour = loop;
       asdrawn_ = pieces.empty() ? loop : pieces;
       if (cutback_.size() != asdrawn_.size()) cutback_ = asdrawn_;

@@ -26,6 +26,11 @@ struct PocketResult {
   // `uncut` when they ended before the size.
   bool open = false, openinside = false;
   double openx = 0, openy = 0, openwidth = 0;
+  // The other such gaps of the outline, each where it lies and how wide.
+  struct Gap {
+    double x = 0, y = 0, width = 0;
+  };
+  std::vector<Gap> moregaps;
 };
 
 // Concentric rings from arc `arc` toward the side of (refx, refy)

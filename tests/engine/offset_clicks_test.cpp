@@ -2,6 +2,7 @@
 // click and by window, circular and contour pockets, zig-zag window.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -281,36 +282,54 @@ TEST(OffsetClickBlocks, WindowClosesAnOutlineOpenByLessThanTheToolsRadiusAndName
 }
 
 TEST(OffsetClickBlocks, WindowTakesAChordTooShortToOffsetWhereItsEndsMiss) {
-  // A plate whose bottom side is drawn in three lines, the middle one 9
-  // units long (too short to be offset on its own) and each of its ends
-  // missing its neighbour's by 8 and 15 units: the chord is part of the
-  // joints, the side closes, and the ring lies a tool radius inside with no
-  // box. Left out, it would leave a gap of 31 units, wider than the drawing
-  // tolerance.
-  OffsetClicks x(-1, true);
-  x.f.duplicate = 1;
-  x.add(makeLine(0, 0, 4985, 0));
-  x.add(makeLine(4993, 3, 5001, -2));
-  x.add(makeLine(5016, 0, 10000, 0));
-  x.add(makeLine(10000, 0, 10000, 6000));
-  x.add(makeLine(10000, 6000, 0, 6000));
-  x.add(makeLine(0, 6000, 0, 0));
-  const int32_t sources = x.f.objnum;
-  x.clickOff(5000, 6000, 0, 1, -3);
-  x.clickAt(-3000, -3000);
-  x.clickAt(13000, 9000);
-  EXPECT_TRUE(x.user->boxes().empty()) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
-  ASSERT_GT(x.f.objnum, sources);
-  for (int32_t k = sources; k < x.f.objnum; ++k) {
-    const CadObject& o = objects[k];
-    const auto onRing = [](int32_t px, int32_t py) {
-      const bool alongx = px >= 898 && px <= 9102, alongy = py >= 898 && py <= 5102;
-      return (alongx && (std::abs(py - 900) <= 2 || std::abs(py - 5100) <= 2)) ||
-             (alongy && (std::abs(px - 900) <= 2 || std::abs(px - 9100) <= 2));
-    };
-    EXPECT_EQ(o.kind, KindLine) << k - sources;
-    EXPECT_TRUE(onRing(o.x1, o.y1) && onRing(o.x2, o.y2))
-        << "ring piece " << k - sources << " (" << o.x1 << ", " << o.y1 << ")-(" << o.x2 << ", " << o.y2 << ")";
+  // A plate whose bottom side is drawn in pieces too short to be offset on
+  // their own where it meets its neighbours (up to a tenth of the smaller of
+  // a quarter of the tool and the parabola step: 10 units at the shipped
+  // step of 100, 45 at a step of 567): the side closes, and the ring lies a
+  // tool radius inside with no box. A chord 9 units long whose ends miss
+  // its neighbours' by 8 and 15 units is part of the joints: left out, it
+  // would leave a gap of 31 units, wider than the drawing tolerance (about
+  // 28). So are runs of two and three chords meeting end to end and their
+  // neighbours exactly, and a line 40 units long: left out together, or
+  // that one alone, they would leave a gap of 29 to 40 units.
+  const struct {
+    const char* what;
+    int32_t step;                                // the parabola step
+    std::vector<std::array<int32_t, 4>> bottom;  // the bottom side's lines, from (0, 0) to (10000, 0)
+  } rows[] = {
+      {"a chord whose ends miss", 100, {{0, 0, 4985, 0}, {4993, 3, 5001, -2}, {5016, 0, 10000, 0}}},
+      {"two chords in a row", 567, {{0, 0, 4970, 0}, {4970, 0, 4985, 3}, {4985, 3, 5000, 0}, {5000, 0, 10000, 0}}},
+      {"three chords in a row",
+       100,
+       {{0, 0, 4971, 0}, {4971, 0, 4981, 0}, {4981, 0, 4990, 0}, {4990, 0, 5000, 0}, {5000, 0, 10000, 0}}},
+      {"a line longer than the tolerance", 567, {{0, 0, 4980, 0}, {4980, 0, 5020, 0}, {5020, 0, 10000, 0}}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    OffsetClicks x(-1, true);
+    x.f.duplicate = 1;
+    x.f.parabolaexportdeltax = r.step;
+    for (const auto& [ax, ay, bx, by] : r.bottom) x.add(makeLine(ax, ay, bx, by));
+    x.add(makeLine(10000, 0, 10000, 6000));
+    x.add(makeLine(10000, 6000, 0, 6000));
+    x.add(makeLine(0, 6000, 0, 0));
+    const int32_t sources = x.f.objnum;
+    x.clickOff(5000, 6000, 0, 1, -3);
+    x.clickAt(-3000, -3000);
+    x.clickAt(13000, 9000);
+    EXPECT_TRUE(x.user->boxes().empty()) << (x.user->boxes().empty() ? "" : x.user->boxes()[0]);
+    ASSERT_GT(x.f.objnum, sources);
+    for (int32_t k = sources; k < x.f.objnum; ++k) {
+      const CadObject& o = objects[k];
+      const auto onRing = [](int32_t px, int32_t py) {
+        const bool alongx = px >= 898 && px <= 9102, alongy = py >= 898 && py <= 5102;
+        return (alongx && (std::abs(py - 900) <= 2 || std::abs(py - 5100) <= 2)) ||
+               (alongy && (std::abs(px - 900) <= 2 || std::abs(px - 9100) <= 2));
+      };
+      EXPECT_EQ(o.kind, KindLine) << k - sources;
+      EXPECT_TRUE(onRing(o.x1, o.y1) && onRing(o.x2, o.y2))
+          << "ring piece " << k - sources << " (" << o.x1 << ", " << o.y1 << ")-(" << o.x2 << ", " << o.y2 << ")";
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -3217,6 +3218,42 @@ std::vector<Seg> openPlate(double gap, unsigned open) {
   return out;
 }
 
+// The same plate with its corners rounded to `r` mm, counter-clockwise
+// from its bottom side; at r 30, a slot (its upright sides of no length
+// left out). Where bit k of `open` is set, side k stops `gap` mm short of
+// the arc it runs into, and where bit k + 4 is, short of the one it comes
+// out of.
+std::vector<Seg> roundedPlate(double r, double gap, unsigned open) {
+  const double w = 100, h = 60;
+  const std::pair<double, double> from[4] = {{r, 0}, {w, r}, {w - r, h}, {0, h - r}};
+  const std::pair<double, double> to[4] = {{w - r, 0}, {w, h - r}, {r, h}, {0, r}};
+  const std::pair<double, double> centre[4] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
+  std::vector<Seg> out;
+  for (unsigned k = 0; k < 4; ++k) {
+    auto [ax, ay] = from[k];
+    auto [bx, by] = to[k];
+    const double l = std::hypot(bx - ax, by - ay);
+    if (l > 0) {
+      const double ux = (bx - ax) / l, uy = (by - ay) / l;
+      if ((open >> k) & 1) bx -= gap * ux, by -= gap * uy;
+      if ((open >> (k + 4)) & 1) ax += gap * ux, ay += gap * uy;
+      out.push_back(lineMm({ax, ay}, {bx, by}));
+    }
+    const double a0 = 270.0 + 90.0 * k;
+    out.push_back(writtenAngles({true, 0, 0, 0, 0, centre[k].first, centre[k].second, r, a0, a0 + 90}));
+  }
+  return out;
+}
+
+// The plate with the end of its bottom side moved `miss` mm off the
+// corner: back along the side, turned `angle` degrees toward the right
+// side (counter-clockwise).
+std::vector<Seg> plateWithAnEndMoved(double miss, double angle) {
+  std::vector<Seg> plate = openPlate(0, 0);
+  plate[0].x2 -= miss * std::cos(angle * PI / 180), plate[0].y2 += miss * std::sin(angle * PI / 180);
+  return plate;
+}
+
 // A 12 mm hole of 44 arcs about (15, 10); the joints after arcs 5, 20 and
 // 35 open by `gaps` mm (0: closed), and, `rng` given, each arc's centre
 // moved by up to 0.01 mm and its ends by up to 0.15 degrees.
@@ -3329,6 +3366,42 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
                           300, 300),
                     1, {0.052, 0.056, 0.060}, movedEnds ? 0.04 : 0.004, 0.06 + (movedEnds ? 0.04 : 0)});
   }
+  // A plate with corners rounded to 7.8 mm, and a slot, whose sides stop
+  // 0.06 to 0.2 mm short of their arcs at one joint or at every one: each
+  // gap named. A side drawn tangent to its arc, its ends rounded to whole
+  // units, may cut the arc's circle a unit deep.
+  for (const double r : {7.815, 30.0})
+    for (const double gap : {0.06, 0.084, 0.12, 0.2})
+      for (const bool below : {true, false}) {
+        // The slot's joints: its sides' ends (bits 0, 2, 4 and 6).
+        const unsigned joints = r < 30 ? 0xffu : 0x55u;
+        const bool every = (gap == 0.084 || gap == 0.2) != below;
+        const unsigned open = every ? joints : 1u << static_cast<unsigned>(std::lround(gap * 100) % 8);
+        std::ostringstream name;
+        name << (r < 30 ? "plate with rounded corners" : "slot") << " and a 20 mm hole, sides "
+             << (every ? "at every joint" : "at one joint") << " " << gap << " mm short of their arcs"
+             << (below ? ", clicked below" : ", clicked inside the hole");
+        const auto outlined = [&](const std::vector<Seg>& plate) {
+          return moved(below ? outlinedSegs(name.str(), {plate, hole}, {false, true})
+                             : outlinedSegs(name.str(), {hole, plate}, {true, false}),
+                       300, 300);
+        };
+        rows.push_back({outlined(roundedPlate(r, 0, 0)), outlined(roundedPlate(r, gap, open)), below ? 0u : 1u,
+                        std::vector<double>(static_cast<size_t>(std::popcount(open)), gap), 0.004, gap});
+      }
+  // The end of a side moved 0.051 to 0.1 mm off its corner, back along it
+  // or out across it, or so near along the next side that it stops short
+  // of that one by less than the tolerance: the gap is named as wide as
+  // the two ends lie apart.
+  for (const double miss : {0.051, 0.0595, 0.075, 0.1})
+    for (const double angle : {0.0, 75.0, -60.0}) {
+      std::ostringstream name;
+      name << "plate with a 20 mm hole, the end of its bottom side " << miss << " mm off its corner at " << angle
+           << " degrees, clicked below";
+      rows.push_back({moved(outlinedSegs(name.str(), {openPlate(0, 0), hole}, {false, true}), 300, 300),
+                      moved(outlinedSegs(name.str(), {plateWithAnEndMoved(miss, angle), hole}, {false, true}), 300, 300),
+                      0, {miss}, 0.004, miss});
+    }
   // The bottom side run 0.3 mm past the right one, which stops 0.3 mm short
   // of it: the right side runs on to the crossing, the bottom one ends
   // there, and the one gap, 0.3 mm wide, is named.

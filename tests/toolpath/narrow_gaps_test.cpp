@@ -114,6 +114,25 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
                                      line({4000 + 4000 * k, 200 - 200 * k}, {0, 400}), line({0, 400}, {0, 0})};
        }(),
        {{600 * 400 / std::hypot(4000.0, 200.0), false}}},
+      {"sides run past each other at a corner by more than the tool's width",
+       [] {
+         std::vector<Element> s = square({0, 0, 0, 0});
+         s[0] = line({0, 0}, {7000, 0}), s[1] = line({4000, -3000}, {4000, 3000});
+         return s;
+       }(),
+       {{std::hypot(3000.0, 3000.0), true}}},
+      {"sides run past each other at a sharp point, each farther than the tool's width",
+       [] {
+         const double l = std::hypot(4000.0, 200.0), k = 2500 / l;
+         return std::vector<Element>{line({0, 0}, {4000 + 4000 * k, 200 + 200 * k}),
+                                     line({4000 + 4000 * k, 200 - 200 * k}, {0, 400}), line({0, 400}, {0, 0})};
+       }(),
+       {{2500 * 400 / std::hypot(4000.0, 200.0), false}}},
+      {"an X", {line({0, 0}, {5000, 5000}), line({0, 5000}, {5000, 0})}, {}},
+      {"four lines crossing as a #, each a chain of its own",
+       {line({-3000, 0}, {7000, 0}), line({4000, -3000}, {4000, 6000}), line({7000, 3000}, {-3000, 3000}),
+        line({0, 6000}, {0, -3000})},
+       {}},
       {"a stray line's end near the gap, its other end far", strayNearTheGap, {{40, false}}},
       {"two lines end to end: a longer chain, no loop", {line({0, 0}, {4000, 0}), line({4100, 0}, {8000, 0})}, {}},
       {"a V whose tips lie 600 apart", {line({0, 0}, {1000, 300}), line({0, 0}, {1000, -300})}, {}},
@@ -126,6 +145,12 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
        {arc(0, 0, 2000, 1, 359.6)},
        {{2000 * 1.4 * 3.14159265358979 / 180, false}}},
       {"a line shorter than the reach", {line({0, 0}, {500, 0})}, {}},
+      // Drawn tangent to the arc but a unit inside its circle, the side
+      // crosses it 89 units either side of the point where they touch.
+      {"a side 40 short of a round end whose circle it cuts a unit deep",
+       {line({0, 1}, {2960, 1}), arc(3000, 4000, 4000, 270, 450), line({3000, 8000}, {0, 8000}),
+        line({0, 8000}, {0, 1})},
+       {{std::hypot(40.0, 1.0), false}}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);

@@ -22,6 +22,7 @@
 #include "drawn_piece.h"
 #include "engine/engine_fixture.h"
 #include "geometry/convcl.h"
+#include "interchange/dxf_import.h"
 #include "platform/system.h"
 #include "toolpath/pocket_passes.h"
 
@@ -177,6 +178,11 @@ struct Job {
   // The grid the file that brought the outline wrote its ends and centres
   // to (mm): 0.001 for three decimals in mm, 0.0254 in inches; 0 for none.
   double grid = 0;
+  // Brought by a DXF file in inches that gives each arc as its centre,
+  // radius and angles on that grid, as CAD programs write arcs: the ends
+  // are worked out from them, and neighbours' ends miss each other by
+  // the rounding.
+  bool byCentre = false;
 };
 
 struct Made {
@@ -185,7 +191,54 @@ struct Made {
   std::vector<Piece> drawn;
   std::vector<CadObject> passes;
   Path shape;  // the shape drawn whole, in the store
+  double miss = 0;  // how far the drawn pieces' ends miss each other, at most (mm)
 };
+
+// The outline turned and placed at (120, 90) mm in the user's frame, as a
+// DXF file in inches gives it: each arc by its centre, radius and angles,
+// the centre and radius on the job's grid.
+std::string dxfByCentre(const Job& job) {
+  const double c = std::cos(job.turn * PI / 180), s = std::sin(job.turn * PI / 180);
+  const auto inches = [&](Vertex v) {
+    const double X = 120 + v.x * c - v.y * s, Y = 90 + v.x * s + v.y * c;
+    return Vertex{std::round(X / job.grid) * job.grid / 25.4, std::round(Y / job.grid) * job.grid / 25.4};
+  };
+  const int decimals = static_cast<int>(std::lround(-std::log10(job.grid / 25.4)));
+  std::string text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (const Arc& a : job.outline.arcs) {
+    const Vertex from = a.ccw ? a.from : a.to, to = a.ccw ? a.to : a.from;
+    const double r = std::round(std::hypot(from.x - a.c.x, from.y - a.c.y) / job.grid) * job.grid / 25.4;
+    const Vertex ct = inches(a.c);
+    char arc[300];
+    std::snprintf(arc, sizeof arc, "0\nARC\n8\n0\n10\n%.*f\n20\n%.*f\n40\n%.*f\n50\n%.4f\n51\n%.4f\n", decimals, ct.x,
+                  decimals, ct.y, decimals, r, std::atan2(from.y - a.c.y, from.x - a.c.x) * 180 / PI + job.turn,
+                  std::atan2(to.y - a.c.y, to.x - a.c.x) * 180 / PI + job.turn);
+    text += arc;
+  }
+  return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The shape the pieces draw, in the order they were drawn: points along
+// each, run from the end nearer where the one before ended.
+Path shapeThrough(const std::vector<Piece>& drawn) {
+  std::vector<std::pair<double, double>> all;
+  const auto apart = [](std::pair<double, double> a, std::pair<double, double> b) {
+    return std::hypot(a.first - b.first, a.second - b.second);
+  };
+  for (size_t k = 0; k < drawn.size(); ++k) {
+    std::vector<std::pair<double, double>> pts = pointsOf(drawn[k], 20.0);
+    if (k == 1 && std::min(apart(all.front(), pts.front()), apart(all.front(), pts.back())) <
+                      std::min(apart(all.back(), pts.front()), apart(all.back(), pts.back())))
+      std::reverse(all.begin(), all.end());
+    if (k > 0 && apart(pts.back(), all.back()) < apart(pts.front(), all.back())) std::reverse(pts.begin(), pts.end());
+    all.insert(all.end(), pts.begin(), pts.end());
+  }
+  Path shape;
+  for (const auto& [x, y] : all) shape.push_back(ip(x, y));
+  return shape;
+}
+
+Made clicked(const Job& job, EngineFixture& x, Made& m);
 
 // The outline turned and placed at (120, 90) mm in the user's frame, drawn
 // into the store through the setting's axes, and its pocket clicked 0.5 mm
@@ -210,6 +263,15 @@ Made pocket(const Job& job) {
   // counter-clockwise for the user is clockwise there.
   const bool mirrored = x.f.coordinatesystem == 0;
   Made m;
+  if (job.byCentre) {
+    readDxfText(dxfByCentre(job));
+    for (int32_t i = 0; i < x.f.objnum; ++i) {
+      objects[i].depth = 0.2;
+      m.drawn.push_back(pieceOf(objects[i]));
+    }
+    m.shape = shapeThrough(m.drawn);
+    return clicked(job, x, m);
+  }
   for (const Vertex& v : job.outline.shape) {
     const double X = 120 + v.x * c - v.y * s, Y = 90 + v.x * s + v.y * c;
     m.shape.push_back(ip(x.f.usertoaxisxfunc(roundhalf(X * MM)), x.f.usertoaxisyfunc(roundhalf(Y * MM))));
@@ -237,7 +299,12 @@ Made pocket(const Job& job) {
     x.add(o);
     m.drawn.push_back(pieceOf(o));
   }
-  // The click: the middle of the first arc (or line), moved in or out.
+  return clicked(job, x, m);
+}
+
+// The pocket clicked beside the middle of the first arc (or line) as
+// drawn in the store, moved in or out, headless.
+Made clicked(const Job& job, EngineFixture& x, Made& m) {
   const Piece& p = m.drawn[0];
   const double by = std::fabs(job.click) * MM;
   double rx, ry, ox, oy;  // the click on one side and on the other
@@ -252,6 +319,7 @@ Made pocket(const Job& job) {
   }
   if ((PointInPolygon(ip(rx, ry), m.shape) == 0) == (job.click > 0)) std::swap(rx, ox), std::swap(ry, oy);
   EXPECT_EQ(PointInPolygon(ip(rx, ry), m.shape) != 0, job.click > 0) << "the click is on the wrong side";
+  m.miss = largestEndMiss(objects, static_cast<size_t>(x.f.objnum), 0.1 * MM) / MM;
   m.result = contourPocket(selectPocketContour(0), std::round(rx), std::round(ry), 0.0);
   if (m.result.uncut) x.user->MessageBox(uncutPocketMessage(m.result, true), "Warning !", 0);
   m.boxes = x.user->boxes();
@@ -469,11 +537,12 @@ namespace {
 // A curve written as many arcs to three decimals on `grid` (mm), its twin
 // drawn with few, and where it is clicked (mm outside its line; below 0,
 // inside).
-constexpr double MMGRID = 0.001, INCHGRID = 0.0254;
+constexpr double MMGRID = 0.001, INCHGRID = 0.0254, INCH4GRID = 0.00254;
 struct CurveCase {
   Outline many, few;
   double click, grid;
   const Setting* setting;
+  double turn = 17;  // degrees
 };
 }  // namespace
 
@@ -496,7 +565,7 @@ TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewAr
       {cam(48), cam(30), -0.5, INCHGRID, &SETTINGS[0]},
   };
   for (const CurveCase& c : cases) {
-    const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
+    const Job j{c.many, c.turn, c.setting, c.click, c.grid}, twin{c.few, c.turn, c.setting, c.click, 0};
     SCOPED_TRACE(describe(j) + (c.grid > MMGRID ? ", to 3 decimals in inches" : ", to 3 decimals in mm") +
                  ", clicked " + std::to_string(c.click) + " mm in");
     if (c.click > 0) report(j, check(j));
@@ -534,9 +603,17 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsPocketedInAboutAsFewMovesAsDrawnWithFew
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[1]},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[0]},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, INCHGRID, &SETTINGS[0]},
+      // Turned 45 degrees, the offsets' trim leaves a spur out and back
+      // along the first ring, which is no move of its own.
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[0], 45},
+      // To four decimals of an inch, their ends within 0.005 mm of the
+      // curve, at any turn.
+      {ellipse(30, 10, 400), ellipse(30, 10, 48), -0.5, INCH4GRID, &SETTINGS[0], 0},
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCH4GRID, &SETTINGS[1], 17},
+      {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, INCH4GRID, &SETTINGS[0], 45},
   };
   for (const CurveCase& c : cases) {
-    const Job j{c.many, 17, c.setting, c.click, c.grid}, twin{c.few, 17, c.setting, c.click, 0};
+    const Job j{c.many, c.turn, c.setting, c.click, c.grid}, twin{c.few, c.turn, c.setting, c.click, 0};
     SCOPED_TRACE(describe(j) + ", clicked " + std::to_string(c.click) + " mm in");
     const Made m = pocket(j), t = pocket(twin);
     EXPECT_EQ(m.result.passes, t.result.passes);
@@ -553,13 +630,51 @@ TEST(PocketArcs, ASmallCurveWrittenAsManyArcsInInchesIsPocketedOutsideAsItsTwin)
   // a little apart, whose offsets stay within the slack of each other:
   // the passes still go round it as round the curve drawn with few arcs.
   // (The fit leaves those arcs as drawn: more moves than the twin's.)
-  for (const double turn : {17.0, 63.0}) {
-    for (const Setting& s : SETTINGS) {
-      const Job j{ellipse(12, 6, 1000), turn, &s, -0.5, INCHGRID}, twin{ellipse(12, 6, 48), turn, &s, -0.5, 0};
-      SCOPED_TRACE(describe(j));
-      checkBandRound(j);
-      checkAgainst(j, twin, 0.05);
-    }
+  // To four decimals, each arc there is shorter than the tolerance and
+  // they bend away from the circle of the last longer arc before them:
+  // the ring goes round them, not across the tip on that circle.
+  struct Case {
+    double grid, turn;
+    const Setting* setting;
+  };
+  const Case cases[] = {{INCHGRID, 17, &SETTINGS[0]}, {INCHGRID, 17, &SETTINGS[1]}, {INCHGRID, 63, &SETTINGS[0]},
+                        {INCHGRID, 63, &SETTINGS[1]}, {INCH4GRID, 0, &SETTINGS[0]}, {INCH4GRID, 17, &SETTINGS[1]},
+                        {INCH4GRID, 45, &SETTINGS[0]}};
+  for (const Case& c : cases) {
+    const Job j{ellipse(12, 6, 1000), c.turn, c.setting, -0.5, c.grid},
+        twin{ellipse(12, 6, 48), c.turn, c.setting, -0.5, 0};
+    SCOPED_TRACE(describe(j) + (c.grid > INCH4GRID ? ", to 3 decimals in inches" : ", to 4 decimals in inches"));
+    checkBandRound(j);
+    checkAgainst(j, twin, 0.05);
+  }
+}
+
+TEST(PocketArcs, ACurveOfArcsGivenByCentreRadiusAndAnglesInInchesIsCutRoundAsItsShape) {
+  // The 60 x 20 mm ellipse as a thousand arcs, each by its centre and
+  // radius to three decimals of an inch: their ends miss each other by up
+  // to 0.05 mm, and at the tight ends the ring goes round many joints, each
+  // the tool's sweep about a point of the outline. Those sweeps are no
+  // pieces of the ring that would say it had become too small: clicked
+  // outside at the end of its long axis or beside its long side, it gets
+  // both rings round it.
+  for (const auto& [s, first] : {std::pair{&SETTINGS[0], 0}, std::pair{&SETTINGS[0], 250}}) {
+    Outline o = ellipse(30, 10, 1000);
+    std::rotate(o.arcs.begin(), o.arcs.begin() + first, o.arcs.end());
+    Job j{o, 17, s, -0.4, INCHGRID};
+    j.byCentre = true;
+    SCOPED_TRACE(describe(j) + (first ? ", clicked beside its long side" : ", clicked at its long axis"));
+    const Made m = pocket(j);
+    EXPECT_FALSE(m.result.uncut || m.result.open) << "the pocket stopped after " << m.result.passes << " passes";
+    EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+    EXPECT_EQ(m.result.passes, 2);
+    if (m.passes.empty()) continue;
+    // The band a tool wide round the shape, within the ends' miss.
+    const Paths band = clip(grownClosed({m.shape}, 3 * RADIUS), {m.shape}, ClipperLib::ctDifference);
+    const double off = beyond(swept(m.passes), band, (0.05 + m.miss) * MM);
+    EXPECT_LE(off, 1.0) << "the swept region differs from the band round the shape by " << off / (MM * MM) << " mm^2";
+    const double nearest = nearestToDrawn(m.passes, m.drawn);
+    EXPECT_GE(nearest, RADIUS - ROUNDING - m.miss * MM)
+        << "a pass comes " << (RADIUS - nearest) / MM << " mm nearer the drawing than the tool radius";
   }
 }
 

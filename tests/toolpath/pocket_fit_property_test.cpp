@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,11 @@ struct Shape {
   // Closed runs drawn inside it, at the same place and angle: a plate's
   // holes. `side` counts on through their edges, in order.
   std::vector<std::vector<Edge>> holes = {};
+  // Lines drawn inside it on their own, from (x1, y1) to (x2, y2): hatching.
+  struct Stroke {
+    double x1, y1, x2, y2;
+  };
+  std::vector<Stroke> strokes = {};
 };
 
 Edge line(double x, double y) { return {x, y}; }
@@ -268,6 +274,13 @@ class Bench {
       steps[i].polygon->insert(steps[i].polygon->end(), pts.begin(), pts.end());
     }
     d.miss = largestEndMiss(drawn.data(), drawn.size(), 1.3 * TOLERANCE);
+    for (const Shape::Stroke& k : s.strokes) {
+      double ax, ay, bx, by;
+      store(k.x1, k.y1, ax, ay);
+      store(k.x2, k.y2, bx, by);
+      drawn.push_back(makeLine(roundhalf(ax), roundhalf(ay), roundhalf(bx), roundhalf(by)));
+      drawn.back().depth = 0.2;
+    }
     const CadObject o = drawn[s.side];
     if (order) {
       std::shuffle(drawn.begin(), drawn.end(), *order);
@@ -1418,6 +1431,13 @@ Shape openedAt(Shape s, const std::vector<size_t>& at, double by, Opening how = 
       e.sx = ux * h, e.sy = uy * h, p.ex = -vx * h, p.ey = -vy * h;
       continue;
     }
+    if (e.arc) {
+      // Along its own circle.
+      const double r = std::hypot(e.x - e.cx, e.y - e.cy), a = std::atan2(e.y - e.cy, e.x - e.cx);
+      const double to = a + (e.ccw ? 1 : -1) * by / r;
+      e.sx = e.cx + r * std::cos(to) - e.x, e.sy = e.cy + r * std::sin(to) - e.y;
+      continue;
+    }
     const bool past = how == Opening::Past || how == Opening::Tee;
     const double start = how == Opening::Past ? -by : by;
     e.sx = ux * start, e.sy = uy * start;
@@ -1509,7 +1529,9 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
   // naming the gaps, no pass nearer the pieces as drawn than the tool
   // radius allows, none on the other side. Lines run past each other at a
   // star's or an L's inner corners leave their ends standing into the
-  // pocket: the passes keep the radius from them too. A line run past
+  // pocket: the passes keep the radius from them too. Lines run past each
+  // other at one corner cross there however far they run past it, 5 mm
+  // and more than the tool is wide included. A line run past
   // another that stops short of it is closed where the short one, run on,
   // meets it, the gap named.
   std::mt19937 rng(96);
@@ -1544,6 +1566,20 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
     // outside, each such corner may differ from the twin's by this much
     // (mm², beyond the gap's width), as for lines run past each other.
     double tee = 0;
+    // Above 0: opened by this much (mm) instead of by one of the gaps:
+    // lines run past each other farther than the tool is wide.
+    double by = 0;
+    // Opened by each of the gaps in turn, not by one drawn at random.
+    bool everygap = false;
+  };
+  // Circles of a few arcs, one joint open: the arcs either side of the gap
+  // and the line closing it meet nearly in line.
+  const auto circleOf = [](int arcs, double d) {
+    std::vector<std::tuple<double, double, double>> at;
+    for (int k = 0; k < arcs; ++k) at.push_back({360.0 * k / arcs + 10, 0, 0});
+    Shape c = circleOfArcs(d, at);
+    c.name = std::to_string(static_cast<int>(d)) + " mm circle of " + std::to_string(arcs) + " arcs";
+    return c;
   };
   const std::vector<Row> rows{{rect, {1}},
                               {rect, everyCorner(rect)},
@@ -1574,15 +1610,28 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {star7, {4}, 0, true, 0, false, 0, 3.0},
                               {lShape(), {3}, 0, true, 0, false, 0, 3.0},
                               {five, {1}, 0, true, 0, false, 0, 3.0},
-                              {five, everyCorner(five), 0, true, 0, false, 0, 3.0}};
+                              {five, everyCorner(five), 0, true, 0, false, 0, 3.0},
+                              {.clean = rect, .open = {1}, .past = 3.0, .by = 3.0},
+                              {.clean = rect, .open = {1}, .past = 3.0, .by = 5.0},
+                              {.clean = star7, .open = {5}, .corners = 2.0, .past = 3.0, .by = 5.0},
+                              {.clean = star7, .open = {4}, .past = 3.0, .by = 3.0},
+                              {.clean = lShape(), .open = {3}, .past = 3.0, .by = 5.0},
+                              {.clean = five, .open = {1}, .past = 3.0, .by = 4.0},
+                              {.clean = circleOf(2, 16), .open = {1}, .everygap = true},
+                              {.clean = circleOf(3, 30), .open = {1}, .everygap = true},
+                              {.clean = circleOf(4, 24), .open = {1}, .everygap = true},
+                              {.clean = circleOf(4, 50), .open = {1}, .everygap = true},
+                              {.clean = circleOf(6, 20), .open = {1}, .everygap = true},
+                              {.clean = circleOf(8, 40), .open = {1}, .everygap = true}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
     for (const Setting& s : SETTINGS)
       for (const double inset : {-1.0, -0.1, 0.0, 1.0}) {
         if (inset < 0 && !rows[k].outside) continue;
-        const double by = k == 0 ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
         const Row& row = rows[k];
+        const double pick = k == 0 || row.everygap ? gaps[compared % 5] : gaps[static_cast<size_t>(U(rng) * 5)];
+        const double by = row.by > 0 ? row.by : pick;
         const Shape drawn = openedAt(row.clean, row.open, by,
                                      row.past > 0  ? Opening::Past
                                      : row.tee > 0 ? Opening::Tee
@@ -1601,6 +1650,7 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
           const std::string named = row.open.size() == 1 ? "|The outline is open by "
                                                          : "|The outline is open at " + std::to_string(row.open.size());
           EXPECT_NE(p.boxes[0].find(named), std::string::npos) << p.boxes[0];
+          EXPECT_EQ(p.boxes[0].find("|The contour pocket"), std::string::npos) << "a box contradicts itself";
         }
         ASSERT_FALSE(p.passes.empty()) << "no pass";
         // On the side of a hole, its inside is pocketed: outside the plate.
@@ -1610,6 +1660,9 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
         // through. Its passes keep clear of the plate's outline.
         Outline from = p.d.outline;
         if (side > 0 && !row.hole) from.pieces.resize(drawn.edges.size()), from.holes.clear();
+        // Lines run past each other bound the twin's region, their ends
+        // beyond it standing out of it.
+        if (row.past > 0) from.polygon = clean.d.outline.polygon;
         double m = 1e300;
         for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, from, 10.0));
         // Ends run past each other at a sharp point may lie within the
@@ -1627,6 +1680,39 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
               compared);
 }
 
+// The gaps a shape is drawn open at, in the user's frame (cm): where each
+// edge's end and the next one's start lie apart, turned by `turn` and
+// placed at (px, py) mm.
+struct DrawnGap {
+  double x, y, width;
+};
+std::vector<DrawnGap> gapsOf(const Shape& s, double turn, double px, double py) {
+  std::vector<DrawnGap> out;
+  const double c = std::cos(turn * PI / 180), sn = std::sin(turn * PI / 180);
+  for (size_t run = 0; run <= s.holes.size(); ++run) {
+    const std::vector<Edge>& edges = run == 0 ? s.edges : s.holes[run - 1];
+    for (size_t i = 0; i < edges.size(); ++i) {
+      const Edge &before = edges[(i + edges.size() - 1) % edges.size()], &e = edges[i];
+      const double width = std::hypot(e.sx - before.ex, e.sy - before.ey);
+      if (width < 0.05) continue;
+      const double mx = e.x + (e.sx + before.ex) / 2, my = e.y + (e.sy + before.ey) / 2;
+      out.push_back({(px + mx * c - my * sn) / 10, (py + mx * sn + my * c) / 10, width / 10});
+    }
+  }
+  return out;
+}
+// The gaps a box names (cm), each "W cm at X x cm, Y y cm".
+std::vector<DrawnGap> gapsNamed(const std::string& box) {
+  std::vector<DrawnGap> out;
+  for (size_t at = box.find(" cm at X "); at != std::string::npos; at = box.find(" cm at X ", at + 1)) {
+    size_t from = at;
+    while (from > 0 && (std::isdigit(static_cast<unsigned char>(box[from - 1])) || box[from - 1] == '.')) --from;
+    DrawnGap g{};
+    if (std::sscanf(box.c_str() + from, "%lf cm at X %lf cm, Y %lf cm", &g.width, &g.x, &g.y) == 3) out.push_back(g);
+  }
+  return out;
+}
+
 TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
   // Open wider than the window offset closes: clicked inside or on the
   // side, a box says where it is open and nothing is cut; clicked outside,
@@ -1637,21 +1723,22 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
   std::uniform_real_distribution<double> U(0, 1);
   const Shape rect = rectangleOf(40, 30);
   const Shape rounded = rewritten(roundedRectangle(40, 30, 5), Rewrite::SplitArcs, rng);
-  // Open at every corner, each side is a chain of its own: it has no
-  // inside, and a click beside it inside the rectangle is a click beside
-  // a line.
+  // Open at every corner, each side is a chain of its own; together they
+  // go round the rectangle's inside, which a click there means.
   const struct {
     Shape drawn;
     bool encloses;
     bool hole = false;  // a plate's hole is open, and clicked
   } rows[] = {{openedAt(rect, {1}, 1.7), true},
               {openedAt(rect, {1}, 4.0), true},
-              {openedAt(rect, everyCorner(rect), 2.0), false},
+              {openedAt(rect, everyCorner(rect), 2.0), true},
+              {openedAt(rect, {1, 3}, 1.6), true},
+              {openedAt(rect, {0, 1}, 2.5), true},
               {openedAt(rounded, {linesAfterArcs(rounded).front()}, 2.5), true},
               {openedAt(star(7, 20, 8), {4}, 3.0), true},
               {openedAt(plate(true), {1}, 2.0), true},
               {openedAt(plate(false, 1), {1}, 2.5, Opening::Start, 1), true, true},
-              {openedAt(plate(true, 1), everyCorner(rect), 2.0, Opening::Start, 1), false, true}};
+              {openedAt(plate(true, 1), everyCorner(rect), 2.0, Opening::Start, 1), true, true}};
   int cut = 0;
   for (const auto& [drawn, encloses, hole] : rows)
     for (const Setting& s : SETTINGS)
@@ -1659,13 +1746,26 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
         const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
         SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
         const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, inset);
+        // A box names the gaps the outline is drawn open at, each once, as
+        // wide as its ends lie apart, where it lies.
+        const std::vector<DrawnGap> real = gapsOf(drawn, turn, px, py);
+        for (const std::string& box : p.boxes) {
+          const std::vector<DrawnGap> named = gapsNamed(box);
+          EXPECT_EQ(named.size(), real.size()) << box;
+          for (const DrawnGap& g : named)
+            EXPECT_TRUE(std::any_of(real.begin(), real.end(), [&](const DrawnGap& r) {
+              return std::fabs(g.width - r.width) <= 0.0005 && std::hypot(g.x - r.x, g.y - r.y) <= 0.002;
+            })) << "no gap of " << g.width << " cm at (" << g.x << ", " << g.y << ") cm: " << box;
+        }
         // Inside a hole is outside the plate.
         if (inset == 0 || ((inset > 0) != hole && encloses)) {
           ASSERT_EQ(p.boxes.size(), 1u) << "no box says the outline is open";
           EXPECT_NE(p.boxes[0].find("|The outline is open by "), std::string::npos) << p.boxes[0];
+          EXPECT_NE(p.boxes[0].find("it has no inside"), std::string::npos) << p.boxes[0];
           EXPECT_TRUE(p.passes.empty()) << "the inside of an open outline was cut";
           continue;
         }
+        for (const std::string& box : p.boxes) EXPECT_EQ(box.find("it has no inside"), std::string::npos) << box;
         for (const std::string& box : p.boxes) EXPECT_NE(box.find("|The outline is open by "), std::string::npos) << box;
         EXPECT_TRUE(!p.passes.empty() || !p.boxes.empty()) << "nothing cut, and no box";
         double m = 1e300;
@@ -1676,6 +1776,98 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
         cut += !p.passes.empty();
       }
   std::printf("[ fit      ] outlines open wider than the tool radius: %d cut round outside\n", cut);
+}
+
+// The shape of lines hatched across at `angle` degrees every `apart` mm,
+// each stroke stopping `gap` mm short of the sides it runs to (square to
+// them), as hatching drawn by hand stops.
+Shape hatched(Shape s, double angle, double apart, double gap) {
+  const double ux = std::cos(angle * PI / 180), uy = std::sin(angle * PI / 180), nx = -uy, ny = ux;
+  const size_t n = s.edges.size();
+  double lo = 1e300, hi = -1e300;
+  for (const Edge& e : s.edges) lo = std::min(lo, e.x * nx + e.y * ny), hi = std::max(hi, e.x * nx + e.y * ny);
+  for (double c = lo + apart / 2; c < hi; c += apart) {
+    // Where the hatching line crosses the sides, along it, and how far
+    // back from each a stroke ends.
+    std::vector<std::pair<double, double>> at;
+    for (size_t i = 0; i < n; ++i) {
+      const Edge &a = s.edges[i], &b = s.edges[(i + 1) % n];
+      const double da = a.x * nx + a.y * ny - c, db = b.x * nx + b.y * ny - c;
+      if ((da < 0) == (db < 0)) continue;
+      const double t = da / (da - db), l = std::hypot(b.x - a.x, b.y - a.y);
+      const double sine = std::fabs(ux * (b.y - a.y) - uy * (b.x - a.x)) / l;
+      at.push_back({(a.x + t * (b.x - a.x)) * ux + (a.y + t * (b.y - a.y)) * uy, gap / sine});
+    }
+    std::sort(at.begin(), at.end());
+    for (size_t k = 0; k + 1 < at.size(); k += 2) {
+      const double from = at[k].first + at[k].second, to = at[k + 1].first - at[k + 1].second;
+      if (to - from > 1.0)
+        s.strokes.push_back({c * nx + from * ux, c * ny + from * uy, c * nx + to * ux, c * ny + to * uy});
+    }
+  }
+  char text[80];
+  std::snprintf(text, sizeof text, ", hatched at %.0f deg every %.1f mm, %.2f mm short of it", angle, apart, gap);
+  s.name += text;
+  return s;
+}
+
+// The shape of lines with a stroke `length` mm long into each corner along
+// its middle, ending `gap` mm from the outline.
+Shape strokedCorners(Shape s, double gap, double length) {
+  const size_t n = s.edges.size();
+  double area = 0;
+  for (size_t i = 0; i < n; ++i) area += s.edges[i].x * s.edges[(i + 1) % n].y - s.edges[(i + 1) % n].x * s.edges[i].y;
+  for (size_t i = 0; i < n; ++i) {
+    const Edge &a = s.edges[(i + n - 1) % n], &v = s.edges[i], &b = s.edges[(i + 1) % n];
+    const double la = std::hypot(a.x - v.x, a.y - v.y), lb = std::hypot(b.x - v.x, b.y - v.y);
+    double ux = (a.x - v.x) / la + (b.x - v.x) / lb, uy = (a.y - v.y) / la + (b.y - v.y) / lb;
+    const double l = std::hypot(ux, uy);
+    ux /= l, uy /= l;
+    // A corner turning against the outline's way round opens inward the
+    // other way.
+    const double turn = (v.x - a.x) * (b.y - v.y) - (v.y - a.y) * (b.x - v.x);
+    if ((turn > 0) != (area > 0)) ux = -ux, uy = -uy;
+    // How far from the corner along its middle a point lies `gap` from
+    // both sides, or from the corner itself.
+    const double half = std::acos(std::clamp(((a.x - v.x) * (b.x - v.x) + (a.y - v.y) * (b.y - v.y)) / (la * lb), -1.0, 1.0)) / 2;
+    const double from = (turn > 0) == (area > 0) ? gap / std::sin(half) : gap;
+    s.strokes.push_back({v.x + ux * from, v.y + uy * from, v.x + ux * (from + length), v.y + uy * (from + length)});
+  }
+  char text[80];
+  std::snprintf(text, sizeof text, ", a line into each corner ending %.2f mm from it", gap);
+  s.name += text;
+  return s;
+}
+
+TEST(PocketFitProperties, LinesInsideAnOutlineEndingNearItLeaveTheOuterPocketAsWithout) {
+  // Outlines hatched inside, with a line into each corner too, every line
+  // ending 0.05 to 0.2 mm short of the outline, clicked 1 and 0.1 mm
+  // outside, on the shipped and a left-handed setting: the lines lie
+  // inside the part, where the passes round it never come, and the outline
+  // is cut round as the same outline drawn without them, with no box.
+  std::mt19937 rng(106);
+  std::uniform_real_distribution<double> U(0, 1);
+  const Shape shapes[] = {rectangleOf(40, 30), star(7, 20, 8), star(18, 25, 20), polygonOf(5, 20), lShape()};
+  const double gaps[] = {0.05, 0.07, 0.09, 0.1, 0.11, 0.15, 0.2};
+  int compared = 0;
+  for (const Shape& clean : shapes)
+    for (const double gap : gaps) {
+      const Setting& s = SETTINGS[compared % 2];
+      const Shape drawn = strokedCorners(hatched(clean, 180 * U(rng), 2 + 6 * U(rng), gap), gap, 5);
+      const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
+      for (const double inset : {-1.0, -0.1}) {
+        SCOPED_TRACE(describe({drawn, turn, px, py, t, inset}, s));
+        const Pocketed twin = pocketedAt(clean, s, turn, px, py, t, inset);
+        const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, inset, &twin.d);
+        ASSERT_FALSE(twin.passes.empty());
+        EXPECT_TRUE(p.boxes.empty()) << p.boxes.front();
+        EXPECT_LE(beyond(clearedBy(p.passes), clearedBy(twin.passes), TOLERANCE), 1.0)
+            << "the outer pocket does not clear what it clears without the lines inside";
+        EXPECT_NEAR(pathLength(p.passes), pathLength(twin.passes), 0.001 * pathLength(twin.passes));
+      }
+      ++compared;
+    }
+  std::printf("[ fit      ] outlines with lines inside ending near them: %d cut round as without\n", compared);
 }
 
 }  // namespace pocket_fit_properties
