@@ -242,15 +242,19 @@ void takeSavedCopiesAndFillUndoRing() {
 
 void resetWorkspaceArrays() {
   resetRecords(objects);
-  for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undoobjects[s]);
   clearEntries(routedobj);
   resetRecords(routs);
+  clearEntries(routindex);
+  resetUndoAndSavedArrays();
+}
+
+void resetUndoAndSavedArrays() {
+  for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undoobjects[s]);
   for (int s = 1; s <= UNDOSLOTS; ++s) clearEntries(undorouted[s]);
   for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undorouts[s]);
-  clearEntries(routindex);
   for (int s = 1; s <= UNDOSLOTS; ++s) clearEntries(undoroutindex[s]);
   for (int s = 1; s <= UNDOSLOTS; ++s) clearEntries(undolastop[s]);
-  // The emptied store is the saved state: nothing to ask about. The saved
+  // An empty store is the saved state: nothing to ask about. The saved
   // arrays are emptied as their sources were, which leaves them equal
   // without reading every entry of both (the marks and links count as in
   // use throughout, so a copy of them would).

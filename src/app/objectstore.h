@@ -86,6 +86,9 @@ void takeSavedCopies();
 // Empties the objects, the routs, their links and every undo slot, and
 // takes the emptied store as the saved state.
 void resetWorkspaceArrays();
+// The same but for the objects, the routs and their links, which stay as
+// they are: the undo slots and the saved state are those of an empty store.
+void resetUndoAndSavedArrays();
 // Every undo slot becomes the present workspace, so that Undo cannot go
 // back past a drawing just opened.
 void fillUndoRingWithWorkspace();

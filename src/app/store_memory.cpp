@@ -481,6 +481,10 @@ void copyShared(void* const* dsts, int n, const void* src, std::size_t entrysize
   if (fd >= 0) close(fd);
 }
 
+void prepareForAppends(void* array, int32_t from, int32_t to) {
+  if (const Array* a = find(array)) prepareForWriting(*a, std::clamp(from, 0, a->count), std::clamp(to, 0, a->count));
+}
+
 bool isLazy(const void* array) {
   const Array* a = find(array);
   return a && a->lazy;

@@ -48,6 +48,10 @@ void copy(void* dst, const void* src, std::size_t entrysize, int32_t count);
 // it, but all of them share one read-only snapshot of the entries in use:
 // a page costs memory for an array only once that array writes it.
 void copyShared(void* const* dsts, int n, const void* src, std::size_t entrysize, int32_t count);
+// Takes the pages of entries `from` to `to` of an array from `allocate` in
+// one call, ahead of writes that would otherwise take them one fault at a
+// time; what the entries read does not change.
+void prepareForAppends(void* array, int32_t from, int32_t to);
 // True when the array is mapped lazily (false after a fall-back allocation).
 bool isLazy(const void* array);
 

@@ -22,6 +22,24 @@ void keepScrollBarsWithTheView(TForm_Quorvik& f) {
 
 void TForm_Quorvik::varinitnewcadobjects(bool repaint) {
   TRACE("TForm_Quorvik::varinitnewcadobjects");
+  resetworkspace(false);
+  if (!repaint) return;
+  fullredraw = 1;
+  attribute.UpdateFillExtArea();
+  fullredraw = 0;
+}
+
+void TForm_Quorvik::varinitaroundreaddrawing() {
+  TRACE("TForm_Quorvik::varinitaroundreaddrawing");
+  // The reset runs with the counts of an empty workspace, as for File New,
+  // and gives the drawing its counts back after.
+  const int32_t keptobjnum = objnum, kepttracecnt = tracecnt;
+  resetworkspace(true);
+  objnum = keptobjnum;
+  tracecnt = kepttracecnt;
+}
+
+void TForm_Quorvik::resetworkspace(bool keepdrawing) {
   drawobject.NotInDrawingMode();
   attribute.PenStyleForDrawing();
 
@@ -50,7 +68,8 @@ void TForm_Quorvik::varinitnewcadobjects(bool repaint) {
   showPropertiesPanel(false);
   projectpath.clear();
 
-  resetWorkspaceArrays();
+  if (keepdrawing) resetUndoAndSavedArrays();
+  else resetWorkspaceArrays();
 
   undoslot = 0;
   marking1x = marking1y = marking2x = marking2y = -1.0;
@@ -100,11 +119,6 @@ void TForm_Quorvik::varinitnewcadobjects(bool repaint) {
   // holds the origin, at zoom 1 (it also sets the work area in pixels).
   drawnzoomfactor = 1.0;
   originviewfunc();
-
-  if (!repaint) return;
-  fullredraw = 1;
-  attribute.UpdateFillExtArea();
-  fullredraw = 0;
 }
 
 void TForm_Quorvik::varinitnewcadproject() {

@@ -18,6 +18,7 @@
 #include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "app/store_memory.h"
 #include "interchange/linereader.h"
 
 namespace {
@@ -737,6 +738,15 @@ void GcodeReader::textLine(const std::string& line, size_t p, bool firstword) {
   w_.flowkeyword = w_.loopopens || std::strcmp(word, "IF") == 0 || std::strcmp(word, "GOTO") == 0;
 }
 
+// A drawing that reaches a block of records has the store take the pages of
+// its next block in one call: a large drawing costs far fewer page faults,
+// and a small one takes no page it does not write.
+void takeStorePagesAhead(int32_t objnum, int32_t tracecnt) {
+  constexpr int32_t BLOCK = 1024;
+  if (objnum > 0 && objnum % BLOCK == 0) storememory::prepareForAppends(objects, objnum, objnum + BLOCK);
+  if (tracecnt > 0 && tracecnt % BLOCK == 0) storememory::prepareForAppends(routs, tracecnt, tracecnt + BLOCK);
+}
+
 int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32_t newmark) {
   TForm_Quorvik* f = Form_Quorvik;
   if (!reftaken_) {
@@ -767,6 +777,7 @@ int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32
     return MarkNothing;
   }
   const int32_t i = f->objnum;
+  takeStorePagesAhead(i, f->tracecnt);
   objects[i] = obj;
   routs[f->tracecnt] = rout;
   routindex[i] = f->tracecnt;

@@ -41,13 +41,11 @@ std::FILE* importOpenFile(TForm_Quorvik* f, TFileDialog* dialog, const char* tit
 
 void importReplaceWorkspace(TForm_Quorvik* f, const std::string& path) {
   TRACE("interchange::importReplaceWorkspace");
-  // The reset empties the store: the drawing read waits aside meanwhile.
-  const KeptDrawing read = keepDrawing();
-  // The import repaints once the drawing is placed (a window uncovered in
-  // between, by a message box, repaints what the store holds itself): a
-  // repaint of the reset workspace now would never be seen.
-  f->varinitnewcadobjects(false);
-  putDrawingBack(read);
+  // The drawing read stays where it is: copying it aside and back would
+  // cost a large drawing more than reading it. The import repaints once the
+  // drawing is placed (a window uncovered in between, by a message box,
+  // repaints what the store holds itself).
+  f->varinitaroundreaddrawing();
   f->SetCaption("Quorvik : " + path);
   importTakeSavedState();
 }
