@@ -374,16 +374,6 @@ int32_t ContourPocket::startObject() {
   return start;
 }
 
-// A pass round a closed contour clicked outside it, `around` the contour
-// or the pass before: the ring the window offset makes round it clicked at
-// (fx, fy), outside it, beside `start`. The first pass is thus the ring of
-// the offset window clicked on the same side: the same exact drawing, the
-// same distance from every piece as drawn; each further pass is the ring
-// round the one before. A ring is taken only whole: one closed ring of
-// every piece made, round what it goes round, nothing of it inside.
-// Returns the ring's piece nearest (fx, fy), moved to the front of the
-// pass, or -1 when there is no such ring (whatever was made is taken away
-// again).
 // Whether piece i, which the closed loop of a ring passes by, lies along
 // that loop within the rounding of the store's units, and so is no move of
 // its own. A piece a unit or two long, the pieces on either side of it
@@ -414,6 +404,16 @@ bool liesAlong(const std::vector<pocketloop::Element>& loop, int32_t i) {
   return true;
 }
 
+// A pass round a closed contour clicked outside it, `around` the contour
+// or the pass before: the ring the window offset makes round it clicked at
+// (fx, fy), outside it, beside `start`. The first pass is thus the ring of
+// the offset window clicked on the same side: the same exact drawing, the
+// same distance from every piece as drawn; each further pass is the ring
+// round the one before. A ring is taken only whole: one closed ring of
+// every piece made, round what it goes round, nothing of it inside.
+// Returns the ring's piece nearest (fx, fy), moved to the front of the
+// pass, or -1 when there is no such ring (whatever was made is taken away
+// again).
 int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy) {
   const int32_t count = f_.objnum;
   const uint8_t duplicate = f_.duplicate;
