@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "geometry/arc_extent.h"
 #include "geometry/convcl.h"
 #include "interchange/linereader.h"
+#include "toolpath/joints.h"
 
 namespace {
 constexpr double PIDXF = 3.14159265359;
@@ -263,6 +265,20 @@ class DxfReader {
   // the file.
   int32_t firstobj_ = 0;
   std::vector<ExactEnds>& exact_ = joinMemory().ends;
+  // Pieces left out for having no length in the store, as the file runs
+  // on: the piece made last (counted like exact_, -1 for none) and, while
+  // a run of left-out pieces follows it, its end there and where the run
+  // has got to.
+  int32_t lastpiece_ = -1;
+  bool leftoutrun_ = false;
+  int32_t runfromside_ = 0;
+  long double runx_ = 0, runy_ = 0;
+  // Two pieces the file joins through left-out ones: the earlier piece and
+  // its end there, the later piece and its end there.
+  struct Bridge {
+    int32_t before, beforeside, after, afterside;
+  };
+  std::vector<Bridge> bridges_;
 
   long double scaled(double v) const {
     switch (unit_) {
@@ -277,7 +293,10 @@ class DxfReader {
   bool append(CadObject o, const ExactEnds* exact = nullptr);
   void countMade(std::string_view name, int32_t objnumbefore, int64_t leftbefore);
   bool appendLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ExactEnds* exact = nullptr) {
-    if (x1 == x2 && y1 == y2) return false;
+    if (x1 == x2 && y1 == y2) {
+      if (exact) leftOut(*exact);
+      return false;
+    }
     CadObject o = emptyobject;
     o.x1 = x1, o.y1 = y1, o.x2 = x2, o.y2 = y2, o.kind = KindLine;
     return append(o, exact);
@@ -287,6 +306,9 @@ class DxfReader {
     e.x[0] = x1, e.y[0] = y1, e.x[1] = x2, e.y[1] = y2;
     return e;
   }
+  void leftOut(const ExactEnds& e);
+  void followLeftOut(int32_t made);
+  void bridgeLeftOut();
   void joinEnds();
   void appendSegment(const Vertex& a, const Vertex& b);
 
@@ -328,6 +350,7 @@ bool DxfReader::append(CadObject o, const ExactEnds* exact) {
     e.joins = o.kind == KindLine;
     exact_.push_back(e);
   }
+  followLeftOut(static_cast<int32_t>(exact_.size()) - 1);
   // The drawing's left edge and width come from the end points.
   minx_ = std::min({minx_, int64_t{o.x1} - MARGIN, int64_t{o.x2} - MARGIN});
   maxx_ = std::max({maxx_, int64_t{o.x1}, int64_t{o.x2}});
@@ -340,8 +363,11 @@ bool DxfReader::append(CadObject o, const ExactEnds* exact) {
 void DxfReader::appendSegment(const Vertex& a, const Vertex& b) {
   const long double px = scaled(a.x), py = scaled(a.y), qx = scaled(b.x), qy = scaled(b.y);
   const int32_t ax = clampToInt32(px), ay = clampToInt32(py), bx = clampToInt32(qx), by = clampToInt32(qy);
-  if (ax == bx && ay == by) return;
   const ExactEnds straight = given(px, py, qx, qy);
+  if (ax == bx && ay == by) {
+    leftOut(straight);
+    return;
+  }
   if (!(std::fabs(a.bulge) > 1e-9)) {
     appendLine(ax, ay, bx, by, &straight);
     return;
@@ -729,6 +755,116 @@ void DxfReader::entities() {
   closePolyline();
 }
 
+namespace {
+// The end of a piece nearer a point of the file.
+int32_t nearerSide(const ExactEnds& e, long double x, long double y) {
+  const auto d = [&](int s) { return (e.x[s] - x) * (e.x[s] - x) + (e.y[s] - y) * (e.y[s] - y); };
+  return d(1) < d(0) ? 1 : 0;
+}
+// Whether an end of a piece lies within the drawing tolerance of a point.
+bool withinTolerance(const ExactEnds& e, int32_t side, long double x, long double y) {
+  return offsetting::withinJointGap(static_cast<double>(e.x[side] - x), static_cast<double>(e.y[side] - y));
+}
+}  // namespace
+
+// A piece too short to store is left out, but not the joint it makes:
+// where it follows the piece made last, its end within the drawing
+// tolerance of that piece's, a run of left-out pieces begins (or goes on,
+// each within the tolerance of the one before), and the piece made next,
+// where it starts within the tolerance of the run's end, is to meet the
+// one before the run.
+void DxfReader::leftOut(const ExactEnds& e) {
+  if (leftoutrun_) {
+    const int32_t side = nearerSide(e, runx_, runy_);
+    if (!withinTolerance(e, side, runx_, runy_)) {
+      leftoutrun_ = false;
+      return;
+    }
+    runx_ = e.x[1 - side], runy_ = e.y[1 - side];
+    return;
+  }
+  if (lastpiece_ < 0) return;
+  const ExactEnds& last = exact_[lastpiece_];
+  // The two ends, one of each piece, that lie nearest each other.
+  int32_t side = 0, lastside = 0;
+  long double nearest = -1;
+  for (int32_t s = 0; s < 2; ++s)
+    for (int32_t t = 0; t < 2; ++t) {
+      const long double dx = e.x[s] - last.x[t], dy = e.y[s] - last.y[t], d = dx * dx + dy * dy;
+      if (nearest < 0 || d < nearest) nearest = d, side = s, lastside = t;
+    }
+  if (!withinTolerance(last, lastside, e.x[side], e.y[side])) return;
+  leftoutrun_ = true;
+  runfromside_ = lastside;
+  runx_ = e.x[1 - side], runy_ = e.y[1 - side];
+}
+
+// The piece just made: it ends a run of left-out pieces that it starts
+// near, and is the piece before the next run.
+void DxfReader::followLeftOut(int32_t made) {
+  const ExactEnds& e = exact_[made];
+  if (!e.joins) return;  // a point or a whole circle joins nothing
+  if (leftoutrun_) {
+    const int32_t side = nearerSide(e, runx_, runy_);
+    if (withinTolerance(e, side, runx_, runy_) && lastpiece_ != made)
+      bridges_.push_back({lastpiece_, runfromside_, made, side});
+    leftoutrun_ = false;
+  }
+  lastpiece_ = made;
+}
+
+// The pieces either side of a run of left-out ones meet at one point, as
+// they met in the file through the run: the later one starts where the
+// earlier one ends (or, where the later one is an arc, whose ends stay on
+// its circle, the earlier one ends where the arc starts). Every end at the
+// point that moves goes with it, so that no other joint opens; only line
+// ends move, and a move that would leave a line of no length is not made.
+void DxfReader::bridgeLeftOut() {
+  if (bridges_.empty()) return;
+  const int32_t n = std::min<int32_t>(static_cast<int32_t>(exact_.size()), Form_Quorvik->objnum - firstobj_);
+  using Point = std::pair<int32_t, int32_t>;
+  using End = std::pair<int32_t, int32_t>;  // object counted from firstobj_, side
+  const auto at = [this](End e) -> std::pair<int32_t&, int32_t&> {
+    CadObject& o = objects[firstobj_ + e.first];
+    return {e.second ? o.x2 : o.x1, e.second ? o.y2 : o.y1};
+  };
+  std::map<Point, std::vector<End>> ends;
+  for (int32_t k = 0; k < n; ++k)
+    if (exact_[k].joins)
+      for (int32_t side = 0; side < 2; ++side) {
+        const auto [x, y] = at({k, side});
+        ends[{x, y}].push_back({k, side});
+      }
+  // Whether every end at `from` may move to `to`: line ends only, none
+  // leaving its line with no length.
+  const auto movable = [&](const std::vector<End>& from, Point to) {
+    for (const End& e : from) {
+      const CadObject& o = objects[firstobj_ + e.first];
+      if (o.kind != KindLine) return false;
+      if ((e.second ? Point{o.x1, o.y1} : Point{o.x2, o.y2}) == to) return false;
+    }
+    return true;
+  };
+  for (const Bridge& b : bridges_) {
+    if (b.before >= n || b.after >= n) continue;
+    const auto [bx, by] = at({b.before, b.beforeside});
+    const auto [ax, ay] = at({b.after, b.afterside});
+    const Point before{bx, by}, after{ax, ay};
+    if (before == after) continue;
+    Point from = after, to = before;
+    if (!movable(ends[from], to)) std::swap(from, to);
+    if (!movable(ends[from], to)) continue;
+    std::vector<End> moving = std::move(ends[from]);
+    ends.erase(from);
+    for (const End& e : moving) {
+      auto [x, y] = at(e);
+      x = to.first, y = to.second;
+    }
+    std::vector<End>& there = ends[to];
+    there.insert(there.end(), moving.begin(), moving.end());
+  }
+}
+
 // The unit cell of a coordinate inside the store's range: the largest
 // whole number not above it. Worked out through a double, then stepped by
 // one where the double rounded across a whole number; quicker than floor on
@@ -931,6 +1067,7 @@ DxfImportOutcome DxfReader::run() {
   }
   if (!unitchosen) chooseUnit();
   joinEnds();
+  bridgeLeftOut();
   place();
   out_.measurementseen = measurementseen_;
   out_.unit = unit_;
