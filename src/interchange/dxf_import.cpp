@@ -188,6 +188,7 @@ struct JoinMemory {
   std::vector<std::pair<int32_t, int32_t>> order, later;  // ends to merge: object, side
   std::vector<JoinPoint> points;
   std::vector<int32_t> slots;
+  std::vector<int32_t> taken;  // by object: the point its end merged first took, or -1
 };
 
 JoinMemory& joinMemory() {
@@ -845,23 +846,31 @@ void DxfReader::bridgeLeftOut() {
     }
     return true;
   };
-  for (const Bridge& b : bridges_) {
-    if (b.before >= n || b.after >= n) continue;
-    const auto [bx, by] = at({b.before, b.beforeside});
-    const auto [ax, ay] = at({b.after, b.afterside});
-    const Point before{bx, by}, after{ax, ay};
-    if (before == after) continue;
-    Point from = after, to = before;
-    if (!movable(ends[from], to)) std::swap(from, to);
-    if (!movable(ends[from], to)) continue;
-    std::vector<End> moving = std::move(ends[from]);
-    ends.erase(from);
+  const auto move = [&](const std::vector<End>& moving, Point from, Point to) {
+    std::vector<End>& left = ends[from];
     for (const End& e : moving) {
       auto [x, y] = at(e);
       x = to.first, y = to.second;
+      left.erase(std::find(left.begin(), left.end(), e));
     }
+    if (left.empty()) ends.erase(from);
     std::vector<End>& there = ends[to];
     there.insert(there.end(), moving.begin(), moving.end());
+  };
+  for (const Bridge& b : bridges_) {
+    if (b.before >= n || b.after >= n) continue;
+    const End beforeend{b.before, b.beforeside}, afterend{b.after, b.afterside};
+    const auto [bx, by] = at(beforeend);
+    const auto [ax, ay] = at(afterend);
+    const Point before{bx, by}, after{ax, ay};
+    if (before == after) continue;
+    // All the ends at the point, the later piece's end first; failing
+    // that (where the rounding merged a short piece's ends at the point
+    // with others), the one end alone.
+    if (movable(ends[after], before)) move(std::vector<End>(ends[after]), after, before);
+    else if (movable(ends[before], after)) move(std::vector<End>(ends[before]), before, after);
+    else if (movable({afterend}, before)) move({afterend}, after, before);
+    else if (movable({beforeend}, after)) move({beforeend}, before, after);
   }
 }
 
@@ -933,11 +942,32 @@ void DxfReader::joinEnds() {
     return true;
   };
 
+  // An object's ends stay apart: neither takes the point the other took,
+  // or a line shorter than a unit would be left with no length. Ends at
+  // one point of the file stay one point: an end where the end merged just
+  // before it lies (the next piece of a chain) takes that one's point, and
+  // an end at a point made takes it, whatever else lies as near.
+  std::vector<int32_t>& taken = mem.taken;
+  taken.assign(static_cast<size_t>(n), -1);
+  int32_t lastobj = -1, lastside = 0, lastpoint = -1;
+  const auto takePoint = [&](int32_t obj, int32_t side, int32_t q) {
+    const JoinPoint& at = points[q];
+    const CadObject& from = objects[firstobj_ + at.obj];
+    CadObject& to = objects[firstobj_ + obj];
+    (side ? to.x2 : to.x1) = at.side ? from.x2 : from.x1;
+    (side ? to.y2 : to.y1) = at.side ? from.y2 : from.y1;
+  };
   const auto join = [&](int32_t obj, int32_t side) {
     int32_t cx, cy;
-    if (!cellOf(obj, side, cx, cy)) return;
+    if (!cellOf(obj, side, cx, cy)) return -1;
     const long double ex = exact_[obj].x[side], ey = exact_[obj].y[side];
+    if (lastpoint >= 0 && lastobj != obj && exact_[lastobj].x[lastside] == ex && exact_[lastobj].y[lastside] == ey &&
+        lastpoint != taken[obj]) {
+      takePoint(obj, side, lastpoint);
+      return lastpoint;
+    }
     int32_t found = -1;
+    bool there = false;  // found lies at the end's very point
     size_t own = 0;
     for (int32_t bx = block(cx - 1); bx <= block(cx + 1); ++bx)
       for (int32_t by = block(cy - 1); by <= block(cy + 1); ++by) {
@@ -945,26 +975,31 @@ void DxfReader::joinEnds() {
         if (bx == block(cx) && by == block(cy)) own = h;
         for (int32_t q = slots[h]; q >= 0; q = points[q].next) {
           const JoinPoint& p = points[q];
-          if (p.obj == obj) continue;  // an object's ends stay apart
+          if (p.obj == obj || q == taken[obj]) continue;
           if (p.cx < cx - 1 || p.cx > cx + 1 || p.cy < cy - 1 || p.cy > cy + 1) continue;
-          if (found >= 0 && std::tie(p.cx, p.cy, q) > std::tie(points[found].cx, points[found].cy, found)) continue;
           const ExactEnds& o = exact_[p.obj];
           const long double dx = o.x[p.side] - ex, dy = o.y[p.side] - ey;
-          if (dx * dx + dy * dy < 1.0L) found = q;
+          const bool at = dx == 0 && dy == 0;
+          if (there && !at) continue;
+          if (found >= 0 && at == there &&
+              std::tie(p.cx, p.cy, q) > std::tie(points[found].cx, points[found].cy, found))
+            continue;
+          if (dx * dx + dy * dy < 1.0L) found = q, there = at;
         }
       }
     if (found < 0) {
       points.push_back({obj, side, cx, cy, slots[own]});
       slots[own] = static_cast<int32_t>(points.size()) - 1;
-      return;
+      return slots[own];
     }
-    const JoinPoint& at = points[found];
-    const CadObject& from = objects[firstobj_ + at.obj];
-    CadObject& to = objects[firstobj_ + obj];
-    (side ? to.x2 : to.x1) = at.side ? from.x2 : from.x1;
-    (side ? to.y2 : to.y1) = at.side ? from.y2 : from.y1;
+    takePoint(obj, side, found);
+    return found;
   };
-  for (const auto& [obj, side] : order) join(obj, side);
+  for (const auto& [obj, side] : order) {
+    const int32_t q = join(obj, side);
+    if (taken[obj] < 0) taken[obj] = q;
+    lastobj = obj, lastside = side, lastpoint = q;
+  }
 }
 
 void DxfReader::place() {

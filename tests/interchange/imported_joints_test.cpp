@@ -3658,5 +3658,62 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
         EXPECT_TRUE(f.offsetwindowgaps.empty()) << f.offsetwindowgaps.size() << " gaps named";
         EXPECT_EQ(f.objnum, 8);
       }
+  // A closed rectangle turned 33.3 degrees, its corner cut by two or three
+  // pieces 0.3 or 0.6 units long, some kept (their ends round apart) and
+  // some left out: written as an LWPOLYLINE, a POLYLINE and a chain of
+  // LINEs, in millimetres and in inches, each piece starts where the one
+  // before it ends and no line is left with no length.
+  for (const bool inches : {false, true})
+    for (const double step : {0.3, 0.6})
+      for (const int count : {2, 3}) {
+        const double per = inches ? 25.4 : 1.0, unit = 25.4 / conv.inchtomach / per;
+        const double t = 33.3 * PI / 180;
+        std::vector<std::pair<double, double>> corners;
+        const auto add = [&](double x, double y) {
+          corners.push_back({(12.3456 + x * std::cos(t) - y * std::sin(t)) / per,
+                             (7.891 + x * std::sin(t) + y * std::cos(t)) / per});
+        };
+        add(0, 0);
+        add(40.1234, 0);
+        for (int k = 0; k < count; ++k) {
+          const double a = (20 + 47.0 * k) * PI / 180;
+          corners.push_back({corners.back().first + step * unit * std::cos(a),
+                             corners.back().second + step * unit * std::sin(a)});
+        }
+        add(40.1234, 30.567);
+        add(0, 30.567);
+        std::ostringstream lw, poly;
+        lw.precision(17), poly.precision(17);
+        lw << "0\nLWPOLYLINE\n8\n0\n90\n" << corners.size() << "\n70\n1\n";
+        poly << "0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n";
+        Shape lines{"chain of lines"};
+        lines.inches = inches;
+        for (size_t k = 0; k < corners.size(); ++k) {
+          const auto [x, y] = corners[k];
+          lw << "10\n" << x << "\n20\n" << y << "\n";
+          poly << "0\nVERTEX\n8\n0\n10\n" << x << "\n20\n" << y << "\n";
+          const auto [nx, ny] = corners[(k + 1) % corners.size()];
+          lines.line(x, y, nx, ny);
+        }
+        poly << "0\nSEQEND\n";
+        Shape lwpolyline{"lwpolyline", lw.str()}, polyline{"polyline", poly.str()};
+        lwpolyline.inches = polyline.inches = inches;
+        for (const Shape& s : {lwpolyline, polyline, lines}) {
+          SCOPED_TRACE(std::string(s.name) + ", corner cut by " + std::to_string(count) + " pieces of " +
+                       (step < 0.5 ? "0.3" : "0.6") + " units" + (inches ? ", inches" : ", millimetres"));
+          importDxf(s);
+          const std::vector<CadObject> drawn(objects, objects + Form_Quorvik->objnum);
+          // Each piece, in the file's order, starts where the one before
+          // it ends (where the corner lies across a unit's edge, a short
+          // piece may run out and back along one unit).
+          ASSERT_GE(drawn.size(), 4u);
+          for (size_t k = 0; k < drawn.size(); ++k) {
+            const CadObject& o = drawn[k];
+            const CadObject& next = drawn[(k + 1) % drawn.size()];
+            EXPECT_TRUE(o.x2 == next.x1 && o.y2 == next.y1) << "piece " << k << " and the next";
+            EXPECT_FALSE(o.x1 == o.x2 && o.y1 == o.y2) << "piece " << k << " has no length";
+          }
+        }
+      }
   workAreaCm = 0;
 }
