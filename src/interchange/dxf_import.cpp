@@ -896,8 +896,9 @@ int32_t unitCell(long double v) {
 // that holds only the squares with a point: an end looks at the one, two
 // or four squares that its unit neighbourhood touches, so the cost per end
 // stays the same whatever the size of the drawing. Where two points lie
-// near one end, the end takes the one lowest in x and then in y by whole
-// units, and of those the first made, however the table is laid out.
+// near one end, the end takes one at its very point, else the one lowest
+// in x and then in y by whole units, and of those the first made, however
+// the table is laid out.
 void DxfReader::joinEnds() {
   constexpr int BLOCKSHIFT = 4;
   static_assert((1 << BLOCKSHIFT) >= 2, "an end's neighbourhood spans three units");
