@@ -1231,10 +1231,10 @@ int ringSideOf(std::span<const Along> run, double px, double py) {
 }
 
 // Whether the pieces of a stretch are lines that meet one after the other
-// at a point they share exactly, as drawn: where they do not, the exact
-// drawing moved or paired their ends, and the drawing's own miss stands off
-// any line through them. (Arcs so short that their chord stands for them
-// bend off it by their rounding; they are not parted.)
+// at a point they share exactly, as drawn or as the exact drawing made them
+// meet: where ends were only paired across a miss, the drawing's own miss
+// stands off any line through them. (Arcs so short that their chord stands
+// for them bend off it by their rounding; they are not parted.)
 bool metAsDrawn(std::span<const Along> st) {
   for (size_t i = 0; i < st.size(); ++i) {
     if (objects[st[i].obj].kind != KindLine) return false;
@@ -1254,8 +1254,8 @@ bool metAsDrawn(std::span<const Along> st) {
 // way, and each part again, until no joint of a part lies more than a unit
 // (the store's rounding of a line drawn straight) off it towards the ring.
 // Joints off the other way keep their stretch: the ring lies farther from
-// them. Only stretches of lines that meet exactly as drawn are parted;
-// elsewhere the drawing's own miss is the slack. `side`: the ring's side of
+// them. Only stretches of lines that meet exactly are parted; elsewhere
+// the drawing's own miss is the slack. `side`: the ring's side of
 // the travel (+1: its left).
 std::vector<std::vector<Along>> partedTowardsRing(std::vector<std::vector<Along>> stretches, int side) {
   std::vector<std::vector<Along>> out;
