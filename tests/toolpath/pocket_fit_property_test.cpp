@@ -1985,3 +1985,61 @@ TEST(PocketFitProperties, ClickJustOutsideACircleOfMovedArcsTakesTheSideOfItsLin
 }
 
 }  // namespace pocket_fit_properties
+
+namespace pocket_fit_properties {
+
+// ---- curves drawn as fine chords, ringed from outside
+
+// An a x b ellipse (mm, half axes) drawn as `n` lines from corner to corner.
+Shape chordedEllipse(double a, double b, int n) {
+  Shape s{"ellipse of lines", {}, false, 2 * b, 0};
+  for (int k = 0; k < n; ++k)
+    s.edges.push_back(line(a * std::cos(-PI / 2 + 2 * PI * k / n), b * std::sin(-PI / 2 + 2 * PI * k / n)));
+  return s;
+}
+
+// What the window offset clicked `inset` mm beside the shape's side (below
+// 0: outside) made, the window round the whole drawing.
+std::vector<CadObject> windowRings(const Shape& shape, const Setting& s, double turn, double inset, Drawing& d) {
+  Bench b(s);
+  d = b.draw(shape, turn, 100, 90, 0.4, inset);
+  b.armWindow();
+  b.click(d.clickx, d.clicky);
+  b.click(d.cx - 80 * MM, d.cy - 80 * MM);
+  b.click(d.cx + 80 * MM, d.cy + 80 * MM);
+  return {objects + d.count, objects + b.x().f.objnum};
+}
+
+TEST(PocketFitProperties, CurveDrawnAsFineChordsIsRingedAToolRadiusFromEveryChord) {
+  // Circles and ellipses of 400 and 1000 lines whose ends meet exactly,
+  // turned, on the shipped and a left-handed setting, clicked 0.5 mm
+  // outside: the window offset's ring and the outer pocket's passes keep
+  // the tool radius, less rounding, from every chord. A run of chords
+  // nearly in line is offset as one line, and its ring must not come
+  // nearer the chords that bulge towards it.
+  const Shape rows[] = {polygonOf(400, 15), polygonOf(1000, 15), chordedEllipse(30, 10, 400),
+                        chordedEllipse(30, 10, 1000)};
+  int measured = 0;
+  for (const Shape& shape : rows)
+    for (const Setting& s : SETTINGS)
+      for (const double turn : {17.0, 63.0}) {
+        const std::string what = shape.name + " of " + std::to_string(shape.edges.size()) + " lines, turned " +
+                                 std::to_string(turn) + " deg, " + s.name;
+        SCOPED_TRACE(what);
+        Drawing d;
+        const std::vector<CadObject> rings = windowRings(shape, s, turn, -0.5, d);
+        const Pocketed p = pocketedAt(shape, s, turn, 100, 90, 0.4, -0.5);
+        EXPECT_FALSE(rings.empty()) << "no ring";
+        EXPECT_FALSE(p.passes.empty()) << "no pass";
+        const double least = RADIUS - 0.003 * MM - d.miss;
+        EXPECT_GE(closest(rings, d.outline, -1), least) << "the ring comes " << (RADIUS - closest(rings, d.outline, -1)) / MM
+                                                       << " mm nearer the chords than the tool radius";
+        EXPECT_GE(closest(p.passes, p.d.outline, -1), least)
+            << "a pass comes " << (RADIUS - closest(p.passes, p.d.outline, -1)) / MM
+            << " mm nearer the chords than the tool radius";
+        ++measured;
+      }
+  std::printf("[ fit      ] curves drawn as fine chords: %d ringed and pocketed from outside\n", measured);
+}
+
+}  // namespace pocket_fit_properties
