@@ -54,10 +54,13 @@ struct Loose {
   P at, out;
   double length;
 };
-Loose looseEnd(const std::vector<Element>& pieces, int32_t end) {
-  const Element& e = pieces[end / 2];
+// With `runOn`, the end lies where its piece has it and runs on along the
+// piece drawn there.
+Loose looseEnd(const std::vector<Element>& pieces, int32_t end, const std::vector<Element>& runOn = {}) {
+  const Element& piece = pieces[end / 2];
+  const Element& e = runOn.empty() ? piece : runOn[end];
   const bool second = end % 2 == 1;
-  Loose l{&e, second ? P{e.x2, e.y2} : P{e.x1, e.y1}, {}, 0};
+  Loose l{&e, second ? P{piece.x2, piece.y2} : P{piece.x1, piece.y1}, {}, 0};
   if (e.arc) {
     const P u = l.at - P{e.cx, e.cy};
     const double r = norm(u);
@@ -180,8 +183,9 @@ std::vector<Pair> crossingsOfOneChain(const std::vector<Element>& pieces, const 
 
 }  // namespace
 
-bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double runon) {
-  const Loose la = looseEnd(pieces, a), lb = looseEnd(pieces, b);
+bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double runon,
+                const std::vector<Element>& runOn) {
+  const Loose la = looseEnd(pieces, a, runOn), lb = looseEnd(pieces, b, runOn);
   const P g = lb.at - la.at;
   const double gap = norm(g);
   // Lines that run on toward each other (or past each other), nearly in
@@ -254,7 +258,7 @@ bool joinedAsDrawn(const std::vector<Element>& drawn, End a, End b) {
 }
 
 std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, double wide,
-                             const std::vector<Element>& drawn) {
+                             const std::vector<Element>& drawn, const std::vector<Element>& runOn) {
   std::vector<End> ends;
   ends.reserve(2 * pieces.size());
   for (const Element& p : pieces) ends.push_back({p.x1, p.y1}), ends.push_back({p.x2, p.y2});
@@ -290,7 +294,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       const double d = distance(ends[e], ends[f]);
       if (!(d < wide)) return;
       const bool asDrawn = d <= madeGap && d < reach && joinedAsDrawn(drawn, ends[e], ends[f]);
-      if (asDrawn || meetAcross(pieces, e, f, wide)) pairs.push_back({d, e, f, asDrawn});
+      if (asDrawn || meetAcross(pieces, e, f, wide, runOn)) pairs.push_back({d, e, f, asDrawn});
     });
   // Each end paired once, nearest pairs first.
   std::vector<uint8_t> paired(m, 0);

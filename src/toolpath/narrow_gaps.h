@@ -38,7 +38,9 @@ struct Gap {
 // Whether the pieces of ends `a` and `b` (numbered as in Gap), run on along
 // their own line or circle from those ends by at most `runon`, or cut back
 // along themselves, meet across the gap between the ends or within it.
-bool meetAcross(const std::vector<pocketloop::Element>& pieces, int32_t a, int32_t b, double runon);
+// `runOn`, when given, holds by end the piece drawn there (see closingGaps).
+bool meetAcross(const std::vector<pocketloop::Element>& pieces, int32_t a, int32_t b, double runon,
+                const std::vector<pocketloop::Element>& runOn = {});
 
 // Where two lines that both stop short of their corner, at ends `a` and
 // `b`, meet when each runs on along itself by at most `runon`: the corner
@@ -67,8 +69,13 @@ bool joinedAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
 // pieces and the other pairs kept, so that two chains joined end to end
 // into a longer open one stay apart. Those as wide as `reach` or wider are
 // open. Nothing is worked out beyond the loose-end test where every end
-// meets another.
+// meets another. Where a piece stands for several drawn ones (a stretch of
+// arcs offset as one, on a circle fitted through its ends), `runOn` holds
+// by end (2k, 2k + 1) the drawn piece whose line or circle that end runs
+// on along, travelled so that the end is its start (2k) or its end
+// (2k + 1): whether two ends meet across a gap is the drawing's to say.
 std::vector<Gap> closingGaps(const std::vector<pocketloop::Element>& pieces, double reach, double wide,
-                             const std::vector<pocketloop::Element>& drawn = {});
+                             const std::vector<pocketloop::Element>& drawn = {},
+                             const std::vector<pocketloop::Element>& runOn = {});
 
 }  // namespace narrowgaps

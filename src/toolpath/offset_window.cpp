@@ -282,6 +282,8 @@ class WindowOffset {
   void shape(Contour& c) const;
   void findTwins(const std::vector<int32_t>& pieces);
   void closeNarrowGaps(std::vector<int32_t>& pieces);
+  std::vector<pocketloop::Element> drawnAtEnds(const std::vector<int32_t>& pieces,
+                                               const std::vector<pocketloop::Element>& els) const;
   void splitAtJunctions();
   void nest();
   Contour* clickedContour(double fx, double fy);
@@ -1705,6 +1707,39 @@ void WindowOffset::mergeStretches() {
     }
 }
 
+// By end of each piece (2k, 2k + 1): the piece drawn there, travelled so
+// that the end is its start or its end, which a gap there is judged by. A
+// stretch offset as one lies on a circle fitted through its own ends;
+// where it is short, ends moved within the tolerance tilt that circle off
+// the drawn one by several times as much, and two arcs of one circle either
+// side of a gap, each fitted on its own, no longer run on into each other.
+// Its ends run on along the members whose ends they are.
+std::vector<pocketloop::Element> WindowOffset::drawnAtEnds(const std::vector<int32_t>& pieces,
+                                                           const std::vector<pocketloop::Element>& els) const {
+  std::vector<pocketloop::Element> out;
+  out.reserve(2 * els.size());
+  for (size_t k = 0; k < els.size(); ++k)
+    for (const bool second : {false, true}) {
+      const pocketloop::Element& e = els[k];
+      out.push_back(e);
+      const auto it = members_.find(pieces[k]);
+      if (it == members_.end()) continue;
+      const double x = second ? e.x2 : e.x1, y = second ? e.y2 : e.y1;
+      double best = JOINTGAP;
+      for (const int32_t m : it->second) {
+        const CadObject& o = objects[m];
+        if (o.kind != KindLine && o.kind != KindArc) continue;
+        const pocketloop::Element p = pocketloop::elementOf(m, true);
+        if (!((p.arc ? p.sweep * p.r : std::hypot(p.x2 - p.x1, p.y2 - p.y1)) > JOINTGAP)) continue;
+        for (const bool last : {false, true}) {
+          const double d = last ? std::hypot(p.x2 - x, p.y2 - y) : std::hypot(p.x1 - x, p.y1 - y);
+          if (d < best) best = d, out.back() = pocketloop::elementOf(m, last == second);
+        }
+      }
+    }
+  return out;
+}
+
 // An outline open by more than the drawing tolerance but less than the
 // tool's radius looks closed, and is cut as closed: a joining line across
 // each gap that closes a loop (a temporary piece, as the exact drawing's
@@ -1725,7 +1760,7 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
       drawn.push_back(pocketloop::elementOf(i, true));
   for (const int32_t i : setaside_) drawn.push_back(pocketloop::elementOf(i, true));
   const double D = f_.drilldiameter * conv.cmtomach;
-  const std::vector<narrowgaps::Gap> gaps = narrowgaps::closingGaps(els, D / 2.0, D, drawn);
+  const std::vector<narrowgaps::Gap> gaps = narrowgaps::closingGaps(els, D / 2.0, D, drawn, drawnAtEnds(pieces, els));
   if (gaps.empty()) return;
   // Two lines that run past each other and cross meet at their crossing:
   // that is the corner, however far apart their ends lie, and nothing is

@@ -1480,6 +1480,15 @@ std::vector<size_t> linesAfterArcs(const Shape& s) {
     if (!s.edges[i].arc && s.edges[(i + n - 1) % n].arc) out.push_back(i);
   return out;
 }
+// The arc edges that another arc runs into, longer than `longer` mm.
+std::vector<size_t> arcsAfterArcs(const Shape& s, double longer) {
+  std::vector<size_t> out;
+  const size_t n = s.edges.size();
+  for (size_t i = 0; i < n; ++i)
+    if (s.edges[i].arc && s.edges[(i + n - 1) % n].arc && lengthOf(s.edges[i], s.edges[(i + 1) % n]) > longer)
+      out.push_back(i);
+  return out;
+}
 // Every corner of a shape of lines.
 std::vector<size_t> everyCorner(const Shape& s) {
   std::vector<size_t> out(s.edges.size());
@@ -1522,9 +1531,10 @@ bool onWorkArea(const std::vector<CadObject>& passes, const Setting& s) {
 
 TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClosedTwin) {
   // Rectangles open at one and at every corner and mid-side, rounded
-  // rectangles of split arcs with a side stopping short of its corner arc,
-  // a star and a polygon, open by 0.06 to 1.5 mm, clicked outside (1 mm and
-  // 0.1 mm), on the side and inside, on the shipped and a left-handed
+  // rectangles of split arcs with a side stopping short of its corner arc
+  // or an arc short of the next one in its corner (every end moved as files
+  // move them), a star and a polygon, open by 0.06 to 1.5 mm, clicked
+  // outside (1 mm and 0.1 mm), on the side and inside, on the shipped and a left-handed
   // setting: pocketed as the closed twin within the gap's width, one box
   // naming the gaps, no pass nearer the pieces as drawn than the tool
   // radius allows, none on the other side. Lines run past each other at a
@@ -1541,6 +1551,24 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
   const Shape rounded = centresMoved(rewritten(roundedRectangle(40, 30, 5), Rewrite::SplitArcs, rng), 0.006, rng);
   const Shape star7 = star(7, 20, 8);
   const Shape five = polygonOf(5, 20);
+  // Corners of two to six arcs, every end moved by up to 0.02 mm on its
+  // own: the arcs either side of a gap in a corner lie on one circle as
+  // drawn, however short they are. The end before the gap is moved 0.02 mm
+  // off its circle, square to the gap, so that the gap is no narrower than
+  // opened.
+  std::mt19937 moved(1);
+  Shape wide = endsMoved(rewritten(roundedRectangle(80, 50, 8), Rewrite::SplitArcs, moved), 0.02, moved);
+  wide.name.replace(0, wide.name.find(','), "80 x 50 mm rectangle with corners of 8 mm");
+  const Shape narrow = endsMoved(rewritten(roundedRectangle(40, 30, 5), Rewrite::SplitArcs, moved), 0.02, moved);
+  const auto offCircleBefore = [](Shape s, size_t i) {
+    Edge& before = s.edges[(i + s.edges.size() - 1) % s.edges.size()];
+    const Edge& at = s.edges[i];
+    const double r = std::hypot(at.x - before.cx, at.y - before.cy);
+    before.ex = 0.02 * (at.x - before.cx) / r, before.ey = 0.02 * (at.y - before.cy) / r;
+    return s;
+  };
+  const size_t w0 = arcsAfterArcs(wide, 1.6).front(), w1 = arcsAfterArcs(wide, 1.6).back();
+  const size_t n0 = arcsAfterArcs(narrow, 1.6).front();
   struct Row {
     Shape clean;
     std::vector<size_t> open;
@@ -1622,7 +1650,10 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {.clean = circleOf(4, 24), .open = {1}, .everygap = true},
                               {.clean = circleOf(4, 50), .open = {1}, .everygap = true},
                               {.clean = circleOf(6, 20), .open = {1}, .everygap = true},
-                              {.clean = circleOf(8, 40), .open = {1}, .everygap = true}};
+                              {.clean = circleOf(8, 40), .open = {1}, .everygap = true},
+                              {.clean = offCircleBefore(wide, w0), .open = {w0}, .everygap = true},
+                              {.clean = offCircleBefore(wide, w1), .open = {w1}, .everygap = true},
+                              {.clean = offCircleBefore(narrow, n0), .open = {n0}, .everygap = true}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
@@ -1665,9 +1696,11 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
         if (row.past > 0) from.polygon = clean.d.outline.polygon;
         double m = 1e300;
         for (const CadObject& e : p.passes) m = std::min(m, side * nearest(e, from, 10.0));
-        // Ends run past each other at a sharp point may lie within the
-        // drawing tolerance of each other: they meet, as drawn.
-        EXPECT_GE(m, RADIUS - 0.003 * MM - (row.past > 0 ? std::max(0.006 * MM, p.d.miss) : 0.006 * MM))
+        // Ends that miss each other within the drawing tolerance (moved as
+        // files move them, or run past each other at a sharp point) meet, as
+        // drawn: the passes keep the radius less that miss, and less the
+        // few thousandths a piece standing for arcs so drawn may lie off them.
+        EXPECT_GE(m, RADIUS - 0.003 * MM - 0.006 * MM - p.d.miss)
             << "a pass comes " << (RADIUS - m) / MM << " mm nearer the outline as drawn than the tool radius, or lies on the other side";
         const double differ = row.corners + (row.past > 0 && side < 0 ? row.past * row.open.size() : 0) +
                               (row.tee > 0 && side < 0 ? row.tee * row.open.size() : 0);
