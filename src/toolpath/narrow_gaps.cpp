@@ -181,22 +181,36 @@ std::vector<Pair> crossingsOfOneChain(const std::vector<Element>& pieces, const 
   return out;
 }
 
+// Whether two loose ends run on toward each other nearly in line, each the
+// way the other comes from: a side broken, perhaps with a step, or a curve
+// whose pieces go on one out of the other, lines or arcs alike. Where they
+// do, `meets` says whether they meet across the gap: it runs along them
+// rather than across, and they reach it running on by no more than
+// `runon`, or, run past each other, cut back by less than each is long.
+// Nearly tangent circles need not cross near such a joint, nor anywhere,
+// so for arcs this is the only way to tell.
+bool runOnInLine(const Loose& la, const Loose& lb, double runon, bool& meets) {
+  if (!(dot(la.out, lb.out) < -std::cos(M_PI / 6))) return false;
+  const P g = lb.at - la.at;
+  const double along = dot(g, la.out), across = std::fabs(cross(g, la.out));
+  // Abreast, within the tolerance along, the ends make a step sideways:
+  // their pieces lie on either side of it, one going on where the other
+  // left off (pieces side by side, as hatching, leave theirs the same way).
+  if (std::fabs(along) <= offsetting::JOINTGAP) meets = across <= runon;
+  else if (std::fabs(along) < across) meets = false;
+  else if (along >= 0) meets = along <= runon;
+  else meets = -along < la.length - offsetting::JOINTGAP && -along < lb.length - offsetting::JOINTGAP;
+  return true;
+}
+
 }  // namespace
 
 bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double runon,
                 const std::vector<Element>& runOn) {
   const Loose la = looseEnd(pieces, a, runOn), lb = looseEnd(pieces, b, runOn);
-  const P g = lb.at - la.at;
-  const double gap = norm(g);
-  // Lines that run on toward each other (or past each other), nearly in
-  // line: a side broken, perhaps with a step. The gap runs along them
-  // rather than across.
-  if (!la.e->arc && !lb.e->arc && dot(la.out, lb.out) < -std::cos(M_PI / 6)) {
-    const double along = dot(g, la.out), across = std::fabs(cross(g, la.out));
-    if (std::fabs(along) < across) return false;
-    if (along >= 0) return along <= runon;
-    return -along < la.length - offsetting::JOINTGAP && -along < lb.length - offsetting::JOINTGAP;
-  }
+  const double gap = norm(lb.at - la.at);
+  bool inLine = false;
+  if (runOnInLine(la, lb, runon, inLine) && (inLine || (!la.e->arc && !lb.e->arc))) return inLine;
   for (const P x : crossings(la, lb)) {
     const double sa = runOnTo(la, x), sb = runOnTo(lb, x);
     if (reaches(la, sa, gap, runon) && reaches(lb, sb, gap, runon)) return true;

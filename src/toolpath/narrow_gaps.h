@@ -37,7 +37,9 @@ struct Gap {
 
 // Whether the pieces of ends `a` and `b` (numbered as in Gap), run on along
 // their own line or circle from those ends by at most `runon`, or cut back
-// along themselves, meet across the gap between the ends or within it.
+// along themselves, meet across the gap between the ends or within it; or
+// go on one out of the other nearly in line, their ends abreast with a
+// step sideways between them.
 // `runOn`, when given, holds by end the piece drawn there (see closingGaps).
 bool meetAcross(const std::vector<pocketloop::Element>& pieces, int32_t a, int32_t b, double runon,
                 const std::vector<pocketloop::Element>& runOn = {});

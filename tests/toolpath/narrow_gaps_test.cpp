@@ -145,6 +145,12 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
        {arc(0, 0, 2000, 1, 359.6)},
        {{2000 * 1.4 * 3.14159265358979 / 180, false}}},
       {"a line shorter than the reach", {line({0, 0}, {500, 0})}, {}},
+      // Arcs of one curve go on one out of the other, their circles a
+      // little apart where the file rounded their centres: at each joint
+      // the ends step sideways, abreast, and the circles never cross.
+      {"a round of two arcs on circles 30 apart in radius, stepping at both joints",
+       {arc(0, 0, 4000, 0, 180), arc(0, 0, 4030, 180, 360)},
+       {{30, false}, {30, false}}},
       // Drawn tangent to the arc but a unit inside its circle, the side
       // crosses it 89 units either side of the point where they touch.
       {"a side 40 short of a round end whose circle it cuts a unit deep",
