@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -13,6 +14,7 @@
 #include "display/drawobject.h"
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
+#include "toolpath/as_drawn_check.h"
 #include "toolpath/offset_internal.h"
 #include "toolpath/offset_window.h"
 #include "toolpath/pocket_loop.h"
@@ -236,7 +238,9 @@ class ContourPocket {
     return m > e.dist || m > e.dx || m > e.dy || m > e.size;
   }
   void offset(int32_t obj, double rx, double ry);
-  void loopPasses(const std::vector<pocketloop::Element>& loop, PocketResult& res);
+  void loopPasses(const std::vector<pocketloop::Element>& loop, const asdrawn::Check& check, PocketResult& res);
+  asdrawn::Check asDrawn(const std::vector<int32_t>& drawn, const std::vector<pocketloop::Element>& loop,
+                         bool inside) const;
   bool appendLoopPass(const std::vector<pocketloop::Element>& pass);
   void follow(int32_t start, int32_t count);
   bool routePass(int32_t F, bool nearest);
@@ -1036,7 +1040,8 @@ bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass)
 // inside is cleared) or the pocket size is reached. Where the inside has
 // come apart, a pass has a loop for each part; each loop starts at its
 // point nearest the tool, so a pass follows on from the one before it.
-void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, PocketResult& res) {
+void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, const asdrawn::Check& check,
+                               PocketResult& res) {
   const SizePlan plan = planFor(W_, d_);
   double w = 0, delta = 0;
   double toolx = loop.front().x1, tooly = loop.front().y1;
@@ -1065,6 +1070,16 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, Poc
       if (k == 0) res.uncut = true, res.cleared = 0.0;
       return;
     }
+    // The last look at the pass before it is kept: one that comes nearer
+    // the outline as drawn than the tool allows, or crosses it, is not
+    // made, nor any after it.
+    std::vector<pocketloop::Element> all;
+    for (const std::vector<pocketloop::Element>& l : pass.loops) all.insert(all.end(), l.begin(), l.end());
+    if (check.of(all)) {
+      res.uncut = true;
+      res.cleared = res.passes > 0 ? (delta + r_) / conv.cmtomach : 0.0;
+      return;
+    }
     delta += step;
     while (!pass.loops.empty()) {
       size_t best = 0;
@@ -1089,6 +1104,16 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, Poc
   res.cleared = (delta + r_) / conv.cmtomach;
 }
 
+// The check of the passes against the outline as drawn (its lines and
+// arcs `drawn`, closed as `loop`), each on the side `inside` says. The
+// first pass keeps the radius of the tool it is cut with.
+asdrawn::Check ContourPocket::asDrawn(const std::vector<int32_t>& drawn, const std::vector<pocketloop::Element>& loop,
+                                      bool inside) const {
+  const SizePlan plan = planFor(W_, d_);
+  const double tool = W_ > 0 && plan.N == 0 ? plan.dL : d_;
+  return asdrawn::Check({drawn, loop, inside}, tool * 0.5 * conv.cmtomach);
+}
+
 PocketResult ContourPocket::run() {
   PocketResult res;
   if (clicked_ < 0 || clicked_ >= f_.objnum) return res;
@@ -1105,6 +1130,7 @@ PocketResult ContourPocket::run() {
   // which go on past fillets and chamfers as long as a pass exists. An
   // outer one starts with the ring round it.
   std::vector<pocketloop::Element> contour;
+  std::optional<asdrawn::Check> outer;  // the outer passes' check against the outline as drawn
   f_.offsetwindowgaps.clear();
   if (start >= 0) {
     std::vector<pocketloop::Element> loop = pocketloop::closedLoop(start, nearfirst_, t_);
@@ -1113,6 +1139,8 @@ PocketResult ContourPocket::run() {
     // each named, or an open chain.
     offsetwindow::Outline outline;
     std::vector<pocketloop::Element> asdrawn, pieces, stubs;
+    std::vector<int32_t> drawn;  // the outline's lines and arcs as drawn
+    for (const pocketloop::Element& e : loop) drawn.push_back(e.source);
     if (!tight(loop) && takeOutline(start, outline)) {
       asdrawn = std::move(loop);
       loop.clear();
@@ -1122,6 +1150,7 @@ PocketResult ContourPocket::run() {
       } else {
         loop = outline.loop;
         gaps_ = outline.gaps;
+        drawn = outline.pieces;
         // The pieces as drawn, without those that close its gaps: a ring's
         // piece across a gap stands for none of them. Lines drawn past one
         // another end where they cross: a ring's piece beside the ends
@@ -1151,13 +1180,15 @@ PocketResult ContourPocket::run() {
       // Nothing at all where the tool does not fit, however the passes
       // would come out.
       if (pocketloop::toolFits(loop, r_)) {
-        loopPasses(stubs.empty() ? loop : withStubs(loop, stubs), res);
+        loopPasses(stubs.empty() ? loop : withStubs(loop, stubs), asDrawn(drawn, loop, true), res);
         // Lines run past each other across a gap cross there: where the
         // loop closed across them has no first pass, the pieces as drawn,
         // chained within the closing tolerance, are pocketed.
         if (res.passes == 0 && res.uncut && !asdrawn.empty() && pocketloop::toolFits(asdrawn, r_)) {
           res = PocketResult{};
-          loopPasses(asdrawn, res);
+          std::vector<int32_t> sources;
+          for (const pocketloop::Element& e : asdrawn) sources.push_back(e.source);
+          loopPasses(asdrawn, asDrawn(sources, asdrawn, true), res);
         }
       } else {
         res.toolwider = true;
@@ -1166,6 +1197,7 @@ PocketResult ContourPocket::run() {
     } else if (!loop.empty()) {
       unmarkWithin(loop);
       contour = loop;
+      outer.emplace(asDrawn(drawn, loop, false));
       asdrawn_ = pieces.empty() ? loop : pieces;
       if (cutback_.size() != asdrawn_.size()) cutback_ = asdrawn_;
       for (const pocketloop::Element& e : asdrawn_) {
@@ -1206,6 +1238,22 @@ PocketResult ContourPocket::run() {
         // No ring round the contour, no pocket round it: a box says so.
         f_.drilldiameter = d_;
         if (k == 0 && !full_) res.uncut = true, res.cleared = 0.0;
+        // The ring was made and not kept, as it did not hold to what it
+        // goes round: the box says how far the pocket got.
+        if (!f_.offsetwindowrefused.empty()) res.uncut = true, res.cleared = w;
+        break;
+      }
+      // The last look at the pass before it is kept: one that comes nearer
+      // the outline as drawn than the tool allows, or into it, is not made,
+      // nor any after it.
+      std::vector<pocketloop::Element> pass;
+      for (int32_t i = F; i < f_.objnum; ++i) pass.push_back(pocketloop::elementOf(i, true));
+      if (outer && outer->of(pass)) {
+        std::vector<uint8_t> remove(f_.objnum, 0);
+        for (int32_t i = F; i < f_.objnum; ++i) eraseObject(objects[i]), remove[i] = 1;
+        removeKeepingContour(remove);
+        f_.drilldiameter = d_;
+        res.uncut = true, res.cleared = w;
         break;
       }
     } else {
@@ -1263,6 +1311,7 @@ PocketResult ContourPocket::run() {
   res.complete = !full_;
   // The rings' own window offsets named none: the outline's gaps are named.
   f_.offsetwindowgaps = gaps_;
+  f_.offsetwindowrefused.clear();
   return res;
 }
 
