@@ -291,6 +291,7 @@ class WindowOffset {
   static Touch jointOf(const Step& a, const Step& b);
   std::vector<int> offsetContour(const Contour& c, int side);
   bool trimRing(const Contour& c, int32_t from, const std::vector<int>& made);
+  asdrawn::Outline asDrawn(const Contour& c) const;
   bool keepAsDrawn(const Contour& c, int32_t from);
   OffsetOutcome offsetOne(int32_t k);
 
@@ -1961,6 +1962,31 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
   return false;
 }
 
+// The contour as the user drew it: the drawn lines and arcs its steps
+// stand for (those below the exact copies, a parabola by the lines of its
+// run), each with the step taken for it, and the side its ring belongs on.
+asdrawn::Outline WindowOffset::asDrawn(const Contour& c) const {
+  std::vector<std::pair<int32_t, int32_t>> pieces;  // drawn object, step
+  for (size_t k = 0; k < c.steps.size(); ++k) {
+    const int32_t step = static_cast<int32_t>(k);
+    sourcesOf(c.steps[k].obj, [&](int32_t q) {
+      if (q < 0 || q >= drawncount_) return;
+      if (objects[q].kind == KindLine || objects[q].kind == KindArc) pieces.push_back({q, step});
+      if (isParabola(objects[q]))
+        for (int32_t i = tempfirst_; anytemp_ && i <= templast_; ++i)
+          if (parent_[i] == q) pieces.push_back({i, step});
+    });
+  }
+  std::sort(pieces.begin(), pieces.end());
+  asdrawn::Outline outline;
+  for (size_t k = 0; k < pieces.size(); ++k)
+    if (k == 0 || pieces[k].first != pieces[k - 1].first)
+      outline.drawn.push_back(pieces[k].first), outline.taken.push_back(pieces[k].second);
+  outline.loop = c.loop;
+  outline.inside = (c.side > 0) == (c.area > 0);
+  return outline;
+}
+
 // The last look at a closed contour's ring before it is kept: a piece of
 // no closed ring is taken away; a ring that comes nearer the contour as
 // drawn than the tool allows, or lies across it or on the side the click
@@ -1970,27 +1996,13 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from) {
   const int32_t to = f_.objnum;
   if (full_ || from >= to) return true;
   std::vector<pocketloop::Element> made;
-  for (int32_t k = from; k < to; ++k) made.push_back(pocketloop::elementOf(k, true));
+  for (int32_t k = from; k < to; ++k) made.push_back(asdrawn::pieceOf(k));
   const std::vector<uint8_t> stray = asdrawn::strayPieces(made);
   asdrawn::Finding fault;
   if (std::find(stray.begin(), stray.end(), 0) == stray.end()) {
     fault = {asdrawn::Fault::Open, made.front().x1, made.front().y1};
   } else {
-    asdrawn::Outline outline;
-    // The drawn objects the contour stands for: those below the exact
-    // copies, a parabola by the lines of its run.
-    for (const Step& s : c.steps)
-      sourcesOf(s.obj, [&](int32_t q) {
-        if (q < 0 || q >= drawncount_) return;
-        if (objects[q].kind == KindLine || objects[q].kind == KindArc) outline.drawn.push_back(q);
-        if (isParabola(objects[q]))
-          for (int32_t i = tempfirst_; anytemp_ && i <= templast_; ++i)
-            if (parent_[i] == q) outline.drawn.push_back(i);
-      });
-    std::sort(outline.drawn.begin(), outline.drawn.end());
-    outline.drawn.erase(std::unique(outline.drawn.begin(), outline.drawn.end()), outline.drawn.end());
-    outline.loop = c.loop;
-    outline.inside = (c.side > 0) == (c.area > 0);
+    asdrawn::Outline outline = asDrawn(c);
     std::vector<pocketloop::Element> ring;
     for (size_t k = 0; k < made.size(); ++k)
       if (!stray[k]) ring.push_back(made[k]);

@@ -238,7 +238,7 @@ class ContourPocket {
     return m > e.dist || m > e.dx || m > e.dy || m > e.size;
   }
   void offset(int32_t obj, double rx, double ry);
-  void loopPasses(const std::vector<pocketloop::Element>& loop, const asdrawn::Check& check, PocketResult& res);
+  void loopPasses(const std::vector<pocketloop::Element>& loop, const std::vector<int32_t>& drawn, PocketResult& res);
   asdrawn::Check asDrawn(const std::vector<int32_t>& drawn, const std::vector<pocketloop::Element>& loop,
                          bool inside) const;
   bool appendLoopPass(const std::vector<pocketloop::Element>& pass);
@@ -1040,7 +1040,7 @@ bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass)
 // inside is cleared) or the pocket size is reached. Where the inside has
 // come apart, a pass has a loop for each part; each loop starts at its
 // point nearest the tool, so a pass follows on from the one before it.
-void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, const asdrawn::Check& check,
+void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, const std::vector<int32_t>& drawn,
                                PocketResult& res) {
   const SizePlan plan = planFor(W_, d_);
   double w = 0, delta = 0;
@@ -1050,6 +1050,9 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, con
   // pieces, none nearer the drawn arcs than before.
   const std::vector<pocketloop::Element> offsetfrom =
       offsetwindow::fittedCurves(loop, pocketloop::signedArea(loop) > 0 ? 1 : -1);
+  // The passes are held to the drawn pieces `drawn` as the curves fitted
+  // to them took them.
+  const asdrawn::Check check = asDrawn(drawn, offsetfrom, true);
   for (int32_t k = 0; k < 1000; ++k) {
     double tool = d_;
     if (W_ > 0) {
@@ -1111,7 +1114,12 @@ asdrawn::Check ContourPocket::asDrawn(const std::vector<int32_t>& drawn, const s
                                       bool inside) const {
   const SizePlan plan = planFor(W_, d_);
   const double tool = W_ > 0 && plan.N == 0 ? plan.dL : d_;
-  return asdrawn::Check({drawn, loop, inside}, tool * 0.5 * conv.cmtomach);
+  // Where the loop is the drawn pieces in order, each stands for itself.
+  std::vector<int32_t> taken;
+  if (drawn.size() == loop.size())
+    for (size_t k = 0; k < drawn.size() && loop[k].source == drawn[k]; ++k) taken.push_back(static_cast<int32_t>(k));
+  if (taken.size() != drawn.size()) taken.clear();
+  return asdrawn::Check({drawn, loop, inside, std::move(taken)}, tool * 0.5 * conv.cmtomach);
 }
 
 PocketResult ContourPocket::run() {
@@ -1180,7 +1188,7 @@ PocketResult ContourPocket::run() {
       // Nothing at all where the tool does not fit, however the passes
       // would come out.
       if (pocketloop::toolFits(loop, r_)) {
-        loopPasses(stubs.empty() ? loop : withStubs(loop, stubs), asDrawn(drawn, loop, true), res);
+        loopPasses(stubs.empty() ? loop : withStubs(loop, stubs), drawn, res);
         // Lines run past each other across a gap cross there: where the
         // loop closed across them has no first pass, the pieces as drawn,
         // chained within the closing tolerance, are pocketed.
@@ -1188,7 +1196,7 @@ PocketResult ContourPocket::run() {
           res = PocketResult{};
           std::vector<int32_t> sources;
           for (const pocketloop::Element& e : asdrawn) sources.push_back(e.source);
-          loopPasses(asdrawn, asDrawn(sources, asdrawn, true), res);
+          loopPasses(asdrawn, sources, res);
         }
       } else {
         res.toolwider = true;
@@ -1197,7 +1205,9 @@ PocketResult ContourPocket::run() {
     } else if (!loop.empty()) {
       unmarkWithin(loop);
       contour = loop;
-      outer.emplace(asDrawn(drawn, loop, false));
+      // The rings round it are made from the curves fitted to it on its
+      // outside.
+      outer.emplace(asDrawn(drawn, offsetwindow::fittedCurves(loop, pocketloop::signedArea(loop) > 0 ? -1 : 1), false));
       asdrawn_ = pieces.empty() ? loop : pieces;
       if (cutback_.size() != asdrawn_.size()) cutback_ = asdrawn_;
       for (const pocketloop::Element& e : asdrawn_) {
@@ -1247,7 +1257,7 @@ PocketResult ContourPocket::run() {
       // the outline as drawn than the tool allows, or into it, is not made,
       // nor any after it.
       std::vector<pocketloop::Element> pass;
-      for (int32_t i = F; i < f_.objnum; ++i) pass.push_back(pocketloop::elementOf(i, true));
+      for (int32_t i = F; i < f_.objnum; ++i) pass.push_back(asdrawn::pieceOf(i));
       if (outer && outer->of(pass)) {
         std::vector<uint8_t> remove(f_.objnum, 0);
         for (int32_t i = F; i < f_.objnum; ++i) eraseObject(objects[i]), remove[i] = 1;

@@ -8,6 +8,7 @@
 
 #include "geometry/convcl.h"
 #include "toolpath/as_drawn_check.h"
+#include "toolpath/joints.h"
 #include "toolpath_fixture.h"
 
 namespace asdrawntest {
@@ -96,19 +97,39 @@ TEST_F(AsDrawnCheck, RefusesWhatAFaultyRuleCouldMakeAndKeepsARightRing) {
   }
 }
 
-TEST_F(AsDrawnCheck, AllowsTheDrawingsOwnMissAndNoMore) {
-  // A joint of the rectangle missing by 20 units, less than the drawing
-  // tolerance (28.3 units): a ring that comes up to the tolerance nearer a
-  // piece is the rules' joints met, one farther in is not.
-  store({makeLine(0, 0, 10000, 0), makeLine(10000, 20, 10000, 6000), makeLine(10000, 6000, 0, 6000),
-         makeLine(0, 6000, 0, 0)});
-  asdrawn::Outline o;
-  for (int32_t i = 0; i < 4; ++i) o.drawn.push_back(i), o.loop.push_back(pocketloop::elementOf(i, true));
-  o.loop.insert(o.loop.begin() + 1, line(10000, 0, 10000, 20));
-  EXPECT_DOUBLE_EQ(asdrawn::endMiss(o.drawn), 20);
-  const asdrawn::Check check(o, R);
-  EXPECT_FALSE(check.of(ringAt(10000, 6000, R - 28)));
-  EXPECT_EQ(check.of(ringAt(10000, 6000, R - 34)).fault, Fault::Near);
+TEST_F(AsDrawnCheck, AllowsAsMuchAsTheRulesMovedTheDrawingAndNoMore) {
+  // The rectangle's right side drawn `off` units right of where its
+  // neighbours end, and taken where they end: a ring made right from what
+  // was taken comes `off` nearer that side, which is allowed up to the
+  // drawing tolerance. A ring farther in still, or one a rule made from a
+  // side it moved farther than the tolerance, is refused.
+  const struct {
+    const char* what;
+    double off, nearer;  // how far the side was moved, and the ring made nearer than it should be
+    double miss;
+    Fault fault;
+  } rows[] = {
+      {"moved 20 units, ring right", 20, 0, 20, Fault::None},
+      {"moved 20 units, ring 5 units too near", 20, 5, 20, Fault::Near},
+      {"moved 60 units, ring right", 60, 0, offsetting::JOINTGAP, Fault::Near},
+      {"as drawn, ring a unit nearer", 0, 1, 0, Fault::None},
+      {"as drawn, ring 3 units nearer", 0, 3, 0, Fault::Near},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    const int32_t x = static_cast<int32_t>(10000 + row.off);
+    store({makeLine(0, 0, 10000, 0), makeLine(x, 0, x, 6000), makeLine(10000, 6000, 0, 6000), makeLine(0, 6000, 0, 0)});
+    asdrawn::Outline o;
+    for (int32_t i = 0; i < 4; ++i) o.drawn.push_back(i), o.taken.push_back(i);
+    o.loop = {line(0, 0, 10000, 0), line(10000, 0, 10000, 6000), line(10000, 6000, 0, 6000), line(0, 6000, 0, 0)};
+    for (int32_t i = 0; i < 4; ++i) o.loop[i].source = i;
+    std::vector<Element> drawn;
+    for (const int32_t i : o.drawn) drawn.push_back(asdrawn::pieceOf(i));
+    EXPECT_NEAR(asdrawn::drawingMiss(drawn, o.taken, o.loop), row.miss, 1e-9);
+    const asdrawn::Check check(o, R);
+    EXPECT_EQ(check.of(ringAt(10000, 6000, R - row.nearer)).fault, row.fault);
+  }
 }
 
 TEST_F(AsDrawnCheck, TakesAwayPiecesOfNoClosedRing) {
@@ -132,6 +153,52 @@ TEST_F(AsDrawnCheck, TakesAwayPiecesOfNoClosedRing) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(asdrawn::strayPieces(row.made), row.stray);
+  }
+}
+
+TEST_F(AsDrawnCheck, RefusesTheRingOfABrokenRuleAndKeepsTheGeneratorsOwn) {
+  // A rounded plate of lines and quarter arcs, its ring made by the window
+  // offset clicked outside it. Held to the plate as drawn, the ring made
+  // for the tool passes; the same ring as a rule that took the wrong
+  // radius, or moved the outline, or put it on the other side would have
+  // made it is refused, each for what is wrong with it.
+  store({makeLine(1000, 0, 9000, 0), makeArc(9000, 1000, 1000, -3600 * 90, 0), makeLine(10000, 1000, 10000, 5000),
+         makeArc(9000, 5000, 1000, 0, 3600 * 90), makeLine(9000, 6000, 1000, 6000),
+         makeArc(1000, 5000, 1000, 3600 * 90, 3600 * 180), makeLine(0, 5000, 0, 1000),
+         makeArc(1000, 1000, 1000, 3600 * 180, 3600 * 270)});
+  const int32_t drawn = F().objnum;
+  markAll();
+  F().duplicate = 1;
+  F().offsetobj = 0;
+  F().offsetautowindowfunc(5000, -3000, drawn, 1);
+  ASSERT_TRUE(F().offsetwindowrefused.empty());
+  std::vector<Element> ring;
+  for (int32_t k = drawn; k < F().objnum; ++k) ring.push_back(asdrawn::pieceOf(k));
+  ASSERT_EQ(ring.size(), 8u);
+  const auto outline = [&](bool inside) {
+    asdrawn::Outline o;
+    for (int32_t i = 0; i < drawn; ++i) o.drawn.push_back(i), o.loop.push_back(pocketloop::elementOf(i, true));
+    o.inside = inside;
+    return o;
+  };
+  const double radius = F().drilldiameter * conv.cmtomach / 2;
+  std::vector<Element> moved = ring;
+  for (Element& e : moved) e.x1 -= 20, e.x2 -= 20, e.cx -= 20;
+  const struct {
+    const char* what;
+    double radius;
+    bool inside;
+    const std::vector<Element>& made;
+    Fault fault;
+  } rows[] = {
+      {"the ring made", radius, false, ring, Fault::None},
+      {"for a tool 0.02 mm wider", radius + 0.002 * conv.cmtomach / 2, false, ring, Fault::Near},
+      {"moved 20 units towards the plate", radius, false, moved, Fault::Near},
+      {"on the other side", radius, true, ring, Fault::OtherSide},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(asdrawn::Check(outline(row.inside), row.radius).of(row.made).fault, row.fault);
   }
 }
 
