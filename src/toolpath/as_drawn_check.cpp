@@ -413,6 +413,30 @@ bool endsMeetExactly(const std::vector<int32_t>& drawn, double& rounding) {
 
 }  // namespace
 
+namespace {
+
+// How far the end `at` of line `piece` runs past where it crosses another
+// of the drawn lines, squared, where that is no more than `within`: the
+// rules end lines drawn past one another where they cross. Zero where it
+// crosses none so near.
+double overrun(const std::vector<int32_t>& drawn, int32_t piece, Pt at, double within) {
+  const Element p = pieceOf(piece);
+  if (p.arc) return 0;
+  double most = 0;
+  for (const int32_t i : drawn) {
+    const Element q = pieceOf(i);
+    if (i == piece || q.arc || distanceFrom(q, at) > within) continue;
+    Gap g{1, at};
+    crossingsOfLines(p, q, g);
+    if (g.d > 0) continue;
+    const Pt v = g.at - at;
+    if (const double d2 = planecurves::dot(v, v); d2 <= within * within) most = std::max(most, d2);
+  }
+  return most;
+}
+
+}  // namespace
+
 double jointMiss(const std::vector<int32_t>& drawn) {
   if (double rounding = 0; endsMeetExactly(drawn, rounding)) return rounding;
   struct End {
@@ -449,6 +473,7 @@ double jointMiss(const std::vector<int32_t>& drawn) {
     for (size_t j = k; j-- > 0 && ends[k].x - ends[j].x <= within;) consider(ends[j]);
     for (size_t j = k + 1; j < ends.size() && ends[j].x - ends[k].x <= within; ++j) consider(ends[j]);
     if (nearest <= within * within) worst = std::max(worst, nearest);
+    else worst = std::max(worst, overrun(drawn, ends[k].piece, {ends[k].x, ends[k].y}, within));
   }
   return std::sqrt(worst);
 }

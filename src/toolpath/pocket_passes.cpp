@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 #include "app/calltrace.h"
 #include "app/form.h"
@@ -1107,9 +1106,10 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, con
   res.cleared = (delta + r_) / conv.cmtomach;
 }
 
-// The check of the passes against the outline as drawn (its lines and
-// arcs `drawn`, closed as `loop`), each on the side `inside` says. The
-// first pass keeps the radius of the tool it is cut with.
+// The check of the inner passes against the outline as drawn (its lines
+// and arcs `drawn`, taken as `loop`), each on the side `inside` says. The
+// first pass keeps the radius of the tool it is cut with. The rings round
+// an outline are checked by the window offset that makes them.
 asdrawn::Check ContourPocket::asDrawn(const std::vector<int32_t>& drawn, const std::vector<pocketloop::Element>& loop,
                                       bool inside) const {
   const SizePlan plan = planFor(W_, d_);
@@ -1138,7 +1138,6 @@ PocketResult ContourPocket::run() {
   // which go on past fillets and chamfers as long as a pass exists. An
   // outer one starts with the ring round it.
   std::vector<pocketloop::Element> contour;
-  std::optional<asdrawn::Check> outer;  // the outer passes' check against the outline as drawn
   f_.offsetwindowgaps.clear();
   if (start >= 0) {
     std::vector<pocketloop::Element> loop = pocketloop::closedLoop(start, nearfirst_, t_);
@@ -1205,9 +1204,6 @@ PocketResult ContourPocket::run() {
     } else if (!loop.empty()) {
       unmarkWithin(loop);
       contour = loop;
-      // The rings round it are made from the curves fitted to it on its
-      // outside.
-      outer.emplace(asDrawn(drawn, offsetwindow::fittedCurves(loop, pocketloop::signedArea(loop) > 0 ? -1 : 1), false));
       asdrawn_ = pieces.empty() ? loop : pieces;
       if (cutback_.size() != asdrawn_.size()) cutback_ = asdrawn_;
       for (const pocketloop::Element& e : asdrawn_) {
@@ -1251,19 +1247,6 @@ PocketResult ContourPocket::run() {
         // The ring was made and not kept, as it did not hold to what it
         // goes round: the box says how far the pocket got.
         if (!f_.offsetwindowrefused.empty()) res.uncut = true, res.cleared = w;
-        break;
-      }
-      // The last look at the pass before it is kept: one that comes nearer
-      // the outline as drawn than the tool allows, or into it, is not made,
-      // nor any after it.
-      std::vector<pocketloop::Element> pass;
-      for (int32_t i = F; i < f_.objnum; ++i) pass.push_back(asdrawn::pieceOf(i));
-      if (outer && outer->of(pass)) {
-        std::vector<uint8_t> remove(f_.objnum, 0);
-        for (int32_t i = F; i < f_.objnum; ++i) eraseObject(objects[i]), remove[i] = 1;
-        removeKeepingContour(remove);
-        f_.drilldiameter = d_;
-        res.uncut = true, res.cleared = w;
         break;
       }
     } else {
