@@ -24,8 +24,9 @@ using pocketloop::Element;
 double roundingAllowance() { return 0.0003 * conv.cmtomach; }
 
 // Ends this near each other (MachineUnit) are one joint of a made ring:
-// each piece's ends are rounded to whole units on their own.
-constexpr double RINGJOINT = offsetting::JOINTGAP / 2;
+// the rings are joined within the drawing tolerance, and a ring round many
+// joints goes round each on a sweep of its own.
+constexpr double RINGJOINT = offsetting::JOINTGAP;
 
 // Lengths by the square root: the library's hypot guards against overflow
 // the store's units never come near, at many times the cost.
