@@ -110,6 +110,20 @@ std::string closedGapsText(TForm_Quorvik& f, int32_t one = 590, int32_t many = 5
   return text;
 }
 
+// The rings the offset window made but did not keep, as they did not hold
+// to their outlines as drawn, each outline by the place where it failed.
+// Empty when it kept every ring.
+std::string refusedRingsText(TForm_Quorvik& f) {
+  const auto& refused = f.offsetwindowrefused;
+  if (refused.empty()) return {};
+  if (refused.size() == 1) return f.addedMessage(588, {gapPlace(f, refused[0].x, refused[0].y)});
+  constexpr size_t LISTED = 10;
+  std::string list;
+  for (size_t k = 0; k < refused.size() && k < LISTED; ++k) list += (k ? "\n" : "") + gapPlace(f, refused[k].x, refused[k].y);
+  if (refused.size() > LISTED) list += "\n" + f.addedMessage(593, {std::to_string(refused.size() - LISTED)});
+  return f.addedMessage(589, {std::to_string(refused.size()), list});
+}
+
 // Of the lines in the window too short to be offset (`shortlines`, by
 // index), those the drawing needs, marked. A line is left out only where
 // leaving it out opens nothing: it is no longer than the drawing
@@ -301,6 +315,8 @@ BlockOutcome TForm_Quorvik::clickOffsetAutoWindow(ClickContext&) {
   // One box tells both what was closed and what was left without a ring.
   std::string text = closedGapsText(*this);
   if (toowide > 0) text += (text.empty() ? "" : "\n\n") + addedMessage(565, {std::to_string(toowide)});
+  if (const std::string refused = refusedRingsText(*this); !refused.empty())
+    text += (text.empty() ? "" : "\n\n") + refused;
   if (!text.empty()) {
     ui().Beep();
     ui().MessageBox(text, MessageTable[554], MB_OK);

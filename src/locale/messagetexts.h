@@ -40,6 +40,9 @@ bool entryWrittenByRoutine(int index);
 // read or written, or that is a loop of links; 581: a G-code file that ends
 // inside line %1 without a program end; 582: one that ends at line %1
 // without the end, or the whole, of the subroutine called at line %2;
+// 588 and 589: rings of an offset window not made because they did not
+// hold to their outline as drawn, 588 one (%1 where), 589 several (%1 how
+// many, %2 the list of places, and 593 for those not listed);
 // 590 and 591: outlines of an offset window taken as closed across gaps
 // narrower than the tool's radius, 590 one gap (%1 how wide, %2 where),
 // 591 several (%1 how many, %2 the list: a line 592 for each, %1 how wide

@@ -18,6 +18,7 @@
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
 #include "geometry/geometry_internal.h"
+#include "toolpath/as_drawn_check.h"
 #include "toolpath/graph.h"
 #include "toolpath/contour_nesting.h"
 #include "toolpath/exact_drawing.h"
@@ -292,6 +293,8 @@ class WindowOffset {
   static Touch jointOf(const Step& a, const Step& b);
   std::vector<int> offsetContour(const Contour& c, int side);
   bool trimRing(const Contour& c, int32_t from, const std::vector<int>& made);
+  asdrawn::Outline asDrawn(const Contour& c) const;
+  bool keepAsDrawn(const Contour& c, int32_t from);
   OffsetOutcome offsetOne(int32_t k);
 
   TForm_Quorvik& f_;
@@ -2105,6 +2108,78 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
   return false;
 }
 
+// The contour as the user drew it: the drawn lines and arcs its steps
+// stand for (those below the exact copies, a parabola by the lines of its
+// run), each with the step taken for it, and the side its ring belongs on.
+asdrawn::Outline WindowOffset::asDrawn(const Contour& c) const {
+  std::vector<std::pair<int32_t, int32_t>> pieces;  // drawn object, step
+  for (size_t k = 0; k < c.steps.size(); ++k) {
+    const int32_t step = static_cast<int32_t>(k);
+    sourcesOf(c.steps[k].obj, [&](int32_t q) {
+      if (q < 0 || q >= drawncount_) return;
+      if (objects[q].kind == KindLine || objects[q].kind == KindArc) pieces.push_back({q, step});
+      if (isParabola(objects[q]))
+        for (int32_t i = tempfirst_; anytemp_ && i <= templast_; ++i)
+          if (parent_[i] == q) pieces.push_back({i, step});
+    });
+  }
+  std::sort(pieces.begin(), pieces.end());
+  asdrawn::Outline outline;
+  for (size_t k = 0; k < pieces.size(); ++k)
+    if (k == 0 || pieces[k].first != pieces[k - 1].first)
+      outline.drawn.push_back(pieces[k].first), outline.taken.push_back(pieces[k].second);
+  outline.loop = c.loop;
+  outline.inside = (c.side > 0) == (c.area > 0);
+  return outline;
+}
+
+// The last look at a closed contour's ring before it is kept: a piece of
+// no closed ring is taken away; a ring that comes nearer the contour as
+// drawn than the tool allows, or lies across it or on the side the click
+// does not give it, is taken away whole, and the place is kept for the
+// box. False when the ring is not kept.
+bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from) {
+  const int32_t to = f_.objnum;
+  if (full_ || from >= to) return true;
+  std::vector<pocketloop::Element> made;
+  for (int32_t k = from; k < to; ++k) made.push_back(asdrawn::pieceOf(k));
+  const std::vector<uint8_t> stray = asdrawn::strayPieces(made);
+  asdrawn::Finding fault;
+  if (std::find(stray.begin(), stray.end(), 0) == stray.end()) {
+    fault = {asdrawn::Fault::Open, made.front().x1, made.front().y1};
+  } else {
+    asdrawn::Outline outline = asDrawn(c);
+    std::vector<pocketloop::Element> ring;
+    for (size_t k = 0; k < made.size(); ++k)
+      if (!stray[k]) ring.push_back(made[k]);
+    const asdrawn::Check check(std::move(outline), f_.drilldiameter * conv.cmtomach / 2.0);
+    fault = check.of(ring);
+    if (fault) {
+      const planecurves::Pt at = check.placeOf(fault);
+      fault.x = at.x, fault.y = at.y;
+    }
+  }
+  std::vector<uint8_t> remove(to - from, 0);
+  for (int32_t k = from; k < to; ++k) remove[k - from] = fault || stray[k - from];
+  if (std::find(remove.begin(), remove.end(), 1) == remove.end()) return true;
+  int32_t kept = from;
+  for (int32_t k = from; k < to; ++k) {
+    if (remove[k - from]) {
+      eraseObject(objects[k]);
+      continue;
+    }
+    objects[kept++] = objects[k];
+  }
+  for (int32_t k = kept; k < to; ++k) objects[k] = emptyobject;
+  f_.objnum = kept;
+  f_.offsetlastobj = std::clamp(f_.offsetlastobj, 0, std::max(f_.objnum - 1, 0));
+  f_.offsetfirstobj = std::clamp(f_.offsetfirstobj, 0, std::max(f_.objnum - 1, 0));
+  if (!fault) return true;
+  f_.offsetwindowrefused.push_back({fault.x, fault.y});
+  for (const Step& s : c.steps) unringed_[s.obj] = 1;
+  return false;
+}
+
 OffsetOutcome WindowOffset::offsetOne(int32_t k) {
   const OffsetOutcome r = f_.offsetautosegmentfunc(f_.offsetsidepointx, f_.offsetsidepointy, k, 1, 0);
   if (r == OffsetOutcome::Full) full_ = true;
@@ -2330,6 +2405,7 @@ offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double f
 
 int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   const double D = f_.drilldiameter * conv.cmtomach;
+  f_.offsetwindowrefused.clear();
   const auto [first, firstvalid, firstpiece] = build(fx, fy, startcount);
 
   // The side of each contour. The clicked one: the side of the click,
@@ -2389,6 +2465,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     const std::vector<int> made =
         offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));
     if (c->closed && !trimRing(*c, ringfrom, made)) noring(*c);
+    else if (c->closed) keepAsDrawn(*c, ringfrom);
   }
 
   removeTemporaries();

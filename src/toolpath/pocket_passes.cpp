@@ -13,6 +13,7 @@
 #include "display/drawobject.h"
 #include "geometry/compute.h"
 #include "geometry/convcl.h"
+#include "toolpath/as_drawn_check.h"
 #include "toolpath/offset_internal.h"
 #include "toolpath/offset_window.h"
 #include "toolpath/pocket_loop.h"
@@ -236,7 +237,9 @@ class ContourPocket {
     return m > e.dist || m > e.dx || m > e.dy || m > e.size;
   }
   void offset(int32_t obj, double rx, double ry);
-  void loopPasses(const std::vector<pocketloop::Element>& loop, PocketResult& res);
+  void loopPasses(const std::vector<pocketloop::Element>& loop, const std::vector<int32_t>& drawn, PocketResult& res);
+  asdrawn::Check asDrawn(const std::vector<int32_t>& drawn, const std::vector<pocketloop::Element>& loop,
+                         bool inside) const;
   bool appendLoopPass(const std::vector<pocketloop::Element>& pass);
   void follow(int32_t start, int32_t count);
   bool routePass(int32_t F, bool nearest);
@@ -1036,7 +1039,8 @@ bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass)
 // inside is cleared) or the pocket size is reached. Where the inside has
 // come apart, a pass has a loop for each part; each loop starts at its
 // point nearest the tool, so a pass follows on from the one before it.
-void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, PocketResult& res) {
+void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, const std::vector<int32_t>& drawn,
+                               PocketResult& res) {
   const SizePlan plan = planFor(W_, d_);
   double w = 0, delta = 0;
   double toolx = loop.front().x1, tooly = loop.front().y1;
@@ -1045,6 +1049,9 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, Poc
   // pieces, none nearer the drawn arcs than before.
   const std::vector<pocketloop::Element> offsetfrom =
       offsetwindow::fittedCurves(loop, pocketloop::signedArea(loop) > 0 ? 1 : -1);
+  // The passes are held to the drawn pieces `drawn` as the curves fitted
+  // to them took them.
+  const asdrawn::Check check = asDrawn(drawn, offsetfrom, true);
   for (int32_t k = 0; k < 1000; ++k) {
     double tool = d_;
     if (W_ > 0) {
@@ -1063,6 +1070,16 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, Poc
       // Nothing of the inside is left a tool radius from what is cut. The
       // tool fits, so a first pass that is not there could not be made.
       if (k == 0) res.uncut = true, res.cleared = 0.0;
+      return;
+    }
+    // The last look at the pass before it is kept: one that comes nearer
+    // the outline as drawn than the tool allows, or crosses it, is not
+    // made, nor any after it.
+    std::vector<pocketloop::Element> all;
+    for (const std::vector<pocketloop::Element>& l : pass.loops) all.insert(all.end(), l.begin(), l.end());
+    if (check.of(all)) {
+      res.uncut = true;
+      res.cleared = res.passes > 0 ? (delta + r_) / conv.cmtomach : 0.0;
       return;
     }
     delta += step;
@@ -1089,6 +1106,22 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, Poc
   res.cleared = (delta + r_) / conv.cmtomach;
 }
 
+// The check of the inner passes against the outline as drawn (its lines
+// and arcs `drawn`, taken as `loop`), each on the side `inside` says. The
+// first pass keeps the radius of the tool it is cut with. The rings round
+// an outline are checked by the window offset that makes them.
+asdrawn::Check ContourPocket::asDrawn(const std::vector<int32_t>& drawn, const std::vector<pocketloop::Element>& loop,
+                                      bool inside) const {
+  const SizePlan plan = planFor(W_, d_);
+  const double tool = W_ > 0 && plan.N == 0 ? plan.dL : d_;
+  // Where the loop is the drawn pieces in order, each stands for itself.
+  std::vector<int32_t> taken;
+  if (drawn.size() == loop.size())
+    for (size_t k = 0; k < drawn.size() && loop[k].source == drawn[k]; ++k) taken.push_back(static_cast<int32_t>(k));
+  if (taken.size() != drawn.size()) taken.clear();
+  return asdrawn::Check({drawn, loop, inside, std::move(taken)}, tool * 0.5 * conv.cmtomach);
+}
+
 PocketResult ContourPocket::run() {
   PocketResult res;
   if (clicked_ < 0 || clicked_ >= f_.objnum) return res;
@@ -1113,6 +1146,8 @@ PocketResult ContourPocket::run() {
     // each named, or an open chain.
     offsetwindow::Outline outline;
     std::vector<pocketloop::Element> asdrawn, pieces, stubs;
+    std::vector<int32_t> drawn;  // the outline's lines and arcs as drawn
+    for (const pocketloop::Element& e : loop) drawn.push_back(e.source);
     if (!tight(loop) && takeOutline(start, outline)) {
       asdrawn = std::move(loop);
       loop.clear();
@@ -1122,6 +1157,7 @@ PocketResult ContourPocket::run() {
       } else {
         loop = outline.loop;
         gaps_ = outline.gaps;
+        drawn = outline.pieces;
         // The pieces as drawn, without those that close its gaps: a ring's
         // piece across a gap stands for none of them. Lines drawn past one
         // another end where they cross: a ring's piece beside the ends
@@ -1151,13 +1187,15 @@ PocketResult ContourPocket::run() {
       // Nothing at all where the tool does not fit, however the passes
       // would come out.
       if (pocketloop::toolFits(loop, r_)) {
-        loopPasses(stubs.empty() ? loop : withStubs(loop, stubs), res);
+        loopPasses(stubs.empty() ? loop : withStubs(loop, stubs), drawn, res);
         // Lines run past each other across a gap cross there: where the
         // loop closed across them has no first pass, the pieces as drawn,
         // chained within the closing tolerance, are pocketed.
         if (res.passes == 0 && res.uncut && !asdrawn.empty() && pocketloop::toolFits(asdrawn, r_)) {
           res = PocketResult{};
-          loopPasses(asdrawn, res);
+          std::vector<int32_t> sources;
+          for (const pocketloop::Element& e : asdrawn) sources.push_back(e.source);
+          loopPasses(asdrawn, sources, res);
         }
       } else {
         res.toolwider = true;
@@ -1206,6 +1244,9 @@ PocketResult ContourPocket::run() {
         // No ring round the contour, no pocket round it: a box says so.
         f_.drilldiameter = d_;
         if (k == 0 && !full_) res.uncut = true, res.cleared = 0.0;
+        // The ring was made and not kept, as it did not hold to what it
+        // goes round: the box says how far the pocket got.
+        if (!f_.offsetwindowrefused.empty()) res.uncut = true, res.cleared = w;
         break;
       }
     } else {
@@ -1263,6 +1304,7 @@ PocketResult ContourPocket::run() {
   res.complete = !full_;
   // The rings' own window offsets named none: the outline's gaps are named.
   f_.offsetwindowgaps = gaps_;
+  f_.offsetwindowrefused.clear();
   return res;
 }
 

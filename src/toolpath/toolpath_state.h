@@ -39,6 +39,13 @@ struct ToolpathState {
     bool open = false;
   };
   std::vector<OffsetGap> offsetwindowgaps;
+  // The outlines whose ring the last window offset made but did not keep,
+  // as it did not hold to the outline as drawn: the point of each outline
+  // where it failed (MachineUnit).
+  struct OffsetRefusal {
+    double x = 0, y = 0;
+  };
+  std::vector<OffsetRefusal> offsetwindowrefused;
   // The running-time notices of the rout window and of automatic routing
   // have been shown in this program run.
   uint8_t routwindowwarned = 0, routautowarned = 0;

@@ -694,3 +694,50 @@ TEST(OffsetClickBlocks, PocketClickOnTheLineIsInsideAndAPixelOffTakesItsSide) {
     EXPECT_TRUE(linksConsistent());
   }
 }
+
+TEST(OffsetClickBlocks, WindowRingsAPlateWhoseLinesStopShortOfItsArcsOutsideItOnEverySetting) {
+  // A rounded plate whose four lines stop 0.084 mm short of their corner
+  // arcs, clicked 2 mm outside, on three settings: its ring of eight pieces
+  // lies outside it a tool's radius off, held so by the last check, which
+  // refuses none of it; the one box names the four gaps.
+  constexpr double MM = 566.929133858;
+  const auto u = [](double mm) { return static_cast<int32_t>(std::lround(mm * MM)); };
+  const double x0 = 37.26, x1 = 78.66, y0 = 16.78, h = 20, r = 7.815, gap = 0.084;
+  const double xl = x0 - r, xr = x1 + r, yt = y0 + 2 * r + h;
+  const struct {
+    const char* what;
+    uint8_t axes;
+    int32_t origin;
+  } rows[] = {{"shipped axes", 0, 1}, {"left-handed, origin top left", 1, 0}, {"origin centre", 0, 4}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    OffsetClicks x(-1, true);
+    x.f.duplicate = 1;
+    x.f.coordinatesystem = row.axes, x.f.workspaceorigin = row.origin, x.f.workareaheight = 30;
+    x.add(makeLine(u(x0), u(y0), u(x1 - gap), u(y0)));
+    x.add(makeArc(u(x1), u(y0 + r), u(r), -3600 * 90, 0));
+    x.add(makeLine(u(xr), u(y0 + r), u(xr), u(y0 + r + h - gap)));
+    x.add(makeArc(u(x1), u(y0 + r + h), u(r), 0, 3600 * 90));
+    x.add(makeLine(u(x1), u(yt), u(x0 + gap), u(yt)));
+    x.add(makeArc(u(x0), u(y0 + r + h), u(r), 3600 * 90, 3600 * 180));
+    x.add(makeLine(u(xl), u(y0 + r + h), u(xl), u(y0 + r + gap)));
+    x.add(makeArc(u(x0), u(y0 + r), u(r), 3600 * 180, 3600 * 270));
+    const int32_t sources = x.f.objnum;
+    x.clickOff(u((x0 + x1) / 2), u(y0), 0, -1, 4);
+    x.clickAt(u(xl - 5), u(y0 - 5));
+    x.clickAt(u(xr + 5), u(yt + 5));
+    ASSERT_EQ(x.f.objnum, sources + 8);
+    EXPECT_TRUE(x.f.offsetwindowrefused.empty());
+    for (int32_t k = sources; k < x.f.objnum; ++k) {
+      const CadObject& o = objects[k];
+      const bool outside = o.kind == KindArc ? o.radius == u(r) + 900
+                                             : std::min({o.x1, o.x2}) >= u(xr) + 899 || std::max({o.x1, o.x2}) <= u(xl) - 899 ||
+                                                   std::min({o.y1, o.y2}) >= u(yt) + 899 || std::max({o.y1, o.y2}) <= u(y0) - 899;
+      EXPECT_TRUE(outside) << "ring piece " << k - sources;
+    }
+    const std::vector<std::string> boxes = x.user->boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("open at 4 places"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("was not made"), std::string::npos) << boxes[0];
+  }
+}

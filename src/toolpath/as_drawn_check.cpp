@@ -1,0 +1,656 @@
+// The last look at a made ring or pass against the outline as drawn.
+#include "toolpath/as_drawn_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
+#include "app/objectstore.h"
+#include "geometry/convcl.h"
+#include "toolpath/joints.h"
+#include "toolpath/plane_curves.h"
+
+namespace asdrawn {
+
+namespace {
+
+using planecurves::Pt;
+using pocketloop::Element;
+
+// What the rounding of a made piece to the store's units may take off its
+// distance from the outline: three thousandths of a millimetre.
+double roundingAllowance() { return 0.0003 * conv.cmtomach; }
+
+// Ends this near each other (MachineUnit) are one joint of a made ring:
+// the rings are joined within the drawing tolerance, and a ring round many
+// joints goes round each on a sweep of its own.
+constexpr double RINGJOINT = offsetting::JOINTGAP;
+
+// Lengths by the square root: the library's hypot guards against overflow
+// the store's units never come near, at many times the cost.
+double norm(Pt v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+double distance(Pt a, Pt b) { return norm(a - b); }
+
+Pt startOf(const Element& e) { return {e.x1, e.y1}; }
+Pt endOf(const Element& e) { return {e.x2, e.y2}; }
+
+// Whether the arc passes the direction v from its centre: between its
+// start and its end in the way it turns, told by the sides v lies on.
+bool withinSweep(const Element& e, Pt v) {
+  if (e.sweep >= planecurves::TWOPI - 1e-9) return true;
+  const Pt a{e.x1 - e.cx, e.y1 - e.cy}, b{e.x2 - e.cx, e.y2 - e.cy};
+  const double fromstart = e.turn * planecurves::cross(a, v), toend = e.turn * planecurves::cross(v, b);
+  const bool underhalf = e.sweep < planecurves::PI / 2 || (e.sweep <= 1.5 * planecurves::PI && e.turn * planecurves::cross(a, b) >= 0);
+  return underhalf ? fromstart >= 0 && toend >= 0 : fromstart >= 0 || toend >= 0;
+}
+
+double lengthOf(const Element& e) { return e.arc ? e.r * e.sweep : norm(Pt{e.x2 - e.x1, e.y2 - e.y1}); }
+
+// The point half way along the element.
+Pt middleOf(const Element& e) {
+  if (!e.arc) return {(e.x1 + e.x2) / 2, (e.y1 + e.y2) / 2};
+  const Pt a{e.x1 - e.cx, e.y1 - e.cy}, b{e.x2 - e.cx, e.y2 - e.cy};
+  const double la = norm(a), lb = norm(b);
+  Pt m = (la > 0 ? 1 / la : 0) * a + (lb > 0 ? 1 / lb : 0) * b;
+  const double lm = norm(m);
+  if (la <= 0) return startOf(e);
+  if (e.sweep >= planecurves::TWOPI - 1e-9) m = (-1 / la) * a;                     // a whole circle: across from its start
+  else if (lm < 1e-6) m = (1 / la) * Pt{-e.turn * a.y, e.turn * a.x};               // a half: a quarter turn on
+  else m = (e.sweep > planecurves::PI ? -1 / lm : 1 / lm) * m;
+  return {e.cx + e.r * m.x, e.cy + e.r * m.y};
+}
+
+// The point of the element nearest q (an arc's nearer end where q lies
+// beyond its sweep), as pocketloop::nearestOn finds it.
+Pt pointNearest(const Element& e, Pt q) {
+  const Pt a = startOf(e), b = endOf(e);
+  if (!e.arc) {
+    const Pt ab = b - a;
+    const double l2 = planecurves::dot(ab, ab);
+    const double t = l2 > 0 ? std::clamp(planecurves::dot(q - a, ab) / l2, 0.0, 1.0) : 0.0;
+    return a + t * ab;
+  }
+  const Pt c{e.cx, e.cy};
+  const double d = distance(q, c);
+  if (d > 1e-9 && withinSweep(e, q - c)) return c + (e.r / d) * (q - c);
+  return distance(q, a) <= distance(q, b) ? a : b;
+}
+
+double distanceFrom(const Element& e, Pt q) {
+  if (e.arc && withinSweep(e, q - Pt{e.cx, e.cy})) return std::fabs(distance(q, {e.cx, e.cy}) - e.r);
+  return distance(q, pointNearest(e, q));
+}
+
+Box boxOf(const Element& e) {
+  Box b{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};
+  if (!e.arc) return b;
+  constexpr Pt dirs[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  for (const Pt& v : dirs)
+    if (withinSweep(e, v)) {
+      const Pt q{e.cx + e.r * v.x, e.cy + e.r * v.y};
+      b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
+    }
+  return b;
+}
+
+Box grown(const Box& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
+
+double segmentDistance(Pt q, Pt a, Pt b) {
+  const Pt ab = b - a;
+  const double l2 = planecurves::dot(ab, ab);
+  const double t = l2 > 0 ? std::clamp(planecurves::dot(q - a, ab) / l2, 0.0, 1.0) : 0.0;
+  return distance(q, a + t * ab);
+}
+
+// Whether all of `m` lies `least` or more from the line or circle that
+// `d` lies on: most pairs of pieces are told apart so, without a root or
+// an angle taken.
+bool apartFromItsLineOrCircle(const Element& m, const Element& d, double least) {
+  if (!d.arc) {
+    const double dx = d.x2 - d.x1, dy = d.y2 - d.y1, l = norm(Pt{dx, dy});
+    if (!(l > 0)) return false;
+    const auto side = [&](double x, double y) { return (dx * (y - d.y1) - dy * (x - d.x1)) / l; };
+    if (m.arc) {
+      const double s = side(m.cx, m.cy);
+      return s - m.r >= least || s + m.r <= -least;
+    }
+    const double s1 = side(m.x1, m.y1), s2 = side(m.x2, m.y2);
+    return std::min(s1, s2) >= least || std::max(s1, s2) <= -least;
+  }
+  const Pt c{d.cx, d.cy};
+  double nearest, farthest;  // from the circle's centre, over m's line or circle
+  if (m.arc) {
+    const double cc = distance(c, {m.cx, m.cy});
+    nearest = std::fabs(cc - m.r), farthest = cc + m.r;
+  } else {
+    nearest = segmentDistance(c, startOf(m), endOf(m));
+    farthest = std::max(distance(c, startOf(m)), distance(c, endOf(m)));
+  }
+  return nearest >= d.r + least || farthest <= d.r - least;
+}
+
+// The least distance between two pieces, and the point of `a` where it is
+// taken. Two lines, a line and an arc, or two arcs come nearest where one
+// crosses the other, at an end of one of them, or where the line joining
+// them is square to both: for a line and an arc, on the arc's radius
+// square to the line; for two arcs, on the line through their centres.
+struct Gap {
+  double d = 0;
+  Pt at{0, 0};
+};
+
+void consider(Gap& g, double d, Pt at) {
+  if (d < g.d) g = {d, at};
+}
+
+void crossingsOfLines(const Element& a, const Element& b, Gap& g) {
+  const Pt p = startOf(a), q = endOf(a), r = startOf(b), s = endOf(b);
+  const double d1 = planecurves::cross(q - p, r - p), d2 = planecurves::cross(q - p, s - p);
+  const double d3 = planecurves::cross(s - r, p - r), d4 = planecurves::cross(s - r, q - r);
+  if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0) || (d3 > 0 && d4 > 0) || (d3 < 0 && d4 < 0) || d3 == d4) return;
+  consider(g, 0, p + (d3 / (d3 - d4)) * (q - p));
+}
+
+// A line `l` and an arc `c`; the point kept is on `l` when `onLine`.
+void lineAndArc(const Element& l, const Element& c, bool onLine, Gap& g) {
+  const Pt p = startOf(l), dir = endOf(l) - p, centre{c.cx, c.cy};
+  const double aa = planecurves::dot(dir, dir);
+  if (!(aa > 0)) return;
+  const Pt f = p - centre;
+  const double b = planecurves::dot(f, dir), cc = planecurves::dot(f, f) - c.r * c.r;
+  if (const double disc = b * b - aa * cc; disc >= 0) {
+    const double root = std::sqrt(disc);
+    for (const double t : {(-b - root) / aa, (-b + root) / aa})
+      if (t >= 0 && t <= 1) {
+        const Pt x = p + t * dir;
+        if (withinSweep(c, x - centre)) consider(g, 0, x);
+      }
+  }
+  // Square to the line: the centre's foot on it, the arc's points on the
+  // radius through that foot.
+  const double t = -b / aa;
+  if (t < 0 || t > 1) return;
+  const Pt foot = p + t * dir;
+  const double length = std::sqrt(aa);
+  const Pt n{-dir.y / length, dir.x / length};
+  for (const double sgn : {1.0, -1.0}) {
+    const Pt v = sgn * n;
+    if (!withinSweep(c, v)) continue;
+    const Pt onArc = centre + c.r * v;
+    consider(g, distance(onArc, foot), onLine ? foot : onArc);
+  }
+}
+
+void twoArcs(const Element& a, const Element& b, Gap& g) {
+  const Pt ca{a.cx, a.cy}, cb{b.cx, b.cy}, w = cb - ca;
+  const double d = norm(w);
+  if (d < 1e-9) {
+    // One centre: as near as the radii differ, where the sweeps share a
+    // direction (else at an end, taken already).
+    if (withinSweep(b, startOf(a) - ca)) consider(g, std::fabs(a.r - b.r), startOf(a));
+    if (const Pt v = startOf(b) - cb; withinSweep(a, v)) {
+      const double lv = norm(v);
+      if (lv > 0) consider(g, std::fabs(a.r - b.r), ca + (a.r / lv) * v);
+    }
+    return;
+  }
+  const Pt u = (1 / d) * w;
+  if (d <= a.r + b.r && d >= std::fabs(a.r - b.r)) {
+    const double along = (a.r * a.r - b.r * b.r + d * d) / (2 * d);
+    const double h = std::sqrt(std::max(0.0, a.r * a.r - along * along));
+    for (const double sgn : {1.0, -1.0}) {
+      const Pt x = ca + along * u + (sgn * h) * Pt{-u.y, u.x};
+      if (withinSweep(a, x - ca) && withinSweep(b, x - cb)) consider(g, 0, x);
+    }
+  }
+  for (const double sa : {1.0, -1.0}) {
+    if (!withinSweep(a, sa * u)) continue;
+    const Pt pa = ca + (sa * a.r) * u;
+    for (const double sb : {1.0, -1.0})
+      if (withinSweep(b, sb * u)) consider(g, distance(pa, cb + (sb * b.r) * u), pa);
+  }
+}
+
+Gap gapBetween(const Element& a, const Element& b) {
+  Gap g{norm(Pt{a.x1 - b.x1, a.y1 - b.y1}), startOf(a)};
+  for (const Pt& q : {startOf(a), endOf(a)}) consider(g, distanceFrom(b, q), q);
+  for (const Pt& q : {startOf(b), endOf(b)}) {
+    const Pt on = pointNearest(a, q);
+    consider(g, distance(on, q), on);
+  }
+  if (g.d == 0) return g;
+  if (!a.arc && !b.arc) crossingsOfLines(a, b, g);
+  else if (!a.arc) lineAndArc(a, b, true, g);
+  else if (!b.arc) lineAndArc(b, a, false, g);
+  else twoArcs(a, b, g);
+  return g;
+}
+
+// Whether a point of `m` lies nearer `d` than `least`, and where.
+bool nearer(const Element& m, const Box& mb, const Element& d, const Box& db, double least, Pt& at) {
+  if (mb.x0 - db.x1 >= least || db.x0 - mb.x1 >= least || mb.y0 - db.y1 >= least || db.y0 - mb.y1 >= least) return false;
+  if (apartFromItsLineOrCircle(m, d, least) || apartFromItsLineOrCircle(d, m, least)) return false;
+  const Gap g = gapBetween(m, d);
+  at = g.at;
+  return g.d < least;
+}
+
+// A piece by where it lies, whichever way it is travelled.
+using Key = std::tuple<bool, double, double, double, double, double, double, double>;
+Key keyOf(const Element& e) {
+  const bool forward = std::make_pair(e.x1, e.y1) <= std::make_pair(e.x2, e.y2);
+  const Pt a = forward ? startOf(e) : endOf(e), b = forward ? endOf(e) : startOf(e);
+  return e.arc ? Key{true, a.x, a.y, b.x, b.y, e.cx, e.cy, e.r} : Key{false, a.x, a.y, b.x, b.y, 0, 0, 0};
+}
+
+// Which of `pieces` are pieces of `in`: the same object, where it lies.
+std::vector<uint8_t> foundIn(const std::vector<Element>& pieces, const std::vector<Element>& in) {
+  std::vector<std::pair<int32_t, uint32_t>> bysource(in.size());
+  for (size_t k = 0; k < in.size(); ++k) bysource[k] = {in[k].source, static_cast<uint32_t>(k)};
+  std::sort(bysource.begin(), bysource.end());
+  std::vector<uint8_t> found(pieces.size(), 0);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    auto it = std::lower_bound(bysource.begin(), bysource.end(), std::make_pair(pieces[k].source, uint32_t{0}));
+    for (; it != bysource.end() && it->first == pieces[k].source && !found[k]; ++it)
+      found[k] = keyOf(in[it->second]) == keyOf(pieces[k]);
+  }
+  return found;
+}
+
+}  // namespace
+
+Element pieceOf(int32_t i) {
+  const CadObject& o = objects[i];
+  Element e;
+  e.source = i;
+  e.x1 = o.x1, e.y1 = o.y1, e.x2 = o.x2, e.y2 = o.y2;
+  if (o.kind == KindArc) {
+    e.arc = true;
+    e.cx = o.x3, e.cy = o.y3, e.r = std::fabs(static_cast<double>(o.radius));
+    e.sweep = (static_cast<double>(o.endangle) - o.beginangle) / 3600.0 * planecurves::PI / 180.0;
+    if (e.sweep <= 0) e.sweep += planecurves::TWOPI;
+  }
+  return e;
+}
+
+namespace {
+
+std::vector<Box> boxesOf(const std::vector<Element>& pieces) {
+  std::vector<Box> boxes;
+  boxes.reserve(pieces.size());
+  for (const Element& e : pieces) boxes.push_back(boxOf(e));
+  return boxes;
+}
+
+// How far an arc's stored ends lie off its circle: the rules put an arc
+// through its own ends, which moves it by as much.
+double endsOffCircle(const Element& e) {
+  if (!e.arc) return 0;
+  return std::max(std::fabs(norm(Pt{e.x1 - e.cx, e.y1 - e.cy}) - e.r),
+                  std::fabs(norm(Pt{e.x2 - e.cx, e.y2 - e.cy}) - e.r));
+}
+
+// The loop as a polygon whose sides lie within `within` of its arcs: a
+// point that far from the loop lies on the same side of both.
+std::vector<Pt> polygonOf(const std::vector<Element>& loop, double within) {
+  std::vector<Pt> p;
+  for (const Element& e : loop) {
+    if (p.empty()) p.push_back(startOf(e));
+    if (e.arc && e.r > 0) {
+      const double step = 2 * std::acos(std::clamp(1 - std::max(within, 1.0) / e.r, -1.0, 1.0));
+      const int n = std::clamp(static_cast<int>(std::ceil(e.sweep / std::max(step, 1e-3))), 1, 4096);
+      const double c = std::cos(e.turn * e.sweep / n), sn = std::sin(e.turn * e.sweep / n);
+      Pt v{e.x1 - e.cx, e.y1 - e.cy};
+      const double lv = norm(v);
+      if (lv > 0) v = (e.r / lv) * v;
+      for (int k = 1; k < n; ++k) {
+        v = {c * v.x - sn * v.y, sn * v.x + c * v.y};
+        p.push_back({e.cx + v.x, e.cy + v.y});
+      }
+    }
+    p.push_back(endOf(e));
+  }
+  if (p.size() > 1 && distance(p.front(), p.back()) < 1e-9) p.pop_back();
+  return p;
+}
+
+}  // namespace
+
+void BoxGrid::build(const std::vector<Box>& boxes, double reach) {
+  count_ = static_cast<uint32_t>(boxes.size());
+  boxes_.clear();
+  if (count_ == 0) return;
+  boxes_.reserve(count_);
+  for (const Box& b : boxes) boxes_.push_back(grown(b, reach));
+  x0_ = boxes_[0].x0, y0_ = boxes_[0].y0, x1_ = boxes_[0].x1, y1_ = boxes_[0].y1;
+  for (const Box& b : boxes_) x0_ = std::min(x0_, b.x0), y0_ = std::min(y0_, b.y0), x1_ = std::max(x1_, b.x1), y1_ = std::max(y1_, b.y1);
+  const double w = x1_ - x0_, h = y1_ - y0_;
+  // About one cell a piece; a few pieces are held in one.
+  constexpr uint32_t FEW = 16;
+  constexpr int MOST = 1024;
+  cell_ = count_ <= FEW ? std::max({w, h, 1.0}) : std::max({std::sqrt(w * h / count_), w / MOST, h / MOST, 1.0});
+  nx_ = std::clamp(static_cast<int>(w / cell_) + 1, 1, MOST);
+  ny_ = std::clamp(static_cast<int>(h / cell_) + 1, 1, MOST);
+  const auto cellOf = [](double v, double v0, double cell, int n) {
+    const double k = (v - v0) / cell;
+    return k <= 0 ? 0 : k >= n - 1 ? n - 1 : static_cast<int>(k);
+  };
+  const size_t cells = static_cast<size_t>(nx_) * ny_;
+  first_.assign(cells + 1, 0);
+  const auto each = [&](auto&& visit) {
+    for (uint32_t p = 0; p < count_; ++p) {
+      const Box& b = boxes_[p];
+      const int i0 = cellOf(b.x0, x0_, cell_, nx_), i1 = cellOf(b.x1, x0_, cell_, nx_);
+      const int j0 = cellOf(b.y0, y0_, cell_, ny_), j1 = cellOf(b.y1, y0_, cell_, ny_);
+      for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) visit(static_cast<size_t>(j) * nx_ + i, p);
+    }
+  };
+  each([&](size_t c, uint32_t) { ++first_[c + 1]; });
+  for (size_t c = 0; c < cells; ++c) first_[c + 1] += first_[c];
+  items_.resize(first_[cells]);
+  std::vector<uint32_t> at(first_.begin(), first_.end() - 1);
+  each([&](size_t c, uint32_t p) { items_[at[c]++] = p; });
+  seen_.assign(count_, 0);
+  stamp_ = 0;
+}
+
+namespace {
+
+// How far the piece as drawn `d` lies from the piece `t` that was taken
+// for it, or from the pieces of `loop` nearest it where `t` is not known
+// (found in `grid`). A line lies farthest from a line, and an arc from an
+// arc of its own circle, at an end; otherwise its ends, middle and
+// quarters are taken.
+double pieceMiss(const Element& d, const Element* t, const std::vector<Element>& loop, const BoxGrid& grid) {
+  constexpr double CAP = offsetting::JOINTGAP;
+  const Pt mid = middleOf(d);
+  const auto fromLoop = [&](Pt q) {
+    double nearest = CAP;
+    grid.near(Box{q.x, q.y, q.x, q.y}, [&](uint32_t i) { nearest = std::min(nearest, distanceFrom(loop[i], q)); });
+    return nearest;
+  };
+  const auto from = [&](Pt q) { return t ? std::min(distanceFrom(*t, q), CAP) : fromLoop(q); };
+  double miss = std::max(from(startOf(d)), from(endOf(d)));
+  const bool alike = t && t->arc == d.arc && (!d.arc || (t->cx == d.cx && t->cy == d.cy && t->r == d.r));
+  if (alike) return miss;
+  Element half = d;
+  half.sweep = d.sweep / 2, half.x2 = mid.x, half.y2 = mid.y;
+  const Pt first = middleOf(half);
+  half.x1 = mid.x, half.y1 = mid.y, half.x2 = d.x2, half.y2 = d.y2;
+  for (const Pt& q : {mid, first, middleOf(half)}) miss = std::max(miss, from(q));
+  return miss;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether every stored end of the drawn objects lies exactly on another's:
+// then no joint needs mending, and an arc's ends are off where its angles
+// put them by no more than their rounding to units, which the arc's ends
+// off its circle tell without an angle worked out.
+bool endsMeetExactly(const std::vector<int32_t>& drawn, double& rounding) {
+  std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> ends;
+  ends.reserve(2 * drawn.size());
+  rounding = 0;
+  for (const int32_t i : drawn) {
+    const CadObject& o = objects[i];
+    ends.push_back({{o.x1, o.y1}, i}), ends.push_back({{o.x2, o.y2}, i});
+    if (o.kind == KindArc) rounding = std::max(rounding, endsOffCircle(pieceOf(i)));
+  }
+  std::sort(ends.begin(), ends.end());
+  for (size_t k = 0; k < ends.size();) {
+    size_t j = k + 1;
+    bool other = false;
+    for (; j < ends.size() && ends[j].first == ends[k].first; ++j) other = other || ends[j].second != ends[k].second;
+    if (!other) return false;
+    k = j;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// How far the end `at` of line `piece` runs past where it crosses another
+// of the drawn lines, squared, where that is no more than `within`: the
+// rules end lines drawn past one another where they cross. Zero where it
+// crosses none so near.
+double overrun(const std::vector<int32_t>& drawn, int32_t piece, Pt at, double within) {
+  const Element p = pieceOf(piece);
+  if (p.arc) return 0;
+  double most = 0;
+  for (const int32_t i : drawn) {
+    const Element q = pieceOf(i);
+    if (i == piece || q.arc || distanceFrom(q, at) > within) continue;
+    Gap g{1, at};
+    crossingsOfLines(p, q, g);
+    if (g.d > 0) continue;
+    const Pt v = g.at - at;
+    if (const double d2 = planecurves::dot(v, v); d2 <= within * within) most = std::max(most, d2);
+  }
+  return most;
+}
+
+}  // namespace
+
+double jointMiss(const std::vector<int32_t>& drawn) {
+  if (double rounding = 0; endsMeetExactly(drawn, rounding)) return rounding;
+  struct End {
+    double x, y;
+    int32_t piece;
+  };
+  std::vector<End> ends;
+  ends.reserve(4 * drawn.size());
+  for (const int32_t i : drawn) {
+    const CadObject& o = objects[i];
+    // A piece shorter than the tolerance is taken into the joint it lies
+    // in: the ends of the pieces either side of it miss each other across it.
+    if (lengthOf(pieceOf(i)) < offsetting::JOINTGAP) continue;
+    ends.push_back({double(o.x1), double(o.y1), i});
+    ends.push_back({double(o.x2), double(o.y2), i});
+    if (o.kind != KindArc) continue;
+    for (const int32_t a : {o.beginangle, o.endangle}) {
+      const double w = a / 3600.0 * planecurves::PI / 180.0;
+      ends.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w), i});
+    }
+  }
+  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+  // Ends farther apart than a little more than the tolerance are loose,
+  // or cross another piece: they move nothing.
+  const double within = offsetting::JOINTGAP + 1.0;
+  double worst = 0;
+  for (size_t k = 0; k < ends.size(); ++k) {
+    double nearest = within * within + 1;
+    const auto consider = [&](const End& e) {
+      if (e.piece == ends[k].piece) return;
+      const double dx = e.x - ends[k].x, dy = e.y - ends[k].y;
+      nearest = std::min(nearest, dx * dx + dy * dy);
+    };
+    for (size_t j = k; j-- > 0 && ends[k].x - ends[j].x <= within;) consider(ends[j]);
+    for (size_t j = k + 1; j < ends.size() && ends[j].x - ends[k].x <= within; ++j) consider(ends[j]);
+    if (nearest <= within * within) worst = std::max(worst, nearest);
+    else worst = std::max(worst, overrun(drawn, ends[k].piece, {ends[k].x, ends[k].y}, within));
+  }
+  return std::sqrt(worst);
+}
+
+double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>& taken, const std::vector<Element>& loop) {
+  constexpr double CAP = offsetting::JOINTGAP;
+  double miss = 0;
+  for (const Element& e : loop) miss = std::max(miss, endsOffCircle(e));
+  const auto takenFor = [&](size_t k) -> const Element* {
+    return k < taken.size() && taken[k] >= 0 && taken[k] < static_cast<int32_t>(loop.size()) ? &loop[taken[k]] : nullptr;
+  };
+  BoxGrid grid;
+  for (size_t k = 0; k < drawn.size() && miss < CAP; ++k) {
+    const Element* t = takenFor(k);
+    if (t && keyOf(*t) == keyOf(drawn[k])) continue;
+    if (!t && grid.empty()) grid.build(boxesOf(loop), CAP);
+    miss = std::max(miss, pieceMiss(drawn[k], t, loop, grid));
+  }
+  return std::min(miss, CAP);
+}
+
+Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
+  drawn_.reserve(outline_.drawn.size());
+  for (const int32_t i : outline_.drawn) drawn_.push_back(pieceOf(i));
+  // The drawing's own miss: as far as its joints' ends lie apart, or as
+  // far as what the rules took lies from it, never more than the drawing
+  // tolerance; without the outline as taken, the tolerance.
+  const double miss =
+      outline_.loop.empty()
+          ? offsetting::JOINTGAP
+          : std::min(offsetting::JOINTGAP, std::max(jointMiss(outline_.drawn), drawingMiss(drawn_, outline_.taken, outline_.loop)));
+  least_ = radius - roundingAllowance() - miss;
+  drawnboxes_ = boxesOf(drawn_);
+  drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
+  if (outline_.loop.empty()) return;
+  const std::vector<uint8_t> drawnpiece = foundIn(outline_.loop, drawn_);
+  for (size_t k = 0; k < outline_.loop.size(); ++k)
+    if (!drawnpiece[k]) taken_.push_back(outline_.loop[k]);
+  takenboxes_ = boxesOf(taken_);
+  takengrid_.build(takenboxes_, 0);
+  sidesByBand();
+}
+
+// The loop as a polygon, its sides by the bands of y they span.
+void Check::sidesByBand() {
+  polygon_ = polygonOf(outline_.loop, least_ / 4);
+  if (polygon_.size() < 3) return;
+  double y0 = polygon_[0].y, y1 = y0;
+  for (const Pt& p : polygon_) y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  const size_t count = std::max<size_t>(1, polygon_.size() / 8);
+  band0_ = y0, bandh_ = std::max((y1 - y0) / static_cast<double>(count), 1.0);
+  const auto bandOf = [&](double y) {
+    return std::min(count - 1, static_cast<size_t>(std::max(0.0, (y - band0_) / bandh_)));
+  };
+  bandfirst_.assign(count + 1, 0);
+  const auto each = [&](auto&& visit) {
+    for (size_t i = 0, j = polygon_.size() - 1; i < polygon_.size(); j = i++) {
+      const auto [lo, hi] = std::minmax(polygon_[i].y, polygon_[j].y);
+      for (size_t b = bandOf(lo); b <= bandOf(hi); ++b) visit(b, static_cast<uint32_t>(j));
+    }
+  };
+  each([&](size_t b, uint32_t) { ++bandfirst_[b + 1]; });
+  for (size_t b = 0; b < count; ++b) bandfirst_[b + 1] += bandfirst_[b];
+  bandsides_.resize(bandfirst_[count]);
+  std::vector<uint32_t> at(bandfirst_.begin(), bandfirst_.end() - 1);
+  each([&](size_t b, uint32_t j) { bandsides_[at[b]++] = j; });
+}
+
+// Ray casting to the right, over the sides in the point's band: a side
+// from polygon_[j] to the point after it.
+bool Check::onItsSide(double x, double y) const {
+  if (bandfirst_.size() < 2) return true;
+  const size_t count = bandfirst_.size() - 1;
+  const size_t b = std::min(count - 1, static_cast<size_t>(std::max(0.0, (y - band0_) / bandh_)));
+  bool in = false;
+  for (uint32_t k = bandfirst_[b]; k < bandfirst_[b + 1]; ++k) {
+    const uint32_t j = bandsides_[k];
+    const Pt& p = polygon_[j];
+    const Pt& q = polygon_[(j + 1) % polygon_.size()];
+    if ((q.y > y) != (p.y > y) && x < (p.x - q.x) * (y - q.y) / (p.y - q.y) + q.x) in = !in;
+  }
+  return in == outline_.inside;
+}
+
+Finding Check::of(const std::vector<Element>& made) const {
+  // Made pieces come no nearer one another's outline than this: a piece
+  // touching it is across it.
+  constexpr double TOUCH = 1e-6;
+  Pt last{0, 0};
+  bool chain = false;
+  for (const Element& m : made) {
+    const Box mb = boxOf(m);
+    Finding f;
+    Pt at{0, 0};
+    drawngrid_.near(mb, [&](uint32_t k) {
+      if (!f && nearer(m, mb, drawn_[k], drawnboxes_[k], least_, at)) f = {Fault::Near, at.x, at.y};
+    });
+    if (f) return f;
+    if (outline_.loop.empty()) continue;
+    // A piece that goes on from the one before, neither of them near the
+    // outline nor across it, lies on the same side: the side is told once
+    // for each run of pieces.
+    const bool goeson = chain && distance(startOf(m), last) <= RINGJOINT;
+    last = endOf(m), chain = true;
+    const Pt mid = middleOf(m);
+    if (!goeson && !onItsSide(mid.x, mid.y)) return {Fault::OtherSide, mid.x, mid.y};
+    takengrid_.near(mb, [&](uint32_t k) {
+      if (!f && nearer(m, mb, taken_[k], takenboxes_[k], TOUCH, at)) f = {Fault::Across, at.x, at.y};
+    });
+    if (f) return f;
+  }
+  return {};
+}
+
+planecurves::Pt Check::placeOf(const Finding& f) const {
+  Pt best{f.x, f.y};
+  double bestd = -1;
+  for (const Element& d : drawn_) {
+    const Pt q = pointNearest(d, {f.x, f.y});
+    if (const double dd = distance(q, {f.x, f.y}); bestd < 0 || dd < bestd) best = q, bestd = dd;
+  }
+  return best;
+}
+
+namespace {
+
+// Whether the pieces, in the order made, run as closed rings: each piece
+// starts where the one before it ends, and each run ends where it began.
+bool ringsInOrder(const std::vector<Element>& made) {
+  const auto meets = [](Pt a, Pt b) {
+    const Pt v = a - b;
+    return planecurves::dot(v, v) <= RINGJOINT * RINGJOINT;
+  };
+  size_t first = 0;
+  for (size_t k = 0; k < made.size(); ++k) {
+    if (lengthOf(made[k]) <= RINGJOINT && !(made[k].arc && made[k].sweep >= planecurves::TWOPI - 1e-9)) return false;
+    if (meets(endOf(made[k]), startOf(made[first]))) {
+      first = k + 1;
+      continue;
+    }
+    if (k + 1 == made.size() || !meets(endOf(made[k]), startOf(made[k + 1]))) return false;
+  }
+  return first == made.size();
+}
+
+}  // namespace
+
+std::vector<uint8_t> strayPieces(const std::vector<Element>& made) {
+  const size_t n = made.size();
+  std::vector<uint8_t> stray(n, 0);
+  if (ringsInOrder(made)) return stray;
+  const auto endOfPiece = [&](size_t e) { return e % 2 ? endOf(made[e / 2]) : startOf(made[e / 2]); };
+  // The ends sorted along x: an end within a joint of another lies within
+  // the joint's width of it along x.
+  std::vector<std::pair<double, uint32_t>> ends(2 * n);
+  for (size_t e = 0; e < 2 * n; ++e) ends[e] = {endOfPiece(e).x, static_cast<uint32_t>(e)};
+  std::sort(ends.begin(), ends.end());
+  const auto met = [&](size_t e) {
+    const Pt p = endOfPiece(e);
+    const size_t piece = e / 2;
+    if (distance(p, endOfPiece(e ^ 1)) <= RINGJOINT && lengthOf(made[piece]) > RINGJOINT) return true;
+    auto it = std::lower_bound(ends.begin(), ends.end(), std::make_pair(p.x - RINGJOINT, uint32_t{0}));
+    for (; it != ends.end() && it->first <= p.x + RINGJOINT; ++it) {
+      const uint32_t o = it->second;
+      if (o / 2 == piece || stray[o / 2]) continue;
+      const Pt v = endOfPiece(o) - p;
+      if (planecurves::dot(v, v) <= RINGJOINT * RINGJOINT) return true;
+    }
+    return false;
+  };
+  for (bool again = true; again;) {
+    again = false;
+    for (size_t k = 0; k < n; ++k)
+      if (!stray[k] && (!met(2 * k) || !met(2 * k + 1))) stray[k] = 1, again = true;
+  }
+  return stray;
+}
+
+}  // namespace asdrawn

@@ -1,0 +1,164 @@
+#pragma once
+// The last look at what an offset or a pocket made, before it is kept: the
+// pieces are held to the outline they were made from as the user drew it,
+// not as the rules before (the drawing made exact, the gaps closed, the
+// stretches merged, the curves fitted, the ring trimmed) took it. Each of
+// those rules is meant to keep a ring on its side and the tool's radius
+// off the outline; a fault in any of them must show as a refusal the user
+// is told of, never as a cut into the part.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "toolpath/pocket_loop.h"
+
+namespace asdrawn {
+
+enum class Fault {
+  None,
+  Near,       // a point nearer a piece of the outline as drawn than the tool allows
+  OtherSide,  // a piece on the other side of the outline from the click
+  Across,     // a piece across the outline
+  Open,       // pieces that make no closed ring
+};
+
+struct Finding {
+  Fault fault = Fault::None;
+  double x = 0, y = 0;  // where (MachineUnit)
+  explicit operator bool() const { return fault != Fault::None; }
+};
+
+// The outline a made ring or pass is held to.
+struct Outline {
+  // The lines and arcs of the store that the outline is drawn with.
+  std::vector<int32_t> drawn;
+  // The outline closed as the generator took it, which tells its sides;
+  // empty for an open chain, which has none.
+  std::vector<pocketloop::Element> loop;
+  // The made pieces belong inside `loop` (else outside it).
+  bool inside = false;
+  // For each of `drawn`, the piece of `loop` that stands for it, or -1
+  // where that is not known (then the nearest is taken); empty: none known.
+  std::vector<int32_t> taken;
+};
+
+// How far the outline as drawn lies, at most, from the outline the rules
+// took (`loop`): ends moved to meet, short pieces taken into joints, runs
+// of chords fitted with arcs, each arc put through its own stored ends. A
+// ring the rules made right keeps the tool's radius from what they took,
+// so it comes no nearer what was drawn than the radius less this. Never
+// more than the drawing tolerance, so that a rule which moves a piece
+// farther is still caught. MachineUnit.
+double drawingMiss(const std::vector<pocketloop::Element>& drawn, const std::vector<int32_t>& taken,
+                   const std::vector<pocketloop::Element>& loop);
+
+// How far apart, at most, the ends of the drawn objects `drawn` lie where
+// they meet within the drawing tolerance (an arc's ends taken both as
+// stored and where its angles put them, a piece shorter than the
+// tolerance taken as part of its joint): the rules that make the joints
+// meet may move a piece by as much, inside the pass makers where the
+// outline they hand on does not show it. Ends farther from every other end
+// are loose, or cross another piece, and move nothing. MachineUnit.
+double jointMiss(const std::vector<int32_t>& drawn);
+
+// A box round a piece.
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+// Boxes by the cells of a grid they cover, so that a piece is held only to
+// the pieces near it.
+class BoxGrid {
+ public:
+  // The boxes, each grown by `reach`.
+  void build(const std::vector<Box>& boxes, double reach);
+  // Calls visit(k) once for every box k that overlaps b.
+  template <class Visit>
+  void near(const Box& b, Visit&& visit) const;
+  bool empty() const { return count_ == 0; }
+
+ private:
+  double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, cell_ = 1;
+  int nx_ = 0, ny_ = 0;
+  uint32_t count_ = 0;
+  std::vector<Box> boxes_;
+  std::vector<uint32_t> first_, items_;
+  mutable std::vector<uint32_t> seen_;
+  mutable uint32_t stamp_ = 0;
+};
+
+class Check {
+ public:
+  Check(Outline outline, double radius);
+  // The first fault of the made pieces: a point nearer a piece as drawn
+  // than the radius less three thousandths of a millimetre less the
+  // drawing's own miss, or, for a closed outline, a piece across it or on
+  // its other side.
+  Finding of(const std::vector<pocketloop::Element>& made) const;
+  // The nearest a made piece may come to a piece as drawn (MachineUnit).
+  double least() const { return least_; }
+  // The point of the outline as drawn nearest the fault found: where the
+  // user is sent to look.
+  planecurves::Pt placeOf(const Finding& f) const;
+
+ private:
+  void sidesByBand();
+  bool onItsSide(double x, double y) const;
+
+  Outline outline_;
+  double least_ = 0;
+  std::vector<pocketloop::Element> drawn_;
+  std::vector<Box> drawnboxes_;
+  BoxGrid drawngrid_;
+  // The pieces of the loop that are not pieces as drawn (gaps closed,
+  // ends moved): a made piece may cross these without coming near a piece
+  // as drawn.
+  std::vector<pocketloop::Element> taken_;
+  std::vector<Box> takenboxes_;
+  BoxGrid takengrid_;
+  std::vector<planecurves::Pt> polygon_;
+  // The polygon's sides by the bands of y they span, so that a point's
+  // side is told from the few in its band.
+  double band0_ = 0, bandh_ = 1;
+  std::vector<uint32_t> bandfirst_, bandsides_;
+};
+
+// Object i of the store (a line or an arc) as a piece, travelled from its
+// first end, an arc turning as its angles say: what the user sees drawn.
+pocketloop::Element pieceOf(int32_t i);
+
+// The made pieces that are no part of a closed ring: ring pieces meet end
+// to end, each end at another's (or a whole circle at itself), and a
+// piece left with a free end once such pieces are taken away, whatever it
+// leads to, belongs to no ring. `stray[i]` marks made[i].
+std::vector<uint8_t> strayPieces(const std::vector<pocketloop::Element>& made);
+
+template <class Visit>
+void BoxGrid::near(const Box& b, Visit&& visit) const {
+  if (count_ == 0) return;
+  const auto cellOf = [](double v, double v0, double cell, int n) {
+    const double k = (v - v0) / cell;
+    return k <= 0 ? 0 : k >= n - 1 ? n - 1 : static_cast<int>(k);
+  };
+  if (b.x1 < x0_ || b.y1 < y0_ || b.x0 > x1_ || b.y0 > y1_) return;
+  const int i0 = cellOf(b.x0, x0_, cell_, nx_), i1 = cellOf(b.x1, x0_, cell_, nx_);
+  const int j0 = cellOf(b.y0, y0_, cell_, ny_), j1 = cellOf(b.y1, y0_, cell_, ny_);
+  const bool one = i0 == i1 && j0 == j1;
+  if (!one && ++stamp_ == 0) std::fill(seen_.begin(), seen_.end(), 0), stamp_ = 1;
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) {
+      const size_t c = static_cast<size_t>(j) * nx_ + i;
+      for (uint32_t k = first_[c]; k < first_[c + 1]; ++k) {
+        const uint32_t p = items_[k];
+        const Box& q = boxes_[p];
+        if (q.x0 > b.x1 || b.x0 > q.x1 || q.y0 > b.y1 || b.y0 > q.y1) continue;
+        if (!one) {
+          if (seen_[p] == stamp_) continue;
+          seen_[p] = stamp_;
+        }
+        visit(p);
+      }
+    }
+}
+
+}  // namespace asdrawn

@@ -1,0 +1,205 @@
+// The last look at a made ring or pass against its outline as drawn: what
+// a faulty rule before it could make, and the check's answer to each.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/convcl.h"
+#include "toolpath/as_drawn_check.h"
+#include "toolpath/joints.h"
+#include "toolpath_fixture.h"
+
+namespace asdrawntest {
+
+using asdrawn::Fault;
+using pocketloop::Element;
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double R = 900;  // the tool's radius of the shipped settings (MachineUnit)
+
+Element line(double x1, double y1, double x2, double y2) {
+  Element e;
+  e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+  return e;
+}
+// An arc about (cx, cy) from angle a0 turning by `sweep` degrees (negative:
+// clockwise).
+Element arc(double cx, double cy, double r, double a0, double sweep) {
+  Element e;
+  e.arc = true, e.cx = cx, e.cy = cy, e.r = r;
+  e.turn = sweep < 0 ? -1 : 1, e.sweep = std::fabs(sweep) * PI / 180;
+  const double a1 = (a0 + sweep) * PI / 180;
+  e.x1 = cx + r * std::cos(a0 * PI / 180), e.y1 = cy + r * std::sin(a0 * PI / 180);
+  e.x2 = cx + r * std::cos(a1), e.y2 = cy + r * std::sin(a1);
+  return e;
+}
+// The ring round the rectangle (0, 0)-(w, h) at `d`, outside it (d > 0)
+// with round corners, or inside it (d < 0) with sharp ones.
+std::vector<Element> ringAt(double w, double h, double d) {
+  if (d < 0) {
+    const double a = -d;
+    return {line(a, a, w - a, a), line(w - a, a, w - a, h - a), line(w - a, h - a, a, h - a), line(a, h - a, a, a)};
+  }
+  return {line(0, -d, w, -d), arc(w, 0, d, -90, 90),  line(w + d, 0, w + d, h), arc(w, h, d, 0, 90),
+          line(w, h + d, 0, h + d), arc(0, h, d, 90, 90), line(-d, h, -d, 0),     arc(0, 0, d, 180, 90)};
+}
+
+class AsDrawnCheck : public ToolpathTest {
+ protected:
+  // A 10000 x 6000 rectangle drawn as four lines, or (`open`) without its
+  // right side, which closes it only as the generator took it.
+  asdrawn::Outline rectangle(bool inside, bool open = false) {
+    store({makeLine(0, 0, 10000, 0), makeLine(10000, 0, 10000, 6000), makeLine(10000, 6000, 0, 6000),
+           makeLine(0, 6000, 0, 0)});
+    asdrawn::Outline o;
+    for (int32_t i = 0; i < 4; ++i) {
+      if (!open || i != 1) o.drawn.push_back(i);
+      o.loop.push_back(pocketloop::elementOf(i, true));
+    }
+    o.inside = inside;
+    return o;
+  }
+};
+
+TEST_F(AsDrawnCheck, RefusesWhatAFaultyRuleCouldMakeAndKeepsARightRing) {
+  // Each made ring or pass of a rectangle, clicked outside or inside: the
+  // right ones pass; one a tool radius into the part, one that comes nearer
+  // than the radius less the drawing tolerance, one across the outline where a gap
+  // was closed over, and a pass outside a pocket clicked inside are
+  // refused, each by what is wrong with it.
+  const double rounding = 0.0003 * conv.cmtomach;
+  std::vector<Element> across = ringAt(10000, 6000, -R);
+  across.push_back(line(8000, 3000, 10500, 3000));  // out where the right side was closed
+  const struct {
+    const char* what;
+    bool inside;
+    bool open;
+    std::vector<Element> made;
+    Fault fault;
+  } rows[] = {
+      {"ring outside", false, false, ringAt(10000, 6000, R), Fault::None},
+      {"ring outside, a hair short of the radius", false, false, ringAt(10000, 6000, R - rounding + 0.1), Fault::None},
+      {"ring inside the part, a radius off", false, false, ringAt(10000, 6000, -R), Fault::OtherSide},
+      {"ring outside, 0.06 mm too near", false, false, ringAt(10000, 6000, R - 0.006 * conv.cmtomach), Fault::Near},
+      {"pass inside", true, false, ringAt(10000, 6000, -R), Fault::None},
+      {"pass inside, 0.06 mm too near", true, false, ringAt(10000, 6000, -(R - 0.006 * conv.cmtomach)), Fault::Near},
+      {"pass outside a pocket clicked inside", true, false, ringAt(10000, 6000, R), Fault::OtherSide},
+      {"pass across the outline where it was closed", true, true, across, Fault::Across},
+      {"pass inside an outline closed where it is open", true, true, ringAt(10000, 6000, -R), Fault::None},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    const asdrawn::Check check(rectangle(row.inside, row.open), R);
+    EXPECT_EQ(check.of(row.made).fault, row.fault);
+  }
+}
+
+TEST_F(AsDrawnCheck, AllowsAsMuchAsTheRulesMovedTheDrawingAndNoMore) {
+  // The rectangle's right side drawn `off` units right of where its
+  // neighbours end, and taken where they end: a ring made right from what
+  // was taken comes `off` nearer that side, which is allowed up to the
+  // drawing tolerance. A ring farther in still, or one a rule made from a
+  // side it moved farther than the tolerance, is refused.
+  const struct {
+    const char* what;
+    double off, nearer;  // how far the side was moved, and the ring made nearer than it should be
+    double miss;
+    Fault fault;
+  } rows[] = {
+      {"moved 20 units, ring right", 20, 0, 20, Fault::None},
+      {"moved 20 units, ring 5 units too near", 20, 5, 20, Fault::Near},
+      {"moved 60 units, ring right", 60, 0, offsetting::JOINTGAP, Fault::Near},
+      {"as drawn, ring a unit nearer", 0, 1, 0, Fault::None},
+      {"as drawn, ring 3 units nearer", 0, 3, 0, Fault::Near},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    const int32_t x = static_cast<int32_t>(10000 + row.off);
+    store({makeLine(0, 0, 10000, 0), makeLine(x, 0, x, 6000), makeLine(10000, 6000, 0, 6000), makeLine(0, 6000, 0, 0)});
+    asdrawn::Outline o;
+    for (int32_t i = 0; i < 4; ++i) o.drawn.push_back(i), o.taken.push_back(i);
+    o.loop = {line(0, 0, 10000, 0), line(10000, 0, 10000, 6000), line(10000, 6000, 0, 6000), line(0, 6000, 0, 0)};
+    for (int32_t i = 0; i < 4; ++i) o.loop[i].source = i;
+    std::vector<Element> drawn;
+    for (const int32_t i : o.drawn) drawn.push_back(asdrawn::pieceOf(i));
+    EXPECT_NEAR(asdrawn::drawingMiss(drawn, o.taken, o.loop), row.miss, 1e-9);
+    const asdrawn::Check check(o, R);
+    EXPECT_EQ(check.of(ringAt(10000, 6000, R - row.nearer)).fault, row.fault);
+  }
+}
+
+TEST_F(AsDrawnCheck, TakesAwayPiecesOfNoClosedRing) {
+  // A ring with a piece 23 units long apart from it, or two leading off one
+  // of its joints; a ring left open; a whole circle, closed on itself.
+  const std::vector<Element> ring = ringAt(10000, 6000, R);
+  const struct {
+    const char* what;
+    std::vector<Element> made;
+    std::vector<uint8_t> stray;
+  } rows[] = {
+      {"a ring", ring, std::vector<uint8_t>(8, 0)},
+      {"a ring and a piece apart", {ring[0], ring[1], ring[2], ring[3], ring[4], ring[5], ring[6], ring[7],
+                                    line(5000, 100, 5023, 100)}, {0, 0, 0, 0, 0, 0, 0, 0, 1}},
+      {"a ring and two pieces leading off it", {ring[0], ring[1], ring[2], line(10900, 6000, 10860, 6020),
+                                                line(10860, 6020, 10820, 6060), ring[3], ring[4], ring[5], ring[6], ring[7]},
+       {0, 0, 0, 1, 1, 0, 0, 0, 0, 0}},
+      {"a ring left open", {ring[0], ring[1], ring[2], ring[3], ring[4], ring[5], ring[6]}, std::vector<uint8_t>(7, 1)},
+      {"a whole circle", {arc(0, 0, 5000, 30, 360)}, {0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(asdrawn::strayPieces(row.made), row.stray);
+  }
+}
+
+TEST_F(AsDrawnCheck, RefusesTheRingOfABrokenRuleAndKeepsTheGeneratorsOwn) {
+  // A rounded plate of lines and quarter arcs, its ring made by the window
+  // offset clicked outside it. Held to the plate as drawn, the ring made
+  // for the tool passes; the same ring as a rule that took the wrong
+  // radius, or moved the outline, or put it on the other side would have
+  // made it is refused, each for what is wrong with it.
+  store({makeLine(1000, 0, 9000, 0), makeArc(9000, 1000, 1000, -3600 * 90, 0), makeLine(10000, 1000, 10000, 5000),
+         makeArc(9000, 5000, 1000, 0, 3600 * 90), makeLine(9000, 6000, 1000, 6000),
+         makeArc(1000, 5000, 1000, 3600 * 90, 3600 * 180), makeLine(0, 5000, 0, 1000),
+         makeArc(1000, 1000, 1000, 3600 * 180, 3600 * 270)});
+  const int32_t drawn = F().objnum;
+  markAll();
+  F().duplicate = 1;
+  F().offsetobj = 0;
+  F().offsetautowindowfunc(5000, -3000, drawn, 1);
+  ASSERT_TRUE(F().offsetwindowrefused.empty());
+  std::vector<Element> ring;
+  for (int32_t k = drawn; k < F().objnum; ++k) ring.push_back(asdrawn::pieceOf(k));
+  ASSERT_EQ(ring.size(), 8u);
+  const auto outline = [&](bool inside) {
+    asdrawn::Outline o;
+    for (int32_t i = 0; i < drawn; ++i) o.drawn.push_back(i), o.loop.push_back(pocketloop::elementOf(i, true));
+    o.inside = inside;
+    return o;
+  };
+  const double radius = F().drilldiameter * conv.cmtomach / 2;
+  std::vector<Element> moved = ring;
+  for (Element& e : moved) e.x1 -= 20, e.x2 -= 20, e.cx -= 20;
+  const struct {
+    const char* what;
+    double radius;
+    bool inside;
+    const std::vector<Element>& made;
+    Fault fault;
+  } rows[] = {
+      {"the ring made", radius, false, ring, Fault::None},
+      {"for a tool 0.02 mm wider", radius + 0.002 * conv.cmtomach / 2, false, ring, Fault::Near},
+      {"moved 20 units towards the plate", radius, false, moved, Fault::Near},
+      {"on the other side", radius, true, ring, Fault::OtherSide},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(asdrawn::Check(outline(row.inside), row.radius).of(row.made).fault, row.fault);
+  }
+}
+
+}  // namespace asdrawntest
