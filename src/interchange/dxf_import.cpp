@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "geometry/arc_extent.h"
 #include "geometry/convcl.h"
 #include "interchange/linereader.h"
+#include "toolpath/joints.h"
 
 namespace {
 constexpr double PIDXF = 3.14159265359;
@@ -186,6 +188,7 @@ struct JoinMemory {
   std::vector<std::pair<int32_t, int32_t>> order, later;  // ends to merge: object, side
   std::vector<JoinPoint> points;
   std::vector<int32_t> slots;
+  std::vector<int32_t> taken;  // by object: the point its end merged first took, or -1
 };
 
 JoinMemory& joinMemory() {
@@ -263,6 +266,20 @@ class DxfReader {
   // the file.
   int32_t firstobj_ = 0;
   std::vector<ExactEnds>& exact_ = joinMemory().ends;
+  // Pieces left out for having no length in the store, as the file runs
+  // on: the piece made last (counted like exact_, -1 for none) and, while
+  // a run of left-out pieces follows it, its end there and where the run
+  // has got to.
+  int32_t lastpiece_ = -1;
+  bool leftoutrun_ = false;
+  int32_t runfromside_ = 0;
+  long double runx_ = 0, runy_ = 0;
+  // Two pieces the file joins through left-out ones: the earlier piece and
+  // its end there, the later piece and its end there.
+  struct Bridge {
+    int32_t before, beforeside, after, afterside;
+  };
+  std::vector<Bridge> bridges_;
 
   long double scaled(double v) const {
     switch (unit_) {
@@ -277,7 +294,10 @@ class DxfReader {
   bool append(CadObject o, const ExactEnds* exact = nullptr);
   void countMade(std::string_view name, int32_t objnumbefore, int64_t leftbefore);
   bool appendLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ExactEnds* exact = nullptr) {
-    if (x1 == x2 && y1 == y2) return false;
+    if (x1 == x2 && y1 == y2) {
+      if (exact) leftOut(*exact);
+      return false;
+    }
     CadObject o = emptyobject;
     o.x1 = x1, o.y1 = y1, o.x2 = x2, o.y2 = y2, o.kind = KindLine;
     return append(o, exact);
@@ -287,6 +307,9 @@ class DxfReader {
     e.x[0] = x1, e.y[0] = y1, e.x[1] = x2, e.y[1] = y2;
     return e;
   }
+  void leftOut(const ExactEnds& e);
+  void followLeftOut(int32_t made);
+  void bridgeLeftOut();
   void joinEnds();
   void appendSegment(const Vertex& a, const Vertex& b);
 
@@ -328,6 +351,7 @@ bool DxfReader::append(CadObject o, const ExactEnds* exact) {
     e.joins = o.kind == KindLine;
     exact_.push_back(e);
   }
+  followLeftOut(static_cast<int32_t>(exact_.size()) - 1);
   // The drawing's left edge and width come from the end points.
   minx_ = std::min({minx_, int64_t{o.x1} - MARGIN, int64_t{o.x2} - MARGIN});
   maxx_ = std::max({maxx_, int64_t{o.x1}, int64_t{o.x2}});
@@ -340,8 +364,11 @@ bool DxfReader::append(CadObject o, const ExactEnds* exact) {
 void DxfReader::appendSegment(const Vertex& a, const Vertex& b) {
   const long double px = scaled(a.x), py = scaled(a.y), qx = scaled(b.x), qy = scaled(b.y);
   const int32_t ax = clampToInt32(px), ay = clampToInt32(py), bx = clampToInt32(qx), by = clampToInt32(qy);
-  if (ax == bx && ay == by) return;
   const ExactEnds straight = given(px, py, qx, qy);
+  if (ax == bx && ay == by) {
+    leftOut(straight);
+    return;
+  }
   if (!(std::fabs(a.bulge) > 1e-9)) {
     appendLine(ax, ay, bx, by, &straight);
     return;
@@ -729,6 +756,124 @@ void DxfReader::entities() {
   closePolyline();
 }
 
+namespace {
+// The end of a piece nearer a point of the file.
+int32_t nearerSide(const ExactEnds& e, long double x, long double y) {
+  const auto d = [&](int s) { return (e.x[s] - x) * (e.x[s] - x) + (e.y[s] - y) * (e.y[s] - y); };
+  return d(1) < d(0) ? 1 : 0;
+}
+// Whether an end of a piece lies within the drawing tolerance of a point.
+bool withinTolerance(const ExactEnds& e, int32_t side, long double x, long double y) {
+  return offsetting::withinJointGap(static_cast<double>(e.x[side] - x), static_cast<double>(e.y[side] - y));
+}
+}  // namespace
+
+// A piece too short to store is left out, but not the joint it makes:
+// where it follows the piece made last, its end within the drawing
+// tolerance of that piece's, a run of left-out pieces begins (or goes on,
+// each within the tolerance of the one before), and the piece made next,
+// where it starts within the tolerance of the run's end, is to meet the
+// one before the run.
+void DxfReader::leftOut(const ExactEnds& e) {
+  if (leftoutrun_) {
+    const int32_t side = nearerSide(e, runx_, runy_);
+    if (!withinTolerance(e, side, runx_, runy_)) {
+      leftoutrun_ = false;
+      return;
+    }
+    runx_ = e.x[1 - side], runy_ = e.y[1 - side];
+    return;
+  }
+  if (lastpiece_ < 0) return;
+  const ExactEnds& last = exact_[lastpiece_];
+  // The two ends, one of each piece, that lie nearest each other.
+  int32_t side = 0, lastside = 0;
+  long double nearest = -1;
+  for (int32_t s = 0; s < 2; ++s)
+    for (int32_t t = 0; t < 2; ++t) {
+      const long double dx = e.x[s] - last.x[t], dy = e.y[s] - last.y[t], d = dx * dx + dy * dy;
+      if (nearest < 0 || d < nearest) nearest = d, side = s, lastside = t;
+    }
+  if (!withinTolerance(last, lastside, e.x[side], e.y[side])) return;
+  leftoutrun_ = true;
+  runfromside_ = lastside;
+  runx_ = e.x[1 - side], runy_ = e.y[1 - side];
+}
+
+// The piece just made: it ends a run of left-out pieces that it starts
+// near, and is the piece before the next run.
+void DxfReader::followLeftOut(int32_t made) {
+  const ExactEnds& e = exact_[made];
+  if (!e.joins) return;  // a point or a whole circle joins nothing
+  if (leftoutrun_) {
+    const int32_t side = nearerSide(e, runx_, runy_);
+    if (withinTolerance(e, side, runx_, runy_) && lastpiece_ != made)
+      bridges_.push_back({lastpiece_, runfromside_, made, side});
+    leftoutrun_ = false;
+  }
+  lastpiece_ = made;
+}
+
+// The pieces either side of a run of left-out ones meet at one point, as
+// they met in the file through the run: the later one starts where the
+// earlier one ends (or, where the later one is an arc, whose ends stay on
+// its circle, the earlier one ends where the arc starts). Every end at the
+// point that moves goes with it, so that no other joint opens; only line
+// ends move, and a move that would leave a line of no length is not made.
+void DxfReader::bridgeLeftOut() {
+  if (bridges_.empty()) return;
+  const int32_t n = std::min<int32_t>(static_cast<int32_t>(exact_.size()), Form_Quorvik->objnum - firstobj_);
+  using Point = std::pair<int32_t, int32_t>;
+  using End = std::pair<int32_t, int32_t>;  // object counted from firstobj_, side
+  const auto at = [this](End e) -> std::pair<int32_t&, int32_t&> {
+    CadObject& o = objects[firstobj_ + e.first];
+    return {e.second ? o.x2 : o.x1, e.second ? o.y2 : o.y1};
+  };
+  std::map<Point, std::vector<End>> ends;
+  for (int32_t k = 0; k < n; ++k)
+    if (exact_[k].joins)
+      for (int32_t side = 0; side < 2; ++side) {
+        const auto [x, y] = at({k, side});
+        ends[{x, y}].push_back({k, side});
+      }
+  // Whether every end at `from` may move to `to`: line ends only, none
+  // leaving its line with no length.
+  const auto movable = [&](const std::vector<End>& from, Point to) {
+    for (const End& e : from) {
+      const CadObject& o = objects[firstobj_ + e.first];
+      if (o.kind != KindLine) return false;
+      if ((e.second ? Point{o.x1, o.y1} : Point{o.x2, o.y2}) == to) return false;
+    }
+    return true;
+  };
+  const auto move = [&](const std::vector<End>& moving, Point from, Point to) {
+    std::vector<End>& left = ends[from];
+    for (const End& e : moving) {
+      auto [x, y] = at(e);
+      x = to.first, y = to.second;
+      left.erase(std::find(left.begin(), left.end(), e));
+    }
+    if (left.empty()) ends.erase(from);
+    std::vector<End>& there = ends[to];
+    there.insert(there.end(), moving.begin(), moving.end());
+  };
+  for (const Bridge& b : bridges_) {
+    if (b.before >= n || b.after >= n) continue;
+    const End beforeend{b.before, b.beforeside}, afterend{b.after, b.afterside};
+    const auto [bx, by] = at(beforeend);
+    const auto [ax, ay] = at(afterend);
+    const Point before{bx, by}, after{ax, ay};
+    if (before == after) continue;
+    // All the ends at the point, the later piece's end first; failing
+    // that (where the rounding merged a short piece's ends at the point
+    // with others), the one end alone.
+    if (movable(ends[after], before)) move(std::vector<End>(ends[after]), after, before);
+    else if (movable(ends[before], after)) move(std::vector<End>(ends[before]), before, after);
+    else if (movable({afterend}, before)) move({afterend}, after, before);
+    else if (movable({beforeend}, after)) move({beforeend}, before, after);
+  }
+}
+
 // The unit cell of a coordinate inside the store's range: the largest
 // whole number not above it. Worked out through a double, then stepped by
 // one where the double rounded across a whole number; quicker than floor on
@@ -751,8 +896,9 @@ int32_t unitCell(long double v) {
 // that holds only the squares with a point: an end looks at the one, two
 // or four squares that its unit neighbourhood touches, so the cost per end
 // stays the same whatever the size of the drawing. Where two points lie
-// near one end, the end takes the one lowest in x and then in y by whole
-// units, and of those the first made, however the table is laid out.
+// near one end, the end takes one at its very point, else the one lowest
+// in x and then in y by whole units, and of those the first made, however
+// the table is laid out.
 void DxfReader::joinEnds() {
   constexpr int BLOCKSHIFT = 4;
   static_assert((1 << BLOCKSHIFT) >= 2, "an end's neighbourhood spans three units");
@@ -797,11 +943,32 @@ void DxfReader::joinEnds() {
     return true;
   };
 
+  // An object's ends stay apart: neither takes the point the other took,
+  // or a line shorter than a unit would be left with no length. Ends at
+  // one point of the file stay one point: an end where the end merged just
+  // before it lies (the next piece of a chain) takes that one's point, and
+  // an end at a point made takes it, whatever else lies as near.
+  std::vector<int32_t>& taken = mem.taken;
+  taken.assign(static_cast<size_t>(n), -1);
+  int32_t lastobj = -1, lastside = 0, lastpoint = -1;
+  const auto takePoint = [&](int32_t obj, int32_t side, int32_t q) {
+    const JoinPoint& at = points[q];
+    const CadObject& from = objects[firstobj_ + at.obj];
+    CadObject& to = objects[firstobj_ + obj];
+    (side ? to.x2 : to.x1) = at.side ? from.x2 : from.x1;
+    (side ? to.y2 : to.y1) = at.side ? from.y2 : from.y1;
+  };
   const auto join = [&](int32_t obj, int32_t side) {
     int32_t cx, cy;
-    if (!cellOf(obj, side, cx, cy)) return;
+    if (!cellOf(obj, side, cx, cy)) return -1;
     const long double ex = exact_[obj].x[side], ey = exact_[obj].y[side];
+    if (lastpoint >= 0 && lastobj != obj && exact_[lastobj].x[lastside] == ex && exact_[lastobj].y[lastside] == ey &&
+        lastpoint != taken[obj]) {
+      takePoint(obj, side, lastpoint);
+      return lastpoint;
+    }
     int32_t found = -1;
+    bool there = false;  // found lies at the end's very point
     size_t own = 0;
     for (int32_t bx = block(cx - 1); bx <= block(cx + 1); ++bx)
       for (int32_t by = block(cy - 1); by <= block(cy + 1); ++by) {
@@ -809,26 +976,31 @@ void DxfReader::joinEnds() {
         if (bx == block(cx) && by == block(cy)) own = h;
         for (int32_t q = slots[h]; q >= 0; q = points[q].next) {
           const JoinPoint& p = points[q];
-          if (p.obj == obj) continue;  // an object's ends stay apart
+          if (p.obj == obj || q == taken[obj]) continue;
           if (p.cx < cx - 1 || p.cx > cx + 1 || p.cy < cy - 1 || p.cy > cy + 1) continue;
-          if (found >= 0 && std::tie(p.cx, p.cy, q) > std::tie(points[found].cx, points[found].cy, found)) continue;
           const ExactEnds& o = exact_[p.obj];
           const long double dx = o.x[p.side] - ex, dy = o.y[p.side] - ey;
-          if (dx * dx + dy * dy < 1.0L) found = q;
+          const bool at = dx == 0 && dy == 0;
+          if (there && !at) continue;
+          if (found >= 0 && at == there &&
+              std::tie(p.cx, p.cy, q) > std::tie(points[found].cx, points[found].cy, found))
+            continue;
+          if (dx * dx + dy * dy < 1.0L) found = q, there = at;
         }
       }
     if (found < 0) {
       points.push_back({obj, side, cx, cy, slots[own]});
       slots[own] = static_cast<int32_t>(points.size()) - 1;
-      return;
+      return slots[own];
     }
-    const JoinPoint& at = points[found];
-    const CadObject& from = objects[firstobj_ + at.obj];
-    CadObject& to = objects[firstobj_ + obj];
-    (side ? to.x2 : to.x1) = at.side ? from.x2 : from.x1;
-    (side ? to.y2 : to.y1) = at.side ? from.y2 : from.y1;
+    takePoint(obj, side, found);
+    return found;
   };
-  for (const auto& [obj, side] : order) join(obj, side);
+  for (const auto& [obj, side] : order) {
+    const int32_t q = join(obj, side);
+    if (taken[obj] < 0) taken[obj] = q;
+    lastobj = obj, lastside = side, lastpoint = q;
+  }
 }
 
 void DxfReader::place() {
@@ -931,6 +1103,7 @@ DxfImportOutcome DxfReader::run() {
   }
   if (!unitchosen) chooseUnit();
   joinEnds();
+  bridgeLeftOut();
   place();
   out_.measurementseen = measurementseen_;
   out_.unit = unit_;

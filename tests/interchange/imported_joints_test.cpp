@@ -82,9 +82,10 @@ struct Shape {
     add("ARC", {{10, cx}, {20, cy}, {40, r}, {50, a0}, {51, a1}});
     segs.push_back({true, 0, 0, 0, 0, cx, cy, r, a0, a1});
   }
+  bool inches = false;  // the numbers are inches
   std::string dxf() const {
-    return "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
-           "0\nENDSEC\n0\nEOF\n";
+    return std::string("0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n") + (inches ? "0" : "1") +
+           "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
   }
 };
 
@@ -3601,5 +3602,118 @@ TEST(ImportedJoints, WindowOffsetClosesOnlyAnOutlinesGapsAndNamesOnlyTheDrawings
     }
   }
   ringEndsMeetWithin = 0;
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
+  // A 40 x 30 mm rectangle of lines in file order, one corner cut by one to
+  // three lines in a row too short to store (their ends within half a
+  // stored unit of the corner), the sides there each missing them by
+  // 0.045 mm the opposite way: each joint is within the tolerance, the
+  // sides 0.09 mm apart. In millimetres and in inches, upright and turned:
+  // the lines left out, the sides meet at one point, and a window offset
+  // clicked outside rings the rectangle naming no gap.
+  workAreaCm = 200;
+  const std::pair<double, double> specks[] = {{-0.3, 0.2}, {0.3, -0.2}, {0.1, 0.4}, {-0.4, -0.1}};
+  for (const bool inches : {false, true})
+    for (const double turn : {0.0, 33.3})
+      for (int count = 1; count <= 3; ++count) {
+        const std::string name = std::to_string(count) + " lines too short to store at a corner, " +
+                                 (inches ? "inches" : "millimetres") + (turn > 0 ? ", turned" : "");
+        SCOPED_TRACE(name);
+        const double per = inches ? 25.4 : 1.0;  // millimetres in a unit of the file
+        const double unit = 25.4 / conv.inchtomach / per;
+        const double t = turn * PI / 180;
+        const auto at = [&](double x, double y) {
+          return std::pair{(112.3456 + x * std::cos(t) - y * std::sin(t)) / per,
+                           (107.891 + x * std::sin(t) + y * std::cos(t)) / per};
+        };
+        // The cut corner on a stored unit, and the short lines about it.
+        auto [cx, cy] = at(40, 0);
+        cx = std::round(cx / unit) * unit, cy = std::round(cy / unit) * unit;
+        std::vector<std::pair<double, double>> cut;
+        for (int k = 0; k <= count; ++k) cut.push_back({cx + specks[k].first * unit, cy + specks[k].second * unit});
+        const double miss = 0.045 / per, w = 0.7 + t;
+        Shape s{"rectangle"};
+        s.inches = inches;
+        const auto [x0, y0] = at(0, 0);
+        s.line(x0, y0, cut[0].first + miss * std::cos(w), cut[0].second + miss * std::sin(w));
+        for (int k = 0; k < count; ++k) s.line(cut[k].first, cut[k].second, cut[k + 1].first, cut[k + 1].second);
+        const auto [x2, y2] = at(40, 30);
+        s.line(cut[count].first - miss * std::cos(w), cut[count].second - miss * std::sin(w), x2, y2);
+        const auto [x3, y3] = at(0, 30);
+        s.line(x2, y2, x3, y3);
+        s.line(x3, y3, x0, y0);
+        importDxf(s);
+        ASSERT_EQ(Form_Quorvik->objnum, 4);
+        const std::vector<CadObject> drawn(objects, objects + 4);
+        expectJoined(drawn, true);
+        TForm_Quorvik& f = *Form_Quorvik;
+        for (int32_t i = 0; i < 4; ++i) selectedobj[i] = 1;
+        f.drilldiameter = 1800 / conv.cmtomach;
+        f.duplicate = 1;
+        f.offsetobj = 3;
+        const auto [px, py] = clickBeside(objects[3], drawn, false, 1100);
+        f.offsetautowindowfunc(static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(py)), 4, 1);
+        EXPECT_TRUE(f.offsetwindowgaps.empty()) << f.offsetwindowgaps.size() << " gaps named";
+        EXPECT_EQ(f.objnum, 8);
+      }
+  // A closed rectangle turned 33.3 degrees, its corner cut by two or three
+  // pieces 0.3 or 0.6 units long, some kept (their ends round apart) and
+  // some left out: written as an LWPOLYLINE, a POLYLINE and a chain of
+  // LINEs, in millimetres and in inches, each piece starts where the one
+  // before it ends and no line is left with no length.
+  for (const bool inches : {false, true})
+    for (const double step : {0.3, 0.6})
+      for (const int count : {2, 3}) {
+        const double per = inches ? 25.4 : 1.0, unit = 25.4 / conv.inchtomach / per;
+        const double t = 33.3 * PI / 180;
+        std::vector<std::pair<double, double>> corners;
+        const auto add = [&](double x, double y) {
+          corners.push_back({(12.3456 + x * std::cos(t) - y * std::sin(t)) / per,
+                             (7.891 + x * std::sin(t) + y * std::cos(t)) / per});
+        };
+        add(0, 0);
+        add(40.1234, 0);
+        for (int k = 0; k < count; ++k) {
+          const double a = (20 + 47.0 * k) * PI / 180;
+          corners.push_back({corners.back().first + step * unit * std::cos(a),
+                             corners.back().second + step * unit * std::sin(a)});
+        }
+        add(40.1234, 30.567);
+        add(0, 30.567);
+        std::ostringstream lw, poly;
+        lw.precision(17), poly.precision(17);
+        lw << "0\nLWPOLYLINE\n8\n0\n90\n" << corners.size() << "\n70\n1\n";
+        poly << "0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n";
+        Shape lines{"chain of lines"};
+        lines.inches = inches;
+        for (size_t k = 0; k < corners.size(); ++k) {
+          const auto [x, y] = corners[k];
+          lw << "10\n" << x << "\n20\n" << y << "\n";
+          poly << "0\nVERTEX\n8\n0\n10\n" << x << "\n20\n" << y << "\n";
+          const auto [nx, ny] = corners[(k + 1) % corners.size()];
+          lines.line(x, y, nx, ny);
+        }
+        poly << "0\nSEQEND\n";
+        Shape lwpolyline{"lwpolyline", lw.str()}, polyline{"polyline", poly.str()};
+        lwpolyline.inches = polyline.inches = inches;
+        for (const Shape& s : {lwpolyline, polyline, lines}) {
+          SCOPED_TRACE(std::string(s.name) + ", corner cut by " + std::to_string(count) + " pieces of " +
+                       (step < 0.5 ? "0.3" : "0.6") + " units" + (inches ? ", inches" : ", millimetres"));
+          importDxf(s);
+          const std::vector<CadObject> drawn(objects, objects + Form_Quorvik->objnum);
+          // Each piece, in the file's order, starts where the one before
+          // it ends (where the corner lies across a unit's edge, a short
+          // piece may run out and back along one unit).
+          ASSERT_GE(drawn.size(), 4u);
+          for (size_t k = 0; k < drawn.size(); ++k) {
+            const CadObject& o = drawn[k];
+            const CadObject& next = drawn[(k + 1) % drawn.size()];
+            EXPECT_TRUE(o.x2 == next.x1 && o.y2 == next.y1) << "piece " << k << " and the next";
+            EXPECT_FALSE(o.x1 == o.x2 && o.y1 == o.y2) << "piece " << k << " has no length";
+          }
+        }
+      }
   workAreaCm = 0;
 }
