@@ -348,11 +348,14 @@ struct Extent {
     for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], e.lo[a]), hi[a] = std::max(hi[a], e.hi[a]);
   }
 };
-// What one reading of a repeated body did: the pieces it read and how far
-// it moved the tool (x, y, z, rapid z, and the unrounded point's origin).
+// What one reading of a repeated body did: the pieces it read, how far it
+// moved the tool (x, y, z, rapid z, and the unrounded point's origin), and
+// the lines, points and arcs it added to the drawing.
 struct Pass {
   int64_t pieces = 0;
   std::array<int64_t, 6> moved = {};
+  std::array<int32_t, 3> made = {};
+  int32_t objects() const { return made[0] + made[1] + made[2]; }
   bool operator==(const Pass&) const = default;
 };
 
@@ -456,6 +459,8 @@ class GcodeReader {
   void beginPass(Frame& frame);
   void skipRepeats(Frame& frame);
   bool translatedAway(const Extent& extent, const std::array<int64_t, 6>& moved, int64_t times);
+  int64_t makeAgain(const Extent& extent, const Pass& pass, int64_t times);
+  bool polarWords();
   void moved() { frames_.back().extent.add(x_, y_, z_); }
   bool programAfter(size_t piece) const;
   void countUnreadPrograms(size_t stop);
@@ -488,6 +493,7 @@ class GcodeReader {
   int32_t linearMove(bool rapid);
   int32_t arcMove(bool ccw);
   int32_t appendElement(CadObject obj, const CadObject& rout, int32_t newmark);
+  void store(const CadObject& obj, const CadObject& rout);
   void toStoreFrame();
 };
 
@@ -776,6 +782,13 @@ int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32
     fullrefused_ = true;
     return MarkNothing;
   }
+  store(obj, rout);
+  return newmark;
+}
+
+// A new object and its rout element at the end of the store, counted by kind.
+void GcodeReader::store(const CadObject& obj, const CadObject& rout) {
+  TForm_Quorvik* f = Form_Quorvik;
   const int32_t i = f->objnum;
   takeStorePagesAhead(i, f->tracecnt);
   objects[i] = obj;
@@ -788,7 +801,6 @@ int32_t GcodeReader::appendElement(CadObject obj, const CadObject& routin, int32
   else if (obj.kind == KindPoint) ++out_.madepoints;
   else ++out_.madelines;
   if (!latheMachine()) firstindex_.add(i);
-  return newmark;
 }
 
 // The end point of a move given by polar words, as LinuxCNC works it out:
@@ -1297,21 +1309,31 @@ void GcodeReader::beginPass(Frame& frame) {
 
 // A body repeated many times (a count in the millions) is read up to the
 // bound on the lines read, which under a checking build takes seconds. Where
-// two readings in a row ended as they started but for the tool's position,
-// and moved it alike, each further reading does the same again: they are
-// passed over at once, the tool moved as far as they would move it, while
-// they stay clear of the reading's bound. A reading that moves the tool can
-// be passed over only where it makes no object (the drawing is full) and
-// could repeat none: it runs away from every object the drawing holds, on
-// straight moves (an arc's end rounds by its place) in a file without polar
-// words (whose moves go on from an unrounded point).
+// two readings in a row ended as they started but for the tool's position
+// and the objects they added, and moved the tool and added objects alike,
+// each further reading does the same again: they are passed over at once,
+// the tool moved as far as they would move it, while they stay clear of the
+// reading's bound. A reading that adds objects adds those of the reading
+// before it again, moved along (makeAgain). A reading that moves the tool
+// and adds nothing can be passed over only where it could repeat no object
+// (the drawing is full): it runs away from every object the drawing holds,
+// on straight moves (an arc's end rounds by its place) in a file without
+// polar words (whose moves go on from an unrounded point).
 void GcodeReader::skipRepeats(Frame& frame) {
   const Where now = where();
-  const Pass pass{piecesread_ - frame.piecesbefore,
-                  {now.x - frame.where.x, now.y - frame.where.y, now.z - frame.where.z,
-                   now.rapidz - frame.where.rapidz, now.exactfromx - frame.where.exactfromx,
-                   now.exactfromy - frame.where.exactfromy}};
-  const bool alike = frame.straight && pass.pieces > 0 && carried() == frame.carried;
+  Pass pass{piecesread_ - frame.piecesbefore,
+            {now.x - frame.where.x, now.y - frame.where.y, now.z - frame.where.z, now.rapidz - frame.where.rapidz,
+             now.exactfromx - frame.where.exactfromx, now.exactfromy - frame.where.exactfromy}};
+  // The objects the reading added (each with its rout element) aside, the
+  // state it ends in.
+  Carried end = carried();
+  for (size_t k = 0; k < pass.made.size(); ++k) {
+    pass.made[k] = end.counts[k] - frame.carried.counts[k];
+    end.counts[k] = frame.carried.counts[k];
+  }
+  if (end.objnum - frame.carried.objnum == pass.objects() && end.tracecnt - frame.carried.tracecnt == pass.objects())
+    end.objnum = frame.carried.objnum, end.tracecnt = frame.carried.tracecnt;
+  const bool alike = frame.straight && pass.pieces > 0 && end == frame.carried;
   const bool again = alike && frame.last && *frame.last == pass;
   frame.last.reset();
   if (alike) frame.last = pass;
@@ -1319,7 +1341,10 @@ void GcodeReader::skipRepeats(Frame& frame) {
   const bool still = std::all_of(pass.moved.begin(), pass.moved.end(), [](int64_t d) { return d == 0; });
   int64_t times = std::min(frame.left - 1, (static_cast<int64_t>(GCODEMAXLINES) - piecesread_) / pass.pieces);
   if (times <= 0) return;
-  if (still) {
+  if (pass.objects() > 0) {
+    times = makeAgain(frame.extent, pass, times);
+    if (times <= 0) return;
+  } else if (still) {
     if (now.exactx != frame.where.exactx || now.exacty != frame.where.exacty) return;
   } else if (!translatedAway(frame.extent, pass.moved, times)) {
     return;
@@ -1333,22 +1358,25 @@ void GcodeReader::skipRepeats(Frame& frame) {
   exacty_ += static_cast<double>(times * pass.moved[5]);
 }
 
+// How many of `times` readings, the first reaching `extent` and each moving
+// the tool by `moved` further than the one before, keep every coordinate in
+// range.
+int64_t readingsInRange(const Extent& extent, const std::array<int64_t, 6>& moved, int64_t times) {
+  constexpr int64_t LIMIT = 2147483647 - 2;
+  for (int a = 0; a < 3; ++a) {
+    if (extent.lo[a] < -LIMIT || extent.hi[a] > LIMIT) return 0;
+    if (moved[a] > 0) times = std::min(times, (LIMIT - extent.hi[a]) / moved[a]);
+    if (moved[a] < 0) times = std::min(times, (extent.lo[a] + LIMIT) / -moved[a]);
+  }
+  return std::max<int64_t>(times, 0);
+}
+
 // Whether readings that reach `extent` and move the tool by `moved`, each
 // further than the one before, `times` over, make no object the full
 // drawing holds and stay within the coordinates' range.
 bool GcodeReader::translatedAway(const Extent& extent, const std::array<int64_t, 6>& moved, int64_t times) {
   if (Form_Quorvik->objnum < MAXOBJECTS && Form_Quorvik->tracecnt < MAXOBJECTS) return false;
-  if (!polarwords_) {
-    polarwords_ = std::any_of(out_.lines.begin(), out_.lines.end(),
-                              [](const std::string& l) { return l.find_first_of("@^") != std::string::npos; });
-  }
-  if (*polarwords_) return false;
-  constexpr int64_t LIMIT = 2147483647 - 2;
-  for (int a = 0; a < 3; ++a) {
-    const int64_t far = times * moved[a];
-    if (extent.lo[a] + std::min<int64_t>(far, 0) < -LIMIT || extent.hi[a] + std::max<int64_t>(far, 0) > LIMIT)
-      return false;
-  }
+  if (polarWords() || readingsInRange(extent, moved, times) < times) return false;
   if (!fullextent_) {
     Extent e{{INT64_MAX, INT64_MAX, 0}, {INT64_MIN, INT64_MIN, 0}};
     for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) {
@@ -1366,6 +1394,47 @@ bool GcodeReader::translatedAway(const Extent& extent, const std::array<int64_t,
     if (moved[a] < 0 && extent.hi[a] + moved[a] < fullextent_->lo[a]) return true;
   }
   return false;
+}
+
+// Whether the file holds polar words, worked out when first asked.
+bool GcodeReader::polarWords() {
+  if (!polarwords_) {
+    polarwords_ = std::any_of(out_.lines.begin(), out_.lines.end(),
+                              [](const std::string& l) { return l.find_first_of("@^") != std::string::npos; });
+  }
+  return *polarwords_;
+}
+
+// A reading that added objects (each new to the drawing) adds them again at
+// its next reading, each moved as far as that reading moves the tool, where
+// its moves stay straight in a file without polar words (so that every
+// point it reaches moves along alike) and it ends at the height it started
+// from (so that every depth stays): as reading it would. Up to `times`
+// readings are made so, each whole or not at all: while the drawing has
+// room for all its objects, none of them is one the drawing holds already
+// (that reading raises a depth instead, and is read), and every coordinate
+// stays in range. Returns how many readings were made.
+int64_t GcodeReader::makeAgain(const Extent& extent, const Pass& pass, int64_t times) {
+  TForm_Quorvik* f = Form_Quorvik;
+  const int32_t n = pass.objects();
+  if (pass.moved[2] != 0 || polarWords()) return 0;
+  times = std::min<int64_t>(times, std::min(MAXOBJECTS - f->objnum, MAXOBJECTS - f->tracecnt) / n);
+  times = readingsInRange(extent, pass.moved, times);
+  if (!latheMachine()) firstindex_.reserve(static_cast<size_t>(f->objnum + times * n));
+  const int32_t dx = static_cast<int32_t>(pass.moved[0]), dy = static_cast<int32_t>(pass.moved[1]);
+  auto along = [dx, dy](CadObject o) {
+    o.x1 += dx, o.y1 += dy, o.x2 += dx, o.y2 += dy;
+    if (o.kind == KindArc) o.x3 += dx, o.y3 += dy;
+    return o;
+  };
+  for (int64_t made = 0; made < times; ++made) {
+    const int32_t from = f->objnum - n;
+    if (!latheMachine())
+      for (int32_t i = from; i < f->objnum; ++i)
+        if (firstindex_.find(along(objects[i])) >= 0) return made;
+    for (int32_t i = from; i < from + n; ++i) store(along(objects[i]), along(routs[routindex[i]]));
+  }
+  return times;
 }
 
 // The loops and conditions open where the reading stands.

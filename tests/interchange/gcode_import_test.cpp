@@ -577,17 +577,18 @@ TEST(GcodeImport, SubroutinesMoveOnlyWhenCalledAndAWordWithoutItsValueStopsTheRe
   }
 }
 
-// Every field of the drawing and its rout elements.
+// Every field of the drawing and its rout elements, and which element
+// routes each object.
 std::vector<std::string> everything() {
   std::vector<std::string> d;
-  auto add = [&](char what, const CadObject& o) {
+  auto add = [&](char what, const CadObject& o, int32_t routed) {
     std::string s(1, what);
-    for (int32_t v : {o.kind, o.x1, o.y1, o.x2, o.y2, o.x3, o.y3, o.radius, o.beginangle, o.endangle})
+    for (int32_t v : {o.kind, o.x1, o.y1, o.x2, o.y2, o.x3, o.y3, o.radius, o.beginangle, o.endangle, routed})
       s += " " + std::to_string(v);
     d.push_back(s + " " + std::to_string(o.depth));
   };
-  for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) add('o', objects[i]);
-  for (int32_t i = 0; i < Form_Quorvik->tracecnt; ++i) add('r', routs[i]);
+  for (int32_t i = 0; i < Form_Quorvik->objnum; ++i) add('o', objects[i], routedobj[i] ? routindex[i] : -1);
+  for (int32_t i = 0; i < Form_Quorvik->tracecnt; ++i) add('r', routs[i], 0);
   return d;
 }
 
@@ -1315,12 +1316,15 @@ TEST(GcodeImport, CallsWithoutEndStopAtTheBoundOnTheLinesRead) {
 
 // A body repeated many times reads as one that stands still repeated three
 // times (each line counts once however often it is read), or, where it
-// moves the tool, as the same program with a polar word in a comment (no
-// reading of it is passed over): the drawing with its depths, what was
-// left out, and whether the reading reached its bound. The moving bodies
-// run on once the drawing is full (a repeat of a hundred thousand cuts
-// fills it), the program's last cut repeating its first at the depth where
-// they left the tool.
+// moves the tool or adds objects, as the same program with a polar word in
+// a comment (no reading of it is passed over): the drawing with its depths,
+// the marks, what was left out, and whether the reading reached its bound.
+// Some moving bodies run on once the drawing is full (a repeat of a hundred
+// thousand cuts fills it), the program's last cut repeating its first at
+// the depth where they left the tool; others add cuts along their way,
+// on a milling machine and on a lathe: up to the cuts drawn before them, up
+// to the full drawing in the middle of a reading, or with a cut the program
+// repeats after them at a greater depth.
 TEST(GcodeImport, ABodyRepeatedManyTimesReadsAsReadInFull) {
   MachineKind milling(1, 0);
   const std::string FILL = "G90 G21\no9 repeat [100000]\nG91 G1 X1 Y0\no9 endrepeat\n";
@@ -1331,6 +1335,7 @@ TEST(GcodeImport, ABodyRepeatedManyTimesReadsAsReadInFull) {
     int count;
     std::string after;
     bool moving;
+    bool lathe = false;
   } rows[] = {
       {"a body standing still", "G90 G21\nG1 X10 Y0\n", "G90\nG0 X10 Y0\n(still)\n", 300, "G1 X0 Y0\nM2\n", false},
       {"a body calling one the file does not hold", "G90\n", "G0 X5 Y5\nM98 P9010\nM117 Hi\n", 200,
@@ -1339,6 +1344,15 @@ TEST(GcodeImport, ABodyRepeatedManyTimesReadsAsReadInFull) {
        BACK, true},
       {"the same up to the bound on the lines read", FILL, "G91 G1 X1 Y0 Z-1\nG1 X0 Y1\nG1 X0 Y-1\n", 2000000,
        BACK, true},
+      {"a body adding cuts as it moves, one cut repeated after it deeper", "G90 G20\n",
+       "G91 G1 X0.1 Y0\nG1 X0 Y0.05 Z-0.01\nG1 X0 Y-0.05 Z0.01\n", 1000, "G90 G1 X50 Y0 Z-0.1\nG1 X50.1 Y0\nM2\n",
+       true},
+      {"a body adding cuts up to those drawn before it", "G90 G20\nG1 X50 Y0\nG1 X51 Y0\nG0 X0 Y0\n",
+       "G91 G1 X1 Y0\n", 200, "G90 G1 X0 Y0\nM2\n", true},
+      {"a body adding cuts until the drawing is full in one of its readings", "G90 G21\n",
+       "G91 G1 X1 Y0\nG1 X0 Y1\nG1 X0 Y-1\n", 33340, "G90 G1 X0 Y0\nM2\n", true},
+      {"a lathe's body adding points where it stands and a cut along", "G90 G21\n",
+       "G91 G0 X1\nG0 X-1\nG1 Z-1\n", 300, "G90 G1 X5 Z0\nM2\n", true, true},
   };
   auto outcome = [](const GcodeImportOutcome& o) {
     std::vector<int64_t> v = {o.madelines, o.madepoints, o.madearcs, o.repeats, o.unreadlines, o.firstunread,
@@ -1349,6 +1363,7 @@ TEST(GcodeImport, ABodyRepeatedManyTimesReadsAsReadInFull) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
+    MachineKind kind(r.lathe ? 0 : 1, r.lathe ? 1 : 0);
     auto repeated = [&](int count) {
       return "o1 repeat [" + std::to_string(count) + "]\n" + r.body + "o1 endrepeat\n";
     };
@@ -1358,6 +1373,9 @@ TEST(GcodeImport, ABodyRepeatedManyTimesReadsAsReadInFull) {
     const GcodeImportOutcome got = readThrough(r.before + repeated(r.count) + r.after);
     EXPECT_EQ(everything(), drawing);
     EXPECT_EQ(outcome(got), outcome(want));
+    std::vector<int32_t> marks = want.marks;  // without the polar comment's
+    marks.resize(got.marks.size());
+    EXPECT_EQ(got.marks, marks);
   }
 }
 
