@@ -1273,71 +1273,6 @@ std::vector<FittedGroup> fitRun(std::span<const Along> run, int side) {
   return out;
 }
 
-// The side of a closed run's travel its ring goes to for a click at
-// (px, py) (+1: its left): inside the run when the click is, else outside.
-int ringSideOf(std::span<const Along> run, double px, double py) {
-  std::vector<pocketloop::Element> loop;
-  loop.reserve(run.size());
-  for (const Along& s : run) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
-  const bool in = pocketloop::insidePolygon(pocketloop::polygonOf(loop), px, py);
-  return (pocketloop::signedArea(loop) > 0) == in ? 1 : -1;
-}
-
-// Whether the pieces of a stretch are lines that meet one after the other
-// at a point they share exactly, as drawn or as the exact drawing made them
-// meet: where ends were only paired across a miss, the drawing's own miss
-// stands off any line through them. (Arcs so short that their chord stands
-// for them bend off it by their rounding; they are not parted.)
-bool metAsDrawn(std::span<const Along> st) {
-  for (size_t i = 0; i < st.size(); ++i) {
-    if (objects[st[i].obj].kind != KindLine) return false;
-    if (i == 0) continue;
-    const planecurves::Pt a = runEnd(st[i - 1]), b = runStart(st[i]);
-    if (a.x != b.x || a.y != b.y) return false;
-  }
-  return true;
-}
-
-// A straight stretch is offset as one line from its first piece's start to
-// its last piece's end, and the joints between may lie off that line by up
-// to ONESTRETCH: a curve written as fine chords bulges off it all along.
-// Where a joint lies off it towards the ring, the ring, a radius from the
-// line, would come that much nearer the pieces as drawn than the tool's
-// radius. Such a stretch is parted at the joint that lies farthest that
-// way, and each part again, until no joint of a part lies more than a unit
-// (the store's rounding of a line drawn straight) off it towards the ring.
-// Joints off the other way keep their stretch: the ring lies farther from
-// them. Only stretches of lines that meet exactly are parted; elsewhere
-// the drawing's own miss is the slack. `side`: the ring's side of
-// the travel (+1: its left).
-std::vector<std::vector<Along>> partedTowardsRing(std::vector<std::vector<Along>> stretches, int side) {
-  std::vector<std::vector<Along>> out;
-  out.reserve(stretches.size());
-  const auto part = [&](auto&& self, std::span<const Along> st) -> void {
-    if (st.size() < 2 || !metAsDrawn(st)) {
-      out.emplace_back(st.begin(), st.end());
-      return;
-    }
-    const planecurves::Pt a = runStart(st.front()), b = runEnd(st.back());
-    const double l = std::hypot(b.x - a.x, b.y - a.y);
-    size_t at = 0;
-    double farthest = 1.0;
-    for (size_t i = 0; l > 0 && i + 1 < st.size(); ++i) {
-      const planecurves::Pt v = runEnd(st[i]);
-      const double off = side * ((b.x - a.x) * (v.y - a.y) - (b.y - a.y) * (v.x - a.x)) / l;
-      if (off > farthest) farthest = off, at = i + 1;
-    }
-    if (at == 0) {
-      out.emplace_back(st.begin(), st.end());
-      return;
-    }
-    self(self, st.first(at));
-    self(self, st.subspan(at));
-  };
-  for (const std::vector<Along>& st : stretches) part(part, st);
-  return out;
-}
-
 }  // namespace
 
 // Runs of pieces that are one stretch of a contour, however they were
@@ -1532,7 +1467,11 @@ void WindowOffset::mergeStretches() {
         longest = std::max(longest, j - i);
       }
       if (longest >= CURVERUN) {
-        const int side = ringSideOf(run, f_.offsetsidepointx, f_.offsetsidepointy);
+        std::vector<pocketloop::Element> loop;
+        for (const Along& s : run) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+        const bool in =
+            pocketloop::insidePolygon(pocketloop::polygonOf(loop), f_.offsetsidepointx, f_.offsetsidepointy);
+        const int side = (pocketloop::signedArea(loop) > 0) == in ? 1 : -1;
         std::vector<std::vector<Along>> grouped;
         for (size_t i = 0, j = 0; i < out.size(); i = j) {
           for (j = i + 1; j < out.size() && curvePiece(out[j], joining_) && curvePiece(out[j - 1], joining_) &&
@@ -1554,7 +1493,6 @@ void WindowOffset::mergeStretches() {
         out = std::move(grouped);
       }
     }
-    if (closed) out = partedTowardsRing(std::move(out), ringSideOf(run, f_.offsetsidepointx, f_.offsetsidepointy));
     // A circle drawn as arcs is offset as its halves on one circle, as a
     // circle drawn whole is.
     const Along* common = nullptr;
