@@ -2341,6 +2341,28 @@ Outlined plateWithAFinelyRoundedHole(bool in) {
                       {rectangleOfPieces(0, 0, 30, 20, 1000), hole}, {in, !in});
 }
 
+// A wedge with a corner of 150 degrees drawn, as another program wrote it
+// with an end of each joint moved, as chords of 0.055 and 0.03 mm whose
+// joints miss by 0.024 to 0.037 mm: the drawing made exact takes the longer
+// chord into the corner and closes it past the shorter one, which is left
+// hanging from the corner by one end. Its points in store units from the
+// corner.
+Outlined wedgeWithAChordHangingAtItsCorner(bool in) {
+  const double unit = 0.1 * conv.cmtomach;  // store units a millimetre
+  const auto at = [&](double x, double y) { return std::pair{100 + x / unit, 100 + y / unit}; };
+  // 20 mm on from (x, y) the way (dx, dy) runs.
+  const auto on = [&](double x, double y, double dx, double dy) {
+    const double l = std::hypot(dx, dy) / unit / 20;
+    return at(x + dx / l, y + dy / l);
+  };
+  const auto a = on(-96, -154, -86, -130), b = on(25, 76, 6, 72);
+  return outlinedSegs(std::string("wedge with a chord hanging at its corner") + (in ? ", clicked inside" : ", clicked outside"),
+                      {{lineMm(a, at(-96, -154)), lineMm(at(-96, -154), at(-10, -24)), lineMm(at(7, -31), at(-2, -1)),
+                        lineMm(at(8, 12), at(-8, 19)), lineMm(at(19, 4), at(25, 76)), lineMm(at(25, 76), b),
+                        lineMm(b, a)}},
+                      {in});
+}
+
 }  // namespace
 
 TEST(ImportedJoints, WindowOffsetRingsOutlinesOfShortAndTinyPiecesAsTheirShapes) {
@@ -2372,6 +2394,7 @@ TEST(ImportedJoints, WindowOffsetRingsOutlinesOfShortAndTinyPiecesAsTheirShapes)
                     {}, letteringInAFrame("S@8 outlined in pieces of 0.3 mm in a frame" + where, strokesOfS8(), 0.3, -8, -8, 66, 33, at)});
   }
   rows.push_back({eightAfterOBA(), std::vector<int>(10, 1)});
+  for (const bool in : {false, true}) rows.push_back({wedgeWithAChordHangingAtItsCorner(in), {1}});
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}};
   for (Row& row : rows) {
     for (const auto& [axes, origin] : settings) {
