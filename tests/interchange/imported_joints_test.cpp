@@ -2669,6 +2669,19 @@ void letterStrokes(char c, double x, Strokes& out) {
       out.push_back({{x, 0}, {x + 7.5, 25}, {x + 15, 0}});
       out.push_back({{x + 3, 9}, {x + 12, 9}});
       break;
+    case 'O': out.push_back(arcStroke(x + 9, 12.5, 9, 0, 360)); break;
+    case 'Q':
+      out.push_back(arcStroke(x + 9, 12.5, 9, 0, 360));
+      out.push_back({{x + 11, 6}, {x + 18, -1}});
+      break;
+    case 'U': out.push_back(joined(joined({{x, 25}}, arcStroke(x + 6.5, 7, 6.5, 180, 360)), {{x + 13, 25}})); break;
+    case 'V': out.push_back({{x, 25}, {x + 7.5, 0}, {x + 15, 25}}); break;
+    case 'I': out.push_back({{x + 1, 0}, {x + 1, 25}}); break;
+    case 'K':
+      out.push_back({{x, 0}, {x, 25}});
+      out.push_back({{x + 13, 25}, {x, 10}});
+      out.push_back({{x + 4, 14.5}, {x + 13, 0}});
+      break;
     default:  // E
       out.push_back({{x + 13, 25}, {x, 25}, {x, 0}, {x + 13, 0}});
       out.push_back({{x, 12.5}, {x + 10, 12.5}});
@@ -2683,6 +2696,39 @@ Outlined outlinedText(const std::string& text) {
   for (size_t k = 0; k < text.size(); ++k) letterStrokes(text[k], 26.0 * static_cast<double>(k), strokes);
   return letteringInAFrame(text + " outlined in a frame", strokes, 0.3, -8, -8,
                            26.0 * static_cast<double>(text.size()) + 4, 33);
+}
+
+// The drawing mirrored (x to -x where `mirrorx`, y to -y where `mirrory`),
+// then turned `turn` degrees, about the origin, each arc still written
+// counter-clockwise.
+Outlined mirroredAndTurned(const Outlined& d, bool mirrorx, bool mirrory, double turn) {
+  const double t = turn * PI / 180;
+  const auto point = [&](double& x, double& y) {
+    if (mirrorx) x = -x;
+    if (mirrory) y = -y;
+    const double tx = x * std::cos(t) - y * std::sin(t), ty = x * std::sin(t) + y * std::cos(t);
+    x = tx, y = ty;
+  };
+  const auto angle = [&](double a) { return (mirrorx ? 180 - a : a) * (mirrory ? -1 : 1) + turn; };
+  std::vector<std::vector<Seg>> outlines;
+  for (const auto& o : outlinesOf(d)) {
+    outlines.push_back({});
+    for (Seg s : o | std::views::keys) {
+      point(s.x1, s.y1), point(s.x2, s.y2), point(s.cx, s.cy);
+      if (s.arc) {
+        const double a0 = angle(s.a0), a1 = angle(s.a1);
+        // One mirror turns an arc round: it runs from the image of its end.
+        s.a0 = mirrorx != mirrory ? a1 : a0, s.a1 = mirrorx != mirrory ? a0 : a1;
+        s = writtenAngles(s);
+      }
+      outlines.back().push_back(s);
+    }
+  }
+  Outlined out = outlinedSegs(d.name + (mirrorx ? ", mirrored in x" : "") + (mirrory ? ", mirrored in y" : "") +
+                                  ", turned " + std::to_string(static_cast<int>(turn)) + " degrees",
+                              outlines, d.inside);
+  out.beside = d.beside;
+  return out;
 }
 
 // The circle through three points.
@@ -3188,6 +3234,16 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row stretchAcross{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 61 + 10, false, true, each};
     stretchAcross.setting = 0;
     rows.push_back(stretchAcross);
+    // Lettering mirrored and turned 121 degrees, one end of each joint
+    // moved far, on the shipped axes and on left-handed ones: where a
+    // corner is closed past a short chord left hanging from it, the chord
+    // is part of the corner, never offset on its own beside the ring.
+    for (const auto& [mirrorx, setting] : {std::pair{true, 1}, {false, 0}}) {
+      Row quorvik{moved(mirroredAndTurned(outlinedText("QUORVIK"), mirrorx, !mirrorx, 121), 300, 300), 100, false,
+                  true, {{Loose::FarEnds, -1}}};
+      quorvik.setting = setting;
+      rows.push_back(quorvik);
+    }
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
