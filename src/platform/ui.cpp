@@ -25,6 +25,28 @@ QString qtFilter(const std::string& filter) {
   return out.join(";;");
 }
 
+// The first pattern of a filter's pair, "*.rs" of "rs Files|*.rs;*.txt".
+std::string firstPattern(const std::string& filter, int index) {
+  size_t at = 0;
+  for (int bar = 0; bar < 2 * index + 1; ++bar) {
+    at = filter.find('|', at);
+    if (at == std::string::npos) return {};
+    ++at;
+  }
+  const size_t end = filter.find_first_of("|; ", at);
+  return filter.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+}  // namespace
+
+std::string typedNameExtension(const FileDialogRequest& req, int filterIndex) {
+  if (req.defaultExt.empty()) return {};
+  const std::string pattern = firstPattern(req.filter, filterIndex);
+  const bool single = pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+                      pattern.find_first_of("*?.", 2) == std::string::npos;
+  return single ? pattern.substr(2) : req.defaultExt;
+}
+
+namespace {
 // The toolkit's print dialog checks a PDF file's name by opening it for
 // writing, which waits for a reader when the name is a pipe's; and when
 // nothing was there it removes what it opened by the name, so a link to a
@@ -95,7 +117,12 @@ class RealUi : public Ui {
     QFileDialog dlg(QApplication::activeWindow(), qs(req.title), qs(req.initialDir), qtFilter(req.filter));
     dlg.setAcceptMode(req.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(req.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!req.defaultExt.empty()) dlg.setDefaultSuffix(qs(req.defaultExt));
+    if (!req.defaultExt.empty()) {
+      dlg.setDefaultSuffix(qs(typedNameExtension(req, 0)));
+      QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, &req](const QString& chosen) {
+        dlg.setDefaultSuffix(qs(typedNameExtension(req, static_cast<int>(dlg.nameFilters().indexOf(chosen)))));
+      });
+    }
     if (!req.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!req.fileName.empty()) dlg.selectFile(qs(req.fileName));
     if (req.onSelectionChange) {

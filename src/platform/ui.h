@@ -29,6 +29,15 @@ struct FileDialogRequest {
   std::function<void(const std::string&)> onSelectionChange;
 };
 
+// The extension a save dialog adds to a name typed without one, for the
+// file type chosen in it (`filterIndex` counts the filter's pairs from 0):
+// that type's own extension ("rs Files|*.rs" gives "rs"), as the desktop
+// dialogs the program's saves were made for do, so that a rout script, its
+// G-code and a drawing saved under one typed name are three files and not
+// one written over another; the request's default extension where the type
+// names no single extension (*.*); nothing where the request has none.
+std::string typedNameExtension(const FileDialogRequest& req, int filterIndex);
+
 class TPrinter;
 
 class Ui {
