@@ -937,12 +937,64 @@ bool sameCircle(const CadObject& a, const CadObject& b) {
   return std::hypot(double(a.x3) - b.x3, double(a.y3) - b.y3) <= ONECIRCLE &&
          std::fabs(std::fabs(double(a.radius)) - std::fabs(double(b.radius))) <= ONECIRCLE;
 }
+// How far the stored ends of arc o lie off its own circle: the rounding
+// of the file it came from, or of the store.
+double offOwnCircle(const CadObject& o) {
+  const double r = std::fabs(static_cast<double>(o.radius));
+  return std::max(std::fabs(std::hypot(double(o.x1) - o.x3, double(o.y1) - o.y3) - r),
+                  std::fabs(std::hypot(double(o.x2) - o.x3, double(o.y2) - o.y3) - r));
+}
+// By object: whether it is a joining piece of the exact drawing.
+using Joining = std::vector<uint8_t>;
+bool joiningPiece(const Joining& joining, int32_t obj) {
+  return obj < static_cast<int32_t>(joining.size()) && joining[obj];
+}
+// How far the drawing misses itself along a contour made exact (`drawn`,
+// by object: the drawn piece an exact copy stands for): the longest
+// joining piece, the farthest an end was moved to its joint, and the
+// farthest a drawn arc's ends lie off its own circle. A file written to a
+// few decimals shows this much of its rounding.
+double missAsDrawn(std::span<const Along> run, const std::vector<int32_t>& drawn, const Joining& joining) {
+  double miss = 0;
+  for (const Along& s : run) {
+    const CadObject& o = objects[s.obj];
+    if (joiningPiece(joining, s.obj)) {
+      miss = std::max(miss, lengthOf(o));
+      continue;
+    }
+    const int32_t d = s.obj < static_cast<int32_t>(drawn.size()) ? drawn[s.obj] : -1;
+    const CadObject& as = d >= 0 ? objects[d] : o;
+    if (d >= 0)
+      miss = std::max({miss, std::hypot(double(o.x1) - as.x1, double(o.y1) - as.y1),
+                       std::hypot(double(o.x2) - as.x2, double(o.y2) - as.y2)});
+    if (as.kind == KindArc) miss = std::max(miss, offOwnCircle(as));
+  }
+  return miss;
+}
+// Whether arc b lies on the circle of arc a within `rounding`, the most
+// the drawing's ends miss each other or their own circles round the
+// contour, and a unit more: its ends and its middle. Arcs of one circle
+// written each to a few decimals lie as far off each other's circles as
+// their ends miss; arcs of a curve that meet exactly and bend about
+// centres apart (the tight end of an ellipse written as a few dozen arcs)
+// are two arcs, and taken as one circle the ring would come nearer one of
+// them than the tool's radius, by more than the drawing misses.
+bool keepsToCircle(const CadObject& a, const Along& s, double rounding) {
+  const CadObject& b = objects[s.obj];
+  const double R = std::fabs(static_cast<double>(a.radius)), rb = std::fabs(static_cast<double>(b.radius));
+  const double mid = (static_cast<double>(b.beginangle) + b.endangle) / 2 / 3600.0 * PI / 180.0;
+  const planecurves::Pt m{b.x3 + rb * std::cos(mid), b.y3 + rb * std::sin(mid)};
+  for (const planecurves::Pt& v : {runStart(s), m, runEnd(s)})
+    if (std::fabs(std::hypot(v.x - a.x3, v.y - a.y3) - R) > 1.0 + rounding) return false;
+  return true;
+}
 // Arcs of one circle, travelled the same way, together less than a turn
 // and a bit over half of one, so a circle drawn as arcs is two at least.
-bool oneCircle(std::span<const Along> run, const Along& s) {
+bool oneCircle(std::span<const Along> run, const Along& s, double rounding) {
   const CadObject& a = objects[arcOf(run).obj];
   const CadObject& b = objects[s.obj];
   if (b.kind != KindArc || tiny(b) || s.reversed != arcOf(run).reversed || !sameCircle(a, b)) return false;
+  if (!keepsToCircle(a, s, rounding)) return false;
   double sweep = double(b.endangle) - b.beginangle;
   for (const Along& r : run) sweep += double(objects[r.obj].endangle) - objects[r.obj].beginangle;
   return sweep < 200.0 * 3600.0;
@@ -962,11 +1014,6 @@ planecurves::Pt headingOf(const Along& s, bool end) {
   const planecurves::Pt p = end ? runEnd(s) : runStart(s);
   const double sign = s.reversed ? -1 : 1;
   return {-sign * (p.y - o.y3), sign * (p.x - o.x3)};
-}
-// By object: whether it is a joining piece of the exact drawing.
-using Joining = std::vector<uint8_t>;
-bool joiningPiece(const Joining& joining, int32_t obj) {
-  return obj < static_cast<int32_t>(joining.size()) && joining[obj];
 }
 // Whether b, entered where a is left, turns back on a where one of them is
 // a drawn piece shorter than the tolerance (a cusp, as where two bowls of a
@@ -1031,10 +1078,11 @@ bool inArcsJoint(std::span<const Along> run, const Along& s) {
   return true;
 }
 // Whether s goes on the stretch `run` ends with.
-bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining) {
+// `rounding`: see keepsToCircle.
+bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining, double rounding) {
   if (turnsBack(run.back(), s, joining)) return false;
   if (onTinyArcs(run, s)) return true;
-  if (!straightish(arcOf(run))) return (tiny(objects[s.obj]) && inArcsJoint(run, s)) || oneCircle(run, s);
+  if (!straightish(arcOf(run))) return (tiny(objects[s.obj]) && inArcsJoint(run, s)) || oneCircle(run, s, rounding);
   if (!straightish(s)) return false;
   if (runLength(run) < JOINTGAP) return true;
   if (objects[s.obj].kind == KindArc) {
@@ -1320,11 +1368,12 @@ void WindowOffset::mergeStretches() {
   std::unordered_map<int32_t, int32_t> outer;  // by end of a piece in a stretch: the stretch's end
   const auto stretches = [&](std::vector<Along> run, bool closed) {
     if (run.size() < 2) return;
+    const double rounding = missAsDrawn(run, drawn_, joining_);
     bool any = false;
     for (size_t i = 0; i + 1 < run.size() + (closed ? 1 : 0) && !any; ++i) {
       const Along& a = run[i];
       const Along& b = run[(i + 1) % run.size()];
-      any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b, joining_);
+      any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b, joining_, rounding);
     }
     // A circle drawn as a few arcs about centres a few units apart.
     if (!any && closed) {
@@ -1345,7 +1394,7 @@ void WindowOffset::mergeStretches() {
       for (const bool either : {false, true})
         for (size_t i = 0; i < run.size() && start == run.size(); ++i) {
           const Along& before = run[(i + run.size() - 1) % run.size()];
-          if (!goesOn({&before, 1}, run[i], joining_) &&
+          if (!goesOn({&before, 1}, run[i], joining_, rounding) &&
               (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj]))))
             start = i;
         }
@@ -1357,7 +1406,7 @@ void WindowOffset::mergeStretches() {
     for (size_t k = 0; k < run.size(); ++k) {
       const Along& s = run[k];
       const bool across = k >= 2 && liesAcross(out.back(), s, run[k - 2], joining_);
-      if (!out.empty() && !across && goesOn(out.back(), s, joining_)) out.back().push_back(s);
+      if (!out.empty() && !across && goesOn(out.back(), s, joining_, rounding)) out.back().push_back(s);
       else out.push_back({s});
     }
     // A short stretch left before an arc goes with the stretch before it,

@@ -534,6 +534,7 @@ struct CurveCase {
   double click, grid;
   const Setting* setting;
   double turn = 17;  // degrees
+  bool byCentre = false;  // see Job
 };
 }  // namespace
 
@@ -602,9 +603,15 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsPocketedInAboutAsFewMovesAsDrawnWithFew
       {ellipse(30, 10, 400), ellipse(30, 10, 48), -0.5, INCH4GRID, &SETTINGS[0], 0},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), -0.5, INCH4GRID, &SETTINGS[1], 17},
       {ellipse(30, 10, 1000), ellipse(30, 10, 48), 1, INCH4GRID, &SETTINGS[0], 45},
+      // Arcs of one curve that meet exactly, about centres a few hundredths
+      // apart, are two arcs, not one circle: taken as one, the ring came
+      // 0.008 mm nearer one of them than the drawing's rounding allows
+      // (written as arcs on the grid, or by centre, radius and angles).
+      {ellipse(30, 10, 48), ellipse(30, 10, 48), -0.5, INCH4GRID, &SETTINGS[0], 63},
+      {ellipse(30, 10, 48), ellipse(30, 10, 48), -0.5, INCH4GRID, &SETTINGS[1], 45, true},
   };
   for (const CurveCase& c : cases) {
-    const Job j{c.many, c.turn, c.setting, c.click, c.grid}, twin{c.few, c.turn, c.setting, c.click, 0};
+    const Job j{c.many, c.turn, c.setting, c.click, c.grid, c.byCentre}, twin{c.few, c.turn, c.setting, c.click, 0};
     SCOPED_TRACE(describe(j) + ", clicked " + std::to_string(c.click) + " mm in");
     const Made m = pocket(j), t = pocket(twin);
     EXPECT_EQ(m.result.passes, t.result.passes);
