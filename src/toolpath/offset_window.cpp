@@ -286,6 +286,7 @@ class WindowOffset {
   std::vector<pocketloop::Element> drawnAtEnds(const std::vector<int32_t>& pieces,
                                                const std::vector<pocketloop::Element>& els) const;
   void splitAtJunctions();
+  void foldSpursIntoJoints();
   void nest();
   Contour* clickedContour(double fx, double fy);
   void shareMade();
@@ -1853,6 +1854,51 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
   placed_.resize(n_, -1);
 }
 
+// An open chain no longer than twice the drawing tolerance, one of whose
+// ends lies within the tolerance of an end of a closed contour's piece, is
+// a chord of that contour's joint: where a joint's ends miss by up to the
+// tolerance either side of a short chord, the exact drawing may close the
+// joint past the chord and leave it hanging from one end. It is no chain
+// of its own, and its offset would be a stray piece beside the ring, in
+// the part the ring goes round. It stands with the piece it meets, as a
+// corner piece dropped at a joint does: that contour's ring is held clear
+// of it as drawn, and it goes with the sources the ring replaces. The
+// chain the user clicked beside is left as it is; a chain shorter than the
+// tolerance is a joint already and is never offset.
+void WindowOffset::foldSpursIntoJoints() {
+  std::vector<int32_t> closedpiece(n_, 0);
+  bool anyclosed = false;
+  for (const Contour& c : contours_)
+    if (c.closed)
+      for (const Step& s : c.steps) closedpiece[s.obj] = 1, anyclosed = true;
+  if (!anyclosed) return;
+  // The closed contour's piece with an end within the tolerance of p, or -1.
+  const auto metAt = [&](Point p) {
+    int32_t met = -1;
+    nearby(p, [&](int32_t q) {
+      if (met >= 0 || q >= n_ || !closedpiece[q]) return;
+      const CadObject& o = objects[q];
+      for (const Point e : {Point{o.x1, o.y1}, Point{o.x2, o.y2}})
+        if (withinJointGap(static_cast<double>(e.x) - p.x, static_cast<double>(e.y) - p.y)) met = q;
+    });
+    return met;
+  };
+  std::erase_if(contours_, [&](const Contour& c) {
+    if (c.closed || c.focus || c.steps.empty()) return false;
+    double length = 0;
+    for (const Step& s : c.steps) length += lengthOf(objects[s.obj]);
+    if (!(length >= JOINTGAP) || length > 2 * JOINTGAP) return false;
+    int32_t met = metAt(endOf(c.steps.front(), false));
+    if (met < 0) met = metAt(endOf(c.steps.back(), true));
+    if (met < 0) return false;
+    std::vector<int32_t> sources;
+    for (const Step& s : c.steps) sourcesOf(s.obj, [&](int32_t q) { sources.push_back(q); });
+    std::vector<int32_t>& dropped = dropped_[met];
+    dropped.insert(dropped.end(), sources.begin(), sources.end());
+    return true;
+  });
+}
+
 // How many closed contours of the window hold each closed one, by the
 // regions they bound.
 void WindowOffset::nest() {
@@ -2216,6 +2262,7 @@ WindowOffset::Built WindowOffset::build(double fx, double fy, int32_t startcount
   }
   splitAtJunctions();
   for (Contour& c : contours_) shape(c);
+  foldSpursIntoJoints();
   return {first, firstvalid, firstpiece};
 }
 

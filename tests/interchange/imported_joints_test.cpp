@@ -2342,6 +2342,28 @@ Outlined plateWithAFinelyRoundedHole(bool in) {
                       {rectangleOfPieces(0, 0, 30, 20, 1000), hole}, {in, !in});
 }
 
+// A wedge with a corner of 150 degrees drawn, as another program wrote it
+// with an end of each joint moved, as chords of 0.055 and 0.03 mm whose
+// joints miss by 0.024 to 0.037 mm: the drawing made exact takes the longer
+// chord into the corner and closes it past the shorter one, which is left
+// hanging from the corner by one end. Its points in store units from the
+// corner.
+Outlined wedgeWithAChordHangingAtItsCorner(bool in) {
+  const double unit = 0.1 * conv.cmtomach;  // store units a millimetre
+  const auto at = [&](double x, double y) { return std::pair{100 + x / unit, 100 + y / unit}; };
+  // 20 mm on from (x, y) the way (dx, dy) runs.
+  const auto on = [&](double x, double y, double dx, double dy) {
+    const double l = std::hypot(dx, dy) / unit / 20;
+    return at(x + dx / l, y + dy / l);
+  };
+  const auto a = on(-96, -154, -86, -130), b = on(25, 76, 6, 72);
+  return outlinedSegs(std::string("wedge with a chord hanging at its corner") + (in ? ", clicked inside" : ", clicked outside"),
+                      {{lineMm(a, at(-96, -154)), lineMm(at(-96, -154), at(-10, -24)), lineMm(at(7, -31), at(-2, -1)),
+                        lineMm(at(8, 12), at(-8, 19)), lineMm(at(19, 4), at(25, 76)), lineMm(at(25, 76), b),
+                        lineMm(b, a)}},
+                      {in});
+}
+
 }  // namespace
 
 TEST(ImportedJoints, WindowOffsetRingsOutlinesOfShortAndTinyPiecesAsTheirShapes) {
@@ -2373,6 +2395,7 @@ TEST(ImportedJoints, WindowOffsetRingsOutlinesOfShortAndTinyPiecesAsTheirShapes)
                     {}, letteringInAFrame("S@8 outlined in pieces of 0.3 mm in a frame" + where, strokesOfS8(), 0.3, -8, -8, 66, 33, at)});
   }
   rows.push_back({eightAfterOBA(), std::vector<int>(10, 1)});
+  for (const bool in : {false, true}) rows.push_back({wedgeWithAChordHangingAtItsCorner(in), {1}});
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}};
   for (Row& row : rows) {
     for (const auto& [axes, origin] : settings) {
@@ -2647,6 +2670,19 @@ void letterStrokes(char c, double x, Strokes& out) {
       out.push_back({{x, 0}, {x + 7.5, 25}, {x + 15, 0}});
       out.push_back({{x + 3, 9}, {x + 12, 9}});
       break;
+    case 'O': out.push_back(arcStroke(x + 9, 12.5, 9, 0, 360)); break;
+    case 'Q':
+      out.push_back(arcStroke(x + 9, 12.5, 9, 0, 360));
+      out.push_back({{x + 11, 6}, {x + 18, -1}});
+      break;
+    case 'U': out.push_back(joined(joined({{x, 25}}, arcStroke(x + 6.5, 7, 6.5, 180, 360)), {{x + 13, 25}})); break;
+    case 'V': out.push_back({{x, 25}, {x + 7.5, 0}, {x + 15, 25}}); break;
+    case 'I': out.push_back({{x + 1, 0}, {x + 1, 25}}); break;
+    case 'K':
+      out.push_back({{x, 0}, {x, 25}});
+      out.push_back({{x + 13, 25}, {x, 10}});
+      out.push_back({{x + 4, 14.5}, {x + 13, 0}});
+      break;
     default:  // E
       out.push_back({{x + 13, 25}, {x, 25}, {x, 0}, {x + 13, 0}});
       out.push_back({{x, 12.5}, {x + 10, 12.5}});
@@ -2661,6 +2697,39 @@ Outlined outlinedText(const std::string& text) {
   for (size_t k = 0; k < text.size(); ++k) letterStrokes(text[k], 26.0 * static_cast<double>(k), strokes);
   return letteringInAFrame(text + " outlined in a frame", strokes, 0.3, -8, -8,
                            26.0 * static_cast<double>(text.size()) + 4, 33);
+}
+
+// The drawing mirrored (x to -x where `mirrorx`, y to -y where `mirrory`),
+// then turned `turn` degrees, about the origin, each arc still written
+// counter-clockwise.
+Outlined mirroredAndTurned(const Outlined& d, bool mirrorx, bool mirrory, double turn) {
+  const double t = turn * PI / 180;
+  const auto point = [&](double& x, double& y) {
+    if (mirrorx) x = -x;
+    if (mirrory) y = -y;
+    const double tx = x * std::cos(t) - y * std::sin(t), ty = x * std::sin(t) + y * std::cos(t);
+    x = tx, y = ty;
+  };
+  const auto angle = [&](double a) { return (mirrorx ? 180 - a : a) * (mirrory ? -1 : 1) + turn; };
+  std::vector<std::vector<Seg>> outlines;
+  for (const auto& o : outlinesOf(d)) {
+    outlines.push_back({});
+    for (Seg s : o | std::views::keys) {
+      point(s.x1, s.y1), point(s.x2, s.y2), point(s.cx, s.cy);
+      if (s.arc) {
+        const double a0 = angle(s.a0), a1 = angle(s.a1);
+        // One mirror turns an arc round: it runs from the image of its end.
+        s.a0 = mirrorx != mirrory ? a1 : a0, s.a1 = mirrorx != mirrory ? a0 : a1;
+        s = writtenAngles(s);
+      }
+      outlines.back().push_back(s);
+    }
+  }
+  Outlined out = outlinedSegs(d.name + (mirrorx ? ", mirrored in x" : "") + (mirrory ? ", mirrored in y" : "") +
+                                  ", turned " + std::to_string(static_cast<int>(turn)) + " degrees",
+                              outlines, d.inside);
+  out.beside = d.beside;
+  return out;
 }
 
 // The circle through three points.
@@ -3166,6 +3235,16 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     Row stretchAcross{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 61 + 10, false, true, each};
     stretchAcross.setting = 0;
     rows.push_back(stretchAcross);
+    // Lettering mirrored and turned 121 degrees, one end of each joint
+    // moved far, on the shipped axes and on left-handed ones: where a
+    // corner is closed past a short chord left hanging from it, the chord
+    // is part of the corner, never offset on its own beside the ring.
+    for (const auto& [mirrorx, setting] : {std::pair{true, 1}, {false, 0}}) {
+      Row quorvik{moved(mirroredAndTurned(outlinedText("QUORVIK"), mirrorx, !mirrorx, 121), 300, 300), 100, false,
+                  true, {{Loose::FarEnds, -1}}};
+      quorvik.setting = setting;
+      rows.push_back(quorvik);
+    }
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
