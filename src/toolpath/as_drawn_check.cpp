@@ -38,12 +38,26 @@ Pt endOf(const Element& e) { return {e.x2, e.y2}; }
 
 // Whether the arc passes the direction v from its centre: between its
 // start and its end in the way it turns, told by the sides v lies on.
+// Whether the arc turns through less than half a turn, told by its sweep
+// where that is plain and by the sides its ends lie on where it is near.
+bool underHalf(const Element& e, Pt a, Pt b) {
+  return e.sweep < planecurves::PI / 2 || (e.sweep <= 1.5 * planecurves::PI && e.turn * planecurves::cross(a, b) >= 0);
+}
 bool withinSweep(const Element& e, Pt v) {
   if (e.sweep >= planecurves::TWOPI - 1e-9) return true;
   const Pt a{e.x1 - e.cx, e.y1 - e.cy}, b{e.x2 - e.cx, e.y2 - e.cy};
   const double fromstart = e.turn * planecurves::cross(a, v), toend = e.turn * planecurves::cross(v, b);
-  const bool underhalf = e.sweep < planecurves::PI / 2 || (e.sweep <= 1.5 * planecurves::PI && e.turn * planecurves::cross(a, b) >= 0);
-  return underhalf ? fromstart >= 0 && toend >= 0 : fromstart >= 0 || toend >= 0;
+  return underHalf(e, a, b) ? fromstart >= 0 && toend >= 0 : fromstart >= 0 || toend >= 0;
+}
+// Whether the directions withinSweep takes run from the arc's start to its
+// end, and no others: its ends lie neither in line with its centre nor on
+// it, and its sweep and its ends agree on whether it turns less than half
+// a turn.
+bool sweepsEndToEnd(const Element& e) {
+  if (e.sweep >= planecurves::TWOPI - 1e-9) return true;
+  const Pt a{e.x1 - e.cx, e.y1 - e.cy}, b{e.x2 - e.cx, e.y2 - e.cy};
+  const double turned = e.turn * planecurves::cross(a, b);
+  return turned != 0 && underHalf(e, a, b) == (turned > 0);
 }
 
 double lengthOf(const Element& e) { return e.arc ? e.r * e.sweep : norm(Pt{e.x2 - e.x1, e.y2 - e.y1}); }
@@ -104,12 +118,25 @@ double segmentDistance(Pt q, Pt a, Pt b) {
   return distance(q, a + t * ab);
 }
 
+// The length of the piece from end to end.
+double chordOf(const Element& d) { return norm(Pt{d.x2 - d.x1, d.y2 - d.y1}); }
+
+// How far an arc's stored ends lie off its circle: the rules put an arc
+// through its own ends, which moves it by as much.
+double endsOffCircle(const Element& e) {
+  if (!e.arc) return 0;
+  return std::max(std::fabs(norm(Pt{e.x1 - e.cx, e.y1 - e.cy}) - e.r),
+                  std::fabs(norm(Pt{e.x2 - e.cx, e.y2 - e.cy}) - e.r));
+}
+
+Measures measuresOf(const Element& e) { return {chordOf(e), endsOffCircle(e)}; }
+
 // Whether all of `m` lies `least` or more from the line or circle that
 // `d` lies on: most pairs of pieces are told apart so, without a root or
-// an angle taken.
-bool apartFromItsLineOrCircle(const Element& m, const Element& d, double least) {
+// an angle taken. `chord`: d's chordOf, told once for each piece.
+bool apartFromItsLineOrCircle(const Element& m, const Element& d, double chord, double least) {
   if (!d.arc) {
-    const double dx = d.x2 - d.x1, dy = d.y2 - d.y1, l = norm(Pt{dx, dy});
+    const double dx = d.x2 - d.x1, dy = d.y2 - d.y1, l = chord;
     if (!(l > 0)) return false;
     const auto side = [&](double x, double y) { return (dx * (y - d.y1) - dy * (x - d.x1)) / l; };
     if (m.arc) {
@@ -228,11 +255,44 @@ Gap gapBetween(const Element& a, const Element& b) {
   return g;
 }
 
+// A piece with its box and its measures, told once for all the pieces it
+// is held to.
+struct Held {
+  const Element& e;
+  const Box& box;
+  const Measures& of;
+};
+
+// Whether all of the arc `a` lies `least` or more to one side of the line
+// that `l` lies on, and a little more for the rounding of the sums: an arc
+// that turns away from a line it starts near, as at the end of the side a
+// ring's line is offset from, is told apart so without its nearest points
+// worked out. The arc is its circle within its sweep, which lies farthest
+// to either side at an end of the sweep or square to the line, and its
+// stored ends; the circle's points at the ends of the sweep lie within
+// what the stored ends miss the circle of them. An arc whose sweep and
+// ends disagree is left to the nearest points.
+bool arcApartFromLine(const Held& a, const Held& l, double least) {
+  constexpr double SUMS = 1e-3;
+  const Element &c = a.e, &d = l.e;
+  if (!c.arc || d.arc || !(l.of.chord > 0) || !sweepsEndToEnd(c)) return false;
+  const Pt n{-(d.y2 - d.y1) / l.of.chord, (d.x2 - d.x1) / l.of.chord};  // square to the line, to its left
+  const auto side = [&](double x, double y) { return n.x * (x - d.x1) + n.y * (y - d.y1); };
+  const double s1 = side(c.x1, c.y1), s2 = side(c.x2, c.y2), s = side(c.cx, c.cy);
+  double lo = std::min(s1, s2) - a.of.off, hi = std::max(s1, s2) + a.of.off;
+  if (withinSweep(c, Pt{-n.x, -n.y})) lo = std::min(lo, s - c.r);
+  if (withinSweep(c, n)) hi = std::max(hi, s + c.r);
+  return lo >= least + SUMS || hi <= -(least + SUMS);
+}
+
 // Whether a point of `m` lies nearer `d` than `least`, and where.
-bool nearer(const Element& m, const Box& mb, const Element& d, const Box& db, double least, Pt& at) {
+bool nearer(const Held& m, const Held& d, double least, Pt& at) {
+  const Box &mb = m.box, &db = d.box;
   if (mb.x0 - db.x1 >= least || db.x0 - mb.x1 >= least || mb.y0 - db.y1 >= least || db.y0 - mb.y1 >= least) return false;
-  if (apartFromItsLineOrCircle(m, d, least) || apartFromItsLineOrCircle(d, m, least)) return false;
-  const Gap g = gapBetween(m, d);
+  if (apartFromItsLineOrCircle(m.e, d.e, d.of.chord, least) || apartFromItsLineOrCircle(d.e, m.e, m.of.chord, least))
+    return false;
+  if (arcApartFromLine(m, d, least) || arcApartFromLine(d, m, least)) return false;
+  const Gap g = gapBetween(m.e, d.e);
   at = g.at;
   return g.d < least;
 }
@@ -243,6 +303,13 @@ Key keyOf(const Element& e) {
   const bool forward = std::make_pair(e.x1, e.y1) <= std::make_pair(e.x2, e.y2);
   const Pt a = forward ? startOf(e) : endOf(e), b = forward ? endOf(e) : startOf(e);
   return e.arc ? Key{true, a.x, a.y, b.x, b.y, e.cx, e.cy, e.r} : Key{false, a.x, a.y, b.x, b.y, 0, 0, 0};
+}
+
+// Whether two pieces lie in one place travelled the same way: then their
+// keys are the same, told without them.
+bool samePlace(const Element& a, const Element& b) {
+  return a.arc == b.arc && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
+         (!a.arc || (a.cx == b.cx && a.cy == b.cy && a.r == b.r));
 }
 
 // Which of `pieces` are pieces of `in`: the same object, where it lies.
@@ -284,18 +351,18 @@ std::vector<Box> boxesOf(const std::vector<Element>& pieces) {
   return boxes;
 }
 
-// How far an arc's stored ends lie off its circle: the rules put an arc
-// through its own ends, which moves it by as much.
-double endsOffCircle(const Element& e) {
-  if (!e.arc) return 0;
-  return std::max(std::fabs(norm(Pt{e.x1 - e.cx, e.y1 - e.cy}) - e.r),
-                  std::fabs(norm(Pt{e.x2 - e.cx, e.y2 - e.cy}) - e.r));
+std::vector<Measures> measuresOf(const std::vector<Element>& pieces) {
+  std::vector<Measures> measures;
+  measures.reserve(pieces.size());
+  for (const Element& e : pieces) measures.push_back(measuresOf(e));
+  return measures;
 }
 
 // The loop as a polygon whose sides lie within `within` of its arcs: a
 // point that far from the loop lies on the same side of both.
 std::vector<Pt> polygonOf(const std::vector<Element>& loop, double within) {
   std::vector<Pt> p;
+  p.reserve(2 * loop.size() + 1);
   for (const Element& e : loop) {
     if (p.empty()) p.push_back(startOf(e));
     if (e.arc && e.r > 0) {
@@ -320,7 +387,8 @@ std::vector<Pt> polygonOf(const std::vector<Element>& loop, double within) {
 
 void BoxGrid::build(const std::vector<Box>& boxes, double reach) {
   count_ = static_cast<uint32_t>(boxes.size());
-  boxes_.clear();
+  boxes_.clear(), first_.clear(), items_.clear();
+  cellsmade_ = false;
   if (count_ == 0) return;
   boxes_.reserve(count_);
   for (const Box& b : boxes) boxes_.push_back(grown(b, reach));
@@ -333,26 +401,46 @@ void BoxGrid::build(const std::vector<Box>& boxes, double reach) {
   cell_ = count_ <= FEW ? std::max({w, h, 1.0}) : std::max({std::sqrt(w * h / count_), w / MOST, h / MOST, 1.0});
   nx_ = std::clamp(static_cast<int>(w / cell_) + 1, 1, MOST);
   ny_ = std::clamp(static_cast<int>(h / cell_) + 1, 1, MOST);
+  // So many boxes are read through faster than their cells are made.
+  constexpr uint32_t READ = 48;
+  if (count_ > READ) makeCells();
+}
+
+void BoxGrid::makeCells() const {
+  cellsmade_ = true;
+  const size_t cells = static_cast<size_t>(nx_) * ny_;
+  // One cell holds every box, in order: they are read as they are.
+  if (cells == 1) return;
   const auto cellOf = [](double v, double v0, double cell, int n) {
     const double k = (v - v0) / cell;
     return k <= 0 ? 0 : k >= n - 1 ? n - 1 : static_cast<int>(k);
   };
-  const size_t cells = static_cast<size_t>(nx_) * ny_;
-  first_.assign(cells + 1, 0);
+  // The cells each box covers, told once for both passes below.
+  struct Span {
+    int i0, i1, j0, j1;
+  };
+  std::vector<Span> spans(count_);
+  for (uint32_t p = 0; p < count_; ++p) {
+    const Box& b = boxes_[p];
+    spans[p] = {cellOf(b.x0, x0_, cell_, nx_), cellOf(b.x1, x0_, cell_, nx_), cellOf(b.y0, y0_, cell_, ny_),
+                cellOf(b.y1, y0_, cell_, ny_)};
+  }
   const auto each = [&](auto&& visit) {
     for (uint32_t p = 0; p < count_; ++p) {
-      const Box& b = boxes_[p];
-      const int i0 = cellOf(b.x0, x0_, cell_, nx_), i1 = cellOf(b.x1, x0_, cell_, nx_);
-      const int j0 = cellOf(b.y0, y0_, cell_, ny_), j1 = cellOf(b.y1, y0_, cell_, ny_);
-      for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i) visit(static_cast<size_t>(j) * nx_ + i, p);
+      const Span& s = spans[p];
+      for (int j = s.j0; j <= s.j1; ++j)
+        for (int i = s.i0; i <= s.i1; ++i) visit(static_cast<size_t>(j) * nx_ + i, p);
     }
   };
+  first_.assign(cells + 1, 0);
   each([&](size_t c, uint32_t) { ++first_[c + 1]; });
   for (size_t c = 0; c < cells; ++c) first_[c + 1] += first_[c];
   items_.resize(first_[cells]);
-  std::vector<uint32_t> at(first_.begin(), first_.end() - 1);
-  each([&](size_t c, uint32_t p) { items_[at[c]++] = p; });
+  // Each cell's items are put at its first free place, which moves its
+  // start on to the next cell's; moved back one cell after.
+  each([&](size_t c, uint32_t p) { items_[first_[c]++] = p; });
+  for (size_t c = cells; c > 0; --c) first_[c] = first_[c - 1];
+  first_[0] = 0;
   seen_.assign(count_, 0);
   stamp_ = 0;
 }
@@ -366,7 +454,6 @@ namespace {
 // quarters are taken.
 double pieceMiss(const Element& d, const Element* t, const std::vector<Element>& loop, const BoxGrid& grid) {
   constexpr double CAP = offsetting::JOINTGAP;
-  const Pt mid = middleOf(d);
   const auto fromLoop = [&](Pt q) {
     double nearest = CAP;
     grid.near(Box{q.x, q.y, q.x, q.y}, [&](uint32_t i) { nearest = std::min(nearest, distanceFrom(loop[i], q)); });
@@ -376,6 +463,7 @@ double pieceMiss(const Element& d, const Element* t, const std::vector<Element>&
   double miss = std::max(from(startOf(d)), from(endOf(d)));
   const bool alike = t && t->arc == d.arc && (!d.arc || (t->cx == d.cx && t->cy == d.cy && t->r == d.r));
   if (alike) return miss;
+  const Pt mid = middleOf(d);
   Element half = d;
   half.sweep = d.sweep / 2, half.x2 = mid.x, half.y2 = mid.y;
   const Pt first = middleOf(half);
@@ -388,18 +476,40 @@ double pieceMiss(const Element& d, const Element* t, const std::vector<Element>&
 
 namespace {
 
+// Whether each stored end of the drawn objects lies exactly on an end of
+// the object before or after it in `drawn` (the first and the last taken
+// as neighbours): an outline drawn in order shows so without a sort.
+bool endsMeetNeighbours(const std::vector<int32_t>& drawn) {
+  const size_t n = drawn.size();
+  if (n < 2) return false;
+  // Whether (x, y) is an end of drawn[j], another object than drawn[k].
+  const auto meets = [&](int32_t x, int32_t y, size_t j, size_t k) {
+    const CadObject& o = objects[drawn[j]];
+    return drawn[j] != drawn[k] && ((o.x1 == x && o.y1 == y) || (o.x2 == x && o.y2 == y));
+  };
+  for (size_t k = 0; k < n; ++k) {
+    const CadObject& o = objects[drawn[k]];
+    const size_t before = (k + n - 1) % n, after = (k + 1) % n;
+    if (!meets(o.x1, o.y1, before, k) && !meets(o.x1, o.y1, after, k)) return false;
+    if (!meets(o.x2, o.y2, before, k) && !meets(o.x2, o.y2, after, k)) return false;
+  }
+  return true;
+}
+
 // Whether every stored end of the drawn objects lies exactly on another's:
 // then no joint needs mending, and an arc's ends are off where its angles
 // put them by no more than their rounding to units, which the arc's ends
 // off its circle tell without an angle worked out.
-bool endsMeetExactly(const std::vector<int32_t>& drawn, double& rounding) {
+bool endsMeetExactly(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces, double& rounding) {
+  rounding = 0;
+  for (const Element& e : pieces)
+    if (e.arc) rounding = std::max(rounding, endsOffCircle(e));
+  if (endsMeetNeighbours(drawn)) return true;
   std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> ends;
   ends.reserve(2 * drawn.size());
-  rounding = 0;
   for (const int32_t i : drawn) {
     const CadObject& o = objects[i];
     ends.push_back({{o.x1, o.y1}, i}), ends.push_back({{o.x2, o.y2}, i});
-    if (o.kind == KindArc) rounding = std::max(rounding, endsOffCircle(pieceOf(i)));
   }
   std::sort(ends.begin(), ends.end());
   for (size_t k = 0; k < ends.size();) {
@@ -438,19 +548,23 @@ double overrun(const std::vector<int32_t>& drawn, int32_t piece, Pt at, double w
 
 }  // namespace
 
-double jointMiss(const std::vector<int32_t>& drawn) {
-  if (double rounding = 0; endsMeetExactly(drawn, rounding)) return rounding;
+namespace {
+
+// jointMiss, with the drawn objects' pieces (pieceOf) told already.
+double jointMissOf(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces) {
+  if (double rounding = 0; endsMeetExactly(drawn, pieces, rounding)) return rounding;
   struct End {
     double x, y;
     int32_t piece;
   };
   std::vector<End> ends;
   ends.reserve(4 * drawn.size());
-  for (const int32_t i : drawn) {
+  for (size_t k = 0; k < drawn.size(); ++k) {
+    const int32_t i = drawn[k];
     const CadObject& o = objects[i];
     // A piece shorter than the tolerance is taken into the joint it lies
     // in: the ends of the pieces either side of it miss each other across it.
-    if (lengthOf(pieceOf(i)) < offsetting::JOINTGAP) continue;
+    if (lengthOf(pieces[k]) < offsetting::JOINTGAP) continue;
     ends.push_back({double(o.x1), double(o.y1), i});
     ends.push_back({double(o.x2), double(o.y2), i});
     if (o.kind != KindArc) continue;
@@ -479,6 +593,15 @@ double jointMiss(const std::vector<int32_t>& drawn) {
   return std::sqrt(worst);
 }
 
+}  // namespace
+
+double jointMiss(const std::vector<int32_t>& drawn) {
+  std::vector<Element> pieces;
+  pieces.reserve(drawn.size());
+  for (const int32_t i : drawn) pieces.push_back(pieceOf(i));
+  return jointMissOf(drawn, pieces);
+}
+
 double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>& taken, const std::vector<Element>& loop) {
   constexpr double CAP = offsetting::JOINTGAP;
   double miss = 0;
@@ -489,7 +612,7 @@ double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>
   BoxGrid grid;
   for (size_t k = 0; k < drawn.size() && miss < CAP; ++k) {
     const Element* t = takenFor(k);
-    if (t && keyOf(*t) == keyOf(drawn[k])) continue;
+    if (t && (samePlace(*t, drawn[k]) || keyOf(*t) == keyOf(drawn[k]))) continue;
     if (!t && grid.empty()) grid.build(boxesOf(loop), CAP);
     miss = std::max(miss, pieceMiss(drawn[k], t, loop, grid));
   }
@@ -502,26 +625,28 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   // The drawing's own miss: as far as its joints' ends lie apart, or as
   // far as what the rules took lies from it, never more than the drawing
   // tolerance; without the outline as taken, the tolerance.
-  const double miss =
-      outline_.loop.empty()
-          ? offsetting::JOINTGAP
-          : std::min(offsetting::JOINTGAP, std::max(jointMiss(outline_.drawn), drawingMiss(drawn_, outline_.taken, outline_.loop)));
+  const double miss = outline_.loop.empty() ? offsetting::JOINTGAP
+                                             : std::min(offsetting::JOINTGAP,
+                                                        std::max(jointMissOf(outline_.drawn, drawn_),
+                                                                 drawingMiss(drawn_, outline_.taken, outline_.loop)));
   least_ = radius - roundingAllowance() - miss;
   drawnboxes_ = boxesOf(drawn_);
+  drawnmeasures_ = measuresOf(drawn_);
   drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
   if (outline_.loop.empty()) return;
-  const std::vector<uint8_t> drawnpiece = foundIn(outline_.loop, drawn_);
-  for (size_t k = 0; k < outline_.loop.size(); ++k)
-    if (!drawnpiece[k]) taken_.push_back(outline_.loop[k]);
+  if (!eachTakenAsDrawn()) {
+    const std::vector<uint8_t> drawnpiece = foundIn(outline_.loop, drawn_);
+    for (size_t k = 0; k < outline_.loop.size(); ++k)
+      if (!drawnpiece[k]) taken_.push_back(outline_.loop[k]);
+  }
   takenboxes_ = boxesOf(taken_);
+  takenmeasures_ = measuresOf(taken_);
   takengrid_.build(takenboxes_, 0);
-  sidesByBand();
+  polygon_ = polygonOf(outline_.loop, least_ / 4);
 }
 
-// The loop as a polygon, its sides by the bands of y they span.
-void Check::sidesByBand() {
-  polygon_ = polygonOf(outline_.loop, least_ / 4);
-  if (polygon_.size() < 3) return;
+// The polygon's sides by the bands of y they span.
+void Check::sidesByBand() const {
   double y0 = polygon_[0].y, y1 = y0;
   for (const Pt& p : polygon_) y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   const size_t count = std::max<size_t>(1, polygon_.size() / 8);
@@ -543,20 +668,44 @@ void Check::sidesByBand() {
   each([&](size_t b, uint32_t j) { bandsides_[at[b]++] = j; });
 }
 
-// Ray casting to the right, over the sides in the point's band: a side
-// from polygon_[j] to the point after it.
+// Ray casting to the right: a side from polygon_[j] to the point after
+// it. A side crosses the ray only where it spans the point's y, so the sides
+// of other bands change nothing. The first few points are told from all
+// the sides: most checks ask for one side only, and the bands would cost
+// more than they save.
 bool Check::onItsSide(double x, double y) const {
-  if (bandfirst_.size() < 2) return true;
-  const size_t count = bandfirst_.size() - 1;
-  const size_t b = std::min(count - 1, static_cast<size_t>(std::max(0.0, (y - band0_) / bandh_)));
+  if (polygon_.size() < 3) return true;
+  constexpr uint32_t FEW = 8;
+  if (bandfirst_.empty() && ++asked_ > FEW) sidesByBand();
   bool in = false;
-  for (uint32_t k = bandfirst_[b]; k < bandfirst_[b + 1]; ++k) {
-    const uint32_t j = bandsides_[k];
+  const auto cross = [&](uint32_t j) {
     const Pt& p = polygon_[j];
     const Pt& q = polygon_[(j + 1) % polygon_.size()];
     if ((q.y > y) != (p.y > y) && x < (p.x - q.x) * (y - q.y) / (p.y - q.y) + q.x) in = !in;
+  };
+  if (bandfirst_.empty()) {
+    for (uint32_t j = 0; j < polygon_.size(); ++j) cross(j);
+    return in == outline_.inside;
   }
+  const size_t count = bandfirst_.size() - 1;
+  const size_t b = std::min(count - 1, static_cast<size_t>(std::max(0.0, (y - band0_) / bandh_)));
+  for (uint32_t k = bandfirst_[b]; k < bandfirst_[b + 1]; ++k) cross(bandsides_[k]);
   return in == outline_.inside;
+}
+
+// Whether each piece of the loop is the one taken for a drawn piece, the
+// same object lying where it was drawn: then the rules put none in.
+bool Check::eachTakenAsDrawn() const {
+  const std::vector<Element>& loop = outline_.loop;
+  std::vector<uint8_t> found(loop.size(), 0);
+  size_t count = 0;
+  for (size_t k = 0; k < drawn_.size() && k < outline_.taken.size(); ++k) {
+    const int32_t t = outline_.taken[k];
+    if (t < 0 || t >= static_cast<int32_t>(loop.size()) || found[t]) continue;
+    const Element &a = loop[t], &b = drawn_[k];
+    if (a.source == b.source && (samePlace(a, b) || keyOf(a) == keyOf(b))) found[t] = 1, ++count;
+  }
+  return count == loop.size();
 }
 
 Finding Check::of(const std::vector<Element>& made) const {
@@ -567,24 +716,25 @@ Finding Check::of(const std::vector<Element>& made) const {
   bool chain = false;
   for (const Element& m : made) {
     const Box mb = boxOf(m);
-    Finding f;
+    const Measures mm = measuresOf(m);
+    const Held held{m, mb, mm};
     Pt at{0, 0};
-    drawngrid_.near(mb, [&](uint32_t k) {
-      if (!f && nearer(m, mb, drawn_[k], drawnboxes_[k], least_, at)) f = {Fault::Near, at.x, at.y};
-    });
-    if (f) return f;
+    if (drawngrid_.first(mb, [&](uint32_t k) {
+          return nearer(held, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, least_, at);
+        }) >= 0)
+      return {Fault::Near, at.x, at.y};
     if (outline_.loop.empty()) continue;
     // A piece that goes on from the one before, neither of them near the
     // outline nor across it, lies on the same side: the side is told once
     // for each run of pieces.
     const bool goeson = chain && distance(startOf(m), last) <= RINGJOINT;
     last = endOf(m), chain = true;
-    const Pt mid = middleOf(m);
-    if (!goeson && !onItsSide(mid.x, mid.y)) return {Fault::OtherSide, mid.x, mid.y};
-    takengrid_.near(mb, [&](uint32_t k) {
-      if (!f && nearer(m, mb, taken_[k], takenboxes_[k], TOUCH, at)) f = {Fault::Across, at.x, at.y};
-    });
-    if (f) return f;
+    if (!goeson)
+      if (const Pt mid = middleOf(m); !onItsSide(mid.x, mid.y)) return {Fault::OtherSide, mid.x, mid.y};
+    if (takengrid_.first(mb, [&](uint32_t k) {
+          return nearer(held, {taken_[k], takenboxes_[k], takenmeasures_[k]}, TOUCH, at);
+        }) >= 0)
+      return {Fault::Across, at.x, at.y};
   }
   return {};
 }

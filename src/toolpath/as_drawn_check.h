@@ -66,8 +66,15 @@ struct Box {
   double x0, y0, x1, y1;
 };
 
+// What the check measures of a piece once: its length from end to end,
+// and for an arc, how far its stored ends lie off its circle.
+struct Measures {
+  double chord = 0, off = 0;
+};
+
 // Boxes by the cells of a grid they cover, so that a piece is held only to
-// the pieces near it.
+// the pieces near it. A few boxes are read through instead, and their
+// cells made only where the order they are met in matters.
 class BoxGrid {
  public:
   // The boxes, each grown by `reach`.
@@ -75,14 +82,27 @@ class BoxGrid {
   // Calls visit(k) once for every box k that overlaps b.
   template <class Visit>
   void near(const Box& b, Visit&& visit) const;
+  // The first box k that overlaps b, cell by cell, for which take(k) is
+  // true; -1 for none.
+  template <class Take>
+  int64_t first(const Box& b, Take&& take) const;
   bool empty() const { return count_ == 0; }
 
  private:
+  void makeCells() const;
+  // Calls stop(k) for the boxes k that overlap b, cell by cell, until it
+  // says to stop; whether it did.
+  template <class Stop>
+  bool walk(const Box& b, Stop&& stop) const;
+  template <class Stop>
+  bool readThrough(const Box& b, Stop&& stop) const;
+
   double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0, cell_ = 1;
   int nx_ = 0, ny_ = 0;
   uint32_t count_ = 0;
   std::vector<Box> boxes_;
-  std::vector<uint32_t> first_, items_;
+  mutable bool cellsmade_ = false;
+  mutable std::vector<uint32_t> first_, items_;
   mutable std::vector<uint32_t> seen_;
   mutable uint32_t stamp_ = 0;
 };
@@ -102,25 +122,30 @@ class Check {
   planecurves::Pt placeOf(const Finding& f) const;
 
  private:
-  void sidesByBand();
+  void sidesByBand() const;
   bool onItsSide(double x, double y) const;
+  bool eachTakenAsDrawn() const;
 
   Outline outline_;
   double least_ = 0;
   std::vector<pocketloop::Element> drawn_;
   std::vector<Box> drawnboxes_;
+  std::vector<Measures> drawnmeasures_;
   BoxGrid drawngrid_;
   // The pieces of the loop that are not pieces as drawn (gaps closed,
   // ends moved): a made piece may cross these without coming near a piece
   // as drawn.
   std::vector<pocketloop::Element> taken_;
   std::vector<Box> takenboxes_;
+  std::vector<Measures> takenmeasures_;
   BoxGrid takengrid_;
   std::vector<planecurves::Pt> polygon_;
   // The polygon's sides by the bands of y they span, so that a point's
-  // side is told from the few in its band.
-  double band0_ = 0, bandh_ = 1;
-  std::vector<uint32_t> bandfirst_, bandsides_;
+  // side is told from the few in its band; made when more than a few
+  // points have been asked about.
+  mutable double band0_ = 0, bandh_ = 1;
+  mutable std::vector<uint32_t> bandfirst_, bandsides_;
+  mutable uint32_t asked_ = 0;
 };
 
 // Object i of the store (a line or an arc) as a piece, travelled from its
@@ -133,14 +158,27 @@ pocketloop::Element pieceOf(int32_t i);
 // leads to, belongs to no ring. `stray[i]` marks made[i].
 std::vector<uint8_t> strayPieces(const std::vector<pocketloop::Element>& made);
 
-template <class Visit>
-void BoxGrid::near(const Box& b, Visit&& visit) const {
-  if (count_ == 0) return;
+template <class Stop>
+bool BoxGrid::readThrough(const Box& b, Stop&& stop) const {
+  for (uint32_t p = 0; p < count_; ++p) {
+    // All four sides told at once: one branch, which most boxes take.
+    const Box& q = boxes_[p];
+    if ((q.x0 > b.x1) | (b.x0 > q.x1) | (q.y0 > b.y1) | (b.y0 > q.y1)) continue;
+    if (stop(p)) return true;
+  }
+  return false;
+}
+
+template <class Stop>
+bool BoxGrid::walk(const Box& b, Stop&& stop) const {
+  if (count_ == 0) return false;
+  if (b.x1 < x0_ || b.y1 < y0_ || b.x0 > x1_ || b.y0 > y1_) return false;
+  // One cell holds every box, in order.
+  if (first_.empty()) return readThrough(b, stop);
   const auto cellOf = [](double v, double v0, double cell, int n) {
     const double k = (v - v0) / cell;
     return k <= 0 ? 0 : k >= n - 1 ? n - 1 : static_cast<int>(k);
   };
-  if (b.x1 < x0_ || b.y1 < y0_ || b.x0 > x1_ || b.y0 > y1_) return;
   const int i0 = cellOf(b.x0, x0_, cell_, nx_), i1 = cellOf(b.x1, x0_, cell_, nx_);
   const int j0 = cellOf(b.y0, y0_, cell_, ny_), j1 = cellOf(b.y1, y0_, cell_, ny_);
   const bool one = i0 == i1 && j0 == j1;
@@ -156,9 +194,37 @@ void BoxGrid::near(const Box& b, Visit&& visit) const {
           if (seen_[p] == stamp_) continue;
           seen_[p] = stamp_;
         }
-        visit(p);
+        if (stop(p)) return true;
       }
     }
+  return false;
+}
+
+template <class Visit>
+void BoxGrid::near(const Box& b, Visit&& visit) const {
+  const auto all = [&](uint32_t p) {
+    visit(p);
+    return false;
+  };
+  if (cellsmade_) walk(b, all);
+  else if (count_ > 0 && !(b.x1 < x0_ || b.y1 < y0_ || b.x0 > x1_ || b.y0 > y1_)) readThrough(b, all);
+}
+
+template <class Take>
+int64_t BoxGrid::first(const Box& b, Take&& take) const {
+  int64_t found = -1;
+  const auto stop = [&](uint32_t p) {
+    if (take(p)) found = p;
+    return found >= 0;
+  };
+  if (!cellsmade_) {
+    // Read through: where a box is taken, the cells tell which comes first.
+    if (count_ == 0 || (b.x1 < x0_ || b.y1 < y0_ || b.x0 > x1_ || b.y0 > y1_) || !readThrough(b, stop)) return -1;
+    found = -1;
+    makeCells();
+  }
+  walk(b, stop);
+  return found;
 }
 
 }  // namespace asdrawn

@@ -938,8 +938,20 @@ const Along& arcOf(std::span<const Along> run) {
     if (!straightish(s)) return s;
   return run.front();
 }
+// Whether the point (dx, dy) from a centre lies within `within` of the
+// circle of radius R about it. A point well inside that band is told so by
+// its squared distance, as surely as by the root, which is taken only near
+// the band's edges.
+bool withinOfCircle(double dx, double dy, double R, double within) {
+  const double d2 = dx * dx + dy * dy, sums = 1e-6 * (R + within);
+  const double lo = std::max(0.0, R - within + sums), hi = R + within - sums;
+  if (lo < hi && d2 >= lo * lo && d2 <= hi * hi) return true;
+  return !(std::fabs(std::hypot(dx, dy) - R) > within);
+}
 bool sameCircle(const CadObject& a, const CadObject& b) {
-  return std::hypot(double(a.x3) - b.x3, double(a.y3) - b.y3) <= ONECIRCLE &&
+  const bool onecentre =
+      (a.x3 == b.x3 && a.y3 == b.y3) || std::hypot(double(a.x3) - b.x3, double(a.y3) - b.y3) <= ONECIRCLE;
+  return onecentre &&
          std::fabs(std::fabs(double(a.radius)) - std::fabs(double(b.radius))) <= ONECIRCLE;
 }
 // How far the stored ends of arc o lie off its own circle: the rounding
@@ -987,11 +999,12 @@ double missAsDrawn(std::span<const Along> run, const std::vector<int32_t>& drawn
 bool keepsToCircle(const CadObject& a, const Along& s, double rounding) {
   const CadObject& b = objects[s.obj];
   const double R = std::fabs(static_cast<double>(a.radius)), rb = std::fabs(static_cast<double>(b.radius));
+  const auto keeps = [&](planecurves::Pt v) { return withinOfCircle(v.x - a.x3, v.y - a.y3, R, 1.0 + rounding); };
+  if (!keeps(runStart(s)) || !keeps(runEnd(s))) return false;
+  // The middle of an arc stored on a's very circle lies on it.
+  if (b.x3 == a.x3 && b.y3 == a.y3 && rb == R) return true;
   const double mid = (static_cast<double>(b.beginangle) + b.endangle) / 2 / 3600.0 * PI / 180.0;
-  const planecurves::Pt m{b.x3 + rb * std::cos(mid), b.y3 + rb * std::sin(mid)};
-  for (const planecurves::Pt& v : {runStart(s), m, runEnd(s)})
-    if (std::fabs(std::hypot(v.x - a.x3, v.y - a.y3) - R) > 1.0 + rounding) return false;
-  return true;
+  return keeps({b.x3 + rb * std::cos(mid), b.y3 + rb * std::sin(mid)});
 }
 // Arcs of one circle, travelled the same way, together less than a turn
 // and a bit over half of one, so a circle drawn as arcs is two at least.
@@ -2097,6 +2110,7 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
 // run), each with the step taken for it, and the side its ring belongs on.
 asdrawn::Outline WindowOffset::asDrawn(const Contour& c) const {
   std::vector<std::pair<int32_t, int32_t>> pieces;  // drawn object, step
+  pieces.reserve(c.steps.size());
   for (size_t k = 0; k < c.steps.size(); ++k) {
     const int32_t step = static_cast<int32_t>(k);
     sourcesOf(c.steps[k].obj, [&](int32_t q) {
@@ -2109,6 +2123,7 @@ asdrawn::Outline WindowOffset::asDrawn(const Contour& c) const {
   }
   std::sort(pieces.begin(), pieces.end());
   asdrawn::Outline outline;
+  outline.drawn.reserve(pieces.size()), outline.taken.reserve(pieces.size());
   for (size_t k = 0; k < pieces.size(); ++k)
     if (k == 0 || pieces[k].first != pieces[k - 1].first)
       outline.drawn.push_back(pieces[k].first), outline.taken.push_back(pieces[k].second);
@@ -2126,6 +2141,7 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from) {
   const int32_t to = f_.objnum;
   if (full_ || from >= to) return true;
   std::vector<pocketloop::Element> made;
+  made.reserve(static_cast<size_t>(to - from));
   for (int32_t k = from; k < to; ++k) made.push_back(asdrawn::pieceOf(k));
   const std::vector<uint8_t> stray = asdrawn::strayPieces(made);
   asdrawn::Finding fault;
@@ -2134,10 +2150,11 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from) {
   } else {
     asdrawn::Outline outline = asDrawn(c);
     std::vector<pocketloop::Element> ring;
-    for (size_t k = 0; k < made.size(); ++k)
-      if (!stray[k]) ring.push_back(made[k]);
+    if (std::find(stray.begin(), stray.end(), 1) != stray.end())
+      for (size_t k = 0; k < made.size(); ++k)
+        if (!stray[k]) ring.push_back(made[k]);
     const asdrawn::Check check(std::move(outline), f_.drilldiameter * conv.cmtomach / 2.0);
-    fault = check.of(ring);
+    fault = check.of(ring.empty() ? made : ring);
     if (fault) {
       const planecurves::Pt at = check.placeOf(fault);
       fault.x = at.x, fault.y = at.y;

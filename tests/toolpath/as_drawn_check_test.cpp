@@ -132,6 +132,73 @@ TEST_F(AsDrawnCheck, AllowsAsMuchAsTheRulesMovedTheDrawingAndNoMore) {
   }
 }
 
+TEST_F(AsDrawnCheck, HoldsALineAndAnArcApartByTheirNearestPoints) {
+  // A made arc held to a drawn line, and a made line to a drawn arc, each
+  // a unit either side of the least distance allowed: arcs turned towards
+  // the line or away from it, whose circle crosses the line or touches it
+  // past its end, whose sweep reaches just past square to it, whose stored
+  // ends lie off its circle, and arcs across it. The gap is where the two
+  // come nearest, worked out for each by hand.
+  store({makeLine(0, 0, 10000, 0)});
+  asdrawn::Outline o;
+  o.drawn = {0};
+  const double least = asdrawn::Check(o, R).least();
+  const auto lowered = [](Element e, double by) {  // its stored ends moved down off its circle
+    e.y1 -= by, e.y2 -= by;
+    return e;
+  };
+  // A circle of radius 2000 whose centre lies `d` from the line's end,
+  // 2000 above its extension, comes `d` - 2000 from the end.
+  const auto past = [](double gap) { return 10000 + std::sqrt(std::pow(2000 + gap, 2) - 2000.0 * 2000.0); };
+  const double sin1 = 2000 * std::sin(PI / 180);
+  const struct {
+    const char* what;
+    Element made;
+    double gap;
+  } rows[] = {
+      {"turned towards the line, clear", arc(5000, least + 1 + 2000, 2000, 200, 140), least + 1},
+      {"turned towards the line, too near", arc(5000, least - 1 + 2000, 2000, 200, 140), least - 1},
+      {"turned away, its circle across the line, ends clear", arc(5000, least + 1, 2000, 0, 180), least + 1},
+      {"turned away, its circle across the line, ends too near", arc(5000, least - 1, 2000, 0, 180), least - 1},
+      {"turned away clockwise, ends clear", arc(5000, least + 1, 2000, 180, -180), least + 1},
+      {"turned away, its sweep a degree past square", arc(5000, least + 1, 2000, -1, 182), least + 1 - sin1},
+      {"turned away, its sweep a degree short of square, clear",
+       arc(5000, least + 1 - sin1, 2000, 1, 178), least + 1},
+      {"turned away, ends off its circle by 3 units", lowered(arc(5000, least + 1, 2000, 0, 180), 3), least - 2},
+      {"turned away, ends off its circle by half a unit", lowered(arc(5000, least + 1.5, 2000, 0, 180), 0.5),
+       least + 1},
+      {"its circle touching the line past its end, clear", arc(past(least + 1), 2000, 2000, 180, 180), least + 1},
+      {"its circle touching the line past its end, too near", arc(past(least - 1), 2000, 2000, 180, 180), least - 1},
+      {"across the line", arc(5000, 500, 2000, 180, 180), 0},
+      {"across the line, turned away", arc(5000, -500, 2000, 0, 180), 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(asdrawn::Check(o, R).of({row.made}).fault, row.gap < least ? Fault::Near : Fault::None);
+  }
+  // A drawn arc over (5000, 5000), its upper half (ends at y = 5000), and
+  // its lower half (lowest at y = 2000), each with a line under it.
+  const struct {
+    const char* what;
+    int begin, end;
+    double y;  // the line's
+    double gap;
+  } under[] = {
+      {"the upper half over a line inside its circle, clear", 0, 180, 5000 - least - 1, least + 1},
+      {"the upper half over a line inside its circle, too near", 0, 180, 5000 - least + 1, least - 1},
+      {"the lower half over a line, clear", 180, 360, 2000 - least - 1, least + 1},
+      {"the lower half over a line, too near", 180, 360, 2000 - least + 1, least - 1},
+      {"the upper half across a line", 0, 180, 6000, 0},
+  };
+  for (const auto& row : under) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    store({makeArc(5000, 5000, 3000, row.begin * 3600, row.end * 3600)});
+    EXPECT_EQ(asdrawn::Check(o, R).of({line(1000, row.y, 9000, row.y)}).fault,
+              row.gap < least ? Fault::Near : Fault::None);
+  }
+}
+
 TEST_F(AsDrawnCheck, TakesAwayPiecesOfNoClosedRing) {
   // A ring with a piece 23 units long apart from it, or two leading off one
   // of its joints; a ring left open; a whole circle, closed on itself.
