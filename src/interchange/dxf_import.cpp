@@ -243,30 +243,35 @@ void countKind(std::vector<DxfKindCount>& list, std::string_view name) {
 
 // The ends of the pieces an import made, by the point of the store each
 // lies at: the ends at one point move together, so that a joint the pieces
-// make there stays one.
+// make there stays one. The table of points is made at the first move.
 class EndMover {
  public:
   using Point = std::pair<int32_t, int32_t>;
   using End = std::pair<int32_t, int32_t>;  // object counted from the first made, side
 
-  EndMover(int32_t firstobj, int32_t n, const std::vector<ExactEnds>& exact) : firstobj_(firstobj) {
-    for (int32_t k = 0; k < n; ++k)
-      if (exact[k].joins)
-        for (int32_t side = 0; side < 2; ++side) ends_[pointOf({k, side})].push_back({k, side});
-  }
+  EndMover(int32_t firstobj, int32_t n, const std::vector<ExactEnds>& exact)
+      : firstobj_(firstobj), n_(n), exact_(exact) {}
   Point pointOf(End e) const {
     const CadObject& o = objects[firstobj_ + e.first];
     return e.second ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
   }
   // Two ends meet at one point: every end at the second's point goes to the
   // first's, or failing that every end at the first's to the second's;
-  // failing both (where the rounding merged a short piece's ends at the
-  // point with others), the second end alone, or the first.
-  void meet(End first, End second) {
+  // failing both, where `alone` allows (the two ends are known to be the
+  // joint's, and the rounding merged a short piece's ends at the point
+  // with others), the second end alone, or the first.
+  void meet(End first, End second, bool alone) {
     const Point a = pointOf(first), b = pointOf(second);
     if (a == b) return;
+    if (!made_) {
+      made_ = true;
+      for (int32_t k = 0; k < n_; ++k)
+        if (exact_[k].joins)
+          for (int32_t side = 0; side < 2; ++side) ends_[pointOf({k, side})].push_back({k, side});
+    }
     if (movable(ends_[b], a)) move(std::vector<End>(ends_[b]), b, a);
     else if (movable(ends_[a], b)) move(std::vector<End>(ends_[a]), a, b);
+    else if (!alone) return;
     else if (movable({second}, a)) move({second}, b, a);
     else if (movable({first}, b)) move({first}, a, b);
   }
@@ -295,7 +300,9 @@ class EndMover {
     there.insert(there.end(), moving.begin(), moving.end());
   }
 
-  int32_t firstobj_;
+  int32_t firstobj_, n_;
+  const std::vector<ExactEnds>& exact_;
+  bool made_ = false;
   std::map<Point, std::vector<End>> ends_;
 };
 
@@ -379,6 +386,7 @@ class DxfReader {
   static long double lengthOf(const ExactEnds& e) { return std::hypot(e.x[1] - e.x[0], e.y[1] - e.y[0]); }
   void leftOut(const ExactEnds& e, long double length);
   void leftOutArc(long double cx, long double cy, long double r, double a0, double a1, double sweep);
+  bool runsFrom(const ExactEnds& before, const ExactEnds& after, int32_t afterside) const;
   void followLeftOut(int32_t made);
   void bridgeLeftOut();
   void meetAcrossUnbridged(EndMover& mover, int32_t n);
@@ -891,6 +899,18 @@ void DxfReader::leftOutArc(long double cx, long double cy, long double r, double
   leftOut(ends, r * (sweep * (1.0 / 180) * PIDXF));
 }
 
+// Whether the run from the earlier piece's end through the left-out
+// pieces comes to the later piece's end: that end lies nearer the run's
+// start than the earlier piece's other end, where the two would otherwise
+// meet already (a left-out piece beside a short one, listed after it).
+bool DxfReader::runsFrom(const ExactEnds& before, const ExactEnds& after, int32_t afterside) const {
+  const auto d = [&](int32_t s) {
+    const long double dx = before.x[s] - after.x[afterside], dy = before.y[s] - after.y[afterside];
+    return dx * dx + dy * dy;
+  };
+  return d(runfromside_) <= d(1 - runfromside_);
+}
+
 // The piece just made: it ends a run of left-out pieces that it starts
 // near, and is the piece before the next run.
 void DxfReader::followLeftOut(int32_t made) {
@@ -898,7 +918,7 @@ void DxfReader::followLeftOut(int32_t made) {
   if (!e.joins) return;  // a point or a whole circle joins nothing
   if (leftoutrun_) {
     const int32_t side = nearerSide(e, runx_, runy_);
-    if (withinTolerance(e, side, runx_, runy_) && lastpiece_ != made) {
+    if (withinTolerance(e, side, runx_, runy_) && lastpiece_ != made && runsFrom(exact_[lastpiece_], e, side)) {
       bridges_.push_back({lastpiece_, runfromside_, made, side});
       for (const size_t k : run_) leftouts_[k].bridged = true;
     }
@@ -921,7 +941,7 @@ void DxfReader::bridgeLeftOut() {
   EndMover mover(firstobj_, n, exact_);
   for (const Bridge& b : bridges_) {
     if (b.before >= n || b.after >= n) continue;
-    mover.meet({b.before, b.beforeside}, {b.after, b.afterside});
+    mover.meet({b.before, b.beforeside}, {b.after, b.afterside}, true);
   }
   meetAcrossUnbridged(mover, n);
 }
@@ -1056,7 +1076,9 @@ void meetAcrossCut(EndMover& mover, const Neighbour* first, const Neighbour* las
   const long double apart = std::hypot(static_cast<long double>(stay.point.first - moving.point.first),
                                        static_cast<long double>(stay.point.second - moving.point.second));
   if (apart > stay.distance + moving.distance + length + ROUNDING) return;
-  mover.meet(stay.end, moving.end);
+  // The ends at each point go together: one end alone could be another
+  // piece's joint there, a short piece's between the two points.
+  mover.meet(stay.end, moving.end, false);
 }
 }  // namespace
 

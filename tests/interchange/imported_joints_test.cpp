@@ -3828,6 +3828,42 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
             EXPECT_TRUE(f.offsetwindowgaps.empty()) << f.offsetwindowgaps.size() << " gaps named";
             EXPECT_EQ(f.objnum, 8);
           }
+  // The corner chamfered by a line of 0.08 mm, the sides meeting it
+  // exactly, and a line too short to store 0.01 mm beside its middle,
+  // within the tolerance of both its ends: listed between the chamfer and
+  // the side after it, or last, it moves nothing and opens nothing.
+  for (const bool inches : {false, true})
+    for (const bool last : {false, true}) {
+      SCOPED_TRACE(std::string("a speck beside a chamfer of 0.08 mm, ") + (last ? "listed last, " : "in order, ") +
+                   (inches ? "inches" : "millimetres"));
+      const double per = inches ? 25.4 : 1.0, unit = 25.4 / conv.inchtomach / per;
+      const double t = 33.3 * PI / 180;
+      const auto at = [&](double x, double y) {
+        return std::pair{(112.3456 + x * std::cos(t) - y * std::sin(t)) / per,
+                         (107.891 + x * std::sin(t) + y * std::cos(t)) / per};
+      };
+      const auto [x0, y0] = at(0, 0);
+      const double half = 0.04 / std::sqrt(2.0), off = 0.01 / std::sqrt(2.0);
+      const auto [x1, y1] = at(40 - 2 * half, 0);
+      const auto [xc, yc] = at(40, 2 * half);
+      const auto [xs, ys] = at(40 - half + off, half - off);
+      const auto [x2, y2] = at(40, 30);
+      const auto [x3, y3] = at(0, 30);
+      Shape s{"chamfered rectangle"};
+      s.inches = inches;
+      s.line(x0, y0, x1, y1);
+      s.line(x1, y1, xc, yc);
+      if (!last) s.line(xs, ys, xs + 0.3 * unit, ys);
+      s.line(xc, yc, x2, y2);
+      s.line(x2, y2, x3, y3);
+      s.line(x3, y3, x0, y0);
+      if (last) s.line(xs, ys, xs + 0.3 * unit, ys);
+      importDxf(s);
+      ASSERT_EQ(Form_Quorvik->objnum, 5);
+      const std::vector<CadObject> drawn(objects, objects + 5);
+      expectJoined(drawn, true);
+      EXPECT_NEAR(std::hypot(drawn[1].x2 - drawn[1].x1, drawn[1].y2 - drawn[1].y1), 0.08 * conv.cmtomach / 10, 2);
+    }
   // A closed rectangle turned 33.3 degrees, its corner cut by two or three
   // pieces 0.3 or 0.6 units long, some kept (their ends round apart) and
   // some left out: written as an LWPOLYLINE, a POLYLINE and a chain of
