@@ -1028,7 +1028,8 @@ struct Neighbour {
 // The neighbours of one cut, each end once at its least distance (they
 // come by end, nearest first), as the points of the store they lie at,
 // grouped where within the tolerance of each other; two groups meet at
-// the points nearest the cut, within the way through it.
+// the points nearest the cut, within the way through it, and so do two
+// points that are the only ones.
 void meetAcrossCut(EndMover& mover, const Neighbour* first, const Neighbour* last, long double length) {
   constexpr size_t MANYPOINTS = 64;
   struct Near {
@@ -1064,6 +1065,9 @@ void meetAcrossCut(EndMover& mover, const Neighbour* first, const Neighbour* las
     size_t& n = *std::find_if(nearest.begin(), nearest.end(), [&](size_t k) { return groups.root(k) == g; });
     if (std::tie(points[i].distance, points[i].point) < std::tie(points[n].distance, points[n].point)) n = i;
   }
+  // Two points alone, within the tolerance of each other, are the two
+  // neighbours too: they meet as they would through the cut in order.
+  if (points.size() == 2) nearest = {0, 1};
   if (nearest.size() != 2) return;
   const Near& a = points[nearest[0]];
   const Near& b = points[nearest[1]];
@@ -1090,8 +1094,10 @@ void meetAcrossCut(EndMover& mover, const Neighbour* first, const Neighbour* las
 // there are two groups, the cut opened the outline between them: the end
 // of each lying nearest the cut meet at one point, the one nearer staying,
 // as long as they lie no further apart than the way the file runs from
-// the one through the cut to the other. One group needs nothing; three or
-// more leave it open, the file not saying which meets which.
+// the one through the cut to the other. Ends at two points of the store
+// alone meet so too. Three points or more in one group are a joint as
+// they lie, and three groups or more stay open, the file not saying
+// which meets which.
 void DxfReader::meetAcrossUnbridged(EndMover& mover, int32_t n) {
   std::vector<ExactEnds> loose;
   std::vector<long double> lengths;

@@ -3691,7 +3691,8 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
   // unit of the corner), an arc whose radius rounds to nothing, or an arc
   // of no sweep ending at the corner. The sides there each miss the cut by
   // 0.045 mm the opposite way: each joint is within the tolerance, the
-  // sides 0.09 mm apart. The cut listed between the sides, last, first,
+  // sides 0.09 mm apart (or by 0.02 mm, the sides within the tolerance of
+  // each other too). The cut listed between the sides, last, first,
   // among the sides out of order, or as a polyline of its own after them;
   // in millimetres and in inches, upright and turned: the pieces left out,
   // the sides meet at one point, no side's length changes by more than the
@@ -3720,13 +3721,14 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
     for (const double turn : {0.0, 33.3})
       for (const auto& [cut, count, cutname] : cuts)
         for (const auto& [listed, listedname] : listings)
-          for (const double miss2 : {0.045, 0.06}) {
+          for (const auto& [miss1, miss2] : {std::pair{0.045, 0.045}, {0.02, 0.02}, {0.045, 0.06}}) {
             if (listed == Listed::AsAPolyline && cut != Cut::Lines) continue;
+            if (miss1 < 0.03 && cut != Cut::Lines) continue;
             if (miss2 > 0.05 && listed != Listed::InOrder && listed != Listed::Last) continue;
-            const std::string name = std::string(cutname) + " at a corner, " + listedname + ", the second side off by " +
-                                     (miss2 > 0.05 ? "0.06" : "0.045") + " mm, " + (inches ? "inches" : "millimetres") +
-                                     (turn > 0 ? ", turned" : "");
-            SCOPED_TRACE(name);
+            std::ostringstream name;
+            name << cutname << " at a corner, " << listedname << ", the sides off by " << miss1 << " and " << miss2
+                 << " mm, " << (inches ? "inches" : "millimetres") << (turn > 0 ? ", turned" : "");
+            SCOPED_TRACE(name.str());
             const double per = inches ? 25.4 : 1.0;  // millimetres in a unit of the file
             const double unit = 25.4 / conv.inchtomach / per;
             const double t = turn * PI / 180;
@@ -3742,7 +3744,7 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
               points.push_back({cx + specks[k].first * unit, cy + specks[k].second * unit});
             Shape s{"rectangle"};
             s.inches = inches;
-            const double miss = 0.045 / per, w = 0.7 + t;
+            const double miss = miss1 / per, w = 0.7 + t;
             const auto [x0, y0] = at(0, 0);
             const auto [x2, y2] = at(40, 30);
             const auto [x3, y3] = at(0, 30);
