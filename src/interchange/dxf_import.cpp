@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -240,6 +241,71 @@ void countKind(std::vector<DxfKindCount>& list, std::string_view name) {
   list.push_back({k, 1});
 }
 
+// The ends of the pieces an import made, by the point of the store each
+// lies at: the ends at one point move together, so that a joint the pieces
+// make there stays one. The table of points is made at the first move.
+class EndMover {
+ public:
+  using Point = std::pair<int32_t, int32_t>;
+  using End = std::pair<int32_t, int32_t>;  // object counted from the first made, side
+
+  EndMover(int32_t firstobj, int32_t n, const std::vector<ExactEnds>& exact)
+      : firstobj_(firstobj), n_(n), exact_(exact) {}
+  Point pointOf(End e) const {
+    const CadObject& o = objects[firstobj_ + e.first];
+    return e.second ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
+  }
+  // Two ends meet at one point: every end at the second's point goes to the
+  // first's, or failing that every end at the first's to the second's;
+  // failing both, where `alone` allows (the two ends are known to be the
+  // joint's, and the rounding merged a short piece's ends at the point
+  // with others), the second end alone, or the first.
+  void meet(End first, End second, bool alone) {
+    const Point a = pointOf(first), b = pointOf(second);
+    if (a == b) return;
+    if (!made_) {
+      made_ = true;
+      for (int32_t k = 0; k < n_; ++k)
+        if (exact_[k].joins)
+          for (int32_t side = 0; side < 2; ++side) ends_[pointOf({k, side})].push_back({k, side});
+    }
+    if (movable(ends_[b], a)) move(std::vector<End>(ends_[b]), b, a);
+    else if (movable(ends_[a], b)) move(std::vector<End>(ends_[a]), a, b);
+    else if (!alone) return;
+    else if (movable({second}, a)) move({second}, b, a);
+    else if (movable({first}, b)) move({first}, a, b);
+  }
+
+ private:
+  // Whether every one of the ends may move to `to`: line ends only, none
+  // leaving its line with no length.
+  bool movable(const std::vector<End>& from, Point to) const {
+    for (const End& e : from) {
+      const CadObject& o = objects[firstobj_ + e.first];
+      if (o.kind != KindLine) return false;
+      if (pointOf({e.first, 1 - e.second}) == to) return false;
+    }
+    return true;
+  }
+  void move(const std::vector<End>& moving, Point from, Point to) {
+    std::vector<End>& left = ends_[from];
+    for (const End& e : moving) {
+      CadObject& o = objects[firstobj_ + e.first];
+      (e.second ? o.x2 : o.x1) = to.first;
+      (e.second ? o.y2 : o.y1) = to.second;
+      left.erase(std::find(left.begin(), left.end(), e));
+    }
+    if (left.empty()) ends_.erase(from);
+    std::vector<End>& there = ends_[to];
+    there.insert(there.end(), moving.begin(), moving.end());
+  }
+
+  int32_t firstobj_, n_;
+  const std::vector<ExactEnds>& exact_;
+  bool made_ = false;
+  std::map<Point, std::vector<End>> ends_;
+};
+
 // The state of one import.
 class DxfReader {
  public:
@@ -280,6 +346,16 @@ class DxfReader {
     int32_t before, beforeside, after, afterside;
   };
   std::vector<Bridge> bridges_;
+  // Every left-out piece, wherever the file lists it: its ends in the file,
+  // its length, and whether the file runs through it from the piece made
+  // before it to the one made after (a bridge); the current run's pieces.
+  struct LeftOutPiece {
+    ExactEnds ends;
+    long double length;
+    bool bridged;
+  };
+  std::vector<LeftOutPiece> leftouts_;
+  std::vector<size_t> run_;
 
   long double scaled(double v) const {
     switch (unit_) {
@@ -295,7 +371,7 @@ class DxfReader {
   void countMade(std::string_view name, int32_t objnumbefore, int64_t leftbefore);
   bool appendLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const ExactEnds* exact = nullptr) {
     if (x1 == x2 && y1 == y2) {
-      if (exact) leftOut(*exact);
+      if (exact) leftOut(*exact, lengthOf(*exact));
       return false;
     }
     CadObject o = emptyobject;
@@ -307,9 +383,13 @@ class DxfReader {
     e.x[0] = x1, e.y[0] = y1, e.x[1] = x2, e.y[1] = y2;
     return e;
   }
-  void leftOut(const ExactEnds& e);
+  static long double lengthOf(const ExactEnds& e) { return std::hypot(e.x[1] - e.x[0], e.y[1] - e.y[0]); }
+  void leftOut(const ExactEnds& e, long double length);
+  void leftOutArc(long double cx, long double cy, long double r, double a0, double a1, double sweep);
+  bool runsFrom(const ExactEnds& before, const ExactEnds& after, int32_t afterside) const;
   void followLeftOut(int32_t made);
   void bridgeLeftOut();
+  void meetAcrossUnbridged(EndMover& mover, int32_t n);
   void joinEnds();
   void appendSegment(const Vertex& a, const Vertex& b);
 
@@ -366,7 +446,7 @@ void DxfReader::appendSegment(const Vertex& a, const Vertex& b) {
   const int32_t ax = clampToInt32(px), ay = clampToInt32(py), bx = clampToInt32(qx), by = clampToInt32(qy);
   const ExactEnds straight = given(px, py, qx, qy);
   if (ax == bx && ay == by) {
-    leftOut(straight);
+    leftOut(straight, lengthOf(straight));
     return;
   }
   if (!(std::fabs(a.bulge) > 1e-9)) {
@@ -526,11 +606,15 @@ bool DxfReader::arc() {
   if (!e_.find(10, x) || !e_.find(20, y) || !e_.find(40, r) || !e_.find(50, a0) || !e_.find(51, a1)) return false;
   CadObject o = emptyobject;
   o.x3 = convert(x), o.y3 = convert(y), o.radius = convert(r);
-  if (o.radius <= 0) return true;
   // The arc runs counter-clockwise from its start to its end over at most
   // one turn, whatever turns the angles are written in.
   const double sweep = arcSweep(a0, a1);
-  if (!(sweep > 0)) return true;  // no length
+  if (o.radius <= 0 || !(sweep > 0)) {
+    // No length in the store, or none at all: left out like a line too
+    // short to store, its ends still a joint of the file.
+    if (r >= 0 && sweep < 360) leftOutArc(scaled(x), scaled(y), scaled(r), a0, a1, sweep);
+    return true;
+  }
   // An angle of many turns says no more than its place on the circle; taken
   // back within a turn it keeps the angle arithmetic in range. The start
   // then goes back by turns to below the end, less than a turn below it.
@@ -774,14 +858,19 @@ bool withinTolerance(const ExactEnds& e, int32_t side, long double x, long doubl
 // each within the tolerance of the one before), and the piece made next,
 // where it starts within the tolerance of the run's end, is to meet the
 // one before the run.
-void DxfReader::leftOut(const ExactEnds& e) {
+void DxfReader::leftOut(const ExactEnds& e, long double length) {
+  // An end beyond any number joins nothing, in a run or out of one.
+  if (std::isfinite(e.x[0]) && std::isfinite(e.y[0]) && std::isfinite(e.x[1]) && std::isfinite(e.y[1]))
+    leftouts_.push_back({e, length, false});
   if (leftoutrun_) {
     const int32_t side = nearerSide(e, runx_, runy_);
     if (!withinTolerance(e, side, runx_, runy_)) {
       leftoutrun_ = false;
+      run_.clear();
       return;
     }
     runx_ = e.x[1 - side], runy_ = e.y[1 - side];
+    run_.push_back(leftouts_.size() - 1);
     return;
   }
   if (lastpiece_ < 0) return;
@@ -796,8 +885,30 @@ void DxfReader::leftOut(const ExactEnds& e) {
     }
   if (!withinTolerance(last, lastside, e.x[side], e.y[side])) return;
   leftoutrun_ = true;
+  run_.assign(1, leftouts_.size() - 1);
   runfromside_ = lastside;
   runx_ = e.x[1 - side], runy_ = e.y[1 - side];
+}
+
+// An arc left out: its ends where its centre, radius and angles put them,
+// its length along the circle.
+void DxfReader::leftOutArc(long double cx, long double cy, long double r, double a0, double a1, double sweep) {
+  const double b0 = a0 * (1.0 / 180) * PIDXF, b1 = a1 * (1.0 / 180) * PIDXF;
+  ExactEnds ends = given(cx + r * std::cos(b0), cy + r * std::sin(b0), cx + r * std::cos(b1), cy + r * std::sin(b1));
+  ends.given[0] = ends.given[1] = false;
+  leftOut(ends, r * (sweep * (1.0 / 180) * PIDXF));
+}
+
+// Whether the run from the earlier piece's end through the left-out
+// pieces comes to the later piece's end: that end lies nearer the run's
+// start than the earlier piece's other end, where the two would otherwise
+// meet already (a left-out piece beside a short one, listed after it).
+bool DxfReader::runsFrom(const ExactEnds& before, const ExactEnds& after, int32_t afterside) const {
+  const auto d = [&](int32_t s) {
+    const long double dx = before.x[s] - after.x[afterside], dy = before.y[s] - after.y[afterside];
+    return dx * dx + dy * dy;
+  };
+  return d(runfromside_) <= d(1 - runfromside_);
 }
 
 // The piece just made: it ends a run of left-out pieces that it starts
@@ -807,9 +918,12 @@ void DxfReader::followLeftOut(int32_t made) {
   if (!e.joins) return;  // a point or a whole circle joins nothing
   if (leftoutrun_) {
     const int32_t side = nearerSide(e, runx_, runy_);
-    if (withinTolerance(e, side, runx_, runy_) && lastpiece_ != made)
+    if (withinTolerance(e, side, runx_, runy_) && lastpiece_ != made && runsFrom(exact_[lastpiece_], e, side)) {
       bridges_.push_back({lastpiece_, runfromside_, made, side});
+      for (const size_t k : run_) leftouts_[k].bridged = true;
+    }
     leftoutrun_ = false;
+    run_.clear();
   }
   lastpiece_ = made;
 }
@@ -820,57 +934,208 @@ void DxfReader::followLeftOut(int32_t made) {
 // its circle, the earlier one ends where the arc starts). Every end at the
 // point that moves goes with it, so that no other joint opens; only line
 // ends move, and a move that would leave a line of no length is not made.
+// The pieces the file lists elsewhere are met by where they lie.
 void DxfReader::bridgeLeftOut() {
-  if (bridges_.empty()) return;
+  if (leftouts_.empty()) return;
   const int32_t n = std::min<int32_t>(static_cast<int32_t>(exact_.size()), Form_Quorvik->objnum - firstobj_);
-  using Point = std::pair<int32_t, int32_t>;
-  using End = std::pair<int32_t, int32_t>;  // object counted from firstobj_, side
-  const auto at = [this](End e) -> std::pair<int32_t&, int32_t&> {
-    CadObject& o = objects[firstobj_ + e.first];
-    return {e.second ? o.x2 : o.x1, e.second ? o.y2 : o.y1};
+  EndMover mover(firstobj_, n, exact_);
+  for (const Bridge& b : bridges_) {
+    if (b.before >= n || b.after >= n) continue;
+    mover.meet({b.before, b.beforeside}, {b.after, b.afterside}, true);
+  }
+  meetAcrossUnbridged(mover, n);
+}
+
+namespace {
+// A small union of sets, by index.
+struct Groups {
+  std::vector<size_t> parent;
+  explicit Groups(size_t count) : parent(count) { std::iota(parent.begin(), parent.end(), size_t{0}); }
+  size_t root(size_t k) {
+    while (parent[k] != k) k = parent[k] = parent[parent[k]];
+    return k;
+  }
+  void unite(size_t a, size_t b) {
+    a = root(a), b = root(b);
+    if (a != b) parent[std::max(a, b)] = std::min(a, b);
+  }
+};
+
+// The square of the drawing tolerance's side that a point of the file
+// lies in; false beyond the store's range.
+bool toleranceSquare(long double x, long double y, std::pair<int64_t, int64_t>& square) {
+  if (!(std::fabs(x) < 2e9L) || !(std::fabs(y) < 2e9L)) return false;
+  square = {static_cast<int64_t>(std::floor(x / offsetting::JOINTGAP)),
+            static_cast<int64_t>(std::floor(y / offsetting::JOINTGAP))};
+  return true;
+}
+
+// Left-out pieces by the squares of the tolerance their ends lie in, to
+// find those near a point of the file. Every piece looked at counts
+// against a budget, so that a file crowding many of them into one place
+// costs a bounded time: once the budget is spent, nothing more is found
+// and nothing is to be moved.
+class LooseIndex {
+ public:
+  explicit LooseIndex(const std::vector<ExactEnds>& pieces) : pieces_(pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i)
+      for (int32_t side = 0; side < 2; ++side) {
+        Square q;
+        if (!toleranceSquare(pieces[i].x[side], pieces[i].y[side], q)) continue;
+        squares_[q].push_back(i);
+        lo_.first = std::min(lo_.first, q.first), hi_.first = std::max(hi_.first, q.first);
+        lo_.second = std::min(lo_.second, q.second), hi_.second = std::max(hi_.second, q.second);
+      }
+  }
+  // The pieces with an end within the tolerance of (x, y), each once.
+  void near(long double x, long double y, std::vector<size_t>& found) {
+    found.clear();
+    Square q;
+    if (budget_ == 0 || !toleranceSquare(x, y, q)) return;
+    if (q.first < lo_.first - 1 || q.first > hi_.first + 1 || q.second < lo_.second - 1 || q.second > hi_.second + 1)
+      return;
+    for (int64_t dx = -1; dx <= 1; ++dx)
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        const auto it = squares_.find({q.first + dx, q.second + dy});
+        if (it == squares_.end()) continue;
+        for (const size_t i : it->second) {
+          if (budget_ == 0) return;
+          --budget_;
+          if (withinTolerance(pieces_[i], 0, x, y) || withinTolerance(pieces_[i], 1, x, y)) found.push_back(i);
+        }
+      }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+  }
+  bool spent() const { return budget_ == 0; }
+
+ private:
+  using Square = std::pair<int64_t, int64_t>;
+  const std::vector<ExactEnds>& pieces_;
+  std::map<Square, std::vector<size_t>> squares_;
+  Square lo_{INT64_MAX, INT64_MAX}, hi_{INT64_MIN, INT64_MIN};
+  size_t budget_ = size_t{1} << 24;
+};
+
+// A stored end within the tolerance of a cut (its first piece), with its
+// distance in the file to the nearest end of the cut.
+struct Neighbour {
+  size_t cut;
+  long double distance;
+  EndMover::End end;
+};
+
+// The neighbours of one cut, each end once at its least distance (they
+// come by end, nearest first), as the points of the store they lie at,
+// grouped where within the tolerance of each other; two groups meet at
+// the points nearest the cut, within the way through it, and so do two
+// points that are the only ones.
+void meetAcrossCut(EndMover& mover, const Neighbour* first, const Neighbour* last, long double length) {
+  constexpr size_t MANYPOINTS = 64;
+  struct Near {
+    EndMover::Point point;
+    long double distance;
+    EndMover::End end;
   };
-  std::map<Point, std::vector<End>> ends;
+  std::vector<Near> points;
+  for (const Neighbour* b = first; b != last; ++b) {
+    if (b != first && b[-1].end == b->end) continue;
+    const EndMover::Point p = mover.pointOf(b->end);
+    auto at = std::find_if(points.begin(), points.end(), [&](const Near& q) { return q.point == p; });
+    if (at == points.end() && points.size() == MANYPOINTS) return;  // too many to tell which meets which
+    if (at == points.end()) points.push_back({p, b->distance, b->end});
+    else if (std::tie(b->distance, b->end) < std::tie(at->distance, at->end))
+      at->distance = b->distance, at->end = b->end;
+  }
+  if (points.size() < 2) return;
+  Groups groups(points.size());
+  for (size_t i = 0; i < points.size(); ++i)
+    for (size_t j = i + 1; j < points.size(); ++j)
+      if (offsetting::withinJointGap(static_cast<double>(points[i].point.first - points[j].point.first),
+                                     static_cast<double>(points[i].point.second - points[j].point.second)))
+        groups.unite(i, j);
+  // The point of each group nearest the cut (of two as near, the lower).
+  std::vector<size_t> nearest;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const size_t g = groups.root(i);
+    if (g == i) {
+      nearest.push_back(i);
+      continue;
+    }
+    size_t& n = *std::find_if(nearest.begin(), nearest.end(), [&](size_t k) { return groups.root(k) == g; });
+    if (std::tie(points[i].distance, points[i].point) < std::tie(points[n].distance, points[n].point)) n = i;
+  }
+  // Two points alone, within the tolerance of each other, are the two
+  // neighbours too: they meet as they would through the cut in order.
+  if (points.size() == 2) nearest = {0, 1};
+  if (nearest.size() != 2) return;
+  const Near& a = points[nearest[0]];
+  const Near& b = points[nearest[1]];
+  const bool afirst = std::tie(a.distance, a.point) < std::tie(b.distance, b.point);
+  const Near& stay = afirst ? a : b;
+  const Near& moving = afirst ? b : a;
+  // Each end may lie up to a unit from where the file puts it, and merging
+  // within a rounding moves it up to another.
+  constexpr long double ROUNDING = 4;
+  const long double apart = std::hypot(static_cast<long double>(stay.point.first - moving.point.first),
+                                       static_cast<long double>(stay.point.second - moving.point.second));
+  if (apart > stay.distance + moving.distance + length + ROUNDING) return;
+  // The ends at each point go together: one end alone could be another
+  // piece's joint there, a short piece's between the two points.
+  mover.meet(stay.end, moving.end, false);
+}
+}  // namespace
+
+// Left-out pieces the file does not run through in its order (listed
+// last, first, or among other pieces) are met by where they lie: the
+// left-out pieces within the tolerance of each other are one cut, and the
+// stored ends within the tolerance of the cut, taken as groups of ends
+// already within the tolerance of each other, are its neighbours. Where
+// there are two groups, the cut opened the outline between them: the end
+// of each lying nearest the cut meet at one point, the one nearer staying,
+// as long as they lie no further apart than the way the file runs from
+// the one through the cut to the other. Ends at two points of the store
+// alone meet so too. Three points or more in one group are a joint as
+// they lie, and three groups or more stay open, the file not saying
+// which meets which.
+void DxfReader::meetAcrossUnbridged(EndMover& mover, int32_t n) {
+  std::vector<ExactEnds> loose;
+  std::vector<long double> lengths;
+  for (const LeftOutPiece& p : leftouts_)
+    if (!p.bridged) loose.push_back(p.ends), lengths.push_back(p.length);
+  if (loose.empty()) return;
+  LooseIndex index(loose);
+  // The cuts: loose pieces within the tolerance of each other.
+  Groups cuts(loose.size());
+  std::vector<size_t> near;
+  for (size_t i = 0; i < loose.size(); ++i)
+    for (int32_t side = 0; side < 2; ++side) {
+      index.near(loose[i].x[side], loose[i].y[side], near);
+      for (const size_t j : near) cuts.unite(i, j);
+    }
+  std::vector<Neighbour> neighbours;
   for (int32_t k = 0; k < n; ++k)
     if (exact_[k].joins)
       for (int32_t side = 0; side < 2; ++side) {
-        const auto [x, y] = at({k, side});
-        ends[{x, y}].push_back({k, side});
+        const long double x = exact_[k].x[side], y = exact_[k].y[side];
+        index.near(x, y, near);
+        for (const size_t i : near) {
+          const ExactEnds& e = loose[i];
+          const long double d = std::min(std::hypot(e.x[0] - x, e.y[0] - y), std::hypot(e.x[1] - x, e.y[1] - y));
+          neighbours.push_back({cuts.root(i), d, {k, side}});
+        }
       }
-  // Whether every end at `from` may move to `to`: line ends only, none
-  // leaving its line with no length.
-  const auto movable = [&](const std::vector<End>& from, Point to) {
-    for (const End& e : from) {
-      const CadObject& o = objects[firstobj_ + e.first];
-      if (o.kind != KindLine) return false;
-      if ((e.second ? Point{o.x1, o.y1} : Point{o.x2, o.y2}) == to) return false;
-    }
-    return true;
-  };
-  const auto move = [&](const std::vector<End>& moving, Point from, Point to) {
-    std::vector<End>& left = ends[from];
-    for (const End& e : moving) {
-      auto [x, y] = at(e);
-      x = to.first, y = to.second;
-      left.erase(std::find(left.begin(), left.end(), e));
-    }
-    if (left.empty()) ends.erase(from);
-    std::vector<End>& there = ends[to];
-    there.insert(there.end(), moving.begin(), moving.end());
-  };
-  for (const Bridge& b : bridges_) {
-    if (b.before >= n || b.after >= n) continue;
-    const End beforeend{b.before, b.beforeside}, afterend{b.after, b.afterside};
-    const auto [bx, by] = at(beforeend);
-    const auto [ax, ay] = at(afterend);
-    const Point before{bx, by}, after{ax, ay};
-    if (before == after) continue;
-    // All the ends at the point, the later piece's end first; failing
-    // that (where the rounding merged a short piece's ends at the point
-    // with others), the one end alone.
-    if (movable(ends[after], before)) move(std::vector<End>(ends[after]), after, before);
-    else if (movable(ends[before], after)) move(std::vector<End>(ends[before]), before, after);
-    else if (movable({afterend}, before)) move({afterend}, after, before);
-    else if (movable({beforeend}, after)) move({beforeend}, before, after);
+  if (index.spent()) return;
+  std::sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
+    return std::tie(a.cut, a.end, a.distance) < std::tie(b.cut, b.end, b.distance);
+  });
+  std::vector<long double> length(loose.size(), 0);  // of each cut, by its first piece
+  for (size_t i = 0; i < loose.size(); ++i) length[cuts.root(i)] += lengths[i];
+  for (size_t from = 0; from < neighbours.size();) {
+    size_t to = from;
+    while (to < neighbours.size() && neighbours[to].cut == neighbours[from].cut) ++to;
+    meetAcrossCut(mover, neighbours.data() + from, neighbours.data() + to, length[neighbours[from].cut]);
+    from = to;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <ranges>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -3685,58 +3686,186 @@ TEST(ImportedJoints, WindowOffsetClosesOnlyAnOutlinesGapsAndNamesOnlyTheDrawings
 }
 
 TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
-  // A 40 x 30 mm rectangle of lines in file order, one corner cut by one to
-  // three lines in a row too short to store (their ends within half a
-  // stored unit of the corner), the sides there each missing them by
+  // A 40 x 30 mm rectangle of lines, one corner cut by pieces too short to
+  // store: one to three lines in a row (their ends within half a stored
+  // unit of the corner), an arc whose radius rounds to nothing, or an arc
+  // of no sweep ending at the corner. The sides there each miss the cut by
   // 0.045 mm the opposite way: each joint is within the tolerance, the
-  // sides 0.09 mm apart. In millimetres and in inches, upright and turned:
-  // the lines left out, the sides meet at one point, and a window offset
-  // clicked outside rings the rectangle naming no gap.
+  // sides 0.09 mm apart (or by 0.02 mm, the sides within the tolerance of
+  // each other too). The cut listed between the sides, last, first,
+  // among the sides out of order, or as a polyline of its own after them;
+  // in millimetres and in inches, upright and turned: the pieces left out,
+  // the sides meet at one point, no side's length changes by more than the
+  // way the file runs from one side to the other, and a window offset
+  // clicked outside rings the rectangle naming no gap. Where the second
+  // side misses by 0.06 mm, beyond the tolerance, the sides stay apart.
   workAreaCm = 200;
+  enum class Cut { Lines, TinyArc, ArcOfNoSweep };
+  enum class Listed { InOrder, Last, First, OutOfOrder, AsAPolyline };
   const std::pair<double, double> specks[] = {{-0.3, 0.2}, {0.3, -0.2}, {0.1, 0.4}, {-0.4, -0.1}};
+  const struct {
+    Cut cut;
+    int count;
+    const char* name;
+  } cuts[] = {{Cut::Lines, 1, "1 line too short to store"},
+              {Cut::Lines, 2, "2 lines too short to store"},
+              {Cut::Lines, 3, "3 lines too short to store"},
+              {Cut::TinyArc, 1, "an arc whose radius rounds to nothing"},
+              {Cut::ArcOfNoSweep, 0, "an arc of no sweep"}};
+  const std::pair<Listed, const char*> listings[] = {{Listed::InOrder, "between the sides"},
+                                                     {Listed::Last, "listed last"},
+                                                     {Listed::First, "listed first"},
+                                                     {Listed::OutOfOrder, "among the sides out of order"},
+                                                     {Listed::AsAPolyline, "as a polyline after the sides"}};
   for (const bool inches : {false, true})
     for (const double turn : {0.0, 33.3})
-      for (int count = 1; count <= 3; ++count) {
-        const std::string name = std::to_string(count) + " lines too short to store at a corner, " +
-                                 (inches ? "inches" : "millimetres") + (turn > 0 ? ", turned" : "");
-        SCOPED_TRACE(name);
-        const double per = inches ? 25.4 : 1.0;  // millimetres in a unit of the file
-        const double unit = 25.4 / conv.inchtomach / per;
-        const double t = turn * PI / 180;
-        const auto at = [&](double x, double y) {
-          return std::pair{(112.3456 + x * std::cos(t) - y * std::sin(t)) / per,
-                           (107.891 + x * std::sin(t) + y * std::cos(t)) / per};
-        };
-        // The cut corner on a stored unit, and the short lines about it.
-        auto [cx, cy] = at(40, 0);
-        cx = std::round(cx / unit) * unit, cy = std::round(cy / unit) * unit;
-        std::vector<std::pair<double, double>> cut;
-        for (int k = 0; k <= count; ++k) cut.push_back({cx + specks[k].first * unit, cy + specks[k].second * unit});
-        const double miss = 0.045 / per, w = 0.7 + t;
-        Shape s{"rectangle"};
-        s.inches = inches;
-        const auto [x0, y0] = at(0, 0);
-        s.line(x0, y0, cut[0].first + miss * std::cos(w), cut[0].second + miss * std::sin(w));
-        for (int k = 0; k < count; ++k) s.line(cut[k].first, cut[k].second, cut[k + 1].first, cut[k + 1].second);
-        const auto [x2, y2] = at(40, 30);
-        s.line(cut[count].first - miss * std::cos(w), cut[count].second - miss * std::sin(w), x2, y2);
-        const auto [x3, y3] = at(0, 30);
-        s.line(x2, y2, x3, y3);
-        s.line(x3, y3, x0, y0);
-        importDxf(s);
-        ASSERT_EQ(Form_Quorvik->objnum, 4);
-        const std::vector<CadObject> drawn(objects, objects + 4);
-        expectJoined(drawn, true);
-        TForm_Quorvik& f = *Form_Quorvik;
-        for (int32_t i = 0; i < 4; ++i) selectedobj[i] = 1;
-        f.drilldiameter = 1800 / conv.cmtomach;
-        f.duplicate = 1;
-        f.offsetobj = 3;
-        const auto [px, py] = clickBeside(objects[3], drawn, false, 1100);
-        f.offsetautowindowfunc(static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(py)), 4, 1);
-        EXPECT_TRUE(f.offsetwindowgaps.empty()) << f.offsetwindowgaps.size() << " gaps named";
-        EXPECT_EQ(f.objnum, 8);
-      }
+      for (const auto& [cut, count, cutname] : cuts)
+        for (const auto& [listed, listedname] : listings)
+          for (const auto& [miss1, miss2] : {std::pair{0.045, 0.045}, {0.02, 0.02}, {0.045, 0.06}}) {
+            if (listed == Listed::AsAPolyline && cut != Cut::Lines) continue;
+            if (miss1 < 0.03 && cut != Cut::Lines) continue;
+            if (miss2 > 0.05 && listed != Listed::InOrder && listed != Listed::Last) continue;
+            std::ostringstream name;
+            name << cutname << " at a corner, " << listedname << ", the sides off by " << miss1 << " and " << miss2
+                 << " mm, " << (inches ? "inches" : "millimetres") << (turn > 0 ? ", turned" : "");
+            SCOPED_TRACE(name.str());
+            const double per = inches ? 25.4 : 1.0;  // millimetres in a unit of the file
+            const double unit = 25.4 / conv.inchtomach / per;
+            const double t = turn * PI / 180;
+            const auto at = [&](double x, double y) {
+              return std::pair{(112.3456 + x * std::cos(t) - y * std::sin(t)) / per,
+                               (107.891 + x * std::sin(t) + y * std::cos(t)) / per};
+            };
+            // The cut corner on a stored unit, and the short pieces about it.
+            auto [cx, cy] = at(40, 0);
+            cx = std::round(cx / unit) * unit, cy = std::round(cy / unit) * unit;
+            std::vector<std::pair<double, double>> points;
+            for (int k = 0; k <= count; ++k)
+              points.push_back({cx + specks[k].first * unit, cy + specks[k].second * unit});
+            Shape s{"rectangle"};
+            s.inches = inches;
+            const double miss = miss1 / per, w = 0.7 + t;
+            const auto [x0, y0] = at(0, 0);
+            const auto [x2, y2] = at(40, 30);
+            const auto [x3, y3] = at(0, 30);
+            const double ex = points.front().first + miss * std::cos(w), ey = points.front().second + miss * std::sin(w);
+            const double sx = points.back().first - miss2 / per * std::cos(w);
+            const double sy = points.back().second - miss2 / per * std::sin(w);
+            s.line(x0, y0, ex, ey);
+            std::string polyline = "0\nLWPOLYLINE\n8\n0\n90\n" + std::to_string(points.size()) + "\n70\n0\n";
+            for (const auto& [x, y] : points) {
+              std::ostringstream v;
+              v.precision(17);
+              v << "10\n" << x << "\n20\n" << y << "\n";
+              polyline += v.str();
+            }
+            if (cut == Cut::Lines)
+              for (int k = 0; k < count; ++k)
+                s.line(points[k].first, points[k].second, points[k + 1].first, points[k + 1].second);
+            if (cut == Cut::TinyArc) {
+              // Counter-clockwise from the one point to the other, a radius
+              // of 0.45 units about a centre left of the chord.
+              const auto [ax, ay] = points[0];
+              const auto [bx, by] = points[1];
+              const double d = std::hypot(bx - ax, by - ay), r = 0.45 * unit;
+              const double h = std::sqrt(r * r - d * d / 4);
+              const double mx = (ax + bx) / 2 - (by - ay) / d * h, my = (ay + by) / 2 + (bx - ax) / d * h;
+              s.arc(mx, my, r, std::atan2(ay - my, ax - mx) * 180 / PI, std::atan2(by - my, bx - mx) * 180 / PI);
+            }
+            if (cut == Cut::ArcOfNoSweep) {
+              const double r = 5 / per, a = 200;
+              s.arc(cx - r * std::cos(a * PI / 180), cy - r * std::sin(a * PI / 180), r, a, a);
+            }
+            const size_t pieces = s.items.size() - 1;  // the pieces of the cut
+            s.line(sx, sy, x2, y2);
+            s.line(x2, y2, x3, y3);
+            s.line(x3, y3, x0, y0);
+            // The entities as listed: the sides' indices are 0 and those
+            // past the cut's.
+            std::vector<size_t> order;
+            const size_t side2 = 1 + pieces;
+            std::vector<size_t> cutpieces;
+            for (size_t k = 1; k <= pieces; ++k) cutpieces.push_back(k);
+            const std::vector<size_t> sides{0, side2, side2 + 1, side2 + 2};
+            switch (listed) {
+              case Listed::InOrder: order.resize(s.items.size()), std::iota(order.begin(), order.end(), 0); break;
+              case Listed::Last: order = sides, order.insert(order.end(), cutpieces.begin(), cutpieces.end()); break;
+              case Listed::First: order = cutpieces, order.insert(order.end(), sides.begin(), sides.end()); break;
+              case Listed::OutOfOrder:
+                order = {side2 + 1, 0, side2 + 2};
+                order.insert(order.end(), cutpieces.begin(), cutpieces.end());
+                order.push_back(side2);
+                break;
+              case Listed::AsAPolyline: order = sides; break;
+            }
+            s.entities.clear();
+            for (const size_t k : order) s.entities += s.items[k];
+            if (listed == Listed::AsAPolyline) s.entities += polyline;
+            importDxf(s);
+            ASSERT_EQ(Form_Quorvik->objnum, 4);
+            const std::vector<CadObject> drawn(objects, objects + 4);
+            if (miss2 > 0.05) {
+              expectJoined(drawn, false);
+              continue;
+            }
+            expectJoined(drawn, true);
+            // Each side as long as in the file, give or take the way the
+            // file runs from the one side's end to the other's (and a unit
+            // of rounding at each end).
+            const double tounit = per / (25.4 / conv.inchtomach);
+            std::vector<double> filed{std::hypot(ex - x0, ey - y0) * tounit, std::hypot(x2 - sx, y2 - sy) * tounit,
+                                      std::hypot(x3 - x2, y3 - y2) * tounit, std::hypot(x0 - x3, y0 - y3) * tounit};
+            std::vector<double> stored;
+            for (const CadObject& o : drawn) stored.push_back(std::hypot(o.x2 - o.x1, o.y2 - o.y1));
+            std::sort(filed.begin(), filed.end()), std::sort(stored.begin(), stored.end());
+            const double way = (miss + miss2 / per) * tounit + 2.0;
+            for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(stored[k], filed[k], way + 2) << "side " << k;
+            TForm_Quorvik& f = *Form_Quorvik;
+            for (int32_t i = 0; i < 4; ++i) selectedobj[i] = 1;
+            f.drilldiameter = 1800 / conv.cmtomach;
+            f.duplicate = 1;
+            f.offsetobj = 3;
+            const auto [px, py] = clickBeside(objects[3], drawn, false, 1100);
+            f.offsetautowindowfunc(static_cast<int32_t>(std::lround(px)), static_cast<int32_t>(std::lround(py)), 4, 1);
+            EXPECT_TRUE(f.offsetwindowgaps.empty()) << f.offsetwindowgaps.size() << " gaps named";
+            EXPECT_EQ(f.objnum, 8);
+          }
+  // The corner chamfered by a line of 0.08 mm, the sides meeting it
+  // exactly, and a line too short to store 0.01 mm beside its middle,
+  // within the tolerance of both its ends: listed between the chamfer and
+  // the side after it, or last, it moves nothing and opens nothing.
+  for (const bool inches : {false, true})
+    for (const bool last : {false, true}) {
+      SCOPED_TRACE(std::string("a speck beside a chamfer of 0.08 mm, ") + (last ? "listed last, " : "in order, ") +
+                   (inches ? "inches" : "millimetres"));
+      const double per = inches ? 25.4 : 1.0, unit = 25.4 / conv.inchtomach / per;
+      const double t = 33.3 * PI / 180;
+      const auto at = [&](double x, double y) {
+        return std::pair{(112.3456 + x * std::cos(t) - y * std::sin(t)) / per,
+                         (107.891 + x * std::sin(t) + y * std::cos(t)) / per};
+      };
+      const auto [x0, y0] = at(0, 0);
+      const double half = 0.04 / std::sqrt(2.0), off = 0.01 / std::sqrt(2.0);
+      const auto [x1, y1] = at(40 - 2 * half, 0);
+      const auto [xc, yc] = at(40, 2 * half);
+      const auto [xs, ys] = at(40 - half + off, half - off);
+      const auto [x2, y2] = at(40, 30);
+      const auto [x3, y3] = at(0, 30);
+      Shape s{"chamfered rectangle"};
+      s.inches = inches;
+      s.line(x0, y0, x1, y1);
+      s.line(x1, y1, xc, yc);
+      if (!last) s.line(xs, ys, xs + 0.3 * unit, ys);
+      s.line(xc, yc, x2, y2);
+      s.line(x2, y2, x3, y3);
+      s.line(x3, y3, x0, y0);
+      if (last) s.line(xs, ys, xs + 0.3 * unit, ys);
+      importDxf(s);
+      ASSERT_EQ(Form_Quorvik->objnum, 5);
+      const std::vector<CadObject> drawn(objects, objects + 5);
+      expectJoined(drawn, true);
+      EXPECT_NEAR(std::hypot(drawn[1].x2 - drawn[1].x1, drawn[1].y2 - drawn[1].y1), 0.08 * conv.cmtomach / 10, 2);
+    }
   // A closed rectangle turned 33.3 degrees, its corner cut by two or three
   // pieces 0.3 or 0.6 units long, some kept (their ends round apart) and
   // some left out: written as an LWPOLYLINE, a POLYLINE and a chain of
