@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "toolpath/graph.h"
@@ -56,10 +57,8 @@ struct Loose {
 };
 // With `runOn`, the end lies where its piece has it and runs on along the
 // piece drawn there.
-Loose looseEnd(const std::vector<Element>& pieces, int32_t end, const std::vector<Element>& runOn = {}) {
-  const Element& piece = pieces[end / 2];
-  const Element& e = runOn.empty() ? piece : runOn[end];
-  const bool second = end % 2 == 1;
+// The end of `piece` (its second where `second`), running on along `e`.
+Loose looseOf(const Element& piece, const Element& e, bool second) {
   Loose l{&e, second ? P{piece.x2, piece.y2} : P{piece.x1, piece.y1}, {}, 0};
   if (e.arc) {
     const P u = l.at - P{e.cx, e.cy};
@@ -74,6 +73,10 @@ Loose looseEnd(const std::vector<Element>& pieces, int32_t end, const std::vecto
     l.length = n;
   }
   return l;
+}
+Loose looseEnd(const std::vector<Element>& pieces, int32_t end, const std::vector<Element>& runOn = {}) {
+  const Element& piece = pieces[end / 2];
+  return looseOf(piece, runOn.empty() ? piece : runOn[end], end % 2 == 1);
 }
 
 // How far the piece runs on out of its loose end to reach x, a point of its
@@ -197,18 +200,20 @@ bool runOnInLine(const Loose& la, const Loose& lb, double runon, bool& meets) {
   // their pieces lie on either side of it, one going on where the other
   // left off (pieces side by side, as hatching, leave theirs the same way).
   if (std::fabs(along) <= offsetting::JOINTGAP) meets = across <= runon;
-  else if (std::fabs(along) < across) meets = false;
-  else if (along >= 0) meets = along <= runon;
+  else if (along >= 0) meets = along <= runon && across <= runon;
+  else if (-along < across) meets = false;
   else meets = -along < la.length - offsetting::JOINTGAP && -along < lb.length - offsetting::JOINTGAP;
   return true;
 }
 
 }  // namespace
 
-bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double runon,
-                const std::vector<Element>& runOn) {
-  const Loose la = looseEnd(pieces, a, runOn), lb = looseEnd(pieces, b, runOn);
-  const double gap = norm(lb.at - la.at);
+namespace {
+
+// `cutback`: how far back along itself either may be cut to the meeting
+// point; below 0, no further than the gap is wide.
+bool meetAcross(const Loose& la, const Loose& lb, double runon, double cutback = -1) {
+  const double gap = cutback >= 0 ? cutback : norm(lb.at - la.at);
   bool inLine = false;
   if (runOnInLine(la, lb, runon, inLine) && (inLine || (!la.e->arc && !lb.e->arc))) return inLine;
   for (const P x : crossings(la, lb)) {
@@ -221,6 +226,60 @@ bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double
       return true;
   }
   return false;
+}
+
+// A piece shorter than a few times the gap at its loose end may have been
+// turned well off its way by the end's move: its way says little. Its
+// heading is taken as many gap widths back along its chain instead (see
+// chainHeading).
+constexpr double SHORT_BESIDE_GAP = 4.0;
+constexpr double HEADING_BASE = SHORT_BESIDE_GAP;
+
+// A loose end whose piece is short beside the gap (a chord of a curve drawn
+// in fine chords, its end moved off the joint) runs any way the move turned
+// it: its own piece says nothing of the way the outline goes on there. The
+// chain it ends says it: the line from the point `base` back along the
+// chain (through joints of two ends within the tolerance) to the end, or as
+// far back as the chain goes short of the piece of the end across the gap,
+// `across`. Empty where the chain is no longer than the piece itself, or
+// the end's piece is long enough to tell.
+template <class Near>
+std::optional<Element> chainHeading(const std::vector<Element>& pieces, const std::vector<End>& ends, const Near& near,
+                                    const Loose& l, int32_t end, int32_t across, double base) {
+  if (!(l.length < base)) return std::nullopt;
+  const auto lengthOf = [](const Element& p) {
+    return p.arc ? p.sweep * p.r : std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+  };
+  int32_t at = end;
+  double run = 0;
+  bool further = false;
+  for (size_t steps = 0; steps < pieces.size(); ++steps) {
+    run += lengthOf(pieces[at / 2]);
+    const int32_t other = at ^ 1;
+    if (run >= base) break;
+    int32_t next = -1, count = 0;
+    near.around(ends[other], [&](int32_t f) {
+      if (f != other && offsetting::withinJointGap(ends[f].x - ends[other].x, ends[f].y - ends[other].y)) next = f, ++count;
+    });
+    if (count != 1 || next / 2 == end / 2 || next / 2 == across / 2) break;
+    at = next, further = true;
+  }
+  if (!further) return std::nullopt;
+  const End& from = ends[at ^ 1];
+  Element e;
+  const bool second = end % 2 == 1;
+  const End& to = ends[end];
+  e.x1 = second ? from.x : to.x, e.y1 = second ? from.y : to.y;
+  e.x2 = second ? to.x : from.x, e.y2 = second ? to.y : from.y;
+  if (!(std::hypot(e.x2 - e.x1, e.y2 - e.y1) > l.length)) return std::nullopt;
+  return e;
+}
+
+}  // namespace
+
+bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double runon,
+                const std::vector<Element>& runOn) {
+  return meetAcross(looseEnd(pieces, a, runOn), looseEnd(pieces, b, runOn), runon);
 }
 
 bool cornerOf(const std::vector<Element>& pieces, int32_t a, int32_t b, double runon, End& at) {
@@ -272,7 +331,8 @@ bool joinedAsDrawn(const std::vector<Element>& drawn, End a, End b) {
 }
 
 std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, double wide,
-                             const std::vector<Element>& drawn, const std::vector<Element>& runOn) {
+                             const std::vector<Element>& drawn, const std::vector<Element>& runOn,
+                             std::vector<int32_t>* unresolved) {
   std::vector<End> ends;
   ends.reserve(2 * pieces.size());
   for (const Element& p : pieces) ends.push_back({p.x1, p.y1}), ends.push_back({p.x2, p.y2});
@@ -302,13 +362,67 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
   // lie no more apart than two joints and that piece.
   const double madeGap = 3 * offsetting::JOINTGAP;
   std::vector<Pair> pairs;
+  // Whether loose ends `e` and `f`, `d` apart, leave their pieces the same
+  // way, side by side, as hatching and a zigzag's legs do, or spread from
+  // where their lines cross behind both, at least as far back as each is
+  // long, as the legs of a V do from its point; an end whose piece is short
+  // beside the gap by the way its chain goes.
+  const auto sideBySide = [&](int32_t e, int32_t f, double d) {
+    Loose le = looseEnd(pieces, e, runOn), lf = looseEnd(pieces, f, runOn);
+    const double base = HEADING_BASE * d;
+    const std::optional<Element> he = chainHeading(pieces, ends, near, le, e, f, base);
+    const std::optional<Element> hf = chainHeading(pieces, ends, near, lf, f, e, base);
+    if (he) le = looseOf(*he, *he, e % 2 == 1);
+    if (hf) lf = looseOf(*hf, *hf, f % 2 == 1);
+    if (dot(le.out, lf.out) > std::cos(M_PI / 6)) return true;
+    if (le.e->arc || lf.e->arc) return false;
+    for (const P x : crossings(le, lf))
+      if (runOnTo(le, x) <= offsetting::JOINTGAP - le.length && runOnTo(lf, x) <= offsetting::JOINTGAP - lf.length)
+        return true;
+    return false;
+  };
+  // Whether the piece of either end, `d` apart, is too short to show its
+  // way there.
+  const auto blind = [&](int32_t e, int32_t f, double d) {
+    const double shortOf = SHORT_BESIDE_GAP * d;
+    return looseEnd(pieces, e, runOn).length < shortOf || looseEnd(pieces, f, runOn).length < shortOf;
+  };
+  // The loose ends no gap kept closes that lie less than the reach from
+  // another loose end, the piece of either too short to show its way and
+  // the two not side by side: the outline is open there by less than the
+  // tool's radius, and no rule above tells how it closes.
+  const auto unsettled = [&](const std::vector<Gap>& kept) {
+    if (!unresolved) return;
+    std::vector<uint8_t> closed(m, 0);
+    for (const Gap& g : kept) closed[g.a] = closed[g.b] = 1;
+    for (const int32_t e : loose) {
+      if (closed[e]) continue;
+      bool open = false;
+      far.around(ends[e], [&](int32_t f) {
+        if (open || f == e || (f / 2 == e / 2 && !pieces[e / 2].arc)) return;
+        const double d = distance(ends[e], ends[f]);
+        open = d < reach && blind(e, f, d) && !sideBySide(e, f, d);
+      });
+      if (open) unresolved->push_back(e);
+    }
+  };
+  const auto meetAlongChains = [&](int32_t e, int32_t f, double d) {
+    if (!(d < reach)) return false;
+    Loose le = looseEnd(pieces, e, runOn), lf = looseEnd(pieces, f, runOn);
+    // One end moved off its corner sideways moves the crossing along the
+    // other piece, and may leave its own piece past the corner by more
+    // than the gap: cut back by up to the reach, they still meet there.
+    if (meetAcross(le, lf, wide, reach)) return true;
+    return blind(e, f, d) && !sideBySide(e, f, d);
+  };
   for (const int32_t e : loose)
     far.around(ends[e], [&](int32_t f) {
       if (f <= e || (f / 2 == e / 2 && !pieces[e / 2].arc)) return;
       const double d = distance(ends[e], ends[f]);
       if (!(d < wide)) return;
       const bool asDrawn = d <= madeGap && d < reach && joinedAsDrawn(drawn, ends[e], ends[f]);
-      if (asDrawn || meetAcross(pieces, e, f, wide, runOn)) pairs.push_back({d, e, f, asDrawn});
+      if (asDrawn || meetAcross(pieces, e, f, wide, runOn) || meetAlongChains(e, f, d))
+        pairs.push_back({d, e, f, asDrawn});
     });
   // Each end paired once, nearest pairs first.
   std::vector<uint8_t> paired(m, 0);
@@ -331,7 +445,10 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
     });
   std::vector<Pair> crossing = crossingsOfOneChain(pieces, ends, loose, paired, parts);
   pairUp(crossing);
-  if (gaps.empty()) return {};
+  if (gaps.empty()) {
+    unsettled(gaps);
+    return {};
+  }
   // A gap closes a loop unless it is the only link between what it joins:
   // a bridge of the graph whose nodes are the joined pieces and whose
   // edges are the gaps (found by the earliest node each branch of a
@@ -356,6 +473,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
   std::vector<Gap> out;
   for (int32_t k = 0; k < g; ++k)
     if (!bridge[k]) out.push_back(gaps[k]);
+  unsettled(out);
   return out;
 }
 

@@ -76,8 +76,19 @@ bool joinedAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
 // by end (2k, 2k + 1) the drawn piece whose line or circle that end runs
 // on along, travelled so that the end is its start (2k) or its end
 // (2k + 1): whether two ends meet across a gap is the drawing's to say.
+// Ends less than `reach` apart are paired too where their pieces meet
+// with one cut back by up to the reach (an end moved off its corner
+// sideways), or where one's piece is short beside the gap (a chord of a
+// curve drawn in fine chords, its end moved off the joint: its way says
+// nothing) and the chains they end, followed back a few gaps' widths, do
+// not leave them side by side.
+// `unresolved`, when given, gets the loose ends no gap closes that lie
+// less than `reach` from another loose end, the piece of either short
+// beside the gap and the two not side by side: the outline is open there
+// by less than the tool's radius, and no rule tells how it closes.
 std::vector<Gap> closingGaps(const std::vector<pocketloop::Element>& pieces, double reach, double wide,
                              const std::vector<pocketloop::Element>& drawn = {},
-                             const std::vector<pocketloop::Element>& runOn = {});
+                             const std::vector<pocketloop::Element>& runOn = {},
+                             std::vector<int32_t>* unresolved = nullptr);
 
 }  // namespace narrowgaps

@@ -296,6 +296,7 @@ class WindowOffset {
   bool trimRing(const Contour& c, int32_t from, const std::vector<int>& made);
   asdrawn::Outline asDrawn(const Contour& c) const;
   bool keepAsDrawn(const Contour& c, int32_t from);
+  bool refuseUnresolved(const Contour& c);
   OffsetOutcome offsetOne(int32_t k);
 
   TForm_Quorvik& f_;
@@ -329,6 +330,9 @@ class WindowOffset {
     size_t named;
   };
   std::vector<OpenGap> opengaps_;
+  // The loose ends the gaps closed leave less than the tool's radius from
+  // another, with no rule to tell how the outline closes there.
+  std::vector<narrowgaps::End> unresolved_;
   void openAround(const Contour& c, offsetwindow::Outline& out) const;
   // By piece cut back to where it crosses another: the ends cut off, each
   // from the crossing to the end as drawn.
@@ -1715,7 +1719,13 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
       drawn.push_back(pocketloop::elementOf(i, true));
   for (const int32_t i : setaside_) drawn.push_back(pocketloop::elementOf(i, true));
   const double D = f_.drilldiameter * conv.cmtomach;
-  const std::vector<narrowgaps::Gap> gaps = narrowgaps::closingGaps(els, D / 2.0, D, drawn, drawnAtEnds(pieces, els));
+  std::vector<int32_t> unresolved;
+  const std::vector<narrowgaps::Gap> gaps =
+      narrowgaps::closingGaps(els, D / 2.0, D, drawn, drawnAtEnds(pieces, els), &unresolved);
+  for (const int32_t e : unresolved) {
+    const pocketloop::Element& p = els[e / 2];
+    unresolved_.push_back(e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1});
+  }
   if (gaps.empty()) return;
   // Two lines that run past each other and cross meet at their crossing:
   // that is the corner, however far apart their ends lie, and nothing is
@@ -2181,6 +2191,26 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from) {
   return false;
 }
 
+// An open chain that ends where the outline is open by less than the
+// tool's radius, with no rule to tell how it closes, is part of an outline
+// that looks closed: offset on one side as a chain, it would run into the
+// part as often as not. It gets no offset, and the box names the place.
+// True when the chain is refused.
+bool WindowOffset::refuseUnresolved(const Contour& c) {
+  if (unresolved_.empty() || c.steps.empty()) return false;
+  constexpr double MEET = 2.0;  // units: the end as stored
+  for (const Point p : {endOf(c.steps.front(), false), endOf(c.steps.back(), true)})
+    for (const narrowgaps::End& e : unresolved_) {
+      if (std::hypot(e.x - p.x, e.y - p.y) > MEET) continue;
+      bool named = false;
+      for (const auto& r : f_.offsetwindowrefused) named = named || std::hypot(r.x - e.x, r.y - e.y) <= MEET;
+      if (!named) f_.offsetwindowrefused.push_back({e.x, e.y});
+      for (const Step& s : c.steps) unringed_[s.obj] = 1;
+      return true;
+    }
+  return false;
+}
+
 OffsetOutcome WindowOffset::offsetOne(int32_t k) {
   const OffsetOutcome r = f_.offsetautosegmentfunc(f_.offsetsidepointx, f_.offsetsidepointy, k, 1, 0);
   if (r == OffsetOutcome::Full) full_ = true;
@@ -2463,6 +2493,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
       noring(*c);
       continue;
     }
+    if (!c->closed && refuseUnresolved(*c)) continue;
     const int32_t ringfrom = f_.objnum;
     const std::vector<int> made =
         offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));

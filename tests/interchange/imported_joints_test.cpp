@@ -3925,3 +3925,143 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
       }
   workAreaCm = 0;
 }
+
+namespace {
+
+// The drawing with `joints` joints of each outline on average, picked at
+// random, missing: one end there moved any way by `lo` to `hi` mm (an
+// arc's along its circle).
+Outlined jointsMovedFar(const Outlined& d, std::mt19937& rng, double lo, double hi, int joints) {
+  auto all = outlinesOf(d);
+  for (auto& o : all)
+    for (size_t k = 0; k < o.size() && o.size() > 1; ++k) {
+      if (static_cast<int>(rng() % o.size()) >= joints) continue;
+      auto& [a, aback] = o[k];
+      auto& [b, bback] = o[(k + 1) % o.size()];
+      const bool takeb = a.arc == b.arc ? rng() % 2 == 1 : a.arc;
+      Seg& s = takeb ? b : a;
+      const bool second = takeb ? bback : !aback;  // the end at the joint, as stored
+      const double far = between(rng, lo, hi);
+      if (s.arc) {
+        (second ? s.a1 : s.a0) += (rng() % 2 ? far : -far) / s.r * 180 / PI;
+      } else {
+        const double w = between(rng, 0, 2 * PI);
+        (second ? s.x2 : s.x1) += far * std::cos(w);
+        (second ? s.y2 : s.y1) += far * std::sin(w);
+      }
+    }
+  std::vector<std::vector<Seg>> outlines;
+  for (const auto& o : all) {
+    outlines.push_back({});
+    for (auto [s, back] : o) outlines.back().push_back(writtenAngles(s));
+  }
+  std::ostringstream name;
+  name << d.name << ", " << joints << " joints of each outline missing by " << lo << " to " << hi << " mm";
+  Outlined out = outlinedSegs(name.str(), outlines, d.inside);
+  out.beside = d.beside;
+  return out;
+}
+
+// Lettering outlined in chords of 0.1 mm in a frame, mirrored and turned,
+// clicked inside the frame or beside a letter (`at`, as letteringInAFrame
+// takes it), a few joints of each outline moved far, offset on the setting
+// given.
+struct FarLettering {
+  unsigned seed;
+  const char* text;
+  int at;
+  bool mirrorx, mirrory;
+  double turn;
+  uint8_t axes;
+  int32_t origin;
+};
+// What the window offset made of it: ring points in a letter or outside
+// the frame, ring points nearer the drawing as drawn than the tool allows,
+// outlines without a ring less those the box names (each the first such
+// point's place).
+struct FarLetteringMade {
+  std::string name;
+  bool imported = false;
+  int wrongSide = 0, tooNear = 0, unnamed = 0;
+  double worst = 1e18;
+  std::pair<double, double> first{}, nearest{};
+};
+FarLetteringMade offsetFarLettering(const FarLettering& row) {
+  Strokes strokes;
+  const std::string text = row.text;
+  for (size_t k = 0; k < text.size(); ++k) letterStrokes(text[k], 26.0 * static_cast<double>(k), strokes);
+  const Outlined clean =
+      moved(mirroredAndTurned(letteringInAFrame(text + " in a frame, chords of 0.1 mm", strokes, 0.1, -8, -8,
+                                                26.0 * static_cast<double>(text.size()) + 4, 33, row.at),
+                              row.mirrorx, row.mirrory, row.turn),
+            300, 300);
+  std::mt19937 rng(row.seed);
+  const Outlined d = jointsMovedFar(clean, rng, 0.05, 0.5, 2);
+  FarLetteringMade made{d.name + ", seed " + std::to_string(row.seed) + ", clicked beside outline " +
+                        std::to_string(row.at) + ", axes " + std::to_string(row.axes) + ", origin " +
+                        std::to_string(row.origin)};
+  const auto [outline, sources, toowide] = offsetOutlined(d, rng, row.axes, row.origin);
+  if (toowide < 0) return made;
+  made.imported = true;
+  TForm_Quorvik& f = *Form_Quorvik;
+  const std::vector<CadObject> drawn(objects, objects + sources), pieces(objects + sources, objects + f.objnum);
+  // Each outline as drawn, closed straight across its gaps: a point on the
+  // rings' side lies in an odd number of them (in the frame, out of every
+  // letter, or in a letter's counter).
+  std::vector<ClipperLib::Path> around;
+  for (const auto& o : outline) around.push_back(chorded(o));
+  const double least = leastClearance(drawn, true);
+  PieceGrid near(drawn);
+  std::vector<int> ringed(outline.size(), 0);
+  for (const CadObject& o : pieces)
+    for (const auto& [x, y] : pointsAlong(o, 20)) {
+      int in = 0;
+      for (const auto& p : around) in += ClipperLib::PointInPolygon(clippermeasure::ip(x, y), p) != 0;
+      if (in % 2 == 0 && made.wrongSide++ == 0) made.first = {x, y};
+      if (const double dn = near.nearest(x, y, least + 1); dn < least) {
+        if (made.tooNear++ == 0) made.nearest = {x, y};
+        made.worst = std::min(made.worst, dn);
+      }
+      double best = 1e18;
+      size_t own = 0;
+      for (size_t c = 0; c < outline.size(); ++c)
+        for (const CadObject& s : outline[c])
+          if (const double dd = distanceTo(s, x, y); dd < best) best = dd, own = c;
+      ringed[own] += best < 1000;
+    }
+  made.unnamed = static_cast<int>(std::count(ringed.begin(), ringed.end(), 0)) - toowide -
+                 static_cast<int>(f.offsetwindowrefused.size());
+  return made;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLessThanTheToolsRadius) {
+  // Lettering outlined in chords of 0.1 mm, mirrored and turned, a few
+  // joints of each outline missing by 0.05 to 0.5 mm, clicked inside the
+  // frame or beside a letter, on both handednesses. Every gap is narrower
+  // than the tool's radius: each outline is closed across its gaps and has
+  // its ring on its side, or is named in the box; no ring point lies in a
+  // letter or outside the frame, or nearer the drawing as drawn than the
+  // tool allows.
+  const FarLettering rows[] = {
+      {2, "GRACE", 1, false, false, 46, 0, 1},          {4, "QUORVIK", -1, false, false, 57, 0, 2},
+      {6, "A", 1, true, false, 235, 0, 1},              {9, "A", 1, false, false, 182, 1, 2},
+      {11, "GRACE", -1, true, false, 328, 1, 2},        {18, "QUORVIK", 1, false, true, 201, 0, 2},
+      {19, "QUORVIK", 1, false, true, 285, 1, 2},
+  };
+  workAreaCm = 200;
+  for (const FarLettering& row : rows) {
+    const FarLetteringMade made = offsetFarLettering(row);
+    SCOPED_TRACE(made.name);
+    ASSERT_TRUE(made.imported);
+    EXPECT_EQ(made.wrongSide, 0) << "ring points in a letter or outside the frame, the first at (" << made.first.first
+                                 << ", " << made.first.second << ")";
+    EXPECT_EQ(made.tooNear, 0) << "ring points nearer the drawing than the tool allows, the first at ("
+                               << made.nearest.first << ", " << made.nearest.second << "), the nearest "
+                               << made.worst << " units from it";
+    EXPECT_LE(made.unnamed, 0) << "outlines without a ring that the box does not name";
+  }
+  workAreaCm = 0;
+}
+
