@@ -261,8 +261,9 @@ class ContourPocket {
   std::vector<pocketloop::Extent> drawnboxes_;  // a box round each of its pieces
   // How far a ring's spur may lie from the ring and be passed by (see
   // liesAlong): what the outline's ends miss each other by, at least the
-  // store's rounding.
-  double along_ = 2.0;
+  // store's rounding; measured when first asked for (below 0 till then).
+  double along_ = -1.0;
+  double alongTolerance();
   bool nearfirst_ = true, full_ = false;
   std::vector<ToolpathState::OffsetGap> gaps_;  // closed in the outline taken
 };
@@ -455,7 +456,10 @@ bool liesAlong(const std::vector<pocketloop::Element>& loop, int32_t i, double r
 // made round its inside too, on the outline's side of this ring. A lobe is
 // the stretch between two joints at one point, the shorter way round,
 // every piece of which lies along the rest (see liesAlong).
-std::vector<pocketloop::Element> withoutLobes(std::vector<pocketloop::Element> loop, double rounding) {
+// `rounding()` gives the tolerance; it is asked for only where the loop
+// passes one point twice.
+template <class Rounding>
+std::vector<pocketloop::Element> withoutLobes(std::vector<pocketloop::Element> loop, Rounding&& rounding) {
   constexpr double POINT = 2.0;  // the store's rounding: one point
   for (bool cut = true; cut && loop.size() > 3;) {
     cut = false;
@@ -475,7 +479,7 @@ std::vector<pocketloop::Element> withoutLobes(std::vector<pocketloop::Element> l
         // A piece shorter than the rounding meets itself: no lobe.
         if (rest.size() < 2 || lobe.size() < 2) continue;
         bool along = true;
-        for (size_t k = 0; k < lobe.size() && along; ++k) along = liesAlong(rest, lobe[k], rounding);
+        for (size_t k = 0; k < lobe.size() && along; ++k) along = liesAlong(rest, lobe[k], rounding());
         if (along) loop = std::move(rest), cut = true;
       }
     }
@@ -513,7 +517,9 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   std::vector<pocketloop::Element> ring;
   // Its joints meet within the drawing tolerance, as the window offset
   // joins them.
-  if (whole) ring = withoutLobes(pocketloop::closedLoop(count, true, static_cast<int32_t>(std::ceil(JOINTGAP))), along_);
+  if (whole)
+    ring = withoutLobes(pocketloop::closedLoop(count, true, static_cast<int32_t>(std::ceil(JOINTGAP))),
+                        [this] { return alongTolerance(); });
   // A piece that the loop passes by, lying along it, is no move of its own
   // (see liesAlong).
   if (whole && !ring.empty() && static_cast<int32_t>(ring.size()) < made) {
@@ -522,7 +528,7 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
     int32_t dropped = 0;
     for (int32_t i = count; i < f_.objnum && whole; ++i) {
       if (inloop[i]) continue;
-      whole = liesAlong(ring, i, along_);
+      whole = liesAlong(ring, i, alongTolerance());
       remove[i] = 1, ++dropped;
     }
     if (whole) {
@@ -562,6 +568,15 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   const CadObject& s = objects[count];
   nearfirst_ = std::hypot(fx - s.x1, fy - s.y1) <= std::hypot(fx - s.x2, fy - s.y2);
   return count;
+}
+
+double ContourPocket::alongTolerance() {
+  if (along_ < 0) {
+    std::vector<int32_t> sources;
+    for (const pocketloop::Element& e : asdrawn_) sources.push_back(e.source);
+    along_ = std::clamp(asdrawn::jointMiss(sources), 2.0, JOINTGAP);
+  }
+  return along_;
 }
 
 // The outline through `start` as the window offset takes it. The marked
@@ -1282,9 +1297,6 @@ PocketResult ContourPocket::run() {
       contour = loop;
       asdrawn_ = pieces.empty() ? loop : pieces;
       if (cutback_.size() != asdrawn_.size()) cutback_ = asdrawn_;
-      std::vector<int32_t> sources;
-      for (const pocketloop::Element& e : asdrawn_) sources.push_back(e.source);
-      along_ = std::clamp(asdrawn::jointMiss(sources), along_, JOINTGAP);
       for (const pocketloop::Element& e : asdrawn_) {
         // An arc lies within its chord's box grown by its sagitta, or
         // within its circle's box when it turns more than half a turn.
