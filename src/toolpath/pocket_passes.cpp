@@ -398,47 +398,25 @@ std::vector<planecurves::Pt> stepsAlong(const pocketloop::Element& e) {
   return out;
 }
 
-// Whether every point lies within the drawing tolerance of one joint of
-// the loop: of the end of one element or the start of the next. The loop
-// takes ends that near each other as one point, and the window offset
-// joins a ring's pieces that near: where the drawing's ends miss each other
-// by their rounding (arcs written by centre, radius and angles), the trim
-// of the offsets round such a joint may leave a piece or two a few units
-// long beside it, out of the loop's way and back. Passed by, the ring
-// moves at most that far from one point of the joint to the other.
-bool withinJoint(const std::vector<pocketloop::Element>& loop, const std::vector<planecurves::Pt>& points) {
-  const auto near = [](double x, double y, const planecurves::Pt& q) { return withinJointGap(x - q.x, y - q.y); };
-  for (size_t j = 0; j < loop.size(); ++j) {
-    const pocketloop::Element &a = loop[j], &b = loop[(j + 1) % loop.size()];
-    bool all = true;
-    for (size_t k = 0; k < points.size() && all; ++k)
-      all = near(a.x2, a.y2, points[k]) || near(b.x1, b.y1, points[k]);
-    if (all) return true;
-  }
-  return false;
-}
-
 // Whether piece i, which the closed loop of a ring passes by, lies along
 // that loop within `rounding` (the store's units, or what the drawing's
 // ends miss each other by), and so is no move of its own. A piece a unit
 // or two long, the pieces on either side of it meeting nearer than its
 // ends, is part of that joint: the offset of a drawn arc so nearly
 // straight that its ends, rounded to the store, are all that is left of
-// it; so is one that lies within the drawing tolerance of a joint (see
-// withinJoint). A longer one whose every point lies within the rounding of
-// the loop is one side of a spur out and back along the ring, between two
-// of its points, or of a sliver of a loop beside it, which the trim of the
-// offsets round a curve written as many short arcs in inches may leave:
-// the ring's pieces stand off each other as far as the drawn pieces' ends
-// miss each other, and so may its spurs stand off the ring. Passed by, a
-// spur leaves no more than that beside the ring.
+// it. A longer one whose every point lies within the rounding of the loop
+// is one side of a spur out and back along the ring, between two of its
+// points, of a sliver of a loop beside it, or a piece beside a joint,
+// which the trim of the offsets round a curve written as many short arcs
+// in inches may leave: the ring's pieces stand off each other as far as
+// the drawn pieces' ends miss each other, and so may such a piece stand
+// off the ring. Passed by, it leaves no more than that beside the ring.
 bool liesAlong(const std::vector<pocketloop::Element>& loop, int32_t i, double rounding) {
   constexpr double ROUNDING = 2.0;
   const CadObject& o = objects[i];
   if (std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) <= ROUNDING) return true;
   if (o.kind != KindLine && o.kind != KindArc) return false;
   const std::vector<planecurves::Pt> points = stepsAlong(pocketloop::elementOf(i, true));
-  if (withinJoint(loop, points)) return true;
   for (const planecurves::Pt& q : points) {
     bool near = false;
     for (size_t j = 0; j < loop.size() && !near; ++j) near = pocketloop::distanceTo(loop[j], q.x, q.y) <= rounding;
