@@ -259,6 +259,11 @@ class ContourPocket {
   std::vector<pocketloop::Element> asdrawn_;  // the outline clicked outside, as drawn
   std::vector<pocketloop::Element> cutback_;  // each of them as far as it goes: to where it crosses another
   std::vector<pocketloop::Extent> drawnboxes_;  // a box round each of its pieces
+  // How far a ring's spur may lie from the ring and be passed by (see
+  // liesAlong): what the outline's ends miss each other by, at least the
+  // store's rounding; measured when first asked for (below 0 till then).
+  double along_ = -1.0;
+  double alongTolerance();
   bool nearfirst_ = true, full_ = false;
   std::vector<ToolpathState::OffsetGap> gaps_;  // closed in the outline taken
 };
@@ -377,22 +382,10 @@ int32_t ContourPocket::startObject() {
   return start;
 }
 
-// Whether piece i, which the closed loop of a ring passes by, lies along
-// that loop within the rounding of the store's units, and so is no move of
-// its own. A piece a unit or two long, the pieces on either side of it
-// meeting nearer than its ends, is part of that joint: the offset of a
-// drawn arc so nearly straight that its ends, rounded to the store, are
-// all that is left of it. A longer one whose every point lies that near
-// the loop is one side of a spur out and back along the ring, between two
-// of its points, which the trim of the offsets round a curve written as
-// many short arcs in inches may leave.
-bool liesAlong(const std::vector<pocketloop::Element>& loop, int32_t i) {
-  constexpr double ROUNDING = 2.0;
-  const CadObject& o = objects[i];
-  if (std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) <= ROUNDING) return true;
-  if (o.kind != KindLine && o.kind != KindArc) return false;
-  const pocketloop::Element e = pocketloop::elementOf(i, true);
+// Points along element e, its ends included, at eight steps.
+std::vector<planecurves::Pt> stepsAlong(const pocketloop::Element& e) {
   constexpr int STEPS = 8;
+  std::vector<planecurves::Pt> out;
   for (int k = 0; k <= STEPS; ++k) {
     const double u = static_cast<double>(k) / STEPS;
     double x = e.x1 + u * (e.x2 - e.x1), y = e.y1 + u * (e.y2 - e.y1);
@@ -400,11 +393,76 @@ bool liesAlong(const std::vector<pocketloop::Element>& loop, int32_t i) {
       const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * u * e.sweep;
       x = e.cx + e.r * std::cos(a), y = e.cy + e.r * std::sin(a);
     }
+    out.push_back({x, y});
+  }
+  return out;
+}
+
+// Whether piece i, which the closed loop of a ring passes by, lies along
+// that loop within `rounding` (the store's units, or what the drawing's
+// ends miss each other by), and so is no move of its own. A piece a unit
+// or two long, the pieces on either side of it meeting nearer than its
+// ends, is part of that joint: the offset of a drawn arc so nearly
+// straight that its ends, rounded to the store, are all that is left of
+// it. A longer one whose every point lies within the rounding of the loop
+// is one side of a spur out and back along the ring, between two of its
+// points, of a sliver of a loop beside it, or a piece beside a joint,
+// which the trim of the offsets round a curve written as many short arcs
+// in inches may leave: the ring's pieces stand off each other as far as
+// the drawn pieces' ends miss each other, and so may such a piece stand
+// off the ring. Passed by, it leaves no more than that beside the ring.
+bool liesAlong(const std::vector<pocketloop::Element>& loop, int32_t i, double rounding) {
+  constexpr double ROUNDING = 2.0;
+  const CadObject& o = objects[i];
+  if (std::hypot(static_cast<double>(o.x2) - o.x1, static_cast<double>(o.y2) - o.y1) <= ROUNDING) return true;
+  if (o.kind != KindLine && o.kind != KindArc) return false;
+  const std::vector<planecurves::Pt> points = stepsAlong(pocketloop::elementOf(i, true));
+  for (const planecurves::Pt& q : points) {
     bool near = false;
-    for (size_t j = 0; j < loop.size() && !near; ++j) near = pocketloop::distanceTo(loop[j], x, y) <= ROUNDING;
+    for (size_t j = 0; j < loop.size() && !near; ++j) near = pocketloop::distanceTo(loop[j], q.x, q.y) <= rounding;
     if (!near) return false;
   }
   return true;
+}
+
+// The loop with each lobe that lies along the rest of it taken out. The
+// loop walks on from a joint along the first piece that starts there; where
+// the trim of the offsets round a curve written as many short arcs in
+// inches left a thin lobe out of one point of the ring and back to it (a
+// spur of some width), the walk goes round the lobe before it goes on.
+// Kept, the lobe is no move of its own, but the next ring round it would be
+// made round its inside too, on the outline's side of this ring. A lobe is
+// the stretch between two joints at one point, the shorter way round,
+// every piece of which lies along the rest (see liesAlong).
+// `rounding()` gives the tolerance; it is asked for only where the loop
+// passes one point twice.
+template <class Rounding>
+std::vector<pocketloop::Element> withoutLobes(std::vector<pocketloop::Element> loop, Rounding&& rounding) {
+  constexpr double POINT = 2.0;  // the store's rounding: one point
+  for (bool cut = true; cut && loop.size() > 3;) {
+    cut = false;
+    std::vector<size_t> order(loop.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return loop[a].x1 < loop[b].x1; });
+    for (size_t p = 0; p < order.size() && !cut; ++p) {
+      for (size_t q = p + 1; q < order.size() && loop[order[q]].x1 - loop[order[p]].x1 <= POINT && !cut; ++q) {
+        const size_t a = std::min(order[p], order[q]), b = std::max(order[p], order[q]);
+        if (std::fabs(loop[a].y1 - loop[b].y1) > POINT) continue;
+        // The pieces a .. b-1, or b .. a-1 round the end, whichever are fewer.
+        const bool inner = 2 * (b - a) <= loop.size();
+        std::vector<pocketloop::Element> rest;
+        std::vector<int32_t> lobe;
+        for (size_t k = 0; k < loop.size(); ++k)
+          ((k >= a && k < b) == inner ? lobe.push_back(loop[k].source) : rest.push_back(loop[k]));
+        // A piece shorter than the rounding meets itself: no lobe.
+        if (rest.size() < 2 || lobe.size() < 2) continue;
+        bool along = true;
+        for (size_t k = 0; k < lobe.size() && along; ++k) along = liesAlong(rest, lobe[k], rounding());
+        if (along) loop = std::move(rest), cut = true;
+      }
+    }
+  }
+  return loop;
 }
 
 // A pass round a closed contour clicked outside it, `around` the contour
@@ -437,7 +495,9 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   std::vector<pocketloop::Element> ring;
   // Its joints meet within the drawing tolerance, as the window offset
   // joins them.
-  if (whole) ring = pocketloop::closedLoop(count, true, static_cast<int32_t>(std::ceil(JOINTGAP)));
+  if (whole)
+    ring = withoutLobes(pocketloop::closedLoop(count, true, static_cast<int32_t>(std::ceil(JOINTGAP))),
+                        [this] { return alongTolerance(); });
   // A piece that the loop passes by, lying along it, is no move of its own
   // (see liesAlong).
   if (whole && !ring.empty() && static_cast<int32_t>(ring.size()) < made) {
@@ -446,7 +506,7 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
     int32_t dropped = 0;
     for (int32_t i = count; i < f_.objnum && whole; ++i) {
       if (inloop[i]) continue;
-      whole = liesAlong(ring, i);
+      whole = liesAlong(ring, i, alongTolerance());
       remove[i] = 1, ++dropped;
     }
     if (whole) {
@@ -486,6 +546,15 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   const CadObject& s = objects[count];
   nearfirst_ = std::hypot(fx - s.x1, fy - s.y1) <= std::hypot(fx - s.x2, fy - s.y2);
   return count;
+}
+
+double ContourPocket::alongTolerance() {
+  if (along_ < 0) {
+    std::vector<int32_t> sources;
+    for (const pocketloop::Element& e : asdrawn_) sources.push_back(e.source);
+    along_ = std::clamp(asdrawn::jointMiss(sources), 2.0, JOINTGAP);
+  }
+  return along_;
 }
 
 // The outline through `start` as the window offset takes it. The marked

@@ -555,6 +555,9 @@ TEST(PocketArcs, CurvesWrittenToThreeDecimalsArePocketedAsTheCurveDrawnWithFewAr
       {spline(300), spline(60), 2, INCHGRID, &SETTINGS[0]},
       {spline(48), spline(96), 1, MMGRID, &SETTINGS[1]},
       {cam(48), cam(30), -0.5, INCHGRID, &SETTINGS[0]},
+      // The first ring goes out of one of its points round a thin lobe and
+      // back to it: the second is made round the ring without it.
+      {ellipse(30, 10, 400), ellipse(30, 10, 48), -0.5, INCHGRID, &SETTINGS[0], 0},
   };
   for (const CurveCase& c : cases) {
     const Job j{c.many, c.turn, c.setting, c.click, c.grid}, twin{c.few, c.turn, c.setting, c.click, 0};
@@ -654,13 +657,22 @@ TEST(PocketArcs, ACurveOfArcsGivenByCentreRadiusAndAnglesInInchesIsCutRoundAsIts
   // the tool's sweep about a point of the outline. Those sweeps are no
   // pieces of the ring that would say it had become too small: clicked
   // outside at the end of its long axis or beside its long side, it gets
-  // both rings round it.
-  for (const auto& [s, first] : {std::pair{&SETTINGS[0], 0}, std::pair{&SETTINGS[0], 250}}) {
+  // both rings round it. At some turns the trim of the offsets leaves a
+  // piece of a few units beside a joint of the ring, or a sliver of a loop
+  // beside it as wide as the ends miss: the ring passes them by.
+  struct Case {
+    const Setting* setting;
+    int first;  // the arc clicked beside
+    double turn, click;
+  };
+  const Case cases[] = {{&SETTINGS[0], 0, 17, -0.4}, {&SETTINGS[0], 250, 17, -0.4}, {&SETTINGS[0], 0, 0, -0.5},
+                        {&SETTINGS[0], 0, 45, -0.5}, {&SETTINGS[1], 0, 45, -0.5},   {&SETTINGS[0], 0, 63, -0.5}};
+  for (const Case& c : cases) {
     Outline o = ellipse(30, 10, 1000);
-    std::rotate(o.arcs.begin(), o.arcs.begin() + first, o.arcs.end());
-    Job j{o, 17, s, -0.4, INCHGRID};
+    std::rotate(o.arcs.begin(), o.arcs.begin() + c.first, o.arcs.end());
+    Job j{o, c.turn, c.setting, c.click, INCHGRID};
     j.byCentre = true;
-    SCOPED_TRACE(describe(j) + (first ? ", clicked beside its long side" : ", clicked at its long axis"));
+    SCOPED_TRACE(describe(j) + (c.first ? ", clicked beside its long side" : ", clicked at its long axis"));
     const Made m = pocket(j);
     EXPECT_FALSE(m.result.uncut || m.result.open) << "the pocket stopped after " << m.result.passes << " passes";
     EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
