@@ -1339,7 +1339,10 @@ void GcodeReader::skipRepeats(Frame& frame) {
   if (alike) frame.last = pass;
   if (!again) return;
   const bool still = std::all_of(pass.moved.begin(), pass.moved.end(), [](int64_t d) { return d == 0; });
-  int64_t times = std::min(frame.left - 1, (static_cast<int64_t>(GCODEMAXLINES) - piecesread_) / pass.pieces);
+  // A reading passed over never reaches the bound on the lines read: the
+  // one that does is read, as its last piece (a call to an empty body, say)
+  // may stop there and name its own line.
+  int64_t times = std::min(frame.left - 1, (static_cast<int64_t>(GCODEMAXLINES) - 1 - piecesread_) / pass.pieces);
   if (times <= 0) return;
   if (pass.objects() > 0) {
     times = makeAgain(frame.extent, pass, times);

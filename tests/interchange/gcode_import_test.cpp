@@ -1379,6 +1379,20 @@ TEST(GcodeImport, ABodyRepeatedManyTimesReadsAsReadInFull) {
   }
 }
 
+// A body that stands still, repeated past the bound on the lines read, is
+// passed over up to the reading that reaches the bound, which is read: there
+// the call to an empty body at the end of its line stops the reading and
+// is named, and the move before it on that line is drawn, as reading every
+// line would draw it.
+TEST(GcodeImport, TheReadingThatReachesTheBoundIsRead) {
+  MachineKind milling(1, 0);
+  const GcodeImportOutcome out = readThrough(
+      "G90 G21 F100\no100 sub\no100 endsub\no1 repeat [1000000000]\nG91 G1 X1 Y0 M98 P100\no1 endrepeat\n"
+      "G90 G1 X20 Y20\nM30\n");
+  EXPECT_EQ(Form_Quorvik->objnum, 2);
+  EXPECT_EQ(out.boundline, 5);
+}
+
 // A program of G00-G03 lines in the styles of real programs, one that
 // calls subroutines, repeats and calls a numbered program, one that moves
 // by polar words in G90 and G91 (with a repeat of two and a half), and one
