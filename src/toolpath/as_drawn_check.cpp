@@ -479,7 +479,8 @@ double jointMiss(const std::vector<int32_t>& drawn) {
   return std::sqrt(worst);
 }
 
-double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>& taken, const std::vector<Element>& loop) {
+double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>& taken, const std::vector<Element>& loop,
+                   const std::vector<uint8_t>& held) {
   constexpr double CAP = offsetting::JOINTGAP;
   double miss = 0;
   for (const Element& e : loop) miss = std::max(miss, endsOffCircle(e));
@@ -489,7 +490,7 @@ double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>
   BoxGrid grid;
   for (size_t k = 0; k < drawn.size() && miss < CAP; ++k) {
     const Element* t = takenFor(k);
-    if (t && keyOf(*t) == keyOf(drawn[k])) continue;
+    if ((t && keyOf(*t) == keyOf(drawn[k])) || (k < held.size() && held[k])) continue;
     if (!t && grid.empty()) grid.build(boxesOf(loop), CAP);
     miss = std::max(miss, pieceMiss(drawn[k], t, loop, grid));
   }
@@ -505,7 +506,8 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   const double miss =
       outline_.loop.empty()
           ? offsetting::JOINTGAP
-          : std::min(offsetting::JOINTGAP, std::max(jointMiss(outline_.drawn), drawingMiss(drawn_, outline_.taken, outline_.loop)));
+          : std::min(offsetting::JOINTGAP, std::max(jointMiss(outline_.drawn),
+                                                    drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held)));
   least_ = radius - roundingAllowance() - miss;
   drawnboxes_ = boxesOf(drawn_);
   drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
