@@ -2088,7 +2088,10 @@ planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt
 WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
   Lifted lifted;
   const size_t n = c.steps.size();
-  if (!c.closed || c.loop.size() != n || n < 3) return lifted;
+  const auto stretch = [&](const Step& s) { return members_.count(s.obj) > 0; };
+  if (!c.closed || c.loop.size() != n || n < 3 || members_.empty() ||
+      std::none_of(c.steps.begin(), c.steps.end(), stretch))
+    return lifted;
   // Each line's unit normal towards the ring, as travelled; none for an arc.
   std::vector<planecurves::Pt> normal(n, {0, 0});
   for (size_t k = 0; k < n; ++k) {
@@ -2264,6 +2267,7 @@ asdrawn::Outline WindowOffset::asDrawn(const Contour& c) const {
 // outline: what the rules took for them leaves no miss. A chord the exact
 // drawing moved is not its drawn piece: the drawing's own miss stays.
 void WindowOffset::heldAsDrawn(asdrawn::Outline& outline, const std::vector<int32_t>& held) const {
+  if (held.empty()) return;
   outline.held.assign(outline.drawn.size(), 0);
   for (const int32_t k : held) {
     const auto it = members_.find(k);
