@@ -602,7 +602,8 @@ double jointMiss(const std::vector<int32_t>& drawn) {
   return jointMissOf(drawn, pieces);
 }
 
-double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>& taken, const std::vector<Element>& loop) {
+double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>& taken, const std::vector<Element>& loop,
+                   const std::vector<uint8_t>& held) {
   constexpr double CAP = offsetting::JOINTGAP;
   double miss = 0;
   for (const Element& e : loop) miss = std::max(miss, endsOffCircle(e));
@@ -612,7 +613,7 @@ double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>
   BoxGrid grid;
   for (size_t k = 0; k < drawn.size() && miss < CAP; ++k) {
     const Element* t = takenFor(k);
-    if (t && (samePlace(*t, drawn[k]) || keyOf(*t) == keyOf(drawn[k]))) continue;
+    if ((t && (samePlace(*t, drawn[k]) || keyOf(*t) == keyOf(drawn[k]))) || (k < held.size() && held[k])) continue;
     if (!t && grid.empty()) grid.build(boxesOf(loop), CAP);
     miss = std::max(miss, pieceMiss(drawn[k], t, loop, grid));
   }
@@ -625,10 +626,12 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   // The drawing's own miss: as far as its joints' ends lie apart, or as
   // far as what the rules took lies from it, never more than the drawing
   // tolerance; without the outline as taken, the tolerance.
-  const double miss = outline_.loop.empty() ? offsetting::JOINTGAP
-                                             : std::min(offsetting::JOINTGAP,
-                                                        std::max(jointMissOf(outline_.drawn, drawn_),
-                                                                 drawingMiss(drawn_, outline_.taken, outline_.loop)));
+  const double miss =
+      outline_.loop.empty()
+          ? offsetting::JOINTGAP
+          : std::min(offsetting::JOINTGAP,
+                     std::max(jointMissOf(outline_.drawn, drawn_),
+                              drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held)));
   least_ = radius - roundingAllowance() - miss;
   drawnboxes_ = boxesOf(drawn_);
   drawnmeasures_ = measuresOf(drawn_);

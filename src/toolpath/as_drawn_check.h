@@ -40,6 +40,10 @@ struct Outline {
   // For each of `drawn`, the piece of `loop` that stands for it, or -1
   // where that is not known (then the nearest is taken); empty: none known.
   std::vector<int32_t> taken;
+  // For each of `drawn` (empty: none), whether the made pieces were made to
+  // keep the radius from it as drawn, not only from what the rules took
+  // for it: its lying off `loop` is no miss of the drawing's own.
+  std::vector<uint8_t> held;
 };
 
 // How far the outline as drawn lies, at most, from the outline the rules
@@ -49,8 +53,9 @@ struct Outline {
 // so it comes no nearer what was drawn than the radius less this. Never
 // more than the drawing tolerance, so that a rule which moves a piece
 // farther is still caught. MachineUnit.
+// `held`: see Outline; those pieces are passed over.
 double drawingMiss(const std::vector<pocketloop::Element>& drawn, const std::vector<int32_t>& taken,
-                   const std::vector<pocketloop::Element>& loop);
+                   const std::vector<pocketloop::Element>& loop, const std::vector<uint8_t>& held = {});
 
 // How far apart, at most, the ends of the drawn objects `drawn` lie where
 // they meet within the drawing tolerance (an arc's ends taken both as

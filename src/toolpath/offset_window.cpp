@@ -293,10 +293,19 @@ class WindowOffset {
   int sideOf(const Step& s, double px, double py) const;
   static Touch jointOf(const Step& a, const Step& b);
   std::vector<int> offsetContour(const Contour& c, int side);
+  // What liftStretches moved, each line as it was, and the stretches whose
+  // ring keeps the radius from every chord they stand for.
+  struct Lifted {
+    std::vector<std::pair<int32_t, CadObject>> moved;
+    std::vector<int32_t> held;
+  };
+  Lifted liftStretches(Contour& c, int side) const;
+  void putBack(Contour& c, const Lifted& lifted) const;
   bool trimRing(const Contour& c, int32_t from, const std::vector<int>& made);
   asdrawn::Outline asDrawn(const Contour& c) const;
-  bool keepAsDrawn(const Contour& c, int32_t from);
   bool refuseUnresolved(const Contour& c);
+  void heldAsDrawn(asdrawn::Outline& outline, const std::vector<int32_t>& held) const;
+  bool keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held);
   OffsetOutcome offsetOne(int32_t k);
 
   TForm_Quorvik& f_;
@@ -2026,6 +2035,142 @@ std::vector<int> WindowOffset::offsetContour(const Contour& c, int side) {
   return made;
 }
 
+namespace {
+
+// Whether the pieces of a stretch, in its order, are lines each meeting
+// the next at a point they share exactly (as drawn, or as the exact
+// drawing made them meet): a curve written as chords, or a line drawn in
+// pieces. Where pieces meet only across a miss (joining pieces, ends
+// paired), or are arcs too short to bend off their chord, the drawing's
+// own miss is the slack its ring is held to.
+bool chordsMeetingExactly(const std::vector<int32_t>& pieces, const Joining& joining) {
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const CadObject& o = objects[pieces[i]];
+    if (o.kind != KindLine || joiningPiece(joining, pieces[i])) return false;
+    if (i == 0) continue;
+    const CadObject& p = objects[pieces[i - 1]];
+    const auto at = [&](int32_t x, int32_t y) { return (x == p.x1 && y == p.y1) || (x == p.x2 && y == p.y2); };
+    if (!at(o.x1, o.y1) && !at(o.x2, o.y2)) return false;
+  }
+  return true;
+}
+
+// How far the ends of `pieces` lie off the line `e` towards `normal` (a
+// unit normal of it), at most; 0 where none does.
+double bulgeTowards(const std::vector<int32_t>& pieces, const pocketloop::Element& e, planecurves::Pt normal) {
+  double most = 0;
+  for (const int32_t m : pieces)
+    for (const planecurves::Pt v : {planecurves::Pt{double(objects[m].x1), double(objects[m].y1)},
+                                    planecurves::Pt{double(objects[m].x2), double(objects[m].y2)}})
+      most = std::max(most, (v.x - e.x1) * normal.x + (v.y - e.y1) * normal.y);
+  return most;
+}
+
+// The joint v of two lines, their unit normals u and w towards the ring
+// (turning by no more than 120 degrees), moved along the bisector until
+// both lines lie `by` farther towards the ring there; stored to units, the
+// point of the store nearest that moves both at least as far.
+planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt w, double by) {
+  const planecurves::Pt h{u.x + w.x, u.y + w.y};
+  const double lh2 = h.x * h.x + h.y * h.y;  // 4 cos^2 of half the turn
+  const double k = 2 * by / lh2;
+  const planecurves::Pt at{v.x + k * h.x, v.y + k * h.y};
+  const auto enough = [&](double x, double y) {
+    return (x - v.x) * u.x + (y - v.y) * u.y >= by && (x - v.x) * w.x + (y - v.y) * w.y >= by;
+  };
+  planecurves::Pt best{std::round(at.x), std::round(at.y)};
+  double nearest = HUGE_VAL;
+  for (int dx = -1; dx <= 2; ++dx)
+    for (int dy = -1; dy <= 2; ++dy) {
+      const double x = std::floor(at.x) + dx, y = std::floor(at.y) + dy, d = std::hypot(x - at.x, y - at.y);
+      if (enough(x, y) && d < nearest) nearest = d, best = {x, y};
+    }
+  return best;
+}
+
+}  // namespace
+
+// A straight stretch is offset as one line from its first piece's start to
+// its last piece's end, and the joints between may lie off that line by up
+// to ONESTRETCH: a curve written as fine chords bulges off it all along.
+// Where they lie off it towards the ring, the ring, a radius from the line,
+// would come as much nearer the chords than the tool's radius, though they
+// meet exactly. So, for the offset and the ring's trim, each such line of
+// the closed contour `c` is moved towards its ring (`side`, as
+// offsetContour takes it) until every joint of its chords lies on it or
+// behind it. Each of its ends moves with the end of the line it meets,
+// along the bisector of their joint, as far as the one of the two that
+// needs more: the contour stays closed, and each line moves at least as
+// far as it needs all along. Only a line between lines that meet it
+// exactly, turning by no more than 120 degrees, is moved: one moved off an
+// arc it runs into at a tangent would leave the arc's offset circle. The
+// stretches stay as they are, and no joint moves farther than twice as far
+// as the chords bulge. The stretches whose chords then all lie on or behind
+// their lines are named `held`: their ring keeps the radius from the chords
+// as drawn.
+WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
+  Lifted lifted;
+  const size_t n = c.steps.size();
+  const auto stretch = [&](const Step& s) { return members_.count(s.obj) > 0; };
+  if (!c.closed || c.loop.size() != n || n < 3 || members_.empty() ||
+      std::none_of(c.steps.begin(), c.steps.end(), stretch))
+    return lifted;
+  // Each line's unit normal towards the ring, as travelled; none for an arc.
+  std::vector<planecurves::Pt> normal(n, {0, 0});
+  for (size_t k = 0; k < n; ++k) {
+    const pocketloop::Element& e = c.loop[k];
+    const double dx = e.x2 - e.x1, dy = e.y2 - e.y1, l = std::hypot(dx, dy);
+    if (!e.arc && l > 1.0) normal[k] = {-dy * side / l, dx * side / l};
+  }
+  const auto isLine = [&](size_t k) { return normal[k].x != 0 || normal[k].y != 0; };
+  // Whether the joint after step k is one a line's end may be moved along.
+  const auto movable = [&](size_t k) {
+    const size_t j = (k + 1) % n;
+    const pocketloop::Element &a = c.loop[k], &b = c.loop[j];
+    return isLine(k) && isLine(j) && a.x2 == b.x1 && a.y2 == b.y1 &&
+           normal[k].x * normal[j].x + normal[k].y * normal[j].y >= -0.5;
+  };
+  // How far each line moves, and the stretches held.
+  std::vector<double> lift(n, 0.0);
+  for (size_t k = 0; k < n; ++k) {
+    const auto it = members_.find(c.steps[k].obj);
+    if (!isLine(k) || it == members_.end() || !chordsMeetingExactly(it->second, joining_)) continue;
+    const double most = bulgeTowards(it->second, c.loop[k], normal[k]);
+    const bool moves = most > 0 && movable(k) && movable((k + n - 1) % n);
+    // Pieces lying off the line by more than a stretch's allowance are
+    // shorter than the tolerance, parts of its joints: no farther.
+    if (moves) lift[k] = std::min(most, ONESTRETCH);
+    if (!(most > 0) || (moves && most <= ONESTRETCH)) lifted.held.push_back(c.steps[k].obj);
+  }
+  // The joints moved: after step k, to `to[k]`.
+  std::vector<std::optional<planecurves::Pt>> to(n);
+  for (size_t k = 0; k < n; ++k)
+    if (const double by = std::max(lift[k], lift[(k + 1) % n]); by > 0)
+      to[k] = movedJoint({c.loop[k].x2, c.loop[k].y2}, normal[k], normal[(k + 1) % n], by);
+  for (size_t k = 0; k < n; ++k) {
+    const size_t before = (k + n - 1) % n;
+    if (!to[k] && !to[before]) continue;
+    const Step& s = c.steps[k];
+    CadObject& o = objects[s.obj];
+    lifted.moved.push_back({s.obj, o});
+    const auto put = [&](const std::optional<planecurves::Pt>& v, bool first) {
+      if (!v) return;
+      const bool objfirst = first != s.reversed;  // the object's own first end
+      (objfirst ? o.x1 : o.x2) = roundhalf(v->x), (objfirst ? o.y1 : o.y2) = roundhalf(v->y);
+    };
+    put(to[before], true), put(to[k], false);
+    c.loop[k] = pocketloop::elementOf(s.obj, !s.reversed);
+  }
+  return lifted;
+}
+
+// The lines liftStretches moved, and the contour's loop, as they were.
+void WindowOffset::putBack(Contour& c, const Lifted& lifted) const {
+  for (const auto& [obj, o] : lifted.moved) objects[obj] = o;
+  for (size_t k = 0; k < c.steps.size() && !lifted.moved.empty(); ++k)
+    c.loop[k] = pocketloop::elementOf(c.steps[k].obj, !c.steps[k].reversed);
+}
+
 // The closed contour's ring, made from `from` on (`made`: the steps each
 // of its pieces offsets), held to the region the tool reaches on its side:
 // kept as made where it keeps the tool radius from the contour all round,
@@ -2142,12 +2287,35 @@ asdrawn::Outline WindowOffset::asDrawn(const Contour& c) const {
   return outline;
 }
 
+// The pieces as drawn of the stretches `held`, whose ring was made to keep
+// the radius from every chord as drawn (see liftStretches), marked in the
+// outline: what the rules took for them leaves no miss. A chord the exact
+// drawing moved is not its drawn piece: the drawing's own miss stays.
+void WindowOffset::heldAsDrawn(asdrawn::Outline& outline, const std::vector<int32_t>& held) const {
+  if (held.empty()) return;
+  outline.held.assign(outline.drawn.size(), 0);
+  for (const int32_t k : held) {
+    const auto it = members_.find(k);
+    if (it == members_.end()) continue;
+    for (const int32_t m : it->second)
+      sourcesOf(m, [&](int32_t q) {
+        const CadObject &a = objects[m], &b = objects[q];
+        const bool same = (a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2) ||
+                          (a.x1 == b.x2 && a.y1 == b.y2 && a.x2 == b.x1 && a.y2 == b.y1);
+        const auto at = std::lower_bound(outline.drawn.begin(), outline.drawn.end(), q);
+        if (same && b.kind == KindLine && at != outline.drawn.end() && *at == q)
+          outline.held[static_cast<size_t>(at - outline.drawn.begin())] = 1;
+      });
+  }
+}
+
 // The last look at a closed contour's ring before it is kept: a piece of
 // no closed ring is taken away; a ring that comes nearer the contour as
 // drawn than the tool allows, or lies across it or on the side the click
 // does not give it, is taken away whole, and the place is kept for the
-// box. False when the ring is not kept.
-bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from) {
+// box. The chords of the stretches `held` allow no miss (heldAsDrawn).
+// False when the ring is not kept.
+bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held) {
   const int32_t to = f_.objnum;
   if (full_ || from >= to) return true;
   std::vector<pocketloop::Element> made;
@@ -2159,6 +2327,7 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from) {
     fault = {asdrawn::Fault::Open, made.front().x1, made.front().y1};
   } else {
     asdrawn::Outline outline = asDrawn(c);
+    heldAsDrawn(outline, held);
     std::vector<pocketloop::Element> ring;
     if (std::find(stray.begin(), stray.end(), 1) != stray.end())
       for (size_t k = 0; k < made.size(); ++k)
@@ -2467,9 +2636,9 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     offsetOne(first);
     offsetdoneobj[first] = 1;
   }
-  std::vector<const Contour*> order;
+  std::vector<Contour*> order;
   if (clicked) order.push_back(clicked);
-  for (const Contour& c : contours_)
+  for (Contour& c : contours_)
     if (&c != clicked) order.push_back(&c);
   bool firstcontour = true;
   int32_t toowide = 0;
@@ -2478,7 +2647,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     ++toowide;
     for (const Step& s : c.steps) unringed_[s.obj] = 1;
   };
-  for (const Contour* c : order) {
+  for (Contour* c : order) {
     if (full_) break;
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
     firstcontour = false;
@@ -2495,10 +2664,16 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     }
     if (!c->closed && refuseUnresolved(*c)) continue;
     const int32_t ringfrom = f_.objnum;
-    const std::vector<int> made =
-        offsetContour(*c, c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy));
-    if (c->closed && !trimRing(*c, ringfrom, made)) noring(*c);
-    else if (c->closed) keepAsDrawn(*c, ringfrom);
+    const int side = c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy);
+    // Made and trimmed from the stretches' lines moved towards the ring;
+    // held as drawn to the contour as taken, and to the chords of the
+    // stretches moved clear of them without the drawing's miss.
+    const Lifted lifted = liftStretches(*c, side);
+    const std::vector<int> made = offsetContour(*c, side);
+    const bool trimmed = !c->closed || trimRing(*c, ringfrom, made);
+    putBack(*c, lifted);
+    if (c->closed && !trimmed) noring(*c);
+    else if (c->closed) keepAsDrawn(*c, ringfrom, lifted.held);
   }
 
   removeTemporaries();

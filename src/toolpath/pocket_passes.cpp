@@ -1188,7 +1188,7 @@ asdrawn::Check ContourPocket::asDrawn(const std::vector<int32_t>& drawn, const s
   if (drawn.size() == loop.size())
     for (size_t k = 0; k < drawn.size() && loop[k].source == drawn[k]; ++k) taken.push_back(static_cast<int32_t>(k));
   if (taken.size() != drawn.size()) taken.clear();
-  return asdrawn::Check({drawn, loop, inside, std::move(taken)}, tool * 0.5 * conv.cmtomach);
+  return asdrawn::Check({drawn, loop, inside, std::move(taken), {}}, tool * 0.5 * conv.cmtomach);
 }
 
 PocketResult ContourPocket::run() {

@@ -199,6 +199,38 @@ TEST_F(AsDrawnCheck, HoldsALineAndAnArcApartByTheirNearestPoints) {
   }
 }
 
+TEST_F(AsDrawnCheck, HoldsARingMadeClearOfChordsToTheChordsAsDrawn) {
+  // The rectangle's right side drawn as two chords meeting exactly 5 units
+  // out, and taken as one straight side: a ring the radius from the side
+  // as taken comes 5 units nearer the chords' joint, which the drawing's
+  // own miss allows only while the rule that made the ring was not to keep
+  // clear of the chords as drawn (`held`). A ring held to them and made
+  // clear of them passes.
+  const struct {
+    const char* what;
+    bool held;
+    double out;  // how much farther out than the radius the ring is made
+    Fault fault;
+  } rows[] = {
+      {"taken as one side, ring from it", false, 0, Fault::None},
+      {"held to the chords, ring from the side as taken", true, 0, Fault::Near},
+      {"held to the chords, ring clear of them", true, 5, Fault::None},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    store({makeLine(0, 0, 10000, 0), makeLine(10000, 0, 10005, 3000), makeLine(10005, 3000, 10000, 6000),
+           makeLine(10000, 6000, 0, 6000), makeLine(0, 6000, 0, 0)});
+    asdrawn::Outline o;
+    o.drawn = {0, 1, 2, 3, 4};
+    o.taken = {0, 1, 1, 2, 3};
+    o.loop = {line(0, 0, 10000, 0), line(10000, 0, 10000, 6000), line(10000, 6000, 0, 6000), line(0, 6000, 0, 0)};
+    if (row.held) o.held = {0, 1, 1, 0, 0};
+    const asdrawn::Check check(o, R);
+    EXPECT_EQ(check.of(ringAt(10000, 6000, R + row.out)).fault, row.fault);
+  }
+}
+
 TEST_F(AsDrawnCheck, TakesAwayPiecesOfNoClosedRing) {
   // A ring with a piece 23 units long apart from it, or two leading off one
   // of its joints; a ring left open; a whole circle, closed on itself.

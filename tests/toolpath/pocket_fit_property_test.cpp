@@ -2018,3 +2018,108 @@ TEST(PocketFitProperties, ClickJustOutsideACircleOfMovedArcsTakesTheSideOfItsLin
 }
 
 }  // namespace pocket_fit_properties
+
+namespace pocket_fit_properties {
+
+// ---- curves drawn as chords, as other programs write them
+
+// The first corners of `n` lines from corner to corner of the a x b
+// ellipse (half axes, mm) about (cx, cy), from angle a0 to a1 (degrees):
+// the corner at a1 is the next edge's.
+void chords(Shape& s, double cx, double cy, double a, double b, double a0, double a1, int n) {
+  for (int k = 0; k < n; ++k) {
+    const double w = (a0 + (a1 - a0) * k / n) * PI / 180;
+    s.edges.push_back(line(cx + a * std::cos(w), cy + b * std::sin(w)));
+  }
+}
+
+Shape chordedEllipse(double a, double b, int n) {
+  Shape s{"ellipse " + std::to_string(2 * a) + " x " + std::to_string(2 * b) + " mm of " + std::to_string(n) + " lines",
+          {}, false, 2 * b, 0};
+  chords(s, 0, 0, a, b, -90, 270, n);
+  return s;
+}
+
+// A half disc of radius r, its arc `n` lines, closed by its diameter.
+Shape chordedHalfDisc(double r, int n) {
+  Shape s{"half disc of " + std::to_string(n) + " lines", {}, false, r, 0};
+  chords(s, 0, 0, r, r, 0, 180, n);
+  s.edges.push_back(line(-r, 0));
+  return s;
+}
+
+// A slot w wide and L long between its ends' centres, each round end
+// `n` lines.
+Shape chordedSlot(double w, double L, int n) {
+  Shape s{"slot with ends of " + std::to_string(n) + " lines", {}, false, w, 0};
+  chords(s, L / 2, 0, w / 2, w / 2, -90, 90, n);
+  chords(s, -L / 2, 0, w / 2, w / 2, 90, 270, n);
+  return s;
+}
+
+// A w x h plate whose right end is bitten in by an arc of radius r,
+// `n` lines, from its bottom right corner to its top right one.
+Shape chordedBite(double w, double h, double r, int n) {
+  Shape s{"plate bitten in by " + std::to_string(n) + " lines", {line(-w / 2, -h / 2)}, false, h, 0};
+  const double half = std::asin(h / 2 / r) * 180 / PI, cx = w / 2 + r * std::cos(half * PI / 180);
+  chords(s, cx, 0, r, r, 180 + half, 180 - half, n);
+  s.edges.push_back(line(w / 2, h / 2));
+  s.edges.push_back(line(-w / 2, h / 2));
+  return s;
+}
+
+// What the window offset clicked `inset` mm beside the shape's first edge
+// (below 0: outside) made, the window round the whole drawing.
+std::vector<CadObject> windowRings(const Shape& shape, const Setting& s, double turn, double inset, Drawing& d,
+                                   std::vector<std::string>& boxes) {
+  Bench b(s);
+  d = b.draw(shape, turn, 100, 90, 0.4, inset);
+  b.armWindow();
+  b.click(d.clickx, d.clicky);
+  b.click(d.cx - 80 * MM, d.cy - 80 * MM);
+  b.click(d.cx + 80 * MM, d.cy + 80 * MM);
+  boxes = b.x().user->boxes();
+  return {objects + d.count, objects + b.x().f.objnum};
+}
+
+TEST(PocketFitProperties, CurvesDrawnAsChordsAreRingedAToolRadiusFromEveryChord) {
+  // Circles, ellipses and arcs (bowed out and bitten in) written as 8 to
+  // 500 lines whose ends meet exactly, clicked outside and inside, on the shipped and a left-handed
+  // setting: every point of the window offset's ring (and, outside, of the
+  // outer pocket's passes) keeps the tool radius, less rounding, from every
+  // chord as drawn, measured here point by point. A run of chords nearly in
+  // line is offset as one line; the chords bulging off it towards the ring
+  // must not bring the ring nearer them, and nothing is refused.
+  const Shape rows[] = {chordedEllipse(15, 15, 8),    chordedEllipse(15, 15, 64),  chordedEllipse(15, 15, 500),
+                        chordedEllipse(30, 10, 200),  chordedEllipse(30, 10, 500), chordedHalfDisc(12, 150),
+                        chordedSlot(8, 20, 100),      chordedBite(40, 20, 15, 300)};
+  int measured = 0;
+  for (const Shape& shape : rows)
+    for (const Setting& s : SETTINGS)
+      for (const double inset : {-0.5, 0.5}) {
+        const double turn = 17.0 + 46.0 * measured / 2;
+        SCOPED_TRACE(shape.name + ", turned " + std::to_string(turn) + " deg, clicked " +
+                     (inset < 0 ? "outside, " : "inside, ") + s.name);
+        const int side = inset < 0 ? -1 : 1;
+        Drawing d;
+        std::vector<std::string> boxes;
+        const std::vector<CadObject> rings = windowRings(shape, s, turn, inset, d, boxes);
+        const double least = RADIUS - 0.003 * MM - d.miss;
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_FALSE(rings.empty()) << "no ring";
+        const double ring = closest(rings, d.outline, side);
+        EXPECT_GE(ring, least) << "the ring comes " << (RADIUS - ring) / MM << " mm nearer a chord than the tool radius";
+        if (inset < 0 && &s == &SETTINGS[measured % 2]) {
+          const Pocketed p = pocketedAt(shape, s, turn, 100, 90, 0.4, inset);
+          EXPECT_TRUE(p.boxes.empty()) << p.boxes.front();
+          EXPECT_FALSE(p.passes.empty()) << "no pass";
+          const double pass = closest(p.passes, p.d.outline, side);
+          EXPECT_GE(pass, least) << "a pass comes " << (RADIUS - pass) / MM
+                                 << " mm nearer a chord than the tool radius";
+        }
+        ++measured;
+      }
+  std::printf("[ fit      ] curves drawn as chords: %d ringed\n", measured);
+}
+
+}  // namespace pocket_fit_properties
