@@ -3816,7 +3816,7 @@ std::vector<Seg> arcsSplit(const std::vector<Seg>& outline, int split) {
 
 TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoint) {
   // Plates with rounded corners, their arcs whole or split, and a slot,
-  // some sides stopping 0.06 to 0.15 mm short of their arcs, their ends
+  // some sides stopping 0.06 to 0.084 mm short of their arcs, their ends
   // moved within the tolerance or written in inches to three decimals:
   // where a line's offset runs into an arc's at a slight angle (or an
   // arc's into an arc's), the engine's join misses and the ring was left
@@ -3870,6 +3870,66 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
           }
         }
       }
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, WindowOffsetRingsAThinWedgeWhoseSidesCrossNearItsTip) {
+  // A wedge of 15 degrees (and its twin of 30), 20 or 40 mm long, closed
+  // by a line or an arc about its tip, turned 37 degrees; one side stops
+  // 0.06 or 0.1 mm short of the tip, and one end of each joint is moved by
+  // 0.02 to 0.045 mm, so that the short side's end lies a little across
+  // the other side. The sides cross within the tolerance of their ends: a
+  // line joining their ends ran back along them and across the outline,
+  // and the wedge got no ring, counted as too narrow for the tool. Clicked
+  // outside: one closed ring, outside, a tool's radius less the tolerance
+  // from the wedge as drawn, nothing refused.
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
+  const double tolerance = 0.005 * conv.cmtomach;
+  workAreaCm = 200;
+  const struct {
+    double angle, length;
+    bool arc;
+    double tipgap;
+    int shortSide;  // 1: the first side, 2: the second
+    int first;      // the piece the outline starts with (and is clicked beside)
+    int setting;
+  } rows[] = {{15, 20, false, 0.1, 1, 2, 0}, {15, 40, false, 0.1, 1, 2, 0}, {15, 40, true, 0.1, 1, 2, 0},
+              {15, 20, true, 0.06, 1, 0, 2},  {15, 20, true, 0.06, 2, 0, 2},  {30, 20, false, 0.1, 1, 2, 0},
+              {30, 40, true, 0.1, 1, 2, 0}};
+  for (const auto& row : rows) {
+    const double t0 = 37 - row.angle / 2, t1 = 37 + row.angle / 2;
+    const auto at = [](double a, double r) { return std::pair{r * std::cos(a * PI / 180), r * std::sin(a * PI / 180)}; };
+    std::vector<Seg> w{lineMm(at(t0, row.shortSide == 1 ? row.tipgap : 0), at(t0, row.length))};
+    if (row.arc) w.push_back(writtenAngles({true, 0, 0, 0, 0, 0, 0, row.length, t0, t1}));
+    else w.push_back(lineMm(at(t0, row.length), at(t1, row.length)));
+    w.push_back(lineMm(at(t1, row.length), at(t1, row.shortSide == 2 ? row.tipgap : 0)));
+    std::rotate(w.begin(), w.begin() + row.first, w.end());
+    std::ostringstream name;
+    name << "wedge of " << row.angle << " degrees, " << row.length << " mm, closed by " << (row.arc ? "an arc" : "a line")
+         << ", side " << row.shortSide << " " << row.tipgap << " mm short of the tip";
+    const auto& [axes, origin] = settings[row.setting];
+    SCOPED_TRACE(name.str() + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
+    std::mt19937 rng(7 + static_cast<unsigned>(row.setting));
+    const Outlined d = loosened(moved(outlinedSegs(name.str(), {w}, {false}), 300, 300), Loose::FarEnds, rng);
+    const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+    EXPECT_EQ(toowide, 0);
+    TForm_Quorvik& f = *Form_Quorvik;
+    EXPECT_TRUE(f.offsetwindowrefused.empty());
+    const std::vector<CadObject> drawn(objects, objects + sources), ring(objects + sources, objects + f.objnum);
+    EXPECT_GE(ring.size(), 3u);
+    for (size_t i = 0; i < ring.size(); ++i) {
+      EXPECT_GE(nearestDistance(ring[i], drawn), 900 - tolerance) << "piece " << i;
+      EXPECT_FALSE(enclosed(outline[0], middleOf(ring[i]).first, middleOf(ring[i]).second)) << "piece " << i;
+      for (const bool second : {false, true}) {
+        const double x = second ? ring[i].x2 : ring[i].x1, y = second ? ring[i].y2 : ring[i].y1;
+        double nearest = 1e18;
+        for (size_t j = 0; j < ring.size(); ++j)
+          if (j != i)
+            nearest = std::min({nearest, std::hypot(x - ring[j].x1, y - ring[j].y1), std::hypot(x - ring[j].x2, y - ring[j].y2)});
+        EXPECT_LE(nearest, 2.0) << "piece " << i << (second ? ", second end" : ", first end");
+      }
+    }
+  }
   workAreaCm = 0;
 }
 
