@@ -3816,7 +3816,7 @@ std::vector<Seg> arcsSplit(const std::vector<Seg>& outline, int split) {
 
 TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoint) {
   // Plates with rounded corners, their arcs whole or split, and a slot,
-  // some sides stopping 0.06 to 0.084 mm short of their arcs, their ends
+  // some sides stopping 0.06 to 0.15 mm short of their arcs, their ends
   // moved within the tolerance or written in inches to three decimals:
   // where a line's offset runs into an arc's at a slight angle (or an
   // arc's into an arc's), the engine's join misses and the ring was left
