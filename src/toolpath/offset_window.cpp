@@ -1755,6 +1755,8 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
     narrowgaps::End from, to;  // the short line's end, the crossing
   };
   std::vector<Tee> tees;
+  // Past the crossing by more than the store's rounding of an end.
+  constexpr double CROSSED = 2.0;
   for (size_t k = 0; k < gaps.size(); ++k) {
     const narrowgaps::Gap& g = gaps[k];
     const pocketloop::Element& pa = els[g.a / 2];
@@ -1768,8 +1770,16 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
     const double u = ((pb.x1 - pa.x1) * by - (pb.y1 - pa.y1) * bx) / c;
     const double v = ((pb.x1 - pa.x1) * ay - (pb.y1 - pa.y1) * ax) / c;
     // Within both, the end of each in the gap beyond it; or within one,
-    // and beyond the other's end in the gap by less than the radius.
-    const bool ina = u * la > JOINTGAP && (1 - u) * la > JOINTGAP, inb = v * lb > JOINTGAP && (1 - v) * lb > JOINTGAP;
+    // and beyond the other's end in the gap by less than the radius. A
+    // line's end in the gap may lie past the crossing by less than the
+    // tolerance (two sides of a sharp point, one stopping short of it and
+    // the other, its end moved, running a little across it): they cross
+    // all the same, and a line joining their ends would run back along
+    // them and cross the outline.
+    const auto within = [](double t, double l, bool second) {
+      return (second ? 1 - t : t) * l > CROSSED && (second ? t : 1 - t) * l > JOINTGAP;
+    };
+    const bool ina = within(u, la, g.a % 2), inb = within(v, lb, g.b % 2);
     const auto shortBy = [](double t, double l, bool second) { return (second ? t - 1 : -t) * l; };
     const double runa = shortBy(u, la, g.a % 2), runb = shortBy(v, lb, g.b % 2);
     const bool teea = !ina && inb && runa > 0 && runa < D / 2.0, teeb = ina && !inb && runb > 0 && runb < D / 2.0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "app/numbers.h"
@@ -1296,6 +1297,44 @@ void offsetRound(ClipperLib::Path polygon, std::vector<char> within, double delt
   if (!out.empty()) out.erase(out.begin());
 }
 
+// Where the exact offsets a and b, lengthened, meet nearest the point
+// between the end pe of one's piece and the start ps of the next one's,
+// when that lies within a joint's slack of each piece's end or of where
+// its offset ends unlengthened (the engine may have lengthened a piece
+// past a short one's offset to meet the piece beyond); on one line or
+// circle, the point of it between them. Offsets that run on into each
+// other at a tangent a few units apart (a line drawn that far off its
+// arc's circle) meet anywhere or nowhere: they are joined at the point
+// between them, on the line where one is a line, an arc's end lying off
+// its circle by no more than a quarter of a joint's slack, as the engine
+// leaves an arc at a tangent joint drawn a few units off.
+std::optional<Pt> joinOf(const Curve& a, const Curve& b, Pt pe, Pt ps) {
+  const Pt mid = 0.5 * (pe + ps);
+  const auto nearEnds = [&](Pt at) {
+    return std::min(dist(at, pe), dist(at, a.at(a.length))) <= JOINTGAP &&
+           std::min(dist(at, ps), dist(at, b.at(0))) <= JOINTGAP;
+  };
+  std::vector<Pt> m;
+  if (a.same(b)) m.push_back(a.at(a.param(mid, a.length)));
+  else m = meetings(a, b);
+  if (!m.empty() && nearEnds(nearestTo(m, mid))) return nearestTo(m, mid);
+  const Pt pa = a.at(a.param(mid, a.length)), pb = b.at(b.param(mid, 0));
+  const Pt on = a.arc == b.arc ? 0.5 * (pa + pb) : a.arc ? pb : pa;
+  const auto offBy = [](const Curve& k) { return k.arc ? JOINTGAP / 4 : ROUNDING / 2; };
+  if (a.apart(on) <= offBy(a) && b.apart(on) <= offBy(b) && nearEnds(on)) return on;
+  return std::nullopt;
+}
+
+// A stored piece's end (`second`: its second) moved to (x, y); an arc's
+// angle there turned with it, so that its angles still lead to its ends.
+void moveEnd(CadObject& o, bool second, int32_t x, int32_t y) {
+  (second ? o.x2 : o.x1) = x, (second ? o.y2 : o.y1) = y;
+  if (o.kind != KindArc) return;
+  int32_t& angle = second ? o.endangle : o.beginangle;
+  const double w = std::atan2(double(y) - o.y3, double(x) - o.x3) * TOANGLE;
+  angle = roundhalf(angle + std::remainder(w - angle, double(TURN)));
+}
+
 // Of each piece as drawn that some ring piece comes nearer than `keep`,
 // its point nearest that ring piece.
 std::vector<Pt> drawnTooNear(const std::vector<CadObject>& ring, const std::vector<Element>& drawn, double keep) {
@@ -1334,13 +1373,15 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
   offsets.reserve(contour.size());
   for (const Element& e : contour) offsets.push_back(offsetOf(e, radius, left));
   if (sound(ring, element, contour, offsets, radius, left)) {
-    // The offset engine joins two lines where their offsets, stored to
-    // whole units, cross; between short lines nearly in line that crossing
-    // is thrown far off by the rounding, out of reach of both, and the
-    // engine leaves their ends apart. Such a joint is closed where the
-    // exact offsets cross, when that lies within a joint's slack of both
-    // ends and the ring so closed is still sound; else the ring is made
-    // again from the region.
+    // The offset engine joins two offsets where they, stored to whole
+    // units, cross; where they meet at a slight angle (short lines nearly
+    // in line, a line or an arc running into an arc whose end was moved
+    // within the tolerance) that crossing is thrown far off by the
+    // rounding, or missed, out of reach of both, and the engine leaves
+    // their ends apart by up to a joint's slack. Such a joint is closed
+    // where the exact offsets meet, when that lies within a joint's slack
+    // of both ends and the ring so closed is still sound; else the ring is
+    // made again from the region.
     std::vector<CadObject> closed;
     bool moved = false;
     const size_t n = ring.size();
@@ -1348,13 +1389,12 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
       const size_t j = (i + 1) % n;
       const Pt pe = travelEnd(ring[i], contour[i]), ps = travelStart(ring[j], contour[j]);
       if (dist(pe, ps) <= ROUNDING) continue;
-      const std::vector<Pt> m = offsets[i].arc || offsets[j].arc ? std::vector<Pt>{} : meetings(offsets[i], offsets[j]);
-      if (m.empty() || dist(m.front(), pe) > JOINTGAP || dist(m.front(), ps) > JOINTGAP) continue;
-      const int32_t x = roundhalf(m.front().x), y = roundhalf(m.front().y);
+      const std::optional<Pt> at = joinOf(offsets[i], offsets[j], pe, ps);
+      if (!at) continue;
+      const int32_t x = roundhalf(at->x), y = roundhalf(at->y);
       if (!moved) closed = ring;
-      CadObject &a = closed[i], &b = closed[j];
-      (contour[i].backward ? a.x1 : a.x2) = x, (contour[i].backward ? a.y1 : a.y2) = y;
-      (contour[j].backward ? b.x2 : b.x1) = x, (contour[j].backward ? b.y2 : b.y1) = y;
+      moveEnd(closed[i], !contour[i].backward, x, y);
+      moveEnd(closed[j], contour[j].backward, x, y);
       moved = true;
     }
     if (!moved) return Outcome::Kept;

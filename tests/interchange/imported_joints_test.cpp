@@ -4065,3 +4065,139 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
   workAreaCm = 0;
 }
 
+namespace {
+
+// A rounded plate's corner arcs each drawn as `split` arcs.
+std::vector<Seg> arcsSplit(const std::vector<Seg>& outline, int split) {
+  std::vector<Seg> out;
+  for (const Seg& s : outline) {
+    if (!s.arc) {
+      out.push_back(s);
+      continue;
+    }
+    for (int k = 0; k < split; ++k) out.push_back(writtenAngles(partOf(s, double(k) / split, double(k + 1) / split)));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoint) {
+  // Plates with rounded corners, their arcs whole or split, and a slot,
+  // some sides stopping 0.06 to 0.15 mm short of their arcs, their ends
+  // moved within the tolerance or written in inches to three decimals:
+  // where a line's offset runs into an arc's at a slight angle (or an
+  // arc's into an arc's), the engine's join misses and the ring was left
+  // apart there by 10 to 26 units. Clicked outside and inside, on each
+  // setting: every ring piece ends where another starts, within the
+  // store's rounding, and keeps the tool's radius less the tolerance from
+  // the outline as drawn, each gap named.
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
+  const double tolerance = 0.005 * conv.cmtomach;
+  workAreaCm = 200;
+  const struct {
+    double r, gap;
+    unsigned open;  // as roundedPlate takes it
+    int split;
+    Loose how;
+    unsigned seed;
+  } rows[] = {
+      {7.815, 0.084, 1u, 1, Loose::Inches, 0},  {7.815, 0.084, 0x10u, 2, Loose::Inches, 0},
+      {5, 0.06, 0x10u, 2, Loose::MovedEnds, 14},  {30, 0.06, 0x10u, 3, Loose::MovedEnds, 26},
+      {30, 0.15, 0xffu, 2, Loose::MovedEnds, 19}, {5, 0, 0u, 3, Loose::FarEnds, 1019},
+  };
+  for (const auto& row : rows)
+    for (const bool in : {false, true})
+      for (const auto& [axes, origin] : settings) {
+        std::ostringstream name;
+        name << (row.r < 30 ? "plate with corners of " : "slot of ") << row.r << " mm, arcs in " << row.split
+             << ", sides " << row.gap << " mm short of their arcs (" << row.open << ")" << (in ? ", clicked inside" : ", clicked outside");
+        std::mt19937 rng(row.seed);
+        const Outlined d = loosened(
+            moved(outlinedSegs(name.str(), {arcsSplit(roundedPlate(row.r, row.gap, row.open), row.split)}, {in}), 300, 300),
+            row.how, rng);
+        SCOPED_TRACE(d.name + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
+        const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+        ASSERT_EQ(toowide, 0);
+        TForm_Quorvik& f = *Form_Quorvik;
+        EXPECT_TRUE(f.offsetwindowrefused.empty());
+        // The slot's upright sides have no length: its joints are bits 0, 2, 4 and 6.
+        EXPECT_EQ(f.offsetwindowgaps.size(), static_cast<size_t>(std::popcount(row.r < 30 ? row.open : row.open & 0x55u)));
+        const std::vector<CadObject> drawn(objects, objects + sources), ring(objects + sources, objects + f.objnum);
+        ASSERT_GE(ring.size(), 4u);
+        for (size_t i = 0; i < ring.size(); ++i) {
+          EXPECT_GE(nearestDistance(ring[i], drawn), 900 - tolerance) << "piece " << i;
+          EXPECT_EQ(enclosed(outline[0], middleOf(ring[i]).first, middleOf(ring[i]).second), in) << "piece " << i;
+          for (const bool second : {false, true}) {
+            const double x = second ? ring[i].x2 : ring[i].x1, y = second ? ring[i].y2 : ring[i].y1;
+            double nearest = 1e18;
+            for (size_t j = 0; j < ring.size(); ++j)
+              if (j != i)
+                nearest = std::min({nearest, std::hypot(x - ring[j].x1, y - ring[j].y1), std::hypot(x - ring[j].x2, y - ring[j].y2)});
+            EXPECT_LE(nearest, 2.0) << "piece " << i << (second ? ", second end" : ", first end");
+          }
+        }
+      }
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, WindowOffsetRingsAThinWedgeWhoseSidesCrossNearItsTip) {
+  // A wedge of 15 degrees (and its twin of 30), 20 or 40 mm long, closed
+  // by a line or an arc about its tip, turned 37 degrees; one side stops
+  // 0.06 or 0.1 mm short of the tip, and one end of each joint is moved by
+  // 0.02 to 0.045 mm, so that the short side's end lies a little across
+  // the other side. The sides cross within the tolerance of their ends: a
+  // line joining their ends ran back along them and across the outline,
+  // and the wedge got no ring, counted as too narrow for the tool. Clicked
+  // outside: one closed ring, outside, a tool's radius less the tolerance
+  // from the wedge as drawn, nothing refused.
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
+  const double tolerance = 0.005 * conv.cmtomach;
+  workAreaCm = 200;
+  const struct {
+    double angle, length;
+    bool arc;
+    double tipgap;
+    int shortSide;  // 1: the first side, 2: the second
+    int first;      // the piece the outline starts with (and is clicked beside)
+    int setting;
+  } rows[] = {{15, 20, false, 0.1, 1, 2, 0}, {15, 40, false, 0.1, 1, 2, 0}, {15, 40, true, 0.1, 1, 2, 0},
+              {15, 20, true, 0.06, 1, 0, 2},  {15, 20, true, 0.06, 2, 0, 2},  {30, 20, false, 0.1, 1, 2, 0},
+              {30, 40, true, 0.1, 1, 2, 0}};
+  for (const auto& row : rows) {
+    const double t0 = 37 - row.angle / 2, t1 = 37 + row.angle / 2;
+    const auto at = [](double a, double r) { return std::pair{r * std::cos(a * PI / 180), r * std::sin(a * PI / 180)}; };
+    std::vector<Seg> w{lineMm(at(t0, row.shortSide == 1 ? row.tipgap : 0), at(t0, row.length))};
+    if (row.arc) w.push_back(writtenAngles({true, 0, 0, 0, 0, 0, 0, row.length, t0, t1}));
+    else w.push_back(lineMm(at(t0, row.length), at(t1, row.length)));
+    w.push_back(lineMm(at(t1, row.length), at(t1, row.shortSide == 2 ? row.tipgap : 0)));
+    std::rotate(w.begin(), w.begin() + row.first, w.end());
+    std::ostringstream name;
+    name << "wedge of " << row.angle << " degrees, " << row.length << " mm, closed by " << (row.arc ? "an arc" : "a line")
+         << ", side " << row.shortSide << " " << row.tipgap << " mm short of the tip";
+    const auto& [axes, origin] = settings[row.setting];
+    SCOPED_TRACE(name.str() + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
+    std::mt19937 rng(7 + static_cast<unsigned>(row.setting));
+    const Outlined d = loosened(moved(outlinedSegs(name.str(), {w}, {false}), 300, 300), Loose::FarEnds, rng);
+    const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+    EXPECT_EQ(toowide, 0);
+    TForm_Quorvik& f = *Form_Quorvik;
+    EXPECT_TRUE(f.offsetwindowrefused.empty());
+    const std::vector<CadObject> drawn(objects, objects + sources), ring(objects + sources, objects + f.objnum);
+    EXPECT_GE(ring.size(), 3u);
+    for (size_t i = 0; i < ring.size(); ++i) {
+      EXPECT_GE(nearestDistance(ring[i], drawn), 900 - tolerance) << "piece " << i;
+      EXPECT_FALSE(enclosed(outline[0], middleOf(ring[i]).first, middleOf(ring[i]).second)) << "piece " << i;
+      for (const bool second : {false, true}) {
+        const double x = second ? ring[i].x2 : ring[i].x1, y = second ? ring[i].y2 : ring[i].y1;
+        double nearest = 1e18;
+        for (size_t j = 0; j < ring.size(); ++j)
+          if (j != i)
+            nearest = std::min({nearest, std::hypot(x - ring[j].x1, y - ring[j].y1), std::hypot(x - ring[j].x2, y - ring[j].y2)});
+        EXPECT_LE(nearest, 2.0) << "piece " << i << (second ? ", second end" : ", first end");
+      }
+    }
+  }
+  workAreaCm = 0;
+}
+
