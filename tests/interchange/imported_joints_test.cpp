@@ -4080,6 +4080,26 @@ std::vector<Seg> arcsSplit(const std::vector<Seg>& outline, int split) {
   return out;
 }
 
+// Each piece of a ring made round the outline `around` keeps the tool's
+// radius less `tolerance` from the pieces drawn, lies inside it or outside
+// as clicked, and meets another piece at each end within the store's
+// rounding.
+void expectClosedRingOnItsSide(const std::vector<CadObject>& ring, const std::vector<CadObject>& drawn,
+                               const std::vector<CadObject>& around, bool inside, double tolerance) {
+  for (size_t i = 0; i < ring.size(); ++i) {
+    EXPECT_GE(nearestDistance(ring[i], drawn), 900 - tolerance) << "piece " << i;
+    EXPECT_EQ(enclosed(around, middleOf(ring[i]).first, middleOf(ring[i]).second), inside) << "piece " << i;
+    for (const bool second : {false, true}) {
+      const double x = second ? ring[i].x2 : ring[i].x1, y = second ? ring[i].y2 : ring[i].y1;
+      double nearest = 1e18;
+      for (size_t j = 0; j < ring.size(); ++j)
+        if (j != i)
+          nearest = std::min({nearest, std::hypot(x - ring[j].x1, y - ring[j].y1), std::hypot(x - ring[j].x2, y - ring[j].y2)});
+      EXPECT_LE(nearest, 2.0) << "piece " << i << (second ? ", second end" : ", first end");
+    }
+  }
+}
+
 }  // namespace
 
 TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoint) {
@@ -4125,18 +4145,7 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
         EXPECT_EQ(f.offsetwindowgaps.size(), static_cast<size_t>(std::popcount(row.r < 30 ? row.open : row.open & 0x55u)));
         const std::vector<CadObject> drawn(objects, objects + sources), ring(objects + sources, objects + f.objnum);
         ASSERT_GE(ring.size(), 4u);
-        for (size_t i = 0; i < ring.size(); ++i) {
-          EXPECT_GE(nearestDistance(ring[i], drawn), 900 - tolerance) << "piece " << i;
-          EXPECT_EQ(enclosed(outline[0], middleOf(ring[i]).first, middleOf(ring[i]).second), in) << "piece " << i;
-          for (const bool second : {false, true}) {
-            const double x = second ? ring[i].x2 : ring[i].x1, y = second ? ring[i].y2 : ring[i].y1;
-            double nearest = 1e18;
-            for (size_t j = 0; j < ring.size(); ++j)
-              if (j != i)
-                nearest = std::min({nearest, std::hypot(x - ring[j].x1, y - ring[j].y1), std::hypot(x - ring[j].x2, y - ring[j].y2)});
-            EXPECT_LE(nearest, 2.0) << "piece " << i << (second ? ", second end" : ", first end");
-          }
-        }
+        expectClosedRingOnItsSide(ring, drawn, outline[0], in, tolerance);
       }
   workAreaCm = 0;
 }
@@ -4185,18 +4194,7 @@ TEST(ImportedJoints, WindowOffsetRingsAThinWedgeWhoseSidesCrossNearItsTip) {
     EXPECT_TRUE(f.offsetwindowrefused.empty());
     const std::vector<CadObject> drawn(objects, objects + sources), ring(objects + sources, objects + f.objnum);
     EXPECT_GE(ring.size(), 3u);
-    for (size_t i = 0; i < ring.size(); ++i) {
-      EXPECT_GE(nearestDistance(ring[i], drawn), 900 - tolerance) << "piece " << i;
-      EXPECT_FALSE(enclosed(outline[0], middleOf(ring[i]).first, middleOf(ring[i]).second)) << "piece " << i;
-      for (const bool second : {false, true}) {
-        const double x = second ? ring[i].x2 : ring[i].x1, y = second ? ring[i].y2 : ring[i].y1;
-        double nearest = 1e18;
-        for (size_t j = 0; j < ring.size(); ++j)
-          if (j != i)
-            nearest = std::min({nearest, std::hypot(x - ring[j].x1, y - ring[j].y1), std::hypot(x - ring[j].x2, y - ring[j].y2)});
-        EXPECT_LE(nearest, 2.0) << "piece " << i << (second ? ", second end" : ", first end");
-      }
-    }
+    expectClosedRingOnItsSide(ring, drawn, outline[0], false, tolerance);
   }
   workAreaCm = 0;
 }
