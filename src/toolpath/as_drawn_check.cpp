@@ -60,7 +60,6 @@ bool sweepsEndToEnd(const Element& e) {
   return turned != 0 && underHalf(e, a, b) == (turned > 0);
 }
 
-double lengthOf(const Element& e) { return e.arc ? e.r * e.sweep : norm(Pt{e.x2 - e.x1, e.y2 - e.y1}); }
 
 // The point half way along the element.
 Pt middleOf(const Element& e) {

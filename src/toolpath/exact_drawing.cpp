@@ -33,7 +33,6 @@ V startOf(const Element& e) { return {e.x1, e.y1}; }
 V endOf(const Element& e) { return {e.x2, e.y2}; }
 V endAt(const Element& e, bool end) { return end ? endOf(e) : startOf(e); }
 bool same(V a, V b) { return a.x == b.x && a.y == b.y; }
-double lengthOf(const Element& e) { return e.arc ? e.sweep * e.r : dist(startOf(e), endOf(e)); }
 bool whole(const Element& e) { return e.arc && e.sweep >= TWOPI - 1e-9; }
 
 // The angle from the end of arc e to q about its centre, within half a

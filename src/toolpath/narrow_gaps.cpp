@@ -247,9 +247,6 @@ template <class Near>
 std::optional<Element> chainHeading(const std::vector<Element>& pieces, const std::vector<End>& ends, const Near& near,
                                     const Loose& l, int32_t end, int32_t across, double base) {
   if (!(l.length < base)) return std::nullopt;
-  const auto lengthOf = [](const Element& p) {
-    return p.arc ? p.sweep * p.r : std::hypot(p.x2 - p.x1, p.y2 - p.y1);
-  };
   int32_t at = end;
   double run = 0;
   bool further = false;

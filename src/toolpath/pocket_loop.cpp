@@ -94,6 +94,8 @@ V nearestOn(const Element& e, V q) {
   return dist(q, a) <= dist(q, b) ? a : b;
 }
 
+double lengthOf(const Element& e) { return e.arc ? e.r * e.sweep : std::hypot(e.x2 - e.x1, e.y2 - e.y1); }
+
 double distanceTo(const Element& e, double x, double y) {
   const V q{x, y};
   if (!e.arc) return dist(q, nearestOn(e, q));

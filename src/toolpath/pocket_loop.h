@@ -31,6 +31,9 @@ Element elementOf(int32_t i, bool forward);
 // when `forward`. Empty when they do not close, or hold something else.
 std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance);
 
+// The element's length along its way.
+double lengthOf(const Element& e);
+
 // The distance from (x, y) to the element.
 double distanceTo(const Element& e, double x, double y);
 // The point of the element nearest q (an arc's nearer end where q lies

@@ -448,7 +448,6 @@ Pt headingAt(const Element& e, bool end) {
 }
 
 // How long an element runs.
-double lengthOf(const Element& e) { return e.arc ? e.r * e.sweep : dist(startOf(e), endOf(e)); }
 
 // How far the way contour[k] runs at its joint with the next element
 // (`atend`; else with the one before) may stand off the way of a curve it
