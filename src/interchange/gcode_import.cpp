@@ -449,6 +449,7 @@ class GcodeReader {
   void buildIndex();
   bool passOver(size_t piece);
   bool follow(size_t piece);
+  void readLineMove(size_t piece);
   bool callBody(size_t piece, size_t start, size_t end, int64_t times);
   bool missingNamed(const std::string& name);
   bool missingBody(bool unclosed, bool unended);
@@ -1658,6 +1659,24 @@ int32_t GcodeReader::motion() {
   }
 }
 
+// The line's modes, then its move into the drawing; a line that moves
+// nothing the drawing can hold is counted with its reason.
+void GcodeReader::readLineMove(size_t piece) {
+  piece_ = piece;
+  mapSlots();
+  // Modes apply to the whole line, its motion included.
+  if (w_.setabs >= 0) absolute_ = w_.setabs == 1, distanceset_ = true;
+  if (w_.setmetric >= 0) metric_ = w_.setmetric == 1;
+  if (w_.setarcabs >= 0) arcabsolute_ = w_.setarcabs == 1;
+  polarEnd();
+  fullrefused_ = false;
+  out_.marks[piece] = motion();
+  if (out_.marks[piece] == MarkNothing && !fullrefused_) {
+    const int why = leftOutReason();
+    if (why >= 0 && firstCount(piece)) ++out_.leftout[why];
+  }
+}
+
 // The program is read as a controller runs it: line after line, into each
 // called body and through each repeat, until its end (M2, M30, the closing
 // %, or the file's end).
@@ -1743,7 +1762,10 @@ void GcodeReader::run() {
       if (w_.loopends && !blocks_.empty() && blocks_.back().first == FANUCLOOP) blocks_.pop_back();
       continue;
     }
-    if (index_ && follow(i)) {
+    // A subprogram call (M98, M97) runs after the line's move, as a
+    // controller does; any other call or flow word stands for the whole line.
+    const bool callAfterMove = w_.subcall || w_.localcall;
+    if (index_ && !callAfterMove && follow(i)) {
       if (out_.cutshortline > 0) return;  // a called body the file was cut in
       continue;
     }
@@ -1751,18 +1773,10 @@ void GcodeReader::run() {
     // follow it (it returns as from a plain M99, or goes on to the next
     // line), and the box names the line.
     if (w_.subend && w_.p.seen) nameLine(out_.jumps, jumpseen_);
-    piece_ = i;
-    mapSlots();
-    // Modes apply to the whole line, its motion included.
-    if (w_.setabs >= 0) absolute_ = w_.setabs == 1, distanceset_ = true;
-    if (w_.setmetric >= 0) metric_ = w_.setmetric == 1;
-    if (w_.setarcabs >= 0) arcabsolute_ = w_.setarcabs == 1;
-    polarEnd();
-    fullrefused_ = false;
-    out_.marks[i] = motion();
-    if (out_.marks[i] == MarkNothing && !fullrefused_) {
-      const int why = leftOutReason();
-      if (why >= 0 && firstCount(i)) ++out_.leftout[why];
+    readLineMove(i);
+    if (index_ && callAfterMove && follow(i)) {
+      if (out_.cutshortline > 0) return;
+      continue;
     }
     // The program ends here, unless the line stands in a loop or condition
     // whose path is not worked out: nothing after it runs but what it called.

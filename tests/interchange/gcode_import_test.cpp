@@ -763,6 +763,11 @@ TEST(GcodeImport, ProgramsReadAsAControllerRunsThem) {
       {"a numbered program called twice after M30",
        "%\nO0001\nG90 G21\nG0 X0 Y0\nM98 P1000 L2\nM30\nO1000\n" + M98BODY + "M99\n%\n",
        "G90 G21\nG0 X0 Y0\n" + M98BODY + M98BODY + "M30\n"},
+      {"a move on the line of a subprogram call comes before the call",
+       "O0001\nG90 G21\nG0 X0 Y0\nG1 X5 Y0 M98 P1000 L2\nM30\nO1000\n" + M98BODY + "M99\n",
+       "G90 G21\nG0 X0 Y0\nG1 X5 Y0\n" + M98BODY + M98BODY + "M30\n"},
+      {"a move on the line of a local call comes before the call",
+       "G90\nG1 X0 Y10 M97 P100\nM30\nN100 G1 X10 Y0\nM99\n", "G90\nG1 X0 Y10\nG1 X10 Y0\nM30\n"},
       {"a repeat of three", "G90\no10 repeat [3]\n" + REPEATED + "o10 endrepeat\nG1 X0 Y0\nM2\n",
        "G90\n" + REPEATED + REPEATED + REPEATED + "G1 X0 Y0\nM2\n"},
       {"a call before the definition", "G90\nG0 X5 Y5\no<edge> call\nG1 X0 Y0\nM2\no<edge> sub\nG1 X20 Y5\n"
@@ -1381,15 +1386,14 @@ TEST(GcodeImport, ABodyRepeatedManyTimesReadsAsReadInFull) {
 
 // A body that stands still, repeated past the bound on the lines read, is
 // passed over up to the reading that reaches the bound, which is read: there
-// the call to an empty body at the end of its line stops the reading and
-// is named, and the move before it on that line is drawn, as reading every
-// line would draw it.
+// the call to an empty body stops the reading and is named, as reading every
+// line would name it.
 TEST(GcodeImport, TheReadingThatReachesTheBoundIsRead) {
   MachineKind milling(1, 0);
   const GcodeImportOutcome out = readThrough(
-      "G90 G21 F100\no100 sub\no100 endsub\no1 repeat [1000000000]\nG91 G1 X1 Y0 M98 P100\no1 endrepeat\n"
+      "G90 G21 F100\no100 sub\no100 endsub\no1 repeat [1000000000]\nG91 G1 X0 Y0 M98 P100\no1 endrepeat\n"
       "G90 G1 X20 Y20\nM30\n");
-  EXPECT_EQ(Form_Quorvik->objnum, 2);
+  EXPECT_EQ(Form_Quorvik->objnum, 1);
   EXPECT_EQ(out.boundline, 5);
 }
 
