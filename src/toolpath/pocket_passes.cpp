@@ -1310,12 +1310,12 @@ PocketResult ContourPocket::run() {
     if (!contour.empty()) {
       F = ringRound(start, contour, refx_, refy_);
       if (F < 0) {
-        // No ring round the contour, no pocket round it: a box says so.
+        // A ring asked for and not made, refused or not whole, leaves the
+        // job unfinished: the box says how far the pocket got (no ring
+        // round the contour, no pocket round it). A store too full for the
+        // ring has said so already.
         f_.drilldiameter = d_;
-        if (k == 0 && !full_) res.uncut = true, res.cleared = 0.0;
-        // The ring was made and not kept, as it did not hold to what it
-        // goes round: the box says how far the pocket got.
-        if (!f_.offsetwindowrefused.empty()) res.uncut = true, res.cleared = w;
+        if (!full_ || !f_.offsetwindowrefused.empty()) res.uncut = true, res.cleared = w;
         break;
       }
     } else {

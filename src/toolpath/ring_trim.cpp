@@ -551,13 +551,30 @@ bool zigzag(const std::vector<Element>& contour, size_t a, size_t b, bool left) 
   return false;
 }
 
+// Whether the pieces at the joint of contour[k] and the next element, one
+// turning towards the offsets' side, were joined beyond the corner: the
+// piece before it running on past its element's end, or the piece after it
+// starting before its element's start, by more than a joint's slack. There
+// the offsets cross before the corner, each short of its element's end. Two
+// arcs nearly tangent inside each other cross twice, close together, and
+// their offsets too: the crossing on the far side of the line through the
+// centres lies beyond the corner, where the lengthened piece comes nearer
+// the other element than the radius.
+bool crossedBeyond(const std::vector<CadObject>& ring, const std::vector<Element>& contour, size_t k) {
+  const size_t j = (k + 1) % contour.size();
+  const double past = dot(travelEnd(ring[k], contour[k]) - endOf(contour[k]), headingAt(contour[k], true));
+  const double before = dot(startOf(contour[j]) - travelStart(ring[j], contour[j]), headingAt(contour[j], false));
+  return past > JOINTGAP || before > JOINTGAP;
+}
+
 // Whether the ring as made keeps the radius from the contour all round:
 // one exact offset for every element, each joined to the next, crossing
 // neither one another nor the contour, and no piece nearer than the radius
 // (less half the drawing tolerance) to any element but its own. Two pieces
 // joined at a tangent may graze each other within the rounding; that is no
 // crossing. Nor is it sound where the offsets are lengthened to a corner
-// at a cusp.
+// at a cusp, nor where they cross before a corner and were joined beyond
+// it.
 bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
            const std::vector<Curve>& offsets, double radius, bool left) {
   const size_t n = ring.size();
@@ -570,6 +587,7 @@ bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, 
     const double turn = cross(runningAt(contour[i], true), runningAt(contour[j], false));
     if ((left ? -turn : turn) >= 0 && cusp(contour, i)) return false;
     if (kink(contour, i, radius, left)) return false;
+    if ((left ? turn : -turn) > 0 && crossedBeyond(ring, contour, i)) return false;
   }
   std::vector<Stored> all;
   all.reserve(2 * n);

@@ -650,6 +650,51 @@ TEST(PocketArcs, ASmallCurveWrittenAsManyArcsInInchesIsPocketedOutsideAsItsTwin)
   }
 }
 
+TEST(PocketArcs, ACurveOfManyArcsInInchesClickedOutsideGetsTheRingsOfItsTwinOrABoxNamingThoseMade) {
+  // The 60 x 20 mm ellipse as 48 to 1000 arcs to three or four decimals of
+  // an inch, clicked 0.5 mm outside. Where its arcs meet at a slight bend
+  // on circles nearly tangent inside each other, the offsets of two such
+  // arcs cross twice, close together: joined at the crossing beyond the
+  // corner, the ring came nearer one of them than the tool allows and was
+  // refused (the first ring of 48 arcs, the second of 400 to four
+  // decimals). Such rings are made as the twin's. Where a ring is still
+  // not made, the job is left unfinished and a box names the rings that
+  // were: turned 60 degrees, the second ring came back not whole and the
+  // pocket stopped after one ring, saying nothing.
+  struct Case {
+    int arcs;
+    double grid, turn;
+    const Setting* setting;
+    bool twins;  // gets the twin's rings
+  };
+  const Case cases[] = {{400, INCH4GRID, 17, &SETTINGS[1], true}, {400, INCH4GRID, 6, &SETTINGS[0], true},
+                        {200, INCH4GRID, 4, &SETTINGS[1], true},  {48, INCHGRID, 60, &SETTINGS[1], true},
+                        {1000, INCHGRID, 62, &SETTINGS[1], true}, {400, INCHGRID, 60, &SETTINGS[0], false}};
+  for (const Case& c : cases) {
+    const Job j{ellipse(30, 10, c.arcs), c.turn, c.setting, -0.5, c.grid},
+        twin{ellipse(30, 10, 48), c.turn, c.setting, -0.5, 0};
+    SCOPED_TRACE(describe(j) + (c.grid > INCH4GRID ? ", to 3 decimals in inches" : ", to 4 decimals in inches"));
+    if (c.twins) {
+      checkAgainst(j, twin, 0.05);
+      continue;
+    }
+    const Made m = pocket(j), t = pocket(twin);
+    ASSERT_EQ(t.result.passes, 2);
+    ASSERT_GT(m.result.passes, 0);
+    const double nearest = nearestToDrawn(m.passes, m.drawn);
+    EXPECT_GE(nearest, RADIUS - ROUNDING - c.grid * std::sqrt(2.0) * MM)
+        << "a pass comes " << (RADIUS - nearest) / MM << " mm nearer the drawing than the tool radius";
+    if (m.result.passes == t.result.passes) {
+      EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+      continue;
+    }
+    EXPECT_TRUE(m.result.uncut);
+    ASSERT_EQ(m.boxes.size(), 1u) << m.result.passes << " of its twin's " << t.result.passes << " rings, and no box";
+    EXPECT_NE(m.boxes.front().find("after " + std::to_string(m.result.passes) + " passes"), std::string::npos)
+        << m.boxes.front();
+  }
+}
+
 TEST(PocketArcs, ACurveOfArcsGivenByCentreRadiusAndAnglesInInchesIsCutRoundAsItsShape) {
   // The 60 x 20 mm ellipse as a thousand arcs, each by its centre and
   // radius to three decimals of an inch: their ends miss each other by up
