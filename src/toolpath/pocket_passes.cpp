@@ -1273,6 +1273,7 @@ PocketResult ContourPocket::run() {
     } else if (!loop.empty()) {
       unmarkWithin(loop);
       contour = loop;
+      res.around = true;
       asdrawn_ = pieces.empty() ? loop : pieces;
       if (cutback_.size() != asdrawn_.size()) cutback_ = asdrawn_;
       for (const pocketloop::Element& e : asdrawn_) {
@@ -1389,10 +1390,19 @@ std::string uncutPocketMessage(const PocketResult& r, bool metric) {
     return "The contour pocket made no pass: its first pass could not be closed without cutting into the "
            "contour.\nNothing was made.";
   char text[400];
-  std::snprintf(text, sizeof text,
-                "The contour pocket ended after %d passes, before its inside was cleared: the next pass could not "
-                "be closed without cutting into the contour.\nA width of %.3f %s from the contour was cleared; "
-                "the rest is left uncut.",
-                r.passes, metric ? r.cleared : r.cleared / 2.54, metric ? "cm" : "in");
+  const double width = metric ? r.cleared : r.cleared / 2.54;
+  const char* unit = metric ? "cm" : "in";
+  if (r.around)
+    std::snprintf(text, sizeof text,
+                  "The contour pocket ended after %d passes, before its width round the contour was cut: the next "
+                  "pass could not be closed without cutting into the contour.\nA width of %.3f %s round the "
+                  "contour was cut; the rest is left uncut.",
+                  r.passes, width, unit);
+  else
+    std::snprintf(text, sizeof text,
+                  "The contour pocket ended after %d passes, before its inside was cleared: the next pass could "
+                  "not be closed without cutting into the contour.\nA width of %.3f %s from the contour was "
+                  "cleared; the rest is left uncut.",
+                  r.passes, width, unit);
   return text;
 }

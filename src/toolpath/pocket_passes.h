@@ -17,6 +17,8 @@ struct PocketResult {
   // not close): `cleared` is the width cut from the contour, in cm.
   bool uncut = false;
   double cleared = 0.0;
+  // The passes are rings round the outside of the contour.
+  bool around = false;
   // Nothing was made because the tool is wider than the pocket: no pass of
   // its width fits inside.
   bool toolwider = false;

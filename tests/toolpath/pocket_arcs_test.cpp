@@ -690,7 +690,8 @@ TEST(PocketArcs, ACurveOfManyArcsInInchesClickedOutsideGetsTheRingsOfItsTwinOrAB
     }
     EXPECT_TRUE(m.result.uncut);
     ASSERT_EQ(m.boxes.size(), 1u) << m.result.passes << " of its twin's " << t.result.passes << " rings, and no box";
-    EXPECT_NE(m.boxes.front().find("after " + std::to_string(m.result.passes) + " passes"), std::string::npos)
+    EXPECT_NE(m.boxes.front().find("after " + std::to_string(m.result.passes) + " passes, before its width round"),
+              std::string::npos)
         << m.boxes.front();
   }
 }
