@@ -100,8 +100,18 @@ Box boxOf(const Element& e) {
   Box b{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};
   if (!e.arc) return b;
   constexpr Pt dirs[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  // withinSweep for each direction, with what it tells of the arc alone
+  // told once.
+  const bool whole = e.sweep >= planecurves::TWOPI - 1e-9;
+  const Pt a{e.x1 - e.cx, e.y1 - e.cy}, z{e.x2 - e.cx, e.y2 - e.cy};
+  const bool under = !whole && underHalf(e, a, z);
+  const auto within = [&](Pt v) {
+    if (whole) return true;
+    const double fromstart = e.turn * planecurves::cross(a, v), toend = e.turn * planecurves::cross(v, z);
+    return under ? fromstart >= 0 && toend >= 0 : fromstart >= 0 || toend >= 0;
+  };
   for (const Pt& v : dirs)
-    if (withinSweep(e, v)) {
+    if (within(v)) {
       const Pt q{e.cx + e.r * v.x, e.cy + e.r * v.y};
       b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
     }
@@ -646,16 +656,19 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   joints_ = joints;
   least_ = most_ - std::min(offsetting::JOINTGAP, joints);
   settled_ = joints >= offsetting::JOINTGAP;
-  // The side of a point is told from a polygon drawn to a fraction of the
-  // least: where the least is not settled, one that serves all it may be.
+  const bool asdrawn = !outline_.loop.empty() && eachTakenAsDrawn();
+  // Where each piece of the loop is a piece as drawn, the miss is told at
+  // little cost. Elsewhere the side of a point is told from a polygon drawn
+  // to a fraction of the least: while the least is not settled, one that
+  // serves every least it may be.
   if (!outline_.loop.empty() && !settled_ &&
-      !samePolygon(outline_.loop, (most_ - offsetting::JOINTGAP) / 4, least_ / 4))
+      (asdrawn || !samePolygon(outline_.loop, (most_ - offsetting::JOINTGAP) / 4, least_ / 4)))
     settle(false);
   drawnboxes_ = boxesOf(drawn_);
   drawnmeasures_ = measuresOf(drawn_);
   drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
   if (outline_.loop.empty()) return;
-  if (!eachTakenAsDrawn()) {
+  if (!asdrawn) {
     const std::vector<uint8_t> drawnpiece = foundIn(outline_.loop, drawn_);
     for (size_t k = 0; k < outline_.loop.size(); ++k)
       if (!drawnpiece[k]) taken_.push_back(outline_.loop[k]);
