@@ -374,23 +374,23 @@ int sidesFor(const Element& e, double within) {
   return std::clamp(static_cast<int>(std::ceil(e.sweep / std::max(step, 1e-3))), 1, 4096);
 }
 
-// Whether the polygon below is the same for every `within` from lo to hi:
-// each arc has as many sides at both ends, and so at every one between.
-bool samePolygon(const std::vector<Element>& loop, double lo, double hi) {
-  for (const Element& e : loop)
-    if (e.arc && e.r > 0 && sidesFor(e, lo) != sidesFor(e, hi)) return false;
-  return true;
-}
-
 // The loop as a polygon whose sides lie within `within` of its arcs: a
-// point that far from the loop lies on the same side of both.
-std::vector<Pt> polygonOf(const std::vector<Element>& loop, double within) {
+// point that far from the loop lies on the same side of both. Where
+// `lowest` is less, none unless it is the same polygon for every `within`
+// from `lowest` on (`same`): each arc has as many sides at both ends, and
+// so at every one between.
+std::vector<Pt> polygonOf(const std::vector<Element>& loop, double within, double lowest, bool& same) {
+  same = true;
   std::vector<Pt> p;
   p.reserve(2 * loop.size() + 1);
   for (const Element& e : loop) {
     if (p.empty()) p.push_back(startOf(e));
     if (e.arc && e.r > 0) {
       const int n = sidesFor(e, within);
+      if (lowest < within && sidesFor(e, lowest) != n) {
+        same = false;
+        return {};
+      }
       const double c = std::cos(e.turn * e.sweep / n), sn = std::sin(e.turn * e.sweep / n);
       Pt v{e.x1 - e.cx, e.y1 - e.cy};
       const double lv = norm(v);
@@ -656,14 +656,10 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   joints_ = joints;
   least_ = most_ - std::min(offsetting::JOINTGAP, joints);
   settled_ = joints >= offsetting::JOINTGAP;
-  const bool asdrawn = !outline_.loop.empty() && eachTakenAsDrawn();
   // Where each piece of the loop is a piece as drawn, the miss is told at
-  // little cost. Elsewhere the side of a point is told from a polygon drawn
-  // to a fraction of the least: while the least is not settled, one that
-  // serves every least it may be.
-  if (!outline_.loop.empty() && !settled_ &&
-      (asdrawn || !samePolygon(outline_.loop, (most_ - offsetting::JOINTGAP) / 4, least_ / 4)))
-    settle(false);
+  // little cost.
+  const bool asdrawn = !outline_.loop.empty() && eachTakenAsDrawn();
+  if (asdrawn) settle(false);
   drawnboxes_ = boxesOf(drawn_);
   drawnmeasures_ = measuresOf(drawn_);
   drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
@@ -676,7 +672,14 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   takenboxes_ = boxesOf(taken_);
   takenmeasures_ = measuresOf(taken_);
   takengrid_.build(takenboxes_, 0);
-  polygon_ = polygonOf(outline_.loop, least_ / 4);
+  // The side of a point is told from a polygon drawn to a fraction of the
+  // least: while the least is not settled, one that serves every least it
+  // may be, or else the least is settled first.
+  bool same = true;
+  polygon_ = polygonOf(outline_.loop, least_ / 4, settled_ ? least_ / 4 : (most_ - offsetting::JOINTGAP) / 4, same);
+  if (same) return;
+  settle(true);
+  polygon_ = polygonOf(outline_.loop, least_ / 4, least_ / 4, same);
 }
 
 // Until settled, least_ is the most the least may be (the miss of the

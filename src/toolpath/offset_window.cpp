@@ -233,13 +233,15 @@ class WindowOffset {
   // joints.
   template <class Visit>
   void sourcesOf(int32_t i, Visit&& visit) const {
-    if (auto it = members_.find(i); it != members_.end()) {
+    // The maps are often empty: then no key is hashed.
+    if (auto it = members_.empty() ? members_.end() : members_.find(i); it != members_.end()) {
       for (const int32_t k : it->second) sourcesOf(k, visit);
     } else if (i < static_cast<int32_t>(drawn_.size()) && drawn_[i] >= 0) {
       sourcesOf(drawn_[i], visit);
     } else {
       visit(i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0 ? parent_[i] : i);
     }
+    if (dropped_.empty()) return;
     if (auto it = dropped_.find(i); it != dropped_.end())
       for (const int32_t k : it->second) visit(k);
   }
