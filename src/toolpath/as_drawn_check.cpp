@@ -100,8 +100,18 @@ Box boxOf(const Element& e) {
   Box b{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};
   if (!e.arc) return b;
   constexpr Pt dirs[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  // withinSweep for each direction, with what it tells of the arc alone
+  // told once.
+  const bool whole = e.sweep >= planecurves::TWOPI - 1e-9;
+  const Pt a{e.x1 - e.cx, e.y1 - e.cy}, z{e.x2 - e.cx, e.y2 - e.cy};
+  const bool under = !whole && underHalf(e, a, z);
+  const auto within = [&](Pt v) {
+    if (whole) return true;
+    const double fromstart = e.turn * planecurves::cross(a, v), toend = e.turn * planecurves::cross(v, z);
+    return under ? fromstart >= 0 && toend >= 0 : fromstart >= 0 || toend >= 0;
+  };
   for (const Pt& v : dirs)
-    if (withinSweep(e, v)) {
+    if (within(v)) {
       const Pt q{e.cx + e.r * v.x, e.cy + e.r * v.y};
       b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
     }
@@ -357,16 +367,30 @@ std::vector<Measures> measuresOf(const std::vector<Element>& pieces) {
   return measures;
 }
 
+// How many sides of the polygon below stand for the arc e (e.r > 0): the
+// fewer, the farther they may lie from it.
+int sidesFor(const Element& e, double within) {
+  const double step = 2 * std::acos(std::clamp(1 - std::max(within, 1.0) / e.r, -1.0, 1.0));
+  return std::clamp(static_cast<int>(std::ceil(e.sweep / std::max(step, 1e-3))), 1, 4096);
+}
+
 // The loop as a polygon whose sides lie within `within` of its arcs: a
-// point that far from the loop lies on the same side of both.
-std::vector<Pt> polygonOf(const std::vector<Element>& loop, double within) {
+// point that far from the loop lies on the same side of both. Where
+// `lowest` is less, none unless it is the same polygon for every `within`
+// from `lowest` on (`same`): each arc has as many sides at both ends, and
+// so at every one between.
+std::vector<Pt> polygonOf(const std::vector<Element>& loop, double within, double lowest, bool& same) {
+  same = true;
   std::vector<Pt> p;
   p.reserve(2 * loop.size() + 1);
   for (const Element& e : loop) {
     if (p.empty()) p.push_back(startOf(e));
     if (e.arc && e.r > 0) {
-      const double step = 2 * std::acos(std::clamp(1 - std::max(within, 1.0) / e.r, -1.0, 1.0));
-      const int n = std::clamp(static_cast<int>(std::ceil(e.sweep / std::max(step, 1e-3))), 1, 4096);
+      const int n = sidesFor(e, within);
+      if (lowest < within && sidesFor(e, lowest) != n) {
+        same = false;
+        return {};
+      }
       const double c = std::cos(e.turn * e.sweep / n), sn = std::sin(e.turn * e.sweep / n);
       Pt v{e.x1 - e.cx, e.y1 - e.cy};
       const double lv = norm(v);
@@ -624,19 +648,23 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   for (const int32_t i : outline_.drawn) drawn_.push_back(pieceOf(i));
   // The drawing's own miss: as far as its joints' ends lie apart, or as
   // far as what the rules took lies from it, never more than the drawing
-  // tolerance; without the outline as taken, the tolerance.
-  const double miss =
-      outline_.loop.empty()
-          ? offsetting::JOINTGAP
-          : std::min(offsetting::JOINTGAP,
-                     std::max(jointMissOf(outline_.drawn, drawn_),
-                              drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held)));
-  least_ = radius - roundingAllowance() - miss;
+  // tolerance; without the outline as taken, the tolerance. The joints
+  // are told from the store now; what the rules took only where a made
+  // piece comes near enough for it to matter (settle).
+  most_ = radius - roundingAllowance();
+  const double joints = outline_.loop.empty() ? offsetting::JOINTGAP : jointMissOf(outline_.drawn, drawn_);
+  joints_ = joints;
+  least_ = most_ - std::min(offsetting::JOINTGAP, joints);
+  settled_ = joints >= offsetting::JOINTGAP;
+  // Where each piece of the loop is a piece as drawn, the miss is told at
+  // little cost.
+  const bool asdrawn = !outline_.loop.empty() && eachTakenAsDrawn();
+  if (asdrawn) settle(false);
   drawnboxes_ = boxesOf(drawn_);
   drawnmeasures_ = measuresOf(drawn_);
   drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
   if (outline_.loop.empty()) return;
-  if (!eachTakenAsDrawn()) {
+  if (!asdrawn) {
     const std::vector<uint8_t> drawnpiece = foundIn(outline_.loop, drawn_);
     for (size_t k = 0; k < outline_.loop.size(); ++k)
       if (!drawnpiece[k]) taken_.push_back(outline_.loop[k]);
@@ -644,7 +672,49 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   takenboxes_ = boxesOf(taken_);
   takenmeasures_ = measuresOf(taken_);
   takengrid_.build(takenboxes_, 0);
-  polygon_ = polygonOf(outline_.loop, least_ / 4);
+  // The side of a point is told from a polygon drawn to a fraction of the
+  // least: while the least is not settled, one that serves every least it
+  // may be, or else the least is settled first.
+  bool same = true;
+  polygon_ = polygonOf(outline_.loop, least_ / 4, settled_ ? least_ / 4 : (most_ - offsetting::JOINTGAP) / 4, same);
+  if (same) return;
+  settle(true);
+  polygon_ = polygonOf(outline_.loop, least_ / 4, least_ / 4, same);
+}
+
+// Until settled, least_ is the most the least may be (the miss of the
+// joints alone): a made piece no nearer than that is no nearer than the
+// least. Settled, it is the least, and the drawn pieces' grid is made for
+// it as it would have been from the first.
+void Check::settle(bool regrid) const {
+  if (settled_) return;
+  settled_ = true;
+  const double miss = std::min(
+      offsetting::JOINTGAP, std::max(joints_, drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held)));
+  const double least = most_ - miss;
+  if (least == least_) return;
+  least_ = least;
+  if (regrid) drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
+}
+
+double Check::least() const {
+  settle(true);
+  return least_;
+}
+
+// Whether a point of the made piece lies nearer a piece as drawn than the
+// least, and where (the first found, cell by cell).
+bool Check::nearDrawn(const Element& e, const Box& box, const Measures& of, Pt& at) const {
+  const Held m{e, box, of};
+  const auto near = [&] {
+    return drawngrid_.first(box, [&](uint32_t k) {
+             return nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, least_, at);
+           }) >= 0;
+  };
+  if (!near()) return false;
+  if (settled_) return true;
+  settle(true);
+  return near();
 }
 
 // The polygon's sides by the bands of y they span.
@@ -721,10 +791,7 @@ Finding Check::of(const std::vector<Element>& made) const {
     const Measures mm = measuresOf(m);
     const Held held{m, mb, mm};
     Pt at{0, 0};
-    if (drawngrid_.first(mb, [&](uint32_t k) {
-          return nearer(held, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, least_, at);
-        }) >= 0)
-      return {Fault::Near, at.x, at.y};
+    if (nearDrawn(m, mb, mm, at)) return {Fault::Near, at.x, at.y};
     if (outline_.loop.empty()) continue;
     // A piece that goes on from the one before, neither of them near the
     // outline nor across it, lies on the same side: the side is told once

@@ -121,22 +121,30 @@ class Check {
   // its other side.
   Finding of(const std::vector<pocketloop::Element>& made) const;
   // The nearest a made piece may come to a piece as drawn (MachineUnit).
-  double least() const { return least_; }
+  double least() const;
   // The point of the outline as drawn nearest the fault found: where the
   // user is sent to look.
   planecurves::Pt placeOf(const Finding& f) const;
 
  private:
+  void settle(bool regrid) const;
+  bool nearDrawn(const pocketloop::Element& e, const Box& box, const Measures& of, planecurves::Pt& at) const;
   void sidesByBand() const;
   bool onItsSide(double x, double y) const;
   bool eachTakenAsDrawn() const;
 
   Outline outline_;
-  double least_ = 0;
+  // The radius less the rounding allowance: the least with no miss.
+  double most_ = 0;
+  // How far the joints' ends lie apart (jointMiss).
+  double joints_ = 0;
+  // The least, once settled; before, the most it may be.
+  mutable double least_ = 0;
+  mutable bool settled_ = false;
   std::vector<pocketloop::Element> drawn_;
   std::vector<Box> drawnboxes_;
   std::vector<Measures> drawnmeasures_;
-  BoxGrid drawngrid_;
+  mutable BoxGrid drawngrid_;
   // The pieces of the loop that are not pieces as drawn (gaps closed,
   // ends moved): a made piece may cross these without coming near a piece
   // as drawn.

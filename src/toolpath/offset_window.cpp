@@ -233,13 +233,15 @@ class WindowOffset {
   // joints.
   template <class Visit>
   void sourcesOf(int32_t i, Visit&& visit) const {
-    if (auto it = members_.find(i); it != members_.end()) {
+    // The maps are often empty: then no key is hashed.
+    if (auto it = members_.empty() ? members_.end() : members_.find(i); it != members_.end()) {
       for (const int32_t k : it->second) sourcesOf(k, visit);
     } else if (i < static_cast<int32_t>(drawn_.size()) && drawn_[i] >= 0) {
       sourcesOf(drawn_[i], visit);
     } else {
       visit(i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0 ? parent_[i] : i);
     }
+    if (dropped_.empty()) return;
     if (auto it = dropped_.find(i); it != dropped_.end())
       for (const int32_t k : it->second) visit(k);
   }
@@ -1019,16 +1021,23 @@ bool keepsToCircle(const CadObject& a, const Along& s, double rounding) {
   const double mid = (static_cast<double>(b.beginangle) + b.endangle) / 2 / 3600.0 * PI / 180.0;
   return keeps({b.x3 + rb * std::cos(mid), b.y3 + rb * std::sin(mid)});
 }
+// The angles the pieces turn through as stored, added up: whole numbers,
+// so the sum is the same in any order and may be kept as a run grows.
+double storedTurn(const Along& s) { return double(objects[s.obj].endangle) - objects[s.obj].beginangle; }
+double storedTurn(std::span<const Along> run) {
+  double turn = 0;
+  for (const Along& r : run) turn += storedTurn(r);
+  return turn;
+}
 // Arcs of one circle, travelled the same way, together less than a turn
 // and a bit over half of one, so a circle drawn as arcs is two at least.
-bool oneCircle(std::span<const Along> run, const Along& s, double rounding) {
+// `turned`: storedTurn(run).
+bool oneCircle(std::span<const Along> run, const Along& s, double rounding, double turned) {
   const CadObject& a = objects[arcOf(run).obj];
   const CadObject& b = objects[s.obj];
   if (b.kind != KindArc || tiny(b) || s.reversed != arcOf(run).reversed || !sameCircle(a, b)) return false;
   if (!keepsToCircle(a, s, rounding)) return false;
-  double sweep = double(b.endangle) - b.beginangle;
-  for (const Along& r : run) sweep += double(objects[r.obj].endangle) - objects[r.obj].beginangle;
-  return sweep < 200.0 * 3600.0;
+  return storedTurn(s) + turned < 200.0 * 3600.0;
 }
 double runLength(std::span<const Along> run) {
   double l = 0;
@@ -1109,11 +1118,12 @@ bool inArcsJoint(std::span<const Along> run, const Along& s) {
   return true;
 }
 // Whether s goes on the stretch `run` ends with.
-// `rounding`: see keepsToCircle.
-bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining, double rounding) {
+// `rounding`: see keepsToCircle; `turned`: storedTurn(run).
+bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining, double rounding, double turned) {
   if (turnsBack(run.back(), s, joining)) return false;
   if (onTinyArcs(run, s)) return true;
-  if (!straightish(arcOf(run))) return (tiny(objects[s.obj]) && inArcsJoint(run, s)) || oneCircle(run, s, rounding);
+  if (!straightish(arcOf(run)))
+    return (tiny(objects[s.obj]) && inArcsJoint(run, s)) || oneCircle(run, s, rounding, turned);
   if (!straightish(s)) return false;
   if (runLength(run) < JOINTGAP) return true;
   if (objects[s.obj].kind == KindArc) {
@@ -1136,6 +1146,9 @@ bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining, 
       if (!(l > 0) || std::fabs(dx * (v.y - a.y) - dy * (v.x - a.x)) / l > 1.0) return false;
   }
   return straight(run, &s);
+}
+bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining, double rounding) {
+  return goesOn(run, s, joining, rounding, storedTurn(run));
 }
 
 // A curve that another program wrote as a spline turned into arcs comes as
@@ -1422,23 +1435,35 @@ void WindowOffset::mergeStretches() {
       // Begun at a corner, so no stretch runs through the start.
       // Best at a corner of two pieces that are no joint.
       size_t start = run.size();
+      // Whether run[i] goes on from the piece before it, told once for
+      // both looks: 0 no, 1 yes, 2 not told yet.
+      std::vector<uint8_t> goeson(run.size(), 2);
+      const auto corner = [&](size_t i) {
+        const Along& before = run[(i + run.size() - 1) % run.size()];
+        if (goeson[i] == 2) goeson[i] = goesOn({&before, 1}, run[i], joining_, rounding);
+        return goeson[i] == 0;
+      };
       for (const bool either : {false, true})
         for (size_t i = 0; i < run.size() && start == run.size(); ++i) {
           const Along& before = run[(i + run.size() - 1) % run.size()];
-          if (!goesOn({&before, 1}, run[i], joining_, rounding) &&
-              (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj]))))
-            start = i;
+          if (corner(i) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj])))) start = i;
         }
       // A circle drawn as arcs has no corner: it is begun anywhere.
       if (start == run.size()) start = 0;
       std::rotate(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(start), run.end());
     }
     std::vector<std::vector<Along>> out;
+    double turned = 0;  // storedTurn(out.back())
     for (size_t k = 0; k < run.size(); ++k) {
       const Along& s = run[k];
       const bool across = k >= 2 && liesAcross(out.back(), s, run[k - 2], joining_);
-      if (!out.empty() && !across && goesOn(out.back(), s, joining_, rounding)) out.back().push_back(s);
-      else out.push_back({s});
+      if (!out.empty() && !across && goesOn(out.back(), s, joining_, rounding, turned)) {
+        out.back().push_back(s);
+        turned += storedTurn(s);
+      } else {
+        out.push_back({s});
+        turned = storedTurn(s);
+      }
     }
     // A short stretch left before an arc goes with the stretch before it,
     // or, first, where it turns back on that one or where it is arcs of
