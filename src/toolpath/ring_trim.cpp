@@ -923,16 +923,19 @@ bool Remake::rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector
 
 // Whether two stretches joined where their curves do not meet (their ends
 // apart by more than the rounding) leave the ring, as it is stored, nearer
-// the contour than the radius less an arc's allowance off its circle: the
-// labels let each run on over a rounded corner beside it, which strays
-// from its curve by less than a joint's slack (a short line across a gap
-// at a slight turn between a side and an arc), and their ends lie inside
-// that corner's circle. Stored across it (a line taking the end of the
-// piece it meets, two arcs meeting midway), the ring would cut the corner.
+// the contour than the radius less what such a joint may stray (two arcs
+// meeting midway: an arc's allowance off its circle; a line taking the
+// end of the piece it meets: ON, a line keeping to its offset within the
+// rounding): the labels let each run on over a rounded corner beside it,
+// which strays from its curve by less than a joint's slack (a short line
+// across a gap at a slight turn between a side and an arc), and their ends
+// lie inside that corner's circle. Stored across it, the ring would cut
+// the corner.
 bool Remake::cutsCorner(const Piece& A, const Piece& B) const {
   const Pt a = A.curve->at(A.s1), b = B.curve->at(B.s0);
   if (dist(a, b) <= ROUNDING) return false;
-  const double keep = r_ - ARCOFF;
+  const bool arcs = A.curve->arc && B.curve->arc;
+  const double keep = r_ - (arcs ? ARCOFF : ON);
   const auto clearLine = [&](Pt p, Pt q) {
     const double l = dist(p, q);
     if (!(l > 1e-9)) return near_.nearest(p, keep) == HUGE_DISTANCE;

@@ -4133,6 +4133,7 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
       {5, 0.06, 0x10u, 2, Loose::MovedEnds, 14},  {30, 0.06, 0x10u, 3, Loose::MovedEnds, 26},
       {30, 0.15, 0xffu, 2, Loose::MovedEnds, 19}, {5, 0, 0u, 3, Loose::FarEnds, 1019},
       {30, 0.1, 0xffu, 1, Loose::MovedEnds, 5},   {7.815, 0.1, 0xffu, 1, Loose::Inches, 0},
+      {12, 0.084, 0xffu, 1, Loose::MovedEnds, 6},
   };
   for (const auto& row : rows)
     for (const bool in : {false, true})
