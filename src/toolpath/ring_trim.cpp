@@ -49,6 +49,10 @@ constexpr double HOLDS = 1.0;
 constexpr size_t RUNBETWEEN = 8;
 // Stored ends are rounded to whole units.
 constexpr double ROUNDING = 2.0;
+// Where two offsets that run on into each other at a tangent a few units
+// apart are joined at the point between them, an arc's end may lie this
+// far off its circle.
+constexpr double ARCOFF = JOINTGAP / 4;
 constexpr double HUGE_DISTANCE = std::numeric_limits<double>::max();
 // Beyond the rounding of a distance measured in store units.
 constexpr double SLACK = 0.01;
@@ -684,6 +688,8 @@ class Remake {
   bool remade(std::vector<Pt> v, std::vector<Piece>& out);
   bool sharp(Piece& A, Piece& B, bool zigzags = true) const;
   bool rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners);
+  bool cutsCorner(const Piece& A, const Piece& B) const;
+  bool roundedAt(Piece& A, Piece& B, Pt v, std::vector<Piece>& corners);
   void direct(Piece& A, Piece& B, Pt v) const;
 
   const std::vector<Element>& contour_;
@@ -835,6 +841,31 @@ bool Remake::sharp(Piece& A, Piece& B, bool zigzags) const {
   return true;
 }
 
+// Of the points `m` where the curve of the stretch P meets a corner's
+// circle, the one nearest the gap's end `g`; but where the curve, run on
+// to that point, would pass inside the circle by more than ON, the point
+// where it goes in (`entering`: P comes before the corner; else where it
+// comes out). The labels let a stretch run on
+// over a rounding that strays from its curve by less than a joint's slack:
+// a corner of the contour a few units beside the stretch's own (a side
+// meeting a short line across a gap at a slight turn) puts the circle
+// round it that far out past the stretch's line, and the region's
+// boundary along it is taken for the stretch. Joined at the far point,
+// the ring would cut that corner nearer than the radius. Only where the
+// stretch keeps some of its length so: a stretch inside the circle all
+// along is left to the rules that drop it.
+Pt intoCorner(const Piece& P, const Curve& corner, const std::vector<Pt>& m, Pt g, bool entering) {
+  const Curve& k = *P.curve;
+  const double hint = entering ? P.s1 : P.s0;
+  const Pt chosen = nearestTo(m, g);
+  for (const Pt other : m) {
+    const double sc = k.param(chosen, hint), so = k.param(other, hint);
+    if (entering ? so >= sc || so < P.s0 : so <= sc || so > P.s1) continue;
+    if (dist(k.at(0.5 * (sc + so)), corner.c) < corner.R - ON) return other;
+  }
+  return chosen;
+}
+
 // Two stretches parted by a rounded corner of the region, joined by it:
 // arcs of the radius about the contour's corners the gap goes round.
 bool Remake::rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners) {
@@ -869,7 +900,7 @@ bool Remake::rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector
   {
     const std::vector<Pt> m = meetings(*A.curve, *arcs.front(), JOINTGAP);
     if (m.empty()) return false;
-    joints.push_back(nearestTo(m, gap.front()));
+    joints.push_back(intoCorner(A, *arcs.front(), m, gap.front(), true));
   }
   for (size_t k = 0; k + 1 < arcs.size(); ++k) {
     const std::vector<Pt> m = meetings(*arcs[k], *arcs[k + 1], JOINTGAP);
@@ -879,7 +910,7 @@ bool Remake::rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector
   {
     const std::vector<Pt> m = meetings(*arcs.back(), *B.curve, JOINTGAP);
     if (m.empty()) return false;
-    joints.push_back(nearestTo(m, gap.back()));
+    joints.push_back(intoCorner(B, *arcs.back(), m, gap.back(), false));
   }
   A.s1 = A.curve->param(joints.front(), A.s1);
   B.s0 = B.curve->param(joints.back(), B.s0);
@@ -905,6 +936,50 @@ bool Remake::rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector
     c.length = sweep;
     corners.push_back({&c, -1, 0.0, sweep});
   }
+  return true;
+}
+
+// Whether two stretches joined where their curves do not meet (their ends
+// apart by more than the rounding) leave the ring, as it is stored, nearer
+// the contour than the radius less what such a joint may stray (two arcs
+// meeting midway: an arc's allowance off its circle; a line taking the
+// end of the piece it meets: ON, a line keeping to its offset within the
+// rounding): the labels let each run on over a rounded corner beside it,
+// which strays from its curve by less than a joint's slack (a short line
+// across a gap at a slight turn between a side and an arc), and their ends
+// lie inside that corner's circle. Stored across it, the ring would cut
+// the corner.
+bool Remake::cutsCorner(const Piece& A, const Piece& B) const {
+  const Pt a = A.curve->at(A.s1), b = B.curve->at(B.s0);
+  if (dist(a, b) <= ROUNDING) return false;
+  const bool arcs = A.curve->arc && B.curve->arc;
+  const double keep = r_ - (arcs ? ARCOFF : ON);
+  const auto clearLine = [&](Pt p, Pt q) {
+    const double l = dist(p, q);
+    if (!(l > 1e-9)) return near_.nearest(p, keep) == HUGE_DISTANCE;
+    Curve k;
+    k.exists = true;
+    k.a = p, k.d = (1 / l) * (q - p), k.length = l;
+    return near_.clear(k, 0, l, keep, -1);
+  };
+  if (!B.curve->arc) return !clearLine(a, B.curve->at(B.s1));
+  if (!A.curve->arc) return !clearLine(A.curve->at(A.s0), b);
+  return near_.nearest(0.5 * (a + b), keep) != HUGE_DISTANCE;
+}
+
+// Two stretches joined round the corner of the contour nearest the point v
+// of the region's boundary between them, when both keep some of their
+// length and the radius from the contour up to the corner.
+bool Remake::roundedAt(Piece& A, Piece& B, Pt v, std::vector<Piece>& corners) {
+  Piece a = A, b = B;
+  std::vector<Piece> round;
+  if (!rounded(a, b, {v}, round)) return false;
+  if (a.s1 < a.s0 || b.s0 > b.s1) return false;
+  const double keep = r_ - JOINTGAP / 2 - SAGITTA;
+  if (!near_.clear(*a.curve, a.s0, a.s1, keep, a.element) || !near_.clear(*b.curve, b.s0, b.s1, keep, b.element))
+    return false;
+  A = a, B = b;
+  corners = std::move(round);
   return true;
 }
 
@@ -1062,6 +1137,10 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
           next.s0 = next.curve->param(s.gap.front(), next.s0);
           continue;
         }
+      }
+      if (cutsCorner(A, B) && roundedAt(A, B, s.gap.front(), between[k])) {
+        s.piece = A, next = B;
+        continue;
       }
       s.piece = A, next = B;
       continue;
@@ -1337,9 +1416,26 @@ std::optional<Pt> joinOf(const Curve& a, const Curve& b, Pt pe, Pt ps) {
   if (!m.empty() && nearEnds(nearestTo(m, mid))) return nearestTo(m, mid);
   const Pt pa = a.at(a.param(mid, a.length)), pb = b.at(b.param(mid, 0));
   const Pt on = a.arc == b.arc ? 0.5 * (pa + pb) : a.arc ? pb : pa;
-  const auto offBy = [](const Curve& k) { return k.arc ? JOINTGAP / 4 : ROUNDING / 2; };
+  const auto offBy = [](const Curve& k) { return k.arc ? ARCOFF : ROUNDING / 2; };
   if (a.apart(on) <= offBy(a) && b.apart(on) <= offBy(b) && nearEnds(on)) return on;
   return std::nullopt;
+}
+
+// Two arcs of the ring made again whose ends, `end` of A's and `start` of
+// B's, lie apart by more than the rounding: offsets of arcs that run on
+// into each other at a tangent, their circles a few units apart (an arc's
+// end moved within the tolerance off its neighbour's circle), which meet
+// far off or nowhere. Each keeping its own end, the ring would stay open
+// there. They meet at the point between the ends where that lies within
+// an arc's allowance of both circles, as the engine leaves such a joint;
+// each arc's angle there turned to lead to it.
+bool meetMidway(Piece& A, Piece& B, Pt& end, Pt& start) {
+  const Pt mid = 0.5 * (end + start);
+  if (A.curve->apart(mid) > ARCOFF || B.curve->apart(mid) > ARCOFF) return false;
+  A.s1 = A.curve->param(mid, A.s1);
+  B.s0 = B.curve->param(mid, B.s0);
+  end = start = mid;
+  return true;
 }
 
 // A stored piece's end (`second`: its second) moved to (x, y); an arc's
@@ -1509,6 +1605,10 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
     std::vector<uint8_t> step(m, 0);
     for (size_t i = 0; i < m; ++i) {
       const size_t j = (i + 1) % m;
+      if (m > 1 && dist(ends[i], starts[j]) > ROUNDING && pieces[from + i].curve->arc && pieces[from + j].curve->arc) {
+        step[i] = !meetMidway(pieces[from + i], pieces[from + j], ends[i], starts[j]);
+        continue;
+      }
       if (m > 1 && dist(ends[i], starts[j]) > ROUNDING &&
           (!pieces[from + j].curve->arc ? !clearLine(ends[i], ends[j])
                                         : !pieces[from + i].curve->arc && !clearLine(starts[i], starts[j]))) {

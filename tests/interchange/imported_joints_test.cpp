@@ -224,9 +224,11 @@ std::pair<double, double> middleOf(const CadObject& o) {
 // within the drawing tolerance, as in a drawing written loosely, are
 // bridged, nearest first: else a ray through the gap between them crosses
 // the outline once too few, and a point level with that joint (a click
-// beside the piece, a ring point) is taken to lie on the other side.
+// beside the piece, a ring point) is taken to lie on the other side. Gaps
+// up to `reach` are bridged so (an outline open by less than the tool's
+// radius, which the window offset takes as closed, with a wider one).
 using Edges = std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>>;
-Edges boundaryOf(const std::vector<CadObject>& drawing) {
+Edges boundaryOf(const std::vector<CadObject>& drawing, double reach = 0.005 * conv.cmtomach) {
   Edges edges;
   for (const CadObject& o : drawing) {
     if (o.kind != KindArc) {
@@ -254,7 +256,6 @@ Edges boundaryOf(const std::vector<CadObject>& drawing) {
   for (const auto& [p, n] : m)
     if (n.first == 1) loose.push_back({p, n.second});
   if (loose.size() > 2) {
-    const double reach = 0.005 * conv.cmtomach;
     std::vector<std::tuple<double, size_t, size_t>> near;
     for (size_t i = 0; i < loose.size(); ++i)
       for (size_t j = i + 1; j < loose.size() && loose[j].first.first - loose[i].first.first <= reach; ++j) {
@@ -282,7 +283,9 @@ bool enclosed(const Edges& edges, double x, double y) {
       in = !in;
   return in;
 }
-bool enclosed(const std::vector<CadObject>& drawing, double x, double y) { return enclosed(boundaryOf(drawing), x, y); }
+bool enclosed(const std::vector<CadObject>& drawing, double x, double y, double reach = 0.005 * conv.cmtomach) {
+  return enclosed(boundaryOf(drawing, reach), x, y);
+}
 
 // A work area of this many centimetres each way for the imports, when set.
 double workAreaCm = 0;
@@ -4080,15 +4083,15 @@ std::vector<Seg> arcsSplit(const std::vector<Seg>& outline, int split) {
   return out;
 }
 
-// Each piece of a ring made round the outline `around` keeps the tool's
-// radius less `tolerance` from the pieces drawn, lies inside it or outside
-// as clicked, and meets another piece at each end within the store's
-// rounding.
+// Each piece of a ring made round the outline `around` (open by less than
+// the tool's radius) keeps the tool's radius less `tolerance` from the
+// pieces drawn, lies inside it or outside as clicked, and meets another
+// piece at each end within the store's rounding.
 void expectClosedRingOnItsSide(const std::vector<CadObject>& ring, const std::vector<CadObject>& drawn,
                                const std::vector<CadObject>& around, bool inside, double tolerance) {
   for (size_t i = 0; i < ring.size(); ++i) {
     EXPECT_GE(nearestDistance(ring[i], drawn), 900 - tolerance) << "piece " << i;
-    EXPECT_EQ(enclosed(around, middleOf(ring[i]).first, middleOf(ring[i]).second), inside) << "piece " << i;
+    EXPECT_EQ(enclosed(around, middleOf(ring[i]).first, middleOf(ring[i]).second, 900), inside) << "piece " << i;
     for (const bool second : {false, true}) {
       const double x = second ? ring[i].x2 : ring[i].x1, y = second ? ring[i].y2 : ring[i].y1;
       double nearest = 1e18;
@@ -4108,10 +4111,14 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
   // moved within the tolerance or written in inches to three decimals:
   // where a line's offset runs into an arc's at a slight angle (or an
   // arc's into an arc's), the engine's join misses and the ring was left
-  // apart there by 10 to 26 units. Clicked outside and inside, on each
-  // setting: every ring piece ends where another starts, within the
-  // store's rounding, and keeps the tool's radius less the tolerance from
-  // the outline as drawn, each gap named.
+  // apart there by 10 to 26 units. Made again from the region the tool
+  // reaches, two arcs of a slot whose circles lie a few units apart were
+  // left apart by as much, and a side's offset, run on over the rounding
+  // of the gap's short line beside it, cut that corner and the ring was
+  // refused. Clicked outside and inside, on each setting: every ring piece
+  // ends where another starts, within the store's rounding, and keeps the
+  // tool's radius less the tolerance from the outline as drawn, each gap
+  // named, nothing refused.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
   const double tolerance = 0.005 * conv.cmtomach;
   workAreaCm = 200;
@@ -4125,6 +4132,8 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
       {7.815, 0.084, 1u, 1, Loose::Inches, 0},  {7.815, 0.084, 0x10u, 2, Loose::Inches, 0},
       {5, 0.06, 0x10u, 2, Loose::MovedEnds, 14},  {30, 0.06, 0x10u, 3, Loose::MovedEnds, 26},
       {30, 0.15, 0xffu, 2, Loose::MovedEnds, 19}, {5, 0, 0u, 3, Loose::FarEnds, 1019},
+      {30, 0.1, 0xffu, 1, Loose::MovedEnds, 5},   {7.815, 0.1, 0xffu, 1, Loose::Inches, 0},
+      {12, 0.084, 0xffu, 1, Loose::MovedEnds, 6},
   };
   for (const auto& row : rows)
     for (const bool in : {false, true})
@@ -4152,42 +4161,64 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
 
 TEST(ImportedJoints, WindowOffsetRingsAThinWedgeWhoseSidesCrossNearItsTip) {
   // A wedge of 15 degrees (and its twin of 30), 20 or 40 mm long, closed
-  // by a line or an arc about its tip, turned 37 degrees; one side stops
-  // 0.06 or 0.1 mm short of the tip, and one end of each joint is moved by
-  // 0.02 to 0.045 mm, so that the short side's end lies a little across
-  // the other side. The sides cross within the tolerance of their ends: a
-  // line joining their ends ran back along them and across the outline,
-  // and the wedge got no ring, counted as too narrow for the tool. Clicked
-  // outside: one closed ring, outside, a tool's radius less the tolerance
-  // from the wedge as drawn, nothing refused.
+  // by a line, an arc about its tip or a half circle, turned 37 degrees or
+  // not; one side stops 0.06 or 0.1 mm short of the tip, and one end of
+  // each joint is moved by 0.02 to 0.045 mm (or every end within the
+  // tolerance), so that the short side's end lies a little across the
+  // other side. The sides cross within the tolerance of their ends: a line
+  // joining their ends ran back along them and across the outline, and the
+  // wedge got no ring, counted as too narrow for the tool; round a half
+  // circle, a side's offset joined the rounding about the tip where it
+  // comes out of it, not where it goes in, cutting the tip, and the ring
+  // was refused. Clicked outside: one closed ring, outside, a tool's radius
+  // less the tolerance from the wedge as drawn, nothing refused.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
   const double tolerance = 0.005 * conv.cmtomach;
   workAreaCm = 200;
+  enum class Cap { Line, ArcAboutTip, HalfCircle };
   const struct {
     double angle, length;
-    bool arc;
+    Cap cap;
     double tipgap;
     int shortSide;  // 1: the first side, 2: the second
     int first;      // the piece the outline starts with (and is clicked beside)
     int setting;
-  } rows[] = {{15, 20, false, 0.1, 1, 2, 0}, {15, 40, false, 0.1, 1, 2, 0}, {15, 40, true, 0.1, 1, 2, 0},
-              {15, 20, true, 0.06, 1, 0, 2},  {15, 20, true, 0.06, 2, 0, 2},  {30, 20, false, 0.1, 1, 2, 0},
-              {30, 40, true, 0.1, 1, 2, 0}};
+    double turn;
+    Loose how;
+    unsigned seed;
+  } rows[] = {{15, 20, Cap::Line, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
+              {15, 40, Cap::Line, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
+              {15, 40, Cap::ArcAboutTip, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
+              {15, 20, Cap::ArcAboutTip, 0.06, 1, 0, 2, 37, Loose::FarEnds, 9},
+              {15, 20, Cap::ArcAboutTip, 0.06, 2, 0, 2, 37, Loose::FarEnds, 9},
+              {30, 20, Cap::Line, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
+              {30, 40, Cap::ArcAboutTip, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
+              {15, 20, Cap::HalfCircle, 0.06, 1, 2, 0, 0, Loose::MovedEnds, 6},
+              {15, 20, Cap::HalfCircle, 0.1, 1, 2, 0, 0, Loose::MovedEnds, 6}};
   for (const auto& row : rows) {
-    const double t0 = 37 - row.angle / 2, t1 = 37 + row.angle / 2;
+    const double t0 = row.turn - row.angle / 2, t1 = row.turn + row.angle / 2;
     const auto at = [](double a, double r) { return std::pair{r * std::cos(a * PI / 180), r * std::sin(a * PI / 180)}; };
     std::vector<Seg> w{lineMm(at(t0, row.shortSide == 1 ? row.tipgap : 0), at(t0, row.length))};
-    if (row.arc) w.push_back(writtenAngles({true, 0, 0, 0, 0, 0, 0, row.length, t0, t1}));
-    else w.push_back(lineMm(at(t0, row.length), at(t1, row.length)));
+    if (row.cap == Cap::ArcAboutTip) {
+      w.push_back(writtenAngles({true, 0, 0, 0, 0, 0, 0, row.length, t0, t1}));
+    } else if (row.cap == Cap::HalfCircle) {
+      const auto [ax, ay] = at(t0, row.length);
+      const auto [bx, by] = at(t1, row.length);
+      w.push_back(writtenAngles({true, 0, 0, 0, 0, (ax + bx) / 2, (ay + by) / 2, std::hypot(bx - ax, by - ay) / 2,
+                                 row.turn - 90, row.turn + 90}));
+    } else {
+      w.push_back(lineMm(at(t0, row.length), at(t1, row.length)));
+    }
     w.push_back(lineMm(at(t1, row.length), at(t1, row.shortSide == 2 ? row.tipgap : 0)));
     std::rotate(w.begin(), w.begin() + row.first, w.end());
+    const char* caps[] = {"a line", "an arc", "a half circle"};
     std::ostringstream name;
-    name << "wedge of " << row.angle << " degrees, " << row.length << " mm, closed by " << (row.arc ? "an arc" : "a line")
-         << ", side " << row.shortSide << " " << row.tipgap << " mm short of the tip";
+    name << "wedge of " << row.angle << " degrees, " << row.length << " mm, turned " << row.turn << ", closed by "
+         << caps[static_cast<int>(row.cap)] << ", side " << row.shortSide << " " << row.tipgap << " mm short of the tip";
     const auto& [axes, origin] = settings[row.setting];
     SCOPED_TRACE(name.str() + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
-    std::mt19937 rng(7 + static_cast<unsigned>(row.setting));
-    const Outlined d = loosened(moved(outlinedSegs(name.str(), {w}, {false}), 300, 300), Loose::FarEnds, rng);
+    std::mt19937 rng(row.seed);
+    const Outlined d = loosened(moved(outlinedSegs(name.str(), {w}, {false}), 300, 300), row.how, rng);
     const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
     EXPECT_EQ(toowide, 0);
     TForm_Quorvik& f = *Form_Quorvik;
