@@ -330,6 +330,7 @@ class WindowOffset {
   // (-1: not told): what the last check holds each ring to.
   std::optional<asdrawn::Sides> sides_;
   int clickparity_ = -1;
+  bool chainsheld_ = false;
   void tellSidesAsDrawn(double fx, double fy, bool clickedclosed);
   asdrawn::Finding otherSideAsDrawn(const std::vector<pocketloop::Element>& made) const;
   std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
@@ -2282,11 +2283,10 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
 // outline's ring on the click's side of it, an outline one deeper or
 // shallower with its ring on its other side). The drawn pieces of the
 // window tell it, whatever the contours were found to be; gaps as wide as
-// the tool's radius are passed over. Not told when the click is beside an
-// open chain.
+// the tool's radius are passed over. So also where the clicked outline was
+// left open by the rules: the click still tells its side.
 void WindowOffset::tellSidesAsDrawn(double fx, double fy, bool clickedclosed) {
-  sides_.reset(), clickparity_ = -1;
-  if (!clickedclosed) return;
+  sides_.reset(), clickparity_ = -1, chainsheld_ = clickedclosed;
   std::vector<int32_t> pieces;
   for (int32_t i = 0; i < drawncount_; ++i)
     if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc)) pieces.push_back(i);
@@ -2301,13 +2301,15 @@ void WindowOffset::tellSidesAsDrawn(double fx, double fy, bool clickedclosed) {
 // The first piece of an open chain's offset that the outlines as drawn
 // put on the other side from the click: a chain the rules could not close
 // (an outline broken past its gaps) is offset on the side of the one
-// before it, which is as often as not inside the part.
+// before it, which is as often as not inside the part. Only where the
+// click is beside a closed outline: beside a chain, the click gives the
+// chains their side.
 asdrawn::Finding WindowOffset::otherSideAsDrawn(const std::vector<pocketloop::Element>& made) const {
-  if (!sides_ || clickparity_ < 0) return {};
+  if (!sides_ || clickparity_ < 0 || !chainsheld_) return {};
   for (size_t k = 0; k < made.size(); ++k) {
+    // Each piece: a chain's offset is no ring, and may run across an
+    // outline it was not held to.
     const pocketloop::Element& e = made[k];
-    // A piece that goes on from the one before lies on its side.
-    if (k > 0 && std::hypot(e.x1 - made[k - 1].x2, e.y1 - made[k - 1].y2) <= JOINTGAP) continue;
     double x = (e.x1 + e.x2) / 2, y = (e.y1 + e.y2) / 2;
     if (e.arc) {
       const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep / 2;
