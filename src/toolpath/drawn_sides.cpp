@@ -94,8 +94,10 @@ void Sides::addPiece(int32_t i, Pt start, Pt end) {
 }
 
 void Sides::makeBands(Bands& b) const {
-  if (segments_.empty()) return;
   const auto at = [&](Pt p) { return planecurves::dot(p, b.across); };
+  for (const Pt& q : odd_) b.odd.push_back({at(q), q});
+  std::sort(b.odd.begin(), b.odd.end(), [](const auto& u, const auto& v) { return u.first < v.first; });
+  if (segments_.empty()) return;
   double lo = at(segments_[0].a), hi = lo;
   for (const Segment& s : segments_) lo = std::min({lo, at(s.a), at(s.b)}), hi = std::max({hi, at(s.a), at(s.b)});
   const size_t count = std::max<size_t>(1, segments_.size() / 8);
@@ -118,8 +120,11 @@ void Sides::makeBands(Bands& b) const {
 std::array<int, 2> Sides::crossings(const Bands& b, Pt p) const {
   std::array<int, 2> count{0, 0};
   // A ray passing an odd joint within the reach is not trusted.
-  for (const Pt& q : odd_) {
-    const Pt v = q - p;
+  const double v0 = planecurves::dot(p, b.across);
+  const auto from = std::lower_bound(b.odd.begin(), b.odd.end(), v0 - reach_,
+                                     [](const std::pair<double, Pt>& a, double v) { return a.first < v; });
+  for (auto it = from; it != b.odd.end() && it->first <= v0 + reach_; ++it) {
+    const Pt v = it->second - p;
     const double along = planecurves::dot(v, b.along), across = std::fabs(planecurves::dot(v, b.across));
     for (const int way : {0, 1}) {
       const double ahead = way == 0 ? along : -along;
@@ -128,7 +133,6 @@ std::array<int, 2> Sides::crossings(const Bands& b, Pt p) const {
   }
   if (b.first.empty()) return count;
   const size_t bands = b.first.size() - 1;
-  const double v0 = planecurves::dot(p, b.across);
   const size_t band = std::min(bands - 1, static_cast<size_t>(std::max(0.0, (v0 - b.lo) / b.height)));
   std::vector<std::pair<double, uint32_t>> met;  // where along the ray, the segment
   for (uint32_t k = b.first[band]; k < b.first[band + 1]; ++k) {

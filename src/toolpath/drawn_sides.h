@@ -13,6 +13,7 @@
 // told only where every trusted ray says the same.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "toolpath/plane_curves.h"
@@ -37,6 +38,8 @@ class Sides {
     planecurves::Pt along, across;
     double lo = 0, height = 1;
     std::vector<uint32_t> first, items;
+    // The odd joints by where they lie across the rays.
+    std::vector<std::pair<double, planecurves::Pt>> odd;
   };
   void addPiece(int32_t i, planecurves::Pt start, planecurves::Pt end);
   void makeBands(Bands& b) const;
