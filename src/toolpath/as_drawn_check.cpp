@@ -9,6 +9,7 @@
 
 #include "app/objectstore.h"
 #include "geometry/convcl.h"
+#include "toolpath/drawn_sides.h"
 #include "toolpath/joints.h"
 #include "toolpath/plane_curves.h"
 
@@ -765,6 +766,15 @@ bool Check::onItsSide(double x, double y) const {
   return in == outline_.inside;
 }
 
+// Whether the outlines as drawn round about do not tell the other side
+// for the point: the rules that took the loop and its side may have gone
+// wrong (an outline lost, nested wrongly), the drawing cannot.
+bool Check::onItsSideAsDrawn(double x, double y) const {
+  if (!outline_.sides || outline_.parity < 0) return true;
+  const int parity = outline_.sides->parity(x, y);
+  return parity < 0 || parity == outline_.parity;
+}
+
 // Whether each piece of the loop is the one taken for a drawn piece, the
 // same object lying where it was drawn: then the rules put none in.
 bool Check::eachTakenAsDrawn() const {
@@ -799,7 +809,8 @@ Finding Check::of(const std::vector<Element>& made) const {
     const bool goeson = chain && distance(startOf(m), last) <= RINGJOINT;
     last = endOf(m), chain = true;
     if (!goeson)
-      if (const Pt mid = middleOf(m); !onItsSide(mid.x, mid.y)) return {Fault::OtherSide, mid.x, mid.y};
+      if (const Pt mid = middleOf(m); !onItsSide(mid.x, mid.y) || !onItsSideAsDrawn(mid.x, mid.y))
+        return {Fault::OtherSide, mid.x, mid.y};
     if (takengrid_.first(mb, [&](uint32_t k) {
           return nearer(held, {taken_[k], takenboxes_[k], takenmeasures_[k]}, TOUCH, at);
         }) >= 0)

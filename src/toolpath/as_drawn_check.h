@@ -14,6 +14,8 @@
 
 namespace asdrawn {
 
+class Sides;
+
 enum class Fault {
   None,
   Near,       // a point nearer a piece of the outline as drawn than the tool allows
@@ -44,6 +46,12 @@ struct Outline {
   // keep the radius from it as drawn, not only from what the rules took
   // for it: its lying off `loop` is no miss of the drawing's own.
   std::vector<uint8_t> held;
+  // The outlines as drawn round about (none: not told), and how many of
+  // them, odd (1) or even (0), a point on the pieces' side lies in: the
+  // side told from the drawing alone, whatever the rules took `loop` and
+  // `inside` to be.
+  const Sides* sides = nullptr;
+  int parity = -1;
 };
 
 // How far the outline as drawn lies, at most, from the outline the rules
@@ -131,6 +139,7 @@ class Check {
   bool nearDrawn(const pocketloop::Element& e, const Box& box, const Measures& of, planecurves::Pt& at) const;
   void sidesByBand() const;
   bool onItsSide(double x, double y) const;
+  bool onItsSideAsDrawn(double x, double y) const;
   bool eachTakenAsDrawn() const;
 
   Outline outline_;

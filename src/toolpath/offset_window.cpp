@@ -19,6 +19,7 @@
 #include "geometry/convcl.h"
 #include "geometry/geometry_internal.h"
 #include "toolpath/as_drawn_check.h"
+#include "toolpath/drawn_sides.h"
 #include "toolpath/graph.h"
 #include "toolpath/contour_nesting.h"
 #include "toolpath/exact_drawing.h"
@@ -327,6 +328,13 @@ class WindowOffset {
   std::unordered_map<int32_t, std::vector<int32_t>> dropped_;  // by piece: the corner pieces dropped at its joints
   std::vector<int32_t> exact_;      // by drawn piece: its exact copy (or the piece a dropped one is part of), or -1
   int32_t drawncount_ = 0;          // objects before the exact copies: the drawing as drawn, and parabola runs
+  // The side of the outlines as drawn, and the parity of the click's
+  // (-1: not told): what the last check holds each ring to.
+  std::optional<asdrawn::Sides> sides_;
+  int clickparity_ = -1;
+  bool chainsheld_ = false;
+  void tellSidesAsDrawn(double fx, double fy, bool clickedclosed);
+  asdrawn::Finding otherSideAsDrawn(const std::vector<pocketloop::Element>& made) const;
   std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
   // By end (2 × piece, + 1 for its second end) meeting no other exactly:
   // the end it is paired with within the drawing tolerance.
@@ -2295,6 +2303,49 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
   return false;
 }
 
+// Every ring of a closed outline lies on the click's side of the outlines
+// as drawn: in as many of them as the click, odd or even (the clicked
+// outline's ring on the click's side of it, an outline one deeper or
+// shallower with its ring on its other side). The drawn pieces of the
+// window tell it, whatever the contours were found to be; gaps as wide as
+// the tool's radius are passed over. So also where the clicked outline was
+// left open by the rules: the click still tells its side.
+void WindowOffset::tellSidesAsDrawn(double fx, double fy, bool clickedclosed) {
+  sides_.reset(), clickparity_ = -1, chainsheld_ = clickedclosed;
+  std::vector<int32_t> pieces;
+  for (int32_t i = 0; i < drawncount_; ++i)
+    if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc)) pieces.push_back(i);
+  for (const int32_t i : setaside_)
+    if (i < drawncount_ && !selectedobj[i]) pieces.push_back(i);
+  for (int32_t i = tempfirst_; anytemp_ && i <= templast_; ++i)
+    if (i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0 && isParabola(objects[parent_[i]])) pieces.push_back(i);
+  sides_.emplace(pieces, JOINTGAP, f_.drilldiameter * conv.cmtomach / 2.0);
+  clickparity_ = sides_->parity(fx, fy);
+}
+
+// The first piece of an open chain's offset that the outlines as drawn
+// put on the other side from the click: a chain the rules could not close
+// (an outline broken past its gaps) is offset on the side of the one
+// before it, which is as often as not inside the part. Only where the
+// click is beside a closed outline: beside a chain, the click gives the
+// chains their side.
+asdrawn::Finding WindowOffset::otherSideAsDrawn(const std::vector<pocketloop::Element>& made) const {
+  if (!sides_ || clickparity_ < 0 || !chainsheld_) return {};
+  for (size_t k = 0; k < made.size(); ++k) {
+    // Each piece: a chain's offset is no ring, and may run across an
+    // outline it was not held to.
+    const pocketloop::Element& e = made[k];
+    double x = (e.x1 + e.x2) / 2, y = (e.y1 + e.y2) / 2;
+    if (e.arc) {
+      const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep / 2;
+      x = e.cx + e.r * std::cos(a), y = e.cy + e.r * std::sin(a);
+    }
+    if (const int parity = sides_->parity(x, y); parity >= 0 && parity != clickparity_)
+      return {asdrawn::Fault::OtherSide, x, y};
+  }
+  return {};
+}
+
 // The contour as the user drew it: the drawn lines and arcs its steps
 // stand for (those below the exact copies, a parabola by the lines of its
 // run), each with the step taken for it, and the side its ring belongs on.
@@ -2319,6 +2370,8 @@ asdrawn::Outline WindowOffset::asDrawn(const Contour& c) const {
       outline.drawn.push_back(pieces[k].first), outline.taken.push_back(pieces[k].second);
   outline.loop = c.loop;
   outline.inside = (c.side > 0) == (c.area > 0);
+  outline.sides = sides_ ? &*sides_ : nullptr;
+  outline.parity = clickparity_;
   return outline;
 }
 
@@ -2344,11 +2397,12 @@ void WindowOffset::heldAsDrawn(asdrawn::Outline& outline, const std::vector<int3
   }
 }
 
-// The last look at a closed contour's ring before it is kept: a piece of
-// no closed ring is taken away; a ring that comes nearer the contour as
-// drawn than the tool allows, or lies across it or on the side the click
-// does not give it, is taken away whole, and the place is kept for the
-// box. The chords of the stretches `held` allow no miss (heldAsDrawn).
+// The last look at a contour's ring before it is kept: a piece of no
+// closed ring is taken away; a ring that comes nearer the contour as drawn
+// than the tool allows, or lies across it or on the side the click does
+// not give it, is taken away whole, and the place is kept for the box. The
+// chords of the stretches `held` allow no miss (heldAsDrawn). An open
+// chain's offset is held to the side of the outlines as drawn only.
 // False when the ring is not kept.
 bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held) {
   const int32_t to = f_.objnum;
@@ -2356,9 +2410,11 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
   std::vector<pocketloop::Element> made;
   made.reserve(static_cast<size_t>(to - from));
   for (int32_t k = from; k < to; ++k) made.push_back(asdrawn::pieceOf(k));
-  const std::vector<uint8_t> stray = asdrawn::strayPieces(made);
+  const std::vector<uint8_t> stray = c.closed ? asdrawn::strayPieces(made) : std::vector<uint8_t>(made.size(), 0);
   asdrawn::Finding fault;
-  if (std::find(stray.begin(), stray.end(), 0) == stray.end()) {
+  if (!c.closed) {
+    fault = otherSideAsDrawn(made);
+  } else if (std::find(stray.begin(), stray.end(), 0) == stray.end()) {
     fault = {asdrawn::Fault::Open, made.front().x1, made.front().y1};
   } else {
     asdrawn::Outline outline = asDrawn(c);
@@ -2666,6 +2722,8 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
       if (s.obj == first) clicked->side = sideOf(s, f_.offsetsidepointx, f_.offsetsidepointy);
   }
 
+  tellSidesAsDrawn(fx, fy, clickedclosed);
+
   // The clicked contour first, then the others in the order they were found.
   if (!firstpiece && firstvalid) {
     offsetOne(first);
@@ -2708,7 +2766,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     const bool trimmed = !c->closed || trimRing(*c, ringfrom, made);
     putBack(*c, lifted);
     if (c->closed && !trimmed) noring(*c);
-    else if (c->closed) keepAsDrawn(*c, ringfrom, lifted.held);
+    else keepAsDrawn(*c, ringfrom, lifted.held);
   }
 
   removeTemporaries();

@@ -4052,6 +4052,13 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       {6, "A", 1, true, false, 235, 0, 1},              {9, "A", 1, false, false, 182, 1, 2},
       {11, "GRACE", -1, true, false, 328, 1, 2},        {18, "QUORVIK", 1, false, true, 201, 0, 2},
       {19, "QUORVIK", 1, false, true, 285, 1, 2},
+      // A letter whose moved joints, each near another joint of it, made
+      // the outline cross itself there: it was lost, and its counter was
+      // ringed as a letter, in the letter.
+      {14, "QUORVIK", -1, true, false, 200, 0, 1},
+      // An outline left open past its gaps, offset as a chain on the side
+      // of the outline before: in the letter.
+      {8, "QUORVIK", -1, false, false, 317, 1, 1},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {

@@ -8,6 +8,7 @@
 
 #include "geometry/convcl.h"
 #include "toolpath/as_drawn_check.h"
+#include "toolpath/drawn_sides.h"
 #include "toolpath/joints.h"
 #include "toolpath_fixture.h"
 
@@ -298,6 +299,51 @@ TEST_F(AsDrawnCheck, RefusesTheRingOfABrokenRuleAndKeepsTheGeneratorsOwn) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(asdrawn::Check(outline(row.inside), row.radius).of(row.made).fault, row.fault);
+  }
+}
+
+TEST_F(AsDrawnCheck, HoldsEachRingToTheClicksSideOfTheOutlinesAsDrawnWhateverTheRulesTookItsSideToBe) {
+  // A frame round a letter with a counter, the letter's lower left corner
+  // left open by 300 units, clicked in the frame: the letter's ring lies
+  // outside it, the counter's inside the counter. Where a rule lost the
+  // letter or nested the counter wrongly and took the other side for a
+  // ring, the outlines as drawn still refuse it.
+  const auto square = [](int x0, int y0, int x1, int y1, int open) {
+    return std::vector<CadObject>{makeLine(x0 + open, y0, x1, y0), makeLine(x1, y0, x1, y1), makeLine(x1, y1, x0, y1),
+                                  makeLine(x0, y1, x0, y0)};
+  };
+  std::vector<CadObject> all = square(-20000, -20000, 30000, 26000, 0);
+  for (const CadObject& o : square(0, 0, 10000, 6000, 300)) all.push_back(o);
+  for (const CadObject& o : square(3000, 2000, 7000, 4000, 0)) all.push_back(o);
+  for (const CadObject& o : all) ASSERT_TRUE(appendObject(o, true));
+  std::vector<int32_t> pieces;
+  for (int32_t i = 0; i < 12; ++i) pieces.push_back(i);
+  const asdrawn::Sides sides(pieces, offsetting::JOINTGAP, R);
+  ASSERT_EQ(sides.parity(-10000, 3000), 1);
+  const auto shifted = [](std::vector<Element> ring, double dx, double dy) {
+    for (Element& e : ring) e.x1 += dx, e.x2 += dx, e.y1 += dy, e.y2 += dy, e.cx += dx, e.cy += dy;
+    return ring;
+  };
+  const struct {
+    const char* what;
+    int32_t first;  // the outline's first piece
+    bool inside;    // the side the rules took
+    std::vector<Element> made;
+    Fault fault;
+  } rows[] = {
+      {"the letter's ring outside it", 4, false, ringAt(10000, 6000, R), Fault::None},
+      {"the counter's ring inside it", 8, true, shifted(ringAt(4000, 2000, -R), 3000, 2000), Fault::None},
+      {"the counter's ring outside it, in the letter", 8, false, shifted(ringAt(4000, 2000, R), 3000, 2000),
+       Fault::OtherSide},
+      {"the letter's ring inside it", 4, true, ringAt(10000, 6000, -R), Fault::OtherSide},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    asdrawn::Outline o;
+    for (int32_t i = row.first; i < row.first + 4; ++i) o.drawn.push_back(i), o.loop.push_back(pocketloop::elementOf(i, true));
+    o.inside = row.inside;
+    o.sides = &sides, o.parity = 1;
+    EXPECT_EQ(asdrawn::Check(o, R).of(row.made).fault, row.fault);
   }
 }
 
