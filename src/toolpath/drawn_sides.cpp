@@ -15,9 +15,13 @@ namespace {
 using planecurves::Pt;
 using pocketloop::Element;
 
-// How far an arc's chords may lie off it (MachineUnit): a point the check
-// asks about lies the tool's radius off the drawing.
-constexpr double SAG = 2.0;
+// How far an arc's chords may lie off it, as a share of the reach: a point
+// the check asks about lies about the tool's radius off the drawing, and
+// one nearer than that is refused by the nearness test whatever its side,
+// so chords a sixteenth of the radius off their arcs tell every side that
+// matters, with far fewer segments to cross than chords of a few units.
+constexpr double SAGSHARE = 1.0 / 16;
+constexpr double LEASTSAG = 2.0;
 // Pieces drawn over one another lie within this sine of each other's line.
 constexpr double INLINE = 0.17;
 // So many trusted rays, at least, tell a side.
@@ -76,11 +80,12 @@ Sides::Sides(const std::vector<int32_t>& pieces, double joint, double reach) : j
 // by chords through its circle.
 void Sides::addPiece(int32_t i, Pt start, Pt end) {
   const Element e = pocketloop::elementOf(i, true);
-  if (!e.arc || !(e.r > SAG)) {
+  const double sag = std::max(LEASTSAG, reach_ * SAGSHARE);
+  if (!e.arc || !(e.r > sag)) {
     segments_.push_back({start, end});
     return;
   }
-  const double step = 2 * std::acos(1 - SAG / e.r);
+  const double step = 2 * std::acos(1 - sag / e.r);
   const int count = std::clamp(static_cast<int>(std::ceil(e.sweep / std::max(step, 1e-3))), 1, 4096);
   const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
   Pt from = start;

@@ -334,6 +334,7 @@ class WindowOffset {
   int clickparity_ = -1;
   bool chainsheld_ = false;
   void tellSidesAsDrawn(double fx, double fy, bool clickedclosed);
+  bool takenWhole() const;
   asdrawn::Finding otherSideAsDrawn(const std::vector<pocketloop::Element>& made) const;
   std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
   // By end (2 × piece, + 1 for its second end) meeting no other exactly:
@@ -2309,9 +2310,13 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
 // shallower with its ring on its other side). The drawn pieces of the
 // window tell it, whatever the contours were found to be; gaps as wide as
 // the tool's radius are passed over. So also where the clicked outline was
-// left open by the rules: the click still tells its side.
+// left open by the rules: the click still tells its side. Where every
+// drawn piece stands in a closed contour found, the rules lost no outline
+// and left none open: each ring is held to its own contour, and rings are
+// not kept from other contours, so nothing is asked.
 void WindowOffset::tellSidesAsDrawn(double fx, double fy, bool clickedclosed) {
   sides_.reset(), clickparity_ = -1, chainsheld_ = clickedclosed;
+  if (takenWhole()) return;
   std::vector<int32_t> pieces;
   for (int32_t i = 0; i < drawncount_; ++i)
     if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc)) pieces.push_back(i);
@@ -2321,6 +2326,24 @@ void WindowOffset::tellSidesAsDrawn(double fx, double fy, bool clickedclosed) {
     if (i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0 && isParabola(objects[parent_[i]])) pieces.push_back(i);
   sides_.emplace(pieces, JOINTGAP, f_.drilldiameter * conv.cmtomach / 2.0);
   clickparity_ = sides_->parity(fx, fy);
+}
+
+// Whether every drawn line and arc of the window stands in a closed
+// contour found.
+bool WindowOffset::takenWhole() const {
+  std::vector<uint8_t> found(static_cast<size_t>(std::max(f_.objnum, 0)), 0);
+  for (const Contour& c : contours_)
+    if (c.closed)
+      for (const Step& s : c.steps)
+        sourcesOf(s.obj, [&](int32_t q) {
+          if (q >= 0 && q < static_cast<int32_t>(found.size())) found[static_cast<size_t>(q)] = 1;
+        });
+  for (int32_t i = 0; i < drawncount_; ++i)
+    if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc) && !found[static_cast<size_t>(i)])
+      return false;
+  for (const int32_t i : setaside_)
+    if (i < drawncount_ && !selectedobj[i] && !found[static_cast<size_t>(i)]) return false;
+  return true;
 }
 
 // The first piece of an open chain's offset that the outlines as drawn
