@@ -2466,6 +2466,23 @@ Seg writtenAngles(Seg s) {
   return s;
 }
 
+// One of the two ends at the joint of `a` and `b` (each travelled from its
+// second end when its flag is set), a line's where there is one, moved any
+// way by `lo` to `hi` mm; an arc's along its circle.
+void moveJointEnd(Seg& a, bool aback, Seg& b, bool bback, double lo, double hi, std::mt19937& rng) {
+  const bool takeb = a.arc == b.arc ? rng() % 2 == 1 : a.arc;
+  Seg& s = takeb ? b : a;
+  const bool second = takeb ? bback : !aback;  // the end at the joint, as stored
+  const double far = between(rng, lo, hi);
+  if (s.arc) {
+    (second ? s.a1 : s.a0) += (rng() % 2 ? far : -far) / s.r * 180 / PI;
+  } else {
+    const double w = between(rng, 0, 2 * PI);
+    (second ? s.x2 : s.x1) += far * std::cos(w);
+    (second ? s.y2 : s.y1) += far * std::sin(w);
+  }
+}
+
 // The drawing as `how` writes it. Ends are moved on their own: a line's by
 // up to 0.02 mm, an arc's centre by up to 0.008 mm and its ends by up to
 // 0.01 mm along it, so that every joint still meets within 0.04 mm. The
@@ -2515,18 +2532,7 @@ Outlined loosened(const Outlined& d, Loose how, std::mt19937& rng, int corner = 
         // moved any way by 0.02 to 0.045 mm; an arc's along its circle.
         auto& [a, aback] = o[k];
         auto& [b, bback] = o[(k + 1) % o.size()];
-        const bool takeb = a.arc == b.arc ? rng() % 2 == 1 : a.arc;
-        Seg& s = takeb ? b : a;
-        const bool second = takeb ? bback : !aback;  // the end at the joint, as stored
-        const double far = between(rng, 0.02, 0.045);
-        if (s.arc) {
-          const double turn = (rng() % 2 ? far : -far) / s.r * 180 / PI;
-          (second ? s.a1 : s.a0) += turn;
-        } else {
-          const double w = between(rng, 0, 2 * PI);
-          (second ? s.x2 : s.x1) += far * std::cos(w);
-          (second ? s.y2 : s.y1) += far * std::sin(w);
-        }
+        moveJointEnd(a, aback, b, bback, 0.02, 0.045, rng);
       }
   std::vector<std::vector<Seg>> outlines;
   for (const auto& o : all) {
@@ -3941,17 +3947,7 @@ Outlined jointsMovedFar(const Outlined& d, std::mt19937& rng, double lo, double 
       if (static_cast<int>(rng() % o.size()) >= joints) continue;
       auto& [a, aback] = o[k];
       auto& [b, bback] = o[(k + 1) % o.size()];
-      const bool takeb = a.arc == b.arc ? rng() % 2 == 1 : a.arc;
-      Seg& s = takeb ? b : a;
-      const bool second = takeb ? bback : !aback;  // the end at the joint, as stored
-      const double far = between(rng, lo, hi);
-      if (s.arc) {
-        (second ? s.a1 : s.a0) += (rng() % 2 ? far : -far) / s.r * 180 / PI;
-      } else {
-        const double w = between(rng, 0, 2 * PI);
-        (second ? s.x2 : s.x1) += far * std::cos(w);
-        (second ? s.y2 : s.y1) += far * std::sin(w);
-      }
+      moveJointEnd(a, aback, b, bback, lo, hi, rng);
     }
   std::vector<std::vector<Seg>> outlines;
   for (const auto& o : all) {
