@@ -198,6 +198,15 @@ struct Curve {
   }
 };
 
+// The straight curve from `from` to `to`, which lie apart.
+Curve lineFrom(Pt from, Pt to) {
+  Curve k;
+  k.exists = true;
+  k.length = dist(from, to);
+  k.a = from, k.d = (1 / k.length) * (to - from);
+  return k;
+}
+
 Curve circleAbout(Pt c, double r, double a0, int turn) {
   Curve k;
   k.exists = k.arc = true;
@@ -957,10 +966,7 @@ bool Remake::cutsCorner(const Piece& A, const Piece& B) const {
   const auto clearLine = [&](Pt p, Pt q) {
     const double l = dist(p, q);
     if (!(l > 1e-9)) return near_.nearest(p, keep) == HUGE_DISTANCE;
-    Curve k;
-    k.exists = true;
-    k.a = p, k.d = (1 / l) * (q - p), k.length = l;
-    return near_.clear(k, 0, l, keep, -1);
+    return near_.clear(lineFrom(p, q), 0, l, keep, -1);
   };
   if (!B.curve->arc) return !clearLine(a, B.curve->at(B.s1));
   if (!A.curve->arc) return !clearLine(A.curve->at(A.s0), b);
@@ -1138,10 +1144,7 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
           continue;
         }
       }
-      if (cutsCorner(A, B) && roundedAt(A, B, s.gap.front(), between[k])) {
-        s.piece = A, next = B;
-        continue;
-      }
+      if (cutsCorner(A, B)) roundedAt(A, B, s.gap.front(), between[k]);
       s.piece = A, next = B;
       continue;
     }
@@ -1217,9 +1220,7 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
       const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
       const double l = dist(from, to);
       if (!(l > 1e-9)) continue;
-      Curve line;
-      line.exists = true;
-      line.a = from, line.d = (1 / l) * (to - from), line.length = l;
+      const Curve line = lineFrom(from, to);
       if (clear(line, 0, l, -1)) {
         corners_.push_back(line);
         seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l, a.v1, b.v0});
@@ -1597,10 +1598,7 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
     const auto clearLine = [&](Pt a, Pt b) {
       const double l = dist(a, b);
       if (!(l > 1e-9)) return true;
-      Curve k;
-      k.exists = true;
-      k.a = a, k.d = (1 / l) * (b - a), k.length = l;
-      return near.clear(k, 0, l, radius - JOINTGAP / 2 - SAGITTA, -1);
+      return near.clear(lineFrom(a, b), 0, l, radius - JOINTGAP / 2 - SAGITTA, -1);
     };
     std::vector<uint8_t> step(m, 0);
     for (size_t i = 0; i < m; ++i) {
@@ -1622,9 +1620,7 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
     const auto stepAfter = [&](size_t k) {
       if (!step[k]) return;
       const Pt a = ends[k], b = starts[(k + 1) % m];
-      Curve across;
-      across.exists = true;
-      across.a = a, across.d = (1 / dist(a, b)) * (b - a), across.length = dist(a, b);
+      const Curve across = lineFrom(a, b);
       out.push_back(recordOf(Piece{&across, -1, 0.0, across.length}, a, b, nullptr, like));
     };
     // Every piece lies on an offset within a joint's slack of the region's
