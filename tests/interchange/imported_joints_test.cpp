@@ -23,11 +23,13 @@
 
 #include "app/form.h"
 #include "app/globals.h"
+#include "app/numbers.h"
 #include "app/objectstore.h"
 #include "display/drawobject.h"
 #include "geometry/convcl.h"
 #include "interchange/dxf_import.h"
 #include "interchange/gcode_import.h"
+#include "interchange/import_summary.h"
 #include "support/fixtures.h"
 #include "toolpath/clipper_measure.h"
 
@@ -291,12 +293,12 @@ bool enclosed(const std::vector<CadObject>& drawing, double x, double y, double 
 double workAreaCm = 0;
 
 // The shipped frame by default: origin at the bottom left, y up.
-void importDxf(const Shape& s, uint8_t coordinatesystem = 0, int32_t workspaceorigin = 1) {
+DxfImportOutcome importDxf(const Shape& s, uint8_t coordinatesystem = 0, int32_t workspaceorigin = 1) {
   freshMainForm();
   Form_Quorvik->coordinatesystem = coordinatesystem;
   Form_Quorvik->workspaceorigin = workspaceorigin;
   if (workAreaCm > 0) Form_Quorvik->workareawidth = Form_Quorvik->workareaheight = workAreaCm;
-  readDxfText(s.dxf());
+  return readDxfText(s.dxf());
 }
 
 }  // namespace
@@ -3932,6 +3934,100 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
           }
         }
       }
+  // A third outline's end at the cut: the rectangle's corner cut by a
+  // piece too short to store, listed apart from the sides, the sides'
+  // ends off it and a stroke's end off it the third way, each within the
+  // tolerance of the cut and none within it of another. A corner piece of
+  // two (0.8 units each, within one stored unit) whose one end each side
+  // stops 28 units short of and whose middle the stroke stops 28.2 units
+  // short of: each end of the cut lies within the tolerance of one side
+  // alone, so the sides meet. The stroke 27.5 units short (within the
+  // tolerance of the cut's ends too), or a speck whose ends lie as one with
+  // every end 25.5 units off it: the cut's ends do not tell, the sides stay
+  // apart, and the summary names the place. Whatever is met, every other
+  // end lies as it does with no cut in the file.
+  {
+    enum class Listed { Last, First, AsAPolyline };
+    const struct {
+      const char* name;
+      bool speck;
+      double stroke;  // how far the stroke stops short of the cut's middle, units
+      bool meets;
+    } rows[] = {{"a corner piece of two, the stroke off its middle", false, 28.2, true},
+                {"a corner piece of two, the stroke within the tolerance of its ends too", false, 27.5, false},
+                {"a speck at the corner", true, 25.5, false}};
+    const std::pair<Listed, const char*> listings[] = {
+        {Listed::Last, "listed last"}, {Listed::First, "listed first"}, {Listed::AsAPolyline, "as a polyline"}};
+    const double unitmm = 25.4 / conv.inchtomach;
+    for (const bool inches : {false, true})
+      for (const auto& row : rows)
+        for (const auto& [listed, listedname] : listings) {
+          SCOPED_TRACE(std::string(row.name) + ", " + listedname + (inches ? ", inches" : ", millimetres"));
+          const double per = inches ? 25.4 : 1.0;
+          // Points given in stored units about the cut corner.
+          const double px = 86400, py = 57600;
+          const auto at = [&](double u, double v) { return std::pair{(px + u) * unitmm / per, (py + v) * unitmm / per}; };
+          const double r = std::sqrt(0.5);
+          std::vector<std::pair<double, double>> cut;  // the cut's points in the file's order, units
+          std::pair<double, double> aend, bstart, strokeend;
+          if (row.speck) {
+            cut = {{-0.3, 0.2}, {0.3, -0.2}};
+            aend = {-25.5, 0}, bstart = {0, 25.5}, strokeend = {row.stroke * r, -row.stroke * r};
+          } else {
+            cut = {{-0.4, -0.4}, {0.4, -0.4}, {0.4, 0.4}};
+            aend = {-28.4, -0.4}, bstart = {0.4, 28.4};
+            strokeend = {0.4 + row.stroke * r, -0.4 - row.stroke * r};
+          }
+          Shape s{"rectangle, a stroke and a cut"};
+          s.inches = inches;
+          const auto line = [&](std::pair<double, double> a, std::pair<double, double> b) {
+            const auto [ax, ay] = at(a.first, a.second);
+            const auto [bx, by] = at(b.first, b.second);
+            s.line(ax, ay, bx, by);
+          };
+          line({-22680, 0}, aend);
+          line(bstart, {0, 17010});
+          line({0, 17010}, {-22680, 17010});
+          line({-22680, 17010}, {-22680, 0});
+          line(strokeend, {strokeend.first + 2835, strokeend.second - 2835});
+          const std::string drawn = s.entities;
+          std::string pieces;
+          if (listed == Listed::AsAPolyline) {
+            std::ostringstream p;
+            p.precision(17);
+            p << "0\nLWPOLYLINE\n8\n0\n90\n" << cut.size() << "\n70\n0\n";
+            for (const auto& [u, v] : cut) p << "10\n" << at(u, v).first << "\n20\n" << at(u, v).second << "\n";
+            pieces = p.str();
+          } else {
+            for (size_t k = 1; k < cut.size(); ++k) line(cut[k - 1], cut[k]);
+            pieces = s.entities.substr(drawn.size());
+          }
+          // The drawing with no cut, for where every end lies as the file puts it.
+          s.entities = drawn;
+          importDxf(s);
+          ASSERT_EQ(Form_Quorvik->objnum, 5);
+          const std::vector<CadObject> apart(objects, objects + 5);
+          s.entities = listed == Listed::First ? pieces + drawn : drawn + pieces;
+          const DxfImportOutcome out = importDxf(s);
+          ASSERT_EQ(Form_Quorvik->objnum, 5);
+          const std::vector<CadObject> made(objects, objects + 5);
+          expectJoined({made.begin(), made.begin() + 4}, row.meets);
+          // The ends that do not meet across the cut lie as drawn.
+          EXPECT_TRUE(made[0].x1 == apart[0].x1 && made[0].y1 == apart[0].y1);
+          EXPECT_TRUE(made[1].x2 == apart[1].x2 && made[1].y2 == apart[1].y2);
+          for (size_t k = 2; k < 5; ++k) EXPECT_TRUE(sameRecord(made[k], apart[k])) << "object " << k;
+          if (!row.meets) {
+            EXPECT_TRUE(made[0].x2 == apart[0].x2 && made[0].y2 == apart[0].y2);
+            EXPECT_TRUE(made[1].x1 == apart[1].x1 && made[1].y1 == apart[1].y1);
+          }
+          EXPECT_EQ(out.unjoinedcuts, row.meets ? 0 : 1);
+          const std::string summary = dxfImportSummary(out, Form_Quorvik->objnum, 0);
+          const auto [fx, fy] = at(cut[0].first, cut[0].second);
+          const std::string place =
+              ": 1 (the first near " + FloatToStr(std::round(fx * 1e4) / 1e4) + ", " + FloatToStr(std::round(fy * 1e4) / 1e4);
+          EXPECT_EQ(summary.find(place) != std::string::npos, !row.meets) << summary;
+        }
+  }
   workAreaCm = 0;
 }
 
