@@ -264,12 +264,7 @@ class EndMover {
   bool meet(End first, End second, bool alone) {
     const Point a = pointOf(first), b = pointOf(second);
     if (a == b) return true;
-    if (!made_) {
-      made_ = true;
-      for (int32_t k = 0; k < n_; ++k)
-        if (exact_[k].joins)
-          for (int32_t side = 0; side < 2; ++side) ends_[pointOf({k, side})].push_back({k, side});
-    }
+    makeTable();
     if (movable(ends_[b], a)) move(std::vector<End>(ends_[b]), b, a);
     else if (movable(ends_[a], b)) move(std::vector<End>(ends_[a]), a, b);
     else if (!alone) return false;
@@ -278,8 +273,21 @@ class EndMover {
     else return false;
     return true;
   }
+  // How many ends lie at a point.
+  size_t endsAt(Point p) {
+    makeTable();
+    const auto at = ends_.find(p);
+    return at == ends_.end() ? 0 : at->second.size();
+  }
 
  private:
+  void makeTable() {
+    if (made_) return;
+    made_ = true;
+    for (int32_t k = 0; k < n_; ++k)
+      if (exact_[k].joins)
+        for (int32_t side = 0; side < 2; ++side) ends_[pointOf({k, side})].push_back({k, side});
+  }
   // Whether every one of the ends may move to `to`: line ends only, none
   // leaving its line with no length.
   bool movable(const std::vector<End>& from, Point to) const {
@@ -1157,47 +1165,45 @@ Touch touchedGroup(const EndMover& mover, const std::vector<ExactEnds>& exact, c
   return t;
 }
 
-// Whether the points of a group that lie within the tolerance of the one
-// that moves stay within it of where that one goes: meeting across the cut
-// opens no joint the group makes as it lies.
-bool keepsGroupJoints(const std::vector<NearPoint>& points, Groups& groups, size_t group, EndMover::Point from,
-                      EndMover::Point to) {
-  for (const NearPoint& q : points)
-    if (groups.root(static_cast<size_t>(&q - points.data())) == group && q.point != from &&
-        withinToleranceOf(q.point, from) && !withinToleranceOf(q.point, to))
-      return false;
-  return true;
-}
-
-// Three groups or more: the cut's two ends say which groups the file runs
-// between through it. Where each end lies within the tolerance of one
-// group alone, and the two are not one, those two meet as the file runs
-// through the cut, and every other group stays as it lies. Anything else
-// (a cut too short for its ends to tell the groups apart, a meeting
-// farther than the way through, or one that would open a joint of either
-// group) leaves them open.
+// Three groups or more. A group of one point that holds one end alone is
+// an end the cut left open; any other group is a joint as it lies (another
+// outline's, or one the file makes there), and stays. Two open ends meet
+// across the cut, within the way through it. Of more, the cut's two ends
+// say which: where each lies within the tolerance of one group alone, the
+// two groups open ends and not one, those two meet as the file runs
+// through the cut. Anything else (a cut too short for its ends to tell the
+// groups apart, one open end among joints) leaves the open ends open.
 CutOutcome meetThroughCutEnds(EndMover& mover, const std::vector<ExactEnds>& exact, const Neighbour* first,
                               const Neighbour* last, const std::vector<NearPoint>& points, Groups& groups,
                               const std::vector<const ExactEnds*>& pieces, long double length) {
+  std::vector<size_t> members(points.size(), 0);
+  for (size_t i = 0; i < points.size(); ++i) ++members[groups.root(i)];
+  const auto openEnd = [&](size_t g) { return members[g] == 1 && mover.endsAt(points[g].point) == 1; };
+  std::vector<size_t> open;
+  for (size_t g = 0; g < points.size(); ++g)
+    if (groups.root(g) == g && openEnd(g)) open.push_back(g);
+  if (open.empty()) return CutOutcome::AsTheyLie;
+  if (open.size() == 2)
+    return withinTheWayThrough(points[open[0]], points[open[1]], length) &&
+                   meetPoints(mover, points[open[0]], points[open[1]])
+               ? CutOutcome::Met
+               : CutOutcome::LeftOpen;
   FilePoint ends[2];
   if (!cutEnds(pieces, ends)) return CutOutcome::LeftOpen;
   const Touch from = touchedGroup(mover, exact, first, last, points, groups, ends[0]);
   const Touch to = touchedGroup(mover, exact, first, last, points, groups, ends[1]);
-  if (!from.one || !to.one || from.group == to.group) return CutOutcome::LeftOpen;
+  if (!from.one || !to.one || from.group == to.group || !openEnd(from.group) || !openEnd(to.group))
+    return CutOutcome::LeftOpen;
   const NearPoint a{mover.pointOf(from.end), from.distance, from.end};
   const NearPoint b{mover.pointOf(to.end), to.distance, to.end};
-  if (!withinTheWayThrough(a, b, length)) return CutOutcome::LeftOpen;
-  if (!keepsGroupJoints(points, groups, from.group, a.point, b.point) ||
-      !keepsGroupJoints(points, groups, to.group, b.point, a.point))
-    return CutOutcome::LeftOpen;
-  return meetPoints(mover, a, b) ? CutOutcome::Met : CutOutcome::LeftOpen;
+  return withinTheWayThrough(a, b, length) && meetPoints(mover, a, b) ? CutOutcome::Met : CutOutcome::LeftOpen;
 }
 
 // The neighbours of one cut, each end once at its least distance (they
 // come by end, nearest first), as the points of the store they lie at,
 // grouped where within the tolerance of each other. One group is a joint
-// as it lies; two meet at their points nearest the cut; three or more
-// meet as the cut's ends say, or stay open.
+// as it lies; two meet at their points nearest the cut; of three or more,
+// the open ends meet where the geometry tells which, or stay open.
 CutOutcome meetAcrossCut(EndMover& mover, const std::vector<ExactEnds>& exact, const Neighbour* first,
                          const Neighbour* last, const std::vector<const ExactEnds*>& pieces, long double length) {
   std::vector<NearPoint> points;
@@ -1283,9 +1289,10 @@ class CutPieces {
 // as long as they lie no further apart than the way the file runs from
 // the one through the cut to the other. Ends at two points of the store
 // alone meet so too. Three points or more in one group are a joint as
-// they lie. Of three groups or more, the two the cut's ends each touch
-// alone meet; where its ends do not tell, the groups stay open, and the
-// import counts the place.
+// they lie. Of three groups or more, those that are joints as they lie
+// stay; two open ends meet, and of more, the two the cut's ends each touch
+// alone; where nothing tells, the open ends stay open, and the import
+// counts the place.
 void DxfReader::meetAcrossUnbridged(EndMover& mover, int32_t n) {
   std::vector<ExactEnds> loose;
   std::vector<long double> lengths;

@@ -3934,28 +3934,40 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
           }
         }
       }
-  // A third outline's end at the cut: the rectangle's corner cut by a
-  // piece too short to store, listed apart from the sides, the sides'
-  // ends off it and a stroke's end off it the third way, each within the
-  // tolerance of the cut and none within it of another. A corner piece of
-  // two (0.8 units each, within one stored unit) whose one end each side
-  // stops 28 units short of and whose middle the stroke stops 28.2 units
-  // short of: each end of the cut lies within the tolerance of one side
-  // alone, so the sides meet. The stroke 27.5 units short (within the
-  // tolerance of the cut's ends too), or a speck whose ends lie as one with
-  // every end 25.5 units off it: the cut's ends do not tell, the sides stay
-  // apart, and the summary names the place. Whatever is met, every other
-  // end lies as it does with no cut in the file.
+  // Other outlines' ends at the cut: the rectangle's corner cut by a piece
+  // too short to store, listed apart from the sides, the sides' ends (or
+  // the corner they make) and the other outlines' ends each within the
+  // tolerance of the cut and none within it of another. Ends that are
+  // joints as they lie (a V's vertex, a whole corner) stay; two open ends
+  // meet. Of three open ends, the cut's ends tell: a corner piece of two
+  // (0.8 units each, within one stored unit) whose one end each side stops
+  // 28 units short of and whose middle a stroke stops 28.2 units short of
+  // lies within the tolerance of one side alone at each end, so the sides
+  // meet; with the stroke 27.5 units short (within the tolerance of the
+  // cut's ends too), or at a speck, they do not tell, and the summary names
+  // the place. Whatever is met, every other end lies as it does with no cut
+  // in the file.
   {
     enum class Listed { Last, First, AsAPolyline };
+    enum class Other { Stroke, Vee };
+    using P = std::pair<double, double>;
+    const double r = std::sqrt(0.5);
     const struct {
       const char* name;
-      bool speck;
-      double stroke;  // how far the stroke stops short of the cut's middle, units
-      bool meets;
-    } rows[] = {{"a corner piece of two, the stroke off its middle", false, 28.2, true},
-                {"a corner piece of two, the stroke within the tolerance of its ends too", false, 27.5, false},
-                {"a speck at the corner", true, 25.5, false}};
+      bool speck;     // a speck rather than a corner piece of two
+      bool whole;     // the sides meet at the corner as drawn
+      std::vector<std::pair<Other, P>> others;  // where each other outline's end lies, units
+      bool meets, counted;
+    } rows[] = {
+        {"a corner piece of two, a stroke off its middle", false, false, {{Other::Stroke, {0.4 + 28.2 * r, -0.4 - 28.2 * r}}},
+         true, false},
+        {"a corner piece of two, a stroke within the tolerance of its ends too", false, false,
+         {{Other::Stroke, {0.4 + 27.5 * r, -0.4 - 27.5 * r}}}, false, true},
+        {"a speck, a stroke off it", true, false, {{Other::Stroke, {25.5 * r, -25.5 * r}}}, false, true},
+        {"a speck, a V's vertex off it", true, false, {{Other::Vee, {25.5 * r, -25.5 * r}}}, true, false},
+        {"a speck at a whole corner, a V's vertex and a stroke off it", true, true,
+         {{Other::Vee, {25.5 * r, -25.5 * r}}, {Other::Stroke, {-25.5 * r, -25.5 * r}}}, false, true},
+    };
     const std::pair<Listed, const char*> listings[] = {
         {Listed::Last, "listed last"}, {Listed::First, "listed first"}, {Listed::AsAPolyline, "as a polyline"}};
     const double unitmm = 25.4 / conv.inchtomach;
@@ -3965,38 +3977,37 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
           SCOPED_TRACE(std::string(row.name) + ", " + listedname + (inches ? ", inches" : ", millimetres"));
           const double per = inches ? 25.4 : 1.0;
           // Points given in stored units about the cut corner.
-          const double px = 86400, py = 57600;
-          const auto at = [&](double u, double v) { return std::pair{(px + u) * unitmm / per, (py + v) * unitmm / per}; };
-          const double r = std::sqrt(0.5);
-          std::vector<std::pair<double, double>> cut;  // the cut's points in the file's order, units
-          std::pair<double, double> aend, bstart, strokeend;
-          if (row.speck) {
-            cut = {{-0.3, 0.2}, {0.3, -0.2}};
-            aend = {-25.5, 0}, bstart = {0, 25.5}, strokeend = {row.stroke * r, -row.stroke * r};
-          } else {
-            cut = {{-0.4, -0.4}, {0.4, -0.4}, {0.4, 0.4}};
-            aend = {-28.4, -0.4}, bstart = {0.4, 28.4};
-            strokeend = {0.4 + row.stroke * r, -0.4 - row.stroke * r};
-          }
-          Shape s{"rectangle, a stroke and a cut"};
+          const auto at = [&](P u) { return P{(86400 + u.first) * unitmm / per, (57600 + u.second) * unitmm / per}; };
+          const std::vector<P> cut =
+              row.speck ? std::vector<P>{{-0.3, 0.2}, {0.3, -0.2}} : std::vector<P>{{-0.4, -0.4}, {0.4, -0.4}, {0.4, 0.4}};
+          const P corner{-25.5 * r, 25.5 * r};
+          const P aend = row.whole ? corner : row.speck ? P{-25.5, 0} : P{-28.4, -0.4};
+          const P bstart = row.whole ? corner : row.speck ? P{0, 25.5} : P{0.4, 28.4};
+          Shape s{"rectangle, other outlines and a cut"};
           s.inches = inches;
-          const auto line = [&](std::pair<double, double> a, std::pair<double, double> b) {
-            const auto [ax, ay] = at(a.first, a.second);
-            const auto [bx, by] = at(b.first, b.second);
+          const auto line = [&](P a, P b) {
+            const auto [ax, ay] = at(a);
+            const auto [bx, by] = at(b);
             s.line(ax, ay, bx, by);
           };
           line({-22680, 0}, aend);
           line(bstart, {0, 17010});
           line({0, 17010}, {-22680, 17010});
           line({-22680, 17010}, {-22680, 0});
-          line(strokeend, {strokeend.first + 2835, strokeend.second - 2835});
+          for (const auto& [other, e] : row.others) {
+            // Away from the cut, each leg of a V a way of its own.
+            const double ux = e.first / std::hypot(e.first, e.second), uy = e.second / std::hypot(e.first, e.second);
+            line(e, {e.first + 2835 * (ux - uy), e.second + 2835 * (uy + ux)});
+            if (other == Other::Vee) line({e.first + 2835 * (ux + uy), e.second + 2835 * (uy - ux)}, e);
+          }
+          const size_t count = s.items.size();
           const std::string drawn = s.entities;
           std::string pieces;
           if (listed == Listed::AsAPolyline) {
             std::ostringstream p;
             p.precision(17);
             p << "0\nLWPOLYLINE\n8\n0\n90\n" << cut.size() << "\n70\n0\n";
-            for (const auto& [u, v] : cut) p << "10\n" << at(u, v).first << "\n20\n" << at(u, v).second << "\n";
+            for (const P& u : cut) p << "10\n" << at(u).first << "\n20\n" << at(u).second << "\n";
             pieces = p.str();
           } else {
             for (size_t k = 1; k < cut.size(); ++k) line(cut[k - 1], cut[k]);
@@ -4005,27 +4016,27 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
           // The drawing with no cut, for where every end lies as the file puts it.
           s.entities = drawn;
           importDxf(s);
-          ASSERT_EQ(Form_Quorvik->objnum, 5);
-          const std::vector<CadObject> apart(objects, objects + 5);
+          ASSERT_EQ(Form_Quorvik->objnum, static_cast<int32_t>(count));
+          const std::vector<CadObject> apart(objects, objects + count);
           s.entities = listed == Listed::First ? pieces + drawn : drawn + pieces;
           const DxfImportOutcome out = importDxf(s);
-          ASSERT_EQ(Form_Quorvik->objnum, 5);
-          const std::vector<CadObject> made(objects, objects + 5);
-          expectJoined({made.begin(), made.begin() + 4}, row.meets);
+          ASSERT_EQ(Form_Quorvik->objnum, static_cast<int32_t>(count));
+          const std::vector<CadObject> made(objects, objects + count);
+          expectJoined({made.begin(), made.begin() + 4}, row.meets || row.whole);
           // The ends that do not meet across the cut lie as drawn.
           EXPECT_TRUE(made[0].x1 == apart[0].x1 && made[0].y1 == apart[0].y1);
           EXPECT_TRUE(made[1].x2 == apart[1].x2 && made[1].y2 == apart[1].y2);
-          for (size_t k = 2; k < 5; ++k) EXPECT_TRUE(sameRecord(made[k], apart[k])) << "object " << k;
+          for (size_t k = 2; k < count; ++k) EXPECT_TRUE(sameRecord(made[k], apart[k])) << "object " << k;
           if (!row.meets) {
             EXPECT_TRUE(made[0].x2 == apart[0].x2 && made[0].y2 == apart[0].y2);
             EXPECT_TRUE(made[1].x1 == apart[1].x1 && made[1].y1 == apart[1].y1);
           }
-          EXPECT_EQ(out.unjoinedcuts, row.meets ? 0 : 1);
+          EXPECT_EQ(out.unjoinedcuts, row.counted ? 1 : 0);
           const std::string summary = dxfImportSummary(out, Form_Quorvik->objnum, 0);
-          const auto [fx, fy] = at(cut[0].first, cut[0].second);
+          const auto [fx, fy] = at(cut[0]);
           const std::string place =
               ": 1 (the first near " + FloatToStr(std::round(fx * 1e4) / 1e4) + ", " + FloatToStr(std::round(fy * 1e4) / 1e4);
-          EXPECT_EQ(summary.find(place) != std::string::npos, !row.meets) << summary;
+          EXPECT_EQ(summary.find(place) != std::string::npos, row.counted) << summary;
         }
   }
   workAreaCm = 0;
