@@ -273,6 +273,16 @@ class EndMover {
     else return false;
     return true;
   }
+  // Every end at the second's point goes to the first's, or none does: the
+  // first's point, a joint as it lies, stays.
+  bool bring(End first, End second) {
+    const Point a = pointOf(first), b = pointOf(second);
+    if (a == b) return true;
+    makeTable();
+    if (!movable(ends_[b], a)) return false;
+    move(std::vector<End>(ends_[b]), b, a);
+    return true;
+  }
   // How many ends lie at a point.
   size_t endsAt(Point p) {
     makeTable();
@@ -1088,16 +1098,26 @@ bool meetPoints(EndMover& mover, const NearPoint& a, const NearPoint& b) {
   return mover.meet(afirst ? a.end : b.end, afirst ? b.end : a.end, false);
 }
 
+// A point that holds one end alone: an end the cut may have left open.
+// A point that holds more is a joint as it lies (another outline's, or
+// one the file makes there).
+bool openEnd(EndMover& mover, const NearPoint& p) { return mover.endsAt(p.point) == 1; }
+
 // Two groups: the point of each nearest the cut meet, within the way
 // through it; so do two points alone, within the tolerance of each other,
-// as they would through the cut in order.
+// as they would through the cut in order. A joint as it lies never moves:
+// an open end goes to it, and two joints stay as they lie, the cut having
+// opened neither.
 CutOutcome meetTwoGroups(EndMover& mover, const std::vector<NearPoint>& points, std::vector<size_t> nearest,
                          long double length) {
   if (points.size() == 2) nearest = {0, 1};
   const NearPoint& a = points[nearest[0]];
   const NearPoint& b = points[nearest[1]];
+  const bool aopen = openEnd(mover, a), bopen = openEnd(mover, b);
+  if (!aopen && !bopen) return CutOutcome::AsTheyLie;
   if (!withinTheWayThrough(a, b, length)) return CutOutcome::AsTheyLie;
-  meetPoints(mover, a, b);
+  if (aopen && bopen) meetPoints(mover, a, b);
+  else mover.bring(aopen ? b.end : a.end, aopen ? a.end : b.end);
   return CutOutcome::Met;
 }
 
@@ -1178,10 +1198,10 @@ CutOutcome meetThroughCutEnds(EndMover& mover, const std::vector<ExactEnds>& exa
                               const std::vector<const ExactEnds*>& pieces, long double length) {
   std::vector<size_t> members(points.size(), 0);
   for (size_t i = 0; i < points.size(); ++i) ++members[groups.root(i)];
-  const auto openEnd = [&](size_t g) { return members[g] == 1 && mover.endsAt(points[g].point) == 1; };
+  const auto openGroup = [&](size_t g) { return members[g] == 1 && openEnd(mover, points[g]); };
   std::vector<size_t> open;
   for (size_t g = 0; g < points.size(); ++g)
-    if (groups.root(g) == g && openEnd(g)) open.push_back(g);
+    if (groups.root(g) == g && openGroup(g)) open.push_back(g);
   if (open.empty()) return CutOutcome::AsTheyLie;
   if (open.size() == 2)
     return withinTheWayThrough(points[open[0]], points[open[1]], length) &&
@@ -1192,7 +1212,7 @@ CutOutcome meetThroughCutEnds(EndMover& mover, const std::vector<ExactEnds>& exa
   if (!cutEnds(pieces, ends)) return CutOutcome::LeftOpen;
   const Touch from = touchedGroup(mover, exact, first, last, points, groups, ends[0]);
   const Touch to = touchedGroup(mover, exact, first, last, points, groups, ends[1]);
-  if (!from.one || !to.one || from.group == to.group || !openEnd(from.group) || !openEnd(to.group))
+  if (!from.one || !to.one || from.group == to.group || !openGroup(from.group) || !openGroup(to.group))
     return CutOutcome::LeftOpen;
   const NearPoint a{mover.pointOf(from.end), from.distance, from.end};
   const NearPoint b{mover.pointOf(to.end), to.distance, to.end};
@@ -1288,7 +1308,9 @@ class CutPieces {
 // of each lying nearest the cut meet at one point, the one nearer staying,
 // as long as they lie no further apart than the way the file runs from
 // the one through the cut to the other. Ends at two points of the store
-// alone meet so too. Three points or more in one group are a joint as
+// alone meet so too. A point that holds two ends or more is a joint as it
+// lies and never moves: an open end goes to it, or, where both points are
+// joints, nothing meets. Three points or more in one group are a joint as
 // they lie. Of three groups or more, those that are joints as they lie
 // stay; two open ends meet, and of more, the two the cut's ends each touch
 // alone; where nothing tells, the open ends stay open, and the import

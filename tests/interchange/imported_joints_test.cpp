@@ -3938,18 +3938,20 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
   // too short to store, listed apart from the sides, the sides' ends (or
   // the corner they make) and the other outlines' ends each within the
   // tolerance of the cut and none within it of another. Ends that are
-  // joints as they lie (a V's vertex, a whole corner) stay; two open ends
-  // meet. Of three open ends, the cut's ends tell: a corner piece of two
-  // (0.8 units each, within one stored unit) whose one end each side stops
-  // 28 units short of and whose middle a stroke stops 28.2 units short of
-  // lies within the tolerance of one side alone at each end, so the sides
-  // meet; with the stroke 27.5 units short (within the tolerance of the
-  // cut's ends too), or at a speck, they do not tell, and the summary names
-  // the place. Whatever is met, every other end lies as it does with no cut
-  // in the file.
+  // joints as they lie (a V's vertex, a whole corner) stay: two of them
+  // alone at the cut stay apart, and a stroke's end alone beside one goes
+  // to it, however much nearer the cut. Two open ends meet. Of three open ends, the cut's ends tell: a
+  // corner piece of two (0.8 units each, within one stored unit) whose one
+  // end each side stops 28 units short of and whose middle a stroke stops
+  // 28.2 units short of lies within the tolerance of one side alone at
+  // each end, so the sides meet; with the stroke 27.5 units short (within
+  // the tolerance of the cut's ends too), or at a speck, they do not tell,
+  // and the summary names the place. Whatever is met, every other end lies
+  // as it does with no cut in the file.
   {
     enum class Listed { Last, First, AsAPolyline };
     enum class Other { Stroke, Vee };
+    enum class Meets { None, Sides, StrokeToCorner };
     using P = std::pair<double, double>;
     const double r = std::sqrt(0.5);
     const struct {
@@ -3957,16 +3959,21 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
       bool speck;     // a speck rather than a corner piece of two
       bool whole;     // the sides meet at the corner as drawn
       std::vector<std::pair<Other, P>> others;  // where each other outline's end lies, units
-      bool meets, counted;
+      Meets meets;
+      bool counted;
     } rows[] = {
-        {"a corner piece of two, a stroke off its middle", false, false, {{Other::Stroke, {0.4 + 28.2 * r, -0.4 - 28.2 * r}}},
-         true, false},
+        {"a corner piece of two, a stroke off its middle", false, false,
+         {{Other::Stroke, {0.4 + 28.2 * r, -0.4 - 28.2 * r}}}, Meets::Sides, false},
         {"a corner piece of two, a stroke within the tolerance of its ends too", false, false,
-         {{Other::Stroke, {0.4 + 27.5 * r, -0.4 - 27.5 * r}}}, false, true},
-        {"a speck, a stroke off it", true, false, {{Other::Stroke, {25.5 * r, -25.5 * r}}}, false, true},
-        {"a speck, a V's vertex off it", true, false, {{Other::Vee, {25.5 * r, -25.5 * r}}}, true, false},
+         {{Other::Stroke, {0.4 + 27.5 * r, -0.4 - 27.5 * r}}}, Meets::None, true},
+        {"a speck, a stroke off it", true, false, {{Other::Stroke, {25.5 * r, -25.5 * r}}}, Meets::None, true},
+        {"a speck, a V's vertex off it", true, false, {{Other::Vee, {25.5 * r, -25.5 * r}}}, Meets::Sides, false},
         {"a speck at a whole corner, a V's vertex and a stroke off it", true, true,
-         {{Other::Vee, {25.5 * r, -25.5 * r}}, {Other::Stroke, {-25.5 * r, -25.5 * r}}}, false, true},
+         {{Other::Vee, {25.5 * r, -25.5 * r}}, {Other::Stroke, {-25.5 * r, -25.5 * r}}}, Meets::None, true},
+        {"a speck at a whole corner, a V's vertex off it", true, true, {{Other::Vee, {25.5 * r, -25.5 * r}}},
+         Meets::None, false},
+        {"a speck at a whole corner, a stroke nearer it", true, true, {{Other::Stroke, {24 * r, -24 * r}}},
+         Meets::StrokeToCorner, false},
     };
     const std::pair<Listed, const char*> listings[] = {
         {Listed::Last, "listed last"}, {Listed::First, "listed first"}, {Listed::AsAPolyline, "as a polyline"}};
@@ -3978,8 +3985,8 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
           const double per = inches ? 25.4 : 1.0;
           // Points given in stored units about the cut corner.
           const auto at = [&](P u) { return P{(86400 + u.first) * unitmm / per, (57600 + u.second) * unitmm / per}; };
-          const std::vector<P> cut =
-              row.speck ? std::vector<P>{{-0.3, 0.2}, {0.3, -0.2}} : std::vector<P>{{-0.4, -0.4}, {0.4, -0.4}, {0.4, 0.4}};
+          const std::vector<P> cut = row.speck ? std::vector<P>{{-0.3, 0.2}, {0.3, -0.2}}
+                                               : std::vector<P>{{-0.4, -0.4}, {0.4, -0.4}, {0.4, 0.4}};
           const P corner{-25.5 * r, 25.5 * r};
           const P aend = row.whole ? corner : row.speck ? P{-25.5, 0} : P{-28.4, -0.4};
           const P bstart = row.whole ? corner : row.speck ? P{0, 25.5} : P{0.4, 28.4};
@@ -4022,20 +4029,27 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
           const DxfImportOutcome out = importDxf(s);
           ASSERT_EQ(Form_Quorvik->objnum, static_cast<int32_t>(count));
           const std::vector<CadObject> made(objects, objects + count);
-          expectJoined({made.begin(), made.begin() + 4}, row.meets || row.whole);
+          expectJoined({made.begin(), made.begin() + 4}, row.meets == Meets::Sides || row.whole);
           // The ends that do not meet across the cut lie as drawn.
           EXPECT_TRUE(made[0].x1 == apart[0].x1 && made[0].y1 == apart[0].y1);
           EXPECT_TRUE(made[1].x2 == apart[1].x2 && made[1].y2 == apart[1].y2);
-          for (size_t k = 2; k < count; ++k) EXPECT_TRUE(sameRecord(made[k], apart[k])) << "object " << k;
-          if (!row.meets) {
+          for (size_t k = 2; k < count; ++k) {
+            const bool moved = k == 4 && row.meets == Meets::StrokeToCorner;
+            EXPECT_TRUE(moved || sameRecord(made[k], apart[k])) << "object " << k;
+          }
+          if (row.meets != Meets::Sides) {
             EXPECT_TRUE(made[0].x2 == apart[0].x2 && made[0].y2 == apart[0].y2);
             EXPECT_TRUE(made[1].x1 == apart[1].x1 && made[1].y1 == apart[1].y1);
+          }
+          if (row.meets == Meets::StrokeToCorner) {
+            EXPECT_TRUE(made[4].x1 == made[0].x2 && made[4].y1 == made[0].y2) << "the stroke's end at the corner";
+            EXPECT_TRUE(made[4].x2 == apart[4].x2 && made[4].y2 == apart[4].y2);
           }
           EXPECT_EQ(out.unjoinedcuts, row.counted ? 1 : 0);
           const std::string summary = dxfImportSummary(out, Form_Quorvik->objnum, 0);
           const auto [fx, fy] = at(cut[0]);
-          const std::string place =
-              ": 1 (the first near " + FloatToStr(std::round(fx * 1e4) / 1e4) + ", " + FloatToStr(std::round(fy * 1e4) / 1e4);
+          const auto fileNumber = [](double v) { return FloatToStr(std::round(v * 1e4) / 1e4); };
+          const std::string place = ": 1 (the first near " + fileNumber(fx) + ", " + fileNumber(fy);
           EXPECT_EQ(summary.find(place) != std::string::npos, row.counted) << summary;
         }
   }
