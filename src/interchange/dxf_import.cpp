@@ -259,24 +259,45 @@ class EndMover {
   // first's, or failing that every end at the first's to the second's;
   // failing both, where `alone` allows (the two ends are known to be the
   // joint's, and the rounding merged a short piece's ends at the point
-  // with others), the second end alone, or the first.
-  void meet(End first, End second, bool alone) {
+  // with others), the second end alone, or the first. Whether the two ends
+  // now lie at one point.
+  bool meet(End first, End second, bool alone) {
     const Point a = pointOf(first), b = pointOf(second);
-    if (a == b) return;
-    if (!made_) {
-      made_ = true;
-      for (int32_t k = 0; k < n_; ++k)
-        if (exact_[k].joins)
-          for (int32_t side = 0; side < 2; ++side) ends_[pointOf({k, side})].push_back({k, side});
-    }
+    if (a == b) return true;
+    makeTable();
     if (movable(ends_[b], a)) move(std::vector<End>(ends_[b]), b, a);
     else if (movable(ends_[a], b)) move(std::vector<End>(ends_[a]), a, b);
-    else if (!alone) return;
+    else if (!alone) return false;
     else if (movable({second}, a)) move({second}, b, a);
     else if (movable({first}, b)) move({first}, a, b);
+    else return false;
+    return true;
+  }
+  // Every end at the second's point goes to the first's, or none does: the
+  // first's point, a joint as it lies, stays.
+  bool bring(End first, End second) {
+    const Point a = pointOf(first), b = pointOf(second);
+    if (a == b) return true;
+    makeTable();
+    if (!movable(ends_[b], a)) return false;
+    move(std::vector<End>(ends_[b]), b, a);
+    return true;
+  }
+  // How many ends lie at a point.
+  size_t endsAt(Point p) {
+    makeTable();
+    const auto at = ends_.find(p);
+    return at == ends_.end() ? 0 : at->second.size();
   }
 
  private:
+  void makeTable() {
+    if (made_) return;
+    made_ = true;
+    for (int32_t k = 0; k < n_; ++k)
+      if (exact_[k].joins)
+        for (int32_t side = 0; side < 2; ++side) ends_[pointOf({k, side})].push_back({k, side});
+  }
   // Whether every one of the ends may move to `to`: line ends only, none
   // leaving its line with no length.
   bool movable(const std::vector<End>& from, Point to) const {
@@ -390,6 +411,7 @@ class DxfReader {
   void followLeftOut(int32_t made);
   void bridgeLeftOut();
   void meetAcrossUnbridged(EndMover& mover, int32_t n);
+  void countUnjoined(const ExactEnds& piece);
   void joinEnds();
   void appendSegment(const Vertex& a, const Vertex& b);
 
@@ -1025,35 +1047,192 @@ struct Neighbour {
   EndMover::End end;
 };
 
-// The neighbours of one cut, each end once at its least distance (they
-// come by end, nearest first), as the points of the store they lie at,
-// grouped where within the tolerance of each other; two groups meet at
-// the points nearest the cut, within the way through it, and so do two
-// points that are the only ones.
-void meetAcrossCut(EndMover& mover, const Neighbour* first, const Neighbour* last, long double length) {
+// What became of the neighbours of one cut: met, left as they lie for
+// want of a joint the cut opened, or left open where the file does not
+// say which of them run on through it.
+enum class CutOutcome { Met, AsTheyLie, LeftOpen };
+
+// The neighbours of a cut as the points of the store they lie at, each
+// with the end nearest the cut and its distance; false where there are too
+// many to tell which meets which.
+struct NearPoint {
+  EndMover::Point point;
+  long double distance;
+  EndMover::End end;
+};
+bool nearPoints(const EndMover& mover, const Neighbour* first, const Neighbour* last, std::vector<NearPoint>& points) {
   constexpr size_t MANYPOINTS = 64;
-  struct Near {
-    EndMover::Point point;
-    long double distance;
-    EndMover::End end;
-  };
-  std::vector<Near> points;
+  points.clear();
   for (const Neighbour* b = first; b != last; ++b) {
     if (b != first && b[-1].end == b->end) continue;
     const EndMover::Point p = mover.pointOf(b->end);
-    auto at = std::find_if(points.begin(), points.end(), [&](const Near& q) { return q.point == p; });
-    if (at == points.end() && points.size() == MANYPOINTS) return;  // too many to tell which meets which
+    auto at = std::find_if(points.begin(), points.end(), [&](const NearPoint& q) { return q.point == p; });
+    if (at == points.end() && points.size() == MANYPOINTS) return false;
     if (at == points.end()) points.push_back({p, b->distance, b->end});
     else if (std::tie(b->distance, b->end) < std::tie(at->distance, at->end))
       at->distance = b->distance, at->end = b->end;
   }
-  if (points.size() < 2) return;
+  return true;
+}
+
+bool withinToleranceOf(EndMover::Point a, EndMover::Point b) {
+  return offsetting::withinJointGap(static_cast<double>(a.first - b.first), static_cast<double>(a.second - b.second));
+}
+
+// Whether the points of the store lie no further apart than the way the
+// file runs from the one through the cut to the other: each end may lie up
+// to a unit from where the file puts it, and merging within a rounding
+// moves it up to another.
+bool withinTheWayThrough(const NearPoint& a, const NearPoint& b, long double length) {
+  constexpr long double ROUNDING = 4;
+  const long double apart = std::hypot(static_cast<long double>(a.point.first - b.point.first),
+                                       static_cast<long double>(a.point.second - b.point.second));
+  return apart <= a.distance + b.distance + length + ROUNDING;
+}
+
+// The two points that meet: the one nearer the cut stays (of two as near,
+// the lower), and the ends at each point go together: one end alone could
+// be another piece's joint there, a short piece's between the two points.
+bool meetPoints(EndMover& mover, const NearPoint& a, const NearPoint& b) {
+  const bool afirst = std::tie(a.distance, a.point) < std::tie(b.distance, b.point);
+  return mover.meet(afirst ? a.end : b.end, afirst ? b.end : a.end, false);
+}
+
+// A point that holds one end alone: an end the cut may have left open.
+// A point that holds more is a joint as it lies (another outline's, or
+// one the file makes there).
+bool openEnd(EndMover& mover, const NearPoint& p) { return mover.endsAt(p.point) == 1; }
+
+// Two groups: the point of each nearest the cut meet, within the way
+// through it; so do two points alone, within the tolerance of each other,
+// as they would through the cut in order. A joint as it lies never moves:
+// an open end goes to it, and two joints stay as they lie, the cut having
+// opened neither.
+CutOutcome meetTwoGroups(EndMover& mover, const std::vector<NearPoint>& points, std::vector<size_t> nearest,
+                         long double length) {
+  if (points.size() == 2) nearest = {0, 1};
+  const NearPoint& a = points[nearest[0]];
+  const NearPoint& b = points[nearest[1]];
+  const bool aopen = openEnd(mover, a), bopen = openEnd(mover, b);
+  if (!aopen && !bopen) return CutOutcome::AsTheyLie;
+  if (!withinTheWayThrough(a, b, length)) return CutOutcome::AsTheyLie;
+  if (aopen && bopen) meetPoints(mover, a, b);
+  else mover.bring(aopen ? b.end : a.end, aopen ? a.end : b.end);
+  return CutOutcome::Met;
+}
+
+// A point of the file.
+struct FilePoint {
+  long double x, y;
+};
+
+// The two ends a cut runs between: the ends of its pieces that no other
+// piece of the cut starts or ends at. Pieces whose ends lie as one (an arc
+// of no sweep, a line of no length) are points, with no ends of their own.
+// A cut with no such ends, or with more than two (specks side by side,
+// pieces that branch, too many to tell), does not say where it runs.
+bool cutEnds(const std::vector<const ExactEnds*>& pieces, FilePoint (&ends)[2]) {
+  // Ends of one joint of the file lie this near each other, a hundredth of
+  // a stored unit: far below a piece's length, far above the rounding.
+  constexpr long double SAMEPOINT = 0.01L;
+  constexpr size_t MANYPIECES = 64;
+  if (pieces.size() > MANYPIECES) return false;
+  const auto same = [](const ExactEnds& e, int32_t s, const ExactEnds& f, int32_t t) {
+    return std::hypot(e.x[s] - f.x[t], e.y[s] - f.y[t]) <= SAMEPOINT;
+  };
+  size_t found = 0;
+  for (const ExactEnds* e : pieces) {
+    if (same(*e, 0, *e, 1)) continue;
+    for (int32_t s = 0; s < 2; ++s) {
+      bool joined = false;
+      for (const ExactEnds* f : pieces)
+        for (int32_t t = 0; t < 2 && !joined && f != e; ++t) joined = same(*e, s, *f, t);
+      if (joined) continue;
+      if (found == 2) return false;
+      ends[found++] = {e->x[s], e->y[s]};
+    }
+  }
+  return found == 2;
+}
+
+// The one group of points whose ends lie within the tolerance of an end
+// of the cut, and its end nearest there; none where no group or more than
+// one does.
+struct Touch {
+  bool one = false;
+  size_t group = 0;
+  long double distance = 0;
+  EndMover::End end{};
+};
+Touch touchedGroup(const EndMover& mover, const std::vector<ExactEnds>& exact, const Neighbour* first,
+                   const Neighbour* last, const std::vector<NearPoint>& points, Groups& groups, FilePoint at) {
+  Touch t;
+  bool any = false;
+  for (const Neighbour* b = first; b != last; ++b) {
+    const ExactEnds& e = exact[b->end.first];
+    const int32_t side = b->end.second;
+    if (!withinTolerance(e, side, at.x, at.y)) continue;
+    const EndMover::Point p = mover.pointOf(b->end);
+    const size_t i = static_cast<size_t>(
+        std::find_if(points.begin(), points.end(), [&](const NearPoint& q) { return q.point == p; }) - points.begin());
+    const size_t g = groups.root(i);
+    if (any && g != t.group) return {};
+    const long double d = std::hypot(e.x[side] - at.x, e.y[side] - at.y);
+    if (!any || std::tie(d, b->end) < std::tie(t.distance, t.end)) t.distance = d, t.end = b->end;
+    any = true, t.group = g;
+  }
+  t.one = any;
+  return t;
+}
+
+// Three groups or more. A group of one point that holds one end alone is
+// an end the cut left open; any other group is a joint as it lies (another
+// outline's, or one the file makes there), and stays. Two open ends meet
+// across the cut, within the way through it. Of more, the cut's two ends
+// say which: where each lies within the tolerance of one group alone, the
+// two groups open ends and not one, those two meet as the file runs
+// through the cut. Anything else (a cut too short for its ends to tell the
+// groups apart, one open end among joints) leaves the open ends open.
+CutOutcome meetThroughCutEnds(EndMover& mover, const std::vector<ExactEnds>& exact, const Neighbour* first,
+                              const Neighbour* last, const std::vector<NearPoint>& points, Groups& groups,
+                              const std::vector<const ExactEnds*>& pieces, long double length) {
+  std::vector<size_t> members(points.size(), 0);
+  for (size_t i = 0; i < points.size(); ++i) ++members[groups.root(i)];
+  const auto openGroup = [&](size_t g) { return members[g] == 1 && openEnd(mover, points[g]); };
+  std::vector<size_t> open;
+  for (size_t g = 0; g < points.size(); ++g)
+    if (groups.root(g) == g && openGroup(g)) open.push_back(g);
+  if (open.empty()) return CutOutcome::AsTheyLie;
+  if (open.size() == 2)
+    return withinTheWayThrough(points[open[0]], points[open[1]], length) &&
+                   meetPoints(mover, points[open[0]], points[open[1]])
+               ? CutOutcome::Met
+               : CutOutcome::LeftOpen;
+  FilePoint ends[2];
+  if (!cutEnds(pieces, ends)) return CutOutcome::LeftOpen;
+  const Touch from = touchedGroup(mover, exact, first, last, points, groups, ends[0]);
+  const Touch to = touchedGroup(mover, exact, first, last, points, groups, ends[1]);
+  if (!from.one || !to.one || from.group == to.group || !openGroup(from.group) || !openGroup(to.group))
+    return CutOutcome::LeftOpen;
+  const NearPoint a{mover.pointOf(from.end), from.distance, from.end};
+  const NearPoint b{mover.pointOf(to.end), to.distance, to.end};
+  return withinTheWayThrough(a, b, length) && meetPoints(mover, a, b) ? CutOutcome::Met : CutOutcome::LeftOpen;
+}
+
+// The neighbours of one cut, each end once at its least distance (they
+// come by end, nearest first), as the points of the store they lie at,
+// grouped where within the tolerance of each other. One group is a joint
+// as it lies; two meet at their points nearest the cut; of three or more,
+// the open ends meet where the geometry tells which, or stay open.
+CutOutcome meetAcrossCut(EndMover& mover, const std::vector<ExactEnds>& exact, const Neighbour* first,
+                         const Neighbour* last, const std::vector<const ExactEnds*>& pieces, long double length) {
+  std::vector<NearPoint> points;
+  if (!nearPoints(mover, first, last, points)) return CutOutcome::LeftOpen;
+  if (points.size() < 2) return CutOutcome::AsTheyLie;
   Groups groups(points.size());
   for (size_t i = 0; i < points.size(); ++i)
     for (size_t j = i + 1; j < points.size(); ++j)
-      if (offsetting::withinJointGap(static_cast<double>(points[i].point.first - points[j].point.first),
-                                     static_cast<double>(points[i].point.second - points[j].point.second)))
-        groups.unite(i, j);
+      if (withinToleranceOf(points[i].point, points[j].point)) groups.unite(i, j);
   // The point of each group nearest the cut (of two as near, the lower).
   std::vector<size_t> nearest;
   for (size_t i = 0; i < points.size(); ++i) {
@@ -1065,25 +1244,59 @@ void meetAcrossCut(EndMover& mover, const Neighbour* first, const Neighbour* las
     size_t& n = *std::find_if(nearest.begin(), nearest.end(), [&](size_t k) { return groups.root(k) == g; });
     if (std::tie(points[i].distance, points[i].point) < std::tie(points[n].distance, points[n].point)) n = i;
   }
-  // Two points alone, within the tolerance of each other, are the two
-  // neighbours too: they meet as they would through the cut in order.
-  if (points.size() == 2) nearest = {0, 1};
-  if (nearest.size() != 2) return;
-  const Near& a = points[nearest[0]];
-  const Near& b = points[nearest[1]];
-  const bool afirst = std::tie(a.distance, a.point) < std::tie(b.distance, b.point);
-  const Near& stay = afirst ? a : b;
-  const Near& moving = afirst ? b : a;
-  // Each end may lie up to a unit from where the file puts it, and merging
-  // within a rounding moves it up to another.
-  constexpr long double ROUNDING = 4;
-  const long double apart = std::hypot(static_cast<long double>(stay.point.first - moving.point.first),
-                                       static_cast<long double>(stay.point.second - moving.point.second));
-  if (apart > stay.distance + moving.distance + length + ROUNDING) return;
-  // The ends at each point go together: one end alone could be another
-  // piece's joint there, a short piece's between the two points.
-  mover.meet(stay.end, moving.end, false);
+  if (nearest.size() == 2 || points.size() == 2) return meetTwoGroups(mover, points, nearest, length);
+  if (nearest.size() < 2) return CutOutcome::AsTheyLie;
+  return meetThroughCutEnds(mover, exact, first, last, points, groups, pieces, length);
 }
+
+// The stored ends within the tolerance of each cut, by cut (its first
+// piece) and end, each with its distance to the nearest end of the piece
+// it was found near.
+std::vector<Neighbour> neighboursOf(const std::vector<ExactEnds>& exact, int32_t n, const std::vector<ExactEnds>& loose,
+                                    LooseIndex& index, Groups& cuts) {
+  std::vector<Neighbour> neighbours;
+  std::vector<size_t> near;
+  for (int32_t k = 0; k < n; ++k)
+    if (exact[k].joins)
+      for (int32_t side = 0; side < 2; ++side) {
+        const long double x = exact[k].x[side], y = exact[k].y[side];
+        index.near(x, y, near);
+        for (const size_t i : near) {
+          const ExactEnds& e = loose[i];
+          const long double d = std::min(std::hypot(e.x[0] - x, e.y[0] - y), std::hypot(e.x[1] - x, e.y[1] - y));
+          neighbours.push_back({cuts.root(i), d, {k, side}});
+        }
+      }
+  std::sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
+    return std::tie(a.cut, a.end, a.distance) < std::tie(b.cut, b.end, b.distance);
+  });
+  return neighbours;
+}
+
+// The pieces of each cut, and the length of each, by its first piece.
+class CutPieces {
+ public:
+  CutPieces(const std::vector<ExactEnds>& loose, const std::vector<long double>& lengths, Groups& cuts)
+      : loose_(loose), cuts_(cuts), bycut_(loose.size()), length_(loose.size(), 0) {
+    std::iota(bycut_.begin(), bycut_.end(), size_t{0});
+    std::stable_sort(bycut_.begin(), bycut_.end(), [&](size_t a, size_t b) { return cuts.root(a) < cuts.root(b); });
+    for (size_t i = 0; i < loose.size(); ++i) length_[cuts.root(i)] += lengths[i];
+  }
+  const std::vector<const ExactEnds*>& of(size_t cut) {
+    pieces_.clear();
+    auto p = std::lower_bound(bycut_.begin(), bycut_.end(), cut, [&](size_t k, size_t c) { return cuts_.root(k) < c; });
+    for (; p != bycut_.end() && cuts_.root(*p) == cut; ++p) pieces_.push_back(&loose_[*p]);
+    return pieces_;
+  }
+  long double length(size_t cut) const { return length_[cut]; }
+
+ private:
+  const std::vector<ExactEnds>& loose_;
+  Groups& cuts_;
+  std::vector<size_t> bycut_;
+  std::vector<long double> length_;
+  std::vector<const ExactEnds*> pieces_;
+};
 }  // namespace
 
 // Left-out pieces the file does not run through in its order (listed
@@ -1095,9 +1308,13 @@ void meetAcrossCut(EndMover& mover, const Neighbour* first, const Neighbour* las
 // of each lying nearest the cut meet at one point, the one nearer staying,
 // as long as they lie no further apart than the way the file runs from
 // the one through the cut to the other. Ends at two points of the store
-// alone meet so too. Three points or more in one group are a joint as
-// they lie, and three groups or more stay open, the file not saying
-// which meets which.
+// alone meet so too. A point that holds two ends or more is a joint as it
+// lies and never moves: an open end goes to it, or, where both points are
+// joints, nothing meets. Three points or more in one group are a joint as
+// they lie. Of three groups or more, those that are joints as they lie
+// stay; two open ends meet, and of more, the two the cut's ends each touch
+// alone; where nothing tells, the open ends stay open, and the import
+// counts the place.
 void DxfReader::meetAcrossUnbridged(EndMover& mover, int32_t n) {
   std::vector<ExactEnds> loose;
   std::vector<long double> lengths;
@@ -1113,30 +1330,28 @@ void DxfReader::meetAcrossUnbridged(EndMover& mover, int32_t n) {
       index.near(loose[i].x[side], loose[i].y[side], near);
       for (const size_t j : near) cuts.unite(i, j);
     }
-  std::vector<Neighbour> neighbours;
-  for (int32_t k = 0; k < n; ++k)
-    if (exact_[k].joins)
-      for (int32_t side = 0; side < 2; ++side) {
-        const long double x = exact_[k].x[side], y = exact_[k].y[side];
-        index.near(x, y, near);
-        for (const size_t i : near) {
-          const ExactEnds& e = loose[i];
-          const long double d = std::min(std::hypot(e.x[0] - x, e.y[0] - y), std::hypot(e.x[1] - x, e.y[1] - y));
-          neighbours.push_back({cuts.root(i), d, {k, side}});
-        }
-      }
+  const std::vector<Neighbour> neighbours = neighboursOf(exact_, n, loose, index, cuts);
   if (index.spent()) return;
-  std::sort(neighbours.begin(), neighbours.end(), [](const Neighbour& a, const Neighbour& b) {
-    return std::tie(a.cut, a.end, a.distance) < std::tie(b.cut, b.end, b.distance);
-  });
-  std::vector<long double> length(loose.size(), 0);  // of each cut, by its first piece
-  for (size_t i = 0; i < loose.size(); ++i) length[cuts.root(i)] += lengths[i];
+  CutPieces pieces(loose, lengths, cuts);
   for (size_t from = 0; from < neighbours.size();) {
+    const size_t cut = neighbours[from].cut;
     size_t to = from;
-    while (to < neighbours.size() && neighbours[to].cut == neighbours[from].cut) ++to;
-    meetAcrossCut(mover, neighbours.data() + from, neighbours.data() + to, length[neighbours[from].cut]);
+    while (to < neighbours.size() && neighbours[to].cut == cut) ++to;
+    if (meetAcrossCut(mover, exact_, neighbours.data() + from, neighbours.data() + to, pieces.of(cut),
+                      pieces.length(cut)) == CutOutcome::LeftOpen)
+      countUnjoined(loose[cut]);
     from = to;
   }
+}
+
+// A cut whose neighbours were left open: counted, and the first one's
+// place kept in the file's own numbers.
+void DxfReader::countUnjoined(const ExactEnds& piece) {
+  if (out_.unjoinedcuts++ > 0) return;
+  const long double per = scaled(1.0);
+  const auto fileNumber = [per](long double v) { return static_cast<double>(std::round(v / per * 1e4L) / 1e4L); };
+  out_.unjoinedx = fileNumber(piece.x[0]);
+  out_.unjoinedy = fileNumber(piece.y[0]);
 }
 
 // The unit cell of a coordinate inside the store's range: the largest

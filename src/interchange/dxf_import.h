@@ -43,6 +43,12 @@ struct DxfImportOutcome {
   // included).
   std::vector<DxfKindCount> fullleftout;
   int64_t objectsleftout = 0;
+  // Places where a piece too short to store, left out, lay among the ends
+  // of three or more outlines and the file did not say which of them run
+  // on through it: their ends were left as the file puts them. How many,
+  // and where the first lies in the file's own numbers.
+  int64_t unjoinedcuts = 0;
+  double unjoinedx = 0, unjoinedy = 0;
 };
 
 // Reads the open file to its end into the emptied store, then places the

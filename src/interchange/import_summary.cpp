@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/numbers.h"
 #include "app/objectstore.h"
 #include "interchange/dxf_import.h"
 #include "interchange/gcode_import.h"
@@ -17,6 +18,10 @@ struct Texts {
   const char* entitiesfull;  // entities left out because the drawing is full (%1: its capacity)
   const char* linesfull;     // lines left out likewise
   const char* nodistancemode;
+  // Places where a piece too short to keep lay among the ends of three or
+  // more outlines, left as the file puts them: the text before the count,
+  // and the texts around the first place.
+  const char* unjoined[3];
   const char* objects[2];  // " object", " objects"
   const char* unit;
   const char* colon;  // between a kind and its count
@@ -59,6 +64,9 @@ const Texts TEXTS[3] = {
      "Entities left out because the drawing is full (%1 objects at most): ",
      "Lines left out because the drawing is full (%1 objects at most) — ",
      "The file sets no distance mode (no G90 or G91): its moves were read as incremental (G91).",
+     {"Places where a piece too short to keep lies among the ends of three or more outlines, the file not saying "
+      "which of them join there, their ends left as the file puts them: ",
+      " (the first near ", " in the file)."},
      {" object", " objects"},
      "Unit: ",
      ": ",
@@ -100,6 +108,9 @@ const Texts TEXTS[3] = {
      "Lignes laissées de côté car le dessin est plein (%1 objets au plus) — ",
      "Le fichier ne fixe aucun mode de distance (ni G90 ni G91) : ses déplacements ont été lus comme incrémentaux "
      "(G91).",
+     {"Endroits où un élément trop court pour être gardé se trouve parmi les extrémités de trois contours ou plus, "
+      "sans que le fichier dise lesquels s'y joignent, leurs extrémités laissées telles que le fichier les donne : ",
+      " (le premier vers ", " dans le fichier)."},
      {" objet", " objets"},
      "Unité : ",
      " : ",
@@ -144,6 +155,9 @@ const Texts TEXTS[3] = {
      "Líneas omitidas porque el dibujo está lleno (%1 objetos como máximo) — ",
      "El archivo no fija ningún modo de distancia (ni G90 ni G91): sus movimientos se leyeron como incrementales "
      "(G91).",
+     {"Lugares donde una pieza demasiado corta para guardarse queda entre los extremos de tres o más contornos, "
+      "sin que el archivo diga cuáles se unen allí, sus extremos dejados como el archivo los da: ",
+      " (el primero cerca de ", " en el archivo)."},
      {" objeto", " objetos"},
      "Unidad: ",
      ": ",
@@ -229,6 +243,9 @@ std::string dxfImportSummary(const DxfImportOutcome& out, int objects, int langu
     if (out.fullleftout.empty()) s += objectCount(t, out.objectsleftout) + ".";
     else s += kindList(out.fullleftout) + " (" + objectCount(t, out.objectsleftout) + ").";
   }
+  if (out.unjoinedcuts > 0)
+    s += std::string("\n") + t.unjoined[0] + std::to_string(out.unjoinedcuts) + t.unjoined[1] +
+         FloatToStr(out.unjoinedx) + ", " + FloatToStr(out.unjoinedy) + t.unjoined[2];
   return s;
 }
 

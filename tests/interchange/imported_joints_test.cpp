@@ -23,11 +23,13 @@
 
 #include "app/form.h"
 #include "app/globals.h"
+#include "app/numbers.h"
 #include "app/objectstore.h"
 #include "display/drawobject.h"
 #include "geometry/convcl.h"
 #include "interchange/dxf_import.h"
 #include "interchange/gcode_import.h"
+#include "interchange/import_summary.h"
 #include "support/fixtures.h"
 #include "toolpath/clipper_measure.h"
 
@@ -291,12 +293,12 @@ bool enclosed(const std::vector<CadObject>& drawing, double x, double y, double 
 double workAreaCm = 0;
 
 // The shipped frame by default: origin at the bottom left, y up.
-void importDxf(const Shape& s, uint8_t coordinatesystem = 0, int32_t workspaceorigin = 1) {
+DxfImportOutcome importDxf(const Shape& s, uint8_t coordinatesystem = 0, int32_t workspaceorigin = 1) {
   freshMainForm();
   Form_Quorvik->coordinatesystem = coordinatesystem;
   Form_Quorvik->workspaceorigin = workspaceorigin;
   if (workAreaCm > 0) Form_Quorvik->workareawidth = Form_Quorvik->workareaheight = workAreaCm;
-  readDxfText(s.dxf());
+  return readDxfText(s.dxf());
 }
 
 }  // namespace
@@ -3932,6 +3934,125 @@ TEST(ImportedJoints, PiecesTooShortToStoreLeaveTheirNeighboursMeeting) {
           }
         }
       }
+  // Other outlines' ends at the cut: the rectangle's corner cut by a piece
+  // too short to store, listed apart from the sides, the sides' ends (or
+  // the corner they make) and the other outlines' ends each within the
+  // tolerance of the cut and none within it of another. Ends that are
+  // joints as they lie (a V's vertex, a whole corner) stay: two of them
+  // alone at the cut stay apart, and a stroke's end alone beside one goes
+  // to it, however much nearer the cut. Two open ends meet. Of three open ends, the cut's ends tell: a
+  // corner piece of two (0.8 units each, within one stored unit) whose one
+  // end each side stops 28 units short of and whose middle a stroke stops
+  // 28.2 units short of lies within the tolerance of one side alone at
+  // each end, so the sides meet; with the stroke 27.5 units short (within
+  // the tolerance of the cut's ends too), or at a speck, they do not tell,
+  // and the summary names the place. Whatever is met, every other end lies
+  // as it does with no cut in the file.
+  {
+    enum class Listed { Last, First, AsAPolyline };
+    enum class Other { Stroke, Vee };
+    enum class Meets { None, Sides, StrokeToCorner };
+    using P = std::pair<double, double>;
+    const double r = std::sqrt(0.5);
+    const struct {
+      const char* name;
+      bool speck;     // a speck rather than a corner piece of two
+      bool whole;     // the sides meet at the corner as drawn
+      std::vector<std::pair<Other, P>> others;  // where each other outline's end lies, units
+      Meets meets;
+      bool counted;
+    } rows[] = {
+        {"a corner piece of two, a stroke off its middle", false, false,
+         {{Other::Stroke, {0.4 + 28.2 * r, -0.4 - 28.2 * r}}}, Meets::Sides, false},
+        {"a corner piece of two, a stroke within the tolerance of its ends too", false, false,
+         {{Other::Stroke, {0.4 + 27.5 * r, -0.4 - 27.5 * r}}}, Meets::None, true},
+        {"a speck, a stroke off it", true, false, {{Other::Stroke, {25.5 * r, -25.5 * r}}}, Meets::None, true},
+        {"a speck, a V's vertex off it", true, false, {{Other::Vee, {25.5 * r, -25.5 * r}}}, Meets::Sides, false},
+        {"a speck at a whole corner, a V's vertex and a stroke off it", true, true,
+         {{Other::Vee, {25.5 * r, -25.5 * r}}, {Other::Stroke, {-25.5 * r, -25.5 * r}}}, Meets::None, true},
+        {"a speck at a whole corner, a V's vertex off it", true, true, {{Other::Vee, {25.5 * r, -25.5 * r}}},
+         Meets::None, false},
+        {"a speck at a whole corner, a stroke nearer it", true, true, {{Other::Stroke, {24 * r, -24 * r}}},
+         Meets::StrokeToCorner, false},
+    };
+    const std::pair<Listed, const char*> listings[] = {
+        {Listed::Last, "listed last"}, {Listed::First, "listed first"}, {Listed::AsAPolyline, "as a polyline"}};
+    const double unitmm = 25.4 / conv.inchtomach;
+    for (const bool inches : {false, true})
+      for (const auto& row : rows)
+        for (const auto& [listed, listedname] : listings) {
+          SCOPED_TRACE(std::string(row.name) + ", " + listedname + (inches ? ", inches" : ", millimetres"));
+          const double per = inches ? 25.4 : 1.0;
+          // Points given in stored units about the cut corner.
+          const auto at = [&](P u) { return P{(86400 + u.first) * unitmm / per, (57600 + u.second) * unitmm / per}; };
+          const std::vector<P> cut = row.speck ? std::vector<P>{{-0.3, 0.2}, {0.3, -0.2}}
+                                               : std::vector<P>{{-0.4, -0.4}, {0.4, -0.4}, {0.4, 0.4}};
+          const P corner{-25.5 * r, 25.5 * r};
+          const P aend = row.whole ? corner : row.speck ? P{-25.5, 0} : P{-28.4, -0.4};
+          const P bstart = row.whole ? corner : row.speck ? P{0, 25.5} : P{0.4, 28.4};
+          Shape s{"rectangle, other outlines and a cut"};
+          s.inches = inches;
+          const auto line = [&](P a, P b) {
+            const auto [ax, ay] = at(a);
+            const auto [bx, by] = at(b);
+            s.line(ax, ay, bx, by);
+          };
+          line({-22680, 0}, aend);
+          line(bstart, {0, 17010});
+          line({0, 17010}, {-22680, 17010});
+          line({-22680, 17010}, {-22680, 0});
+          for (const auto& [other, e] : row.others) {
+            // Away from the cut, each leg of a V a way of its own.
+            const double ux = e.first / std::hypot(e.first, e.second), uy = e.second / std::hypot(e.first, e.second);
+            line(e, {e.first + 2835 * (ux - uy), e.second + 2835 * (uy + ux)});
+            if (other == Other::Vee) line({e.first + 2835 * (ux + uy), e.second + 2835 * (uy - ux)}, e);
+          }
+          const size_t count = s.items.size();
+          const std::string drawn = s.entities;
+          std::string pieces;
+          if (listed == Listed::AsAPolyline) {
+            std::ostringstream p;
+            p.precision(17);
+            p << "0\nLWPOLYLINE\n8\n0\n90\n" << cut.size() << "\n70\n0\n";
+            for (const P& u : cut) p << "10\n" << at(u).first << "\n20\n" << at(u).second << "\n";
+            pieces = p.str();
+          } else {
+            for (size_t k = 1; k < cut.size(); ++k) line(cut[k - 1], cut[k]);
+            pieces = s.entities.substr(drawn.size());
+          }
+          // The drawing with no cut, for where every end lies as the file puts it.
+          s.entities = drawn;
+          importDxf(s);
+          ASSERT_EQ(Form_Quorvik->objnum, static_cast<int32_t>(count));
+          const std::vector<CadObject> apart(objects, objects + count);
+          s.entities = listed == Listed::First ? pieces + drawn : drawn + pieces;
+          const DxfImportOutcome out = importDxf(s);
+          ASSERT_EQ(Form_Quorvik->objnum, static_cast<int32_t>(count));
+          const std::vector<CadObject> made(objects, objects + count);
+          expectJoined({made.begin(), made.begin() + 4}, row.meets == Meets::Sides || row.whole);
+          // The ends that do not meet across the cut lie as drawn.
+          EXPECT_TRUE(made[0].x1 == apart[0].x1 && made[0].y1 == apart[0].y1);
+          EXPECT_TRUE(made[1].x2 == apart[1].x2 && made[1].y2 == apart[1].y2);
+          for (size_t k = 2; k < count; ++k) {
+            const bool moved = k == 4 && row.meets == Meets::StrokeToCorner;
+            EXPECT_TRUE(moved || sameRecord(made[k], apart[k])) << "object " << k;
+          }
+          if (row.meets != Meets::Sides) {
+            EXPECT_TRUE(made[0].x2 == apart[0].x2 && made[0].y2 == apart[0].y2);
+            EXPECT_TRUE(made[1].x1 == apart[1].x1 && made[1].y1 == apart[1].y1);
+          }
+          if (row.meets == Meets::StrokeToCorner) {
+            EXPECT_TRUE(made[4].x1 == made[0].x2 && made[4].y1 == made[0].y2) << "the stroke's end at the corner";
+            EXPECT_TRUE(made[4].x2 == apart[4].x2 && made[4].y2 == apart[4].y2);
+          }
+          EXPECT_EQ(out.unjoinedcuts, row.counted ? 1 : 0);
+          const std::string summary = dxfImportSummary(out, Form_Quorvik->objnum, 0);
+          const auto [fx, fy] = at(cut[0]);
+          const auto fileNumber = [](double v) { return FloatToStr(std::round(v * 1e4) / 1e4); };
+          const std::string place = ": 1 (the first near " + fileNumber(fx) + ", " + fileNumber(fy);
+          EXPECT_EQ(summary.find(place) != std::string::npos, row.counted) << summary;
+        }
+  }
   workAreaCm = 0;
 }
 
