@@ -392,13 +392,16 @@ std::vector<Pt> polygonOf(const std::vector<Element>& loop, double within, doubl
         same = false;
         return {};
       }
-      const double c = std::cos(e.turn * e.sweep / n), sn = std::sin(e.turn * e.sweep / n);
-      Pt v{e.x1 - e.cx, e.y1 - e.cy};
-      const double lv = norm(v);
-      if (lv > 0) v = (e.r / lv) * v;
-      for (int k = 1; k < n; ++k) {
-        v = {c * v.x - sn * v.y, sn * v.x + c * v.y};
-        p.push_back({e.cx + v.x, e.cy + v.y});
+      // One side runs from end to end: no turn to work out.
+      if (n > 1) {
+        const double c = std::cos(e.turn * e.sweep / n), sn = std::sin(e.turn * e.sweep / n);
+        Pt v{e.x1 - e.cx, e.y1 - e.cy};
+        const double lv = norm(v);
+        if (lv > 0) v = (e.r / lv) * v;
+        for (int k = 1; k < n; ++k) {
+          v = {c * v.x - sn * v.y, sn * v.x + c * v.y};
+          p.push_back({e.cx + v.x, e.cy + v.y});
+        }
       }
     }
     p.push_back(endOf(e));
@@ -523,11 +526,11 @@ bool endsMeetNeighbours(const std::vector<int32_t>& drawn) {
 // Whether every stored end of the drawn objects lies exactly on another's:
 // then no joint needs mending, and an arc's ends are off where its angles
 // put them by no more than their rounding to units, which the arc's ends
-// off its circle tell without an angle worked out.
-bool endsMeetExactly(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces, double& rounding) {
+// off its circle tell without an angle worked out (`measures`, a line's
+// ends lying on it).
+bool endsMeetExactly(const std::vector<int32_t>& drawn, const std::vector<Measures>& measures, double& rounding) {
   rounding = 0;
-  for (const Element& e : pieces)
-    if (e.arc) rounding = std::max(rounding, endsOffCircle(e));
+  for (const Measures& m : measures) rounding = std::max(rounding, m.off);
   if (endsMeetNeighbours(drawn)) return true;
   std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> ends;
   ends.reserve(2 * drawn.size());
@@ -574,9 +577,11 @@ double overrun(const std::vector<int32_t>& drawn, int32_t piece, Pt at, double w
 
 namespace {
 
-// jointMiss, with the drawn objects' pieces (pieceOf) told already.
-double jointMissOf(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces) {
-  if (double rounding = 0; endsMeetExactly(drawn, pieces, rounding)) return rounding;
+// jointMiss, with the drawn objects' pieces (pieceOf) and their measures
+// told already.
+double jointMissOf(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces,
+                   const std::vector<Measures>& measures) {
+  if (double rounding = 0; endsMeetExactly(drawn, measures, rounding)) return rounding;
   struct End {
     double x, y;
     int32_t piece;
@@ -623,7 +628,7 @@ double jointMiss(const std::vector<int32_t>& drawn) {
   std::vector<Element> pieces;
   pieces.reserve(drawn.size());
   for (const int32_t i : drawn) pieces.push_back(pieceOf(i));
-  return jointMissOf(drawn, pieces);
+  return jointMissOf(drawn, pieces, measuresOf(pieces));
 }
 
 double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>& taken, const std::vector<Element>& loop,
@@ -653,7 +658,9 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   // are told from the store now; what the rules took only where a made
   // piece comes near enough for it to matter (settle).
   most_ = radius - roundingAllowance();
-  const double joints = outline_.loop.empty() ? offsetting::JOINTGAP : jointMissOf(outline_.drawn, drawn_);
+  drawnmeasures_ = measuresOf(drawn_);
+  const double joints =
+      outline_.loop.empty() ? offsetting::JOINTGAP : jointMissOf(outline_.drawn, drawn_, drawnmeasures_);
   joints_ = joints;
   least_ = most_ - std::min(offsetting::JOINTGAP, joints);
   settled_ = joints >= offsetting::JOINTGAP;
@@ -662,7 +669,6 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   const bool asdrawn = !outline_.loop.empty() && eachTakenAsDrawn();
   if (asdrawn) settle(false);
   drawnboxes_ = boxesOf(drawn_);
-  drawnmeasures_ = measuresOf(drawn_);
   drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
   if (outline_.loop.empty()) return;
   if (!asdrawn) {
@@ -716,6 +722,36 @@ bool Check::nearDrawn(const Element& e, const Box& box, const Measures& of, Pt& 
   if (settled_) return true;
   settle(true);
   return near();
+}
+
+// How many made pieces are held to the drawn pieces at once.
+constexpr size_t NEARFEW = 4;
+
+// Whether some made piece comes nearer a piece as drawn than the least.
+// The made pieces are taken a few at a time in their order: a ring's
+// pieces follow one another, so that the box round a few is little more
+// than theirs, and the drawn pieces it meets are few. Each of the few is
+// held to those only; every drawn piece near one of them is among them.
+bool Check::anyNearDrawn(const std::vector<Element>& made, const std::vector<Box>& boxes,
+                         const std::vector<Measures>& measures) const {
+  constexpr size_t FEW = NEARFEW;
+  std::vector<uint32_t> met;
+  for (size_t first = 0; first < made.size(); first += FEW) {
+    const size_t end = std::min(made.size(), first + FEW);
+    Box few = boxes[first];
+    for (size_t i = first + 1; i < end; ++i) {
+      const Box& b = boxes[i];
+      few = {std::min(few.x0, b.x0), std::min(few.y0, b.y0), std::max(few.x1, b.x1), std::max(few.y1, b.y1)};
+    }
+    met.clear();
+    drawngrid_.near(few, [&](uint32_t k) { met.push_back(k); });
+    for (size_t i = first; i < end; ++i) {
+      const Held m{made[i], boxes[i], measures[i]};
+      for (const uint32_t k : met)
+        if (Pt at; nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, least_, at)) return true;
+    }
+  }
+  return false;
 }
 
 // The polygon's sides by the bands of y they span.
@@ -794,14 +830,25 @@ Finding Check::of(const std::vector<Element>& made) const {
   // Made pieces come no nearer one another's outline than this: a piece
   // touching it is across it.
   constexpr double TOUCH = 1e-6;
+  // Most rings come near no piece as drawn, which is told for all their
+  // pieces at once where they are many; only where one comes near are they
+  // held one by one, from the first, so that the same place is reported.
+  std::vector<Box> boxes;
+  std::vector<Measures> measures;
+  bool nonenear = false;
+  if (made.size() >= 2 * NEARFEW) {
+    boxes = boxesOf(made), measures = measuresOf(made);
+    nonenear = !anyNearDrawn(made, boxes, measures);
+  }
   Pt last{0, 0};
   bool chain = false;
-  for (const Element& m : made) {
-    const Box mb = boxOf(m);
-    const Measures mm = measuresOf(m);
+  for (size_t i = 0; i < made.size(); ++i) {
+    const Element& m = made[i];
+    const Box mb = boxes.empty() ? boxOf(m) : boxes[i];
+    const Measures mm = measures.empty() ? measuresOf(m) : measures[i];
     const Held held{m, mb, mm};
     Pt at{0, 0};
-    if (nearDrawn(m, mb, mm, at)) return {Fault::Near, at.x, at.y};
+    if (!nonenear && nearDrawn(m, mb, mm, at)) return {Fault::Near, at.x, at.y};
     if (outline_.loop.empty()) continue;
     // A piece that goes on from the one before, neither of them near the
     // outline nor across it, lies on the same side: the side is told once
@@ -831,6 +878,13 @@ planecurves::Pt Check::placeOf(const Finding& f) const {
 
 namespace {
 
+// Whether the piece is longer than `l`: a line is surely so where it runs
+// farther than that along x or y, told without its length.
+bool longerThan(const Element& e, double l) {
+  if (!e.arc && (std::fabs(e.x2 - e.x1) > l || std::fabs(e.y2 - e.y1) > l)) return true;
+  return lengthOf(e) > l;
+}
+
 // Whether the pieces, in the order made, run as closed rings: each piece
 // starts where the one before it ends, and each run ends where it began.
 bool ringsInOrder(const std::vector<Element>& made) {
@@ -840,7 +894,7 @@ bool ringsInOrder(const std::vector<Element>& made) {
   };
   size_t first = 0;
   for (size_t k = 0; k < made.size(); ++k) {
-    if (lengthOf(made[k]) <= RINGJOINT && !(made[k].arc && made[k].sweep >= planecurves::TWOPI - 1e-9)) return false;
+    if (!longerThan(made[k], RINGJOINT) && !(made[k].arc && made[k].sweep >= planecurves::TWOPI - 1e-9)) return false;
     if (meets(endOf(made[k]), startOf(made[first]))) {
       first = k + 1;
       continue;

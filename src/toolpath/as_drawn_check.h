@@ -137,6 +137,8 @@ class Check {
  private:
   void settle(bool regrid) const;
   bool nearDrawn(const pocketloop::Element& e, const Box& box, const Measures& of, planecurves::Pt& at) const;
+  bool anyNearDrawn(const std::vector<pocketloop::Element>& made, const std::vector<Box>& boxes,
+                    const std::vector<Measures>& measures) const;
   void sidesByBand() const;
   bool onItsSide(double x, double y) const;
   bool onItsSideAsDrawn(double x, double y) const;

@@ -2,6 +2,7 @@
 // a faulty rule before it could make, and the check's answer to each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -95,6 +96,49 @@ TEST_F(AsDrawnCheck, RefusesWhatAFaultyRuleCouldMakeAndKeepsARightRing) {
     SetUp();
     const asdrawn::Check check(rectangle(row.inside, row.open), R);
     EXPECT_EQ(check.of(row.made).fault, row.fault);
+  }
+}
+
+TEST_F(AsDrawnCheck, RefusesARingOfManyPiecesWhereTheFirstPieceTooNearLiesWhicheverItIs) {
+  // The ring round the rectangle with each side made of five pieces, and
+  // one piece, or two, pulled 5 units nearer the outline than the radius:
+  // at the ring's start, in its middle, at its end, a corner's arc or a
+  // side's piece, it is refused where that piece comes nearest, the first
+  // of two in the ring's order; the ring left whole is kept.
+  std::vector<Element> ring;
+  for (const Element& e : ringAt(10000, 6000, R)) {
+    if (e.arc) {
+      ring.push_back(e);
+      continue;
+    }
+    for (int k = 0; k < 5; ++k)
+      ring.push_back(line(e.x1 + (e.x2 - e.x1) * k / 5, e.y1 + (e.y2 - e.y1) * k / 5,
+                          e.x1 + (e.x2 - e.x1) * (k + 1) / 5, e.y1 + (e.y2 - e.y1) * (k + 1) / 5));
+  }
+  const auto pulled = [](Element e) {  // towards the outline, on the ring's left
+    if (e.arc) {
+      const double s = (e.r - 5) / e.r;
+      e.x1 = e.cx + (e.x1 - e.cx) * s, e.y1 = e.cy + (e.y1 - e.cy) * s;
+      e.x2 = e.cx + (e.x2 - e.cx) * s, e.y2 = e.cy + (e.y2 - e.cy) * s, e.r -= 5;
+      return e;
+    }
+    const double dx = e.x2 - e.x1, dy = e.y2 - e.y1, l = std::hypot(dx, dy);
+    e.x1 -= 5 * dy / l, e.x2 -= 5 * dy / l, e.y1 += 5 * dx / l, e.y2 += 5 * dx / l;
+    return e;
+  };
+  const asdrawn::Outline outline = rectangle(false);
+  EXPECT_EQ(asdrawn::Check(outline, R).of(ring).fault, Fault::None);
+  std::vector<std::vector<size_t>> rows;
+  for (size_t k = 0; k < ring.size(); ++k) rows.push_back({k});
+  for (const std::vector<size_t>& two : {std::vector<size_t>{3, 17}, {0, 23}, {12, 13}, {7, 4}}) rows.push_back(two);
+  for (const std::vector<size_t>& row : rows) {
+    SCOPED_TRACE("pulled " + std::to_string(row[0]) + (row.size() > 1 ? " and " + std::to_string(row[1]) : ""));
+    std::vector<Element> made = ring;
+    for (const size_t k : row) made[k] = pulled(made[k]);
+    const asdrawn::Finding f = asdrawn::Check(outline, R).of(made);
+    EXPECT_EQ(f.fault, Fault::Near);
+    const size_t first = *std::min_element(row.begin(), row.end());
+    EXPECT_LT(pocketloop::distanceTo(made[first], f.x, f.y), 1e-6);
   }
 }
 
