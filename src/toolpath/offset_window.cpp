@@ -289,6 +289,8 @@ class WindowOffset {
   std::vector<pocketloop::Element> drawnAtEnds(const std::vector<int32_t>& pieces,
                                                const std::vector<pocketloop::Element>& els) const;
   void splitAtJunctions();
+  static void keepUnbounded(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
+                            const std::vector<uint8_t>& alive, std::vector<uint8_t>& loose);
   void foldSpursIntoJoints();
   void nest();
   Contour* clickedContour(double fx, double fy);
@@ -595,6 +597,20 @@ using graph::Groups;
 
 }  // namespace
 
+// A piece that bounds a region on neither side (an outline that crosses
+// itself between its joints, its loops run round either way, bounds none
+// of positive area) would be lost with no ring and no word: it is taken as
+// loose, offset in an open chain and held to the side of the outlines as
+// drawn like any chain.
+void WindowOffset::keepUnbounded(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
+                                 const std::vector<uint8_t>& alive, std::vector<uint8_t>& loose) {
+  std::vector<uint8_t> bounds(alive.size(), 0);
+  for (const Contour& c : regions)
+    for (const Step& s : c.steps) bounds[at[s.obj]] = 1;
+  for (size_t k = 0; k < alive.size(); ++k)
+    if (alive[k] && !bounds[k]) loose[k] = 1;
+}
+
 // Where three or more ends of the contours' pieces meet, the pieces there
 // bound more than one region (a rectangle split by a line, a grid, shapes
 // touching at a corner), and a path round them cannot tell which: the
@@ -761,6 +777,7 @@ void WindowOffset::splitAtJunctions() {
     for (const int32_t v : nodesof) entered[v] = -1;
     keep(std::move(path));
   }
+  keepUnbounded(regions, at, alive, loose);
   // The loose pieces as open chains, each going on through nodes that no
   // other piece meets.
   for (int32_t k = 0; k < m; ++k) {
