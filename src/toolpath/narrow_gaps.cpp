@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "toolpath/graph.h"
 #include "toolpath/joints.h"
+#include "toolpath/plane_curves.h"
 
 namespace narrowgaps {
 
@@ -35,6 +38,24 @@ struct Grid {
 
 using graph::Groups;
 using pocketloop::Element;
+
+// Pieces filed by the cells along them: whether a line laid across a gap
+// would cross one of them.
+class PiecesByCell {
+ public:
+  // `cell`: at least as long as the longest line asked about.
+  PiecesByCell(const std::vector<Element>& pieces, double cell);
+  // Whether the line from a to b meets a piece, other than those `skip`
+  // passes over, anywhere farther than the drawing tolerance from both its
+  // ends (at either end it meets the pieces it joins).
+  bool crossedBy(End a, End b, const std::function<bool(int32_t)>& skip) const;
+
+ private:
+  const std::vector<Element>& pieces_;
+  double cell_;
+  std::unordered_map<uint64_t, std::vector<int32_t>> at_;
+  int64_t cellOf(double v) const;
+};
 
 double distance(const End& a, const End& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -206,6 +227,24 @@ bool runOnInLine(const Loose& la, const Loose& lb, double runon, bool& meets) {
   return true;
 }
 
+// A line closing a gap that crosses a piece of another outline (pieces
+// joined neither through their ends nor through the gaps closed) would cut
+// into what that outline bounds: the outline is left open there, and the
+// gap named, rather than closed across. The outline's own pieces may fold
+// back across it, as a chord does whose end was moved back along its
+// outline: closed across, it is the outline as drawn.
+void leaveOpenAcrossOthers(const std::vector<Element>& pieces, const std::vector<End>& ends, Groups parts,
+                           double wide, std::span<Gap> closing) {
+  for (const Gap& g : closing) parts.join(g.a, g.b);
+  std::optional<PiecesByCell> filed;
+  for (Gap& g : closing) {
+    if (g.open || g.asDrawn) continue;
+    if (!filed) filed.emplace(pieces, wide);
+    const int32_t own = parts.root(g.a);
+    g.open = filed->crossedBy(ends[g.a], ends[g.b], [&](int32_t k) { return parts.root(2 * k) == own; });
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -270,6 +309,67 @@ std::optional<Element> chainHeading(const std::vector<Element>& pieces, const st
   e.x2 = second ? to.x : from.x, e.y2 = second ? to.y : from.y;
   if (!(std::hypot(e.x2 - e.x1, e.y2 - e.y1) > l.length)) return std::nullopt;
   return e;
+}
+
+}  // namespace
+
+namespace {
+
+planecurves::Curve curveOf(const Element& e) {
+  planecurves::Curve k;
+  k.arc = e.arc;
+  k.a = {e.x1, e.y1}, k.b = {e.x2, e.y2};
+  if (e.arc) k.c = {e.cx, e.cy}, k.r = e.r, k.a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx), k.sw = e.turn * e.sweep;
+  return k;
+}
+
+uint64_t cellKey(int64_t i, int64_t j) {
+  return (static_cast<uint64_t>(i) << 32) ^ (static_cast<uint64_t>(j) & 0xffffffffu);
+}
+
+}  // namespace
+
+namespace {
+
+int64_t PiecesByCell::cellOf(double v) const { return static_cast<int64_t>(std::floor(v / cell_)); }
+
+// Each piece is filed by points along it at most half a cell apart: a piece
+// through a cell has one of them in that cell or the next.
+PiecesByCell::PiecesByCell(const std::vector<Element>& pieces, double cell)
+    : pieces_(pieces), cell_(std::max(cell, 1.0)) {
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const planecurves::Curve c = curveOf(pieces[k]);
+    const int steps = 1 + static_cast<int>(std::ceil(lengthOf(pieces[k]) / (cell_ / 2)));
+    uint64_t last = 0;
+    for (int i = 0; i <= steps; ++i) {
+      const planecurves::Pt p = planecurves::pointAt(c, static_cast<double>(i) / steps);
+      const uint64_t key = cellKey(cellOf(p.x), cellOf(p.y));
+      if (i > 0 && key == last) continue;
+      auto& here = at_[key];
+      if (here.empty() || here.back() != static_cast<int32_t>(k)) here.push_back(static_cast<int32_t>(k));
+      last = key;
+    }
+  }
+}
+
+bool PiecesByCell::crossedBy(End a, End b, const std::function<bool(int32_t)>& skip) const {
+  std::vector<int32_t> near;
+  for (int64_t i = cellOf(std::min(a.x, b.x)) - 1; i <= cellOf(std::max(a.x, b.x)) + 1; ++i)
+    for (int64_t j = cellOf(std::min(a.y, b.y)) - 1; j <= cellOf(std::max(a.y, b.y)) + 1; ++j)
+      if (auto it = at_.find(cellKey(i, j)); it != at_.end()) near.insert(near.end(), it->second.begin(), it->second.end());
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  planecurves::Curve line;
+  line.a = {a.x, a.y}, line.b = {b.x, b.y};
+  std::vector<planecurves::Crossing> met;
+  for (const int32_t k : near) {
+    if (skip(k)) continue;
+    planecurves::crossings(line, curveOf(pieces_[k]), met, 0);
+    for (const planecurves::Crossing& x : met)
+      if (!offsetting::withinJointGap(x.p.x - a.x, x.p.y - a.y) && !offsetting::withinJointGap(x.p.x - b.x, x.p.y - b.y))
+        return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -431,6 +531,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
         paired[p.e] = paired[p.f] = 1, gaps.push_back({p.e, p.f, p.d, !(p.d < reach), p.asDrawn});
   };
   pairUp(pairs);
+  const size_t across = gaps.size();  // the gaps closed by a line across them
 
   // The pieces joined through their ends: each piece's two ends, and ends
   // within the tolerance of each other.
@@ -446,6 +547,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
     unsettled(gaps);
     return {};
   }
+  leaveOpenAcrossOthers(pieces, ends, parts, wide, std::span(gaps).first(across));
   // A gap closes a loop unless it is the only link between what it joins:
   // a bridge of the graph whose nodes are the joined pieces and whose
   // edges are the gaps (found by the earliest node each branch of a

@@ -26,8 +26,9 @@ struct End {
 
 // Two loose ends (2k and 2k + 1 name the first and second end of piece k),
 // how far apart they lie, whether the gap is left open (as wide as the
-// reach or wider), and whether the ends met in the drawing as drawn (a gap
-// the drawing made exact left, which the drawing does not have).
+// reach or wider, or a line across it would cross another outline), and
+// whether the ends met in the drawing as drawn (a gap the drawing made
+// exact left, which the drawing does not have).
 struct Gap {
   int32_t a = -1, b = -1;
   double width = 0;
@@ -70,7 +71,9 @@ bool joinedAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
 // at the crossing). A pair is kept only where it closes a loop with the
 // pieces and the other pairs kept, so that two chains joined end to end
 // into a longer open one stay apart. Those as wide as `reach` or wider are
-// open. Nothing is worked out beyond the loose-end test where every end
+// open, and so are those whose line across would cross a piece of another
+// outline (one joined to them neither through ends nor through the gaps
+// kept). Nothing is worked out beyond the loose-end test where every end
 // meets another. Where a piece stands for several drawn ones (a stretch of
 // arcs offset as one, on a circle fitted through its ends), `runOn` holds
 // by end (2k, 2k + 1) the drawn piece whose line or circle that end runs

@@ -289,6 +289,8 @@ class WindowOffset {
   std::vector<pocketloop::Element> drawnAtEnds(const std::vector<int32_t>& pieces,
                                                const std::vector<pocketloop::Element>& els) const;
   void splitAtJunctions();
+  static void keepUnbounded(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
+                            const std::vector<uint8_t>& alive, std::vector<uint8_t>& loose);
   void foldSpursIntoJoints();
   void nest();
   Contour* clickedContour(double fx, double fy);
@@ -595,6 +597,20 @@ using graph::Groups;
 
 }  // namespace
 
+// A piece that bounds a region on neither side (an outline that crosses
+// itself between its joints, its loops run round either way, bounds none
+// of positive area) would be lost with no ring and no word: it is taken as
+// loose, offset in an open chain and held to the side of the outlines as
+// drawn like any chain.
+void WindowOffset::keepUnbounded(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
+                                 const std::vector<uint8_t>& alive, std::vector<uint8_t>& loose) {
+  std::vector<uint8_t> bounds(alive.size(), 0);
+  for (const Contour& c : regions)
+    for (const Step& s : c.steps) bounds[at[s.obj]] = 1;
+  for (size_t k = 0; k < alive.size(); ++k)
+    if (alive[k] && !bounds[k]) loose[k] = 1;
+}
+
 // Where three or more ends of the contours' pieces meet, the pieces there
 // bound more than one region (a rectangle split by a line, a grid, shapes
 // touching at a corner), and a path round them cannot tell which: the
@@ -761,6 +777,7 @@ void WindowOffset::splitAtJunctions() {
     for (const int32_t v : nodesof) entered[v] = -1;
     keep(std::move(path));
   }
+  keepUnbounded(regions, at, alive, loose);
   // The loose pieces as open chains, each going on through nodes that no
   // other piece meets.
   for (int32_t k = 0; k < m; ++k) {
@@ -1941,6 +1958,14 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
 // of it as drawn, and it goes with the sources the ring replaces. The
 // chain the user clicked beside is left as it is; a chain shorter than the
 // tolerance is a joint already and is never offset.
+//
+// So too a longer chain, shorter than the tool's radius, that hangs from a
+// closed contour's joint by one end and meets nothing at the other: a
+// chord whose end was moved off the joint, the joint closed past it. It
+// sticks out of that outline as drawn, and the ring must keep clear of it
+// as of the outline; offset as a chain of its own, its ring would be
+// another contour's, and the outline's ring would pass it nearer than the
+// tool allows.
 void WindowOffset::foldSpursIntoJoints() {
   std::vector<int32_t> closedpiece(n_, 0);
   bool anyclosed = false;
@@ -1948,6 +1973,7 @@ void WindowOffset::foldSpursIntoJoints() {
     if (c.closed)
       for (const Step& s : c.steps) closedpiece[s.obj] = 1, anyclosed = true;
   if (!anyclosed) return;
+  const double spur = f_.drilldiameter * conv.cmtomach / 2.0;
   // The closed contour's piece with an end within the tolerance of p, or -1.
   const auto metAt = [&](Point p) {
     int32_t met = -1;
@@ -1959,14 +1985,31 @@ void WindowOffset::foldSpursIntoJoints() {
     });
     return met;
   };
+  // Whether a piece other than the step's own has an end within the
+  // tolerance of p.
+  const auto metsAny = [&](Point p, const Step& own) {
+    bool met = false;
+    nearby(p, [&](int32_t q) {
+      if (met || q == own.obj || q >= n_ || !selectedobj[q]) return;
+      const CadObject& o = objects[q];
+      if (o.kind != KindLine && o.kind != KindArc) return;
+      for (const Point e : {Point{o.x1, o.y1}, Point{o.x2, o.y2}})
+        met = met || withinJointGap(static_cast<double>(e.x) - p.x, static_cast<double>(e.y) - p.y);
+    });
+    return met;
+  };
   std::erase_if(contours_, [&](const Contour& c) {
     if (c.closed || c.focus || c.steps.empty()) return false;
     double length = 0;
     for (const Step& s : c.steps) length += lengthOf(objects[s.obj]);
-    if (!(length >= JOINTGAP) || length > 2 * JOINTGAP) return false;
-    int32_t met = metAt(endOf(c.steps.front(), false));
-    if (met < 0) met = metAt(endOf(c.steps.back(), true));
+    if (!(length >= JOINTGAP) || length > std::max(2 * JOINTGAP, spur)) return false;
+    const Point first = endOf(c.steps.front(), false), last = endOf(c.steps.back(), true);
+    const int32_t atfirst = metAt(first);
+    const int32_t met = atfirst >= 0 ? atfirst : metAt(last);
     if (met < 0) return false;
+    // Longer than a joint's chord, it hangs by one end only.
+    if (length > 2 * JOINTGAP && metsAny(atfirst >= 0 ? last : first, atfirst >= 0 ? c.steps.back() : c.steps.front()))
+      return false;
     std::vector<int32_t> sources;
     for (const Step& s : c.steps) sourcesOf(s.obj, [&](int32_t q) { sources.push_back(q); });
     std::vector<int32_t>& dropped = dropped_[met];

@@ -4176,6 +4176,16 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       // An outline left open past its gaps, offset as a chain on the side
       // of the outline before: in the letter.
       {8, "QUORVIK", -1, false, false, 317, 1, 1},
+      // A chord whose end was moved off its joint by more than twice the
+      // tolerance, the joint closed past it: it hung from the letter and was
+      // offset as a chain of its own, and the letter's ring passed its tip
+      // nearer than the tool allows.
+      {3, "QUORVIK", -1, true, true, 150, 1, 1},
+      {15, "GRACE", -1, true, false, 223, 0, 2},
+      {17, "QUORVIK", 1, true, false, 177, 1, 4},
+      {29, "GRACE", -1, true, true, 54, 1, 1},
+      {36, "GRACE", -1, true, true, 87, 1, 2},
+      {37, "QUORVIK", -1, true, false, 287, 1, 4},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {

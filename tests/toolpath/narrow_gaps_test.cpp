@@ -96,6 +96,15 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
       {"a corner open wider than the reach", square({0, 1200, 0, 0}), {{1200, true}}},
       {"a corner open by the tool's width", square({0, 1800, 0, 0}), {}},
       {"two corners open, one wider than the reach", square({100, 0, 950, 0}), {{100, false}, {950, true}}},
+      // A line across the gap would cut into the other outline.
+      {"a corner open by 200, another outline poking in through the gap",
+       [] {
+         std::vector<Element> s = square({0, 200, 0, 0});
+         const End r[4] = {{4300, 2850}, {3900, 2850}, {3900, 2950}, {4300, 2950}};
+         for (int k = 0; k < 4; ++k) s.push_back(line(r[k], r[(k + 1) % 4]));
+         return s;
+       }(),
+       {{200, true}}},
       {"a side broken", squareWith({line({0, 0}, {1800, 0}), line({2100, 0}, {4000, 0})}), {{300, false}}},
       {"a side broken with a step", squareWith({line({0, 0}, {1800, 0}), line({2000, 60}, {4000, 0})}),
        {{std::hypot(200.0, 60.0), false}}},

@@ -349,6 +349,29 @@ TEST_F(OffsetTest, WindowOffsetOfASlotOfLinesAndArcs) {
   }
 }
 
+TEST_F(OffsetTest, WindowOffsetLosesNoOutlineThatCrossesItselfAtAJunction) {
+  // A bow tie, its sides crossing between their joints, with a line
+  // hanging from one corner (a junction of three ends): its two loops run
+  // round opposite ways and bound no region of their own. Its pieces get
+  // an offset, or the box names the place; none is passed over unsaid.
+  store({makeLine(0, 0, 8000, 8000), makeLine(8000, 8000, 8000, 0), makeLine(8000, 0, 0, 8000),
+         makeLine(0, 8000, 0, 0), makeLine(0, 0, -4000, 0)});
+  markAll();
+  F().offsetobj = 4;
+  F().offsetautowindowfunc(-2000, -3000, 5, 1);
+  std::vector<int> offsetOf(5, 0);
+  for (int32_t k = 5; k < F().objnum; ++k)
+    for (int32_t s = 0; s < 4; ++s) {
+      const CadObject& o = objects[s];
+      const double dx = o.x2 - o.x1, dy = o.y2 - o.y1, l = std::hypot(dx, dy);
+      const double mx = (objects[k].x1 + objects[k].x2) / 2.0, my = (objects[k].y1 + objects[k].y2) / 2.0;
+      offsetOf[s] += std::fabs(((mx - o.x1) * dy - (my - o.y1) * dx) / l - 900) < 2 ||
+                     std::fabs(((mx - o.x1) * dy - (my - o.y1) * dx) / l + 900) < 2;
+    }
+  if (!F().offsetwindowrefused.empty()) return;
+  for (int32_t s = 0; s < 4; ++s) EXPECT_GT(offsetOf[s], 0) << "side " << s << " has no offset and no box";
+}
+
 }  // namespace
 
 namespace {
