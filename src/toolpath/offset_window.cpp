@@ -1203,25 +1203,26 @@ bool curveGoesOn(const Along& a, const Along& b) {
 }
 
 // How far the joints of a group of arcs step off the curve the arcs bend
-// along: each joint's distance from the line through the joints either
-// side of it, less the sagitta its arcs' own bend puts there (a point on a
-// circle of radius r lies |PQ| |QS| / 2r off the chord PS). On a curve
-// whose ends a file rounded to its grid, this is about twice the rounding;
-// on one written exactly, a unit of the store at most. Where the points
-// step so, the lowest lie that far below a fitted arc resting on the
-// highest; nowhere else may the fitted arc stand off them.
+// along: each joint Q's distance from the chord PS between the joints
+// either side of it, less what its two arcs' own bend puts there (arcs of
+// lengths a and b and curvatures k1 and k2, meeting at a tangent, lift Q
+// ab (k1 a + k2 b) / 2(a + b) off the chord; ab k / 2 on one circle). On
+// a curve whose ends a file rounded to its grid, this is about twice the
+// rounding; on one written exactly, a unit of the store or two. Where the
+// points step so, the lowest lie that far below a fitted arc resting on
+// the highest; nowhere else may the fitted arc stand off them.
 double jaggedness(std::span<const Along> group) {
   double most = 0;
   for (size_t k = 1; k < group.size(); ++k) {
     const planecurves::Pt p = runStart(group[k - 1]), q = runStart(group[k]), s = runEnd(group[k]);
     const double dx = s.x - p.x, dy = s.y - p.y, l = std::hypot(dx, dy);
-    if (!(l > 0)) continue;
-    const double r = (std::fabs(double(objects[group[k - 1].obj].radius)) +
-                      std::fabs(double(objects[group[k].obj].radius))) / 2;
+    const double a = std::hypot(q.x - p.x, q.y - p.y), b = std::hypot(s.x - q.x, s.y - q.y);
+    if (!(l > 0) || !(a + b > 0)) continue;
+    const double k1 = 1 / std::fabs(double(objects[group[k - 1].obj].radius));
+    const double k2 = 1 / std::fabs(double(objects[group[k].obj].radius));
     // Travelled counter-clockwise, the arcs bend about centres on their
     // left: the joint lies to the right of the chord.
-    const double bend = (group[k].reversed ? 1 : -1) * std::hypot(q.x - p.x, q.y - p.y) *
-                        std::hypot(s.x - q.x, s.y - q.y) / (2 * r);
+    const double bend = (group[k].reversed ? 1 : -1) * a * b * (k1 * a + k2 * b) / (2 * (a + b));
     most = std::max(most, std::fabs((dx * (q.y - p.y) - dy * (q.x - p.x)) / l - bend));
   }
   return most;

@@ -835,20 +835,25 @@ WallGap wallGap(const Made& m) {
 }
 
 TEST(PocketArcs, TheWallPassInsideACurveWrittenAsManyArcsLiesTheToolRadiusFromItAsItsTwinsDoes) {
-  // The 60 x 20 mm ellipse as 200 to 1000 arcs written to three decimals
-  // of a millimetre or four of an inch, turned, clicked inside: its passes
-  // are offset from a few arcs fitted to it, and the wall pass lies the
-  // tool radius from the wall as the twin's drawn with 48 arcs does, within
-  // 0.005 mm and the steps of the drawing's own rounding (its grid's and the
-  // store's): fitted up to 0.02 or 0.04 mm inside the arcs, it left that
-  // film on the long sides. No nearer than the radius by more than
-  // the rounding, in as many passes and about as many moves as the twin.
+  // The 60 x 20 mm ellipse as 200 to 1000 arcs, and a cam as 90, written
+  // to three decimals of a millimetre or four of an inch, turned, clicked
+  // inside: its passes are offset from a few arcs fitted to it, and the
+  // wall pass lies the tool radius from the wall as its twin's drawn with
+  // few arcs does, within 0.005 mm and the steps of the drawing's own
+  // rounding (its grid's and the store's): fitted up to 0.02 or 0.04 mm
+  // inside the arcs, it left that film on the ellipse's long sides. No
+  // nearer than the radius by more than the rounding, in as many passes and
+  // about as many moves as the twin.
   constexpr double UNIT = 1 / MM;  // the store's rounding (mm)
-  for (const int n : {200, 400, 1000})
+  const std::pair<Outline, Outline> curves[] = {{ellipse(30, 10, 200), ellipse(30, 10, 48)},
+                                                {ellipse(30, 10, 400), ellipse(30, 10, 48)},
+                                                {ellipse(30, 10, 1000), ellipse(30, 10, 48)},
+                                                {cam(90), cam(30)}};
+  for (const auto& [many, few] : curves)
     for (const double grid : {MMGRID, INCH4GRID})
       for (const double turn : {0.0, 17.0, 45.0, 63.0})
         for (const Setting& s : SETTINGS) {
-          const Job j{ellipse(30, 10, n), turn, &s, 1, grid}, twin{ellipse(30, 10, 48), turn, &s, 1, 0};
+          const Job j{many, turn, &s, 1, grid}, twin{few, turn, &s, 1, 0};
           SCOPED_TRACE(describe(j) + (grid > MMGRID ? ", to 4 decimals in inches" : ", to 3 decimals in mm"));
           const Made m = pocket(j), t = pocket(twin);
           EXPECT_FALSE(m.result.uncut);
