@@ -1183,13 +1183,16 @@ bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining, 
 // worked out on its own; a few arcs fitted to the run make the same ring
 // from a fraction of them. The fit keeps to one side: the drawn arcs never
 // lie beyond a fitted one on the side the ring goes, so the ring comes no
-// nearer them than the tool's radius, and at most CURVEFITSLACK the other
-// way, so it lies no farther off than the rounding of such files does.
+// nearer them than the tool's radius, and only so far the other way (see
+// fitSlack) that it lies no farther off than the rounding of such files
+// does.
 constexpr double CURVEPIECE = 2.0 / 25.4 * 14400.0;    // a piece of such a run is shorter than two millimetres
 constexpr double CURVEPIECETURN = 9.0 * 3600.0;        // and turns by less than this
 constexpr double CURVETANGENT = 2.0 * PI / 180.0;      // the way two of them run where they meet, at most this apart
 constexpr double CURVEFITTURN = 60.0 * PI / 180.0;     // a fitted arc turns by no more than this
 constexpr double CURVEFITSLACK = 0.02 / 25.4 * 14400.0;
+constexpr double CURVEFITTIGHT = 0.004 / 25.4 * 14400.0;
+constexpr double CURVESMOOTH = 0.006 / 25.4 * 14400.0;
 // A group of arcs too short to show their bend may fail to fit only for an
 // end that the file's rounding put low, just past a step of its grid:
 // taken on up to this much farther, it may fit again.
@@ -1216,14 +1219,40 @@ bool curveGoesOn(const Along& a, const Along& b) {
   return std::fabs(std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y)) <= CURVETANGENT;
 }
 
+// How far the joints of a group of arcs step off the curve the arcs bend
+// along: each joint Q's distance from the chord PS between the joints
+// either side of it, less what its two arcs' own bend puts there (arcs of
+// lengths a and b and curvatures k1 and k2, meeting at a tangent, lift Q
+// ab (k1 a + k2 b) / 2(a + b) off the chord; ab k / 2 on one circle). On
+// a curve whose ends a file rounded to its grid, this is about twice the
+// rounding; on one written exactly, a unit of the store or two. Where the
+// points step so, the lowest lie that far below a fitted arc resting on
+// the highest; nowhere else may the fitted arc stand off them.
+double jaggedness(std::span<const Along> group) {
+  double most = 0;
+  for (size_t k = 1; k < group.size(); ++k) {
+    const planecurves::Pt p = runStart(group[k - 1]), q = runStart(group[k]), s = runEnd(group[k]);
+    const double dx = s.x - p.x, dy = s.y - p.y, l = std::hypot(dx, dy);
+    const double a = std::hypot(q.x - p.x, q.y - p.y), b = std::hypot(s.x - q.x, s.y - q.y);
+    if (!(l > 0) || !(a + b > 0)) continue;
+    const double k1 = 1 / std::fabs(double(objects[group[k - 1].obj].radius));
+    const double k2 = 1 / std::fabs(double(objects[group[k].obj].radius));
+    // Travelled counter-clockwise, the arcs bend about centres on their
+    // left: the joint lies to the right of the chord.
+    const double bend = (group[k].reversed ? 1 : -1) * a * b * (k1 * a + k2 * b) / (2 * (a + b));
+    most = std::max(most, std::fabs((dx * (q.y - p.y) - dy * (q.x - p.x)) / l - bend));
+  }
+  return most;
+}
+
 // The arc from the start of `group` to its end that every drawn arc of it
 // lies on or behind as seen from the side `side` of the way it runs (+1:
-// its left), with none more than CURVEFITSLACK behind; turning the way they
-// turn. None when there is no such arc; `flat` then tells whether the
+// its left), with none more than `slack` behind (see fitSlack); turning
+// the way they turn. None when there is no such arc; `flat` then tells whether the
 // group was merely too short or too straight for one, so that more of the
 // run may still make one. `fine`: the arcs are too short to bend by a unit
 // of the store two at a time (see fitRun).
-std::optional<FittedArc> fitCurve(std::span<const Along> group, int side, bool fine, bool& flat) {
+std::optional<FittedArc> fitCurve(std::span<const Along> group, int side, bool fine, double slack, bool& flat) {
   flat = false;
   const planecurves::Pt p = runStart(group.front()), q = runEnd(group.back());
   const double chord = std::hypot(q.x - p.x, q.y - p.y), c = chord / 2;
@@ -1280,10 +1309,6 @@ std::optional<FittedArc> fitCurve(std::span<const Along> group, int side, bool f
   const double k = (rise * rise - c * c) / (2 * rise), r = std::fabs(rise - k);
   // Less than half a circle: its centre lies across the chord from its middle.
   if (k * rise > 0 || 2 * std::asin(std::min(1.0, c / r)) > CURVEFITTURN) return std::nullopt;
-  // Arcs too short to show their bend show mostly the rounding of their
-  // ends: the fitted arc rests on the highest of them, and the lowest may
-  // lie that rounding below the curve, twice the slack behind it.
-  const double slack = fine ? 2 * CURVEFITSLACK : CURVEFITSLACK;
   for (const planecurves::Pt& v : at) {
     const double y = rise > 0 ? k + std::sqrt(r * r - v.x * v.x) : k - std::sqrt(r * r - v.x * v.x);
     if (std::fabs(y - v.y) > slack) return std::nullopt;
@@ -1291,18 +1316,35 @@ std::optional<FittedArc> fitCurve(std::span<const Along> group, int side, bool f
   return FittedArc{h.x + k * n.x, h.y + k * n.y, r};
 }
 
+// How far a fitted arc may stand off the drawn arcs it stands for (see
+// fitCurve). Arcs too short to show their bend (`fine`) show mostly the
+// rounding of their ends: where a file's grid steps the joints by as much
+// as CURVEFITSLACK, the fitted arc resting on the highest of them lies up
+// to twice that above the lowest. A curve written smoothly, its joints
+// stepping by no more than CURVESMOOTH (`steps`, see jaggedness), has no
+// such steps to allow for: the passes of a pocket inside it (`tight`) are
+// offset from arcs fitted within CURVEFITTIGHT beyond its steps, so the
+// wall pass leaves no film on the wall that its twin drawn with few arcs
+// does not. The window offset's rings keep the loose fit, and their moves
+// about those of the twin.
+double fitSlack(bool fine, double steps, bool tight) {
+  const double loose = fine ? 2 * CURVEFITSLACK : CURVEFITSLACK;
+  return tight && steps <= CURVESMOOTH ? CURVEFITTIGHT + steps : loose;
+}
+
 // A run of such a curve fitted along it: each group of its arcs as long as
 // one fitted arc takes them, with that arc (none where not even the next
 // arc goes with it). Where two arcs are too short to bend by a unit of the
 // store together, a group of them is taken on until it bends enough to be
 // fitted: a curve of very short arcs is the same curve as one of short
-// arcs, only its pieces show less of it.
+// arcs, only its pieces show less of it. `tight`: see fitSlack.
 struct FittedGroup {
   std::vector<Along> arcs;
   std::optional<FittedArc> fit;
 };
-std::vector<FittedGroup> fitRun(std::span<const Along> run, int side) {
+std::vector<FittedGroup> fitRun(std::span<const Along> run, int side, bool tight) {
   std::vector<FittedGroup> out;
+  const double steps = jaggedness(run);
   for (size_t a = 0; a < run.size();) {
     FittedGroup g{{run[a]}, std::nullopt};
     // How far the first two bend off their chord: their length times
@@ -1321,7 +1363,7 @@ std::vector<FittedGroup> fitRun(std::span<const Along> run, int side) {
     for (; b < run.size(); ++b) {
       g.arcs.push_back(run[b]);
       bool flat = false;
-      const std::optional<FittedArc> more = fitCurve(g.arcs, side, fine, flat);
+      const std::optional<FittedArc> more = fitCurve(g.arcs, side, fine, fitSlack(fine, steps, tight), flat);
       if (!more) {
         if (fine && flat && !g.fit) continue;
         past += lengthOf(objects[run[b].obj]);
@@ -1563,7 +1605,7 @@ void WindowOffset::mergeStretches() {
           // Along the run, each fitted arc as long as it fits.
           std::vector<Along> arcs;
           for (size_t a = i; a < j; ++a) arcs.push_back(out[a][0]);
-          for (FittedGroup& g : fitRun(arcs, side)) {
+          for (FittedGroup& g : fitRun(arcs, side, false)) {
             if (g.fit) fitted[g.arcs.front().obj] = *g.fit;
             grouped.push_back(std::move(g.arcs));
           }
@@ -2882,7 +2924,7 @@ std::vector<pocketloop::Element> offsetwindow::fittedCurves(const std::vector<po
     std::vector<Along> arcs;
     for (size_t a = i; a < j; ++a) arcs.push_back(along(a));
     size_t a = i;
-    for (const FittedGroup& g : fitRun(arcs, side)) {
+    for (const FittedGroup& g : fitRun(arcs, side, true)) {
       if (!g.fit) {
         out.push_back(loop[a]);
       } else {

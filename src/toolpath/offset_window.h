@@ -49,8 +49,9 @@ Outline outlineThrough(int32_t clicked, double fx, double fy);
 // A closed loop with each run of a curve written as many short arcs (as
 // the window offset fits them) taken as fewer arcs fitted on its side
 // `side` (+1: the left of the way the loop runs): no drawn arc lies beyond
-// a fitted one on that side, none more than a fiftieth of a millimetre
-// behind. Other loops come back as they are.
+// a fitted one on that side, none more than a few thousandths of a
+// millimetre behind beyond the steps the drawing's own rounding makes.
+// Other loops come back as they are.
 std::vector<pocketloop::Element> fittedCurves(const std::vector<pocketloop::Element>& loop, int side);
 
 }  // namespace offsetwindow

@@ -808,6 +808,65 @@ TEST(PocketArcs, AWaistedOutlineIsClearedAcrossItsWaistWhereverItsNarrowestFalls
   }
 }
 
+// How far the passes lie from the outline as drawn beyond the tool radius
+// (mm): the most any point of the drawing lies from its nearest pass (the
+// film the wall pass leaves on the wall), and the least.
+struct WallGap {
+  double film = -1e300, nearest = 1e300;
+};
+WallGap wallGap(const Made& m) {
+  WallGap g;
+  std::vector<Piece> passes;
+  for (const CadObject& e : m.passes) passes.push_back(pieceOf(e));
+  const double reach = 2 * RADIUS;
+  for (const Piece& d : m.drawn) {
+    std::vector<const Piece*> near;
+    for (const Piece& q : passes)
+      if (q.bx0 < d.bx1 + reach && q.bx1 > d.bx0 - reach && q.by0 < d.by1 + reach && q.by1 > d.by0 - reach)
+        near.push_back(&q);
+    for (const auto& [x, y] : pointsOf(d, 0.05 * MM)) {
+      double least = 1e300;
+      for (const Piece* q : near) least = std::min(least, distanceTo(*q, x, y));
+      g.film = std::max(g.film, least), g.nearest = std::min(g.nearest, least);
+    }
+  }
+  g.film = (g.film - RADIUS) / MM, g.nearest = (g.nearest - RADIUS) / MM;
+  return g;
+}
+
+TEST(PocketArcs, TheWallPassInsideACurveWrittenAsManyArcsLiesTheToolRadiusFromItAsItsTwinsDoes) {
+  // The 60 x 20 mm ellipse as 200 to 1000 arcs, and a cam as 90, written
+  // to three decimals of a millimetre or four of an inch, turned, clicked
+  // inside: its passes are offset from a few arcs fitted to it, and the
+  // wall pass lies the tool radius from the wall as its twin's drawn with
+  // few arcs does, within 0.005 mm and the steps of the drawing's own
+  // rounding (its grid's and the store's): fitted up to 0.02 or 0.04 mm
+  // inside the arcs, it left that film on the ellipse's long sides. No
+  // nearer than the radius by more than the rounding, in as many passes and
+  // about as many moves as the twin.
+  constexpr double UNIT = 1 / MM;  // the store's rounding (mm)
+  const std::pair<Outline, Outline> curves[] = {{ellipse(30, 10, 200), ellipse(30, 10, 48)},
+                                                {ellipse(30, 10, 400), ellipse(30, 10, 48)},
+                                                {ellipse(30, 10, 1000), ellipse(30, 10, 48)},
+                                                {cam(90), cam(30)}};
+  for (const auto& [many, few] : curves)
+    for (const double grid : {MMGRID, INCH4GRID})
+      for (const double turn : {0.0, 17.0, 45.0, 63.0})
+        for (const Setting& s : SETTINGS) {
+          const Job j{many, turn, &s, 1, grid}, twin{few, turn, &s, 1, 0};
+          SCOPED_TRACE(describe(j) + (grid > MMGRID ? ", to 4 decimals in inches" : ", to 3 decimals in mm"));
+          const Made m = pocket(j), t = pocket(twin);
+          EXPECT_FALSE(m.result.uncut);
+          EXPECT_EQ(m.result.passes, t.result.passes);
+          EXPECT_LE(m.passes.size(), 2 * t.passes.size()) << "moves, against " << t.passes.size() << " of the twin";
+          if (m.passes.empty()) continue;
+          const WallGap g = wallGap(m);
+          EXPECT_LE(g.film, 0.005 + (grid + UNIT) * std::sqrt(2.0)) << "the wall pass leaves a film of " << g.film << " mm";
+          EXPECT_GE(g.nearest, -(ROUNDING / MM + grid * std::sqrt(2.0)))
+              << "a pass comes " << -g.nearest << " mm nearer the drawing than the tool radius";
+        }
+}
+
 // Rounds of the random families; more with QUORVIK_PROPERTY_ROUNDS set.
 int propertyRounds(int usual) {
   const char* v = std::getenv("QUORVIK_PROPERTY_ROUNDS");
