@@ -700,6 +700,31 @@ TEST(PocketArcs, ACurveOfManyArcsInInchesClickedOutsideGetsTheRingsOfItsTwinOrAB
   }
 }
 
+TEST(PocketArcs, TheRingsRoundArcsWrittenToThreeDecimalsOfAnInchKeepTheRadiusFromEachArcLessTheirMiss) {
+  // Arcs of the ellipse about centres a few hundredths apart, each within
+  // the drawing's rounding of the one before's circle, are offset as one
+  // arc only where the circle through their ends keeps to each of them as
+  // closely: the circle through the ends of two such arcs at its tight
+  // end, turned off the first's, passed 0.02 mm outside the second's
+  // middle, and the ring round it came that much nearer it.
+  struct Case {
+    int arcs;
+    double turn;
+    const Setting* setting;
+  };
+  const Case cases[] = {{48, 50, &SETTINGS[1]}, {48, 22, &SETTINGS[1]}, {400, 70, &SETTINGS[1]}};
+  for (const Case& c : cases) {
+    const Job j{ellipse(30, 10, c.arcs), c.turn, c.setting, -0.5, INCHGRID};
+    SCOPED_TRACE(describe(j));
+    const Made m = pocket(j);
+    EXPECT_EQ(m.result.passes, 2);
+    const double nearest = nearestToDrawn(m.passes, m.drawn);
+    EXPECT_GE(nearest, RADIUS - ROUNDING - m.miss * MM)
+        << "a pass comes " << (RADIUS - nearest) / MM << " mm nearer the drawing than the tool radius, its ends missing by "
+        << m.miss << " mm";
+  }
+}
+
 TEST(PocketArcs, ACurveOfArcsGivenByCentreRadiusAndAnglesInInchesIsCutRoundAsItsShape) {
   // The 60 x 20 mm ellipse as a thousand arcs, each by its centre and
   // radius to three decimals of an inch: their ends miss each other by up
