@@ -1177,6 +1177,136 @@ bool goesOn(std::span<const Along> run, const Along& s, const Joining& joining, 
   return goesOn(run, s, joining, rounding, storedTurn(run));
 }
 
+// The angles the stretch's arcs turn through as stored (its tiny arcs'
+// too where it is a run of them): how many turns round it goes.
+double turnedBy(std::span<const Along> st, bool tinyarcs) {
+  double hint = 0;
+  for (const Along& s : st)
+    if (!straightish(s) || tinyarcs) hint += storedTurn(s);
+  return hint;
+}
+// The stretch from `from` to `to` counter-clockwise about the centre of
+// arc a, in stored angle units: where it begins and how far it turns, as
+// many turns round as `hint` says its pieces go.
+std::pair<double, double> sweepAbout(const CadObject& a, planecurves::Pt from, planecurves::Pt to, double hint) {
+  const double turn = 360.0 * 3600.0, toangle = 180.0 / PI * 3600.0;
+  const double b = std::atan2(from.y - a.y3, from.x - a.x3) * toangle;
+  double w = std::fmod(std::atan2(to.y - a.y3, to.x - a.x3) * toangle - b + 2 * turn, turn);
+  while (w + turn / 2 < hint) w += turn;
+  return {b, w};
+}
+// Arcs drawn each about its own centre end off the reference arc a's
+// circle, by as much as their centres lie apart: offset from it, the
+// stretch from p to q would end as far off where its neighbours' offsets
+// meet it. Whether it is so: its ends off a's circle by more than the
+// rounding of stored ends where its arcs lie about centres apart (or it is
+// an arc alone, `alone`, of a circle drawn as arcs), or by more than a
+// file written to two decimals leaves (an arc written to three decimals of
+// an inch, about its own rounded centre, whose joining piece steps off
+// its circle). A circle drawn as such arcs keeps one circle, its ends put
+// on it; a stretch between other pieces takes the circle through its ends
+// (throughEnds).
+bool offItsCircle(std::span<const Along> st, const CadObject& a, planecurves::Pt p, planecurves::Pt q, bool alone) {
+  const auto off = [&](planecurves::Pt v) {
+    return std::fabs(std::hypot(v.x - a.x3, v.y - a.y3) - std::fabs(static_cast<double>(a.radius)));
+  };
+  constexpr double ONCIRCLE = 1.5;  // the rounding of stored ends
+  constexpr double STEPPED = 5.0;
+  bool centres = false;  // arcs about centres apart
+  for (const Along& s : st) {
+    const CadObject& o = objects[s.obj];
+    centres = centres || (o.kind == KindArc && !straightish(s) &&
+                          (o.x3 != a.x3 || o.y3 != a.y3 || o.radius != a.radius));
+  }
+  return ((centres || alone) && (off(p) > ONCIRCLE || off(q) > ONCIRCLE)) || off(p) > STEPPED || off(q) > STEPPED;
+}
+// Arc a put on the circle through p and q and the middle of a's own
+// circle between them; where a short arc would have that swing far off,
+// on the one through p and q nearest a's centre. `cw`: the stretch runs
+// from p to q clockwise; `hint`: see sweepAbout.
+void throughEnds(CadObject& a, planecurves::Pt p, planecurves::Pt q, bool cw, double hint) {
+  const double turn = 360.0 * 3600.0, toangle = 180.0 / PI * 3600.0;
+  const double R = std::fabs(static_cast<double>(a.radius));
+  const auto [b, w] = sweepAbout(a, cw ? q : p, cw ? p : q, hint);
+  const double mid = (b + w / 2) / toangle;
+  const planecurves::Pt m{a.x3 + R * std::cos(mid), a.y3 + R * std::sin(mid)};
+  const double d = 2 * (p.x * (m.y - q.y) + m.x * (q.y - p.y) + q.x * (p.y - m.y));
+  double cx = a.x3, cy = a.y3;
+  bool found = false;
+  if (std::fabs(d) > 1e-6 * R * R && w < turn) {
+    const double p2 = p.x * p.x + p.y * p.y, m2 = m.x * m.x + m.y * m.y, q2 = q.x * q.x + q.y * q.y;
+    cx = (p2 * (m.y - q.y) + m2 * (q.y - p.y) + q2 * (p.y - m.y)) / d;
+    cy = (p2 * (q.x - m.x) + m2 * (p.x - q.x) + q2 * (m.x - p.x)) / d;
+    found = std::hypot(cx - a.x3, cy - a.y3) <= JOINTGAP;
+  }
+  const double chord = std::hypot(q.x - p.x, q.y - p.y);
+  if (!found && chord > 1.0) {
+    const planecurves::Pt h{(p.x + q.x) / 2, (p.y + q.y) / 2}, u{-(q.y - p.y) / chord, (q.x - p.x) / chord};
+    const double t = (a.x3 - h.x) * u.x + (a.y3 - h.y) * u.y;
+    cx = h.x + t * u.x, cy = h.y + t * u.y;
+    found = true;
+  }
+  if (!found) return;
+  a.x3 = roundhalf(cx), a.y3 = roundhalf(cy);
+  a.radius = (a.radius < 0 ? -1 : 1) * roundhalf(std::hypot(p.x - a.x3, p.y - a.y3));
+}
+// Whether the circle a stretch of arcs about centres apart is offset on
+// (throughEnds) keeps to each of its arcs, their ends and middles, within
+// `rounding` (see keepsToCircle) and a unit more. Each arc keeps so to the
+// first arc's circle, but the circle through the stretch's ends is
+// another, turned and moved by as much again: on it, the ring would come
+// nearer an arc than the tool's radius by more than the drawing misses.
+bool keepsToItsArcs(std::span<const Along> st, double rounding) {
+  if (straightish(arcOf(st))) return true;
+  const bool tinyarcs = onTinyArcs(st.first(st.size() - 1), st.back());
+  CadObject a = objects[arcOf(st).obj];
+  const planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
+  if (!offItsCircle(st, a, p, q, false)) return true;
+  throughEnds(a, p, q, arcOf(st).reversed, turnedBy(st, tinyarcs));
+  for (const Along& s : st)
+    if (objects[s.obj].kind == KindArc && !tiny(objects[s.obj]) && !keepsToCircle(a, s, rounding)) return false;
+  return true;
+}
+// Stretches of arcs about centres apart whose circle would not keep to
+// each of their arcs (keepsToItsArcs) parted, piece by piece from the
+// first, where the next piece would take it off: a piece alone is offset
+// as drawn.
+// `fitted`: whether a stretch is fitted with an arc of its own, and kept.
+template <class Fitted>
+void partedWhereStray(std::vector<std::vector<Along>>& out, double rounding, Fitted fitted) {
+  std::vector<std::vector<Along>> parted;
+  for (std::vector<Along>& st : out) {
+    if (st.size() < 2 || fitted(st) || keepsToItsArcs(st, rounding)) {
+      parted.push_back(std::move(st));
+      continue;
+    }
+    std::vector<Along> part;
+    for (const Along& s : st) {
+      part.push_back(s);
+      if (part.size() > 1 && !keepsToItsArcs(part, rounding)) {
+        part.pop_back();
+        parted.push_back(std::move(part));
+        part = {s};
+      }
+    }
+    parted.push_back(std::move(part));
+  }
+  out = std::move(parted);
+}
+
+// Of a closed run's stretches, the first arc of the first where all are
+// arcs of one circle, travelled one way: a circle drawn as arcs. None
+// otherwise.
+const Along* commonCircle(const std::vector<std::vector<Along>>& out, bool closed) {
+  if (!closed || out.empty()) return nullptr;
+  const Along* common = &arcOf(out[0]);
+  for (const std::vector<Along>& st : out)
+    if (straightish(arcOf(st)) || arcOf(st).reversed != common->reversed ||
+        !sameCircle(objects[common->obj], objects[arcOf(st).obj]))
+      return nullptr;
+  return common;
+}
+
 // A curve that another program wrote as a spline turned into arcs comes as
 // long runs of short arcs, each about its own centre, meeting at tangents.
 // Offset one by one they make a ring of as many pieces, each one's joins
@@ -1613,18 +1743,14 @@ void WindowOffset::mergeStretches() {
         out = std::move(grouped);
       }
     }
+    // Other stretches are offset on the circle through their ends only
+    // where that keeps to their arcs; those of a circle drawn as arcs, on
+    // its one circle.
+    if (!commonCircle(out, closed))
+      partedWhereStray(out, rounding, [&](const std::vector<Along>& st) { return fitted.count(st.front().obj) > 0; });
     // A circle drawn as arcs is offset as its halves on one circle, as a
     // circle drawn whole is.
-    const Along* common = nullptr;
-    if (closed) {
-      common = &arcOf(out[0]);
-      for (const std::vector<Along>& st : out)
-        if (straightish(arcOf(st)) || arcOf(st).reversed != common->reversed ||
-            !sameCircle(objects[common->obj], objects[arcOf(st).obj])) {
-          common = nullptr;
-          break;
-        }
-    }
+    const Along* common = commonCircle(out, closed);
     for (const std::vector<Along>& st : out) {
       // A circle drawn as arcs, each about its own centre, is offset on one
       // circle, an arc alone in its stretch too: the offsets of circles a
@@ -1653,81 +1779,24 @@ void WindowOffset::mergeStretches() {
         const Along& ref = common ? *common : arcOf(st);
         const bool cw = ref.reversed;
         CadObject a = objects[ref.obj];
-        double hint = 0;
-        for (const Along& s : st)
-          if (!straightish(s) || tinyarcs)
-            hint += static_cast<double>(objects[s.obj].endangle) - objects[s.obj].beginangle;
+        const double hint = turnedBy(st, tinyarcs);
         planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
-        const double turn = 360.0 * 3600.0, toangle = 180.0 / PI * 3600.0;
-        // The stretch from `from` to `to` counter-clockwise about the
-        // arc's centre, as many turns round as its pieces go.
-        const auto sweepOf = [&](planecurves::Pt from, planecurves::Pt to) {
-          const double b = std::atan2(from.y - a.y3, from.x - a.x3) * toangle;
-          double w = std::fmod(std::atan2(to.y - a.y3, to.x - a.x3) * toangle - b + 2 * turn, turn);
-          while (w + turn / 2 < hint) w += turn;
-          return std::pair{b, w};
-        };
-        // Arcs drawn each about its own centre end off the reference arc's
-        // circle, by as much as their centres lie apart: offset from it,
-        // the stretch would end as far off where its neighbours' offsets
-        // meet it. A circle drawn as such arcs keeps one circle, its ends
-        // put on it; a stretch between other pieces takes the circle
-        // through its ends and its middle as drawn. So does an arc whose
-        // joining piece steps off its circle by more than a file written
-        // to two decimals leaves (an arc written to three decimals of an
-        // inch, about its own rounded centre, beside the next one).
-        const auto off = [&](planecurves::Pt v) {
-          return std::fabs(std::hypot(v.x - a.x3, v.y - a.y3) - std::fabs(static_cast<double>(a.radius)));
-        };
-        constexpr double ONCIRCLE = 1.5;  // the rounding of stored ends
-        constexpr double STEPPED = 5.0;
-        bool centres = false;  // arcs about centres apart
-        for (const Along& s : st) {
-          const CadObject& o = objects[s.obj];
-          centres = centres || (o.kind == KindArc && !straightish(s) &&
-                                (o.x3 != a.x3 || o.y3 != a.y3 || o.radius != a.radius));
-        }
         if (const auto fit = fitted.find(st.front().obj); fit != fitted.end()) {
           a.x3 = roundhalf(fit->second.cx), a.y3 = roundhalf(fit->second.cy);
           a.radius = (a.radius < 0 ? -1 : 1) * roundhalf(fit->second.r);
-        } else if (((centres || (common && st.size() == 1)) && (off(p) > ONCIRCLE || off(q) > ONCIRCLE)) ||
-                   off(p) > STEPPED || off(q) > STEPPED) {
-          const double R = std::fabs(static_cast<double>(a.radius));
+        } else if (offItsCircle(st, a, p, q, common && st.size() == 1)) {
           if (common) {
+            const double R = std::fabs(static_cast<double>(a.radius));
             for (planecurves::Pt* v : {&p, &q}) {
               const double l = std::hypot(v->x - a.x3, v->y - a.y3);
               if (l > 0) *v = {a.x3 + R / l * (v->x - a.x3), a.y3 + R / l * (v->y - a.y3)};
             }
           } else {
-            const auto [b, w] = sweepOf(cw ? q : p, cw ? p : q);
-            const double mid = (b + w / 2) / toangle;
-            const planecurves::Pt m{a.x3 + R * std::cos(mid), a.y3 + R * std::sin(mid)};
-            // The circle through p, m and q; where a short arc would have it
-            // swing far off, the one through p and q nearest the drawn one.
-            const double d = 2 * (p.x * (m.y - q.y) + m.x * (q.y - p.y) + q.x * (p.y - m.y));
-            double cx = a.x3, cy = a.y3;
-            bool found = false;
-            if (std::fabs(d) > 1e-6 * R * R && w < turn) {
-              const double p2 = p.x * p.x + p.y * p.y, m2 = m.x * m.x + m.y * m.y, q2 = q.x * q.x + q.y * q.y;
-              cx = (p2 * (m.y - q.y) + m2 * (q.y - p.y) + q2 * (p.y - m.y)) / d;
-              cy = (p2 * (q.x - m.x) + m2 * (p.x - q.x) + q2 * (m.x - p.x)) / d;
-              found = std::hypot(cx - a.x3, cy - a.y3) <= JOINTGAP;
-            }
-            const double chord = std::hypot(q.x - p.x, q.y - p.y);
-            if (!found && chord > 1.0) {
-              const planecurves::Pt h{(p.x + q.x) / 2, (p.y + q.y) / 2}, u{-(q.y - p.y) / chord, (q.x - p.x) / chord};
-              const double t = (a.x3 - h.x) * u.x + (a.y3 - h.y) * u.y;
-              cx = h.x + t * u.x, cy = h.y + t * u.y;
-              found = true;
-            }
-            if (found) {
-              a.x3 = roundhalf(cx), a.y3 = roundhalf(cy);
-              a.radius = (a.radius < 0 ? -1 : 1) * roundhalf(std::hypot(p.x - a.x3, p.y - a.y3));
-            }
+            throughEnds(a, p, q, cw, hint);
           }
         }
         const planecurves::Pt from = cw ? q : p, to = cw ? p : q;
-        const auto [begin, sweep] = sweepOf(from, to);
+        const auto [begin, sweep] = sweepAbout(a, from, to, hint);
         a.beginangle = roundhalf(begin);
         a.endangle = roundhalf(begin + sweep);
         a.x1 = roundhalf(from.x), a.y1 = roundhalf(from.y);

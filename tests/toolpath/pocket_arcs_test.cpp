@@ -657,7 +657,9 @@ TEST(PocketArcs, ACurveOfManyArcsInInchesClickedOutsideGetsTheRingsOfItsTwinOrAB
   // arcs cross twice, close together: joined at the crossing beyond the
   // corner, the ring came nearer one of them than the tool allows and was
   // refused (the first ring of 48 arcs, the second of 400 to four
-  // decimals). Such rings are made as the twin's. Where a ring is still
+  // decimals). Such rings are made as the twin's; so is the second ring
+  // round 200 to 1000 arcs to three decimals, which was refused at some
+  // turns. Where a ring is still
   // not made, the job is left unfinished and a box names the rings that
   // were: turned 60 degrees, the second ring came back not whole and the
   // pocket stopped after one ring, saying nothing.
@@ -669,7 +671,9 @@ TEST(PocketArcs, ACurveOfManyArcsInInchesClickedOutsideGetsTheRingsOfItsTwinOrAB
   };
   const Case cases[] = {{400, INCH4GRID, 17, &SETTINGS[1], true}, {400, INCH4GRID, 6, &SETTINGS[0], true},
                         {200, INCH4GRID, 4, &SETTINGS[1], true},  {48, INCHGRID, 60, &SETTINGS[1], true},
-                        {1000, INCHGRID, 62, &SETTINGS[1], true}, {400, INCHGRID, 60, &SETTINGS[0], false}};
+                        {1000, INCHGRID, 62, &SETTINGS[1], true}, {200, INCHGRID, 18, &SETTINGS[1], true},
+                        {400, INCHGRID, 38, &SETTINGS[0], true},  {1000, INCHGRID, 20, &SETTINGS[1], true},
+                        {1000, INCHGRID, 84, &SETTINGS[0], true}, {400, INCHGRID, 60, &SETTINGS[0], false}};
   for (const Case& c : cases) {
     const Job j{ellipse(30, 10, c.arcs), c.turn, c.setting, -0.5, c.grid},
         twin{ellipse(30, 10, 48), c.turn, c.setting, -0.5, 0};
@@ -693,6 +697,31 @@ TEST(PocketArcs, ACurveOfManyArcsInInchesClickedOutsideGetsTheRingsOfItsTwinOrAB
     EXPECT_NE(m.boxes.front().find("after " + std::to_string(m.result.passes) + " passes, before its width round"),
               std::string::npos)
         << m.boxes.front();
+  }
+}
+
+TEST(PocketArcs, TheRingsRoundArcsWrittenToThreeDecimalsOfAnInchKeepTheRadiusFromEachArcLessTheirMiss) {
+  // Arcs of the ellipse about centres a few hundredths apart, each within
+  // the drawing's rounding of the one before's circle, are offset as one
+  // arc only where the circle through their ends keeps to each of them as
+  // closely: the circle through the ends of two such arcs at its tight
+  // end, turned off the first's, passed 0.02 mm outside the second's
+  // middle, and the ring round it came that much nearer it.
+  struct Case {
+    int arcs;
+    double turn;
+    const Setting* setting;
+  };
+  const Case cases[] = {{48, 50, &SETTINGS[1]}, {48, 22, &SETTINGS[1]}, {400, 70, &SETTINGS[1]}};
+  for (const Case& c : cases) {
+    const Job j{ellipse(30, 10, c.arcs), c.turn, c.setting, -0.5, INCHGRID};
+    SCOPED_TRACE(describe(j));
+    const Made m = pocket(j);
+    EXPECT_EQ(m.result.passes, 2);
+    const double nearest = nearestToDrawn(m.passes, m.drawn);
+    EXPECT_GE(nearest, RADIUS - ROUNDING - m.miss * MM)
+        << "a pass comes " << (RADIUS - nearest) / MM << " mm nearer the drawing than the tool radius, its ends missing by "
+        << m.miss << " mm";
   }
 }
 
