@@ -4173,7 +4173,11 @@ TEST(ImportedJoints, WindowOffsetRingsAThinWedgeWhoseSidesCrossNearItsTip) {
   // wedge got no ring, counted as too narrow for the tool; round a half
   // circle, a side's offset joined the rounding about the tip where it
   // comes out of it, not where it goes in, cutting the tip, and the ring
-  // was refused. Clicked outside: one closed ring, outside, a tool's radius
+  // was refused. A side whose end misses the half circle's, taken with
+  // the joining piece that closes that joint as one line, was not cut back
+  // where the sides cross: past the crossing, the small loop left the
+  // boundary of the region the tool reaches running through the tip, and
+  // the wedge got no ring. Clicked outside: one closed ring, outside, a tool's radius
   // less the tolerance from the wedge as drawn, nothing refused.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
   const double tolerance = 0.005 * conv.cmtomach;
@@ -4197,7 +4201,10 @@ TEST(ImportedJoints, WindowOffsetRingsAThinWedgeWhoseSidesCrossNearItsTip) {
               {30, 20, Cap::Line, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
               {30, 40, Cap::ArcAboutTip, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
               {15, 20, Cap::HalfCircle, 0.06, 1, 2, 0, 0, Loose::MovedEnds, 6},
-              {15, 20, Cap::HalfCircle, 0.1, 1, 2, 0, 0, Loose::MovedEnds, 6}};
+              {15, 20, Cap::HalfCircle, 0.1, 1, 2, 0, 0, Loose::MovedEnds, 6},
+              {15, 20, Cap::HalfCircle, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
+              {15, 40, Cap::HalfCircle, 0.06, 2, 0, 2, 37, Loose::FarEnds, 9},
+              {15, 40, Cap::HalfCircle, 0.06, 2, 2, 0, 37, Loose::FarEnds, 7}};
   for (const auto& row : rows) {
     const double t0 = row.turn - row.angle / 2, t1 = row.turn + row.angle / 2;
     const auto at = [](double a, double r) { return std::pair{r * std::cos(a * PI / 180), r * std::sin(a * PI / 180)}; };
