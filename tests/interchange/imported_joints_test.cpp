@@ -4118,10 +4118,14 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
   // reaches, two arcs of a slot whose circles lie a few units apart were
   // left apart by as much, and a side's offset, run on over the rounding
   // of the gap's short line beside it, cut that corner and the ring was
-  // refused. Clicked outside and inside, on each setting: every ring piece
-  // ends where another starts, within the store's rounding, and keeps the
-  // tool's radius less the tolerance from the outline as drawn, each gap
-  // named, nothing refused.
+  // refused. Where the offsets of a side and an arc were run on over the
+  // short line closing the gap between them and the rounding at the
+  // side's end, the side taking the arc's end two units inside that
+  // rounding came nearer the side's end than the store's rounding allows,
+  // and the ring was refused. Clicked outside and inside, on each setting:
+  // every ring piece ends where another starts, within the store's
+  // rounding, and keeps the tool's radius less the tolerance from the
+  // outline as drawn, each gap named, nothing refused.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
   const double tolerance = 0.005 * conv.cmtomach;
   workAreaCm = 200;
@@ -4136,7 +4140,7 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
       {5, 0.06, 0x10u, 2, Loose::MovedEnds, 14},  {30, 0.06, 0x10u, 3, Loose::MovedEnds, 26},
       {30, 0.15, 0xffu, 2, Loose::MovedEnds, 19}, {5, 0, 0u, 3, Loose::FarEnds, 1019},
       {30, 0.1, 0xffu, 1, Loose::MovedEnds, 5},   {7.815, 0.1, 0xffu, 1, Loose::Inches, 0},
-      {12, 0.084, 0xffu, 1, Loose::MovedEnds, 6},
+      {12, 0.084, 0xffu, 1, Loose::MovedEnds, 6},  {7.815, 0.1, 0xffu, 1, Loose::FarEnds, 1532},
   };
   for (const auto& row : rows)
     for (const bool in : {false, true})
