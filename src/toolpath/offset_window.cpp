@@ -1923,8 +1923,9 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
     const narrowgaps::Gap& g = gaps[k];
     const pocketloop::Element& pa = els[g.a / 2];
     const pocketloop::Element& pb = els[g.b / 2];
-    if (pa.arc || pb.arc || g.a / 2 == g.b / 2 || members_.count(pieces[g.a / 2]) || members_.count(pieces[g.b / 2]))
-      continue;
+    // A line drawn in pieces (a side and the joining piece at its far
+    // end, or chords in line) is one line here: it crosses as any line.
+    if (pa.arc || pb.arc || g.a / 2 == g.b / 2) continue;
     const double ax = pa.x2 - pa.x1, ay = pa.y2 - pa.y1, bx = pb.x2 - pb.x1, by = pb.y2 - pb.y1;
     const double la = std::hypot(ax, ay), lb = std::hypot(bx, by), c = ax * by - ay * bx;
     if (!(std::fabs(c) > 1e-9 * la * lb)) continue;
@@ -1977,6 +1978,11 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
     for (int32_t& e : exact_)
       if (e == old) e = now;
     if (old < static_cast<int32_t>(exact_.size()) && exact_[old] < 0) exact_[old] = now;
+    // The pieces of a stretch cut back lead to the copy, as pieces made
+    // exact do (the clicked piece is found through them); the copy stands
+    // for them through the stretch.
+    for (int32_t& e : stretch_)
+      if (e == old) e = now;
     if (auto it = dropped_.find(old); it != dropped_.end()) dropped_[now] = it->second;
     stubs_[now] = std::move(stubs[k]);
     selectedobj[old] = 0;

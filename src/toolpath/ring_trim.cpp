@@ -53,6 +53,11 @@ constexpr double ROUNDING = 2.0;
 // apart are joined at the point between them, an arc's end may lie this
 // far off its circle.
 constexpr double ARCOFF = JOINTGAP / 4;
+// A ring stored across elements of the contour that the labels ran two
+// stretches on over may come this much nearer their corners: what the
+// allowance for the store's rounding, a little under two units, leaves
+// once the ends are rounded to whole units.
+constexpr double TILTED = 1.0;
 constexpr double HUGE_DISTANCE = std::numeric_limits<double>::max();
 // Beyond the rounding of a distance measured in store units.
 constexpr double SLACK = 0.01;
@@ -698,6 +703,8 @@ class Remake {
   bool sharp(Piece& A, Piece& B, bool zigzags = true) const;
   bool rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners);
   bool cutsCorner(const Piece& A, const Piece& B) const;
+  std::vector<Pt> passedOver(const Piece& A, const Piece& B) const;
+  bool cutsPassedOver(const Piece& A, const Piece& B) const;
   bool roundedAt(Piece& A, Piece& B, Pt v, std::vector<Piece>& corners);
   void direct(Piece& A, Piece& B, Pt v) const;
 
@@ -973,9 +980,54 @@ bool Remake::cutsCorner(const Piece& A, const Piece& B) const {
   return near_.nearest(0.5 * (a + b), keep) != HUGE_DISTANCE;
 }
 
+// The corners of the contour between the elements of two stretches that
+// meet in the loop where those are no neighbours: the labels ran them on
+// over the elements between (a short line across a gap), a few at most.
+std::vector<Pt> Remake::passedOver(const Piece& A, const Piece& B) const {
+  const size_t n = contour_.size();
+  if (A.element < 0 || B.element < 0 || A.element == B.element) return {};
+  const size_t from = (static_cast<size_t>(A.element) + 1) % n, to = static_cast<size_t>(B.element);
+  if ((to + n - from) % n > RUNBETWEEN) return {};
+  std::vector<Pt> out;
+  for (size_t k = from; k != to; k = (k + 1) % n) out.push_back(startOf(contour_[k]));
+  if (!out.empty()) out.push_back(startOf(contour_[to]));
+  return out;
+}
+
+// The distance from q to the stretch [s0, s1] of the curve k.
+double fromStretch(const Curve& k, double s0, double s1, Pt q) {
+  return dist(q, k.at(std::clamp(k.param(q, 0.5 * (s0 + s1)), std::min(s0, s1), std::max(s0, s1))));
+}
+
+// Whether two stretches joined across elements of the contour that the
+// labels ran them on over come nearer those elements' corners than the
+// radius less TILTED: the stretches themselves, run on past their own
+// elements, and the joint as it may be stored (a line taking the other's
+// end, a step between the ends, two arcs meeting midway). The corners are
+// no miss of the drawing's own, which the last look allows for: the ring
+// goes round them. Not between two arcs, pieces of one curve whose offsets
+// run on into each other: there the corners lie off the arcs' circles by
+// as much as the drawing misses.
+bool Remake::cutsPassedOver(const Piece& A, const Piece& B) const {
+  if (A.curve->arc && B.curve->arc) return false;
+  const std::vector<Pt> corners = passedOver(A, B);
+  if (corners.empty()) return false;
+  const Pt a = A.curve->at(A.s1), b = B.curve->at(B.s0);
+  const double keep = r_ - TILTED;
+  const auto near = [&](Pt p, Pt q) {
+    if (!(dist(p, q) > 1e-9)) return false;
+    const Curve k = lineFrom(p, q);
+    return std::any_of(corners.begin(), corners.end(), [&](Pt c) { return fromStretch(k, 0, k.length, c) < keep; });
+  };
+  for (const Pt c : corners)
+    if (fromStretch(*A.curve, A.s0, A.s1, c) < keep || fromStretch(*B.curve, B.s0, B.s1, c) < keep) return true;
+  return near(a, b) || (!B.curve->arc && near(a, B.curve->at(B.s1))) || (!A.curve->arc && near(A.curve->at(A.s0), b));
+}
+
 // Two stretches joined round the corner of the contour nearest the point v
 // of the region's boundary between them, when both keep some of their
-// length and the radius from the contour up to the corner.
+// length and the radius from the contour up to the corner, and the
+// rounding keeps it too.
 bool Remake::roundedAt(Piece& A, Piece& B, Pt v, std::vector<Piece>& corners) {
   Piece a = A, b = B;
   std::vector<Piece> round;
@@ -984,6 +1036,8 @@ bool Remake::roundedAt(Piece& A, Piece& B, Pt v, std::vector<Piece>& corners) {
   const double keep = r_ - JOINTGAP / 2 - SAGITTA;
   if (!near_.clear(*a.curve, a.s0, a.s1, keep, a.element) || !near_.clear(*b.curve, b.s0, b.s1, keep, b.element))
     return false;
+  for (const Piece& c : round)
+    if (!near_.clear(*c.curve, c.s0, c.s1, keep, -1)) return false;
   A = a, B = b;
   corners = std::move(round);
   return true;
@@ -1111,6 +1165,10 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     // than a joint's slack (a short piece between two long ones, tilted
     // by its ends): joined across there, the ring would cut that corner
     // nearer than the radius, so it goes round it.
+    // A join across corners the labels ran the stretches on over, kept
+    // for where no rounding round those corners can be taken.
+    bool acrossed = false;
+    Piece acrossA, acrossB;
     const auto across = [&](bool midway) {
       Piece A = s.piece, B = next;
       if (midway) {
@@ -1124,6 +1182,12 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
       if (!near_.clear(*A.curve, std::min(A.s1, s.piece.s1), std::max(A.s1, s.piece.s1), keep, A.element) ||
           !near_.clear(*B.curve, std::min(B.s0, next.s0), std::max(B.s0, next.s0), keep, B.element))
         return false;
+      // Joined across corners the labels ran them on over, they go round
+      // those corners instead, where the region's rounding can be taken.
+      if (cutsPassedOver(A, B)) {
+        if (!acrossed) acrossed = true, acrossA = A, acrossB = B;
+        return false;
+      }
       s.piece = A, next = B;
       return true;
     };
@@ -1144,7 +1208,7 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
           continue;
         }
       }
-      if (cutsCorner(A, B)) roundedAt(A, B, s.gap.front(), between[k]);
+      if (cutsCorner(A, B) || cutsPassedOver(A, B)) roundedAt(A, B, s.gap.front(), between[k]);
       s.piece = A, next = B;
       continue;
     }
@@ -1160,6 +1224,13 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     if ((!round || A.s1 < A.s0 - ON / A.curve->unit() || B.s0 > B.s1 + ON / B.curve->unit()) &&
         sharp(s.piece, next, false)) {
       between[k].clear();
+      continue;
+    }
+    // No rounding round the corners the join across passed over: that join
+    // stands, and the last look names the place where it comes too near.
+    if (!round && acrossed) {
+      between[k].clear();
+      s.piece = acrossA, next = acrossB;
       continue;
     }
     if (!round) return false;

@@ -4249,10 +4249,14 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
   // reaches, two arcs of a slot whose circles lie a few units apart were
   // left apart by as much, and a side's offset, run on over the rounding
   // of the gap's short line beside it, cut that corner and the ring was
-  // refused. Clicked outside and inside, on each setting: every ring piece
-  // ends where another starts, within the store's rounding, and keeps the
-  // tool's radius less the tolerance from the outline as drawn, each gap
-  // named, nothing refused.
+  // refused. Where the offsets of a side and an arc were run on over the
+  // short line closing the gap between them and the rounding at the
+  // side's end, the side taking the arc's end two units inside that
+  // rounding came nearer the side's end than the store's rounding allows,
+  // and the ring was refused. Clicked outside and inside, on each setting:
+  // every ring piece ends where another starts, within the store's
+  // rounding, and keeps the tool's radius less the tolerance from the
+  // outline as drawn, each gap named, nothing refused.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
   const double tolerance = 0.005 * conv.cmtomach;
   workAreaCm = 200;
@@ -4267,7 +4271,7 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
       {5, 0.06, 0x10u, 2, Loose::MovedEnds, 14},  {30, 0.06, 0x10u, 3, Loose::MovedEnds, 26},
       {30, 0.15, 0xffu, 2, Loose::MovedEnds, 19}, {5, 0, 0u, 3, Loose::FarEnds, 1019},
       {30, 0.1, 0xffu, 1, Loose::MovedEnds, 5},   {7.815, 0.1, 0xffu, 1, Loose::Inches, 0},
-      {12, 0.084, 0xffu, 1, Loose::MovedEnds, 6},
+      {12, 0.084, 0xffu, 1, Loose::MovedEnds, 6},  {7.815, 0.1, 0xffu, 1, Loose::FarEnds, 1532},
   };
   for (const auto& row : rows)
     for (const bool in : {false, true})
@@ -4304,7 +4308,11 @@ TEST(ImportedJoints, WindowOffsetRingsAThinWedgeWhoseSidesCrossNearItsTip) {
   // wedge got no ring, counted as too narrow for the tool; round a half
   // circle, a side's offset joined the rounding about the tip where it
   // comes out of it, not where it goes in, cutting the tip, and the ring
-  // was refused. Clicked outside: one closed ring, outside, a tool's radius
+  // was refused. A side whose end misses the half circle's, taken with
+  // the joining piece that closes that joint as one line, was not cut back
+  // where the sides cross: past the crossing, the small loop left the
+  // boundary of the region the tool reaches running through the tip, and
+  // the wedge got no ring. Clicked outside: one closed ring, outside, a tool's radius
   // less the tolerance from the wedge as drawn, nothing refused.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
   const double tolerance = 0.005 * conv.cmtomach;
@@ -4328,7 +4336,10 @@ TEST(ImportedJoints, WindowOffsetRingsAThinWedgeWhoseSidesCrossNearItsTip) {
               {30, 20, Cap::Line, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
               {30, 40, Cap::ArcAboutTip, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
               {15, 20, Cap::HalfCircle, 0.06, 1, 2, 0, 0, Loose::MovedEnds, 6},
-              {15, 20, Cap::HalfCircle, 0.1, 1, 2, 0, 0, Loose::MovedEnds, 6}};
+              {15, 20, Cap::HalfCircle, 0.1, 1, 2, 0, 0, Loose::MovedEnds, 6},
+              {15, 20, Cap::HalfCircle, 0.1, 1, 2, 0, 37, Loose::FarEnds, 7},
+              {15, 40, Cap::HalfCircle, 0.06, 2, 0, 2, 37, Loose::FarEnds, 9},
+              {15, 40, Cap::HalfCircle, 0.06, 2, 2, 0, 37, Loose::FarEnds, 7}};
   for (const auto& row : rows) {
     const double t0 = row.turn - row.angle / 2, t1 = row.turn + row.angle / 2;
     const auto at = [](double a, double r) { return std::pair{r * std::cos(a * PI / 180), r * std::sin(a * PI / 180)}; };
