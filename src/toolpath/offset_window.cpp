@@ -292,6 +292,7 @@ class WindowOffset {
   static void keepUnbounded(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
                             const std::vector<uint8_t>& alive, std::vector<uint8_t>& loose);
   void foldSpursIntoJoints();
+  static bool holdsSpurs(const Contour& c, double length, double longest);
   void nest();
   Contour* clickedContour(double fx, double fy);
   void shareMade();
@@ -2084,23 +2085,45 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
 // another contour's, and the outline's ring would pass it nearer than the
 // tool allows.
 void WindowOffset::foldSpursIntoJoints() {
-  std::vector<int32_t> closedpiece(n_, 0);
-  bool anyclosed = false;
-  for (const Contour& c : contours_)
-    if (c.closed)
-      for (const Step& s : c.steps) closedpiece[s.obj] = 1, anyclosed = true;
-  if (!anyclosed) return;
   const double spur = f_.drilldiameter * conv.cmtomach / 2.0;
-  // The closed contour's piece with an end within the tolerance of p, or -1.
+  const double longest = std::max(2 * JOINTGAP, spur);
+  const auto lengthOfContour = [](const Contour& c) {
+    double length = 0;
+    for (const Step& s : c.steps) length += lengthOf(objects[s.obj]);
+    return length;
+  };
+  const auto spurry = [&](const Contour& c) {
+    if (c.closed || c.focus || c.steps.empty()) return false;
+    const double length = lengthOfContour(c);
+    return length >= JOINTGAP && length <= longest;
+  };
+  if (std::none_of(contours_.begin(), contours_.end(), spurry)) return;
+  // The ends of the contours that hold spurs, each with the piece it
+  // belongs to, as made and as drawn: where fine chords were fitted into
+  // one piece, the joint a chain hangs from lies inside that piece, and
+  // only the chords as drawn end there.
+  std::unordered_map<uint64_t, std::vector<std::pair<Point, int32_t>>> hostends;
+  const auto addHostEnds = [&](int32_t q, int32_t piece) {
+    const CadObject& o = objects[q];
+    for (const Point e : {Point{o.x1, o.y1}, Point{o.x2, o.y2}})
+      hostends[keyOf(cellOf(e.x), cellOf(e.y))].push_back({e, piece});
+  };
+  for (const Contour& c : contours_)
+    if (holdsSpurs(c, lengthOfContour(c), longest))
+      for (const Step& s : c.steps) {
+        addHostEnds(s.obj, s.obj);
+        sourcesOf(s.obj, [&](int32_t q) { addHostEnds(q, s.obj); });
+      }
+  // The piece of a contour that holds spurs with an end within the
+  // tolerance of p, as made or as drawn, or -1.
   const auto metAt = [&](Point p) {
-    int32_t met = -1;
-    nearby(p, [&](int32_t q) {
-      if (met >= 0 || q >= n_ || !closedpiece[q]) return;
-      const CadObject& o = objects[q];
-      for (const Point e : {Point{o.x1, o.y1}, Point{o.x2, o.y2}})
-        if (withinJointGap(static_cast<double>(e.x) - p.x, static_cast<double>(e.y) - p.y)) met = q;
-    });
-    return met;
+    const int64_t reach = static_cast<int64_t>(std::ceil(JOINTGAP));
+    for (int64_t i = cellOf(p.x - reach); i <= cellOf(p.x + reach); ++i)
+      for (int64_t j = cellOf(p.y - reach); j <= cellOf(p.y + reach); ++j)
+        if (auto it = hostends.find(keyOf(i, j)); it != hostends.end())
+          for (const auto& [e, piece] : it->second)
+            if (withinJointGap(static_cast<double>(e.x) - p.x, static_cast<double>(e.y) - p.y)) return piece;
+    return int32_t{-1};
   };
   // Whether a piece other than the step's own has an end within the
   // tolerance of p.
@@ -2116,10 +2139,8 @@ void WindowOffset::foldSpursIntoJoints() {
     return met;
   };
   std::erase_if(contours_, [&](const Contour& c) {
-    if (c.closed || c.focus || c.steps.empty()) return false;
-    double length = 0;
-    for (const Step& s : c.steps) length += lengthOf(objects[s.obj]);
-    if (!(length >= JOINTGAP) || length > std::max(2 * JOINTGAP, spur)) return false;
+    if (!spurry(c)) return false;
+    const double length = lengthOfContour(c);
     const Point first = endOf(c.steps.front(), false), last = endOf(c.steps.back(), true);
     const int32_t atfirst = metAt(first);
     const int32_t met = atfirst >= 0 ? atfirst : metAt(last);
@@ -2133,6 +2154,17 @@ void WindowOffset::foldSpursIntoJoints() {
     dropped.insert(dropped.end(), sources.begin(), sources.end());
     return true;
   });
+}
+
+// Whether a chain hanging from this contour's joint is folded into it: a
+// closed contour, or an open one longer than any chain so folded. An
+// outline left open past a gap is an outline still: the chord hanging from
+// it belongs to it as drawn, and where the outline is refused the chord
+// goes with it; offset as a chain of its own, its ring would run into the
+// outline. A chain that may itself be folded holds none, so no sources
+// are dropped twice.
+bool WindowOffset::holdsSpurs(const Contour& c, double length, double longest) {
+  return c.closed || length > longest;
 }
 
 // How many closed contours of the window hold each closed one, by the

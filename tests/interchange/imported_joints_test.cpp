@@ -4186,6 +4186,11 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       {29, "GRACE", -1, true, true, 54, 1, 1},
       {36, "GRACE", -1, true, true, 87, 1, 2},
       {37, "QUORVIK", -1, true, false, 287, 1, 4},
+      // Such a chord hanging from the frame's corner where fine chords were
+      // fitted into one piece through the joint, the frame left open past
+      // its gaps and refused: the chord was offset as a chain of its own,
+      // into the frame.
+      {16, "GRACE", 0, true, true, 72, 0, 2},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {
