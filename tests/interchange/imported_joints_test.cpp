@@ -2119,10 +2119,12 @@ double reachNear(const std::vector<RingCorner>& corners, double x, double y, dou
 
 // Every point of each set of ring pieces, sampled every 10 units, within
 // `reach` of a piece of the other (more at the tip of a narrow wedge), but
-// round the corners of the drawing (`drawn`), where a ring may turn sharp
-// or round as the corner keeps the tool's radius or not.
+// round the corners of either drawing (`drawnA`, `drawnB`), where a ring
+// may turn sharp or round as the corner keeps the tool's radius or not: a
+// corner one drawing has and the other has not (a vertex of chords written
+// for an arc) may have its ring turn sharp there.
 void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObject>& b, double reach,
-                     const std::vector<CadObject>& drawn) {
+                     const std::vector<CadObject>& drawnA, const std::vector<CadObject>& drawnB) {
   for (const bool flip : {false, true}) {
     const std::vector<CadObject>& from = flip ? b : a;
     const std::vector<CadObject>& to = flip ? a : b;
@@ -2147,7 +2149,7 @@ void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObjec
           x = o.x1 + (double(o.x2) - o.x1) * k / steps, y = o.y1 + (double(o.y2) - o.y1) * k / steps;
         }
         double nearest = near.nearest(x, y, reach);
-        if (nearest > reach && nearestAtCorner(drawn, x, y)) continue;
+        if (nearest > reach && (nearestAtCorner(drawnA, x, y) || nearestAtCorner(drawnB, x, y))) continue;
         if (nearest > reach) nearest = near.nearest(x, y, 20 * reach);
         if (nearest > reach && nearest <= reachNear(corners, x, y, reach)) continue;
         if (nearest > reach && off++ == 0) first = {x, y};
@@ -2167,7 +2169,7 @@ void expectAsClean(const RingsMade& clean, const RingsMade& other, double reach)
   ASSERT_EQ(other.ring.size(), clean.ring.size());
   for (size_t c = 0; c < clean.ring.size(); ++c)
     EXPECT_EQ(loopsOf(other.ring[c]), loopsOf(clean.ring[c])) << "rings of outline " << c;
-  expectSameRings(clean.pieces, other.pieces, reach, clean.drawn);
+  expectSameRings(clean.pieces, other.pieces, reach, clean.drawn, other.drawn);
 }
 
 }  // namespace
@@ -2198,13 +2200,15 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
   // whose U notch's end, split into short arcs, had the last few taken
   // into the wall's line, tilting it towards the notch; and a plate with
   // V notches whose ring runs into a wedge of 12 degrees, its tip moved
-  // far more than the walls it lies between.
+  // far more than the walls it lies between, and a plate whose small hole
+  // written as eight chords has its ring turn sharp at each of their ends.
   std::vector<std::tuple<int, int, bool>> drawings;
   for (int family = 0; family < 6; ++family)
     for (int round = 0; round < rounds; ++round)
       for (const bool in : {false, true}) drawings.push_back({family, round, in});
   for (const auto& later : {std::tuple{0, 3, true}, std::tuple{2, 3, false}, std::tuple{0, 4, true},
-                            std::tuple{1, 8, true}, std::tuple{1, 27, true}})
+                            std::tuple{1, 8, true}, std::tuple{1, 27, true},
+                            std::tuple{5, 13, true}})
     if (std::get<1>(later) >= rounds) drawings.push_back(later);
   for (const auto& [family, round, in] : drawings) {
     std::mt19937 rng(9100 + 1013 * family + 2 * round + in);
