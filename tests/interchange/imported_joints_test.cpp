@@ -2068,12 +2068,63 @@ Outlined rewritten(const Outlined& d, Rewrite how, std::mt19937& rng) {
   return out;
 }
 
+// The unit direction a ring piece leaves its end in (its second end when
+// `second`), along its chord or its arc's tangent.
+std::pair<double, double> leaving(const CadObject& o, bool second) {
+  const double x = second ? o.x2 : o.x1, y = second ? o.y2 : o.y1;
+  double dx = second ? o.x1 - o.x2 : o.x2 - o.x1, dy = second ? o.y1 - o.y2 : o.y2 - o.y1;
+  if (o.kind == KindArc) {
+    // Perpendicular to the radius, on the side the other end lies.
+    const double rx = x - o.x3, ry = y - o.y3;
+    const double tx = -ry, ty = rx, s = tx * dx + ty * dy >= 0 ? 1.0 : -1.0;
+    dx = s * tx, dy = s * ty;
+  }
+  const double l = std::hypot(dx, dy);
+  return l > 0 ? std::pair{dx / l, dy / l} : std::pair{0.0, 0.0};
+}
+
+// A ring's corner: where two of its pieces meet, and the angle between them
+// (radians, small where the ring runs into a narrow wedge).
+struct RingCorner {
+  double x, y, angle;
+};
+std::vector<RingCorner> ringCorners(const std::vector<CadObject>& ring) {
+  std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<double, double>>> ends;
+  for (const CadObject& o : ring) {
+    ends[{o.x1, o.y1}].push_back(leaving(o, false));
+    ends[{o.x2, o.y2}].push_back(leaving(o, true));
+  }
+  std::vector<RingCorner> out;
+  for (const auto& [at, ways] : ends)
+    if (ways.size() == 2) {
+      const double c = std::clamp(ways[0].first * ways[1].first + ways[0].second * ways[1].second, -1.0, 1.0);
+      out.push_back({double(at.first), double(at.second), std::acos(c)});
+    }
+  return out;
+}
+
+// How far a ring's point may lie from the other ring, when each drawing is
+// within `reach` of the other. Where the ring runs into a wedge of angle a,
+// the offsets of its two sides cross at its tip: each side moved by `reach`
+// moves the tip by reach / sin(a / 2) along the wedge, and points on the
+// sides within that of the tip lie up to as far from the other ring.
+double reachNear(const std::vector<RingCorner>& corners, double x, double y, double reach) {
+  double most = reach;
+  for (const RingCorner& c : corners) {
+    const double tip = reach / std::max(std::sin(c.angle / 2), 1e-3);
+    if (tip > most && std::hypot(x - c.x, y - c.y) <= tip) most = tip;
+  }
+  return most;
+}
+
 // Every point of each set of ring pieces, sampled every 10 units, within
-// `reach` of a piece of the other, but round the corners of the drawing
-// (`drawn`), where a ring may turn sharp or round as the corner keeps the
-// tool's radius or not.
+// `reach` of a piece of the other (more at the tip of a narrow wedge), but
+// round the corners of either drawing (`drawnA`, `drawnB`), where a ring
+// may turn sharp or round as the corner keeps the tool's radius or not: a
+// corner one drawing has and the other has not (a vertex of chords written
+// for an arc) may have its ring turn sharp there.
 void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObject>& b, double reach,
-                     const std::vector<CadObject>& drawn) {
+                     const std::vector<CadObject>& drawnA, const std::vector<CadObject>& drawnB) {
   for (const bool flip : {false, true}) {
     const std::vector<CadObject>& from = flip ? b : a;
     const std::vector<CadObject>& to = flip ? a : b;
@@ -2081,6 +2132,7 @@ void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObjec
     double worst = 0;
     std::pair<double, double> first;
     PieceGrid near(to);
+    const std::vector<RingCorner> corners = ringCorners(from);
     for (const CadObject& o : from) {
       double length = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1), b0 = 0, e0 = 0;
       if (o.kind == KindArc) {
@@ -2097,8 +2149,9 @@ void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObjec
           x = o.x1 + (double(o.x2) - o.x1) * k / steps, y = o.y1 + (double(o.y2) - o.y1) * k / steps;
         }
         double nearest = near.nearest(x, y, reach);
-        if (nearest > reach && nearestAtCorner(drawn, x, y)) continue;
+        if (nearest > reach && (nearestAtCorner(drawnA, x, y) || nearestAtCorner(drawnB, x, y))) continue;
         if (nearest > reach) nearest = near.nearest(x, y, 20 * reach);
+        if (nearest > reach && nearest <= reachNear(corners, x, y, reach)) continue;
         if (nearest > reach && off++ == 0) first = {x, y};
         worst = std::max(worst, nearest);
       }
@@ -2116,7 +2169,7 @@ void expectAsClean(const RingsMade& clean, const RingsMade& other, double reach)
   ASSERT_EQ(other.ring.size(), clean.ring.size());
   for (size_t c = 0; c < clean.ring.size(); ++c)
     EXPECT_EQ(loopsOf(other.ring[c]), loopsOf(clean.ring[c])) << "rings of outline " << c;
-  expectSameRings(clean.pieces, other.pieces, reach, clean.drawn);
+  expectSameRings(clean.pieces, other.pieces, reach, clean.drawn, other.drawn);
 }
 
 }  // namespace
@@ -2145,13 +2198,17 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
   // clean drawing's does not: a B wide enough that its bowls' chords,
   // lengthened from the cusp, met at a corner far inside it; and a plate
   // whose U notch's end, split into short arcs, had the last few taken
-  // into the wall's line, tilting it towards the notch.
+  // into the wall's line, tilting it towards the notch; and a plate with
+  // V notches whose ring runs into a wedge of 12 degrees, its tip moved
+  // far more than the walls it lies between, and a plate whose small hole
+  // written as eight chords has its ring turn sharp at each of their ends.
   std::vector<std::tuple<int, int, bool>> drawings;
   for (int family = 0; family < 6; ++family)
     for (int round = 0; round < rounds; ++round)
       for (const bool in : {false, true}) drawings.push_back({family, round, in});
   for (const auto& later : {std::tuple{0, 3, true}, std::tuple{2, 3, false}, std::tuple{0, 4, true},
-                            std::tuple{1, 8, true}})
+                            std::tuple{1, 8, true}, std::tuple{1, 27, true},
+                            std::tuple{5, 13, true}})
     if (std::get<1>(later) >= rounds) drawings.push_back(later);
   for (const auto& [family, round, in] : drawings) {
     std::mt19937 rng(9100 + 1013 * family + 2 * round + in);

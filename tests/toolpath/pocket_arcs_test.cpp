@@ -402,8 +402,14 @@ Verdict check(const Job& job) {
   EXPECT_EQ(v.still, 0) << "moves of no length";
   EXPECT_EQ(v.zigzags, 0) << "zig-zag moves";
   v.nearest = nearestToDrawn(m.passes, m.drawn);
-  EXPECT_GE(v.nearest, RADIUS - ROUNDING - (job.outline.error + job.grid * std::sqrt(2.0)) * MM) << "a pass comes " << (RADIUS - v.nearest) / MM
-                                          << " mm nearer the drawing than the tool radius";
+  // The store keeps an arc by its centre and radius in whole units, so its
+  // ends may lie off its own circle even where the file wrote them exactly:
+  // neighbours then miss each other, and a pass that turns where they meet
+  // may come as much nearer one of them. The drawing is off itself by the
+  // larger of what it was written with and what the store made of it.
+  const double drawingOff = std::max(job.outline.error + job.grid * std::sqrt(2.0), m.miss);
+  EXPECT_GE(v.nearest, RADIUS - ROUNDING - drawingOff * MM)
+      << "a pass comes " << (RADIUS - v.nearest) / MM << " mm nearer the drawing than the tool radius";
   // All that the tool can reach inside the shape: the shape opened by the
   // tool radius.
   const Paths opened = grownClosed(grownClosed({m.shape}, -RADIUS), RADIUS);
@@ -925,6 +931,12 @@ TEST(PocketArcs, OutlinesOfManyArcsAreClearedAsTheShapeTheyDraw) {
       report(j, check(j));
     }
   }
+  // A drawing of a later round, whatever the count: a wavy outline whose
+  // arcs, stored by whole units, end off their own circles, so that
+  // neighbours miss each other at a joint the pass turns at.
+  const Job later{wavy(20.396065448153724, 1.5, 3, 103), 71.482641277898153, &SETTINGS[1]};
+  SCOPED_TRACE("a later round: " + describe(later));
+  report(later, check(later));
 }
 
 }  // namespace pocket_arcs
