@@ -315,14 +315,6 @@ std::optional<Element> chainHeading(const std::vector<Element>& pieces, const st
 
 namespace {
 
-planecurves::Curve curveOf(const Element& e) {
-  planecurves::Curve k;
-  k.arc = e.arc;
-  k.a = {e.x1, e.y1}, k.b = {e.x2, e.y2};
-  if (e.arc) k.c = {e.cx, e.cy}, k.r = e.r, k.a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx), k.sw = e.turn * e.sweep;
-  return k;
-}
-
 uint64_t cellKey(int64_t i, int64_t j) {
   return (static_cast<uint64_t>(i) << 32) ^ (static_cast<uint64_t>(j) & 0xffffffffu);
 }

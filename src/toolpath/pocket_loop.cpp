@@ -96,6 +96,13 @@ V nearestOn(const Element& e, V q) {
 
 double lengthOf(const Element& e) { return e.arc ? e.r * e.sweep : std::hypot(e.x2 - e.x1, e.y2 - e.y1); }
 
+planecurves::Curve curveOf(const Element& e) {
+  planecurves::Curve k;
+  k.a = {e.x1, e.y1}, k.b = {e.x2, e.y2};
+  if (e.arc) k.arc = true, k.c = {e.cx, e.cy}, k.r = e.r, k.a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx), k.sw = e.turn * e.sweep;
+  return k;
+}
+
 double distanceTo(const Element& e, double x, double y) {
   const V q{x, y};
   if (!e.arc) return dist(q, nearestOn(e, q));

@@ -33,6 +33,8 @@ std::vector<Element> closedLoop(int32_t start, bool forward, int32_t tolerance);
 
 // The element's length along its way.
 double lengthOf(const Element& e);
+// The element as a line or circular arc of the plane, travelled as it runs.
+planecurves::Curve curveOf(const Element& e);
 
 // The distance from (x, y) to the element.
 double distanceTo(const Element& e, double x, double y);

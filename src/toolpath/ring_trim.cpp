@@ -352,17 +352,10 @@ Stored storedOf(const CadObject& o) {
 
 Stored storedOf(const Element& e) {
   Stored k;
-  k.a = startOf(e), k.b = endOf(e);
+  static_cast<planecurves::Curve&>(k) = curveOf(e);
   k.x0 = std::min(k.a.x, k.b.x), k.y0 = std::min(k.a.y, k.b.y);
   k.x1 = std::max(k.a.x, k.b.x), k.y1 = std::max(k.a.y, k.b.y);
-  if (e.arc) {
-    k.arc = true;
-    k.c = {e.cx, e.cy};
-    k.r = e.r;
-    k.a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
-    k.sw = e.turn * e.sweep;
-    boxArc(k);
-  }
+  if (e.arc) boxArc(k);
   return k;
 }
 
