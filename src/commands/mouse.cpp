@@ -20,7 +20,7 @@ void TForm_Quorvik::leftClickToEngine(int32_t x, int32_t y) {
   MseDwnClkEventfunc(x, y);
 }
 
-void TForm_Quorvik::MseDwnClkEvent(TMouseButton button, TShiftState, int x, int y) {
+void TForm_Quorvik::MseDwnClkEvent(TMouseButton button, TShiftState shift, int x, int y) {
   TRACE("TForm_Quorvik::MseDwnClkEvent");
   // The panel fields lie over the canvas: hiding and showing them again makes
   // the platform paint them over whatever the click will draw.
@@ -36,9 +36,20 @@ void TForm_Quorvik::MseDwnClkEvent(TMouseButton button, TShiftState, int x, int 
     for (int i = 0; i < 19; ++i) fields[i]->SetVisible(shown[i]);
   }
   newroutmark = 0;
+  pressedWhereItIs(shift, x, y);
   if (button == mbLeft) leftClickToEngine(x, y);
   else if (button == mbMiddle) MseDwnClkEventObjPropfunc(x, y);
   else if (button == mbRight) EscKeyPressfunc(27);
+}
+
+// A press is judged where it is. Every step of a click reads what the last
+// move left: the nearest object and its distance, the snap point, the far
+// corner of a window. A press can come with no move to its point before it:
+// the pointer moved while a message box held the input, or a touch landed
+// there. The cursor is then brought to the pressed point first, as a move.
+void TForm_Quorvik::pressedWhereItIs(TShiftState shift, int x, int y) {
+  TRACE("TForm_Quorvik::pressedWhereItIs");
+  if (x != mousex || y != mousey) MseMoved(shift, x, y);
 }
 
 void TForm_Quorvik::MseMoved(TShiftState, int x, int y) {
