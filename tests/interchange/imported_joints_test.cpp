@@ -4315,7 +4315,10 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
   // short line closing the gap between them and the rounding at the
   // side's end, the side taking the arc's end two units inside that
   // rounding came nearer the side's end than the store's rounding allows,
-  // and the ring was refused. Clicked outside and inside, on each setting:
+  // and the ring was refused. The offsets of two pieces of a corner arc,
+  // their circles a few units apart, each kept its own end where these lay
+  // less than two units apart, and rounded on their own they were stored
+  // 2.2 units apart. Clicked outside and inside, on each setting:
   // every ring piece ends where another starts, within the store's
   // rounding, and keeps the tool's radius less the tolerance from the
   // outline as drawn, each gap named, nothing refused.
@@ -4334,6 +4337,7 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
       {30, 0.15, 0xffu, 2, Loose::MovedEnds, 19}, {5, 0, 0u, 3, Loose::FarEnds, 1019},
       {30, 0.1, 0xffu, 1, Loose::MovedEnds, 5},   {7.815, 0.1, 0xffu, 1, Loose::Inches, 0},
       {12, 0.084, 0xffu, 1, Loose::MovedEnds, 6},  {7.815, 0.1, 0xffu, 1, Loose::FarEnds, 1532},
+      {5, 0.15, 0xffu, 3, Loose::MovedEnds, 5},    {12, 0.15, 0xffu, 2, Loose::MovedEnds, 2},
   };
   for (const auto& row : rows)
     for (const bool in : {false, true})
