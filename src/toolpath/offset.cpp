@@ -397,7 +397,9 @@ OffsetOutcome TForm_Quorvik::offsetautosegmentfunc(double clickx, double clicky,
   if (!roomFor(objnum, 2, "objects")) return OffsetOutcome::Full;
 
   const double cx = clickx, cy = clicky;
-  CadObject seg = objects[objnum];
+  // A fresh record: the slot may still hold a piece dropped earlier, and a
+  // line made on it would carry that piece's centre, radius and angles.
+  CadObject seg = emptyobject;
   double newradius = 0.0;
   bool arcresult = false;
   const auto storeLine = [&](double sx, double sy, double ex, double ey) {

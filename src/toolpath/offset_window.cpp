@@ -74,7 +74,7 @@ namespace {
 bool tempLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   TForm_Quorvik& f = *Form_Quorvik;
   if (!roomFor(f.objnum, 3, "objects")) return false;
-  CadObject l = objects[f.objnum];
+  CadObject l = emptyobject;  // never what a dropped piece left in the slot
   l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
   l.kind = KindLine;
   l.diameter = f.drilldiameter;

@@ -1503,6 +1503,26 @@ bool meetMidway(Piece& A, Piece& B, Pt& end, Pt& start) {
   return true;
 }
 
+// How far apart two ends lie as the store holds them, each rounded to
+// whole units on its own.
+double apartAsStored(Pt a, Pt b) {
+  return std::hypot(double(roundhalf(a.x)) - roundhalf(b.x), double(roundhalf(a.y)) - roundhalf(b.y));
+}
+
+// Two arcs, `end` of a's offset and `start` of b's, that do not meet as
+// they are: their ends lie apart by more than the rounding. For the
+// offsets of two pieces of one arc as drawn (their circles a few units
+// apart, an end moved within the tolerance), as stored: each keeping its
+// own end, rounded on its own, a gap of a little under the rounding
+// between the exact ends grows by up to one and a half units, and the
+// ring is stored open there.
+bool arcsApart(const Curve& a, const Curve& b, Pt end, Pt start) {
+  if (!a.arc || !b.arc) return false;
+  if (dist(end, start) > ROUNDING) return true;
+  const bool onecircle = dist(a.c, b.c) <= JOINTGAP && std::fabs(std::fabs(a.R) - std::fabs(b.R)) <= JOINTGAP;
+  return onecircle && apartAsStored(end, start) > ROUNDING;
+}
+
 // A stored piece's end (`second`: its second) moved to (x, y); an arc's
 // angle there turned with it, so that its angles still lead to its ends.
 void moveEnd(CadObject& o, bool second, int32_t x, int32_t y) {
@@ -1667,7 +1687,7 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
     std::vector<uint8_t> step(m, 0);
     for (size_t i = 0; i < m; ++i) {
       const size_t j = (i + 1) % m;
-      if (m > 1 && dist(ends[i], starts[j]) > ROUNDING && pieces[from + i].curve->arc && pieces[from + j].curve->arc) {
+      if (m > 1 && arcsApart(*pieces[from + i].curve, *pieces[from + j].curve, ends[i], starts[j])) {
         step[i] = !meetMidway(pieces[from + i], pieces[from + j], ends[i], starts[j]);
         continue;
       }

@@ -4315,7 +4315,10 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
   // short line closing the gap between them and the rounding at the
   // side's end, the side taking the arc's end two units inside that
   // rounding came nearer the side's end than the store's rounding allows,
-  // and the ring was refused. Clicked outside and inside, on each setting:
+  // and the ring was refused. The offsets of two pieces of a corner arc,
+  // their circles a few units apart, each kept its own end where these lay
+  // less than two units apart, and rounded on their own they were stored
+  // 2.2 units apart. Clicked outside and inside, on each setting:
   // every ring piece ends where another starts, within the store's
   // rounding, and keeps the tool's radius less the tolerance from the
   // outline as drawn, each gap named, nothing refused.
@@ -4334,6 +4337,7 @@ TEST(ImportedJoints, WindowOffsetRingOfArcsAndLinesWhoseEndsMissMeetsAtEveryJoin
       {30, 0.15, 0xffu, 2, Loose::MovedEnds, 19}, {5, 0, 0u, 3, Loose::FarEnds, 1019},
       {30, 0.1, 0xffu, 1, Loose::MovedEnds, 5},   {7.815, 0.1, 0xffu, 1, Loose::Inches, 0},
       {12, 0.084, 0xffu, 1, Loose::MovedEnds, 6},  {7.815, 0.1, 0xffu, 1, Loose::FarEnds, 1532},
+      {5, 0.15, 0xffu, 3, Loose::MovedEnds, 5},    {12, 0.15, 0xffu, 2, Loose::MovedEnds, 2},
   };
   for (const auto& row : rows)
     for (const bool in : {false, true})
@@ -4437,3 +4441,64 @@ TEST(ImportedJoints, WindowOffsetRingsAThinWedgeWhoseSidesCrossNearItsTip) {
   workAreaCm = 0;
 }
 
+
+TEST(ImportedJoints, WindowOffsetRingDoesNotHangOnWhatTheStoreHoldsPastItsEnd) {
+  // A plate offset, the count of objects set back to the drawing's so that
+  // its ring's records are left past the end of the store, and offset
+  // again from the same click. A line offset was made on the record in its
+  // slot, keeping the centre, radius and angles of the piece left there,
+  // and the joins that read them made another ring: a corner of a slot
+  // rounded by two arcs where one had done, a side's end moved by eleven
+  // units. The second ring is the first, record for record, with the same
+  // gaps and boxes.
+  const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
+  workAreaCm = 200;
+  const struct {
+    double r, gap;
+    unsigned open;  // as roundedPlate takes it
+    bool in;
+    std::optional<Loose> how;
+    size_t setting;
+    unsigned seed;
+  } rows[] = {
+      {5, 0.06, 1u, true, std::nullopt, 0, 1085},
+      {30, 0.084, 0xffu, false, Loose::MovedEnds, 1, 4893},
+      {30, 0.15, 0x10u, true, Loose::MovedEnds, 0, 5264},
+  };
+  for (const auto& row : rows) {
+    std::ostringstream name;
+    name << "plate with corners of " << row.r << " mm, sides " << row.gap << " mm short of their arcs (" << row.open << ")"
+         << (row.in ? ", clicked inside" : ", clicked outside");
+    std::mt19937 rng(row.seed);
+    Outlined d = moved(outlinedSegs(name.str(), {arcsSplit(roundedPlate(row.r, row.gap, row.open), 1)}, {row.in}), 300, 300);
+    if (row.how) d = loosened(d, *row.how, rng);
+    SCOPED_TRACE(d.name);
+    const auto [axes, origin] = settings[row.setting];
+    const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+    ASSERT_EQ(toowide, 0);
+    TForm_Quorvik& f = *Form_Quorvik;
+    const std::vector<CadObject> first(objects + sources, objects + f.objnum);
+    const auto gaps = f.offsetwindowgaps;
+    const size_t refused = f.offsetwindowrefused.size();
+    ASSERT_GE(first.size(), 4u);
+    // The clicked piece as imported, and the click beside it.
+    int32_t clicked = 0;
+    while (clicked < sources && !sameRecord(objects[clicked], outline[0][0])) ++clicked;
+    ASSERT_LT(clicked, sources);
+    const auto [cx, cy] = clickBeside(objects[clicked], outline[0], d.inside[0], d.beside);
+    f.objnum = sources;
+    std::fill_n(selectedobj, sources, 1);
+    f.offsetobj = clicked;
+    f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
+    EXPECT_EQ(f.objnum - sources, static_cast<int32_t>(first.size()));
+    for (size_t i = 0; i < first.size() && sources + static_cast<int32_t>(i) < f.objnum; ++i)
+      EXPECT_TRUE(sameRecord(objects[sources + i], first[i])) << "piece " << i;
+    EXPECT_EQ(f.offsetwindowrefused.size(), refused);
+    ASSERT_EQ(f.offsetwindowgaps.size(), gaps.size());
+    for (size_t i = 0; i < gaps.size(); ++i)
+      EXPECT_TRUE(f.offsetwindowgaps[i].x == gaps[i].x && f.offsetwindowgaps[i].y == gaps[i].y &&
+                  f.offsetwindowgaps[i].width == gaps[i].width && f.offsetwindowgaps[i].open == gaps[i].open)
+          << "gap " << i;
+  }
+  workAreaCm = 0;
+}
