@@ -50,17 +50,35 @@ bool withinSweep(const Element& e, Pt v) {
   const double fromstart = e.turn * planecurves::cross(a, v), toend = e.turn * planecurves::cross(v, b);
   return underHalf(e, a, b) ? fromstart >= 0 && toend >= 0 : fromstart >= 0 || toend >= 0;
 }
-// Whether the directions withinSweep takes run from the arc's start to its
-// end, and no others: its ends lie neither in line with its centre nor on
-// it, and its sweep and its ends agree on whether it turns less than half
-// a turn.
-bool sweepsEndToEnd(const Element& e) {
-  if (e.sweep >= planecurves::TWOPI - 1e-9) return true;
-  const Pt a{e.x1 - e.cx, e.y1 - e.cy}, b{e.x2 - e.cx, e.y2 - e.cy};
-  const double turned = e.turn * planecurves::cross(a, b);
-  return turned != 0 && underHalf(e, a, b) == (turned > 0);
-}
 
+// What withinSweep tells of an arc alone, told once for the several
+// directions asked about.
+struct Sweep {
+  explicit Sweep(const Element& arc)
+      : e(arc),
+        whole(arc.sweep >= planecurves::TWOPI - 1e-9),
+        a{arc.x1 - arc.cx, arc.y1 - arc.cy},
+        b{arc.x2 - arc.cx, arc.y2 - arc.cy},
+        under(!whole && underHalf(arc, a, b)) {}
+  bool within(Pt v) const {
+    if (whole) return true;
+    const double fromstart = e.turn * planecurves::cross(a, v), toend = e.turn * planecurves::cross(v, b);
+    return under ? fromstart >= 0 && toend >= 0 : fromstart >= 0 || toend >= 0;
+  }
+  // Whether the directions `within` takes run from the arc's start to its
+  // end, and no others: its ends lie neither in line with its centre nor
+  // on it, and its sweep and its ends agree on whether it turns less than
+  // half a turn.
+  bool endToEnd() const {
+    if (whole) return true;
+    const double turned = e.turn * planecurves::cross(a, b);
+    return turned != 0 && under == (turned > 0);
+  }
+  const Element& e;
+  bool whole;
+  Pt a, b;
+  bool under;
+};
 
 // The point half way along the element.
 Pt middleOf(const Element& e) {
@@ -101,18 +119,9 @@ Box boxOf(const Element& e) {
   Box b{std::min(e.x1, e.x2), std::min(e.y1, e.y2), std::max(e.x1, e.x2), std::max(e.y1, e.y2)};
   if (!e.arc) return b;
   constexpr Pt dirs[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-  // withinSweep for each direction, with what it tells of the arc alone
-  // told once.
-  const bool whole = e.sweep >= planecurves::TWOPI - 1e-9;
-  const Pt a{e.x1 - e.cx, e.y1 - e.cy}, z{e.x2 - e.cx, e.y2 - e.cy};
-  const bool under = !whole && underHalf(e, a, z);
-  const auto within = [&](Pt v) {
-    if (whole) return true;
-    const double fromstart = e.turn * planecurves::cross(a, v), toend = e.turn * planecurves::cross(v, z);
-    return under ? fromstart >= 0 && toend >= 0 : fromstart >= 0 || toend >= 0;
-  };
+  const Sweep sweep(e);
   for (const Pt& v : dirs)
-    if (within(v)) {
+    if (sweep.within(v)) {
       const Pt q{e.cx + e.r * v.x, e.cy + e.r * v.y};
       b = {std::min(b.x0, q.x), std::min(b.y0, q.y), std::max(b.x1, q.x), std::max(b.y1, q.y)};
     }
@@ -139,7 +148,8 @@ double endsOffCircle(const Element& e) {
                   std::fabs(norm(Pt{e.x2 - e.cx, e.y2 - e.cy}) - e.r));
 }
 
-Measures measuresOf(const Element& e) { return {chordOf(e), endsOffCircle(e)}; }
+// A line's length serves only a line, an arc's ends only an arc.
+Measures measuresOf(const Element& e) { return e.arc ? Measures{0, endsOffCircle(e)} : Measures{chordOf(e), 0}; }
 
 // Whether all of `m` lies `least` or more from the line or circle that
 // `d` lies on: most pairs of pieces are told apart so, without a root or
@@ -285,26 +295,56 @@ struct Held {
 bool arcApartFromLine(const Held& a, const Held& l, double least) {
   constexpr double SUMS = 1e-3;
   const Element &c = a.e, &d = l.e;
-  if (!c.arc || d.arc || !(l.of.chord > 0) || !sweepsEndToEnd(c)) return false;
+  if (!c.arc || d.arc || !(l.of.chord > 0)) return false;
+  const Sweep sweep(c);
+  if (!sweep.endToEnd()) return false;
   const Pt n{-(d.y2 - d.y1) / l.of.chord, (d.x2 - d.x1) / l.of.chord};  // square to the line, to its left
   const auto side = [&](double x, double y) { return n.x * (x - d.x1) + n.y * (y - d.y1); };
   const double s1 = side(c.x1, c.y1), s2 = side(c.x2, c.y2), s = side(c.cx, c.cy);
   double lo = std::min(s1, s2) - a.of.off, hi = std::max(s1, s2) + a.of.off;
-  if (withinSweep(c, Pt{-n.x, -n.y})) lo = std::min(lo, s - c.r);
-  if (withinSweep(c, n)) hi = std::max(hi, s + c.r);
+  if (sweep.within(Pt{-n.x, -n.y})) lo = std::min(lo, s - c.r);
+  if (sweep.within(n)) hi = std::max(hi, s + c.r);
   return lo >= least + SUMS || hi <= -(least + SUMS);
 }
 
-// Whether a point of `m` lies nearer `d` than `least`, and where.
-bool nearer(const Held& m, const Held& d, double least, Pt& at) {
-  const Box &mb = m.box, &db = d.box;
-  if (mb.x0 - db.x1 >= least || db.x0 - mb.x1 >= least || mb.y0 - db.y1 >= least || db.y0 - mb.y1 >= least) return false;
-  if (apartFromItsLineOrCircle(m.e, d.e, d.of.chord, least) || apartFromItsLineOrCircle(d.e, m.e, m.of.chord, least))
-    return false;
-  if (arcApartFromLine(m, d, least) || arcApartFromLine(d, m, least)) return false;
+// The ways two pieces are told apart without their nearest points: all
+// of one lies `least` or more to one side of the line or circle of the
+// other, either way round; or an arc lies so beside a line.
+constexpr int APARTWAYS = 4;
+inline bool apartBy(int way, const Held& m, const Held& d, double least) {
+  switch (way) {
+    case 0: return apartFromItsLineOrCircle(m.e, d.e, d.of.chord, least);
+    case 1: return apartFromItsLineOrCircle(d.e, m.e, m.of.chord, least);
+    case 2: return arcApartFromLine(m, d, least);
+    default: return arcApartFromLine(d, m, least);
+  }
+}
+
+// Whether a point of `m` lies nearer `d` than `least`, and where, when
+// the way tried first did not tell them apart.
+bool nearerThanFirstTells(const Held& m, const Held& d, double least, Pt& at, uint8_t& tried) {
+  for (int way = 0; way < APARTWAYS; ++way)
+    if (way != tried && apartBy(way, m, d, least)) {
+      tried = static_cast<uint8_t>(way);
+      return false;
+    }
   const Gap g = gapBetween(m.e, d.e);
   at = g.at;
   return g.d < least;
+}
+
+// Whether a point of `m` lies nearer `d` than `least`, and where. The
+// boxes tell most pairs apart at once. Which way tells the others apart
+// is much the same from pair to pair of the same kinds (lines or arcs)
+// along a ring: one way for a ring offset outward, another for one
+// offset inward. `first` holds, for each kind of pair, the way that told
+// the last one apart, and it is tried first; the answer is the same in
+// whatever order the ways are tried.
+inline bool nearer(const Held& m, const Held& d, double least, Pt& at, ApartOrder& first) {
+  const Box &mb = m.box, &db = d.box;
+  if (mb.x0 - db.x1 >= least || db.x0 - mb.x1 >= least || mb.y0 - db.y1 >= least || db.y0 - mb.y1 >= least) return false;
+  uint8_t& tried = first[2 * m.e.arc + d.e.arc];
+  return !apartBy(tried, m, d, least) && nearerThanFirstTells(m, d, least, at, tried);
 }
 
 // A piece by where it lies, whichever way it is travelled.
@@ -340,16 +380,21 @@ std::vector<uint8_t> foundIn(const std::vector<Element>& pieces, const std::vect
 
 Element pieceOf(int32_t i) {
   const CadObject& o = objects[i];
-  Element e;
-  e.source = i;
-  e.x1 = o.x1, e.y1 = o.y1, e.x2 = o.x2, e.y2 = o.y2;
-  if (o.kind == KindArc) {
-    e.arc = true;
-    e.cx = o.x3, e.cy = o.y3, e.r = std::fabs(static_cast<double>(o.radius));
-    e.sweep = (static_cast<double>(o.endangle) - o.beginangle) / 3600.0 * planecurves::PI / 180.0;
-    if (e.sweep <= 0) e.sweep += planecurves::TWOPI;
-  }
-  return e;
+  // Each member written once.
+  if (o.kind != KindArc)
+    return Element{.source = i, .x1 = double(o.x1), .y1 = double(o.y1), .x2 = double(o.x2), .y2 = double(o.y2)};
+  double sweep = (static_cast<double>(o.endangle) - o.beginangle) / 3600.0 * planecurves::PI / 180.0;
+  if (sweep <= 0) sweep += planecurves::TWOPI;
+  return Element{.source = i,
+                 .arc = true,
+                 .x1 = double(o.x1),
+                 .y1 = double(o.y1),
+                 .x2 = double(o.x2),
+                 .y2 = double(o.y2),
+                 .cx = double(o.x3),
+                 .cy = double(o.y3),
+                 .r = std::fabs(static_cast<double>(o.radius)),
+                 .sweep = sweep};
 }
 
 namespace {
@@ -368,12 +413,21 @@ std::vector<Measures> measuresOf(const std::vector<Element>& pieces) {
   return measures;
 }
 
-// How many sides of the polygon below stand for the arc e (e.r > 0): the
-// fewer, the farther they may lie from it.
-int sidesFor(const Element& e, double within) {
-  const double step = 2 * std::acos(std::clamp(1 - std::max(within, 1.0) / e.r, -1.0, 1.0));
-  return std::clamp(static_cast<int>(std::ceil(e.sweep / std::max(step, 1e-3))), 1, 4096);
-}
+// How many sides of the polygon below stand for an arc (r > 0), each
+// within `within` of it: the fewer, the farther they may lie from it. The
+// turn of one side is told once for arcs of one radius in a row, as the
+// arcs of a loop most often are.
+class SidesFor {
+ public:
+  explicit SidesFor(double within) : within_(std::max(within, 1.0)) {}
+  int operator()(const Element& e) {
+    if (e.r != r_) r_ = e.r, step_ = 2 * std::acos(std::clamp(1 - within_ / e.r, -1.0, 1.0));
+    return std::clamp(static_cast<int>(std::ceil(e.sweep / std::max(step_, 1e-3))), 1, 4096);
+  }
+
+ private:
+  double within_, r_ = -1, step_ = 0;
+};
 
 // The loop as a polygon whose sides lie within `within` of its arcs: a
 // point that far from the loop lies on the same side of both. Where
@@ -382,13 +436,14 @@ int sidesFor(const Element& e, double within) {
 // so at every one between.
 std::vector<Pt> polygonOf(const std::vector<Element>& loop, double within, double lowest, bool& same) {
   same = true;
+  SidesFor sidesFor(within), sidesForLowest(lowest);
   std::vector<Pt> p;
   p.reserve(2 * loop.size() + 1);
   for (const Element& e : loop) {
     if (p.empty()) p.push_back(startOf(e));
     if (e.arc && e.r > 0) {
-      const int n = sidesFor(e, within);
-      if (lowest < within && sidesFor(e, lowest) != n) {
+      const int n = sidesFor(e);
+      if (lowest < within && sidesForLowest(e) != n) {
         same = false;
         return {};
       }
@@ -631,6 +686,18 @@ double jointMiss(const std::vector<int32_t>& drawn) {
   return jointMissOf(drawn, pieces, measuresOf(pieces));
 }
 
+namespace {
+
+// The miss of the loop's own arcs: how far their stored ends lie off
+// their circles, at most the drawing tolerance.
+double loopMiss(const std::vector<Element>& loop) {
+  double miss = 0;
+  for (const Element& e : loop) miss = std::max(miss, endsOffCircle(e));
+  return std::min(miss, offsetting::JOINTGAP);
+}
+
+}  // namespace
+
 double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>& taken, const std::vector<Element>& loop,
                    const std::vector<uint8_t>& held) {
   constexpr double CAP = offsetting::JOINTGAP;
@@ -650,15 +717,19 @@ double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>
 }
 
 Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
-  drawn_.reserve(outline_.drawn.size());
-  for (const int32_t i : outline_.drawn) drawn_.push_back(pieceOf(i));
+  // Each drawn piece with its measures and its box, told in one pass.
+  const size_t count = outline_.drawn.size();
+  drawn_.reserve(count), drawnmeasures_.reserve(count), drawnboxes_.reserve(count);
+  for (const int32_t i : outline_.drawn) {
+    const Element& e = drawn_.emplace_back(pieceOf(i));
+    drawnmeasures_.push_back(measuresOf(e)), drawnboxes_.push_back(boxOf(e));
+  }
   // The drawing's own miss: as far as its joints' ends lie apart, or as
   // far as what the rules took lies from it, never more than the drawing
   // tolerance; without the outline as taken, the tolerance. The joints
   // are told from the store now; what the rules took only where a made
   // piece comes near enough for it to matter (settle).
   most_ = radius - roundingAllowance();
-  drawnmeasures_ = measuresOf(drawn_);
   const double joints =
       outline_.loop.empty() ? offsetting::JOINTGAP : jointMissOf(outline_.drawn, drawn_, drawnmeasures_);
   joints_ = joints;
@@ -668,7 +739,6 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   // little cost.
   const bool asdrawn = !outline_.loop.empty() && eachTakenAsDrawn();
   if (asdrawn) settle(false);
-  drawnboxes_ = boxesOf(drawn_);
   drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
   if (outline_.loop.empty()) return;
   if (!asdrawn) {
@@ -676,9 +746,11 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
     for (size_t k = 0; k < outline_.loop.size(); ++k)
       if (!drawnpiece[k]) taken_.push_back(outline_.loop[k]);
   }
-  takenboxes_ = boxesOf(taken_);
-  takenmeasures_ = measuresOf(taken_);
-  takengrid_.build(takenboxes_, 0);
+  if (!taken_.empty()) {
+    takenboxes_ = boxesOf(taken_);
+    takenmeasures_ = measuresOf(taken_);
+    takengrid_.build(takenboxes_, 0);
+  }
   // The side of a point is told from a polygon drawn to a fraction of the
   // least: while the least is not settled, one that serves every least it
   // may be, or else the least is settled first.
@@ -696,8 +768,9 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
 void Check::settle(bool regrid) const {
   if (settled_) return;
   settled_ = true;
-  const double miss = std::min(
-      offsetting::JOINTGAP, std::max(joints_, drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held)));
+  const double taken =
+      eachHeld_ ? loopMiss(outline_.loop) : drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held);
+  const double miss = std::min(offsetting::JOINTGAP, std::max(joints_, taken));
   const double least = most_ - miss;
   if (least == least_) return;
   least_ = least;
@@ -715,7 +788,7 @@ bool Check::nearDrawn(const Element& e, const Box& box, const Measures& of, Pt& 
   const Held m{e, box, of};
   const auto near = [&] {
     return drawngrid_.first(box, [&](uint32_t k) {
-             return nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, least_, at);
+             return nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, least_, at, drawnorder_);
            }) >= 0;
   };
   if (!near()) return false;
@@ -748,7 +821,7 @@ bool Check::anyNearDrawn(const std::vector<Element>& made, const std::vector<Box
     for (size_t i = first; i < end; ++i) {
       const Held m{made[i], boxes[i], measures[i]};
       for (const uint32_t k : met)
-        if (Pt at; nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, least_, at)) return true;
+        if (Pt at; nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, least_, at, drawnorder_)) return true;
     }
   }
   return false;
@@ -813,16 +886,28 @@ bool Check::onItsSideAsDrawn(double x, double y) const {
 
 // Whether each piece of the loop is the one taken for a drawn piece, the
 // same object lying where it was drawn: then the rules put none in.
-bool Check::eachTakenAsDrawn() const {
+// Told on the way: whether each drawn piece lies where the piece taken
+// for it lies, or is held (`eachHeld_`): then what the rules took leaves
+// no miss beyond its arcs' ends (loopMiss).
+bool Check::eachTakenAsDrawn() {
   const std::vector<Element>& loop = outline_.loop;
+  const std::vector<int32_t>& taken = outline_.taken;
+  const std::vector<uint8_t>& held = outline_.held;
   std::vector<uint8_t> found(loop.size(), 0);
   size_t count = 0;
-  for (size_t k = 0; k < drawn_.size() && k < outline_.taken.size(); ++k) {
-    const int32_t t = outline_.taken[k];
-    if (t < 0 || t >= static_cast<int32_t>(loop.size()) || found[t]) continue;
-    const Element &a = loop[t], &b = drawn_[k];
-    if (a.source == b.source && (samePlace(a, b) || keyOf(a) == keyOf(b))) found[t] = 1, ++count;
+  bool each = true;
+  for (size_t k = 0; k < drawn_.size(); ++k) {
+    const int32_t t = k < taken.size() ? taken[k] : -1;
+    const bool known = t >= 0 && t < static_cast<int32_t>(loop.size());
+    const Element& b = drawn_[k];
+    const bool heldhere = k < held.size() && held[k];
+    const bool same = known && loop[t].source == b.source && !found[t];
+    // Where it lies is told only where one of the two asks for it.
+    const bool here = known && ((each && !heldhere) || same) && (samePlace(loop[t], b) || keyOf(loop[t]) == keyOf(b));
+    each = each && (here || heldhere);
+    if (here && same) found[t] = 1, ++count;
   }
+  eachHeld_ = each;
   return count == loop.size();
 }
 
@@ -837,7 +922,8 @@ Finding Check::of(const std::vector<Element>& made) const {
   std::vector<Measures> measures;
   bool nonenear = false;
   if (made.size() >= 2 * NEARFEW) {
-    boxes = boxesOf(made), measures = measuresOf(made);
+    boxes.reserve(made.size()), measures.reserve(made.size());
+    for (const Element& e : made) boxes.push_back(boxOf(e)), measures.push_back(measuresOf(e));
     nonenear = !anyNearDrawn(made, boxes, measures);
   }
   Pt last{0, 0};
@@ -859,7 +945,7 @@ Finding Check::of(const std::vector<Element>& made) const {
       if (const Pt mid = middleOf(m); !onItsSide(mid.x, mid.y) || !onItsSideAsDrawn(mid.x, mid.y))
         return {Fault::OtherSide, mid.x, mid.y};
     if (takengrid_.first(mb, [&](uint32_t k) {
-          return nearer(held, {taken_[k], takenboxes_[k], takenmeasures_[k]}, TOUCH, at);
+          return nearer(held, {taken_[k], takenboxes_[k], takenmeasures_[k]}, TOUCH, at, takenorder_);
         }) >= 0)
       return {Fault::Across, at.x, at.y};
   }

@@ -7,6 +7,7 @@
 // off the outline; a fault in any of them must show as a refusal the user
 // is told of, never as a cut into the part.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -79,8 +80,8 @@ struct Box {
   double x0, y0, x1, y1;
 };
 
-// What the check measures of a piece once: its length from end to end,
-// and for an arc, how far its stored ends lie off its circle.
+// What the check measures of a piece once: for a line, its length from
+// end to end; for an arc, how far its stored ends lie off its circle.
 struct Measures {
   double chord = 0, off = 0;
 };
@@ -120,6 +121,10 @@ class BoxGrid {
   mutable uint32_t stamp_ = 0;
 };
 
+// For each kind of pair of pieces (line or arc made, line or arc drawn),
+// the way of telling them apart to try first.
+using ApartOrder = std::array<uint8_t, 4>;
+
 class Check {
  public:
   Check(Outline outline, double radius);
@@ -142,7 +147,7 @@ class Check {
   void sidesByBand() const;
   bool onItsSide(double x, double y) const;
   bool onItsSideAsDrawn(double x, double y) const;
-  bool eachTakenAsDrawn() const;
+  bool eachTakenAsDrawn();
 
   Outline outline_;
   // The radius less the rounding allowance: the least with no miss.
@@ -152,10 +157,16 @@ class Check {
   // The least, once settled; before, the most it may be.
   mutable double least_ = 0;
   mutable bool settled_ = false;
+  // Each drawn piece lies where the piece taken for it lies, or is held.
+  bool eachHeld_ = false;
   std::vector<pocketloop::Element> drawn_;
   std::vector<Box> drawnboxes_;
   std::vector<Measures> drawnmeasures_;
   mutable BoxGrid drawngrid_;
+  // A ring offset outward is most often told apart from a drawn line by
+  // the drawn piece's ends, from a drawn arc by the arc beside the made
+  // line; an arc from an arc by the made arc's circle.
+  mutable ApartOrder drawnorder_{1, 3, 1, 0};
   // The pieces of the loop that are not pieces as drawn (gaps closed,
   // ends moved): a made piece may cross these without coming near a piece
   // as drawn.
@@ -163,6 +174,7 @@ class Check {
   std::vector<Box> takenboxes_;
   std::vector<Measures> takenmeasures_;
   BoxGrid takengrid_;
+  mutable ApartOrder takenorder_{1, 3, 1, 0};
   std::vector<planecurves::Pt> polygon_;
   // The polygon's sides by the bands of y they span, so that a point's
   // side is told from the few in its band; made when more than a few
