@@ -1453,14 +1453,13 @@ std::optional<FittedArc> fitCurve(std::span<const Along> group, int side, bool f
 // as CURVEFITSLACK, the fitted arc resting on the highest of them lies up
 // to twice that above the lowest. A curve written smoothly, its joints
 // stepping by no more than CURVESMOOTH (`steps`, see jaggedness), has no
-// such steps to allow for: the passes of a pocket inside it (`tight`) are
-// offset from arcs fitted within CURVEFITTIGHT beyond its steps, so the
-// wall pass leaves no film on the wall that its twin drawn with few arcs
-// does not. The window offset's rings keep the loose fit, and their moves
-// about those of the twin.
-double fitSlack(bool fine, double steps, bool tight) {
-  const double loose = fine ? 2 * CURVEFITSLACK : CURVEFITSLACK;
-  return tight && steps <= CURVESMOOTH ? CURVEFITTIGHT + steps : loose;
+// such steps to allow for: its arcs are fitted within CURVEFITTIGHT beyond
+// its steps, so that a pass or ring offset from them lies the tool radius
+// from the curve, leaving no more stock on the part than its twin drawn
+// with few arcs does, on either side of it.
+double fitSlack(bool fine, double steps) {
+  if (steps <= CURVESMOOTH) return CURVEFITTIGHT + steps;
+  return fine ? 2 * CURVEFITSLACK : CURVEFITSLACK;
 }
 
 // A run of such a curve fitted along it: each group of its arcs as long as
@@ -1468,12 +1467,12 @@ double fitSlack(bool fine, double steps, bool tight) {
 // arc goes with it). Where two arcs are too short to bend by a unit of the
 // store together, a group of them is taken on until it bends enough to be
 // fitted: a curve of very short arcs is the same curve as one of short
-// arcs, only its pieces show less of it. `tight`: see fitSlack.
+// arcs, only its pieces show less of it.
 struct FittedGroup {
   std::vector<Along> arcs;
   std::optional<FittedArc> fit;
 };
-std::vector<FittedGroup> fitRun(std::span<const Along> run, int side, bool tight) {
+std::vector<FittedGroup> fitRun(std::span<const Along> run, int side) {
   std::vector<FittedGroup> out;
   const double steps = jaggedness(run);
   for (size_t a = 0; a < run.size();) {
@@ -1494,7 +1493,7 @@ std::vector<FittedGroup> fitRun(std::span<const Along> run, int side, bool tight
     for (; b < run.size(); ++b) {
       g.arcs.push_back(run[b]);
       bool flat = false;
-      const std::optional<FittedArc> more = fitCurve(g.arcs, side, fine, fitSlack(fine, steps, tight), flat);
+      const std::optional<FittedArc> more = fitCurve(g.arcs, side, fine, fitSlack(fine, steps), flat);
       if (!more) {
         if (fine && flat && !g.fit) continue;
         past += lengthOf(objects[run[b].obj]);
@@ -1736,7 +1735,7 @@ void WindowOffset::mergeStretches() {
           // Along the run, each fitted arc as long as it fits.
           std::vector<Along> arcs;
           for (size_t a = i; a < j; ++a) arcs.push_back(out[a][0]);
-          for (FittedGroup& g : fitRun(arcs, side, false)) {
+          for (FittedGroup& g : fitRun(arcs, side)) {
             if (g.fit) fitted[g.arcs.front().obj] = *g.fit;
             grouped.push_back(std::move(g.arcs));
           }
@@ -3031,7 +3030,7 @@ std::vector<pocketloop::Element> offsetwindow::fittedCurves(const std::vector<po
     std::vector<Along> arcs;
     for (size_t a = i; a < j; ++a) arcs.push_back(along(a));
     size_t a = i;
-    for (const FittedGroup& g : fitRun(arcs, side, true)) {
+    for (const FittedGroup& g : fitRun(arcs, side)) {
       if (!g.fit) {
         out.push_back(loop[a]);
       } else {

@@ -1327,6 +1327,15 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
   return true;
 }
 
+// Whether an arc of `sweep` (radians) from the angle w0 keeps a sweep once
+// its angles are stored to whole units: trimmed to a unit or so of a
+// circle a metre across, its angles round to one, and the store reads an
+// arc whose angles are one as its whole circle. Its chord lies within a
+// millionth of a unit of it: stored as that line, it is cut where it lies.
+bool sweepStored(double w0, double sweep) {
+  return roundhalf((w0 + sweep) * TOANGLE) != roundhalf(w0 * TOANGLE);
+}
+
 // The stored record of a piece from a to b (the rounded ends it shares with
 // the pieces before and after).
 CadObject recordOf(const Piece& p, Pt a, Pt b, const Element* e, const CadObject& like) {
@@ -1334,7 +1343,11 @@ CadObject recordOf(const Piece& p, Pt a, Pt b, const Element* e, const CadObject
   const Curve& k = *p.curve;
   const int32_t ax = roundhalf(a.x), ay = roundhalf(a.y), bx = roundhalf(b.x), by = roundhalf(b.y);
   const bool backward = e && e->backward;
-  if (!k.arc) {
+  // Counter-clockwise from the begin angle to the end angle.
+  const bool ccw = k.turn > 0;
+  const double sweep = std::fabs(p.s1 - p.s0);
+  const double w0 = wrap(k.a0 + k.turn * (ccw ? p.s0 : p.s1));
+  if (!k.arc || !sweepStored(w0, sweep)) {
     o.kind = KindLine;
     o.x1 = backward ? bx : ax, o.y1 = backward ? by : ay;
     o.x2 = backward ? ax : bx, o.y2 = backward ? ay : by;
@@ -1347,12 +1360,6 @@ CadObject recordOf(const Piece& p, Pt a, Pt b, const Element* e, const CadObject
     o.attrnum = 0;
   }
   o.radius = roundhalf(k.R);
-  // Counter-clockwise from the begin angle to the end angle.
-  double w0 = k.a0 + k.turn * p.s0, w1 = k.a0 + k.turn * p.s1;
-  const bool ccw = k.turn > 0;
-  if (!ccw) std::swap(w0, w1);
-  const double sweep = std::fabs(p.s1 - p.s0);
-  w0 = wrap(w0);
   o.beginangle = roundhalf(w0 * TOANGLE);
   o.endangle = roundhalf((w0 + sweep) * TOANGLE);
   o.x1 = ccw ? ax : bx, o.y1 = ccw ? ay : by;

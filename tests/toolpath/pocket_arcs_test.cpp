@@ -902,6 +902,34 @@ TEST(PocketArcs, TheWallPassInsideACurveWrittenAsManyArcsLiesTheToolRadiusFromIt
         }
 }
 
+TEST(PocketArcs, TheFirstRingRoundACurveWrittenAsManyArcsLiesTheToolRadiusFromItAsItsTwinsDoes) {
+  // The 30 x 10 and 60 x 20 mm ellipses as 200 to 1000 arcs, written to
+  // three decimals of a millimetre or four of an inch, turned, clicked
+  // 0.5 mm outside: the first ring lies the tool radius from the curve as
+  // its twin's drawn with few arcs does, within the same bound as the wall
+  // pass inside it. Offset from arcs fitted up to 0.04 mm outside the drawn
+  // ones, it left that much stock on the part. Both rings, as the twin's.
+  constexpr double UNIT = 1 / MM;  // the store's rounding (mm)
+  for (const double a : {15.0, 30.0})
+    for (const int n : {200, 400, 1000})
+      for (const double grid : {MMGRID, INCH4GRID})
+        for (const double turn : {0.0, 17.0, 45.0, 63.0})
+          for (const Setting& s : SETTINGS) {
+            const Job j{ellipse(a, a / 3, n), turn, &s, -0.5, grid}, twin{ellipse(a, a / 3, 48), turn, &s, -0.5, 0};
+            SCOPED_TRACE(describe(j) + (grid > MMGRID ? ", to 4 decimals in inches" : ", to 3 decimals in mm"));
+            const Made m = pocket(j), t = pocket(twin);
+            EXPECT_FALSE(m.result.uncut);
+            EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+            EXPECT_EQ(m.result.passes, t.result.passes);
+            if (m.passes.empty()) continue;
+            const double bound = 0.005 + (grid + UNIT) * std::sqrt(2.0);
+            const WallGap g = wallGap(m), tg = wallGap(t);
+            EXPECT_LE(tg.film, bound) << "the twin's first ring lies " << tg.film << " mm beyond the radius";
+            EXPECT_LE(g.film, bound) << "the first ring lies " << g.film << " mm beyond the radius, the twin's "
+                                     << tg.film << " mm";
+          }
+}
+
 // Rounds of the random families; more with QUORVIK_PROPERTY_ROUNDS set.
 int propertyRounds(int usual) {
   const char* v = std::getenv("QUORVIK_PROPERTY_ROUNDS");

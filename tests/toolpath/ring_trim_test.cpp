@@ -433,4 +433,47 @@ TEST(RingTrim, AMirroredContourGetsTheMirrorOfItsRing) {
       }
 }
 
+
+TEST(RingTrim, APieceTrimmedShorterThanItsAnglesCanTellIsNoWholeCircle) {
+  // Arcs of a wavy curve (the first ring round one drawn as 240 arcs): at
+  // its inflection a nearly straight arc, 0.4 mm of a circle 1.1 m across,
+  // between arcs bending either way. The offsets of its neighbours cut its
+  // own down to a unit or so, too short for the store's angles to tell its
+  // ends apart: an arc whose angles are one reads as its whole circle, and
+  // that ring came through the circle 1.1 m across. Every arc of the ring
+  // runs through a stored sweep.
+  struct Drawn {
+    double x1, y1, x2, y2, cx, cy, r;
+    int turn;
+  };
+  const Drawn wave[] = {
+      {68935, 152348, 69307, 152489, 62683, 169605, 18355, 1},   {69307, 152489, 69821, 152697, 60811, 174487, 23579, 1},
+      {69821, 152697, 70442, 152956, 46800, 208370, 60246, 1},   {70442, 152956, 70657, 153049, -51221, 439576, 311372, 1},
+      {70657, 153049, 70964, 153182, 109440, 61807, 99144, -1},  {70964, 153182, 71270, 153311, 87984, 112754, 43866, -1},
+      {71270, 153311, 71702, 153482, 82382, 126347, 29163, -1},  {71702, 153482, 71859, 153539, 80021, 132237, 22814, -1},
+      {71859, 153539, 72169, 153651, 78926, 135131, 19715, -1},  {72169, 153651, 72815, 153873, 78413, 136332, 18409, -1},
+      {72815, 153873, 72971, 153929, 78869, 135117, 19713, -1},  {72971, 153929, 73216, 154004, 79776, 132151, 22818, -1},
+      {73216, 154004, 73732, 154153, 81562, 126059, 29165, -1},  {73732, 154153, 74022, 154233, 85507, 111904, 43861, -1},
+      {74022, 154233, 74238, 154289, 99965, 58538, 99147, -1},   {74238, 154289, 76052, 154802, 64276, 192978, 39951, 1}};
+  std::vector<Element> contour;
+  for (const Drawn& d : wave) {
+    Element e;
+    e.arc = true;
+    e.x1 = d.x1, e.y1 = d.y1, e.x2 = d.x2, e.y2 = d.y2, e.cx = d.cx, e.cy = d.cy, e.r = d.r, e.turn = d.turn;
+    e.sweep = std::remainder(d.turn * (std::atan2(d.y2 - d.cy, d.x2 - d.cx) - std::atan2(d.y1 - d.cy, d.x1 - d.cx)), 2 * PI);
+    contour.push_back(e);
+  }
+  // Closed above the curve, the ring running below it.
+  const Pt a{wave[0].x1, wave[0].y1}, b{std::end(wave)[-1].x2, std::end(wave)[-1].y2};
+  contour.push_back(lineFrom(b, {b.x, 170000}));
+  contour.push_back(lineFrom({b.x, 170000}, {a.x, 170000}));
+  contour.push_back(lineFrom({a.x, 170000}, a));
+  std::vector<CadObject> ring;
+  ASSERT_EQ(ringtrim::trim(ring, {}, contour, 900, false), ringtrim::Outcome::Replaced);
+  for (const CadObject& o : ring)
+    EXPECT_TRUE(o.kind != KindArc || o.beginangle != o.endangle)
+        << "an arc of radius " << o.radius << " from (" << o.x1 << ", " << o.y1 << ") to (" << o.x2 << ", " << o.y2
+        << ") reads as its whole circle";
+}
+
 }  // namespace
