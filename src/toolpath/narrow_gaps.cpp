@@ -504,6 +504,32 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
     if (meetAcross(le, lf, wide, reach)) return true;
     return blind(e, f, d) && !sideBySide(e, f, d);
   };
+  // Two loose ends still unpaired, less than the reach apart, each the
+  // only one such of the other, not side by side: the outline is open
+  // there by less than the tool's radius, and nothing else could close it.
+  // Their pieces may say they do not meet (a chord's end moved back along
+  // the one it met and off to the side of it, the two running past each
+  // other by less than the step between them), but no other reading of
+  // the drawing is left; left open, the outline would be cut as a chain
+  // whose ends lie side by side, its offset running from one end into the
+  // part at the other. Kept only where it closes a loop, as every gap is.
+  const auto loneEnds = [&](const std::vector<uint8_t>& taken) {
+    std::vector<int32_t> only(m, -1), count(m, 0);
+    for (const int32_t e : loose)
+      if (!taken[e])
+        far.around(ends[e], [&](int32_t f) {
+          if (f == e || taken[f] || (f / 2 == e / 2 && !pieces[e / 2].arc) || !(distance(ends[e], ends[f]) < reach)) return;
+          only[e] = f, ++count[e];
+        });
+    std::vector<Pair> out;
+    for (const int32_t e : loose) {
+      const int32_t f = only[e];
+      if (f <= e || count[e] != 1 || count[f] != 1 || only[f] != e) continue;
+      const double d = distance(ends[e], ends[f]);
+      if (!sideBySide(e, f, d)) out.push_back({d, e, f, false});
+    }
+    return out;
+  };
   for (const int32_t e : loose)
     far.around(ends[e], [&](int32_t f) {
       if (f <= e || (f / 2 == e / 2 && !pieces[e / 2].arc)) return;
@@ -535,11 +561,18 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
     });
   std::vector<Pair> crossing = crossingsOfOneChain(pieces, ends, loose, paired, parts);
   pairUp(crossing);
+  const size_t crossed = gaps.size();
+  std::vector<Pair> lone = loneEnds(paired);
+  pairUp(lone);
   if (gaps.empty()) {
     unsettled(gaps);
     return {};
   }
-  leaveOpenAcrossOthers(pieces, ends, parts, wide, std::span(gaps).first(across));
+  // The lone ends' gaps are closed straight across, as the first ones are:
+  // they are held apart from other outlines in the same way.
+  std::rotate(gaps.begin() + static_cast<std::ptrdiff_t>(across), gaps.begin() + static_cast<std::ptrdiff_t>(crossed),
+              gaps.end());
+  leaveOpenAcrossOthers(pieces, ends, parts, wide, std::span(gaps).first(across + gaps.size() - crossed));
   // A gap closes a loop unless it is the only link between what it joins:
   // a bridge of the graph whose nodes are the joined pieces and whose
   // edges are the gaps (found by the earliest node each branch of a

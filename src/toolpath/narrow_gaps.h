@@ -85,6 +85,9 @@ bool joinedAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
 // curve drawn in fine chords, its end moved off the joint: its way says
 // nothing) and the chains they end, followed back a few gaps' widths, do
 // not leave them side by side.
+// Last, two loose ends less than `reach` apart, each the only unpaired
+// one so near the other and the two not side by side, are paired whatever
+// way their pieces run: nothing else could close the outline there.
 // `unresolved`, when given, gets the loose ends no gap closes that lie
 // less than `reach` from another loose end, the piece of either short
 // beside the gap and the two not side by side: the outline is open there

@@ -339,6 +339,8 @@ class WindowOffset {
   void tellSidesAsDrawn(double fx, double fy, bool clickedclosed);
   bool takenWhole() const;
   asdrawn::Finding otherSideAsDrawn(const std::vector<pocketloop::Element>& made) const;
+  void clickedBesideAnOutline();
+  asdrawn::Finding nearOwnChainAsDrawn(const Contour& c, const std::vector<pocketloop::Element>& made) const;
   std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
   // By end (2 × piece, + 1 for its second end) meeting no other exactly:
   // the end it is paired with within the drawing tolerance.
@@ -2537,12 +2539,21 @@ bool WindowOffset::takenWhole() const {
   return true;
 }
 
+// The clicked chain refused as part of an outline that looks closed (see
+// refuseUnresolved): the click was beside that outline, not beside a
+// chain, and the side it gives the chains after it is no side of theirs.
+// Each of them, a piece of that outline or of another the rules left open,
+// is held to the side of the outlines as drawn, as where the clicked
+// outline was found closed.
+void WindowOffset::clickedBesideAnOutline() { chainsheld_ = true; }
+
 // The first piece of an open chain's offset that the outlines as drawn
 // put on the other side from the click: a chain the rules could not close
 // (an outline broken past its gaps) is offset on the side of the one
 // before it, which is as often as not inside the part. Only where the
-// click is beside a closed outline: beside a chain, the click gives the
-// chains their side.
+// click is beside a closed outline, or beside one refused (see
+// clickedBesideAnOutline): beside a chain, the click gives the chains
+// their side.
 asdrawn::Finding WindowOffset::otherSideAsDrawn(const std::vector<pocketloop::Element>& made) const {
   if (!sides_ || clickparity_ < 0 || !chainsheld_) return {};
   for (size_t k = 0; k < made.size(); ++k) {
@@ -2558,6 +2569,25 @@ asdrawn::Finding WindowOffset::otherSideAsDrawn(const std::vector<pocketloop::El
       return {asdrawn::Fault::OtherSide, x, y};
   }
   return {};
+}
+
+// The first point of an open chain's offset nearer the chain as drawn
+// than the tool allows. The offset keeps the radius from each piece it was
+// made from, but not from the rest of the chain: where the chain comes
+// back beside itself (an outline the rules left open at a gap, its two
+// ends side by side), the offset of one end runs on past the other end's
+// offset and into the part there. A chain has no sides to hold it to,
+// only its pieces as drawn.
+asdrawn::Finding WindowOffset::nearOwnChainAsDrawn(const Contour& c, const std::vector<pocketloop::Element>& made) const {
+  asdrawn::Outline outline = asDrawn(c);
+  outline.loop.clear();
+  const asdrawn::Check check(std::move(outline), f_.drilldiameter * conv.cmtomach / 2.0);
+  asdrawn::Finding fault = check.of(made);
+  if (fault) {
+    const planecurves::Pt at = check.placeOf(fault);
+    fault.x = at.x, fault.y = at.y;
+  }
+  return fault;
 }
 
 // The contour as the user drew it: the drawn lines and arcs its steps
@@ -2616,7 +2646,8 @@ void WindowOffset::heldAsDrawn(asdrawn::Outline& outline, const std::vector<int3
 // than the tool allows, or lies across it or on the side the click does
 // not give it, is taken away whole, and the place is kept for the box. The
 // chords of the stretches `held` allow no miss (heldAsDrawn). An open
-// chain's offset is held to the side of the outlines as drawn only.
+// chain's offset is held to the side of the outlines as drawn, and clear
+// of its own pieces as drawn.
 // False when the ring is not kept.
 bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held) {
   const int32_t to = f_.objnum;
@@ -2628,6 +2659,7 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
   asdrawn::Finding fault;
   if (!c.closed) {
     fault = otherSideAsDrawn(made);
+    if (!fault) fault = nearOwnChainAsDrawn(c, made);
   } else if (std::find(stray.begin(), stray.end(), 0) == stray.end()) {
     fault = {asdrawn::Fault::Open, made.front().x1, made.front().y1};
   } else {
@@ -2969,7 +3001,10 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
       noring(*c);
       continue;
     }
-    if (!c->closed && refuseUnresolved(*c)) continue;
+    if (!c->closed && refuseUnresolved(*c)) {
+      if (c == clicked) clickedBesideAnOutline();
+      continue;
+    }
     const int32_t ringfrom = f_.objnum;
     const int side = c->side ? c->side : sideOf(c->steps[0], f_.offsetsidepointx, f_.offsetsidepointy);
     // Made and trimmed from the stretches' lines moved towards the ring;

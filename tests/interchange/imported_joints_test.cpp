@@ -4248,6 +4248,17 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       // its gaps and refused: the chord was offset as a chain of its own,
       // into the frame.
       {16, "GRACE", 0, true, true, 72, 0, 2},
+      // The clicked outline left open past its gaps and refused: the
+      // chains of it after it were offset on the click's side as if it
+      // were beside a chain, into the letter.
+      {56, "QUORVIK", 1, true, false, 240, 0, 2},
+      // A joint whose end was moved back along the piece it met and off to
+      // its side, the two running past each other by less than the step
+      // between them: the outline was left open there, unnamed, and
+      // offset as a chain whose ends lie side by side, the offset of one
+      // end running on past the other into the part.
+      {55, "GRACE", -1, false, true, 175, 0, 1},
+      {57, "QUORVIK", 0, false, true, 84, 1, 4},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {

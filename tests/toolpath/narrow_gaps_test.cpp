@@ -108,6 +108,12 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
       {"a side broken", squareWith({line({0, 0}, {1800, 0}), line({2100, 0}, {4000, 0})}), {{300, false}}},
       {"a side broken with a step", squareWith({line({0, 0}, {1800, 0}), line({2000, 60}, {4000, 0})}),
        {{std::hypot(200.0, 60.0), false}}},
+      // The second piece starts back along the first and off to its side,
+      // the two running past each other by less than the step between
+      // them: the ends are each other's only ones near, and close the loop.
+      {"a side broken, its pieces running past each other by less than the step between them",
+       squareWith({line({0, 0}, {2000, 0}), line({1920, 130}, {4000, 0})}), {{std::hypot(80.0, 130.0), false}}},
+      {"two lines so, each a chain of its own: no loop", {line({0, 0}, {2000, 0}), line({1920, 130}, {4000, 130})}, {}},
       {"a side run past the corner where the next starts", squareWith({line({0, 0}, {4100, 0})}), {{100, false}}},
       {"sides run past each other at a corner",
        [] {

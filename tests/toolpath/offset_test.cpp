@@ -349,6 +349,27 @@ TEST_F(OffsetTest, WindowOffsetOfASlotOfLinesAndArcs) {
   }
 }
 
+TEST_F(OffsetTest, WindowOffsetRefusesAChainsOffsetThatRunsIntoTheChainBesideIt) {
+  // An open chain turning round on itself, its last line 600 units inside
+  // its first: offset inside, the first line's offset passes 300 units
+  // from the last line, in the part. The box names the chain; no piece
+  // kept comes nearer the chain than the tool allows.
+  store({makeLine(0, 0, 8000, 0), makeLine(8000, 0, 8000, 6000), makeLine(8000, 6000, 0, 6000),
+         makeLine(0, 6000, 0, 600), makeLine(0, 600, 6000, 600)});
+  markAll();
+  F().offsetobj = 0;
+  F().offsetautowindowfunc(4000, 3000, 5, 1);
+  EXPECT_FALSE(F().offsetwindowrefused.empty());
+  for (int32_t k = 5; k < F().objnum; ++k) {
+    const CadObject& o = objects[k];
+    if (o.kind != KindLine) continue;
+    for (int t = 0; t <= 20; ++t) {
+      const double x = o.x1 + (o.x2 - o.x1) * t / 20.0, y = o.y1 + (o.y2 - o.y1) * t / 20.0;
+      EXPECT_FALSE(x > 0 && x < 6000 && std::fabs(y - 600) < 870) << "piece " << k - 5 << " at (" << x << ", " << y << ")";
+    }
+  }
+}
+
 TEST_F(OffsetTest, WindowOffsetLosesNoOutlineThatCrossesItselfAtAJunction) {
   // A bow tie, its sides crossing between their joints, with a line
   // hanging from one corner (a junction of three ends): its two loops run
