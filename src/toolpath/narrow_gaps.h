@@ -84,7 +84,8 @@ bool joinedAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
 // sideways), or where one's piece is short beside the gap (a chord of a
 // curve drawn in fine chords, its end moved off the joint: its way says
 // nothing) and the chains they end, followed back a few gaps' widths, do
-// not leave them side by side.
+// not leave them side by side, nor are they the two ends of one chain
+// shorter than the reach.
 // `unresolved`, when given, gets the loose ends no gap closes that lie
 // less than `reach` from another loose end, the piece of either short
 // beside the gap and the two not side by side: the outline is open there

@@ -4248,6 +4248,21 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       // its gaps and refused: the chord was offset as a chain of its own,
       // into the frame.
       {16, "GRACE", 0, true, true, 72, 0, 2},
+      // A chord whose ends were both moved off their joints, the gap it
+      // was drawn across closed straight past it: it was refused as a
+      // chain of its own, and the letter's ring passed its tip nearer
+      // than the tool allows. Another letter, left open in chains, had a
+      // chain's offset run into it (as below).
+      {30, "QUORVIK", -1, false, true, 201, 0, 2},
+      // Such chords, too short to show their way, closed on themselves by
+      // the nearest pair of ends, the letter closed across the wrong ends:
+      // its ring passed a chord's tip nearer than the tool allows.
+      {0, "GRACE", -1, false, false, 223, 1, 0},
+      // A letter left open in chains past its gaps, where no ray tells a
+      // side near the ends: a chain's offset ran into the letter, or into
+      // its other chains.
+      {42, "GRACE", -1, true, true, 157, 1, 0},
+      {43, "QUORVIK", 0, false, false, 122, 1, 1},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {
