@@ -311,6 +311,30 @@ std::optional<Element> chainHeading(const std::vector<Element>& pieces, const st
   return e;
 }
 
+// Whether loose ends `e` and `f` are the two ends of one chain (pieces
+// joined end to end through joints of two ends within the tolerance) no
+// longer than `most`.
+template <class Near>
+bool endsOfOneShortChain(const std::vector<Element>& pieces, const std::vector<End>& ends, const Near& near,
+                         int32_t e, int32_t f, double most) {
+  int32_t at = e;
+  double run = 0;
+  for (size_t steps = 0; steps < pieces.size(); ++steps) {
+    run += lengthOf(pieces[at / 2]);
+    if (run > most) return false;
+    const int32_t other = at ^ 1;
+    if (other == f) return true;
+    int32_t next = -1, count = 0;
+    near.around(ends[other], [&](int32_t g) {
+      if (g != other && offsetting::withinJointGap(ends[g].x - ends[other].x, ends[g].y - ends[other].y))
+        next = g, ++count;
+    });
+    if (count != 1 || next / 2 == e / 2) return false;
+    at = next;
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace {
@@ -495,6 +519,16 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       if (open) unresolved->push_back(e);
     }
   };
+  // Ends paired only by nearness, their pieces too short to show their
+  // way, that are the two ends of one chain shorter than the reach: closed
+  // on itself, the chain would be a loop the tool cannot go round, made by
+  // a guess. Such a chain is a chord or two whose ends were all moved off
+  // their joints, and the outline it was drawn in is closed past it; the
+  // nearest pair first would close it on itself and close that outline
+  // across the wrong ends. Left open, it stands beside the outline's gap.
+  const auto chordsOnThemselves = [&](int32_t e, int32_t f) {
+    return endsOfOneShortChain(pieces, ends, near, e, f, reach);
+  };
   const auto meetAlongChains = [&](int32_t e, int32_t f, double d) {
     if (!(d < reach)) return false;
     Loose le = looseEnd(pieces, e, runOn), lf = looseEnd(pieces, f, runOn);
@@ -502,7 +536,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
     // other piece, and may leave its own piece past the corner by more
     // than the gap: cut back by up to the reach, they still meet there.
     if (meetAcross(le, lf, wide, reach)) return true;
-    return blind(e, f, d) && !sideBySide(e, f, d);
+    return blind(e, f, d) && !sideBySide(e, f, d) && !chordsOnThemselves(e, f);
   };
   // Two loose ends still unpaired, less than the reach apart, each the
   // only one such of the other, not side by side: the outline is open
@@ -512,7 +546,8 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
   // other by less than the step between them), but no other reading of
   // the drawing is left; left open, the outline would be cut as a chain
   // whose ends lie side by side, its offset running from one end into the
-  // part at the other. Kept only where it closes a loop, as every gap is.
+  // part at the other. Kept only where it closes a loop, as every gap is,
+  // and never the two ends of one short chain (chordsOnThemselves).
   const auto loneEnds = [&](const std::vector<uint8_t>& taken) {
     std::vector<int32_t> only(m, -1), count(m, 0);
     for (const int32_t e : loose)
@@ -526,7 +561,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       const int32_t f = only[e];
       if (f <= e || count[e] != 1 || count[f] != 1 || only[f] != e) continue;
       const double d = distance(ends[e], ends[f]);
-      if (!sideBySide(e, f, d)) out.push_back({d, e, f, false});
+      if (!sideBySide(e, f, d) && !chordsOnThemselves(e, f)) out.push_back({d, e, f, false});
     }
     return out;
   };

@@ -84,7 +84,8 @@ bool joinedAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
 // sideways), or where one's piece is short beside the gap (a chord of a
 // curve drawn in fine chords, its end moved off the joint: its way says
 // nothing) and the chains they end, followed back a few gaps' widths, do
-// not leave them side by side.
+// not leave them side by side, nor are they the two ends of one chain
+// shorter than the reach.
 // Last, two loose ends less than `reach` apart, each the only unpaired
 // one so near the other and the two not side by side, are paired whatever
 // way their pieces run: nothing else could close the outline there.

@@ -293,6 +293,7 @@ class WindowOffset {
                             const std::vector<uint8_t>& alive, std::vector<uint8_t>& loose);
   void foldSpursIntoJoints();
   static bool holdsSpurs(const Contour& c, double length, double longest);
+  int32_t gapBeside(Point first, Point last, double reach) const;
   void nest();
   Contour* clickedContour(double fx, double fy);
   void shareMade();
@@ -341,6 +342,13 @@ class WindowOffset {
   asdrawn::Finding otherSideAsDrawn(const std::vector<pocketloop::Element>& made) const;
   void clickedBesideAnOutline();
   asdrawn::Finding nearOwnChainAsDrawn(const Contour& c, const std::vector<pocketloop::Element>& made) const;
+  std::vector<int32_t> piecesAsDrawn() const;
+  std::vector<int32_t> piecesOfChains() const;
+  static asdrawn::Finding placed(const asdrawn::Check& check, const std::vector<pocketloop::Element>& made);
+  asdrawn::Finding chainNearDrawing(const std::vector<pocketloop::Element>& made) const;
+  // The pieces as drawn of the window's chains, every chain's offset held
+  // to them; made at the first chain asked about.
+  mutable std::optional<asdrawn::Check> windowcheck_;
   std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
   // By end (2 × piece, + 1 for its second end) meeting no other exactly:
   // the end it is paired with within the drawing tolerance.
@@ -2078,7 +2086,8 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
 // chain the user clicked beside is left as it is; a chain shorter than the
 // tolerance is a joint already and is never offset.
 //
-// So too a longer chain, shorter than the tool's radius, that hangs from a
+// So too a longer chain, shorter than the tool's radius, that meets nothing
+// at either end beside a gap closed past it (gapBeside), or hangs from a
 // closed contour's joint by one end and meets nothing at the other: a
 // chord whose end was moved off the joint, the joint closed past it. It
 // sticks out of that outline as drawn, and the ring must keep clear of it
@@ -2144,7 +2153,9 @@ void WindowOffset::foldSpursIntoJoints() {
     const double length = lengthOfContour(c);
     const Point first = endOf(c.steps.front(), false), last = endOf(c.steps.back(), true);
     const int32_t atfirst = metAt(first);
-    const int32_t met = atfirst >= 0 ? atfirst : metAt(last);
+    int32_t met = atfirst >= 0 ? atfirst : metAt(last);
+    if (met < 0 && !metsAny(first, c.steps.front()) && !metsAny(last, c.steps.back()))
+      met = gapBeside(first, last, spur);
     if (met < 0) return false;
     // Longer than a joint's chord, it hangs by one end only.
     if (length > 2 * JOINTGAP && metsAny(atfirst >= 0 ? last : first, atfirst >= 0 ? c.steps.back() : c.steps.front()))
@@ -2155,6 +2166,35 @@ void WindowOffset::foldSpursIntoJoints() {
     dropped.insert(dropped.end(), sources.begin(), sources.end());
     return true;
   });
+}
+
+// The piece closing a gap of a closed contour beside which a free chain
+// lies, from `first` to `last`: each end within `reach` of an end of the
+// piece, one at each; the nearest such, or -1. A chord whose ends were
+// both moved off their joints meets nothing, and the gap it was drawn
+// across is closed straight past it: it sticks out of that outline as
+// drawn, as a chord hanging from a joint does, and the ring must keep
+// clear of it as of the outline. Offset as a chain of its own, or refused,
+// it would leave the outline's ring passing it nearer than the tool
+// allows.
+int32_t WindowOffset::gapBeside(Point first, Point last, double reach) const {
+  int32_t best = -1;
+  double nearest = 0;
+  const auto apart = [](Point a, Point b) {
+    return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+  };
+  for (const Contour& d : contours_) {
+    if (!d.closed) continue;
+    for (const Step& s : d.steps) {
+      if (!gapof_.count(s.obj)) continue;
+      const CadObject& o = objects[s.obj];
+      const Point a{o.x1, o.y1}, b{o.x2, o.y2};
+      const double miss =
+          std::min(std::max(apart(first, a), apart(last, b)), std::max(apart(first, b), apart(last, a)));
+      if (miss <= reach && (best < 0 || miss < nearest)) best = s.obj, nearest = miss;
+    }
+  }
+  return best;
 }
 
 // Whether a chain hanging from this contour's joint is folded into it: a
@@ -2510,6 +2550,13 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
 void WindowOffset::tellSidesAsDrawn(double fx, double fy, bool clickedclosed) {
   sides_.reset(), clickparity_ = -1, chainsheld_ = clickedclosed;
   if (takenWhole()) return;
+  sides_.emplace(piecesAsDrawn(), JOINTGAP, f_.drilldiameter * conv.cmtomach / 2.0);
+  clickparity_ = sides_->parity(fx, fy);
+}
+
+// The lines and arcs of the window as the user drew them: a parabola by
+// the lines of its run.
+std::vector<int32_t> WindowOffset::piecesAsDrawn() const {
   std::vector<int32_t> pieces;
   for (int32_t i = 0; i < drawncount_; ++i)
     if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc)) pieces.push_back(i);
@@ -2517,8 +2564,7 @@ void WindowOffset::tellSidesAsDrawn(double fx, double fy, bool clickedclosed) {
     if (i < drawncount_ && !selectedobj[i]) pieces.push_back(i);
   for (int32_t i = tempfirst_; anytemp_ && i <= templast_; ++i)
     if (i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0 && isParabola(objects[parent_[i]])) pieces.push_back(i);
-  sides_.emplace(pieces, JOINTGAP, f_.drilldiameter * conv.cmtomach / 2.0);
-  clickparity_ = sides_->parity(fx, fy);
+  return pieces;
 }
 
 // Whether every drawn line and arc of the window stands in a closed
@@ -2581,13 +2627,55 @@ asdrawn::Finding WindowOffset::otherSideAsDrawn(const std::vector<pocketloop::El
 asdrawn::Finding WindowOffset::nearOwnChainAsDrawn(const Contour& c, const std::vector<pocketloop::Element>& made) const {
   asdrawn::Outline outline = asDrawn(c);
   outline.loop.clear();
-  const asdrawn::Check check(std::move(outline), f_.drilldiameter * conv.cmtomach / 2.0);
+  return placed(asdrawn::Check(std::move(outline), f_.drilldiameter * conv.cmtomach / 2.0), made);
+}
+
+// The first point of `made` nearer the pieces `check` holds than the tool
+// allows, placed on the drawing for the box; none when it keeps clear.
+asdrawn::Finding WindowOffset::placed(const asdrawn::Check& check, const std::vector<pocketloop::Element>& made) {
   asdrawn::Finding fault = check.of(made);
   if (fault) {
     const planecurves::Pt at = check.placeOf(fault);
     fault.x = at.x, fault.y = at.y;
   }
   return fault;
+}
+
+// The drawn pieces of the window that stand in no closed contour found:
+// those of the chains.
+std::vector<int32_t> WindowOffset::piecesOfChains() const {
+  std::vector<uint8_t> found(static_cast<size_t>(std::max(f_.objnum, 0)), 0);
+  for (const Contour& c : contours_)
+    if (c.closed)
+      for (const Step& s : c.steps)
+        sourcesOf(s.obj, [&](int32_t q) {
+          if (q >= 0 && q < static_cast<int32_t>(found.size())) found[static_cast<size_t>(q)] = 1;
+        });
+  std::vector<int32_t> pieces;
+  for (const int32_t i : piecesAsDrawn()) {
+    const int32_t q = i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0 ? parent_[i] : i;
+    if (q < 0 || q >= static_cast<int32_t>(found.size()) || !found[static_cast<size_t>(q)]) pieces.push_back(i);
+  }
+  return pieces;
+}
+
+// The first point of an open chain's offset nearer a chain as drawn than
+// the tool allows, where the click is beside a closed outline: the chains
+// are then parts of outlines the rules lost, and a chain's offset, no
+// ring, is trimmed against no other. Near a joint the rules left open, a
+// ray from it passes loose ends and tells no side, so the side alone lets
+// the offset run into what the lost outline bounds, across its other
+// chains. Each chain's offset keeps clear of every chain as drawn, as a
+// ring keeps clear of its own outline. An outline found closed has a ring
+// of its own held to it; a chain beside it is offset as a chain.
+asdrawn::Finding WindowOffset::chainNearDrawing(const std::vector<pocketloop::Element>& made) const {
+  if (!sides_ || !chainsheld_ || made.empty()) return {};
+  if (!windowcheck_) {
+    asdrawn::Outline window;
+    window.drawn = piecesOfChains();
+    windowcheck_.emplace(std::move(window), f_.drilldiameter * conv.cmtomach / 2.0);
+  }
+  return placed(*windowcheck_, made);
 }
 
 // The contour as the user drew it: the drawn lines and arcs its steps
@@ -2647,7 +2735,8 @@ void WindowOffset::heldAsDrawn(asdrawn::Outline& outline, const std::vector<int3
 // not give it, is taken away whole, and the place is kept for the box. The
 // chords of the stretches `held` allow no miss (heldAsDrawn). An open
 // chain's offset is held to the side of the outlines as drawn, and clear
-// of its own pieces as drawn.
+// of its own pieces as drawn and, beside a closed outline, of every
+// chain as drawn (chainNearDrawing).
 // False when the ring is not kept.
 bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held) {
   const int32_t to = f_.objnum;
@@ -2660,6 +2749,7 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
   if (!c.closed) {
     fault = otherSideAsDrawn(made);
     if (!fault) fault = nearOwnChainAsDrawn(c, made);
+    if (!fault) fault = chainNearDrawing(made);
   } else if (std::find(stray.begin(), stray.end(), 0) == stray.end()) {
     fault = {asdrawn::Fault::Open, made.front().x1, made.front().y1};
   } else {

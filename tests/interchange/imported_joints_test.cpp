@@ -4259,6 +4259,21 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       // end running on past the other into the part.
       {55, "GRACE", -1, false, true, 175, 0, 1},
       {57, "QUORVIK", 0, false, true, 84, 1, 4},
+      // A chord whose ends were both moved off their joints, the gap it
+      // was drawn across closed straight past it: it was refused as a
+      // chain of its own, and the letter's ring passed its tip nearer
+      // than the tool allows. Another letter, left open in chains, had a
+      // chain's offset run into it (as below).
+      {30, "QUORVIK", -1, false, true, 201, 0, 2},
+      // Such chords, too short to show their way, closed on themselves by
+      // the nearest pair of ends, the letter closed across the wrong ends:
+      // its ring passed a chord's tip nearer than the tool allows.
+      {0, "GRACE", -1, false, false, 223, 1, 0},
+      // A letter left open in chains past its gaps, where no ray tells a
+      // side near the ends: a chain's offset ran into the letter, or into
+      // its other chains.
+      {42, "GRACE", -1, true, true, 157, 1, 0},
+      {43, "QUORVIK", 0, false, false, 122, 1, 1},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {

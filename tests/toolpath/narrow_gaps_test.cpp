@@ -160,6 +160,17 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
        {arc(0, 0, 2000, 1, 359.6)},
        {{2000 * 1.4 * 3.14159265358979 / 180, false}}},
       {"a line shorter than the reach", {line({0, 0}, {500, 0})}, {}},
+      // Chords whose ends were all moved off their joints, too short to
+      // show their way: nearer each other than either to the side's ends,
+      // yet closed on themselves they would be a loop no tool goes round.
+      {"a chain of short chords beside a broken side, its ends 262 apart",
+       [] {
+         std::vector<Element> s = squareWith({line({0, 0}, {1900, 0}), line({2100, 0}, {4000, 0})});
+         const End c[5] = {{1960, -560}, {1900, -400}, {2000, -360}, {2100, -400}, {2150, -380}};
+         for (int k = 0; k < 4; ++k) s.push_back(line(c[k], c[k + 1]));
+         return s;
+       }(),
+       {{200, false}}},
       // Arcs of one curve go on one out of the other, their circles a
       // little apart where the file rounded their centres: at each joint
       // the ends step sideways, abreast, and the circles never cross.
