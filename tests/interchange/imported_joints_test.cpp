@@ -2201,14 +2201,17 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
   // into the wall's line, tilting it towards the notch; and a plate with
   // V notches whose ring runs into a wedge of 12 degrees, its tip moved
   // far more than the walls it lies between, and a plate whose small hole
-  // written as eight chords has its ring turn sharp at each of their ends.
+  // written as eight chords has its ring turn sharp at each of their ends;
+  // and a comb clicked outside, its ends moved, whose square corners drawn
+  // with short pieces at them were taken for spikes where two short pieces
+  // met turned a little past square, and lost its ring.
   std::vector<std::tuple<int, int, bool>> drawings;
   for (int family = 0; family < 6; ++family)
     for (int round = 0; round < rounds; ++round)
       for (const bool in : {false, true}) drawings.push_back({family, round, in});
   for (const auto& later : {std::tuple{0, 3, true}, std::tuple{2, 3, false}, std::tuple{0, 4, true},
                             std::tuple{1, 8, true}, std::tuple{1, 27, true},
-                            std::tuple{5, 13, true}})
+                            std::tuple{5, 13, true}, std::tuple{3, 11, false}})
     if (std::get<1>(later) >= rounds) drawings.push_back(later);
   for (const auto& [family, round, in] : drawings) {
     std::mt19937 rng(9100 + 1013 * family + 2 * round + in);
