@@ -3001,6 +3001,18 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       rows.push_back(cut);
     }
   }
+  // A later round's plate with U notches clicked inside, its lines
+  // reversed, whose ring round a notch's end is half a circle by its
+  // stored angles: its middle was taken on the other half, in the notch,
+  // and the ring refused.
+  if (propertyRounds(1) <= 15) {
+    const unsigned seed = 8300 + 1013 * 1 + 2 * 15 + 1;
+    std::mt19937 rng(seed);
+    const Shape how = twoDecimals(between(rng, 0, 360));
+    Row row{moved(familyDrawing(1, rng, true, how), 300, 300), seed};
+    row.setting = 0;
+    rows.push_back(row);
+  }
   // A later round's plate whose small hole, drawn as many arcs each
   // shorter than the tolerance, came nearer than the tool allows.
   if (propertyRounds(1) <= 3) {
