@@ -80,17 +80,17 @@ struct Sweep {
   bool under;
 };
 
-// The point half way along the element.
+// The point half way along the element: half its sweep on from its start,
+// the way it turns. (The ends' directions added point there or away too,
+// but for an arc of about half a turn which way is left to how its ends
+// were rounded.)
 Pt middleOf(const Element& e) {
   if (!e.arc) return {(e.x1 + e.x2) / 2, (e.y1 + e.y2) / 2};
-  const Pt a{e.x1 - e.cx, e.y1 - e.cy}, b{e.x2 - e.cx, e.y2 - e.cy};
-  const double la = norm(a), lb = norm(b);
-  Pt m = (la > 0 ? 1 / la : 0) * a + (lb > 0 ? 1 / lb : 0) * b;
-  const double lm = norm(m);
+  const Pt a{e.x1 - e.cx, e.y1 - e.cy};
+  const double la = norm(a);
   if (la <= 0) return startOf(e);
-  if (e.sweep >= planecurves::TWOPI - 1e-9) m = (-1 / la) * a;                     // a whole circle: across from its start
-  else if (lm < 1e-6) m = (1 / la) * Pt{-e.turn * a.y, e.turn * a.x};               // a half: a quarter turn on
-  else m = (e.sweep > planecurves::PI ? -1 / lm : 1 / lm) * m;
+  const double w = std::min(e.sweep, planecurves::TWOPI) / 2 * e.turn, c = std::cos(w), s = std::sin(w);
+  const Pt m = (1 / la) * Pt{c * a.x - s * a.y, s * a.x + c * a.y};
   return {e.cx + e.r * m.x, e.cy + e.r * m.y};
 }
 

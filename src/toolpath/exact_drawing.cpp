@@ -600,15 +600,23 @@ void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
   }
 }
 
+// Whether a piece shows the way the outline runs at its ends: one shorter
+// than the tolerance may have had either end moved about as far as it is
+// long, and its own way is noise.
+bool showsItsWay(const Element& p) { return lengthOf(p) >= TOLERANCE; }
+
 // Two ends that meet exactly where a piece shorter than the tolerance
 // leaves the way its neighbour does: the short piece would run back along
 // its neighbour, a spike, and an end moved within the tolerance onto
 // another's place is as likely as one drawn there. Such ends are paired
-// with the others near them, as ends that miss are.
+// with the others near them, as ends that miss are. Only a neighbour that
+// shows its way can be run back along: two short pieces meeting both lie
+// within their joint, and a corner drawn with short pieces at it (a square
+// one among them) may turn them against each other any way.
 bool Exacting::spike(int32_t e, int32_t g) const {
   const Element& a = given[e / 2];
   const Element& b = given[g / 2];
-  if (e / 2 == g / 2 || (lengthOf(a) >= TOLERANCE && lengthOf(b) >= TOLERANCE) || whole(a) || whole(b)) return false;
+  if (e / 2 == g / 2 || showsItsWay(a) == showsItsWay(b) || whole(a) || whole(b)) return false;
   return dot(intoFrom(a, e % 2 == 1), intoFrom(b, g % 2 == 1)) > 0;
 }
 

@@ -228,7 +228,11 @@ std::pair<double, double> middleOf(const CadObject& o) {
 // the outline once too few, and a point level with that joint (a click
 // beside the piece, a ring point) is taken to lie on the other side. Gaps
 // up to `reach` are bridged so (an outline open by less than the tool's
-// radius, which the window offset takes as closed, with a wider one).
+// radius, which the window offset takes as closed, with a wider one). A
+// point holding an odd number of ends leaves one of them loose: where an
+// end moved onto the middle of a bent pair of short pieces, three ends lie
+// there, and the far end of the pair, bridged to nothing near, would be
+// taken for an end of an open chain and closed straight across the drawing.
 using Edges = std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>>;
 Edges boundaryOf(const std::vector<CadObject>& drawing, double reach = 0.005 * conv.cmtomach) {
   Edges edges;
@@ -256,7 +260,7 @@ Edges boundaryOf(const std::vector<CadObject>& drawing, double reach = 0.005 * c
   }
   std::vector<std::pair<Point, size_t>> loose;  // by x
   for (const auto& [p, n] : m)
-    if (n.first == 1) loose.push_back({p, n.second});
+    if (n.first % 2 == 1) loose.push_back({p, n.second});
   if (loose.size() > 2) {
     std::vector<std::tuple<double, size_t, size_t>> near;
     for (size_t i = 0; i < loose.size(); ++i)
@@ -2201,14 +2205,21 @@ TEST(ImportedJoints, WindowOffsetGivesTheSameRingsHoweverTheDrawingIsWritten) {
   // into the wall's line, tilting it towards the notch; and a plate with
   // V notches whose ring runs into a wedge of 12 degrees, its tip moved
   // far more than the walls it lies between, and a plate whose small hole
-  // written as eight chords has its ring turn sharp at each of their ends.
+  // written as eight chords has its ring turn sharp at each of their ends;
+  // and a comb clicked outside, its ends moved, whose square corners drawn
+  // with short pieces at them were taken for spikes where two short pieces
+  // met turned a little past square, and lost its ring; and a bar with a
+  // neck clicked outside beside a short first piece at a corner, where a
+  // side's moved end met the middle of a bent pair of short pieces: the
+  // click was put in the bar, and the rings made there.
   std::vector<std::tuple<int, int, bool>> drawings;
   for (int family = 0; family < 6; ++family)
     for (int round = 0; round < rounds; ++round)
       for (const bool in : {false, true}) drawings.push_back({family, round, in});
   for (const auto& later : {std::tuple{0, 3, true}, std::tuple{2, 3, false}, std::tuple{0, 4, true},
                             std::tuple{1, 8, true}, std::tuple{1, 27, true},
-                            std::tuple{5, 13, true}})
+                            std::tuple{5, 13, true}, std::tuple{3, 11, false},
+                            std::tuple{2, 13, false}})
     if (std::get<1>(later) >= rounds) drawings.push_back(later);
   for (const auto& [family, round, in] : drawings) {
     std::mt19937 rng(9100 + 1013 * family + 2 * round + in);
@@ -2989,6 +3000,18 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
       cut.setting = setting;
       rows.push_back(cut);
     }
+  }
+  // A later round's plate with U notches clicked inside, its lines
+  // reversed, whose ring round a notch's end is half a circle by its
+  // stored angles: its middle was taken on the other half, in the notch,
+  // and the ring refused.
+  if (propertyRounds(1) <= 15) {
+    const unsigned seed = 8300 + 1013 * 1 + 2 * 15 + 1;
+    std::mt19937 rng(seed);
+    const Shape how = twoDecimals(between(rng, 0, 360));
+    Row row{moved(familyDrawing(1, rng, true, how), 300, 300), seed};
+    row.setting = 0;
+    rows.push_back(row);
   }
   // A later round's plate whose small hole, drawn as many arcs each
   // shorter than the tolerance, came nearer than the tool allows.

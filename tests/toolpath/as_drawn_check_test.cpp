@@ -74,6 +74,13 @@ TEST_F(AsDrawnCheck, RefusesWhatAFaultyRuleCouldMakeAndKeepsARightRing) {
   const double rounding = 0.0003 * conv.cmtomach;
   std::vector<Element> across = ringAt(10000, 6000, -R);
   across.push_back(line(8000, 3000, 10500, 3000));  // out where the right side was closed
+  // Round the right side by half a circle, first, its start a unit in
+  // from where its angle puts it, as a stored arc's rounded end lies.
+  std::vector<Element> halfround = ringAt(10000, 6000, R);
+  halfround.erase(halfround.begin(), halfround.begin() + 4);
+  halfround.insert(halfround.begin(), arc(10000, 3000, 3000 + R, -90, 180));
+  halfround.push_back(line(0, -R, 10000, -R));
+  halfround[0].x1 -= 1;
   const struct {
     const char* what;
     bool inside;
@@ -83,6 +90,7 @@ TEST_F(AsDrawnCheck, RefusesWhatAFaultyRuleCouldMakeAndKeepsARightRing) {
   } rows[] = {
       {"ring outside", false, false, ringAt(10000, 6000, R), Fault::None},
       {"ring outside, a hair short of the radius", false, false, ringAt(10000, 6000, R - rounding + 0.1), Fault::None},
+      {"ring outside, half a circle round the right side", false, false, halfround, Fault::None},
       {"ring inside the part, a radius off", false, false, ringAt(10000, 6000, -R), Fault::OtherSide},
       {"ring outside, 0.06 mm too near", false, false, ringAt(10000, 6000, R - 0.006 * conv.cmtomach), Fault::Near},
       {"pass inside", true, false, ringAt(10000, 6000, -R), Fault::None},
