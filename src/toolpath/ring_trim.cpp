@@ -1046,6 +1046,52 @@ bool grazes(const Curve& a, const Curve& b, const std::vector<Pt>& gap) {
   return true;
 }
 
+// Two offsets that do not meet but pass this near each other (store
+// units): the offsets of neighbouring arcs fitted to a tight curve lie on
+// nearly tangent circles, one just inside the other.
+constexpr double NEARLY = 1.0;
+
+// The points of nearest approach of two curves, lengthened, that do not
+// meet: circles apart or one inside the other, a line passing a circle by.
+std::optional<std::pair<Pt, Pt>> nearestApproach(const Curve& A, const Curve& B) {
+  if (A.arc && B.arc) {
+    const double dd = dist(A.c, B.c);
+    if (dd < 1e-9) return std::nullopt;
+    const Pt u = (1 / dd) * (B.c - A.c);
+    if (dd > A.R + B.R) return std::pair{A.c + A.R * u, B.c - B.R * u};
+    if (dd < A.R - B.R) return std::pair{A.c + A.R * u, B.c + B.R * u};
+    if (dd < B.R - A.R) return std::pair{A.c - A.R * u, B.c - B.R * u};
+    return std::nullopt;
+  }
+  if (A.arc == B.arc) return std::nullopt;
+  const Curve& L = A.arc ? B : A;
+  const Curve& C = A.arc ? A : B;
+  const Pt f = L.a + dot(C.c - L.a, L.d) * L.d;
+  const double h = dist(f, C.c);
+  if (h <= C.R) return std::nullopt;
+  const Pt onC = C.c + (C.R / h) * (f - C.c);
+  return A.arc ? std::pair{onC, f} : std::pair{f, onC};
+}
+
+// Two stretches in the loop's order whose curves do not meet but come
+// within NEARLY of each other: the first ends, and the second starts,
+// where they are nearest within both stretches, a step under a unit
+// apart. Joined instead by a straight line from the one's end to the
+// other's start, where the two run on side by side (the offsets of
+// neighbouring arcs at a tight curve's end, on nearly tangent circles) the
+// line goes back across the first's circle as a chord and cuts inside it
+// by the chord's sagitta.
+bool nearlyMeet(Piece& a, Piece& b) {
+  const auto near = nearestApproach(*a.curve, *b.curve);
+  if (!near) return false;
+  const double sa = std::clamp(a.curve->param(near->first, a.s1), a.s0, a.s1);
+  const Pt pa = a.curve->at(sa);
+  const double sb = std::clamp(b.curve->param(pa, b.s0), b.s0, b.s1);
+  if (dist(pa, b.curve->at(sb)) > NEARLY) return false;
+  a.s1 = sa, b.s0 = sb;
+  return true;
+}
+
 // Where two stretches joined where their curves cross leave the ring
 // nearer the contour than the radius, the loop is made again with them
 // joined at the point between them.
@@ -1279,6 +1325,12 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
         break;
       }
       if (joined) continue;
+      // Where they pass within a unit of each other, joined there.
+      if (Piece na = a, nb = b; nearlyMeet(na, nb) && clear(*na.curve, na.s0, na.s1, na.element) &&
+                                 clear(*nb.curve, nb.s0, nb.s1, nb.element)) {
+        a = na, b = nb;
+        continue;
+      }
       // Where they do not meet so, a straight line across, when it keeps
       // the radius from the contour.
       const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);

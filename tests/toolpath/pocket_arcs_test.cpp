@@ -706,21 +706,27 @@ TEST(PocketArcs, ACurveOfManyArcsInInchesClickedOutsideGetsTheRingsOfItsTwinOrAB
   }
 }
 
-TEST(PocketArcs, TheRingsRoundArcsWrittenToThreeDecimalsOfAnInchKeepTheRadiusFromEachArcLessTheirMiss) {
+TEST(PocketArcs, TheRingsRoundArcsWrittenToDecimalsOfAnInchKeepTheRadiusFromEachArcLessTheirMiss) {
   // Arcs of the ellipse about centres a few hundredths apart, each within
   // the drawing's rounding of the one before's circle, are offset as one
   // arc only where the circle through their ends keeps to each of them as
   // closely: the circle through the ends of two such arcs at its tight
   // end, turned off the first's, passed 0.02 mm outside the second's
   // middle, and the ring round it came that much nearer it.
+  // A thousand arcs to four decimals: at the tight end the offsets of two
+  // neighbours lie on nearly tangent circles, one a unit inside the other,
+  // and run on side by side; joined by a line from the one's end back to
+  // the other's start, the ring cut 0.01 mm inside the outer one.
   struct Case {
     int arcs;
     double turn;
     const Setting* setting;
+    double grid = INCHGRID;
   };
-  const Case cases[] = {{48, 50, &SETTINGS[1]}, {48, 22, &SETTINGS[1]}, {400, 70, &SETTINGS[1]}};
+  const Case cases[] = {
+      {48, 50, &SETTINGS[1]}, {48, 22, &SETTINGS[1]}, {400, 70, &SETTINGS[1]}, {1000, 54, &SETTINGS[1], INCH4GRID}};
   for (const Case& c : cases) {
-    const Job j{ellipse(30, 10, c.arcs), c.turn, c.setting, -0.5, INCHGRID};
+    const Job j{ellipse(30, 10, c.arcs), c.turn, c.setting, -0.5, c.grid};
     SCOPED_TRACE(describe(j));
     const Made m = pocket(j);
     EXPECT_EQ(m.result.passes, 2);
