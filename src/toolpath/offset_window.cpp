@@ -339,6 +339,7 @@ class WindowOffset {
   bool chainsheld_ = false;
   void tellSidesAsDrawn(double fx, double fy, bool clickedclosed);
   bool takenWhole() const;
+  std::vector<uint8_t> inClosedContours() const;
   asdrawn::Finding otherSideAsDrawn(const std::vector<pocketloop::Element>& made) const;
   void clickedBesideAnOutline();
   asdrawn::Finding nearOwnChainAsDrawn(const Contour& c, const std::vector<pocketloop::Element>& made) const;
@@ -2567,9 +2568,8 @@ std::vector<int32_t> WindowOffset::piecesAsDrawn() const {
   return pieces;
 }
 
-// Whether every drawn line and arc of the window stands in a closed
-// contour found.
-bool WindowOffset::takenWhole() const {
+// By object: whether it stands in a closed contour found.
+std::vector<uint8_t> WindowOffset::inClosedContours() const {
   std::vector<uint8_t> found(static_cast<size_t>(std::max(f_.objnum, 0)), 0);
   for (const Contour& c : contours_)
     if (c.closed)
@@ -2577,6 +2577,13 @@ bool WindowOffset::takenWhole() const {
         sourcesOf(s.obj, [&](int32_t q) {
           if (q >= 0 && q < static_cast<int32_t>(found.size())) found[static_cast<size_t>(q)] = 1;
         });
+  return found;
+}
+
+// Whether every drawn line and arc of the window stands in a closed
+// contour found.
+bool WindowOffset::takenWhole() const {
+  const std::vector<uint8_t> found = inClosedContours();
   for (int32_t i = 0; i < drawncount_; ++i)
     if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc) && !found[static_cast<size_t>(i)])
       return false;
@@ -2644,13 +2651,7 @@ asdrawn::Finding WindowOffset::placed(const asdrawn::Check& check, const std::ve
 // The drawn pieces of the window that stand in no closed contour found:
 // those of the chains.
 std::vector<int32_t> WindowOffset::piecesOfChains() const {
-  std::vector<uint8_t> found(static_cast<size_t>(std::max(f_.objnum, 0)), 0);
-  for (const Contour& c : contours_)
-    if (c.closed)
-      for (const Step& s : c.steps)
-        sourcesOf(s.obj, [&](int32_t q) {
-          if (q >= 0 && q < static_cast<int32_t>(found.size())) found[static_cast<size_t>(q)] = 1;
-        });
+  const std::vector<uint8_t> found = inClosedContours();
   std::vector<int32_t> pieces;
   for (const int32_t i : piecesAsDrawn()) {
     const int32_t q = i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0 ? parent_[i] : i;
