@@ -632,49 +632,88 @@ double overrun(const std::vector<int32_t>& drawn, int32_t piece, Pt at, double w
 
 namespace {
 
-// jointMiss, with the drawn objects' pieces (pieceOf) and their measures
-// told already.
-double jointMissOf(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces,
-                   const std::vector<Measures>& measures) {
-  if (double rounding = 0; endsMeetExactly(drawn, measures, rounding)) return rounding;
+// The miss of each drawn object's own joints: how far apart the ends lie
+// at the joints it ends in, as jointMiss tells them for the whole outline.
+// The rules that make a joint meet move the pieces that end in it, and no
+// others: a piece whose joints meet exactly is not moved, however far
+// another joint of the outline misses. Both pieces of a joint are given
+// its miss; a piece shorter than the tolerance, taken into its joint, the
+// miss of the ends about it.
+std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces,
+                                  const std::vector<Measures>& measures) {
+  if (double rounding = 0; endsMeetExactly(drawn, measures, rounding))
+    return std::vector<double>(drawn.size(), rounding);
   struct End {
     double x, y;
     int32_t piece;
+    uint32_t k;  // the piece's place in `drawn`
   };
   std::vector<End> ends;
   ends.reserve(4 * drawn.size());
+  std::vector<uint32_t> shortpieces;
   for (size_t k = 0; k < drawn.size(); ++k) {
     const int32_t i = drawn[k];
     const CadObject& o = objects[i];
+    const uint32_t at = static_cast<uint32_t>(k);
     // A piece shorter than the tolerance is taken into the joint it lies
     // in: the ends of the pieces either side of it miss each other across it.
-    if (lengthOf(pieces[k]) < offsetting::JOINTGAP) continue;
-    ends.push_back({double(o.x1), double(o.y1), i});
-    ends.push_back({double(o.x2), double(o.y2), i});
+    if (lengthOf(pieces[k]) < offsetting::JOINTGAP) {
+      shortpieces.push_back(at);
+      continue;
+    }
+    ends.push_back({double(o.x1), double(o.y1), i, at});
+    ends.push_back({double(o.x2), double(o.y2), i, at});
     if (o.kind != KindArc) continue;
     for (const int32_t a : {o.beginangle, o.endangle}) {
       const double w = a / 3600.0 * planecurves::PI / 180.0;
-      ends.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w), i});
+      ends.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w), i, at});
     }
   }
   std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
   // Ends farther apart than a little more than the tolerance are loose,
   // or cross another piece: they move nothing.
   const double within = offsetting::JOINTGAP + 1.0;
-  double worst = 0;
-  for (size_t k = 0; k < ends.size(); ++k) {
+  std::vector<double> worst(drawn.size(), 0.0);  // squared
+  // The ends within reach of (x, y) along x, of pieces other than `piece`.
+  const auto eachNear = [&](double x, int32_t piece, auto&& visit) {
+    auto it = std::lower_bound(ends.begin(), ends.end(), x - within, [](const End& e, double v) { return e.x < v; });
+    for (; it != ends.end() && it->x <= x + within; ++it)
+      if (it->piece != piece) visit(*it);
+  };
+  for (const End& e : ends) {
     double nearest = within * within + 1;
-    const auto consider = [&](const End& e) {
-      if (e.piece == ends[k].piece) return;
-      const double dx = e.x - ends[k].x, dy = e.y - ends[k].y;
-      nearest = std::min(nearest, dx * dx + dy * dy);
-    };
-    for (size_t j = k; j-- > 0 && ends[k].x - ends[j].x <= within;) consider(ends[j]);
-    for (size_t j = k + 1; j < ends.size() && ends[j].x - ends[k].x <= within; ++j) consider(ends[j]);
-    if (nearest <= within * within) worst = std::max(worst, nearest);
-    else worst = std::max(worst, overrun(drawn, ends[k].piece, {ends[k].x, ends[k].y}, within));
+    uint32_t other = e.k;
+    eachNear(e.x, e.piece, [&](const End& n) {
+      const double dx = n.x - e.x, dy = n.y - e.y;
+      if (const double d2 = dx * dx + dy * dy; d2 < nearest) nearest = d2, other = n.k;
+    });
+    if (nearest <= within * within) {
+      worst[e.k] = std::max(worst[e.k], nearest);
+      worst[other] = std::max(worst[other], nearest);
+    } else {
+      worst[e.k] = std::max(worst[e.k], overrun(drawn, e.piece, {e.x, e.y}, within));
+    }
   }
-  return std::sqrt(worst);
+  std::vector<double> miss(drawn.size());
+  for (size_t k = 0; k < drawn.size(); ++k) miss[k] = std::sqrt(worst[k]);
+  for (const uint32_t k : shortpieces) {
+    const Element& p = pieces[k];
+    double most = 0;
+    for (const Pt q : {startOf(p), endOf(p)})
+      eachNear(q.x, p.source, [&](const End& n) {
+        if (distance(q, {n.x, n.y}) <= within) most = std::max(most, miss[n.k]);
+      });
+    miss[k] = most;
+  }
+  return miss;
+}
+
+// jointMiss, with the drawn objects' pieces (pieceOf) and their measures
+// told already: the most of any joint.
+double jointMissOf(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces,
+                   const std::vector<Measures>& measures) {
+  const std::vector<double> misses = jointMissesOf(drawn, pieces, measures);
+  return misses.empty() ? 0.0 : *std::max_element(misses.begin(), misses.end());
 }
 
 }  // namespace
@@ -724,22 +763,26 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
     const Element& e = drawn_.emplace_back(pieceOf(i));
     drawnmeasures_.push_back(measuresOf(e)), drawnboxes_.push_back(boxOf(e));
   }
-  // The drawing's own miss: as far as its joints' ends lie apart, or as
-  // far as what the rules took lies from it, never more than the drawing
-  // tolerance; without the outline as taken, the tolerance. The joints
+  // The drawing's own miss, piece by piece: as far as the ends of the
+  // piece's own joints lie apart (a piece whose joints meet was moved by
+  // no rule that mends joints, however far another joint misses), or as
+  // far as what the rules took lies from the drawing, never more than the
+  // drawing tolerance; without the outline as taken, the tolerance. What
+  // the rules took is told for the outline as a whole: a curve fitted to
+  // many pieces stands for them all, and none of them alone. The joints
   // are told from the store now; what the rules took only where a made
   // piece comes near enough for it to matter (settle).
   most_ = radius - roundingAllowance();
-  const double joints =
-      outline_.loop.empty() ? offsetting::JOINTGAP : jointMissOf(outline_.drawn, drawn_, drawnmeasures_);
-  joints_ = joints;
-  least_ = most_ - std::min(offsetting::JOINTGAP, joints);
-  settled_ = joints >= offsetting::JOINTGAP;
+  if (outline_.loop.empty()) joints_.assign(count, offsetting::JOINTGAP);
+  else joints_ = jointMissesOf(outline_.drawn, drawn_, drawnmeasures_);
+  settled_ = true;
+  for (double& j : joints_) j = std::min(offsetting::JOINTGAP, j), settled_ = settled_ && j >= offsetting::JOINTGAP;
+  leastsFor(joints_);
   // Where each piece of the loop is a piece as drawn, the miss is told at
   // little cost.
   const bool asdrawn = !outline_.loop.empty() && eachTakenAsDrawn();
   if (asdrawn) settle(false);
-  drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
+  drawngrid_.build(drawnboxes_, reach_);
   if (outline_.loop.empty()) return;
   if (!asdrawn) {
     const std::vector<uint8_t> drawnpiece = foundIn(outline_.loop, drawn_);
@@ -761,20 +804,35 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   polygon_ = polygonOf(outline_.loop, least_ / 4, least_ / 4, same);
 }
 
-// Until settled, least_ is the most the least may be (the miss of the
-// joints alone): a made piece no nearer than that is no nearer than the
-// least. Settled, it is the least, and the drawn pieces' grid is made for
-// it as it would have been from the first.
+// The least for each drawn piece from its miss, the least of them all,
+// and how far the drawn pieces' grid must reach for the most of them.
+// False when none changed.
+bool Check::leastsFor(const std::vector<double>& misses) const {
+  std::vector<double> leasts(misses.size());
+  double least = most_, reach = 0;
+  for (size_t k = 0; k < misses.size(); ++k) {
+    leasts[k] = most_ - misses[k];
+    least = std::min(least, leasts[k]), reach = std::max(reach, leasts[k]);
+  }
+  if (misses.empty()) least = most_;
+  if (leasts == leasts_ && least == least_) return false;
+  leasts_ = std::move(leasts), least_ = least, reach_ = reach;
+  return true;
+}
+
+// Until settled, each least is the most it may be (the miss of the
+// piece's joints alone): a made piece no nearer than that is no nearer than the least.
+// Settled, it is the least, and the drawn pieces' grid is made for it as
+// it would have been from the first.
 void Check::settle(bool regrid) const {
   if (settled_) return;
   settled_ = true;
   const double taken =
       eachHeld_ ? loopMiss(outline_.loop) : drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held);
-  const double miss = std::min(offsetting::JOINTGAP, std::max(joints_, taken));
-  const double least = most_ - miss;
-  if (least == least_) return;
-  least_ = least;
-  if (regrid) drawngrid_.build(drawnboxes_, std::max(least_, 0.0));
+  std::vector<double> misses(drawn_.size());
+  for (size_t k = 0; k < misses.size(); ++k) misses[k] = std::min(offsetting::JOINTGAP, std::max(joints_[k], taken));
+  const double reach = reach_;
+  if (leastsFor(misses) && regrid && reach_ != reach) drawngrid_.build(drawnboxes_, reach_);
 }
 
 double Check::least() const {
@@ -788,7 +846,7 @@ bool Check::nearDrawn(const Element& e, const Box& box, const Measures& of, Pt& 
   const Held m{e, box, of};
   const auto near = [&] {
     return drawngrid_.first(box, [&](uint32_t k) {
-             return nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, least_, at, drawnorder_);
+             return nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, leasts_[k], at, drawnorder_);
            }) >= 0;
   };
   if (!near()) return false;
@@ -821,7 +879,7 @@ bool Check::anyNearDrawn(const std::vector<Element>& made, const std::vector<Box
     for (size_t i = first; i < end; ++i) {
       const Held m{made[i], boxes[i], measures[i]};
       for (const uint32_t k : met)
-        if (Pt at; nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, least_, at, drawnorder_)) return true;
+        if (Pt at; nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, leasts_[k], at, drawnorder_)) return true;
     }
   }
   return false;

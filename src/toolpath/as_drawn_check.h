@@ -130,10 +130,12 @@ class Check {
   Check(Outline outline, double radius);
   // The first fault of the made pieces: a point nearer a piece as drawn
   // than the radius less three thousandths of a millimetre less the
-  // drawing's own miss, or, for a closed outline, a piece across it or on
-  // its other side.
+  // drawing's own miss there (of that piece's joints, or of what the rules
+  // took for the outline), or, for a closed outline, a piece across it or
+  // on its other side.
   Finding of(const std::vector<pocketloop::Element>& made) const;
-  // The nearest a made piece may come to a piece as drawn (MachineUnit).
+  // The nearest a made piece may come to the piece as drawn that misses
+  // most (MachineUnit).
   double least() const;
   // The point of the outline as drawn nearest the fault found: where the
   // user is sent to look.
@@ -141,6 +143,7 @@ class Check {
 
  private:
   void settle(bool regrid) const;
+  bool leastsFor(const std::vector<double>& misses) const;
   bool nearDrawn(const pocketloop::Element& e, const Box& box, const Measures& of, planecurves::Pt& at) const;
   bool anyNearDrawn(const std::vector<pocketloop::Element>& made, const std::vector<Box>& boxes,
                     const std::vector<Measures>& measures) const;
@@ -152,10 +155,14 @@ class Check {
   Outline outline_;
   // The radius less the rounding allowance: the least with no miss.
   double most_ = 0;
-  // How far the joints' ends lie apart (jointMiss).
-  double joints_ = 0;
-  // The least, once settled; before, the most it may be.
-  mutable double least_ = 0;
+  // For each drawn piece, how far the ends of its own joints lie apart
+  // (jointMiss), at most the tolerance.
+  std::vector<double> joints_;
+  // For each drawn piece, the least, once settled; before, the most it
+  // may be. The least of them, and the most (the drawn pieces' grid
+  // reaches so far).
+  mutable std::vector<double> leasts_;
+  mutable double least_ = 0, reach_ = 0;
   mutable bool settled_ = false;
   // Each drawn piece lies where the piece taken for it lies, or is held.
   bool eachHeld_ = false;

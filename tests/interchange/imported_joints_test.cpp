@@ -4297,6 +4297,11 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       // its other chains.
       {42, "GRACE", -1, true, true, 157, 1, 0},
       {43, "QUORVIK", 0, false, false, 122, 1, 1},
+      // A ring that passed a chord's tip, whose joints meet, nearer than
+      // the tool allows, kept because one joint elsewhere in the outline
+      // missed by nearly the tolerance: the miss of that one joint was
+      // allowed all round the outline.
+      {9, "GRACE", 0, false, true, 302, 0, 4},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {

@@ -185,6 +185,34 @@ TEST_F(AsDrawnCheck, AllowsAsMuchAsTheRulesMovedTheDrawingAndNoMore) {
   }
 }
 
+TEST_F(AsDrawnCheck, AllowsEachPieceTheMissOfItsOwnJointsOnly) {
+  // The rectangle's right side drawn on 20 units past the top's end, taken
+  // as drawn: a ring round the corner comes 20 units nearer the right
+  // side's end than the radius, which that joint's miss allows; the left
+  // side, whose joints meet exactly, is allowed no miss.
+  store({makeLine(0, 0, 10000, 0), makeLine(10000, 0, 10000, 6020), makeLine(10000, 6000, 0, 6000),
+         makeLine(0, 6000, 0, 0)});
+  asdrawn::Outline o;
+  for (int32_t i = 0; i < 4; ++i) o.drawn.push_back(i), o.taken.push_back(i), o.loop.push_back(pocketloop::elementOf(i, true));
+  const asdrawn::Check check(o, R);
+  const struct {
+    const char* what;
+    double leftnearer;  // the ring's left side made nearer than the radius
+    Fault fault;
+  } rows[] = {
+      {"ring right", 0, Fault::None},
+      {"left side a unit nearer", 1, Fault::None},
+      {"left side 10 units nearer", 10, Fault::Near},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<Element> ring = ringAt(10000, 6000, R);
+    const double left = R - row.leftnearer;
+    ring[6] = line(-left, 6000, -left, 0);
+    EXPECT_EQ(check.of(ring).fault, row.fault);
+  }
+}
+
 TEST_F(AsDrawnCheck, HoldsALineAndAnArcApartByTheirNearestPoints) {
   // A made arc held to a drawn line, and a made line to a drawn arc, each
   // a unit either side of the least distance allowed: arcs turned towards
