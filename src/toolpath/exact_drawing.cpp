@@ -270,6 +270,30 @@ std::optional<V> halfwayJoint(const Element& a, bool aend, const Element& b, boo
   return mid;
 }
 
+// Where two lines meet at a sharp tip (turning by more than a right
+// angle, as at the end of a narrow V) with their ends run past their
+// crossing, the crossing cuts them back, and the stubs cut off stand out
+// of the outline towards the tool by as far as they ran past it: the
+// narrower the tip, the farther back a little move of the ends puts the
+// crossing. Where a stub is longer than the ends miss each other, the ring
+// round the crossing would come nearer the stub's end than the drawing's
+// own miss allows. Both ends go to the point halfway between them instead
+// (`q`: the crossing): neither line moves by more than half the miss.
+std::optional<V> tipJoint(const Element& a, bool aend, const Element& b, bool bend, V q) {
+  if (a.arc || b.arc) return std::nullopt;
+  const V pa = endAt(a, aend), pb = endAt(b, bend);
+  if (!(dot(endAt(a, !aend) - pa, endAt(b, !bend) - pb) > 0)) return std::nullopt;
+  // How far the line runs on past q to its end: none where q lies beyond it.
+  const auto stub = [&](const Element& e, bool end, V p) {
+    return dot(q - p, endAt(e, !end) - p) > 0 ? dist(q, p) : 0.0;
+  };
+  if (!(std::max(stub(a, aend, pa), stub(b, bend, pb)) > dist(pa, pb))) return std::nullopt;
+  const V mid = halfwayBetween(a, pa, b, pb);
+  Element na = a, nb = b;
+  if (!moveEnd(na, aend, mid) || !moveEnd(nb, bend, mid)) return std::nullopt;
+  return mid;
+}
+
 // Within a run of pieces about as short as the tolerance whose joints all
 // miss (a curve drawn in fine chords, followed through a cluster of ends),
 // no piece's way is a guide: an end moved by up to the tolerance turns a
@@ -1158,8 +1182,9 @@ void Exacting::joint(int32_t e, int32_t g) {
   double angles[2];
   if (meetTurning(a, ae, b, be, TOLERANCE, true, false, angles) && offItsOwn(ga, endAt(a, ae)) <= TOUCHING &&
       offItsOwn(gb, endAt(b, be)) <= TOUCHING) {
-    moves.push_back({e, endAt(a, ae), angles[0]});
-    moves.push_back({g, endAt(b, be), angles[1]});
+    const std::optional<V> tip = tipJoint(ga, ae, gb, be, endAt(a, ae));
+    moves.push_back({e, tip ? *tip : endAt(a, ae), tip ? 0 : angles[0]});
+    moves.push_back({g, tip ? *tip : endAt(b, be), tip ? 0 : angles[1]});
   } else if (const auto mid = halfwayJoint(ga, ae, gb, be)) {
     moves.push_back({e, *mid, 0});
     moves.push_back({g, *mid, 0});

@@ -1307,15 +1307,23 @@ void partedWhereStray(std::vector<std::vector<Along>>& out, double rounding, Fit
 }
 
 // Of a closed run's stretches, the first arc of the first where all are
-// arcs of one circle, travelled one way: a circle drawn as arcs. None
-// otherwise.
-const Along* commonCircle(const std::vector<std::vector<Along>>& out, bool closed) {
+// arcs of one circle, travelled one way, each keeping to that arc's circle
+// within `rounding` (see keepsToCircle): a circle drawn as arcs. None
+// otherwise: an arc whose centre lies farther off stands off that circle by
+// as much, and the ring offset on it would come that much nearer the arc
+// than the tool's radius, by more than the drawing misses.
+const Along* commonCircle(const std::vector<std::vector<Along>>& out, bool closed, double rounding) {
   if (!closed || out.empty()) return nullptr;
   const Along* common = &arcOf(out[0]);
   for (const std::vector<Along>& st : out)
     if (straightish(arcOf(st)) || arcOf(st).reversed != common->reversed ||
         !sameCircle(objects[common->obj], objects[arcOf(st).obj]))
       return nullptr;
+  for (const std::vector<Along>& st : out)
+    for (const Along& s : st)
+      if (const CadObject& o = objects[s.obj];
+          o.kind == KindArc && !tiny(o) && !keepsToCircle(objects[common->obj], s, rounding))
+        return nullptr;
   return common;
 }
 
@@ -1757,11 +1765,11 @@ void WindowOffset::mergeStretches() {
     // Other stretches are offset on the circle through their ends only
     // where that keeps to their arcs; those of a circle drawn as arcs, on
     // its one circle.
-    if (!commonCircle(out, closed))
+    if (!commonCircle(out, closed, rounding))
       partedWhereStray(out, rounding, [&](const std::vector<Along>& st) { return fitted.count(st.front().obj) > 0; });
     // A circle drawn as arcs is offset as its halves on one circle, as a
     // circle drawn whole is.
-    const Along* common = commonCircle(out, closed);
+    const Along* common = commonCircle(out, closed, rounding);
     for (const std::vector<Along>& st : out) {
       // A circle drawn as arcs, each about its own centre, is offset on one
       // circle, an arc alone in its stretch too: the offsets of circles a

@@ -3013,6 +3013,29 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     row.setting = 0;
     rows.push_back(row);
   }
+  // A later round's plate with V notches clicked inside, its ends moved,
+  // where a notch's two sides run past each other at its tip: cut back to
+  // their crossing, 0.034 mm back from an end where the ends miss by
+  // 0.013 mm, the ring round the tip came that much nearer the end.
+  if (propertyRounds(1) <= 12) {
+    const unsigned seed = 8300 + 1013 * 1 + 2 * 12 + 1;
+    std::mt19937 rng(seed);
+    Row row{moved(familyDrawing(1, rng, true, Shape{}), 300, 300), seed};
+    row.rewrites = {{Loose::MovedEnds, -1}};
+    row.setting = 0;
+    rows.push_back(row);
+  }
+  // A later round's circle of two half arcs clicked outside, their
+  // centres moved 0.009 mm apart: offset both on the first one's circle,
+  // the ring came that much nearer the other half's middle.
+  if (propertyRounds(1) <= 10) {
+    Row circle{moved(outlinedShapes("circle of 30 mm, clicked outside", {halfArcs("", 0, 0, 30)}, {false}), 350, 350),
+               8200 + 20 * 10 + 8};
+    circle.arcStep = 1.8;
+    circle.rewrites = {{Loose::MovedEnds, -1}};
+    circle.setting = 1;
+    rows.push_back(circle);
+  }
   // A later round's plate whose small hole, drawn as many arcs each
   // shorter than the tolerance, came nearer than the tool allows.
   if (propertyRounds(1) <= 3) {
