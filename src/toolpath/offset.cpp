@@ -48,7 +48,7 @@ int32_t closingTolerance() {
   const TForm_Quorvik& f = *Form_Quorvik;
   double t = 0.25 * f.drilldiameter * conv.cmtomach;
   if (0.1 * conv.cmtomach < t) t = 0.1 * conv.cmtomach;
-  int32_t tol = roundhalf(t);
+  int32_t tol = roundhalffast(t);
   if (f.parabolaexportdeltax < tol) tol = f.parabolaexportdeltax;
   return tol;
 }
@@ -132,8 +132,8 @@ CadObject wholeCircle(const CadObject& a) {
 CadObject extendLine(CadObject l, bool first, bool second, double len) {
   const double phi = directionAngle(static_cast<double>(l.x2) - l.x1, static_cast<double>(l.y2) - l.y1) * PI / 180.0;
   const double ex = len * std::cos(phi), ey = len * std::sin(phi);
-  if (first) l.x1 = roundhalf(l.x1 - ex), l.y1 = roundhalf(l.y1 - ey);
-  if (second) l.x2 = roundhalf(l.x2 + ex), l.y2 = roundhalf(l.y2 + ey);
+  if (first) l.x1 = roundhalffast(l.x1 - ex), l.y1 = roundhalffast(l.y1 - ey);
+  if (second) l.x2 = roundhalffast(l.x2 + ex), l.y2 = roundhalffast(l.y2 + ey);
   return l;
 }
 
@@ -164,8 +164,8 @@ void keepAngleOnEnd(CadObject& a, bool second, bool fromend) {
   const double w = directionAngle(ex - a.x3, ey - a.y3) * 3600.0;
   double sweep = std::fmod(second ? w - a.beginangle : a.endangle - w, static_cast<double>(TURN));
   if (sweep <= 0) sweep += TURN;
-  if (second) a.endangle = roundhalf(a.beginangle + sweep);
-  else a.beginangle = roundhalf(a.endangle - sweep);
+  if (second) a.endangle = roundhalffast(a.beginangle + sweep);
+  else a.beginangle = roundhalffast(a.endangle - sweep);
 }
 
 // Offsets of arcs of nearly one circle (a curve drawn as arcs about
@@ -287,8 +287,8 @@ void join(int32_t obj, bool currentarc, double radius) {
 
   if (!onecircle) {
     if (prevarc) {
-      if (prevsecond) prev.x2 = roundhalf(ix), prev.y2 = roundhalf(iy);
-      else prev.x1 = roundhalf(ix), prev.y1 = roundhalf(iy);
+      if (prevsecond) prev.x2 = roundhalffast(ix), prev.y2 = roundhalffast(iy);
+      else prev.x1 = roundhalffast(ix), prev.y1 = roundhalffast(iy);
       const double w = angleInRange(prev, pb, pe, ix, iy) * 3600.0;
       const bool fromend = prevsecond ? w > pb : w < pe;
       if (prevsecond) {
@@ -296,12 +296,12 @@ void join(int32_t obj, bool currentarc, double radius) {
       } else if (w < pe) {
         pb = w;
       }
-      prev.beginangle = roundhalf(pb), prev.endangle = roundhalf(pe);
+      prev.beginangle = roundhalffast(pb), prev.endangle = roundhalffast(pe);
       keepAngleOnEnd(prev, prevsecond, fromend);
     } else {
       prev = prevwork;
-      if (prevsecond) prev.x2 = roundhalf(ix), prev.y2 = roundhalf(iy);
-      else prev.x1 = roundhalf(ix), prev.y1 = roundhalf(iy);
+      if (prevsecond) prev.x2 = roundhalffast(ix), prev.y2 = roundhalffast(iy);
+      else prev.x1 = roundhalffast(ix), prev.y1 = roundhalffast(iy);
     }
     f.offsetseg2 = prev;
   }
@@ -311,20 +311,20 @@ void join(int32_t obj, bool currentarc, double radius) {
     // only the rounding of the ends may differ, and the arc keeps the
     // angles it runs through (lengthening it round a small circle would
     // wrap past its other end).
-    if (cursecond) current.x2 = roundhalf(ix), current.y2 = roundhalf(iy);
-    else current.x1 = roundhalf(ix), current.y1 = roundhalf(iy);
+    if (cursecond) current.x2 = roundhalffast(ix), current.y2 = roundhalffast(iy);
+    else current.x1 = roundhalffast(ix), current.y1 = roundhalffast(iy);
   } else if (currentarc) {
     double b = current.beginangle, e = current.endangle;
     const double alpha = std::min(D / radius * DEG * 3600.0, TURN - (e - b));
     if (cursecond) {
-      current.x2 = roundhalf(ix), current.y2 = roundhalf(iy);
+      current.x2 = roundhalffast(ix), current.y2 = roundhalffast(iy);
       e += alpha;
       if (e > TURN) {
         e -= TURN;
         if (e < b) b -= TURN;
       }
     } else {
-      current.x1 = roundhalf(ix), current.y1 = roundhalf(iy);
+      current.x1 = roundhalffast(ix), current.y1 = roundhalffast(iy);
       b -= alpha;
       if (b < -TURN) {
         b += TURN;
@@ -338,12 +338,12 @@ void join(int32_t obj, bool currentarc, double radius) {
     } else if (w < e) {
       b = w;
     }
-    current.beginangle = roundhalf(b), current.endangle = roundhalf(e);
+    current.beginangle = roundhalffast(b), current.endangle = roundhalffast(e);
     keepAngleOnEnd(current, cursecond, fromend);
   } else {
     current = curwork;
-    if (cursecond) current.x2 = roundhalf(ix), current.y2 = roundhalf(iy);
-    else current.x1 = roundhalf(ix), current.y1 = roundhalf(iy);
+    if (cursecond) current.x2 = roundhalffast(ix), current.y2 = roundhalffast(iy);
+    else current.x1 = roundhalffast(ix), current.y1 = roundhalffast(iy);
   }
   objects[f.objnum] = current;
   if (!onecircle) objects[f.offsetlastobj] = f.offsetseg2;
@@ -403,7 +403,7 @@ OffsetOutcome TForm_Quorvik::offsetautosegmentfunc(double clickx, double clicky,
   double newradius = 0.0;
   bool arcresult = false;
   const auto storeLine = [&](double sx, double sy, double ex, double ey) {
-    seg.x1 = roundhalf(sx), seg.y1 = roundhalf(sy), seg.x2 = roundhalf(ex), seg.y2 = roundhalf(ey);
+    seg.x1 = roundhalffast(sx), seg.y1 = roundhalffast(sy), seg.x2 = roundhalffast(ex), seg.y2 = roundhalffast(ey);
     seg.kind = KindLine;
     seg.diameter = src.diameter, seg.depth = src.depth;
     seg.attrnum = 0;
@@ -434,11 +434,11 @@ OffsetOutcome TForm_Quorvik::offsetautosegmentfunc(double clickx, double clicky,
     newradius = R + s * r;
     if (outward || !(newradius < 1e-6)) {
       seg = src;
-      seg.x1 = roundhalf(src.x1 + s * r * std::cos(a0 * PI / 180.0));
-      seg.y1 = roundhalf(src.y1 + s * r * std::sin(a0 * PI / 180.0));
-      seg.x2 = roundhalf(src.x2 + s * r * std::cos(a1 * PI / 180.0));
-      seg.y2 = roundhalf(src.y2 + s * r * std::sin(a1 * PI / 180.0));
-      seg.radius = roundhalf(newradius);
+      seg.x1 = roundhalffast(src.x1 + s * r * std::cos(a0 * PI / 180.0));
+      seg.y1 = roundhalffast(src.y1 + s * r * std::sin(a0 * PI / 180.0));
+      seg.x2 = roundhalffast(src.x2 + s * r * std::cos(a1 * PI / 180.0));
+      seg.y2 = roundhalffast(src.y2 + s * r * std::sin(a1 * PI / 180.0));
+      seg.radius = roundhalffast(newradius);
       arcresult = true;
     } else {
       // Nothing is left of the arc inward: its chord takes its place.

@@ -1,6 +1,7 @@
 // Offsetting every contour of the objects marked in an offset window, each
 // to its own side.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -164,6 +165,30 @@ inline uint64_t keyOf(int64_t cx, int64_t cy) {
   return (static_cast<uint64_t>(cx) << 32) ^ (static_cast<uint64_t>(cy) & 0xffffffffu);
 }
 
+// The pieces listed in one cell, in the order they were put in. Most cells
+// hold the ends of a joint or two: so few are kept in place, with no
+// allocation of their own; more are moved to the heap, in the same order.
+class CellPieces {
+ public:
+  void push_back(int32_t i) {
+    if (count_ < INPLACE) {
+      inplace_[count_++] = i;
+      return;
+    }
+    if (count_ == INPLACE) more_.assign(inplace_.begin(), inplace_.end());
+    more_.push_back(i);
+    ++count_;
+  }
+  const int32_t* begin() const { return count_ <= INPLACE ? inplace_.data() : more_.data(); }
+  const int32_t* end() const { return begin() + count_; }
+
+ private:
+  static constexpr uint32_t INPLACE = 4;
+  uint32_t count_ = 0;
+  std::array<int32_t, INPLACE> inplace_{};
+  std::vector<int32_t> more_;
+};
+
 class WindowOffset {
  public:
   explicit WindowOffset(TForm_Quorvik& f) : f_(f) {}
@@ -208,6 +233,10 @@ class WindowOffset {
     pocketloop::Extent extent;
     int depth = 0;  // how many closed contours of the window it lies in
     int side = 0;
+    // The loop as a polygon (pocketloop::polygonOf), made when first asked
+    // for (outlineOf) and let go where the loop changes: the click's side
+    // and whether the tool fits in are told from the same one.
+    std::vector<planecurves::Pt> polygon;
   };
   // A contour being followed: nodes[i] is where steps[i] is entered and
   // nodes[i + 1] where it is left.
@@ -226,6 +255,10 @@ class WindowOffset {
   void makeExact();
   bool appendExact(const pocketloop::Element& e, int32_t like);
   void mergeStretches();
+  static const std::vector<planecurves::Pt>& outlineOf(Contour& c) {
+    if (c.polygon.empty()) c.polygon = pocketloop::polygonOf(c.loop);
+    return c.polygon;
+  }
   int32_t stretchOf(int32_t i) const { return i >= 0 && i < static_cast<int32_t>(stretch_.size()) && stretch_[i] >= 0 ? stretch_[i] : i; }
   int32_t exactOf(int32_t i) const { return i >= 0 && i < static_cast<int32_t>(exact_.size()) && exact_[i] >= 0 ? exact_[i] : i; }
   // Calls `visit` with every drawn object the piece stands for: itself,
@@ -376,7 +409,7 @@ class WindowOffset {
   // The marked lines and arcs by the cells their ends lie in, each list in
   // the order of the drawing; ends within the drawing tolerance of each
   // other lie in the same or neighbouring cells.
-  std::unordered_map<uint64_t, std::vector<int32_t>> ends_;
+  std::unordered_map<uint64_t, CellPieces> ends_;
   int64_t cell_ = 1;
   std::vector<Contour> contours_;
 };
@@ -2239,7 +2272,7 @@ WindowOffset::Contour* WindowOffset::clickedContour(double fx, double fy) {
   for (Contour& c : contours_) {
     if (!c.focus) continue;
     if (!clicked) clicked = &c;
-    if (c.closed && pocketloop::inside(c.loop, fx, fy)) return &c;
+    if (c.closed && pocketloop::insidePolygon(outlineOf(c), fx, fy)) return &c;
   }
   return clicked;
 }
@@ -2446,6 +2479,7 @@ WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
     };
     put(to[before], true), put(to[k], false);
     c.loop[k] = pocketloop::elementOf(s.obj, !s.reversed);
+    c.polygon.clear();
   }
   return lifted;
 }
@@ -2455,6 +2489,7 @@ void WindowOffset::putBack(Contour& c, const Lifted& lifted) const {
   for (const auto& [obj, o] : lifted.moved) objects[obj] = o;
   for (size_t k = 0; k < c.steps.size() && !lifted.moved.empty(); ++k)
     c.loop[k] = pocketloop::elementOf(c.steps[k].obj, !c.steps[k].reversed);
+  if (!lifted.moved.empty()) c.polygon.clear();
 }
 
 // The closed contour's ring, made from `from` on (`made`: the steps each
@@ -3055,7 +3090,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   nest();
   Contour* clicked = clickedContour(fx, fy);
   const bool clickedclosed = clicked && clicked->closed;
-  const bool clickedinside = clickedclosed && pocketloop::inside(clicked->loop, fx, fy);
+  const bool clickedinside = clickedclosed && pocketloop::insidePolygon(outlineOf(*clicked), fx, fy);
   for (Contour& c : contours_) {
     if (!c.closed) continue;
     const bool in = clickedclosed ? ((c.depth - clicked->depth) % 2 == 0) == clickedinside : c.depth % 2 == 1;
@@ -3096,7 +3131,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     // A closed contour offset inward that the tool does not fit in (a hole
     // narrower than the tool, or exactly its width) has no ring: the
     // pieces' own offsets would cross over into the material around it.
-    if (c->closed && (c->side == 1) == (c->area > 0) && !pocketloop::toolFits(c->loop, r)) {
+    if (c->closed && (c->side == 1) == (c->area > 0) && !pocketloop::toolFits(c->loop, outlineOf(*c), r)) {
       noring(*c);
       continue;
     }

@@ -49,10 +49,14 @@ V endOf(const Element& e) { return {e.x2, e.y2}; }
 double turnFromEnds(const Element& e) {
   if (!e.arc || e.sweep >= TWOPI - 1e-9) return e.sweep;
   const V s = startOf(e), f = endOf(e), c{e.cx, e.cy};
+  const bool oncircle = std::max(std::fabs(dist(s, c) - e.r), std::fabs(dist(f, c) - e.r)) <= ONCIRCLE;
+  // Off its circle, on an arc whose angles' rounding carries an end less
+  // than a unit the angles stand, whatever its ends say.
+  constexpr double ANGLEROUNDING = ANGLEUNITS * PI / 180 / 3600;
+  if (!oncircle && ANGLEROUNDING * e.r < 0.999) return e.sweep;
   const double through = wrap(e.turn * (std::atan2(f.y - c.y, f.x - c.x) - std::atan2(s.y - c.y, s.x - c.x)));
   const double miss = std::fabs(through - e.sweep);
-  const bool oncircle = std::max(std::fabs(dist(s, c) - e.r), std::fabs(dist(f, c) - e.r)) <= ONCIRCLE;
-  const bool ends = oncircle ? miss <= ALONGCIRCLE : miss * e.r > 1.0 && miss <= ANGLEUNITS * PI / 180 / 3600;
+  const bool ends = oncircle ? miss <= ALONGCIRCLE : miss * e.r > 1.0 && miss <= ANGLEROUNDING;
   return ends ? through : e.sweep;
 }
 
@@ -280,6 +284,7 @@ class Near {
  public:
   Near(const std::vector<Element>& els, double reach) : els_(els) {
     Box all{1e300, 1e300, -1e300, -1e300};
+    boxes_.reserve(els.size());
     for (const Element& e : els) boxes_.push_back(boxOf(e));
     for (const Box& b : boxes_)
       all.x0 = std::min(all.x0, b.x0), all.y0 = std::min(all.y0, b.y0), all.x1 = std::max(all.x1, b.x1),
@@ -287,12 +292,22 @@ class Near {
     x0_ = all.x0, y0_ = all.y0;
     cell_ = std::max({reach, (all.x1 - all.x0) / 256, (all.y1 - all.y0) / 256, 1.0});
     nx_ = static_cast<int>((all.x1 - all.x0) / cell_) + 1, ny_ = static_cast<int>((all.y1 - all.y0) / cell_) + 1;
-    cells_.assign(static_cast<size_t>(nx_) * ny_, {});
-    for (size_t i = 0; i < els.size(); ++i) {
-      const Box& b = boxes_[i];
-      for (int gy = cy(b.y0); gy <= cy(b.y1); ++gy)
-        for (int gx = cx(b.x0); gx <= cx(b.x1); ++gx) cells_[static_cast<size_t>(gy) * nx_ + gx].push_back(i);
-    }
+    // The cells' elements in one array, each cell's after the one before:
+    // counted, then put in place.
+    const size_t cells = static_cast<size_t>(nx_) * ny_;
+    const auto each = [&](auto&& visit) {
+      for (size_t i = 0; i < els.size(); ++i) {
+        const Box& b = boxes_[i];
+        for (int gy = cy(b.y0); gy <= cy(b.y1); ++gy)
+          for (int gx = cx(b.x0); gx <= cx(b.x1); ++gx) visit(static_cast<size_t>(gy) * nx_ + gx, i);
+      }
+    };
+    first_.assign(cells + 1, 0);
+    each([&](size_t c, size_t) { ++first_[c + 1]; });
+    for (size_t c = 0; c < cells; ++c) first_[c + 1] += first_[c];
+    items_.resize(first_[cells]);
+    std::vector<size_t> at(first_.begin(), first_.end() - 1);
+    each([&](size_t c, size_t i) { items_[at[c]++] = i; });
   }
   // Whether an element lies nearer q than `limit` (at most the reach).
   bool within(V q, double limit) {
@@ -306,7 +321,9 @@ class Near {
       for (int gx = cx(q.x - limit); gx <= cx(q.x + limit); ++gx) {
         const double cdx = gap(q.x, x0_ + gx * cell_, x0_ + (gx + 1) * cell_);
         if (cdx * cdx + cdy * cdy >= l2) continue;
-        for (size_t i : cells_[static_cast<size_t>(gy) * nx_ + gx]) {
+        const size_t c = static_cast<size_t>(gy) * nx_ + gx;
+        for (size_t k = first_[c]; k < first_[c + 1]; ++k) {
+          const size_t i = items_[k];
           if (seen_[i] == stamp_) continue;
           seen_[i] = stamp_;
           const Box& b = boxes_[i];
@@ -324,7 +341,8 @@ class Near {
   int cy(double y) const { return std::clamp(static_cast<int>(std::floor((y - y0_) / cell_)), 0, ny_ - 1); }
   const std::vector<Element>& els_;
   std::vector<Box> boxes_;
-  std::vector<std::vector<size_t>> cells_;
+  // Cell c holds items_[first_[c]] up to items_[first_[c + 1]].
+  std::vector<size_t> first_, items_;
   std::vector<uint32_t> seen_;
   uint32_t stamp_ = 0;
   double x0_ = 0, y0_ = 0, cell_ = 1;
@@ -606,7 +624,11 @@ bool keepsAway(const std::vector<Element>& loop, Near& near, double limit, doubl
 
 bool toolFits(const std::vector<Element>& loop, double radius) {
   if (loop.empty() || !(radius > 0)) return !loop.empty();
-  const std::vector<V> outline = polygonOf(loop);
+  return toolFits(loop, polygonOf(loop), radius);
+}
+
+bool toolFits(const std::vector<Element>& loop, const std::vector<V>& outline, double radius) {
+  if (loop.empty() || !(radius > 0)) return !loop.empty();
   const double orient = area(outline) >= 0 ? 1.0 : -1.0;
   std::vector<Element> els = exactdrawing::exactLoop(loop);
   if (els.empty()) return false;

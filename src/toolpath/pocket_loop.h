@@ -83,6 +83,8 @@ Pass offsetInward(const std::vector<Element>& loop, double distance);
 // holds no such point. The pockets and the window offset ask this one
 // question before they cut anything inside a contour.
 bool toolFits(const std::vector<Element>& loop, double radius);
+// The same, with the loop's polygon (polygonOf) made already.
+bool toolFits(const std::vector<Element>& loop, const std::vector<planecurves::Pt>& outline, double radius);
 
 // The loop begun at its point nearest (x, y), the element there split in
 // two when the point lies inside it.

@@ -70,8 +70,9 @@ class BoxIndex {
     double x0, y0, x1, y1;
     size_t id;
   };
-  explicit BoxIndex(std::vector<Box> boxes) : boxes_(std::move(boxes)) {
-    std::sort(boxes_.begin(), boxes_.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
+  // `sorted`: the boxes come by their left edges already.
+  explicit BoxIndex(std::vector<Box> boxes, bool sorted = false) : boxes_(std::move(boxes)) {
+    if (!sorted) std::sort(boxes_.begin(), boxes_.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
     reach_.resize(boxes_.size());
     for (size_t i = 0; i < boxes_.size(); ++i) reach_[i] = std::max(i ? reach_[i - 1] : boxes_[i].x1, boxes_[i].x1);
     for (size_t i = 0; i < boxes_.size(); ++i) {
@@ -316,10 +317,24 @@ bool Contour::clear(const Curve& k, double s0, double s1, double limit, int own)
 
 // ---- The ring as made ----
 
+double gapOf(Pt a, Pt b) { return std::sqrt(dot(a - b, a - b)); }
+
 // A stored piece as a plane curve, with its box.
 struct Stored : planecurves::Curve {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // A line's length; how far an arc's stored ends lie off its circle; the
+  // most of its box's sides and its radius.
+  double chord = 0, off = 0, size = 0;
 };
+
+// A stored piece's measures, told once for every piece it is held to.
+void measure(Stored& k) {
+  if (k.arc)
+    k.off = std::max(std::fabs(gapOf(k.a, k.c) - k.r), std::fabs(gapOf(k.b, k.c) - k.r));
+  else
+    k.chord = gapOf(k.a, k.b);
+  k.size = std::max({k.x1 - k.x0, k.y1 - k.y0, k.r});
+}
 
 // An arc's box reaches from its ends out to every quarter point it passes.
 void boxArc(Stored& k) {
@@ -347,6 +362,7 @@ Stored storedOf(const CadObject& o) {
     k.sw = (static_cast<double>(o.endangle) - o.beginangle) / TOANGLE;
     boxArc(k);
   }
+  measure(k);
   return k;
 }
 
@@ -356,6 +372,7 @@ Stored storedOf(const Element& e) {
   k.x0 = std::min(k.a.x, k.b.x), k.y0 = std::min(k.a.y, k.b.y);
   k.x1 = std::max(k.a.x, k.b.x), k.y1 = std::max(k.a.y, k.b.y);
   if (e.arc) boxArc(k);
+  measure(k);
   return k;
 }
 
@@ -367,6 +384,16 @@ Pt travelEnd(const CadObject& o, const Element& e) {
   return e.backward ? Pt{double(o.x1), double(o.y1)} : Pt{double(o.x2), double(o.y2)};
 }
 
+// Whether a and b lie farther apart than d, as dist tells it: most points
+// asked about lie well within or well beyond it on one axis, which tells
+// it without the distance worked out.
+bool fartherThan(Pt a, Pt b, double d) {
+  const double dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
+  if (dx <= d / 2 && dy <= d / 2) return false;
+  if (dx > d || dy > d) return true;
+  return dist(a, b) > d;
+}
+
 // Whether the piece lies on the exact offset of its element, its arc
 // angles leading to its ends.
 bool onOffset(const CadObject& o, const Curve& k) {
@@ -376,12 +403,13 @@ bool onOffset(const CadObject& o, const Curve& k) {
       if (std::fabs(cross(k.d, p - k.a)) > ROUNDING) return false;
     return true;
   }
-  if (dist({double(o.x3), double(o.y3)}, k.c) > 0.5 || std::fabs(o.radius - k.R) > 1.0) return false;
+  if (fartherThan({double(o.x3), double(o.y3)}, k.c, 0.5) || std::fabs(o.radius - k.R) > 1.0) return false;
   if (!(o.endangle > o.beginangle) || o.endangle - o.beginangle > TURN) return false;
   for (const bool second : {false, true}) {
     const double w = (second ? o.endangle : o.beginangle) / TOANGLE;
     const Pt p{o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w)};
-    if (dist(p, second ? Pt{double(o.x2), double(o.y2)} : Pt{double(o.x1), double(o.y1)}) > JOINTGAP / 2) return false;
+    const Pt end = second ? Pt{double(o.x2), double(o.y2)} : Pt{double(o.x1), double(o.y1)};
+    if (fartherThan(p, end, JOINTGAP / 2)) return false;
   }
   return true;
 }
@@ -394,8 +422,6 @@ bool withinArc(const Stored& K, Pt q) {
   if (std::fabs(K.sw) <= PI) return from >= 0 && to >= 0;
   return from >= 0 || to >= 0;
 }
-
-double gapOf(Pt a, Pt b) { return std::sqrt(dot(a - b, a - b)); }
 
 // The point of a stored curve nearest q.
 Pt nearestOn(const Stored& K, Pt q) {
@@ -431,6 +457,60 @@ double apartOf(const Stored& P, const Stored& F) {
     onArc(A, nearestOn(L, A.c) - A.c, L);
   }
   return best;
+}
+
+// Whether every point of P lies farther than `least` from the line or the
+// whole circle that F lies on, and so from F: P's ends and, for an arc,
+// its whole circle, or (`sweep`) the part of it within its sweep as
+// nearestOn takes it. An arc's stored ends may lie off its circle, and
+// F's by as much come nearer.
+bool beyondCarrier(const Stored& P, const Stored& F, double least, bool sweep) {
+  if (!F.arc) {
+    if (!(F.chord > 0)) return false;
+    const Pt d = F.b - F.a;
+    const auto side = [&](Pt q) { return cross(d, q - F.a) / F.chord; };
+    double lo = std::min(side(P.a), side(P.b)), hi = std::max(side(P.a), side(P.b));
+    if (P.arc) {
+      // Within its sweep an arc lies farthest to either side at the ends of
+      // the sweep, which lie within `off` of its stored ends, or square to
+      // the line. Stored ends in line with the centre bound no sweep that
+      // withinArc knows: the whole circle is taken.
+      const double s = side(P.c);
+      const Pt n{-d.y / F.chord, d.x / F.chord};
+      const bool whole = !sweep || cross(P.a - P.c, P.b - P.c) == 0;
+      if (!whole) lo -= P.off, hi += P.off;
+      if (whole || withinArc(P, P.c - P.r * n)) lo = std::min(lo, s - P.r);
+      if (whole || withinArc(P, P.c + P.r * n)) hi = std::max(hi, s + P.r);
+    }
+    return lo > least || hi < -least;
+  }
+  // Squared distances from F's centre: beyond the circle by more than
+  // `least`, or within it by more.
+  const double out = F.r + F.off + least, in = F.r - F.off - least;
+  const auto from2 = [&](Pt q) { return dot(q - F.c, q - F.c); };
+  const double a2 = from2(P.a), b2 = from2(P.b);
+  double nearest2 = std::min(a2, b2), farthest2 = std::max(a2, b2);
+  if (P.arc) {
+    const double cc = std::sqrt(from2(P.c));
+    const double lo = std::fabs(cc - P.r), hi = cc + P.r;
+    nearest2 = std::min(nearest2, lo * lo), farthest2 = std::max(farthest2, hi * hi);
+  } else {
+    const Pt q = nearestOn(P, F.c);
+    nearest2 = from2(q);
+  }
+  return nearest2 > out * out || (in > 0 && farthest2 < in * in);
+}
+
+// Whether P and F surely lie farther apart than `least`, told without
+// their nearest points, and beyond what the sums may round away: most
+// pairs of a ring and its contour lie so, the whole of one beside the line
+// or circle of the other. `sweep`: an arc is taken as nearestOn takes it,
+// else as its whole circle, where any crossing of it lies.
+bool surelyApart(const Stored& P, const Stored& F, double least, bool sweep) {
+  const double beyond = least + SLACK + 1e-6 * std::max(P.size, F.size);
+  // A line's sides are told without a root: a line is tried first.
+  if (F.arc && !P.arc) return beyondCarrier(F, P, beyond, sweep) || beyondCarrier(P, F, beyond, sweep);
+  return beyondCarrier(P, F, beyond, sweep) || beyondCarrier(F, P, beyond, sweep);
 }
 
 // Whether K, crossing its neighbour L at the share t along K, only grazes
@@ -483,10 +563,19 @@ double bendAt(const std::vector<Element>& contour, size_t k, bool atend) {
 // goes round the corner, however the curves were written.
 bool cusp(const std::vector<Element>& contour, size_t k) {
   const size_t j = (k + 1) % contour.size();
+  // Neither bend is more than 2 atan(2 tolerance / length), at most
+  // 4 tolerance / length: most corners are told by that alone, and most of
+  // those turn by less than a right angle, which tells it without the angle
+  // turned back worked out (a line is no shorter than it runs along x or y).
+  const auto atLeast = [](const Element& e) {
+    return e.arc ? lengthOf(e) : std::max(std::fabs(e.x2 - e.x1), std::fabs(e.y2 - e.y1));
+  };
+  const double sk = atLeast(contour[k]), sj = atLeast(contour[j]);
+  if (sk > 0 && sj > 0 && 4 * JOINTGAP * (1 / sk + 1 / sj) < 1.5 &&
+      dot(runningAt(contour[k], true), runningAt(contour[j], false)) > 0)
+    return false;
   const Pt u = headingAt(contour[k], true), v = headingAt(contour[j], false);
   const double back = std::atan2(std::fabs(cross(u, v)), -dot(u, v));
-  // Neither bend is more than 2 atan(2 tolerance / length), at most
-  // 4 tolerance / length: most corners are told by that alone.
   const double lk = lengthOf(contour[k]), lj = lengthOf(contour[j]);
   if (lk > 0 && lj > 0 && back > 4 * JOINTGAP * (1 / lk + 1 / lj)) return false;
   return back <= bendAt(contour, k, true) + bendAt(contour, j, false);
@@ -593,7 +682,7 @@ bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, 
   for (size_t i = 0; i < n; ++i) {
     if (element[i] != static_cast<int>(i) || !onOffset(ring[i], offsets[i])) return false;
     const size_t j = (i + 1) % n;
-    if (dist(travelEnd(ring[i], contour[i]), travelStart(ring[j], contour[j])) > JOINTGAP) return false;
+    if (fartherThan(travelEnd(ring[i], contour[i]), travelStart(ring[j], contour[j]), JOINTGAP)) return false;
     // Turning away from the offsets' side, they part at the corner.
     const double turn = cross(runningAt(contour[i], true), runningAt(contour[j], false));
     if ((left ? -turn : turn) >= 0 && cusp(contour, i)) return false;
@@ -617,10 +706,14 @@ bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, 
       if (B.x0 > A.x1 + 1.0) break;
       if (B.y0 > A.y1 + 1.0 || B.y1 < A.y0 - 1.0) continue;
       if (p >= n && q >= n) continue;  // two elements of the contour
+      // Pieces surely apart cross nowhere: their crossings are not sought.
+      // Pieces next to one another in the ring meet at their joint.
+      const size_t apart = std::max(p, q) - std::min(p, q);
+      const bool joined = p < n && q < n && (apart == 1 || apart == n - 1);
+      if (!joined && surelyApart(A, B, 1.0, false)) continue;
       planecurves::crossings(A, B, xs, 1.0);
       for (const planecurves::Crossing& x : xs) {
-        const size_t apart = std::max(p, q) - std::min(p, q);
-        if (p < n && q < n && (apart == 1 || apart == n - 1) && graze(A, B, x.ta)) continue;
+        if (joined && graze(A, B, x.ta)) continue;
         return false;
       }
     }
@@ -629,14 +722,15 @@ bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, 
   // an exact offset keeps it, lengthened or not).
   std::vector<BoxIndex::Box> boxes;
   boxes.reserve(n);
-  for (size_t i = 0; i < n; ++i) boxes.push_back({all[n + i].x0, all[n + i].y0, all[n + i].x1, all[n + i].y1, i});
-  const BoxIndex elements(std::move(boxes));
+  for (const size_t q : order)
+    if (q >= n) boxes.push_back({all[q].x0, all[q].y0, all[q].x1, all[q].y1, q - n});
+  const BoxIndex elements(std::move(boxes), true);
   const double keep = radius - JOINTGAP / 2;
   for (size_t i = 0; i < n; ++i) {
     const Stored& P = all[i];
     bool near = false;
     elements.meeting(P.x0 - keep, P.y0 - keep, P.x1 + keep, P.y1 + keep, [&](size_t k) {
-      if (k != i && !near && apartOf(P, all[n + k]) < keep) near = true;
+      if (k != i && !near && !surelyApart(P, all[n + k], keep, true) && apartOf(P, all[n + k]) < keep) near = true;
     });
     if (near) return false;
   }
