@@ -1483,9 +1483,15 @@ bool sweepStored(double w0, double sweep) {
 }
 
 // The stored record of a piece from a to b (the rounded ends it shares with
-// the pieces before and after).
+// the pieces before and after), made fresh: a line made where an arc was
+// must not carry the arc's centre, radius or angles, nor anything else a
+// reader of the record might take for its own. Of `like`, the record of
+// the offset it stands for, it takes only the tool and depth it is cut
+// with and, an arc along a contour element, the centre stored for that
+// element and its attribute.
 CadObject recordOf(const Piece& p, Pt a, Pt b, const Element* e, const CadObject& like) {
-  CadObject o = like;
+  CadObject o = emptyobject;
+  o.diameter = like.diameter, o.depth = like.depth;
   const Curve& k = *p.curve;
   const int32_t ax = roundhalf(a.x), ay = roundhalf(a.y), bx = roundhalf(b.x), by = roundhalf(b.y);
   const bool backward = e && e->backward;
@@ -1497,14 +1503,11 @@ CadObject recordOf(const Piece& p, Pt a, Pt b, const Element* e, const CadObject
     o.kind = KindLine;
     o.x1 = backward ? bx : ax, o.y1 = backward ? by : ay;
     o.x2 = backward ? ax : bx, o.y2 = backward ? ay : by;
-    o.attrnum = 0;
     return o;
   }
   o.kind = KindArc;
-  if (!e) {
-    o.x3 = roundhalf(k.c.x), o.y3 = roundhalf(k.c.y);
-    o.attrnum = 0;
-  }
+  if (e) o.x3 = like.x3, o.y3 = like.y3, o.attrnum = like.attrnum;
+  else o.x3 = roundhalf(k.c.x), o.y3 = roundhalf(k.c.y);
   o.radius = roundhalf(k.R);
   o.beginangle = roundhalf(w0 * TOANGLE);
   o.endangle = roundhalf((w0 + sweep) * TOANGLE);
@@ -1640,13 +1643,14 @@ std::optional<Pt> joinOf(const Curve& a, const Curve& b, Pt pe, Pt ps) {
 }
 
 // Two arcs of the ring made again whose ends, `end` of A's and `start` of
-// B's, lie apart by more than the rounding: offsets of arcs that run on
-// into each other at a tangent, their circles a few units apart (an arc's
-// end moved within the tolerance off its neighbour's circle), which meet
-// far off or nowhere. Each keeping its own end, the ring would stay open
-// there. They meet at the point between the ends where that lies within
-// an arc's allowance of both circles, as the engine leaves such a joint;
-// each arc's angle there turned to lead to it.
+// B's, lie apart by more than the rounding, as they are or as stored
+// (arcsApart): offsets of arcs that run on into each other at a tangent,
+// their circles a few units apart (an arc's end moved within the
+// tolerance off its neighbour's circle), which meet far off or nowhere.
+// Each keeping its own end, the ring would stay open there. They meet at
+// the point between the ends where that lies within an arc's allowance of
+// both circles, as the engine leaves such a joint; each arc's angle there
+// turned to lead to it.
 bool meetMidway(Piece& A, Piece& B, Pt& end, Pt& start) {
   const Pt mid = 0.5 * (end + start);
   if (A.curve->apart(mid) > ARCOFF || B.curve->apart(mid) > ARCOFF) return false;
@@ -1663,17 +1667,16 @@ double apartAsStored(Pt a, Pt b) {
 }
 
 // Two arcs, `end` of a's offset and `start` of b's, that do not meet as
-// they are: their ends lie apart by more than the rounding. For the
-// offsets of two pieces of one arc as drawn (their circles a few units
-// apart, an end moved within the tolerance), as stored: each keeping its
-// own end, rounded on its own, a gap of a little under the rounding
-// between the exact ends grows by up to one and a half units, and the
-// ring is stored open there.
+// stored: their ends lie apart by more than the rounding, or, each
+// rounded to whole units on its own, come to (a gap of a little under the
+// rounding between the exact ends grows by up to one and a half units).
+// So the offsets of two pieces of one arc as drawn (their circles a few
+// units apart, an end moved within the tolerance), of the arcs of a curve
+// drawn as many (whose circles part by as much at each joint), and an
+// offset running at a tangent into the region's rounding: each keeping its
+// own end, the ring is stored open there.
 bool arcsApart(const Curve& a, const Curve& b, Pt end, Pt start) {
-  if (!a.arc || !b.arc) return false;
-  if (dist(end, start) > ROUNDING) return true;
-  const bool onecircle = dist(a.c, b.c) <= JOINTGAP && std::fabs(std::fabs(a.R) - std::fabs(b.R)) <= JOINTGAP;
-  return onecircle && apartAsStored(end, start) > ROUNDING;
+  return a.arc && b.arc && (dist(end, start) > ROUNDING || apartAsStored(end, start) > ROUNDING);
 }
 
 // A stored piece's end (`second`: its second) moved to (x, y); an arc's
@@ -1860,19 +1863,36 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
       const Curve across = lineFrom(a, b);
       out.push_back(recordOf(Piece{&across, -1, 0.0, across.length}, a, b, nullptr, like));
     };
+    // Where the ring last got to: a piece after one left out starts there.
+    Pt last = step[m - 1] ? starts[0] : ends[m - 1];
+    const size_t first = out.size();
+    bool firstSecond = false;  // the loop's first record starts at its second end
     // Every piece lies on an offset within a joint's slack of the region's
     // boundary, which itself keeps the radius only to the chords its
     // rounded corners are drawn in.
     for (size_t i = from; i < to; ++i) {
       const Piece& p = pieces[i];
       if (!near.clear(*p.curve, p.s0, p.s1, radius - JOINTGAP / 2 - SAGITTA, p.element)) return Outcome::Nothing;
-      // A stretch shorter than the rounding: its neighbours meet. Not a
-      // line that shares its ends with neighbours whose own ends do not
-      // meet (a line's and an arc's): stored from the one's end to the
-      // other's, it is all that joins them.
-      if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1 &&
-          (p.curve->arc || dist(starts[i - from], ends[i - from]) < 0.5)) {
-        stepAfter(i - from);
+      // A stretch shorter than the rounding: its neighbours meet. Not one
+      // whose ends lie farther apart than its stretch: a line that shares
+      // its ends with neighbours whose own ends do not meet (a line's and
+      // an arc's), or an arc whose ends were moved off its circle to meet
+      // its neighbours' (circles a few units apart at each joint): stored
+      // from the one's end to the other's, it is all that joins them.
+      // Left out, the piece after it starts where the one before ends:
+      // each joint either side may miss by up to the rounding, the two
+      // together by more.
+      if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1 && dist(starts[i - from], ends[i - from]) < 0.5) {
+        const size_t j = (i - from + 1) % m;
+        if (step[i - from]) {
+          ends[i - from] = last;
+          stepAfter(i - from);
+          last = starts[j];
+        } else if (j != 0) {
+          starts[j] = last;
+        } else if (out.size() > first) {
+          moveEnd(out[first], firstSecond, roundhalf(last.x), roundhalf(last.y));
+        }
         continue;
       }
       const Element* e = p.element >= 0 ? &contour[p.element] : nullptr;
@@ -1882,8 +1902,10 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
         model.x3 = roundhalf(e->cx), model.y3 = roundhalf(e->cy);
         model.attrnum = 0;
       }
-      if (!engine) model.diameter = like.diameter, model.depth = like.depth;
       out.push_back(recordOf(p, starts[i - from], ends[i - from], e, model));
+      if (out.size() == first + 1)
+        firstSecond = out.back().kind == KindArc ? p.curve->turn < 0 : e && e->backward;
+      last = step[i - from] ? starts[(i - from + 1) % m] : ends[i - from];
       stepAfter(i - from);
     }
   }

@@ -706,6 +706,24 @@ TEST(PocketArcs, ACurveOfManyArcsInInchesClickedOutsideGetsTheRingsOfItsTwinOrAB
   }
 }
 
+// How many of the passes' moves start farther from where the one before
+// ends than the store's rounding (2 units), other than where the next ring
+// starts, half a millimetre or more away. An arc runs either way between
+// its ends.
+int jointsMissed(const std::vector<CadObject>& passes) {
+  int missed = 0;
+  for (size_t k = 1; k < passes.size(); ++k) {
+    const CadObject &a = passes[k - 1], &b = passes[k];
+    double gap = 1e300;
+    for (const bool as : {false, true})
+      for (const bool bs : {false, true})
+        gap = std::min(gap, std::hypot(double(as ? a.x2 : a.x1) - (bs ? b.x2 : b.x1),
+                                       double(as ? a.y2 : a.y1) - (bs ? b.y2 : b.y1)));
+    missed += gap > 2 && gap < 0.5 * MM;
+  }
+  return missed;
+}
+
 TEST(PocketArcs, TheRingsRoundArcsWrittenToDecimalsOfAnInchKeepTheRadiusFromEachArcLessTheirMiss) {
   // Arcs of the ellipse about centres a few hundredths apart, each within
   // the drawing's rounding of the one before's circle, are offset as one
@@ -717,6 +735,11 @@ TEST(PocketArcs, TheRingsRoundArcsWrittenToDecimalsOfAnInchKeepTheRadiusFromEach
   // neighbours lie on nearly tangent circles, one a unit inside the other,
   // and run on side by side; joined by a line from the one's end back to
   // the other's start, the ring cut 0.01 mm inside the outer one.
+  // Each ring closes within the store's rounding: the offsets of two arcs
+  // whose circles part by a few units kept each its own end, less than
+  // two units from the other's, and rounded on their own these lay up to
+  // 2.8 units apart; and where a piece too short to store lay between two
+  // such joints, its neighbours were left apart by both misses, 3 units.
   struct Case {
     int arcs;
     double turn;
@@ -724,12 +747,14 @@ TEST(PocketArcs, TheRingsRoundArcsWrittenToDecimalsOfAnInchKeepTheRadiusFromEach
     double grid = INCHGRID;
   };
   const Case cases[] = {
-      {48, 50, &SETTINGS[1]}, {48, 22, &SETTINGS[1]}, {400, 70, &SETTINGS[1]}, {1000, 54, &SETTINGS[1], INCH4GRID}};
+      {48, 50, &SETTINGS[1]}, {48, 22, &SETTINGS[1]}, {400, 70, &SETTINGS[1]}, {1000, 54, &SETTINGS[1], INCH4GRID},
+      {1000, 70, &SETTINGS[0]}};
   for (const Case& c : cases) {
     const Job j{ellipse(30, 10, c.arcs), c.turn, c.setting, -0.5, c.grid};
     SCOPED_TRACE(describe(j));
     const Made m = pocket(j);
     EXPECT_EQ(m.result.passes, 2);
+    EXPECT_EQ(jointsMissed(m.passes), 0) << "joints of the rings left open by more than the store's rounding";
     const double nearest = nearestToDrawn(m.passes, m.drawn);
     EXPECT_GE(nearest, RADIUS - ROUNDING - m.miss * MM)
         << "a pass comes " << (RADIUS - nearest) / MM << " mm nearer the drawing than the tool radius, its ends missing by "

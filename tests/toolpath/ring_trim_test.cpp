@@ -433,6 +433,42 @@ TEST(RingTrim, AMirroredContourGetsTheMirrorOfItsRing) {
       }
 }
 
+TEST(RingTrim, APieceMadeAgainTakesOnlyTheToolAndDepthOfTheRingItStandsFor) {
+  // A B whose ring came from the engine with the offset of its lower bowl
+  // only, cut with a tool and depth of its own and carrying an attribute:
+  // made again, every piece is cut with that tool and depth, and a line
+  // holds nothing of the arc it was made beside (no centre, radius,
+  // angles, coefficients or attribute) that a reader might take for its own.
+  const double r1 = 4000, r2 = 3000, w = 5000, radius = 900;
+  const std::vector<Element> contour{lineFrom({0, 2 * r1 + 2 * r2}, {0, 0}), lineFrom({0, 0}, {w, 0}),
+                                     arcAbout({w, r1}, r1, -PI / 2, PI), arcAbout({w, 2 * r1 + r2}, r2, -PI / 2, PI),
+                                     lineFrom({w, 2 * r1 + 2 * r2}, {0, 2 * r1 + 2 * r2})};
+  for (const bool left : {false, true}) {
+    SCOPED_TRACE(left ? "ring inside" : "ring outside");
+    const double R = left ? r1 - radius : r1 + radius;
+    CadObject bowl = emptyobject;
+    bowl.kind = KindArc;
+    bowl.x3 = static_cast<int32_t>(w), bowl.y3 = static_cast<int32_t>(r1), bowl.radius = static_cast<int32_t>(R);
+    bowl.beginangle = -90 * 3600, bowl.endangle = 90 * 3600;
+    bowl.x1 = bowl.x2 = bowl.x3, bowl.y1 = bowl.y3 - bowl.radius, bowl.y2 = bowl.y3 + bowl.radius;
+    bowl.coefa = 0.5, bowl.coefb = -2, bowl.coefc = 7;
+    bowl.diameter = 0.635, bowl.depth = 1.25, bowl.attrnum = 3;
+    std::vector<CadObject> ring{bowl};
+    ASSERT_EQ(ringtrim::trim(ring, {2}, contour, radius, left), ringtrim::Outcome::Replaced);
+    int lines = 0;
+    for (const CadObject& o : ring) {
+      EXPECT_EQ(o.diameter, bowl.diameter);
+      EXPECT_EQ(o.depth, bowl.depth);
+      if (o.kind != KindLine) continue;
+      ++lines;
+      EXPECT_EQ(std::vector<int32_t>({o.x3, o.y3, o.radius, o.beginangle, o.endangle, o.attrnum}),
+                std::vector<int32_t>(6, 0))
+          << "line from (" << o.x1 << ", " << o.y1 << ") to (" << o.x2 << ", " << o.y2 << ")";
+      EXPECT_EQ(std::vector<double>({o.coefa, o.coefb, o.coefc}), std::vector<double>(3, 0.0));
+    }
+    EXPECT_GE(lines, 3);
+  }
+}
 
 TEST(RingTrim, APieceTrimmedShorterThanItsAnglesCanTellIsNoWholeCircle) {
   // Arcs of a wavy curve (the first ring round one drawn as 240 arcs): at
