@@ -189,6 +189,62 @@ class CellPieces {
   std::vector<int32_t> more_;
 };
 
+// The cells of ends by their keys: each cell's entry made once, in a list
+// of its own, and found by its key through a table of places tried in
+// turn, with no allocation for each cell. An entry found is the cell's
+// until the next cell is put in.
+class EndCells {
+ public:
+  using Entry = std::pair<uint64_t, CellPieces>;
+  void reserve(size_t cells) {
+    entries_.reserve(cells);
+    if (2 * cells > places_.size()) spread(2 * cells);
+  }
+  const Entry* find(uint64_t key) const {
+    if (places_.empty()) return end();
+    for (size_t at = placeOf(key);; at = (at + 1) & (places_.size() - 1)) {
+      const uint32_t e = places_[at];
+      if (e == 0) return end();
+      if (entries_[e - 1].first == key) return &entries_[e - 1];
+    }
+  }
+  const Entry* end() const { return nullptr; }
+  CellPieces& operator[](uint64_t key) {
+    if (2 * (entries_.size() + 1) > places_.size()) spread(std::max<size_t>(64, 2 * places_.size()));
+    size_t at = placeOf(key);
+    for (;; at = (at + 1) & (places_.size() - 1)) {
+      const uint32_t e = places_[at];
+      if (e == 0) break;
+      if (entries_[e - 1].first == key) return entries_[e - 1].second;
+    }
+    entries_.push_back({key, CellPieces{}});
+    places_[at] = static_cast<uint32_t>(entries_.size());
+    return entries_.back().second;
+  }
+
+ private:
+  // Keys of neighbouring cells differ in their low and high bits alone:
+  // mixed, they spread over the table.
+  size_t placeOf(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+  // The table made at least `least` places (a power of two), every entry
+  // put in again.
+  void spread(size_t least) {
+    size_t size = 64;
+    int bits = 6;
+    while (size < least) size *= 2, ++bits;
+    places_.assign(size, 0);
+    shift_ = 64 - bits;
+    for (size_t e = 0; e < entries_.size(); ++e) {
+      size_t at = placeOf(entries_[e].first);
+      while (places_[at] != 0) at = (at + 1) & (size - 1);
+      places_[at] = static_cast<uint32_t>(e + 1);
+    }
+  }
+  std::vector<Entry> entries_;
+  std::vector<uint32_t> places_;  // 1 + the entry's index; 0: empty
+  int shift_ = 58;
+};
+
 class WindowOffset {
  public:
   explicit WindowOffset(TForm_Quorvik& f) : f_(f) {}
@@ -409,7 +465,7 @@ class WindowOffset {
   // The marked lines and arcs by the cells their ends lie in, each list in
   // the order of the drawing; ends within the drawing tolerance of each
   // other lie in the same or neighbouring cells.
-  std::unordered_map<uint64_t, CellPieces> ends_;
+  EndCells ends_;
   int64_t cell_ = 1;
   std::vector<Contour> contours_;
 };
