@@ -444,8 +444,10 @@ std::vector<pocketloop::Element> withoutLobes(std::vector<pocketloop::Element> l
     std::vector<size_t> order(loop.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return loop[a].x1 < loop[b].x1; });
-    for (size_t p = 0; p < order.size() && !cut; ++p) {
-      for (size_t q = p + 1; q < order.size() && loop[order[q]].x1 - loop[order[p]].x1 <= POINT && !cut; ++q) {
+    // Once a lobe is cut the loop is shorter than `order`: nothing more is
+    // read of it by the old order.
+    for (size_t p = 0; !cut && p < order.size(); ++p) {
+      for (size_t q = p + 1; !cut && q < order.size() && loop[order[q]].x1 - loop[order[p]].x1 <= POINT; ++q) {
         const size_t a = std::min(order[p], order[q]), b = std::max(order[p], order[q]);
         if (std::fabs(loop[a].y1 - loop[b].y1) > POINT) continue;
         // The pieces a .. b-1, or b .. a-1 round the end, whichever are fewer.
