@@ -643,6 +643,7 @@ std::vector<uint8_t> WindowOffset::crossedByUnbounded(std::vector<Contour>& regi
                                                       const std::vector<uint8_t>& unbounded) {
   constexpr int SAMPLES = 8;
   std::vector<uint8_t> runsthrough(unbounded.size(), 0);
+  if (std::find(unbounded.begin(), unbounded.end(), 1) == unbounded.end()) return runsthrough;
   std::vector<std::vector<pocketloop::Element>> loops;
   for (const Contour& c : regions) {
     loops.emplace_back();
