@@ -293,6 +293,9 @@ class WindowOffset {
     // for (outlineOf) and let go where the loop changes: the click's side
     // and whether the tool fits in are told from the same one.
     std::vector<planecurves::Pt> polygon;
+    // Not an outline the drawing shows: a region that a piece bounding
+    // none runs through, or such pieces (see crossedByUnbounded).
+    bool crossed = false;
   };
   // A contour being followed: nodes[i] is where steps[i] is entered and
   // nodes[i + 1] where it is left.
@@ -378,8 +381,11 @@ class WindowOffset {
   std::vector<pocketloop::Element> drawnAtEnds(const std::vector<int32_t>& pieces,
                                                const std::vector<pocketloop::Element>& els) const;
   void splitAtJunctions();
-  static void keepUnbounded(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
-                            const std::vector<uint8_t>& alive, std::vector<uint8_t>& loose);
+  static std::vector<uint8_t> unboundedPieces(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
+                                              const std::vector<uint8_t>& alive);
+  static std::vector<uint8_t> crossedByUnbounded(std::vector<Contour>& regions, const std::vector<int32_t>& pieces,
+                                                 const std::vector<uint8_t>& unbounded);
+  void refuseCrossed(const Contour& c);
   void foldSpursIntoJoints();
   static bool holdsSpurs(const Contour& c, double length, double longest);
   int32_t gapBeside(Point first, Point last, double reach) const;
@@ -698,18 +704,77 @@ using graph::Groups;
 
 }  // namespace
 
-// A piece that bounds a region on neither side (an outline that crosses
-// itself between its joints, its loops run round either way, bounds none
-// of positive area) would be lost with no ring and no word: it is taken as
-// loose, offset in an open chain and held to the side of the outlines as
-// drawn like any chain.
-void WindowOffset::keepUnbounded(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
-                                 const std::vector<uint8_t>& alive, std::vector<uint8_t>& loose) {
-  std::vector<uint8_t> bounds(alive.size(), 0);
+// A piece that bounds a region on neither side: an outline that crosses
+// itself between its joints (its loops run round either way and bound
+// none of positive area), or a piece that crosses others between their
+// joints (a rectangle's two diagonals: the regions are found round one,
+// and the other runs through them). By piece of `alive`.
+std::vector<uint8_t> WindowOffset::unboundedPieces(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
+                                                   const std::vector<uint8_t>& alive) {
+  std::vector<uint8_t> bounds(alive.size(), 0), unbounded(alive.size(), 0);
   for (const Contour& c : regions)
     for (const Step& s : c.steps) bounds[at[s.obj]] = 1;
-  for (size_t k = 0; k < alive.size(); ++k)
-    if (alive[k] && !bounds[k]) loose[k] = 1;
+  for (size_t k = 0; k < alive.size(); ++k) unbounded[k] = alive[k] && !bounds[k];
+  return unbounded;
+}
+
+// A region that a piece bounding none runs through is no region the
+// drawing shows: the piece parts it, uncounted, and a ring round it would
+// run across what the drawing has on its other side (clicked outside a
+// rectangle with both diagonals, a triangle's ring cuts across the
+// rectangle), as would the piece's own offset. Such a region, and the
+// piece, get no offset; the box names them, as no rule can tell the
+// outline meant. A piece is taken by a few points along it, its ends (on
+// the region's outline) left out. Returns, of `unbounded`, the pieces
+// that run through a region; the others (a bow tie's sides, which bound
+// nothing, or a piece drawn over part of an outline) are offset as chains.
+std::vector<uint8_t> WindowOffset::crossedByUnbounded(std::vector<Contour>& regions, const std::vector<int32_t>& pieces,
+                                                      const std::vector<uint8_t>& unbounded) {
+  constexpr int SAMPLES = 8;
+  std::vector<uint8_t> runsthrough(unbounded.size(), 0);
+  if (std::find(unbounded.begin(), unbounded.end(), 1) == unbounded.end()) return runsthrough;
+  std::vector<std::vector<pocketloop::Element>> loops;
+  for (const Contour& c : regions) {
+    loops.emplace_back();
+    for (const Step& s : c.steps) loops.back().push_back(pocketloop::elementOf(s.obj, !s.reversed));
+  }
+  // Inside by more than the drawing tolerance: a point on the outline
+  // tells nothing.
+  const auto within = [](const std::vector<pocketloop::Element>& loop, double x, double y) {
+    if (!pocketloop::inside(loop, x, y)) return false;
+    for (const pocketloop::Element& e : loop)
+      if (!(pocketloop::distanceTo(e, x, y) > JOINTGAP)) return false;
+    return true;
+  };
+  for (size_t k = 0; k < unbounded.size(); ++k) {
+    if (!unbounded[k]) continue;
+    const pocketloop::Element e = pocketloop::elementOf(pieces[k], true);
+    for (int t = 1; t < SAMPLES; ++t) {
+      const double u = static_cast<double>(t) / SAMPLES;
+      double x = e.x1 + (e.x2 - e.x1) * u, y = e.y1 + (e.y2 - e.y1) * u;
+      if (e.arc) {
+        const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep * u;
+        x = e.cx + e.r * std::cos(a), y = e.cy + e.r * std::sin(a);
+      }
+      for (size_t r = 0; r < regions.size(); ++r)
+        if ((!regions[r].crossed || !runsthrough[k]) && within(loops[r], x, y)) regions[r].crossed = true, runsthrough[k] = 1;
+    }
+  }
+  return runsthrough;
+}
+
+// A contour that is no outline the drawing shows (see Contour::crossed)
+// gets no offset: offset on any side, it runs into the part. The box names
+// it by the middle of its first piece.
+void WindowOffset::refuseCrossed(const Contour& c) {
+  const pocketloop::Element e = pocketloop::elementOf(c.steps.front().obj, true);
+  double x = (e.x1 + e.x2) / 2, y = (e.y1 + e.y2) / 2;
+  if (e.arc) {
+    const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep / 2;
+    x = e.cx + e.r * std::cos(a), y = e.cy + e.r * std::sin(a);
+  }
+  f_.offsetwindowrefused.push_back({x, y});
+  for (const Step& s : c.steps) unringed_[s.obj] = 1;
 }
 
 // Where three or more ends of the contours' pieces meet, the pieces there
@@ -878,7 +943,9 @@ void WindowOffset::splitAtJunctions() {
     for (const int32_t v : nodesof) entered[v] = -1;
     keep(std::move(path));
   }
-  keepUnbounded(regions, at, alive, loose);
+  const std::vector<uint8_t> unbounded = unboundedPieces(regions, at, alive);
+  const std::vector<uint8_t> runsthrough = crossedByUnbounded(regions, pieces, unbounded);
+  for (int32_t k = 0; k < m; ++k) loose[k] |= unbounded[k];
   // The loose pieces as open chains, each going on through nodes that no
   // other piece meets.
   for (int32_t k = 0; k < m; ++k) {
@@ -900,6 +967,7 @@ void WindowOffset::splitAtJunctions() {
       }
     }
     Contour c;
+    c.crossed = std::any_of(chain.begin(), chain.end(), [&](const Step& s) { return runsthrough[at[s.obj]] != 0; });
     c.steps = std::move(chain);
     regions.push_back(std::move(c));
   }
@@ -3184,6 +3252,10 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     double length = 0;
     for (const Step& s : c->steps) length += lengthOf(objects[s.obj]);
     if (!(length >= JOINTGAP)) continue;
+    if (c->crossed) {
+      refuseCrossed(*c);
+      continue;
+    }
     // A closed contour offset inward that the tool does not fit in (a hole
     // narrower than the tool, or exactly its width) has no ring: the
     // pieces' own offsets would cross over into the material around it.

@@ -393,6 +393,36 @@ TEST_F(OffsetTest, WindowOffsetLosesNoOutlineThatCrossesItselfAtAJunction) {
   for (int32_t s = 0; s < 4; ++s) EXPECT_GT(offsetOf[s], 0) << "side " << s << " has no offset and no box";
 }
 
+TEST_F(OffsetTest, WindowOffsetCutsNotIntoARectangleWhoseDiagonalsCrossWithoutAJoint) {
+  // A 30 by 20 mm rectangle with both diagonals, crossing with no joint,
+  // clicked outside: no region found round one diagonal is the part, and
+  // no offset of the other may be kept alone. Nothing made comes into the
+  // rectangle; what has no ring is named in the box. Either diagonal drawn
+  // first.
+  const int w = 17008, h = 11339;  // 30 by 20 mm
+  for (const bool risingfirst : {true, false}) {
+    SCOPED_TRACE(risingfirst ? "rising diagonal first" : "falling diagonal first");
+    freshMainForm();
+    const CadObject rising = makeLine(0, 0, w, h), falling = makeLine(w, 0, 0, h);
+    rectangle(0, 0, w, h);
+    store({risingfirst ? rising : falling, risingfirst ? falling : rising});
+    markAll();
+    F().offsetobj = 0;
+    F().offsetautowindowfunc(w / 2, -3000, 6, 1);
+    for (int32_t k = 6; k < F().objnum; ++k) {
+      const CadObject& o = objects[k];
+      for (int t = 0; t <= 20; ++t) {
+        const double x = o.x1 + (o.x2 - o.x1) * t / 20.0, y = o.y1 + (o.y2 - o.y1) * t / 20.0;
+        const bool in = x > 1 && x < w - 1 && y > 1 && y < h - 1;
+        EXPECT_FALSE(in) << "piece " << k - 6 << " at (" << x << ", " << y << ")";
+        if (in) break;
+      }
+    }
+    const bool ringround = F().objnum >= 6 + 4;
+    EXPECT_TRUE(ringround || !F().offsetwindowrefused.empty()) << "no ring and no box";
+  }
+}
+
 }  // namespace
 
 namespace {
