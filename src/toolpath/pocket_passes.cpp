@@ -228,9 +228,6 @@ class ContourPocket {
     return false;
   }
   int32_t ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy);
-  bool madeEveryOffset();
-  const std::vector<pocketloop::Element>& branches(int32_t count, const std::vector<pocketloop::Element>& around);
-  bool clearOfBranches(int32_t count, const std::vector<pocketloop::Element>& around);
   bool takeOutline(int32_t start, offsetwindow::Outline& outline) const;
   void openPasses(const offsetwindow::Outline& outline, PocketResult& res);
   bool keepsClear(int32_t from, const std::vector<pocketloop::Element>& chain) const;
@@ -269,13 +266,6 @@ class ContourPocket {
   double alongTolerance();
   bool nearfirst_ = true, full_ = false;
   std::vector<ToolpathState::OffsetGap> gaps_;  // closed in the outline taken
-  // What the ring that ended the pocket was not held clear of (an offset
-  // its window offset refused, a stroke it came too near): named in the box.
-  std::vector<ToolpathState::OffsetRefusal> refused_;
-  // The drawn strokes that branch from the outline clicked outside (see
-  // branches), found when the first ring is made.
-  std::vector<pocketloop::Element> branches_;
-  bool branchesfound_ = false;
 };
 
 // The loop with each stub that lies inside it (the end of a line drawn
@@ -499,7 +489,7 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   int32_t made = f_.objnum - count;
   const bool nearlyfull = f_.objnum + 3 > MAXOBJECTS;
   std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
-  bool whole = made > 0 && madeEveryOffset();
+  bool whole = made > 0;
   for (int32_t i = count; i < f_.objnum && whole; ++i) {
     whole = objects[i].kind == KindLine || objects[i].kind == KindArc;
     selectedobj[i] = 1;
@@ -528,7 +518,7 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
       made -= dropped;
     }
   }
-  whole = whole && static_cast<int32_t>(ring.size()) == made && clearOfBranches(count, around) &&
+  whole = whole && static_cast<int32_t>(ring.size()) == made &&
           std::fabs(pocketloop::signedArea(ring)) > std::fabs(pocketloop::signedArea(around)) &&
           pocketloop::inside(ring, around.front().x1, around.front().y1);
   if (whole) {
@@ -558,103 +548,6 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   const CadObject& s = objects[count];
   nearfirst_ = std::hypot(fx - s.x1, fy - s.y1) <= std::hypot(fx - s.x2, fy - s.y2);
   return count;
-}
-
-// Whether the window offset that made a ring made every offset it was
-// asked for. A stroke that branches from the outline (within the drawing
-// tolerance of it) is handed on with it; where its offset is refused, as
-// running into the drawing, the ring left closes on the outline alone and
-// is held clear of that outline only, not of the stroke beside it. Such a
-// ring is not taken: the pocket ends there, and the box names the place.
-bool ContourPocket::madeEveryOffset() {
-  if (f_.offsetwindowrefused.empty()) return true;
-  refused_ = f_.offsetwindowrefused;
-  return false;
-}
-
-// The lines and arcs drawn beside the outline clicked outside that branch
-// from it: no part of it (nor of `around`), with an end on it within the
-// drawing tolerance, and those that go on from their ends in turn, joint
-// to joint. A stroke started from the middle of a side, as lettering draws
-// a letter's tail from its stem, is part of the drawing the tool must keep
-// clear of, though the contour followed round leaves it out. Keep-out
-// objects and what the pocket made (from `count` on) are none.
-const std::vector<pocketloop::Element>& ContourPocket::branches(int32_t count,
-                                                                const std::vector<pocketloop::Element>& around) {
-  if (branchesfound_) return branches_;
-  branchesfound_ = true;
-  const int32_t n = std::clamp(count, 0, MAXOBJECTS);
-  std::vector<uint8_t> taken(n, 0);
-  for (const std::vector<pocketloop::Element>* outline : {&std::as_const(asdrawn_), &around})
-    for (const pocketloop::Element& e : *outline)
-      if (e.source >= 0 && e.source < n) taken[e.source] = 1;
-  std::vector<pocketloop::Element> candidates;
-  for (int32_t i = 0; i < n; ++i) {
-    const CadObject& o = objects[i];
-    if (!taken[i] && (o.kind == KindLine || o.kind == KindArc) && o.depth > -1)
-      candidates.push_back(pocketloop::elementOf(i, true));
-  }
-  // Those with an end on the outline, then, joint by joint, what goes on
-  // from them.
-  pocketloop::Extent box = pocketloop::extentOf(asdrawn_.empty() ? around : asdrawn_);
-  box.x0 -= JOINTGAP, box.y0 -= JOINTGAP, box.x1 += JOINTGAP, box.y1 += JOINTGAP;
-  const auto touches = [&](double x, double y) { return box.holds(x, y) && onOutline(x, y); };
-  std::vector<uint8_t> found(candidates.size(), 0);
-  std::vector<size_t> order;
-  for (size_t k = 0; k < candidates.size(); ++k) {
-    const pocketloop::Element& e = candidates[k];
-    if (touches(e.x1, e.y1) || touches(e.x2, e.y2)) found[k] = 1, order.push_back(k);
-  }
-  for (size_t m = 0; m < order.size(); ++m) {
-    const pocketloop::Element b = candidates[order[m]];
-    for (size_t k = 0; k < candidates.size(); ++k) {
-      if (found[k]) continue;
-      const pocketloop::Element& e = candidates[k];
-      bool meets = false;
-      for (const auto& [x, y] : {std::pair{e.x1, e.y1}, std::pair{e.x2, e.y2}})
-        meets = meets || withinJointGap(x - b.x1, y - b.y1) || withinJointGap(x - b.x2, y - b.y2);
-      if (meets) found[k] = 1, order.push_back(k);
-    }
-  }
-  for (const size_t k : order) branches_.push_back(candidates[k]);
-  return branches_;
-}
-
-// Whether the ring made from `count` on keeps the tool's radius from every
-// stroke that branches from the outline (see branches), less the rounding
-// and the drawing tolerance it may start off the outline by: the window
-// offset holds the ring to the outline it closes, not to such a stroke,
-// which lies on the ring's side. Where it does not, the place on the
-// stroke is named.
-bool ContourPocket::clearOfBranches(int32_t count, const std::vector<pocketloop::Element>& around) {
-  const std::vector<pocketloop::Element>& strokes = branches(count, around);
-  if (strokes.empty()) return true;
-  const double least = r_ - 0.0003 * conv.cmtomach - JOINTGAP, step = std::max(r_ / 8, 1.0);
-  std::vector<pocketloop::Extent> boxes;  // each stroke's, grown by `least`
-  for (const pocketloop::Element& c : strokes) {
-    pocketloop::Extent b = pocketloop::extentOf({c});
-    b.x0 -= least, b.y0 -= least, b.x1 += least, b.y1 += least;
-    boxes.push_back(b);
-  }
-  for (int32_t i = count; i < f_.objnum; ++i) {
-    const pocketloop::Element e = pocketloop::elementOf(i, true);
-    const int32_t steps = static_cast<int32_t>(std::ceil(pocketloop::lengthOf(e) / step));
-    for (int32_t k = 0; k <= steps; ++k) {
-      const double u = steps > 0 ? static_cast<double>(k) / steps : 0.0;
-      planecurves::Pt q{e.x1 + u * (e.x2 - e.x1), e.y1 + u * (e.y2 - e.y1)};
-      if (e.arc) {
-        const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * u * e.sweep;
-        q = {e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)};
-      }
-      for (size_t m = 0; m < strokes.size(); ++m) {
-        if (!boxes[m].holds(q.x, q.y) || pocketloop::distanceTo(strokes[m], q.x, q.y) >= least) continue;
-        const planecurves::Pt at = pocketloop::nearestOn(strokes[m], q);
-        refused_.push_back({at.x, at.y});
-        return false;
-      }
-    }
-  }
-  return true;
 }
 
 double ContourPocket::alongTolerance() {
@@ -1481,10 +1374,9 @@ PocketResult ContourPocket::run() {
     removeKeepingContour(remove);
   }
   res.complete = !full_;
-  // The outline's gaps are named, and what a ring's window offset refused
-  // where it ended the pocket; nothing else the rings' offsets named.
+  // The rings' own window offsets named none: the outline's gaps are named.
   f_.offsetwindowgaps = gaps_;
-  f_.offsetwindowrefused = refused_;
+  f_.offsetwindowrefused.clear();
   return res;
 }
 

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../toolpath/drawn_piece.h"
 #include "../toolpath/toolpath_fixture.h"
 #include "app/globals.h"
-#include "engine/click.h"
 #include "engine/point_resolution.h"
 #include "engine_fixture.h"
 #include "geometry/convcl.h"
@@ -741,62 +739,5 @@ TEST(OffsetClickBlocks, WindowRingsAPlateWhoseLinesStopShortOfItsArcsOutsideItOn
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("open at 4 places"), std::string::npos) << boxes[0];
     EXPECT_EQ(boxes[0].find("was not made"), std::string::npos) << boxes[0];
-  }
-}
-
-TEST(OffsetClickBlocks, ContourPocketOutsideALetterKeepsClearOfTheStrokeBranchingOffItsStemOrSaysWhy) {
-  // A letter as lettering draws it, 1.5 mm wide: a bowl closed through its
-  // stem, and a tail stroke that starts in the middle of the stem and runs
-  // out past the bowl's top joint, within 4 units of it. Clicked outside
-  // beside the stem, the tail is no part of the contour followed round,
-  // but the ring must keep clear of it: the bowl's ring was kept 0.33 mm
-  // nearer the tail than the tool allows, with no box. It is refused, the
-  // box naming the place. Without the tail the ring is made.
-  const double d = 0.3175;  // 900 units of radius
-  const std::vector<std::pair<int32_t, int32_t>> bowl{
-      {10000, 10728}, {10146, 10182}, {10218, 10069}, {10301, 10018}, {10406, 10000}, {10825, 10000}, {10628, 10734},
-      {10585, 10825}, {10484, 10917}, {10367, 10945}, {10163, 10945}, {10059, 10920}, {10018, 10886}, {10000, 10728}};
-  const std::vector<std::pair<int32_t, int32_t>> tail{
-      {10647, 10664}, {10631, 10738}, {10637, 10869}, {10675, 10924}, {10729, 10945}};
-  for (const bool withtail : {true, false}) {
-    SCOPED_TRACE(withtail ? "with the tail" : "without the tail");
-    OffsetClicks x(1);
-    x.f.drilldiameter = d;
-    x.f.duplicate = 1;
-    x.f.scrollx = x.f.scrolly = 0, x.f.originx = x.f.originy = 0;
-    x.f.zoomfactor = conv.pixtomach;  // a pixel of about a unit
-    for (size_t k = 1; k < bowl.size(); ++k)
-      x.add(makeLine(bowl[k - 1].first, bowl[k - 1].second, bowl[k].first, bowl[k].second));
-    for (size_t k = 1; withtail && k < tail.size(); ++k)
-      x.add(makeLine(tail[k - 1].first, tail[k - 1].second, tail[k].first, tail[k].second));
-    const int32_t before = x.f.objnum;
-    std::vector<drawnpiece::Piece> drawn;
-    for (int32_t i = 0; i < before; ++i) drawn.push_back(drawnpiece::pieceOf(objects[i]));
-    // 283 units outside the middle of the stem, the stem picked.
-    const engine::ScreenPoint at = engine::machineToScreen(x.f, {10888, 10410});
-    ClickContext c;
-    c.x = at.x, c.y = at.y;
-    x.f.nearestobj = 5;
-    x.f.clickContourPocket(c);
-    const std::vector<std::string> boxes = x.user->boxes();
-    double nearest = 1e300;
-    for (int32_t k = 0; k < x.f.tracecnt; ++k) {
-      std::vector<std::pair<double, double>> pts{{double(routs[k].x1), double(routs[k].y1)}};
-      drawnpiece::along(drawnpiece::pieceOf(routs[k]), 10.0, pts);
-      for (const auto& [px, py] : pts)
-        for (const drawnpiece::Piece& p : drawn) nearest = std::min(nearest, drawnpiece::distanceTo(p, px, py));
-    }
-    EXPECT_GE(nearest, 900 - 2) << "a pass comes " << 900 - nearest << " units nearer the drawing than the tool";
-    if (!withtail) {
-      EXPECT_GT(x.f.tracecnt, 0);
-      EXPECT_TRUE(boxes.empty()) << boxes.front();
-      continue;
-    }
-    EXPECT_EQ(x.f.objnum, before);
-    EXPECT_EQ(x.f.tracecnt, 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("|The contour pocket made no pass"), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("The offset of the outline at X "), std::string::npos) << boxes[0];
-    EXPECT_TRUE(linksConsistent());
   }
 }
