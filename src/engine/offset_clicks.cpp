@@ -266,6 +266,9 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
     text = addedMessage(563);
   } else if (r.uncut) {
     text = uncutPocketMessage(r, conv.metric != 0);
+    // Where the ring that ended the pocket came too near a stroke drawn
+    // beside its outline.
+    if (const std::string refused = refusedRingsText(*this); !refused.empty()) text += "\n\n" + refused;
   }
   const std::string gaps = closedGapsText(*this, 596, 597, false);
   if (!gaps.empty()) text += (text.empty() ? "" : "\n\n") + gaps;

@@ -228,6 +228,8 @@ class ContourPocket {
     return false;
   }
   int32_t ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy);
+  const std::vector<pocketloop::Element>& branches(int32_t count, const std::vector<pocketloop::Element>& around);
+  bool clearOfBranches(int32_t count, const std::vector<pocketloop::Element>& around);
   bool takeOutline(int32_t start, offsetwindow::Outline& outline) const;
   void openPasses(const offsetwindow::Outline& outline, PocketResult& res);
   bool keepsClear(int32_t from, const std::vector<pocketloop::Element>& chain) const;
@@ -266,6 +268,13 @@ class ContourPocket {
   double alongTolerance();
   bool nearfirst_ = true, full_ = false;
   std::vector<ToolpathState::OffsetGap> gaps_;  // closed in the outline taken
+  // Where the ring that ended the pocket came too near a stroke branching
+  // from the outline (see clearOfBranches): named in the box.
+  std::vector<ToolpathState::OffsetRefusal> refused_;
+  // The drawn strokes that branch from the outline clicked outside (see
+  // branches), found when the first ring is made.
+  std::vector<pocketloop::Element> branches_;
+  bool branchesfound_ = false;
 };
 
 // The loop with each stub that lies inside it (the end of a line drawn
@@ -473,7 +482,8 @@ std::vector<pocketloop::Element> withoutLobes(std::vector<pocketloop::Element> l
 // the offset window clicked on the same side: the same exact drawing, the
 // same distance from every piece as drawn; each further pass is the ring
 // round the one before. A ring is taken only whole: one closed ring of
-// every piece made, round what it goes round, nothing of it inside.
+// every piece made, round what it goes round, nothing of it inside, and
+// clear of the strokes that branch from the outline (clearOfBranches).
 // Returns the ring's piece nearest (fx, fy), moved to the front of the
 // pass, or -1 when there is no such ring (whatever was made is taken away
 // again).
@@ -526,6 +536,8 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
     for (const planecurves::Pt& q : pocketloop::polygonOf(ring))
       whole = whole && !pocketloop::insidePolygon(inner, q.x, q.y);
   }
+  // Last: a ring refused as above is not named for a stroke beside it.
+  whole = whole && clearOfBranches(count, around);
   std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
   if (!whole) {
     // A store too full for the ring has said so already.
@@ -548,6 +560,91 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   const CadObject& s = objects[count];
   nearfirst_ = std::hypot(fx - s.x1, fy - s.y1) <= std::hypot(fx - s.x2, fy - s.y2);
   return count;
+}
+
+// The lines and arcs drawn beside the outline clicked outside that branch
+// from it: no part of it (nor of `around`), with an end on it within the
+// drawing tolerance, and those that go on from their ends in turn, joint
+// to joint. A stroke started from the middle of a side, as lettering draws
+// a letter's tail from its stem, is part of the drawing the tool must keep
+// clear of, though the contour followed round leaves it out. Keep-out
+// objects and what the pocket made (from `count` on) are none.
+const std::vector<pocketloop::Element>& ContourPocket::branches(int32_t count,
+                                                                const std::vector<pocketloop::Element>& around) {
+  if (branchesfound_) return branches_;
+  branchesfound_ = true;
+  const int32_t n = std::clamp(count, 0, MAXOBJECTS);
+  std::vector<uint8_t> taken(n, 0);
+  for (const std::vector<pocketloop::Element>* outline : {&std::as_const(asdrawn_), &around})
+    for (const pocketloop::Element& e : *outline)
+      if (e.source >= 0 && e.source < n) taken[e.source] = 1;
+  std::vector<pocketloop::Element> candidates;
+  for (int32_t i = 0; i < n; ++i) {
+    const CadObject& o = objects[i];
+    if (!taken[i] && (o.kind == KindLine || o.kind == KindArc) && o.depth > -1)
+      candidates.push_back(pocketloop::elementOf(i, true));
+  }
+  // Those with an end on the outline, then, joint by joint, what goes on
+  // from them.
+  pocketloop::Extent box = pocketloop::extentOf(asdrawn_.empty() ? around : asdrawn_);
+  box.x0 -= JOINTGAP, box.y0 -= JOINTGAP, box.x1 += JOINTGAP, box.y1 += JOINTGAP;
+  const auto touches = [&](double x, double y) { return box.holds(x, y) && onOutline(x, y); };
+  std::vector<uint8_t> found(candidates.size(), 0);
+  std::vector<size_t> order;
+  for (size_t k = 0; k < candidates.size(); ++k) {
+    const pocketloop::Element& e = candidates[k];
+    if (touches(e.x1, e.y1) || touches(e.x2, e.y2)) found[k] = 1, order.push_back(k);
+  }
+  for (size_t m = 0; m < order.size(); ++m) {
+    const pocketloop::Element b = candidates[order[m]];
+    for (size_t k = 0; k < candidates.size(); ++k) {
+      if (found[k]) continue;
+      const pocketloop::Element& e = candidates[k];
+      bool meets = false;
+      for (const auto& [x, y] : {std::pair{e.x1, e.y1}, std::pair{e.x2, e.y2}})
+        meets = meets || withinJointGap(x - b.x1, y - b.y1) || withinJointGap(x - b.x2, y - b.y2);
+      if (meets) found[k] = 1, order.push_back(k);
+    }
+  }
+  for (const size_t k : order) branches_.push_back(candidates[k]);
+  return branches_;
+}
+
+// Whether the ring made from `count` on keeps the tool's radius from every
+// stroke that branches from the outline (see branches), less the rounding
+// and the drawing tolerance it may start off the outline by: the window
+// offset holds the ring to the outline it closes, not to such a stroke,
+// which lies on the ring's side. Where it does not, the place on the
+// stroke is named.
+bool ContourPocket::clearOfBranches(int32_t count, const std::vector<pocketloop::Element>& around) {
+  const std::vector<pocketloop::Element>& strokes = branches(count, around);
+  if (strokes.empty()) return true;
+  const double least = r_ - 0.0003 * conv.cmtomach - JOINTGAP, step = std::max(r_ / 8, 1.0);
+  std::vector<pocketloop::Extent> boxes;  // each stroke's, grown by `least`
+  for (const pocketloop::Element& c : strokes) {
+    pocketloop::Extent b = pocketloop::extentOf({c});
+    b.x0 -= least, b.y0 -= least, b.x1 += least, b.y1 += least;
+    boxes.push_back(b);
+  }
+  for (int32_t i = count; i < f_.objnum; ++i) {
+    const pocketloop::Element e = pocketloop::elementOf(i, true);
+    const int32_t steps = static_cast<int32_t>(std::ceil(pocketloop::lengthOf(e) / step));
+    for (int32_t k = 0; k <= steps; ++k) {
+      const double u = steps > 0 ? static_cast<double>(k) / steps : 0.0;
+      planecurves::Pt q{e.x1 + u * (e.x2 - e.x1), e.y1 + u * (e.y2 - e.y1)};
+      if (e.arc) {
+        const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * u * e.sweep;
+        q = {e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)};
+      }
+      for (size_t m = 0; m < strokes.size(); ++m) {
+        if (!boxes[m].holds(q.x, q.y) || pocketloop::distanceTo(strokes[m], q.x, q.y) >= least) continue;
+        const planecurves::Pt at = pocketloop::nearestOn(strokes[m], q);
+        refused_.push_back({at.x, at.y});
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 double ContourPocket::alongTolerance() {
@@ -1374,9 +1471,13 @@ PocketResult ContourPocket::run() {
     removeKeepingContour(remove);
   }
   res.complete = !full_;
-  // The rings' own window offsets named none: the outline's gaps are named.
+  // The outline's gaps are named, and the stroke a ring came too near where
+  // it ended the pocket. Nothing the rings' own window offsets named is:
+  // each offsets every contour of what it is given (the lines inside the
+  // outline, the regions they part), and what it refused of those others
+  // is no fault of the ring taken.
   f_.offsetwindowgaps = gaps_;
-  f_.offsetwindowrefused.clear();
+  f_.offsetwindowrefused = refused_;
   return res;
 }
 

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "../toolpath/drawn_piece.h"
 #include "../toolpath/toolpath_fixture.h"
 #include "app/globals.h"
+#include "engine/click.h"
 #include "engine/point_resolution.h"
 #include "engine_fixture.h"
 #include "geometry/convcl.h"
@@ -81,6 +83,21 @@ void expectTravelOrder(int32_t from, int32_t to) {
     EXPECT_LT(std::abs(routs[k].x1 - routs[k - 1].x2), 100) << k;
     EXPECT_LT(std::abs(routs[k].y1 - routs[k - 1].y2), 100) << k;
   }
+}
+
+// How near the cut passes come to the drawing's first `drawn` objects, at
+// points 10 units apart.
+double passesNearest(int32_t drawn) {
+  std::vector<drawnpiece::Piece> pieces;
+  for (int32_t i = 0; i < drawn; ++i) pieces.push_back(drawnpiece::pieceOf(objects[i]));
+  double nearest = 1e300;
+  for (int32_t k = 0; k < Form_Quorvik->tracecnt; ++k) {
+    std::vector<std::pair<double, double>> pts{{double(routs[k].x1), double(routs[k].y1)}};
+    drawnpiece::along(drawnpiece::pieceOf(routs[k]), 10.0, pts);
+    for (const auto& [px, py] : pts)
+      for (const drawnpiece::Piece& p : pieces) nearest = std::min(nearest, drawnpiece::distanceTo(p, px, py));
+  }
+  return nearest;
 }
 
 }  // namespace
@@ -740,4 +757,82 @@ TEST(OffsetClickBlocks, WindowRingsAPlateWhoseLinesStopShortOfItsArcsOutsideItOn
     EXPECT_NE(boxes[0].find("open at 4 places"), std::string::npos) << boxes[0];
     EXPECT_EQ(boxes[0].find("was not made"), std::string::npos) << boxes[0];
   }
+}
+
+TEST(OffsetClickBlocks, ContourPocketOutsideALetterKeepsClearOfTheStrokeBranchingOffItsStemOrSaysWhy) {
+  // A letter as lettering draws it, 1.5 mm wide: a bowl closed through its
+  // stem, and a tail stroke that starts in the middle of the stem and runs
+  // out past the bowl's top joint, within 4 units of it. Clicked outside
+  // beside the stem, the tail is no part of the contour followed round,
+  // but the ring must keep clear of it: the bowl's ring was kept 0.33 mm
+  // nearer the tail than the tool allows, with no box. It is refused, the
+  // box naming the place. Without the tail the ring is made.
+  const double d = 0.3175;  // 900 units of radius
+  const std::vector<std::pair<int32_t, int32_t>> bowl{
+      {10000, 10728}, {10146, 10182}, {10218, 10069}, {10301, 10018}, {10406, 10000}, {10825, 10000}, {10628, 10734},
+      {10585, 10825}, {10484, 10917}, {10367, 10945}, {10163, 10945}, {10059, 10920}, {10018, 10886}, {10000, 10728}};
+  const std::vector<std::pair<int32_t, int32_t>> tail{
+      {10647, 10664}, {10631, 10738}, {10637, 10869}, {10675, 10924}, {10729, 10945}};
+  for (const bool withtail : {true, false}) {
+    SCOPED_TRACE(withtail ? "with the tail" : "without the tail");
+    OffsetClicks x(1);
+    x.f.drilldiameter = d;
+    x.f.duplicate = 1;
+    x.f.scrollx = x.f.scrolly = 0, x.f.originx = x.f.originy = 0;
+    x.f.zoomfactor = conv.pixtomach;  // a pixel of about a unit
+    for (size_t k = 1; k < bowl.size(); ++k)
+      x.add(makeLine(bowl[k - 1].first, bowl[k - 1].second, bowl[k].first, bowl[k].second));
+    for (size_t k = 1; withtail && k < tail.size(); ++k)
+      x.add(makeLine(tail[k - 1].first, tail[k - 1].second, tail[k].first, tail[k].second));
+    const int32_t before = x.f.objnum;
+    // 283 units outside the middle of the stem, the stem picked.
+    const engine::ScreenPoint at = engine::machineToScreen(x.f, {10888, 10410});
+    ClickContext c;
+    c.x = at.x, c.y = at.y;
+    x.f.nearestobj = 5;
+    x.f.clickContourPocket(c);
+    const std::vector<std::string> boxes = x.user->boxes();
+    const double nearest = passesNearest(before);
+    EXPECT_GE(nearest, 900 - 2) << "a pass comes " << 900 - nearest << " units nearer the drawing than the tool";
+    if (!withtail) {
+      EXPECT_GT(x.f.tracecnt, 0);
+      EXPECT_TRUE(boxes.empty()) << boxes.front();
+      continue;
+    }
+    EXPECT_EQ(x.f.objnum, before);
+    EXPECT_EQ(x.f.tracecnt, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("|The contour pocket made no pass"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("The offset of the outline at X "), std::string::npos) << boxes[0];
+    EXPECT_TRUE(linksConsistent());
+  }
+}
+
+TEST(OffsetClickBlocks, ContourPocketOutsideAFinelyHatchedOutlineIsMadeWhateverTheRingsOffsetRefusesWithin) {
+  // A 6 x 3 mm outline whose top left corner is hatched, as a symbol fills
+  // a triangle, by 62 lines 27 units apart, each from the left side to the
+  // top. Clicked outside beside the left side: the window offset that makes
+  // the ring also offsets the contours it finds among the hatching, and
+  // refuses one of them, deep inside the outline. That is no fault of the
+  // ring, a tool's radius outside everything drawn: it is made, with no
+  // box. A ring refused for it left the outline unpocketed.
+  OffsetClicks x(1);
+  x.f.drilldiameter = 0.3175;  // 900 units of radius
+  x.f.duplicate = 1;
+  x.f.scrollx = x.f.scrolly = 0, x.f.originx = x.f.originy = 0;
+  x.f.zoomfactor = conv.pixtomach;  // a pixel of about a unit
+  x.rectangle(0, 0, 3402, 1701);
+  for (int32_t k = 0; k < 62; ++k) x.add(makeLine(0, 1682 - 27 * k, 19 + 27 * k, 1701));
+  const int32_t before = x.f.objnum;
+  const engine::ScreenPoint at = engine::machineToScreen(x.f, {-283, 850});
+  ClickContext c;
+  c.x = at.x, c.y = at.y;
+  x.f.nearestobj = 3;
+  x.f.clickContourPocket(c);
+  const std::vector<std::string> boxes = x.user->boxes();
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  ASSERT_GT(x.f.tracecnt, 0);
+  EXPECT_EQ(x.f.objnum, before + x.f.tracecnt);
+  EXPECT_GE(passesNearest(before), 900 - 2);
+  EXPECT_TRUE(linksConsistent());
 }
