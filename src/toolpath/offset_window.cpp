@@ -2305,11 +2305,13 @@ void WindowOffset::foldSpursIntoJoints() {
     return int32_t{-1};
   };
   // Whether a piece other than the step's own has an end within the
-  // tolerance of p.
+  // tolerance of p. A piece lying on the step's own (its twin: a gap's
+  // line closed along a chord moved across it) is the step's own piece
+  // drawn again, and meets nothing of its own.
   const auto metsAny = [&](Point p, const Step& own) {
     bool met = false;
     nearby(p, [&](int32_t q) {
-      if (met || q == own.obj || q >= n_ || !selectedobj[q]) return;
+      if (met || q == own.obj || q >= n_ || twin_[q] == own.obj || !selectedobj[q]) return;
       const CadObject& o = objects[q];
       if (o.kind != KindLine && o.kind != KindArc) return;
       for (const Point e : {Point{o.x1, o.y1}, Point{o.x2, o.y2}})

@@ -4335,6 +4335,11 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       // gaps closed past it: offset as a chain of its own, and the
       // letter's ring passed it nearer than the tool allows.
       {170, "GRACE", -1, true, true, 108, 1, 1},
+      // A chord whose ends were both moved, a gap closed along it by a
+      // line lying on it: that line, the chord drawn again, was taken for
+      // a piece its loose end met, and the chord was offset as a chain of
+      // its own, nearer the letter than the tool allows.
+      {151, "GRACE", -1, true, true, 49, 1, 2},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {
