@@ -529,6 +529,23 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
   const auto chordsOnThemselves = [&](int32_t e, int32_t f) {
     return endsOfOneShortChain(pieces, ends, near, e, f, reach);
   };
+  // Two ends of one short chain closed on each other where another loose
+  // end lies within the reach of either: the chain is a stretch of an
+  // outline between two of its gaps (a chord moved back beside the pieces
+  // before it), and that outline closes through the ends round about.
+  // Closed on itself it would be a loop of its own, as thin as the move,
+  // ringed clear of itself and into what the outline bounds; and the
+  // outline it was part of would be closed across the wrong ends. However
+  // their pieces meet: beside a gap they run any way the move turned them.
+  const auto cutOffLoop = [&](int32_t e, int32_t f) {
+    if (!chordsOnThemselves(e, f)) return false;
+    bool other = false;
+    for (const int32_t at : {e, f})
+      far.around(ends[at], [&](int32_t g) {
+        other = other || (g != e && g != f && distance(ends[at], ends[g]) < reach);
+      });
+    return other;
+  };
   const auto meetAlongChains = [&](int32_t e, int32_t f, double d) {
     if (!(d < reach)) return false;
     Loose le = looseEnd(pieces, e, runOn), lf = looseEnd(pieces, f, runOn);
@@ -571,7 +588,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       const double d = distance(ends[e], ends[f]);
       if (!(d < wide)) return;
       const bool asDrawn = d <= madeGap && d < reach && joinedAsDrawn(drawn, ends[e], ends[f]);
-      if (asDrawn || meetAcross(pieces, e, f, wide, runOn) || meetAlongChains(e, f, d))
+      if (asDrawn || ((meetAcross(pieces, e, f, wide, runOn) || meetAlongChains(e, f, d)) && !cutOffLoop(e, f)))
         pairs.push_back({d, e, f, asDrawn});
     });
   // Each end paired once, nearest pairs first.

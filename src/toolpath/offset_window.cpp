@@ -2254,8 +2254,9 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
 //
 // So too a longer chain, shorter than the tool's radius, that meets nothing
 // at either end beside a gap closed past it (gapBeside), or hangs from a
-// closed contour's joint by one end and meets nothing at the other: a
-// chord whose end was moved off the joint, the joint closed past it. It
+// closed contour's joint by one end and meets nothing at the other (or
+// meets that contour near a joint at each end): a chord whose end was
+// moved off the joint, the joint closed past it. It
 // sticks out of that outline as drawn, and the ring must keep clear of it
 // as of the outline; offset as a chain of its own, its ring would be
 // another contour's, and the outline's ring would pass it nearer than the
@@ -2279,6 +2280,7 @@ void WindowOffset::foldSpursIntoJoints() {
   // one piece, the joint a chain hangs from lies inside that piece, and
   // only the chords as drawn end there.
   std::unordered_map<uint64_t, std::vector<std::pair<Point, int32_t>>> hostends;
+  std::unordered_map<int32_t, size_t> hostof;  // by piece of a closed contour: the contour
   const auto addHostEnds = [&](int32_t q, int32_t piece) {
     const CadObject& o = objects[q];
     for (const Point e : {Point{o.x1, o.y1}, Point{o.x2, o.y2}})
@@ -2287,6 +2289,7 @@ void WindowOffset::foldSpursIntoJoints() {
   for (const Contour& c : contours_)
     if (holdsSpurs(c, lengthOfContour(c), longest))
       for (const Step& s : c.steps) {
+        if (c.closed) hostof[s.obj] = static_cast<size_t>(&c - contours_.data());
         addHostEnds(s.obj, s.obj);
         sourcesOf(s.obj, [&](int32_t q) { addHostEnds(q, s.obj); });
       }
@@ -2302,17 +2305,32 @@ void WindowOffset::foldSpursIntoJoints() {
     return int32_t{-1};
   };
   // Whether a piece other than the step's own has an end within the
-  // tolerance of p.
+  // tolerance of p. A piece lying on the step's own (its twin: a gap's
+  // line closed along a chord moved across it) is the step's own piece
+  // drawn again, and meets nothing of its own.
   const auto metsAny = [&](Point p, const Step& own) {
     bool met = false;
     nearby(p, [&](int32_t q) {
-      if (met || q == own.obj || q >= n_ || !selectedobj[q]) return;
+      if (met || q == own.obj || q >= n_ || twin_[q] == own.obj || !selectedobj[q]) return;
       const CadObject& o = objects[q];
       if (o.kind != KindLine && o.kind != KindArc) return;
       for (const Point e : {Point{o.x1, o.y1}, Point{o.x2, o.y2}})
         met = met || withinJointGap(static_cast<double>(e.x) - p.x, static_cast<double>(e.y) - p.y);
     });
     return met;
+  };
+  // Whether pieces a and b are of one closed contour: a chain shorter than
+  // the tool's radius that meets it at both ends, near two joints of it,
+  // is a stretch of that outline between two of its gaps (chords whose
+  // ends were moved off their joints, each landing by another joint), the
+  // gaps closed past it. The outline's ring must keep clear of it as
+  // drawn; offset as a chain of its own, it leaves the ring passing it
+  // nearer than the tool allows. Where the drawing's ends meet exactly,
+  // such a chain parts the region and is no chain.
+  const auto onOneOutline = [&](int32_t a, int32_t b) {
+    if (a < 0 || b < 0) return false;
+    const auto ia = hostof.find(a), ib = hostof.find(b);
+    return ia != hostof.end() && ib != hostof.end() && ia->second == ib->second;
   };
   std::erase_if(contours_, [&](const Contour& c) {
     if (!spurry(c)) return false;
@@ -2323,8 +2341,11 @@ void WindowOffset::foldSpursIntoJoints() {
     if (met < 0 && !metsAny(first, c.steps.front()) && !metsAny(last, c.steps.back()))
       met = gapBeside(first, last, spur);
     if (met < 0) return false;
-    // Longer than a joint's chord, it hangs by one end only.
-    if (length > 2 * JOINTGAP && metsAny(atfirst >= 0 ? last : first, atfirst >= 0 ? c.steps.back() : c.steps.front()))
+    // Longer than a joint's chord, it hangs by one end only, or by both
+    // from one closed outline (onOneOutline).
+    const Point other = atfirst >= 0 ? last : first;
+    if (length > 2 * JOINTGAP && metsAny(other, atfirst >= 0 ? c.steps.back() : c.steps.front()) &&
+        !onOneOutline(met, metAt(other)))
       return false;
     std::vector<int32_t> sources;
     for (const Step& s : c.steps) sourcesOf(s.obj, [&](int32_t q) { sources.push_back(q); });

@@ -4325,6 +4325,21 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       // missed by nearly the tolerance: the miss of that one joint was
       // allowed all round the outline.
       {9, "GRACE", 0, false, true, 302, 0, 4},
+      // A chord moved back beside the few chords before it, its tip
+      // nearest the end of the chord after the gap: the stretch between
+      // the two gaps was closed on itself as a thin loop of its own, and
+      // the loop's ring, unboxed, ran out into the letter.
+      {223, "GRACE", 0, true, true, 262, 1, 2},
+      {238, "QUORVIK", -1, false, false, 269, 1, 4},
+      // Such a stretch, meeting the letter near a joint at each end, the
+      // gaps closed past it: offset as a chain of its own, and the
+      // letter's ring passed it nearer than the tool allows.
+      {170, "GRACE", -1, true, true, 108, 1, 1},
+      // A chord whose ends were both moved, a gap closed along it by a
+      // line lying on it: that line, the chord drawn again, was taken for
+      // a piece its loose end met, and the chord was offset as a chain of
+      // its own, nearer the letter than the tool allows.
+      {151, "GRACE", -1, true, true, 49, 1, 2},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {
