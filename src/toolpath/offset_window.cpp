@@ -750,12 +750,7 @@ std::vector<uint8_t> WindowOffset::crossedByUnbounded(std::vector<Contour>& regi
     if (!unbounded[k]) continue;
     const pocketloop::Element e = pocketloop::elementOf(pieces[k], true);
     for (int t = 1; t < SAMPLES; ++t) {
-      const double u = static_cast<double>(t) / SAMPLES;
-      double x = e.x1 + (e.x2 - e.x1) * u, y = e.y1 + (e.y2 - e.y1) * u;
-      if (e.arc) {
-        const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * e.sweep * u;
-        x = e.cx + e.r * std::cos(a), y = e.cy + e.r * std::sin(a);
-      }
+      const auto [x, y] = pocketloop::pointAlong(e, static_cast<double>(t) / SAMPLES);
       for (size_t r = 0; r < regions.size(); ++r)
         if ((!regions[r].crossed || !runsthrough[k]) && within(loops[r], x, y)) regions[r].crossed = true, runsthrough[k] = 1;
     }

@@ -100,6 +100,12 @@ V nearestOn(const Element& e, V q) {
 
 double lengthOf(const Element& e) { return e.arc ? e.r * e.sweep : std::hypot(e.x2 - e.x1, e.y2 - e.y1); }
 
+planecurves::Pt pointAlong(const Element& e, double u) {
+  if (!e.arc) return {e.x1 + u * (e.x2 - e.x1), e.y1 + u * (e.y2 - e.y1)};
+  const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * u * e.sweep;
+  return {e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)};
+}
+
 planecurves::Curve curveOf(const Element& e) {
   planecurves::Curve k;
   k.a = {e.x1, e.y1}, k.b = {e.x2, e.y2};

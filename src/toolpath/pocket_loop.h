@@ -41,6 +41,9 @@ double distanceTo(const Element& e, double x, double y);
 // The point of the element nearest q (an arc's nearer end where q lies
 // beyond its sweep).
 planecurves::Pt nearestOn(const Element& e, planecurves::Pt q);
+// The point a fraction u (0 to 1) of the way along the element from its
+// first end: an arc's by its angle from its centre, not along its chord.
+planecurves::Pt pointAlong(const Element& e, double u);
 
 // The loop as a polygon, arcs in steps of at most 5 degrees (within a
 // thousandth of their radius of it).

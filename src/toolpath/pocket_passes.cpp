@@ -396,13 +396,7 @@ std::vector<planecurves::Pt> stepsAlong(const pocketloop::Element& e) {
   constexpr int STEPS = 8;
   std::vector<planecurves::Pt> out;
   for (int k = 0; k <= STEPS; ++k) {
-    const double u = static_cast<double>(k) / STEPS;
-    double x = e.x1 + u * (e.x2 - e.x1), y = e.y1 + u * (e.y2 - e.y1);
-    if (e.arc) {
-      const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * u * e.sweep;
-      x = e.cx + e.r * std::cos(a), y = e.cy + e.r * std::sin(a);
-    }
-    out.push_back({x, y});
+    out.push_back(pocketloop::pointAlong(e, static_cast<double>(k) / STEPS));
   }
   return out;
 }
@@ -630,12 +624,7 @@ bool ContourPocket::clearOfBranches(int32_t count, const std::vector<pocketloop:
     const pocketloop::Element e = pocketloop::elementOf(i, true);
     const int32_t steps = static_cast<int32_t>(std::ceil(pocketloop::lengthOf(e) / step));
     for (int32_t k = 0; k <= steps; ++k) {
-      const double u = steps > 0 ? static_cast<double>(k) / steps : 0.0;
-      planecurves::Pt q{e.x1 + u * (e.x2 - e.x1), e.y1 + u * (e.y2 - e.y1)};
-      if (e.arc) {
-        const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * u * e.sweep;
-        q = {e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)};
-      }
+      const planecurves::Pt q = pocketloop::pointAlong(e, steps > 0 ? static_cast<double>(k) / steps : 0.0);
       for (size_t m = 0; m < strokes.size(); ++m) {
         if (!boxes[m].holds(q.x, q.y) || pocketloop::distanceTo(strokes[m], q.x, q.y) >= least) continue;
         const planecurves::Pt at = pocketloop::nearestOn(strokes[m], q);
@@ -718,15 +707,9 @@ bool ContourPocket::keepsClear(int32_t from, const std::vector<pocketloop::Eleme
     const CadObject& o = objects[i];
     if (o.kind != KindLine && o.kind != KindArc) return false;
     const pocketloop::Element e = pocketloop::elementOf(i, true);
-    const double length = e.arc ? e.r * e.sweep : std::hypot(e.x2 - e.x1, e.y2 - e.y1);
-    const int32_t steps = static_cast<int32_t>(std::ceil(length / step));
+    const int32_t steps = static_cast<int32_t>(std::ceil(pocketloop::lengthOf(e) / step));
     for (int32_t k = 0; k <= steps; ++k) {
-      const double u = steps > 0 ? static_cast<double>(k) / steps : 0.0;
-      double x = e.x1 + u * (e.x2 - e.x1), y = e.y1 + u * (e.y2 - e.y1);
-      if (e.arc) {
-        const double a = std::atan2(e.y1 - e.cy, e.x1 - e.cx) + e.turn * u * e.sweep;
-        x = e.cx + e.r * std::cos(a), y = e.cy + e.r * std::sin(a);
-      }
+      const auto [x, y] = pocketloop::pointAlong(e, steps > 0 ? static_cast<double>(k) / steps : 0.0);
       if (x < 0 || x > Wx || y < 0 || y > Wy) return false;
       for (const pocketloop::Element& c : chain)
         if (pocketloop::distanceTo(c, x, y) < least) return false;
