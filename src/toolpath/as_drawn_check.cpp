@@ -397,6 +397,22 @@ Element pieceOf(int32_t i) {
                  .sweep = sweep};
 }
 
+Element asCut(int32_t i) {
+  Element e = pieceOf(i);
+  if (!e.arc) return e;
+  const CadObject& o = objects[i];
+  const auto at = [&](int32_t a) {
+    const double w = a / 3600.0 * planecurves::PI / 180.0;
+    return Pt{e.cx + e.r * std::cos(w), e.cy + e.r * std::sin(w)};
+  };
+  Pt b = at(o.beginangle), f = at(o.endangle);
+  // Each angle's end stands for the stored end nearer it.
+  if (distance(b, startOf(e)) + distance(f, endOf(e)) > distance(b, endOf(e)) + distance(f, startOf(e)))
+    std::swap(b, f);
+  e.x1 = b.x, e.y1 = b.y, e.x2 = f.x, e.y2 = f.y;
+  return e;
+}
+
 namespace {
 
 std::vector<Box> boxesOf(const std::vector<Element>& pieces) {
@@ -579,13 +595,8 @@ bool endsMeetNeighbours(const std::vector<int32_t>& drawn) {
 }
 
 // Whether every stored end of the drawn objects lies exactly on another's:
-// then no joint needs mending, and an arc's ends are off where its angles
-// put them by no more than their rounding to units, which the arc's ends
-// off its circle tell without an angle worked out (`measures`, a line's
-// ends lying on it).
-bool endsMeetExactly(const std::vector<int32_t>& drawn, const std::vector<Measures>& measures, double& rounding) {
-  rounding = 0;
-  for (const Measures& m : measures) rounding = std::max(rounding, m.off);
+// then no joint needs mending.
+bool endsMeetExactly(const std::vector<int32_t>& drawn) {
   if (endsMeetNeighbours(drawn)) return true;
   std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> ends;
   ends.reserve(2 * drawn.size());
@@ -639,10 +650,18 @@ namespace {
 // another joint of the outline misses. Both pieces of a joint are given
 // its miss; a piece shorter than the tolerance, taken into its joint, the
 // miss of the ends about it.
+// Where every stored end meets another exactly, every piece is given the
+// most any arc's stored ends lie off its circle, the rounding of an arc's
+// ends to units; with `eachJoint`, each joint is told its own miss, as
+// far as an arc's angles put its end off the stored one.
 std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces,
-                                  const std::vector<Measures>& measures) {
-  if (double rounding = 0; endsMeetExactly(drawn, measures, rounding))
+                                  const std::vector<Measures>& measures, bool eachJoint) {
+  const bool exact = endsMeetExactly(drawn);
+  if (exact && !eachJoint) {
+    double rounding = 0;
+    for (const Measures& m : measures) rounding = std::max(rounding, m.off);
     return std::vector<double>(drawn.size(), rounding);
+  }
   struct End {
     double x, y;
     int32_t piece;
@@ -657,7 +676,10 @@ std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::
     const uint32_t at = static_cast<uint32_t>(k);
     // A piece shorter than the tolerance is taken into the joint it lies
     // in: the ends of the pieces either side of it miss each other across it.
-    if (lengthOf(pieces[k]) < offsetting::JOINTGAP) {
+    // Where the ends meet exactly, no joint is mended and no piece is taken
+    // into one: each joint misses only as far as an arc's angles put its
+    // end off the stored one.
+    if (!exact && lengthOf(pieces[k]) < offsetting::JOINTGAP) {
       shortpieces.push_back(at);
       continue;
     }
@@ -712,7 +734,7 @@ std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::
 // told already: the most of any joint.
 double jointMissOf(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces,
                    const std::vector<Measures>& measures) {
-  const std::vector<double> misses = jointMissesOf(drawn, pieces, measures);
+  const std::vector<double> misses = jointMissesOf(drawn, pieces, measures, false);
   return misses.empty() ? 0.0 : *std::max_element(misses.begin(), misses.end());
 }
 
@@ -759,8 +781,10 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   // Each drawn piece with its measures and its box, told in one pass.
   const size_t count = outline_.drawn.size();
   drawn_.reserve(count), drawnmeasures_.reserve(count), drawnboxes_.reserve(count);
+  drawnheld_.reserve(count);
   for (const int32_t i : outline_.drawn) {
-    const Element& e = drawn_.emplace_back(pieceOf(i));
+    drawn_.push_back(pieceOf(i));
+    const Element& e = drawnheld_.emplace_back(outline_.ownMiss ? asCut(i) : drawn_.back());
     drawnmeasures_.push_back(measuresOf(e)), drawnboxes_.push_back(boxOf(e));
   }
   // The drawing's own miss, piece by piece: as far as the ends of the
@@ -774,7 +798,7 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   // piece comes near enough for it to matter (settle).
   most_ = radius - roundingAllowance();
   if (outline_.loop.empty()) joints_.assign(count, offsetting::JOINTGAP);
-  else joints_ = jointMissesOf(outline_.drawn, drawn_, drawnmeasures_);
+  else joints_ = jointMissesOf(outline_.drawn, drawn_, drawnmeasures_, outline_.ownMiss);
   settled_ = true;
   for (double& j : joints_) j = std::min(offsetting::JOINTGAP, j), settled_ = settled_ && j >= offsetting::JOINTGAP;
   leastsFor(joints_);
@@ -829,8 +853,16 @@ void Check::settle(bool regrid) const {
   settled_ = true;
   const double taken =
       eachHeld_ ? loopMiss(outline_.loop) : drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held);
+  // However far what the rules took lies from the drawing, a made piece
+  // comes no nearer a piece as drawn than the outline's own miss allows,
+  // the largest of its joints': where a rule moved the outline farther (a
+  // curve fitted a little inside its arcs, a ring joined across the
+  // offsets of two stand-ins), the ring would cut into the part by the
+  // difference, and is refused.
+  const double own = !outline_.ownMiss || joints_.empty() ? offsetting::JOINTGAP
+                                                          : *std::max_element(joints_.begin(), joints_.end());
   std::vector<double> misses(drawn_.size());
-  for (size_t k = 0; k < misses.size(); ++k) misses[k] = std::min(offsetting::JOINTGAP, std::max(joints_[k], taken));
+  for (size_t k = 0; k < misses.size(); ++k) misses[k] = std::min(own, std::max(joints_[k], taken));
   const double reach = reach_;
   if (leastsFor(misses) && regrid && reach_ != reach) drawngrid_.build(drawnboxes_, reach_);
 }
@@ -846,7 +878,7 @@ bool Check::nearDrawn(const Element& e, const Box& box, const Measures& of, Pt& 
   const Held m{e, box, of};
   const auto near = [&] {
     return drawngrid_.first(box, [&](uint32_t k) {
-             return nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, leasts_[k], at, drawnorder_);
+             return nearer(m, {drawnheld_[k], drawnboxes_[k], drawnmeasures_[k]}, leasts_[k], at, drawnorder_);
            }) >= 0;
   };
   if (!near()) return false;
@@ -879,7 +911,8 @@ bool Check::anyNearDrawn(const std::vector<Element>& made, const std::vector<Box
     for (size_t i = first; i < end; ++i) {
       const Held m{made[i], boxes[i], measures[i]};
       for (const uint32_t k : met)
-        if (Pt at; nearer(m, {drawn_[k], drawnboxes_[k], drawnmeasures_[k]}, leasts_[k], at, drawnorder_)) return true;
+        if (Pt at; nearer(m, {drawnheld_[k], drawnboxes_[k], drawnmeasures_[k]}, leasts_[k], at, drawnorder_))
+          return true;
     }
   }
   return false;

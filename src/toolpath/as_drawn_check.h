@@ -53,6 +53,12 @@ struct Outline {
   // `inside` to be.
   const Sides* sides = nullptr;
   int parity = -1;
+  // The made pieces keep the radius from each piece as it is cut (asCut),
+  // less no more than the drawing's own miss, the largest of its joints',
+  // however far what the rules took lies from it: a contour pocket's ring
+  // round a drawing. Otherwise they are held to the pieces as stored,
+  // less what the rules took.
+  bool ownMiss = false;
 };
 
 // How far the outline as drawn lies, at most, from the outline the rules
@@ -167,6 +173,9 @@ class Check {
   // Each drawn piece lies where the piece taken for it lies, or is held.
   bool eachHeld_ = false;
   std::vector<pocketloop::Element> drawn_;
+  // The same as cut (asCut): what the made pieces are held to; the boxes,
+  // measures and grid are of these.
+  std::vector<pocketloop::Element> drawnheld_;
   std::vector<Box> drawnboxes_;
   std::vector<Measures> drawnmeasures_;
   mutable BoxGrid drawngrid_;
@@ -194,6 +203,15 @@ class Check {
 // Object i of the store (a line or an arc) as a piece, travelled from its
 // first end, an arc turning as its angles say: what the user sees drawn.
 pocketloop::Element pieceOf(int32_t i);
+
+// Object i as it is drawn and cut: an arc by its centre, its radius and
+// its angles, its ends where the angles put them. Its stored ends may lie
+// off its circle by their rounding (a centre written to a coarser grid
+// than the ends, a radius rounded to units, a ring's arc joined to the
+// next a few units off its circle), and the arc is no nearer or farther
+// for them: held to its stored ends, a made piece could come nearer the
+// arc as cut by as much, or an arc made so could come as much nearer.
+pocketloop::Element asCut(int32_t i);
 
 // The made pieces that are no part of a closed ring: ring pieces meet end
 // to end, each end at another's (or a whole circle at itself), and a

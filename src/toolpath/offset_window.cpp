@@ -2913,6 +2913,22 @@ void WindowOffset::heldAsDrawn(asdrawn::Outline& outline, const std::vector<int3
   }
 }
 
+namespace {
+
+// The last look at a closed contour's ring: the fault found holding it to
+// the outline as drawn, placed on the outline.
+asdrawn::Finding heldToOutline(asdrawn::Outline outline, const std::vector<pocketloop::Element>& ring, double radius) {
+  const asdrawn::Check check(std::move(outline), radius);
+  asdrawn::Finding fault = check.of(ring);
+  if (fault) {
+    const planecurves::Pt at = check.placeOf(fault);
+    fault.x = at.x, fault.y = at.y;
+  }
+  return fault;
+}
+
+}  // namespace
+
 // The last look at a contour's ring before it is kept: a piece of no
 // closed ring is taken away; a ring that comes nearer the contour as drawn
 // than the tool allows, or lies across it or on the side the click does
@@ -2940,14 +2956,20 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
     asdrawn::Outline outline = asDrawn(c);
     heldAsDrawn(outline, held);
     std::vector<pocketloop::Element> ring;
-    if (std::find(stray.begin(), stray.end(), 1) != stray.end())
+    for (size_t k = 0; k < made.size(); ++k)
+      if (!stray[k]) ring.push_back(made[k]);
+    const double radius = f_.drilldiameter * conv.cmtomach / 2.0 - f_.offsetwindowfarther;
+    const bool ownmiss = f_.offsetwindowownmiss != 0;
+    asdrawn::Outline own;
+    if (ownmiss) own = outline, own.ownMiss = true;
+    fault = heldToOutline(std::move(outline), ring, radius);
+    // Held to its own miss too, the ring as it will be cut: its arcs by
+    // their angles.
+    if (!fault && ownmiss) {
+      ring.clear();
       for (size_t k = 0; k < made.size(); ++k)
-        if (!stray[k]) ring.push_back(made[k]);
-    const asdrawn::Check check(std::move(outline), f_.drilldiameter * conv.cmtomach / 2.0);
-    fault = check.of(ring.empty() ? made : ring);
-    if (fault) {
-      const planecurves::Pt at = check.placeOf(fault);
-      fault.x = at.x, fault.y = at.y;
+        if (!stray[k]) ring.push_back(asdrawn::asCut(from + static_cast<int32_t>(k)));
+      fault = heldToOutline(std::move(own), ring, radius);
     }
   }
   std::vector<uint8_t> remove(to - from, 0);
@@ -2966,7 +2988,7 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
   f_.offsetlastobj = std::clamp(f_.offsetlastobj, 0, std::max(f_.objnum - 1, 0));
   f_.offsetfirstobj = std::clamp(f_.offsetfirstobj, 0, std::max(f_.objnum - 1, 0));
   if (!fault) return true;
-  f_.offsetwindowrefused.push_back({fault.x, fault.y});
+  f_.offsetwindowrefused.push_back({fault.x, fault.y, fault.fault == asdrawn::Fault::Near});
   for (const Step& s : c.steps) unringed_[s.obj] = 1;
   return false;
 }

@@ -227,7 +227,11 @@ class ContourPocket {
       if (pocketloop::distanceTo(e, refx_, refy_) < JOINTGAP) return true;
     return false;
   }
-  int32_t ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy);
+  int32_t ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy,
+                    double farther = 0.0);
+  int32_t firstRing(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy);
+  void takeAway(int32_t count);
+  void nameNearRefusals();
   const std::vector<pocketloop::Element>& branches(int32_t count, const std::vector<pocketloop::Element>& around);
   bool clearOfBranches(int32_t count, const std::vector<pocketloop::Element>& around);
   bool takeOutline(int32_t start, offsetwindow::Outline& outline) const;
@@ -240,8 +244,11 @@ class ContourPocket {
   }
   void offset(int32_t obj, double rx, double ry);
   void loopPasses(const std::vector<pocketloop::Element>& loop, const std::vector<int32_t>& drawn, PocketResult& res);
+  void offsetFarther(double fx, double fy, double farther);
   asdrawn::Check asDrawn(const std::vector<int32_t>& drawn, const std::vector<pocketloop::Element>& loop,
-                         bool inside) const;
+                         bool inside, bool ownmiss = false) const;
+  pocketloop::Pass firstInnerPass(const std::vector<pocketloop::Element>& from, const std::vector<int32_t>& drawn,
+                                  const asdrawn::Check& check, double step, double& farther);
   bool appendLoopPass(const std::vector<pocketloop::Element>& pass);
   void follow(int32_t start, int32_t count);
   bool routePass(int32_t F, bool nearest);
@@ -481,13 +488,14 @@ std::vector<pocketloop::Element> withoutLobes(std::vector<pocketloop::Element> l
 // Returns the ring's piece nearest (fx, fy), moved to the front of the
 // pass, or -1 when there is no such ring (whatever was made is taken away
 // again).
-int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy) {
+int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy,
+                                 double farther) {
   const int32_t count = f_.objnum;
   const uint8_t duplicate = f_.duplicate;
   const int32_t offsetobj = f_.offsetobj;
   f_.duplicate = 1;  // what it goes round stays
   f_.offsetobj = start;
-  f_.offsetautowindowfunc(roundhalf(fx), roundhalf(fy), f_.objnum, 1);
+  offsetFarther(fx, fy, farther);
   f_.duplicate = duplicate;
   f_.offsetobj = offsetobj;
   int32_t made = f_.objnum - count;
@@ -536,11 +544,7 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
   if (!whole) {
     // A store too full for the ring has said so already.
     if (nearlyfull) full_ = true;
-    if (made > 0) {
-      std::vector<uint8_t> remove(f_.objnum, 0);
-      for (int32_t i = count; i < f_.objnum; ++i) eraseObject(objects[i]), remove[i] = 1;
-      removeKeepingContour(remove);
-    }
+    if (made > 0) takeAway(count);
     return -1;
   }
   // The pass starts at the piece nearest the click, at its end nearer it.
@@ -634,6 +638,93 @@ bool ContourPocket::clearOfBranches(int32_t count, const std::vector<pocketloop:
     }
   }
   return true;
+}
+
+// How much farther than the tool's radius a first ring refused as too near
+// is made again (MachineUnit), in turn: fine steps first, as such a ring
+// mostly lacks less than a unit of the store, then coarser ones, up to the
+// slack the rules that join a ring's pieces allow themselves (half the
+// drawing tolerance).
+constexpr double FARTHER_STEPS[] = {0.01,   0.0625, 0.125, 0.1875, 0.25,  0.3125, 0.375, 0.4375, 0.5,
+                                    0.5625, 0.625,  0.75,  0.875,  1.0,   2.0,    4.0,   8.0,    16.0};
+
+// Whether the last window offset's ring was refused as nearer the
+// drawing than the tool allows (and not for lying across it or open).
+bool refusedAsNear(const ToolpathState& f) {
+  return std::any_of(f.offsetwindowrefused.begin(), f.offsetwindowrefused.end(),
+                     [](const ToolpathState::OffsetRefusal& r) { return r.near; });
+}
+
+// The window offset round what is marked, clicked at (fx, fy), its rings
+// `farther` than the tool's radius and held to that radius.
+void ContourPocket::offsetFarther(double fx, double fy, double farther) {
+  const double diameter = f_.drilldiameter;
+  f_.offsetwindowfarther = farther;
+  f_.drilldiameter = diameter + 2 * farther / conv.cmtomach;
+  f_.offsetautowindowfunc(roundhalf(fx), roundhalf(fy), f_.objnum, 1);
+  f_.offsetwindowfarther = 0.0;
+  f_.drilldiameter = diameter;
+}
+
+// What was made from `count` on is taken away again.
+void ContourPocket::takeAway(int32_t count) {
+  std::vector<uint8_t> remove(f_.objnum, 0);
+  for (int32_t i = count; i < f_.objnum; ++i) eraseObject(objects[i]), remove[i] = 1;
+  removeKeepingContour(remove);
+}
+
+// The first pass round the outline clicked outside (see ringRound), held
+// to the outline as drawn less only the drawing's own miss. The rules that
+// join the offsets of a curve written as many short arcs may bring it a
+// little nearer than that, within their slack, and the last look refuses
+// it. Where the ring those rules make would be taken, it is made again a
+// little farther out (FARTHER_STEPS), still held to the tool's radius: a
+// film that thin left on the part beats a ring not cut. Where it would not
+// be taken, nothing is, as before: a ring made farther is no way round a
+// ring refused for anything else. Where none holds, the box names the
+// place on the outline.
+int32_t ContourPocket::firstRing(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy) {
+  const int32_t count = f_.objnum;
+  // What the offset goes round is told by the marks, which it clears.
+  const std::vector<uint8_t> marked(selectedobj, selectedobj + std::clamp(count, 0, MAXOBJECTS));
+  // Only the last try's refusals are named.
+  const size_t named = refused_.size();
+  const auto ring = [&](bool ownmiss, double farther) {
+    refused_.resize(named);
+    std::copy(marked.begin(), marked.end(), selectedobj);
+    f_.offsetwindowownmiss = ownmiss;
+    const int32_t made = ringRound(start, around, fx, fy, farther);
+    f_.offsetwindowownmiss = 0;
+    return made;
+  };
+  const int32_t held = ring(true, 0.0);
+  if (!refusedAsNear(f_) || full_) return held;
+  // A ring of another contour refused as too near changes what the ring is
+  // taken with: the rules' rings are what is taken or not, as before.
+  if (held >= 0) takeAway(count);
+  const int32_t made = ring(false, 0.0);
+  if (made < 0 || held >= 0) return made;
+  takeAway(count);
+  for (const double farther : FARTHER_STEPS) {
+    const int32_t remade = ring(true, farther);
+    if (remade >= 0 || !refusedAsNear(f_) || full_) return remade;
+  }
+  nameNearRefusals();
+  return -1;
+}
+
+// The places where the last window offset found its ring too near the
+// outline clicked outside: named in the box. What it refused of the other
+// contours it was given is no fault of this ring.
+void ContourPocket::nameNearRefusals() {
+  for (const ToolpathState::OffsetRefusal& r : f_.offsetwindowrefused) {
+    if (!r.near) continue;
+    for (const pocketloop::Element& e : asdrawn_)
+      if (pocketloop::distanceTo(e, r.x, r.y) <= JOINTGAP) {
+        refused_.push_back({r.x, r.y});
+        break;
+      }
+  }
 }
 
 double ContourPocket::alongTolerance() {
@@ -1185,6 +1276,47 @@ bool ContourPocket::appendLoopPass(const std::vector<pocketloop::Element>& pass)
   return true;
 }
 
+// All the pieces of the pass's loops.
+std::vector<pocketloop::Element> piecesOf(const pocketloop::Pass& pass) {
+  std::vector<pocketloop::Element> all;
+  for (const std::vector<pocketloop::Element>& l : pass.loops) all.insert(all.end(), l.begin(), l.end());
+  return all;
+}
+
+// The first pass inside the outline, a tool's radius in from the curves
+// `from` fitted to it, held to the outline as drawn less only the
+// drawing's own miss too (see firstRing): where the fitted curves bring it
+// nearer, it is made a little farther in (FARTHER_STEPS; `farther` says
+// how much), still holding to `check`. Where none holds, the pass the
+// fitted curves give is returned for `check` to refuse, or, where that one
+// holds, a pass of no loop, and the place is named.
+pocketloop::Pass ContourPocket::firstInnerPass(const std::vector<pocketloop::Element>& from,
+                                               const std::vector<int32_t>& drawn, const asdrawn::Check& check,
+                                               double step, double& farther) {
+  farther = 0.0;
+  pocketloop::Pass pass = pocketloop::offsetInward(from, step);
+  if (pass.failed || pass.loops.empty() || check.of(piecesOf(pass))) return pass;
+  const asdrawn::Check held = asDrawn(drawn, from, true, true);
+  asdrawn::Finding fault = held.of(piecesOf(pass));
+  if (!fault) return pass;
+  for (const double more : FARTHER_STEPS) {
+    pocketloop::Pass again = pocketloop::offsetInward(from, step + more);
+    if (again.failed || again.loops.empty()) break;
+    const std::vector<pocketloop::Element> all = piecesOf(again);
+    if (check.of(all)) break;
+    if (const asdrawn::Finding f = held.of(all); f) {
+      fault = f;
+      continue;
+    }
+    farther = more;
+    return again;
+  }
+  const planecurves::Pt at = held.placeOf(fault);
+  refused_.push_back({at.x, at.y});
+  pass.loops.clear();
+  return pass;
+}
+
 // The passes of an inner pocket over a closed contour, each bounding what
 // is left of the inside at the width cut so far, until nothing is left (the
 // inside is cleared) or the pocket size is reached. Where the inside has
@@ -1209,8 +1341,11 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, con
       if (!(W_ - 0.000001 > w) || k > plan.N) return;
       if (k == plan.N) tool = plan.dL;
     }
-    const double step = tool * 0.5 * conv.cmtomach;
-    pocketloop::Pass pass = pocketloop::offsetInward(offsetfrom, delta + step);
+    double step = tool * 0.5 * conv.cmtomach;
+    double farther = 0.0;
+    pocketloop::Pass pass =
+        k == 0 ? firstInnerPass(offsetfrom, drawn, check, step, farther) : pocketloop::offsetInward(offsetfrom, delta + step);
+    step += farther;
     if (pass.failed) {
       // Nothing made at all is said too: the first pass would not close.
       res.uncut = true;
@@ -1226,9 +1361,7 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, con
     // The last look at the pass before it is kept: one that comes nearer
     // the outline as drawn than the tool allows, or crosses it, is not
     // made, nor any after it.
-    std::vector<pocketloop::Element> all;
-    for (const std::vector<pocketloop::Element>& l : pass.loops) all.insert(all.end(), l.begin(), l.end());
-    if (check.of(all)) {
+    if (check.of(piecesOf(pass))) {
       res.uncut = true;
       res.cleared = res.passes > 0 ? (delta + r_) / conv.cmtomach : 0.0;
       return;
@@ -1262,7 +1395,7 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, con
 // first pass keeps the radius of the tool it is cut with. The rings round
 // an outline are checked by the window offset that makes them.
 asdrawn::Check ContourPocket::asDrawn(const std::vector<int32_t>& drawn, const std::vector<pocketloop::Element>& loop,
-                                      bool inside) const {
+                                      bool inside, bool ownmiss) const {
   const SizePlan plan = planFor(W_, d_);
   const double tool = W_ > 0 && plan.N == 0 ? plan.dL : d_;
   // Where the loop is the drawn pieces in order, each stands for itself.
@@ -1270,7 +1403,9 @@ asdrawn::Check ContourPocket::asDrawn(const std::vector<int32_t>& drawn, const s
   if (drawn.size() == loop.size())
     for (size_t k = 0; k < drawn.size() && loop[k].source == drawn[k]; ++k) taken.push_back(static_cast<int32_t>(k));
   if (taken.size() != drawn.size()) taken.clear();
-  return asdrawn::Check({drawn, loop, inside, std::move(taken), {}}, tool * 0.5 * conv.cmtomach);
+  asdrawn::Outline outline{drawn, loop, inside, std::move(taken), {}};
+  outline.ownMiss = ownmiss;
+  return asdrawn::Check(std::move(outline), tool * 0.5 * conv.cmtomach);
 }
 
 PocketResult ContourPocket::run() {
@@ -1391,7 +1526,9 @@ PocketResult ContourPocket::run() {
     const int32_t count = f_.objnum;
     int32_t F = -1;
     if (!contour.empty()) {
-      F = ringRound(start, contour, refx_, refy_);
+      // The first ring is held to the drawing's own miss; each after it,
+      // to the ring before as the rules took it.
+      F = k == 0 ? firstRing(start, contour, refx_, refy_) : ringRound(start, contour, refx_, refy_);
       if (F < 0) {
         // A ring asked for and not made, refused or not whole, leaves the
         // job unfinished: the box says how far the pocket got (no ring

@@ -42,10 +42,19 @@ struct ToolpathState {
   // The outlines whose ring the last window offset made but did not keep,
   // as it did not hold to the outline as drawn: the point of each outline
   // where it failed (MachineUnit).
+  // `near`: the ring came nearer the outline than the tool allows.
   struct OffsetRefusal {
     double x = 0, y = 0;
+    bool near = false;
   };
   std::vector<OffsetRefusal> offsetwindowrefused;
+  // The window offset makes a contour pocket's first ring round a drawing:
+  // it is held to the drawing's own miss too, not only to what the rules
+  // took (see asdrawn::Outline::ownMiss).
+  uint8_t offsetwindowownmiss = 0;
+  // How much farther than the tool's radius the window offset makes its
+  // rings, which are held to the radius (MachineUnit).
+  double offsetwindowfarther = 0.0;
   // The running-time notices of the rout window and of automatic routing
   // have been shown in this program run.
   uint8_t routwindowwarned = 0, routautowarned = 0;

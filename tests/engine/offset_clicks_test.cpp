@@ -836,3 +836,58 @@ TEST(OffsetClickBlocks, ContourPocketOutsideAFinelyHatchedOutlineIsMadeWhateverT
   EXPECT_GE(passesNearest(before), 900 - 2);
   EXPECT_TRUE(linksConsistent());
 }
+
+TEST(OffsetClickBlocks, ContourPocketOutsideAnOutlineKeepsClearOfALineRunPastItsCornerOrSaysWhere) {
+  // A 6 x 2 cm outline of two lines and two arcs of 2 cm radius, bowed
+  // into it, as a flow chart draws a tape; its top line goes on 32 units
+  // (0.056 mm) past the corner, as a separate line: more than the drawing
+  // tolerance, so that line's end is part of the drawing the tool keeps
+  // clear of. Clicked outside above the top: the ring went round the
+  // corner as if the line stopped there, 27 units nearer its end than the
+  // tool allows, with no box. Every pass keeps the radius, or the pocket
+  // makes none and the box names the place. Without that bit of line the
+  // ring is made.
+  const int32_t left = 539838, middle = 648000, right = 756244;  // the arcs' angles
+  for (const bool past : {true, false}) {
+    SCOPED_TRACE(past ? "the top line run past its corner" : "the top line to its corner");
+    OffsetClicks x(1);
+    x.f.drilldiameter = 0.3175;  // 900 units of radius
+    x.f.duplicate = 1;
+    x.f.scrollx = x.f.scrolly = 0, x.f.originx = x.f.originy = 0;
+    x.f.zoomfactor = conv.pixtomach;  // a pixel of about a unit
+    CadObject a = makeArc(26816, 5681, 11339, left, middle);
+    a.x1 = 17001, a.y1 = 11358, a.x2 = 15477, a.y2 = 5681;
+    x.add(a);
+    a = makeArc(26816, 5681, 11339, middle, right);
+    a.x1 = 15477, a.y1 = 5681, a.x2 = 17003, a.y2 = 0;
+    x.add(a);
+    x.add(makeLine(1526, 0, 17003, 0));
+    const int32_t top = x.f.objnum;
+    x.add(makeLine(1524, 11358, 17001, 11358));
+    if (past) x.add(makeLine(1492, 11358, 1524, 11358));
+    a = makeArc(11339, 5681, 11339, left, middle);
+    a.x1 = 1524, a.y1 = 11358, a.x2 = 0, a.y2 = 5681;
+    x.add(a);
+    a = makeArc(11339, 5681, 11339, middle, right);
+    a.x1 = 0, a.y1 = 5681, a.x2 = 1526, a.y2 = 0;
+    x.add(a);
+    const int32_t before = x.f.objnum;
+    const engine::ScreenPoint at = engine::machineToScreen(x.f, {9000, 11358 + 283});
+    ClickContext c;
+    c.x = at.x, c.y = at.y;
+    x.f.nearestobj = top;
+    x.f.clickContourPocket(c);
+    const std::vector<std::string> boxes = x.user->boxes();
+    EXPECT_GE(passesNearest(before), 900 - 2);
+    if (!past || x.f.tracecnt > 0) {
+      EXPECT_GT(x.f.tracecnt, 0);
+      EXPECT_TRUE(boxes.empty()) << boxes.front();
+      continue;
+    }
+    EXPECT_EQ(x.f.objnum, before);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("|The contour pocket made no pass"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("The offset of the outline at X 0.263 cm, Y 2.003 cm"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(linksConsistent());
+  }
+}

@@ -740,17 +740,31 @@ TEST(PocketArcs, TheRingsRoundArcsWrittenToDecimalsOfAnInchKeepTheRadiusFromEach
   // two units from the other's, and rounded on their own these lay up to
   // 2.8 units apart; and where a piece too short to store lay between two
   // such joints, its neighbours were left apart by both misses, 3 units.
+  // Where the offsets of such arcs are joined within the rules' slack
+  // (two stand-ins for pairs of arcs meeting at a slight angle, a ring
+  // carried on along one arc's circle past its neighbours, an arc joined
+  // to the next a few units off its circle), the ring came up to 0.006 mm
+  // nearer than that, however far what the rules took lay from the
+  // drawing: it is held to the drawing's own miss, each arc as its
+  // centre, radius and angles draw it, and made a hair farther out where
+  // it came nearer.
   struct Case {
     int arcs;
     double turn;
     const Setting* setting;
     double grid = INCHGRID;
+    double a = 30, b = 10;  // the ellipse's half axes (mm)
+    bool byCentre = false;  // see Job
   };
   const Case cases[] = {
       {48, 50, &SETTINGS[1]}, {48, 22, &SETTINGS[1]}, {400, 70, &SETTINGS[1]}, {1000, 54, &SETTINGS[1], INCH4GRID},
-      {1000, 70, &SETTINGS[0]}};
+      {1000, 70, &SETTINGS[0]},
+      {1000, 39, &SETTINGS[0]}, {400, 0, &SETTINGS[1]}, {48, 73, &SETTINGS[0]}, {1000, 71, &SETTINGS[1]},
+      {1000, 80, &SETTINGS[1], INCHGRID, 12, 6}, {1000, 90, &SETTINGS[0], MMGRID, 12, 6},
+      {1000, 17, &SETTINGS[0], MMGRID, 15, 5}, {48, 88, &SETTINGS[1], INCH4GRID, 30, 10, true}};
   for (const Case& c : cases) {
-    const Job j{ellipse(30, 10, c.arcs), c.turn, c.setting, -0.5, c.grid};
+    Job j{ellipse(c.a, c.b, c.arcs), c.turn, c.setting, -0.5, c.grid};
+    j.byCentre = c.byCentre;
     SCOPED_TRACE(describe(j));
     const Made m = pocket(j);
     EXPECT_EQ(m.result.passes, 2);
@@ -938,7 +952,10 @@ TEST(PocketArcs, TheFirstRingRoundACurveWrittenAsManyArcsLiesTheToolRadiusFromIt
   // three decimals of a millimetre or four of an inch, turned, clicked
   // 0.5 mm outside: the first ring lies the tool radius from the curve as
   // its twin's drawn with few arcs does, within the same bound as the wall
-  // pass inside it. Offset from arcs fitted up to 0.04 mm outside the drawn
+  // pass inside it, and one unit of the store more: where the rules' ring
+  // came nearer an arc as cut than the tool radius less the drawing's own
+  // miss, it is made again less than a unit farther out, and leaves that
+  // much more film. Offset from arcs fitted up to 0.04 mm outside the drawn
   // ones, it left that much stock on the part. Both rings, as the twin's.
   constexpr double UNIT = 1 / MM;  // the store's rounding (mm)
   for (const double a : {15.0, 30.0})
@@ -956,7 +973,7 @@ TEST(PocketArcs, TheFirstRingRoundACurveWrittenAsManyArcsLiesTheToolRadiusFromIt
             const double bound = 0.005 + (grid + UNIT) * std::sqrt(2.0);
             const WallGap g = wallGap(m), tg = wallGap(t);
             EXPECT_LE(tg.film, bound) << "the twin's first ring lies " << tg.film << " mm beyond the radius";
-            EXPECT_LE(g.film, bound) << "the first ring lies " << g.film << " mm beyond the radius, the twin's "
+            EXPECT_LE(g.film, bound + UNIT) << "the first ring lies " << g.film << " mm beyond the radius, the twin's "
                                      << tg.film << " mm";
           }
 }
