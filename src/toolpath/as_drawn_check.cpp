@@ -655,7 +655,8 @@ namespace {
 // ends to units; with `eachJoint`, each joint is told its own miss, as
 // far as an arc's angles put its end off the stored one.
 std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::vector<Element>& pieces,
-                                  const std::vector<Measures>& measures, bool eachJoint) {
+                                  const std::vector<Measures>& measures, bool eachJoint,
+                                  const std::vector<Element>* cut = nullptr) {
   const bool exact = endsMeetExactly(drawn);
   if (exact && !eachJoint) {
     double rounding = 0;
@@ -666,6 +667,7 @@ std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::
     double x, y;
     int32_t piece;
     uint32_t k;  // the piece's place in `drawn`
+    bool stored = true;  // an end as stored, not where an arc's angle puts it
   };
   std::vector<End> ends;
   ends.reserve(4 * drawn.size());
@@ -686,9 +688,15 @@ std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::
     ends.push_back({double(o.x1), double(o.y1), i, at});
     ends.push_back({double(o.x2), double(o.y2), i, at});
     if (o.kind != KindArc) continue;
+    // Where its angles put its ends: told already where the arc as cut is.
+    if (cut) {
+      const Element& c = (*cut)[k];
+      ends.push_back({c.x1, c.y1, i, at, false}), ends.push_back({c.x2, c.y2, i, at, false});
+      continue;
+    }
     for (const int32_t a : {o.beginangle, o.endangle}) {
       const double w = a / 3600.0 * planecurves::PI / 180.0;
-      ends.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w), i, at});
+      ends.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w), i, at, false});
     }
   }
   std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
@@ -703,6 +711,8 @@ std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::
       if (it->piece != piece) visit(*it);
   };
   for (const End& e : ends) {
+    // Where every stored end lies on another's, a stored end misses nothing.
+    if (exact && e.stored) continue;
     double nearest = within * within + 1;
     uint32_t other = e.k;
     eachNear(e.x, e.piece, [&](const End& n) {
@@ -798,7 +808,9 @@ Check::Check(Outline outline, double radius) : outline_(std::move(outline)) {
   // piece comes near enough for it to matter (settle).
   most_ = radius - roundingAllowance();
   if (outline_.loop.empty()) joints_.assign(count, offsetting::JOINTGAP);
-  else joints_ = jointMissesOf(outline_.drawn, drawn_, drawnmeasures_, outline_.ownMiss);
+  else
+    joints_ = jointMissesOf(outline_.drawn, drawn_, drawnmeasures_, outline_.ownMiss,
+                            outline_.ownMiss ? &drawnheld_ : nullptr);
   settled_ = true;
   for (double& j : joints_) j = std::min(offsetting::JOINTGAP, j), settled_ = settled_ && j >= offsetting::JOINTGAP;
   leastsFor(joints_);

@@ -2955,22 +2955,14 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
   } else {
     asdrawn::Outline outline = asDrawn(c);
     heldAsDrawn(outline, held);
+    // Held to its own miss, the ring is held as it will be cut: its arcs by
+    // their angles.
+    outline.ownMiss = f_.offsetwindowownmiss != 0;
     std::vector<pocketloop::Element> ring;
     for (size_t k = 0; k < made.size(); ++k)
-      if (!stray[k]) ring.push_back(made[k]);
-    const double radius = f_.drilldiameter * conv.cmtomach / 2.0 - f_.offsetwindowfarther;
-    const bool ownmiss = f_.offsetwindowownmiss != 0;
-    asdrawn::Outline own;
-    if (ownmiss) own = outline, own.ownMiss = true;
-    fault = heldToOutline(std::move(outline), ring, radius);
-    // Held to its own miss too, the ring as it will be cut: its arcs by
-    // their angles.
-    if (!fault && ownmiss) {
-      ring.clear();
-      for (size_t k = 0; k < made.size(); ++k)
-        if (!stray[k]) ring.push_back(asdrawn::asCut(from + static_cast<int32_t>(k)));
-      fault = heldToOutline(std::move(own), ring, radius);
-    }
+      if (!stray[k]) ring.push_back(outline.ownMiss ? asdrawn::asCut(from + static_cast<int32_t>(k)) : made[k]);
+    fault = heldToOutline(std::move(outline), ring,
+                          f_.drilldiameter * conv.cmtomach / 2.0 - f_.offsetwindowfarther);
   }
   std::vector<uint8_t> remove(to - from, 0);
   for (int32_t k = from; k < to; ++k) remove[k - from] = fault || stray[k - from];
