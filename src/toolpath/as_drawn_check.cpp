@@ -829,8 +829,13 @@ void Check::settle(bool regrid) const {
   settled_ = true;
   const double taken =
       eachHeld_ ? loopMiss(outline_.loop) : drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held);
+  // A piece standing off the outline is allowed the miss of its own
+  // joints only.
+  const std::vector<uint8_t>& standsoff = outline_.standsoff;
   std::vector<double> misses(drawn_.size());
-  for (size_t k = 0; k < misses.size(); ++k) misses[k] = std::min(offsetting::JOINTGAP, std::max(joints_[k], taken));
+  for (size_t k = 0; k < misses.size(); ++k)
+    misses[k] = k < standsoff.size() && standsoff[k] ? joints_[k]
+                                                     : std::min(offsetting::JOINTGAP, std::max(joints_[k], taken));
   const double reach = reach_;
   if (leastsFor(misses) && regrid && reach_ != reach) drawngrid_.build(drawnboxes_, reach_);
 }

@@ -47,6 +47,12 @@ struct Outline {
   // keep the radius from it as drawn, not only from what the rules took
   // for it: its lying off `loop` is no miss of the drawing's own.
   std::vector<uint8_t> held;
+  // For each of `drawn` (empty: none), whether it stands off the outline
+  // the rules took (a chain hanging from one of its joints, a chord beside
+  // one of its gaps), the made pieces to keep the radius from it as drawn:
+  // it is allowed only the miss of its own joints, however far it or the
+  // rest of the outline lies off what the rules took.
+  std::vector<uint8_t> standsoff = {};
   // The outlines as drawn round about (none: not told), and how many of
   // them, odd (1) or even (0), a point on the pieces' side lies in: the
   // side told from the drawing alone, whatever the rules took `loop` and
