@@ -4355,6 +4355,14 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       {195, "QUORVIK", -1, true, false, 300, 1, 1},
       {234, "QUORVIK", 0, true, true, 151, 0, 2},
       {237, "GRACE", 0, true, true, 230, 1, 4},
+      // A line taken cut back along itself, to where it crosses the one it
+      // meets or to a gap closed along it, leaving a stub of it farther
+      // than the tolerance: the stub was allowed as the drawing's own miss
+      // all round the letter, and the ring passed a chord whose joints
+      // meet, or the stub, nearer than the tool allows, with no box.
+      {134, "GRACE", 1, false, false, 76, 1, 2},
+      {250, "GRACE", -1, false, true, 299, 1, 0},
+      {261, "GRACE", -1, false, true, 342, 1, 0},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {
