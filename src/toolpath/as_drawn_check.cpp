@@ -759,6 +759,18 @@ double jointMiss(const std::vector<int32_t>& drawn) {
 
 namespace {
 
+// Whether the drawn line `d` was taken cut back along itself (`t` lies on
+// it) by more than the drawing tolerance at an end: the rules end a line
+// where it crosses the one it meets, or close a gap along it, and what is
+// left past that is a stub of the line as drawn, which the ring keeps
+// clear of as drawn. No rule that mends a joint moves an end so far: the
+// stub is no miss of the drawing.
+bool cutBackAlong(const Element& d, const Element& t) {
+  constexpr double ON = 2.0;  // the store's rounding of t's ends
+  if (d.arc || t.arc || distanceFrom(d, startOf(t)) > ON || distanceFrom(d, endOf(t)) > ON) return false;
+  return std::max(distanceFrom(t, startOf(d)), distanceFrom(t, endOf(d))) > offsetting::JOINTGAP;
+}
+
 // The miss of the loop's own arcs: how far their stored ends lie off
 // their circles, at most the drawing tolerance.
 double loopMiss(const std::vector<Element>& loop) {
@@ -770,17 +782,23 @@ double loopMiss(const std::vector<Element>& loop) {
 }  // namespace
 
 double drawingMiss(const std::vector<Element>& drawn, const std::vector<int32_t>& taken, const std::vector<Element>& loop,
-                   const std::vector<uint8_t>& held) {
+                   const std::vector<uint8_t>& held, std::vector<uint8_t>* cut) {
   constexpr double CAP = offsetting::JOINTGAP;
   double miss = 0;
   for (const Element& e : loop) miss = std::max(miss, endsOffCircle(e));
   const auto takenFor = [&](size_t k) -> const Element* {
     return k < taken.size() && taken[k] >= 0 && taken[k] < static_cast<int32_t>(loop.size()) ? &loop[taken[k]] : nullptr;
   };
+  if (cut) cut->assign(drawn.size(), 0);
   BoxGrid grid;
-  for (size_t k = 0; k < drawn.size() && miss < CAP; ++k) {
+  for (size_t k = 0; k < drawn.size() && (miss < CAP || cut); ++k) {
     const Element* t = takenFor(k);
     if ((t && (samePlace(*t, drawn[k]) || keyOf(*t) == keyOf(drawn[k]))) || (k < held.size() && held[k])) continue;
+    if (t && cutBackAlong(drawn[k], *t)) {
+      if (cut) (*cut)[k] = 1;
+      continue;
+    }
+    if (miss >= CAP) continue;
     if (!t && grid.empty()) grid.build(boxesOf(loop), CAP);
     miss = std::max(miss, pieceMiss(drawn[k], t, loop, grid));
   }
@@ -863,8 +881,9 @@ bool Check::leastsFor(const std::vector<double>& misses) const {
 void Check::settle(bool regrid) const {
   if (settled_) return;
   settled_ = true;
+  std::vector<uint8_t> cut;
   const double taken =
-      eachHeld_ ? loopMiss(outline_.loop) : drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held);
+      eachHeld_ ? loopMiss(outline_.loop) : drawingMiss(drawn_, outline_.taken, outline_.loop, outline_.held, &cut);
   // However far what the rules took lies from the drawing, a made piece
   // comes no nearer a piece as drawn than the outline's own miss allows,
   // the largest of its joints': where a rule moved the outline farther (a
@@ -873,8 +892,14 @@ void Check::settle(bool regrid) const {
   // difference, and is refused.
   const double own = !outline_.ownMiss || joints_.empty() ? offsetting::JOINTGAP
                                                           : *std::max_element(joints_.begin(), joints_.end());
+  // A piece standing off the outline, or a line cut back to a stub of
+  // it, is allowed the miss of its own joints only.
+  const std::vector<uint8_t>& standsoff = outline_.standsoff;
   std::vector<double> misses(drawn_.size());
-  for (size_t k = 0; k < misses.size(); ++k) misses[k] = std::min(own, std::max(joints_[k], taken));
+  for (size_t k = 0; k < misses.size(); ++k)
+    misses[k] = (k < standsoff.size() && standsoff[k]) || (k < cut.size() && cut[k])
+                    ? joints_[k]
+                    : std::min(own, std::max(joints_[k], taken));
   const double reach = reach_;
   if (leastsFor(misses) && regrid && reach_ != reach) drawngrid_.build(drawnboxes_, reach_);
 }

@@ -47,6 +47,12 @@ struct Outline {
   // keep the radius from it as drawn, not only from what the rules took
   // for it: its lying off `loop` is no miss of the drawing's own.
   std::vector<uint8_t> held;
+  // For each of `drawn` (empty: none), whether it stands off the outline
+  // the rules took (a chain hanging from one of its joints, a chord beside
+  // one of its gaps), the made pieces to keep the radius from it as drawn:
+  // it is allowed only the miss of its own joints, however far it or the
+  // rest of the outline lies off what the rules took.
+  std::vector<uint8_t> standsoff = {};
   // The outlines as drawn round about (none: not told), and how many of
   // them, odd (1) or even (0), a point on the pieces' side lies in: the
   // side told from the drawing alone, whatever the rules took `loop` and
@@ -68,9 +74,14 @@ struct Outline {
 // so it comes no nearer what was drawn than the radius less this. Never
 // more than the drawing tolerance, so that a rule which moves a piece
 // farther is still caught. MachineUnit.
-// `held`: see Outline; those pieces are passed over.
+// `held`: see Outline; those pieces are passed over. So is a line taken
+// cut back along itself by more than the tolerance (to where it crosses
+// the line it meets, or to a gap closed along it): the stub left is a
+// piece of the drawing the ring keeps clear of, not a miss; where `cut`
+// is given, (*cut)[k] marks drawn[k] so.
 double drawingMiss(const std::vector<pocketloop::Element>& drawn, const std::vector<int32_t>& taken,
-                   const std::vector<pocketloop::Element>& loop, const std::vector<uint8_t>& held = {});
+                   const std::vector<pocketloop::Element>& loop, const std::vector<uint8_t>& held = {},
+                   std::vector<uint8_t>* cut = nullptr);
 
 // How far apart, at most, the ends of the drawn objects `drawn` lie where
 // they meet within the drawing tolerance (an arc's ends taken both as

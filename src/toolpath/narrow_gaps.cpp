@@ -443,6 +443,32 @@ bool joinedAsDrawn(const std::vector<Element>& drawn, End a, End b) {
   return false;
 }
 
+namespace {
+
+// Whether the piece of the end `e` hangs by its other end from a joint
+// that two other pieces, each as long as the tolerance or longer, meet
+// in: a branch of the drawing there. So does a spur of an outline that
+// runs on through that joint (a chord shorter than the tolerance whose
+// end was moved far off, its joint still met through its other end), and
+// so may a piece of the outline beside such a spur.
+bool hangsFromJoint(const std::vector<Element>& pieces, const std::vector<End>& ends, const Grid& near, int32_t e) {
+  const int32_t base = e ^ 1, own = e / 2;
+  int32_t first = -1;
+  bool branch = false;
+  near.around(ends[base], [&](int32_t f) {
+    const int32_t piece = f / 2;
+    if (branch || piece == own || piece == first ||
+        !offsetting::withinJointGap(ends[f].x - ends[base].x, ends[f].y - ends[base].y) ||
+        !(pocketloop::lengthOf(pieces[piece]) >= offsetting::JOINTGAP))
+      return;
+    if (first < 0) first = piece;
+    else branch = true;
+  });
+  return branch;
+}
+
+}  // namespace
+
 std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, double wide,
                              const std::vector<Element>& drawn, const std::vector<Element>& runOn,
                              std::vector<int32_t>* unresolved) {
@@ -546,6 +572,17 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       });
     return other;
   };
+  // Two loose ends whose pieces both hang from branches (hangsFromJoint):
+  // the tips of two spurs, each standing out of an outline closed through
+  // its joint. Of the pieces that meet at a branch, one at most leads on
+  // to a gap of its outline; closed across to each other, the two spurs
+  // would make a loop of their own through the joints, as thin as the
+  // moves, with the stretch of the outline between them, or lead the
+  // outline out along one spur and back along the other. Left loose, each
+  // spur stands with the outline it hangs from, which is ringed clear of it.
+  std::vector<uint8_t> hangs(m, 0);
+  for (const int32_t e : loose) hangs[e] = hangsFromJoint(pieces, ends, near, e);
+  const auto spurTips = [&](int32_t e, int32_t f) { return hangs[e] && hangs[f]; };
   const auto meetAlongChains = [&](int32_t e, int32_t f, double d) {
     if (!(d < reach)) return false;
     Loose le = looseEnd(pieces, e, runOn), lf = looseEnd(pieces, f, runOn);
@@ -578,7 +615,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       const int32_t f = only[e];
       if (f <= e || count[e] != 1 || count[f] != 1 || only[f] != e) continue;
       const double d = distance(ends[e], ends[f]);
-      if (!sideBySide(e, f, d) && !chordsOnThemselves(e, f)) out.push_back({d, e, f, false});
+      if (!sideBySide(e, f, d) && !chordsOnThemselves(e, f) && !spurTips(e, f)) out.push_back({d, e, f, false});
     }
     return out;
   };
@@ -588,7 +625,8 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       const double d = distance(ends[e], ends[f]);
       if (!(d < wide)) return;
       const bool asDrawn = d <= madeGap && d < reach && joinedAsDrawn(drawn, ends[e], ends[f]);
-      if (asDrawn || ((meetAcross(pieces, e, f, wide, runOn) || meetAlongChains(e, f, d)) && !cutOffLoop(e, f)))
+      if (asDrawn ||
+          ((meetAcross(pieces, e, f, wide, runOn) || meetAlongChains(e, f, d)) && !cutOffLoop(e, f) && !spurTips(e, f)))
         pairs.push_back({d, e, f, asDrawn});
     });
   // Each end paired once, nearest pairs first.
@@ -612,6 +650,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       if (f > e && offsetting::withinJointGap(ends[f].x - ends[e].x, ends[f].y - ends[e].y)) parts.join(e, f);
     });
   std::vector<Pair> crossing = crossingsOfOneChain(pieces, ends, loose, paired, parts);
+  std::erase_if(crossing, [&](const Pair& p) { return spurTips(p.e, p.f); });
   pairUp(crossing);
   const size_t crossed = gaps.size();
   std::vector<Pair> lone = loneEnds(paired);

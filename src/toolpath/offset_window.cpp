@@ -407,6 +407,7 @@ class WindowOffset {
   asdrawn::Outline asDrawn(const Contour& c) const;
   bool refuseUnresolved(const Contour& c);
   void heldAsDrawn(asdrawn::Outline& outline, const std::vector<int32_t>& held) const;
+  void spursAsDrawn(asdrawn::Outline& outline) const;
   bool keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held);
   OffsetOutcome offsetOne(int32_t k);
 
@@ -425,6 +426,7 @@ class WindowOffset {
   std::vector<int32_t> drawn_;  // by object: the drawn piece an exact copy stands for, or -1
   std::vector<uint8_t> joining_;  // by object: a joining piece of the exact drawing
   std::unordered_map<int32_t, std::vector<int32_t>> dropped_;  // by piece: the corner pieces dropped at its joints
+  std::vector<uint8_t> spur_;  // by drawn piece: of a chain folded into a closed contour's joint (foldSpursIntoJoints)
   std::vector<int32_t> exact_;      // by drawn piece: its exact copy (or the piece a dropped one is part of), or -1
   int32_t drawncount_ = 0;          // objects before the exact copies: the drawing as drawn, and parabola runs
   // The side of the outlines as drawn, and the parity of the click's
@@ -2346,6 +2348,11 @@ void WindowOffset::foldSpursIntoJoints() {
     for (const Step& s : c.steps) sourcesOf(s.obj, [&](int32_t q) { sources.push_back(q); });
     std::vector<int32_t>& dropped = dropped_[met];
     dropped.insert(dropped.end(), sources.begin(), sources.end());
+    for (const int32_t q : sources)
+      if (q >= 0) {
+        if (static_cast<size_t>(q) >= spur_.size()) spur_.resize(static_cast<size_t>(q) + 1, 0);
+        spur_[q] = 1;
+      }
     return true;
   });
 }
@@ -2929,6 +2936,21 @@ asdrawn::Finding heldToOutline(asdrawn::Outline outline, const std::vector<pocke
 
 }  // namespace
 
+// The pieces as drawn of the chains folded into the contour's joints
+// (foldSpursIntoJoints), marked in the outline as standing off it: a spur
+// stands off the contour by as much as it is long, and the ring was to be
+// made clear of it as drawn. How far it, or the rest of the outline, lies
+// off what the rules took is no miss of the spur's own: allowed for, it
+// would let the ring pass the spur nearer than the tool allows.
+void WindowOffset::spursAsDrawn(asdrawn::Outline& outline) const {
+  for (size_t k = 0; k < outline.drawn.size(); ++k) {
+    const int32_t q = outline.drawn[k];
+    if (q < 0 || static_cast<size_t>(q) >= spur_.size() || !spur_[q]) continue;
+    if (outline.standsoff.size() != outline.drawn.size()) outline.standsoff.assign(outline.drawn.size(), 0);
+    outline.standsoff[k] = 1;
+  }
+}
+
 // The last look at a contour's ring before it is kept: a piece of no
 // closed ring is taken away; a ring that comes nearer the contour as drawn
 // than the tool allows, or lies across it or on the side the click does
@@ -2955,6 +2977,7 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
   } else {
     asdrawn::Outline outline = asDrawn(c);
     heldAsDrawn(outline, held);
+    spursAsDrawn(outline);
     // Held to its own miss, the ring is held as it will be cut: its arcs by
     // their angles.
     outline.ownMiss = f_.offsetwindowownmiss != 0;

@@ -4340,6 +4340,29 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       // a piece its loose end met, and the chord was offset as a chain of
       // its own, nearer the letter than the tool allows.
       {151, "GRACE", -1, true, true, 49, 1, 2},
+      // Chords shorter than the tolerance, each with an end moved far off,
+      // left hanging from joints the letter runs on through: their tips
+      // were closed across to each other, making a thin loop of the stretch
+      // between them, or a chain out along one and back along the other,
+      // and the letter's ring passed them far nearer than the tool allows.
+      {246, "GRACE", 1, true, true, 151, 1, 4},
+      {282, "GRACE", -1, true, true, 183, 0, 1},
+      // A chain hanging from a joint of the letter, or a chord beside a gap
+      // it was closed past, standing off the letter: its distance from what
+      // the rules took was allowed as the drawing's own miss, and the ring
+      // passed it nearer than the tool allows, with no box.
+      {174, "GRACE", -1, true, false, 348, 1, 2},
+      {195, "QUORVIK", -1, true, false, 300, 1, 1},
+      {234, "QUORVIK", 0, true, true, 151, 0, 2},
+      {237, "GRACE", 0, true, true, 230, 1, 4},
+      // A line taken cut back along itself, to where it crosses the one it
+      // meets or to a gap closed along it, leaving a stub of it farther
+      // than the tolerance: the stub was allowed as the drawing's own miss
+      // all round the letter, and the ring passed a chord whose joints
+      // meet, or the stub, nearer than the tool allows, with no box.
+      {134, "GRACE", 1, false, false, 76, 1, 2},
+      {250, "GRACE", -1, false, true, 299, 1, 0},
+      {261, "GRACE", -1, false, true, 342, 1, 0},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {
