@@ -703,6 +703,7 @@ int32_t ContourPocket::firstRing(int32_t start, const std::vector<pocketloop::El
   // taken with: the rules' rings are what is taken or not, as before.
   if (held >= 0) takeAway(count);
   const int32_t made = ring(false, 0.0);
+  if (made < 0 && refusedAsNear(f_)) nameNearRefusals();
   if (made < 0 || held >= 0) return made;
   takeAway(count);
   for (const double farther : FARTHER_STEPS) {
