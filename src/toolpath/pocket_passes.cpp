@@ -1479,7 +1479,9 @@ PocketResult ContourPocket::run() {
         // loop closed across them has no first pass, the pieces as drawn,
         // chained within the closing tolerance, are pocketed.
         if (res.passes == 0 && res.uncut && !asdrawn.empty() && pocketloop::toolFits(asdrawn, r_)) {
+          // What the first try refused is no fault of the second.
           res = PocketResult{};
+          refused_.clear();
           std::vector<int32_t> sources;
           for (const pocketloop::Element& e : asdrawn) sources.push_back(e.source);
           loopPasses(asdrawn, sources, res);
