@@ -100,6 +100,36 @@ double passesNearest(int32_t drawn) {
   return nearest;
 }
 
+// The contour pocket with the 1/8" tool (900 units of radius), the view
+// at the origin a pixel of about a unit, clicked at (mx, my) (MachineUnit)
+// with `nearest` picked.
+void contourPocketAt(OffsetClicks& x, int32_t mx, int32_t my, int32_t nearest) {
+  x.f.drilldiameter = 0.3175;
+  x.f.duplicate = 1;
+  x.f.scrollx = x.f.scrolly = 0, x.f.originx = x.f.originy = 0;
+  x.f.zoomfactor = conv.pixtomach;
+  const engine::ScreenPoint at = engine::machineToScreen(x.f, {mx, my});
+  ClickContext c;
+  c.x = at.x, c.y = at.y;
+  x.f.nearestobj = nearest;
+  x.f.clickContourPocket(c);
+}
+
+// Either passes were made with no box (`made`), or nothing was made past
+// the `before` objects drawn and one box says why: that box, else empty.
+std::string madeOrOneBox(OffsetClicks& x, int32_t before, bool made) {
+  const std::vector<std::string> boxes = x.user->boxes();
+  if (made) {
+    EXPECT_GT(x.f.tracecnt, 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    return {};
+  }
+  EXPECT_EQ(x.f.objnum, before);
+  EXPECT_EQ(x.f.tracecnt, 0);
+  EXPECT_EQ(boxes.size(), 1u);
+  return boxes.empty() ? std::string{} : boxes[0];
+}
+
 }  // namespace
 
 TEST(OffsetClickBlocks, RectangleOffsetBySideClicks) {
@@ -613,16 +643,9 @@ TEST(OffsetClickBlocks, PocketNarrowerThanTheToolSaysNothingWasMade) {
     } else {
       x.clickOff(x0 + length / 2, y0, 0, 1, 2);  // inside, by the bottom side
     }
-    const std::vector<std::string> boxes = x.user->boxes();
-    if (!r.nothing) {
-      EXPECT_GT(x.f.tracecnt, 0);
-      EXPECT_TRUE(boxes.empty()) << boxes.front();
-      continue;
-    }
-    EXPECT_EQ(x.f.objnum, before);
-    EXPECT_EQ(x.f.tracecnt, 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "box|" + MessageTable[554] + "|" + expected[r.lang] + "|OK");
+    const std::string box = madeOrOneBox(x, before, !r.nothing);
+    if (!r.nothing) continue;
+    EXPECT_EQ(box, "box|" + MessageTable[554] + "|" + expected[r.lang] + "|OK");
     EXPECT_EQ(x.user->beeps(), 1);
     EXPECT_TRUE(linksConsistent());
   }
@@ -767,7 +790,6 @@ TEST(OffsetClickBlocks, ContourPocketOutsideALetterKeepsClearOfTheStrokeBranchin
   // but the ring must keep clear of it: the bowl's ring was kept 0.33 mm
   // nearer the tail than the tool allows, with no box. It is refused, the
   // box naming the place. Without the tail the ring is made.
-  const double d = 0.3175;  // 900 units of radius
   const std::vector<std::pair<int32_t, int32_t>> bowl{
       {10000, 10728}, {10146, 10182}, {10218, 10069}, {10301, 10018}, {10406, 10000}, {10825, 10000}, {10628, 10734},
       {10585, 10825}, {10484, 10917}, {10367, 10945}, {10163, 10945}, {10059, 10920}, {10018, 10886}, {10000, 10728}};
@@ -776,34 +798,19 @@ TEST(OffsetClickBlocks, ContourPocketOutsideALetterKeepsClearOfTheStrokeBranchin
   for (const bool withtail : {true, false}) {
     SCOPED_TRACE(withtail ? "with the tail" : "without the tail");
     OffsetClicks x(1);
-    x.f.drilldiameter = d;
-    x.f.duplicate = 1;
-    x.f.scrollx = x.f.scrolly = 0, x.f.originx = x.f.originy = 0;
-    x.f.zoomfactor = conv.pixtomach;  // a pixel of about a unit
     for (size_t k = 1; k < bowl.size(); ++k)
       x.add(makeLine(bowl[k - 1].first, bowl[k - 1].second, bowl[k].first, bowl[k].second));
     for (size_t k = 1; withtail && k < tail.size(); ++k)
       x.add(makeLine(tail[k - 1].first, tail[k - 1].second, tail[k].first, tail[k].second));
     const int32_t before = x.f.objnum;
     // 283 units outside the middle of the stem, the stem picked.
-    const engine::ScreenPoint at = engine::machineToScreen(x.f, {10888, 10410});
-    ClickContext c;
-    c.x = at.x, c.y = at.y;
-    x.f.nearestobj = 5;
-    x.f.clickContourPocket(c);
-    const std::vector<std::string> boxes = x.user->boxes();
+    contourPocketAt(x, 10888, 10410, 5);
     const double nearest = passesNearest(before);
     EXPECT_GE(nearest, 900 - 2) << "a pass comes " << 900 - nearest << " units nearer the drawing than the tool";
-    if (!withtail) {
-      EXPECT_GT(x.f.tracecnt, 0);
-      EXPECT_TRUE(boxes.empty()) << boxes.front();
-      continue;
-    }
-    EXPECT_EQ(x.f.objnum, before);
-    EXPECT_EQ(x.f.tracecnt, 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("|The contour pocket made no pass"), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("The offset of the outline at X "), std::string::npos) << boxes[0];
+    const std::string box = madeOrOneBox(x, before, !withtail);
+    if (!withtail) continue;
+    EXPECT_NE(box.find("|The contour pocket made no pass"), std::string::npos) << box;
+    EXPECT_NE(box.find("The offset of the outline at X "), std::string::npos) << box;
     EXPECT_TRUE(linksConsistent());
   }
 }
@@ -817,20 +824,11 @@ TEST(OffsetClickBlocks, ContourPocketOutsideAFinelyHatchedOutlineIsMadeWhateverT
   // ring, a tool's radius outside everything drawn: it is made, with no
   // box. A ring refused for it left the outline unpocketed.
   OffsetClicks x(1);
-  x.f.drilldiameter = 0.3175;  // 900 units of radius
-  x.f.duplicate = 1;
-  x.f.scrollx = x.f.scrolly = 0, x.f.originx = x.f.originy = 0;
-  x.f.zoomfactor = conv.pixtomach;  // a pixel of about a unit
   x.rectangle(0, 0, 3402, 1701);
   for (int32_t k = 0; k < 62; ++k) x.add(makeLine(0, 1682 - 27 * k, 19 + 27 * k, 1701));
   const int32_t before = x.f.objnum;
-  const engine::ScreenPoint at = engine::machineToScreen(x.f, {-283, 850});
-  ClickContext c;
-  c.x = at.x, c.y = at.y;
-  x.f.nearestobj = 3;
-  x.f.clickContourPocket(c);
-  const std::vector<std::string> boxes = x.user->boxes();
-  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  contourPocketAt(x, -283, 850, 3);
+  madeOrOneBox(x, before, true);
   ASSERT_GT(x.f.tracecnt, 0);
   EXPECT_EQ(x.f.objnum, before + x.f.tracecnt);
   EXPECT_GE(passesNearest(before), 900 - 2);
@@ -851,10 +849,6 @@ TEST(OffsetClickBlocks, ContourPocketOutsideAnOutlineKeepsClearOfALineRunPastIts
   for (const bool past : {true, false}) {
     SCOPED_TRACE(past ? "the top line run past its corner" : "the top line to its corner");
     OffsetClicks x(1);
-    x.f.drilldiameter = 0.3175;  // 900 units of radius
-    x.f.duplicate = 1;
-    x.f.scrollx = x.f.scrolly = 0, x.f.originx = x.f.originy = 0;
-    x.f.zoomfactor = conv.pixtomach;  // a pixel of about a unit
     CadObject a = makeArc(26816, 5681, 11339, left, middle);
     a.x1 = 17001, a.y1 = 11358, a.x2 = 15477, a.y2 = 5681;
     x.add(a);
@@ -872,22 +866,13 @@ TEST(OffsetClickBlocks, ContourPocketOutsideAnOutlineKeepsClearOfALineRunPastIts
     a.x1 = 0, a.y1 = 5681, a.x2 = 1526, a.y2 = 0;
     x.add(a);
     const int32_t before = x.f.objnum;
-    const engine::ScreenPoint at = engine::machineToScreen(x.f, {9000, 11358 + 283});
-    ClickContext c;
-    c.x = at.x, c.y = at.y;
-    x.f.nearestobj = top;
-    x.f.clickContourPocket(c);
-    const std::vector<std::string> boxes = x.user->boxes();
+    contourPocketAt(x, 9000, 11358 + 283, top);
     EXPECT_GE(passesNearest(before), 900 - 2);
-    if (!past || x.f.tracecnt > 0) {
-      EXPECT_GT(x.f.tracecnt, 0);
-      EXPECT_TRUE(boxes.empty()) << boxes.front();
-      continue;
-    }
-    EXPECT_EQ(x.f.objnum, before);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("|The contour pocket made no pass"), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("The offset of the outline at X 0.263 cm, Y 2.003 cm"), std::string::npos) << boxes[0];
+    const bool made = !past || x.f.tracecnt > 0;
+    const std::string box = madeOrOneBox(x, before, made);
+    if (made) continue;
+    EXPECT_NE(box.find("|The contour pocket made no pass"), std::string::npos) << box;
+    EXPECT_NE(box.find("The offset of the outline at X 0.263 cm, Y 2.003 cm"), std::string::npos) << box;
     EXPECT_TRUE(linksConsistent());
   }
 }
