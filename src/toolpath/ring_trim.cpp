@@ -1830,6 +1830,8 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
       ends.push_back(pieces[i].curve->at(pieces[i].s1));
     }
     const size_t m = to - from;
+    // A loop of the region remade to no piece at all adds nothing.
+    if (m == 0) continue;
     // Where a piece ends farther from the next one's start than the
     // rounding (two offsets joined across a gap they do not cross in), a
     // line sharing the other's end is tilted off its offset: where the line

@@ -1842,20 +1842,25 @@ TEST(ImportedJoints, WindowOffsetRingsHoldToTheToolOnRandomDrawings) {
   // Six families of outlines, then pieces drawn twice a few units apart
   // and rectangles split by lines.
   constexpr int FAMILIES = 6;
+  const auto drawingOf = [&](int family, int round, bool in) {
+    std::mt19937 rng(7500 + 1009 * family + 2 * round + in);
+    const bool written = round % 2 == 1;
+    Shape how;
+    if (written) how = twoDecimals(between(rng, 0, 360));
+    const Outlined d = family < FAMILIES ? familyDrawing(family, rng, in, how)
+                                         : twinOrSplitDrawing(family - FAMILIES, rng, in, how);
+    const auto& [axes, origin] = settings[(round + in) % 3];
+    SCOPED_TRACE(d.name + ", round " + std::to_string(round) + (in ? ", clicked inside" : ", clicked outside") +
+                 ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
+    expectRingsHeldToTheTool(d, rng, axes, origin);
+  };
   for (int family = 0; family < FAMILIES + 2; ++family)
     for (int round = 0; round < rounds; ++round)
-      for (const bool in : {false, true}) {
-        std::mt19937 rng(7500 + 1009 * family + 2 * round + in);
-        const bool written = round % 2 == 1;
-        Shape how;
-        if (written) how = twoDecimals(between(rng, 0, 360));
-        const Outlined d = family < FAMILIES ? familyDrawing(family, rng, in, how)
-                                             : twinOrSplitDrawing(family - FAMILIES, rng, in, how);
-        const auto& [axes, origin] = settings[(round + in) % 3];
-        SCOPED_TRACE(d.name + ", round " + std::to_string(round) + (in ? ", clicked inside" : ", clicked outside") +
-                     ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
-        expectRingsHeldToTheTool(d, rng, axes, origin);
-      }
+      for (const bool in : {false, true}) drawingOf(family, round, in);
+  // A round past the usual ones: the region a comb's ring is held to, its
+  // teeth written to two decimals, parts off a loop that is remade to no
+  // piece at all, which the trim read one place before its start.
+  if (rounds <= 13) drawingOf(3, 13, false);
 }
 
 namespace {
