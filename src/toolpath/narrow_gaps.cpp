@@ -49,6 +49,10 @@ class PiecesByCell {
   // passes over, anywhere farther than the drawing tolerance from both its
   // ends (at either end it meets the pieces it joins).
   bool crossedBy(End a, End b, const std::function<bool(int32_t)>& skip) const;
+  // Whether a piece other than `own` passes within the drawing tolerance
+  // of p and runs on farther than that from p either way, its ends both
+  // so far off. Filed by cells of at least the tolerance and a third.
+  bool runsThrough(End p, int32_t own) const;
 
  private:
   const std::vector<Element>& pieces_;
@@ -388,6 +392,24 @@ bool PiecesByCell::crossedBy(End a, End b, const std::function<bool(int32_t)>& s
   return false;
 }
 
+bool PiecesByCell::runsThrough(End p, int32_t own) const {
+  // A piece within the tolerance of p has a point filed within a quarter
+  // cell more of it: in p's cell or the next.
+  const double tol = offsetting::JOINTGAP;
+  for (int64_t i = cellOf(p.x) - 1; i <= cellOf(p.x) + 1; ++i)
+    for (int64_t j = cellOf(p.y) - 1; j <= cellOf(p.y) + 1; ++j) {
+      const auto it = at_.find(cellKey(i, j));
+      if (it == at_.end()) continue;
+      for (const int32_t k : it->second) {
+        const Element& q = pieces_[k];
+        if (k != own && distance(p, {q.x1, q.y1}) > tol && distance(p, {q.x2, q.y2}) > tol &&
+            pocketloop::distanceTo(q, p.x, p.y) <= tol)
+          return true;
+      }
+    }
+  return false;
+}
+
 }  // namespace
 
 bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double runon,
@@ -444,6 +466,19 @@ bool joinedAsDrawn(const std::vector<Element>& drawn, End a, End b) {
 }
 
 namespace {
+
+// Whether a piece as drawn (`drawn`), other than those `own` stands for
+// (lying within the tolerance of it end to end), has an end within the
+// tolerance of p.
+bool metAsDrawn(const std::vector<Element>& drawn, const Element& own, End p) {
+  const double tol = offsetting::JOINTGAP;
+  for (const Element& q : drawn) {
+    if (!offsetting::withinJointGap(q.x1 - p.x, q.y1 - p.y) && !offsetting::withinJointGap(q.x2 - p.x, q.y2 - p.y))
+      continue;
+    if (!(pocketloop::distanceTo(own, q.x1, q.y1) <= tol && pocketloop::distanceTo(own, q.x2, q.y2) <= tol)) return true;
+  }
+  return false;
+}
 
 // Whether the piece of the end `e` hangs by its other end from a joint
 // that two other pieces, each as long as the tolerance or longer, meet
@@ -580,9 +615,36 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
   // moves, with the stretch of the outline between them, or lead the
   // outline out along one spur and back along the other. Left loose, each
   // spur stands with the outline it hangs from, which is ringed clear of it.
-  std::vector<uint8_t> hangs(m, 0);
-  for (const int32_t e : loose) hangs[e] = hangsFromJoint(pieces, ends, near, e);
+  std::vector<uint8_t> isloose(m, 0), hangs(m, 0);
+  for (const int32_t e : loose) isloose[e] = 1, hangs[e] = hangsFromJoint(pieces, ends, near, e);
   const auto spurTips = [&](int32_t e, int32_t f) { return hangs[e] && hangs[f]; };
+  // A loose end of a piece whose other end is loose too, lying on a piece
+  // that runs on through it, where the end of another piece met it as
+  // drawn: a joint of fine chords fitted into one piece, from which the
+  // piece hangs (a chord whose other end was moved off the chord after
+  // it). It is loose only as the rules took the outline, which runs on
+  // through the joint. Asked only of ends paired otherwise.
+  std::optional<PiecesByCell> filed;
+  std::vector<int8_t> within(m, -1);
+  const auto joinedWithin = [&](int32_t e) {
+    if (!isloose[e] || !isloose[e ^ 1]) return false;
+    if (within[e] < 0) {
+      if (!filed) filed.emplace(pieces, std::max(wide, 2 * offsetting::JOINTGAP));
+      within[e] = filed->runsThrough(ends[e], e / 2) && metAsDrawn(drawn, pieces[e / 2], ends[e]);
+    }
+    return within[e] == 1;
+  };
+  // Two such hanging pieces whose ends pair up across, these two and the
+  // other two both less than the reach apart: closed onto each other they
+  // make a loop of their own through the joints, as thin as the moves,
+  // ringed as an outline of its own, and the outline they hang from is
+  // ringed as though they were not drawn, nearer them than the tool
+  // allows. Left loose, each is a spur of that outline, which is ringed
+  // clear of it.
+  const auto spurLoop = [&](int32_t e, int32_t f) {
+    return e / 2 != f / 2 && distance(ends[e ^ 1], ends[f ^ 1]) < reach && (joinedWithin(e) || joinedWithin(e ^ 1)) &&
+           (joinedWithin(f) || joinedWithin(f ^ 1));
+  };
   const auto meetAlongChains = [&](int32_t e, int32_t f, double d) {
     if (!(d < reach)) return false;
     Loose le = looseEnd(pieces, e, runOn), lf = looseEnd(pieces, f, runOn);
@@ -615,7 +677,8 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       const int32_t f = only[e];
       if (f <= e || count[e] != 1 || count[f] != 1 || only[f] != e) continue;
       const double d = distance(ends[e], ends[f]);
-      if (!sideBySide(e, f, d) && !chordsOnThemselves(e, f) && !spurTips(e, f)) out.push_back({d, e, f, false});
+      if (!sideBySide(e, f, d) && !chordsOnThemselves(e, f) && !spurTips(e, f) && !spurLoop(e, f))
+        out.push_back({d, e, f, false});
     }
     return out;
   };
@@ -626,7 +689,8 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       if (!(d < wide)) return;
       const bool asDrawn = d <= madeGap && d < reach && joinedAsDrawn(drawn, ends[e], ends[f]);
       if (asDrawn ||
-          ((meetAcross(pieces, e, f, wide, runOn) || meetAlongChains(e, f, d)) && !cutOffLoop(e, f) && !spurTips(e, f)))
+          ((meetAcross(pieces, e, f, wide, runOn) || meetAlongChains(e, f, d)) && !cutOffLoop(e, f) && !spurTips(e, f) &&
+           !spurLoop(e, f)))
         pairs.push_back({d, e, f, asDrawn});
     });
   // Each end paired once, nearest pairs first.
@@ -650,7 +714,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       if (f > e && offsetting::withinJointGap(ends[f].x - ends[e].x, ends[f].y - ends[e].y)) parts.join(e, f);
     });
   std::vector<Pair> crossing = crossingsOfOneChain(pieces, ends, loose, paired, parts);
-  std::erase_if(crossing, [&](const Pair& p) { return spurTips(p.e, p.f); });
+  std::erase_if(crossing, [&](const Pair& p) { return spurTips(p.e, p.f) || spurLoop(p.e, p.f); });
   pairUp(crossing);
   const size_t crossed = gaps.size();
   std::vector<Pair> lone = loneEnds(paired);

@@ -4368,6 +4368,12 @@ TEST(ImportedJoints, WindowOffsetClosesLetteringOfFineChordsWhoseJointsMissByLes
       {134, "GRACE", 1, false, false, 76, 1, 2},
       {250, "GRACE", -1, false, true, 299, 1, 0},
       {261, "GRACE", -1, false, true, 342, 1, 0},
+      // Two chords shorter than the tolerance, each with an end moved far
+      // off, hanging from joints fitted into stretches: closed onto each
+      // other as a thin loop of their own, and the letter's ring, held only
+      // to its own contour, passed one nearer than the tool allows, with no
+      // box.
+      {269, "GRACE", 1, true, false, 297, 0, 0},
   };
   workAreaCm = 200;
   for (const FarLettering& row : rows) {
