@@ -408,7 +408,6 @@ class WindowOffset {
   bool refuseUnresolved(const Contour& c);
   void heldAsDrawn(asdrawn::Outline& outline, const std::vector<int32_t>& held) const;
   void spursAsDrawn(asdrawn::Outline& outline) const;
-  void chordsHangingAsDrawn(asdrawn::Outline& outline) const;
   bool keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held);
   OffsetOutcome offsetOne(int32_t k);
 
@@ -427,9 +426,6 @@ class WindowOffset {
   std::vector<int32_t> drawn_;  // by object: the drawn piece an exact copy stands for, or -1
   std::vector<uint8_t> joining_;  // by object: a joining piece of the exact drawing
   std::unordered_map<int32_t, std::vector<int32_t>> dropped_;  // by piece: the corner pieces dropped at its joints
-  // By drawn piece, once a contour's ring asks (chordsHangingAsDrawn):
-  // whether a contour stands for it.
-  mutable std::vector<uint8_t> incontour_;
   std::vector<uint8_t> spur_;  // by drawn piece: of a chain folded into a closed contour's joint (foldSpursIntoJoints)
   std::vector<int32_t> exact_;      // by drawn piece: its exact copy (or the piece a dropped one is part of), or -1
   int32_t drawncount_ = 0;          // objects before the exact copies: the drawing as drawn, and parabola runs
@@ -2955,55 +2951,6 @@ void WindowOffset::spursAsDrawn(asdrawn::Outline& outline) const {
   }
 }
 
-// The drawn lines and arcs shorter than the tool's radius that the
-// contour does not stand for but another does, one of whose ends is, as
-// drawn, the very end of a piece the contour stands for: chords hanging
-// from its joints that the rules took into another contour (two of them
-// closed onto each other as an outline of their own, where the joints
-// they hang from were fitted into stretches). They stick out of the
-// outline as drawn, and the ring must keep clear of them as of the
-// outline, allowed the miss of their own joints only: a rule that took
-// them away from it shows as a refusal the user is told of, never as a
-// cut into the part.
-void WindowOffset::chordsHangingAsDrawn(asdrawn::Outline& outline) const {
-  const double longest = f_.drilldiameter * conv.cmtomach / 2.0;
-  const std::vector<int32_t> own = outline.drawn;  // sorted (asDrawn)
-  std::vector<int32_t> hanging;
-  for (const int32_t q : own) {
-    const CadObject& o = objects[q];
-    for (const Point p : {Point{o.x1, o.y1}, Point{o.x2, o.y2}})
-      nearby(p, [&](int32_t k) {
-        // An exact copy ends within the tolerance of where its drawn piece
-        // ends: the drawn piece is the one asked about.
-        if (k < static_cast<int32_t>(drawn_.size()) && drawn_[k] >= 0) k = drawn_[k];
-        if (k >= drawncount_ || std::binary_search(own.begin(), own.end(), k)) return;
-        const CadObject& c = objects[k];
-        if ((c.kind != KindLine && c.kind != KindArc) || !(lengthOf(c) < longest)) return;
-        if ((c.x1 == p.x && c.y1 == p.y) || (c.x2 == p.x && c.y2 == p.y)) hanging.push_back(k);
-      });
-  }
-  std::sort(hanging.begin(), hanging.end());
-  hanging.erase(std::unique(hanging.begin(), hanging.end()), hanging.end());
-  if (hanging.empty()) return;
-  if (incontour_.empty()) {
-    incontour_.assign(static_cast<size_t>(drawncount_), 0);
-    for (const Contour& c : contours_)
-      for (const Step& s : c.steps)
-        sourcesOf(s.obj, [&](int32_t q) {
-          if (q >= 0 && q < drawncount_) incontour_[q] = 1;
-        });
-  }
-  std::erase_if(hanging, [&](int32_t k) { return !incontour_[k]; });
-  if (hanging.empty()) return;
-  const size_t count = outline.drawn.size();
-  outline.standsoff.resize(count, 0);
-  if (!outline.held.empty()) outline.held.resize(count, 0);
-  for (const int32_t k : hanging) {
-    outline.drawn.push_back(k), outline.taken.push_back(-1), outline.standsoff.push_back(1);
-    if (!outline.held.empty()) outline.held.push_back(0);
-  }
-}
-
 // The last look at a contour's ring before it is kept: a piece of no
 // closed ring is taken away; a ring that comes nearer the contour as drawn
 // than the tool allows, or lies across it or on the side the click does
@@ -3031,7 +2978,6 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
     asdrawn::Outline outline = asDrawn(c);
     heldAsDrawn(outline, held);
     spursAsDrawn(outline);
-    chordsHangingAsDrawn(outline);
     // Held to its own miss, the ring is held as it will be cut: its arcs by
     // their angles.
     outline.ownMiss = f_.offsetwindowownmiss != 0;
