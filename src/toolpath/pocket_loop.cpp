@@ -209,12 +209,18 @@ bool inside(const std::vector<Element>& loop, double x, double y) { return insid
 
 double signedArea(const std::vector<Element>& loop) {
   // The polygon of the ends, and for each arc the part between its chord
-  // and itself.
+  // and itself. The polygon is closed from the last end back to the first
+  // start: where the loop's ends miss there by a unit or two (arcs put
+  // through their own stored ends), the chords alone would measure a
+  // sliver reaching to the store's origin, the miss times the distance,
+  // which far out on the work area outweighs a small hole and turns its
+  // side round.
   double a = 0;
   for (const Element& e : loop) {
     a += cross(startOf(e), endOf(e));
     if (e.arc) a += e.turn * e.r * e.r * (e.sweep - std::sin(e.sweep));
   }
+  if (!loop.empty()) a += cross(endOf(loop.back()), startOf(loop.front()));
   return a * 0.5;
 }
 

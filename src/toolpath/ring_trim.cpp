@@ -786,6 +786,7 @@ class Remake {
     return out;
   }
   std::vector<int> labels(const std::vector<Pt>& v) const;
+  void roundingsTakenOutOfTurn(const std::vector<Pt>& v, std::vector<int>& label) const;
   bool remade(std::vector<Pt> v, std::vector<Piece>& out);
   bool sharp(Piece& A, Piece& B, bool zigzags = true) const;
   bool rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners);
@@ -895,6 +896,43 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
     previous = best;
   }
   return out;
+}
+
+// Edges of a corner's rounding that an offset holds only within the slack
+// allowed for a joint that misses, where the labels run against the
+// contour: past a short line tilted by its ends, the next line's offset,
+// run on past its start, cuts into the rounding about the short line's far
+// corner, and the edges there are given to it before the short line's own
+// stretch (and so after it, the other way round). Joined across the short
+// line's offset, the ring would come nearer that corner than the radius:
+// the edges go back to the rounding.
+void Remake::roundingsTakenOutOfTurn(const std::vector<Pt>& v, std::vector<int>& label) const {
+  const size_t n = v.size(), elements = contour_.size();
+  const auto at = [&](size_t i, size_t k, bool ahead) { return ahead ? (i + k) % n : (i + n - k % n) % n; };
+  for (const bool ahead : {true, false})
+    for (size_t i = 0; i < n; ++i) {
+      // A run of edges given to a with the rounding on one side of it
+      // (behind, looking ahead), then a run given to the element that comes
+      // before a on the contour (after it, looking back), then a again.
+      const int a = label[i];
+      if (a < 0 || label[at(i, 1, !ahead)] >= 0) continue;
+      size_t run = 0;
+      while (run < n && label[at(i, run, ahead)] == a) ++run;
+      const int b = label[at(i, run, ahead)];
+      const size_t outofturn = (static_cast<size_t>(a) + (ahead ? elements - 1 : 1)) % elements;
+      if (b < 0 || static_cast<size_t>(b) != outofturn) continue;
+      size_t other = run;
+      while (other < n && label[at(i, other, ahead)] == b) ++other;
+      if (label[at(i, other, ahead)] != a) continue;
+      // Only edges the offset holds loosely: one lying along it is its own.
+      bool loose = false;
+      for (size_t k = 0; k < run && !loose; ++k) {
+        const size_t e = at(i, k, ahead);
+        loose = offsets_[a].apart(v[e]) > ON || offsets_[a].apart(v[(e + 1) % n]) > ON;
+      }
+      if (!loose) continue;
+      for (size_t k = 0; k < run; ++k) label[at(i, k, ahead)] = -1;
+    }
 }
 
 // Two stretches that meet at v: joined where their curves cross there.
@@ -1249,6 +1287,7 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     if (!on) continue;
     for (size_t k = (i + 1) % n; k != e; k = (k + 1) % n) label[k] = a;
   }
+  roundingsTakenOutOfTurn(v, label);
   size_t start = n;
   for (size_t i = 0; i < n; ++i)
     if (label[i] >= 0 && label[(i + n - 1) % n] != label[i]) {

@@ -2126,6 +2126,31 @@ double reachNear(const std::vector<RingCorner>& corners, double x, double y, dou
   return most;
 }
 
+// How far a ring's point may lie from the other ring where it lies on the
+// offset of a drawn line lengthened past the line's end, when each drawing
+// is within `reach` of the other. A sharp corner of a narrow wedge lies far
+// past the lines it turns between (round the tip of a V notch 11.7 degrees
+// wide, 8800 units past lines 3966 units long): each end of a line moved
+// up to `reach` across it tilts its offset, which u past its end moves up
+// to reach * (1 + 2u / L), L the line's length. Written in inches, a V
+// notch's sides so tilted by the rounding of their ends move the clean
+// ring's side 30.5 units off the exact offset of the rounded sides 8000
+// units past the tip, beyond the 30.3 allowed where the sides keep their
+// direction.
+double reachPastEnds(const std::vector<CadObject>& drawn, double x, double y, double reach) {
+  double most = reach;
+  for (const CadObject& o : drawn) {
+    const double dx = double(o.x2) - o.x1, dy = double(o.y2) - o.y1, l = std::hypot(dx, dy);
+    if (o.kind == KindArc || !(l > 0)) continue;
+    const double t = ((x - o.x1) * dx + (y - o.y1) * dy) / l, u = t < 0 ? -t : t - l;
+    const double allowed = reach * (1 + 2 * u / l);
+    // Past the end, on the line's offset so moved.
+    if (u > 0 && std::fabs(std::fabs((x - o.x1) * dy - (y - o.y1) * dx) / l - 900) <= allowed)
+      most = std::max(most, allowed);
+  }
+  return most;
+}
+
 // Every point of each set of ring pieces, sampled every 10 units, within
 // `reach` of a piece of the other (more at the tip of a narrow wedge), but
 // round the corners of either drawing (`drawnA`, `drawnB`), where a ring
@@ -2161,6 +2186,7 @@ void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObjec
         if (nearest > reach && (nearestAtCorner(drawnA, x, y) || nearestAtCorner(drawnB, x, y))) continue;
         if (nearest > reach) nearest = near.nearest(x, y, 20 * reach);
         if (nearest > reach && nearest <= reachNear(corners, x, y, reach)) continue;
+        if (nearest > reach && nearest <= reachPastEnds(flip ? drawnB : drawnA, x, y, reach)) continue;
         if (nearest > reach && off++ == 0) first = {x, y};
         worst = std::max(worst, nearest);
       }
@@ -3029,6 +3055,47 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     row.rewrites = {{Loose::MovedEnds, -1}};
     row.setting = 0;
     rows.push_back(row);
+  }
+  // Later rounds' plates clicked inside, written to 2 decimals: with small
+  // holes, its ends moved, where a circle of two half arcs, put through
+  // their own stored ends, missed itself by 2 units far out on the work
+  // area, which was taken for the hole's area and turned its side round:
+  // the hole was counted as too narrow for the tool; and with V notches,
+  // written in inches, where the sides of a narrow notch, tilted by the
+  // rounding, tilt the ring's sharp corner far past its tip (reachPastEnds).
+  if (propertyRounds(1) <= 25)
+    for (const int family : {5, 1}) {
+      const unsigned seed = 8300 + 1013 * static_cast<unsigned>(family) + 2 * 25 + 1;
+      std::mt19937 rng(seed);
+      const Shape how = twoDecimals(between(rng, 0, 360));
+      Row row{moved(familyDrawing(family, rng, true, how), 300, 300), seed};
+      row.setting = family == 5 ? 2 : 0;
+      rows.push_back(row);
+    }
+  // Later rounds' spirals clicked outside, one end of each joint moved far,
+  // whose chord at the inner end, tilted by its ends, turns against the
+  // next one: the next one's offset, run on past its start, came within a
+  // joint's slack of the rounding about the corner before, and taken for it
+  // there, the ring was joined across the short chord's offset, nearer the
+  // corner than the tool allows, and refused.
+  if (propertyRounds(1) <= 16) {
+    Row spiral{moved(outlinedSegs("spiral slot 4 mm wide of 1148 lines, clicked outside", {spiralSlot(8, 8, 3, 4, 1148)},
+                                  {false}),
+                     350, 350),
+               8200 + 20 * 16 + 2, false, true,
+               {{Loose::MovedEnds, -1}, {Loose::Reversed, -1}, {Loose::CornerPiece, -1}, {Loose::Inches, -1},
+                {Loose::FarEnds, -1}}};
+    spiral.setting = 1;
+    rows.push_back(spiral);
+  }
+  if (propertyRounds(1) <= 20) {
+    Row spiral{moved(outlinedSegs("spiral slot 4 mm wide of 1148 lines, clicked 1 mm outside",
+                                  {spiralSlot(8, 8, 3, 4, 1148)}, {false}),
+                     350, 350),
+               8200 + 20 * 20 + 16, false, true, {{Loose::MovedEnds, -1}, {Loose::FarEnds, -1}}};
+    spiral.d.beside = 0.1 * conv.cmtomach;
+    spiral.setting = 0;
+    rows.push_back(spiral);
   }
   // A later round's circle of two half arcs clicked outside, their
   // centres moved 0.009 mm apart: offset both on the first one's circle,

@@ -396,6 +396,23 @@ TEST(ExactDrawing, AJointOnAHalfUnitRoundsTheSameWayWhereverTheDrawingLies) {
     }
 }
 
+TEST(ExactDrawing, ALoopWhoseEndsMissByAUnitOrTwoHasItsAreaWhereverItLies) {
+  // A hole 1.36 mm across of two half arcs, the last one ending 2 units
+  // from where the first begins (as arcs put through their own stored ends
+  // may), both ways round, near the origin and 1.3 m out on the work area:
+  // the area is the circle's, its sign the way round, however far out.
+  const double r = 386;
+  for (const Pt c : {Pt{5000, 4000}, Pt{730686, 409532}})
+    for (const int turn : {1, -1}) {
+      SCOPED_TRACE("about (" + std::to_string(std::lround(c.x)) + ", " + std::to_string(std::lround(c.y)) +
+                   "), turning " + std::to_string(turn));
+      Element second = arcOf(c, r, 260, 180, turn);
+      second.x2 += 2;
+      const std::vector<Element> hole{arcOf(c, r, 80, 180, turn), second};
+      EXPECT_NEAR(pocketloop::signedArea(hole), turn * PI * r * r, 0.01 * PI * r * r);
+    }
+}
+
 TEST(ExactDrawing, OutlinesTouchingAtAPointAreNoJointOfTwo) {
   // An 8 of two arcs each round nearly the whole of its circle, touching
   // at the waist with their ends a unit or two apart: four ends of pieces
