@@ -223,10 +223,47 @@ class ControlEvents : public QObject {
  private:
   TControl* control_;
 };
+
+// Whether an edit entered for this reason selects its text. A click places
+// the cursor instead; focus coming back from a popup or the menu bar, or
+// with its window when the edit kept it there, leaves the edit as it was.
+bool selectsOnEntry(Qt::FocusReason why, bool resumes) {
+  switch (why) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason: return true;
+    // The window's focus goes to the edit as the window is opened, or as it
+    // comes back after another window had the focus.
+    case Qt::ActiveWindowFocusReason: return !resumes;
+    default: return false;
+  }
+}
 }  // namespace
 
+void EditWidget::takeFocus() {
+  resumes_ = false;
+  setFocus(Qt::OtherFocusReason);
+}
+void EditWidget::focusInEvent(QFocusEvent* e) {
+  const bool select = selectsOnEntry(e->reason(), resumes_);
+  resumes_ = false;
+  QLineEdit::focusInEvent(e);
+  if (select) selectAll();
+}
+void EditWidget::focusOutEvent(QFocusEvent* e) {
+  const Qt::FocusReason why = e->reason();
+  resumes_ = (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason) && isVisible();
+  QLineEdit::focusOutEvent(e);
+}
+void EditWidget::hideEvent(QHideEvent* e) {
+  // A window closed and opened again is a new entry, not a resumption.
+  resumes_ = false;
+  QLineEdit::hideEvent(e);
+}
+
 TEdit::TEdit(TControl* parent, const std::string& name, const std::string& text)
-    : TControl(parent, name, new QLineEdit(qs(text), containerOf(parent))) {
+    : TControl(parent, name, new EditWidget(qs(text), containerOf(parent))) {
   QObject::connect(static_cast<QLineEdit*>(w_), &QLineEdit::textChanged, [this] {
     if (OnChange) OnChange();
   });
@@ -236,6 +273,7 @@ void TEdit::SetMaxLength(int n) { static_cast<QLineEdit*>(w_)->setMaxLength(n); 
 std::string TEdit::Caption() const { return ss(static_cast<QLineEdit*>(w_)->text()); }
 void TEdit::SetCaption(const std::string& s) { static_cast<QLineEdit*>(w_)->setText(qs(s)); }
 void TEdit::SetReadOnly(bool v) { static_cast<QLineEdit*>(w_)->setReadOnly(v); }
+void TEdit::SetFocus() { static_cast<EditWidget*>(w_)->takeFocus(); }
 
 TMemo::TMemo(TControl* parent, const std::string& name)
     : TControl(parent, name, new QPlainTextEdit(containerOf(parent))) {}

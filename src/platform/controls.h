@@ -54,7 +54,7 @@ class TControl : public TComponent {
   void Hide() { SetVisible(false); }
   bool Enabled() const;
   void SetEnabled(bool v);
-  void SetFocus();
+  virtual void SetFocus();
   bool Focused() const;
   void SetHint(const std::string& hint);
   void SetColor(TColor c);
@@ -109,6 +109,9 @@ class TEdit : public TControl {
   std::string Caption() const override;
   void SetCaption(const std::string& s) override;
   void SetReadOnly(bool v);
+  // Entered in any way but a click, the edit selects its whole text (read
+  // only too, for copying), so typing replaces the value.
+  void SetFocus() override;
   // The most characters the edit takes; typing or setting more is refused.
   void SetMaxLength(int n);
   std::function<void()> OnChange;

@@ -1,6 +1,7 @@
 #pragma once
 // Toolkit widget classes behind the controls (private to the platform layer).
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QWidget>
 #include <functional>
@@ -18,6 +19,27 @@ class FormWindow : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+};
+
+// The line edit behind TEdit. Entered by the keyboard, by its form opening
+// or by the program, it selects its whole text, so that the first key typed
+// replaces the value; a click places the cursor where it falls.
+class EditWidget : public QLineEdit {
+ public:
+  EditWidget(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
+  // The program gives the edit the focus: it selects as it is entered.
+  void takeFocus();
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+
+ private:
+  // Set while the edit lost the focus only because its window did (a
+  // message box came up, the user went to another program): when the
+  // window comes back, the edit goes on as the user left it.
+  bool resumes_ = false;
 };
 
 class PaintWidget : public QWidget {

@@ -2,6 +2,7 @@
 // unit and work origin, the refusals and the mouse-entry arming.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "display/drawobject.h"
 #include "geometry/convcl.h"
 #include "platform/ui.h"
+#include "support/events.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -401,6 +403,27 @@ TEST_F(ParamDialogs, DrawCommandsOpenTheDialogAndEscapeGivesControlBack) {
   }
   EXPECT_TRUE(Form_CircleParameters->Visible());
   EXPECT_TRUE(Form_ParabolicParameters->Visible());
+}
+
+TEST_F(ParamDialogs, TypingIntoTheReopenedLineDialogReplacesTheLastValue) {
+  ScopedScriptedUi ui;
+  TForm_LineParameters* d = Form_LineParameters;
+  fill(d, {{"Edit_X1", "2"}, {"Edit_Y1", "3"}, {"Edit_X2", "6"}, {"Edit_Y2", "3"}});
+  d->Butn_Continue->Click();
+  ASSERT_EQ(f().objnum, 1);
+
+  // The dialog opens over the values of the last line, its first edit
+  // focused: what the user types takes the place of the old value.
+  f().menuitem("Line1")->Click();
+  ASSERT_TRUE(processEventsUntil([&] { return d->Edit_X1->Focused(); }));
+  QTest::keyClicks(d->Edit_X1->widget(), "1.25");
+  EXPECT_EQ(d->Edit_X1->Text(), "1.25");
+  d->Butn_Continue->Click();
+  EXPECT_TRUE(ui->boxes().empty());
+  ASSERT_EQ(f().objnum, 2);
+  EXPECT_EQ(objects[1].x1, 7087);  // 1.25 cm
+  EXPECT_EQ(objects[1].y1, objects[0].y1);
+  EXPECT_EQ(objects[1].x2, objects[0].x2);
 }
 
 TEST_F(ParamDialogs, ClickOnALabelEmptiesEveryEditOfTheDialog) {
