@@ -1836,10 +1836,11 @@ void GcodeReader::run() {
       continue;
     }
     // M99 P returns to, or jumps to, a numbered line: the reading does not
-    // follow it (it returns as from a plain M99, goes on to the next line,
-    // or ends the main program where it loops back), and the box names the
-    // line.
-    if (w_.subend && w_.p.seen) nameLine(out_.jumps, jumpseen_);
+    // follow it (it returns as from a plain M99, or goes on to the next
+    // line), and the box names the line. One that loops back in the main
+    // program ends it, as a plain M99 does: what is drawn is what a
+    // controller cuts each time round.
+    if (w_.subend && w_.p.seen && !mainReturn(i)) nameLine(out_.jumps, jumpseen_);
     readLineMove(i);
     if (index_ && callAfterMove && follow(i)) {
       if (out_.cutshortline > 0) return;

@@ -114,8 +114,9 @@ struct GcodeImportOutcome {
   GcodeNamedLines unendedcalls;
   // The lines of M99 P the program reads: a return to, or a jump to, a
   // numbered line that the reading does not follow (it goes on as after a
-  // plain M99, or after the line in the main program, where the main program
-  // ends if the jump loops back to a line of its own before it).
+  // plain M99, or after the line in the main program). One that loops back
+  // to a line of the main program before it ends that program, as a plain
+  // M99 does, and is not named.
   GcodeNamedLines jumps;
 };
 

@@ -1282,7 +1282,8 @@ TEST(GcodeImport, AFileWithItsSubprogramsFirstCutInsideALineIsRefused) {
 // and whatever follows its end (local bodies, called by M97 or by nothing,
 // other programs, after the closing % too): the file draws what its copy
 // with the main program first and ending in M30 draws, each subprogram only
-// where it is called, and counts the same programs left unread; so does its
+// where it is called, and counts the same programs left unread (an M99 P
+// that ends the main program is no jump the box names); so does its
 // copy with the main program first and the same end. Cut after any byte, it
 // reads whole or is refused.
 TEST(GcodeImport, SubprogramsFirstAreReadWhereCalledWhateverEndsTheMainProgramAndFollowsIt) {
@@ -1322,12 +1323,12 @@ TEST(GcodeImport, SubprogramsFirstAreReadWhereCalledWhateverEndsTheMainProgramAn
     const std::vector<std::string> want = everything();
     ASSERT_FALSE(want.empty());
     ASSERT_EQ(reference.cutshortline + reference.novalueline + reference.missingcalls.count, 0);
-    ASSERT_EQ(reference.unreadprograms, r.programs);
+    EXPECT_EQ(reference.unreadprograms, r.programs);
     for (const bool mainfirst : {false, true}) {
       SCOPED_TRACE(mainfirst ? "the main program first" : "the subprograms first");
       const GcodeImportOutcome out = readThrough(file(mainfirst, r.end));
       EXPECT_EQ(everything(), want);
-      EXPECT_EQ(out.cutshortline + out.novalueline + out.missingcalls.count, 0);
+      EXPECT_EQ(out.cutshortline + out.novalueline + out.missingcalls.count + out.jumps.count, 0);
       EXPECT_EQ(out.unreadprograms, r.programs);
     }
     const std::string program = file(false, r.end);
