@@ -1296,18 +1296,18 @@ TEST(GcodeImport, SubprogramsFirstAreReadWhereCalledWhateverEndsTheMainProgramAn
     size_t layout;
     const char* end;  // "%": the file's closing % line, the subprograms inside it
     std::string call, tail;  // the main program's local call; what follows its end
-    int32_t programs;  // the programs left unread
+    int32_t programs, lines;  // the programs left unread, and their lines
   } rows[] = {
-      {"a local body called after M30", 0, "M30", "M97 P100\n", LOCAL, 0},
-      {"a local body nothing calls after M30", 1, "M30", "", LOCAL, 0},
-      {"two local bodies after M2, the second called", 2, "M2", "M97 P200\n", LOCAL + LOCAL2, 0},
-      {"a local body called and another program after M2", 0, "M2", "M97 P100\n", LOCAL + OTHER, 1},
-      {"another program after the closing %", 1, "%", "", OTHER, 1},
-      {"two programs after the closing %, between % lines", 2, "%", "", OTHER + "%\n%\n" + OTHER2 + "%\n", 2},
-      {"an M99 P looping back", 0, "M99 P10", "", "", 0},
-      {"an M99 P looping back, a local body called after it", 1, "M99 P10", "M97 P100\n", LOCAL, 0},
-      {"an M99 P looping back, a local body nothing calls after it", 2, "M99 P10", "", LOCAL, 0},
-      {"an M99 P looping back, another program after it", 0, "M99 P10", "", OTHER, 1},
+      {"a local body called after M30", 0, "M30", "M97 P100\n", LOCAL, 0, 0},
+      {"a local body nothing calls after M30", 1, "M30", "", LOCAL, 0, 0},
+      {"two local bodies after M2, the second called", 2, "M2", "M97 P200\n", LOCAL + LOCAL2, 0, 0},
+      {"a local body called and another program after M2", 0, "M2", "M97 P100\n", LOCAL + OTHER, 1, 4},
+      {"another program after the closing %", 1, "%", "", OTHER, 1, 4},
+      {"two programs after the closing %, between % lines", 2, "%", "", OTHER + "%\n%\n" + OTHER2 + "%\n", 2, 7},
+      {"an M99 P looping back", 0, "M99 P10", "", "", 0, 0},
+      {"an M99 P looping back, a local body called after it", 1, "M99 P10", "M97 P100\n", LOCAL, 0, 0},
+      {"an M99 P looping back, a local body nothing calls after it", 2, "M99 P10", "", LOCAL, 0, 0},
+      {"an M99 P looping back, another program after it", 0, "M99 P10", "", OTHER, 1, 4},
   };
   for (const auto& r : rows) {
     const SubprogramsFirst& l = layouts[r.layout];
@@ -1330,6 +1330,7 @@ TEST(GcodeImport, SubprogramsFirstAreReadWhereCalledWhateverEndsTheMainProgramAn
       EXPECT_EQ(everything(), want);
       EXPECT_EQ(out.cutshortline + out.novalueline + out.missingcalls.count + out.jumps.count, 0);
       EXPECT_EQ(out.unreadprograms, r.programs);
+      EXPECT_EQ(out.unreadprogramlines, r.lines);
     }
     const std::string program = file(false, r.end);
     expectEveryCutReadWholeOrRefused(program, program.size() - r.tail.size());
