@@ -275,7 +275,8 @@ struct ProgramIndex {
   std::unordered_map<std::string, size_t> labels;
   std::vector<size_t> returns;
   // The M99 that ends the main program (one that no program of the file
-  // calls), as M30 does; none where M2 or M30 ends it.
+  // calls, without a P or looping back), as M30 does; none where M2 or M30
+  // ends it.
   size_t mainreturn = static_cast<size_t>(-1);
   // The file has no closing % and was read whole: its end may have cut it.
   bool open = false;
@@ -453,7 +454,7 @@ class GcodeReader {
   bool callBody(size_t piece, size_t start, size_t end, int64_t times);
   bool missingNamed(const std::string& name);
   bool missingBody(bool unclosed, bool unended);
-  bool mainReturn(size_t piece) const;
+  bool mainReturn(size_t piece);
   bool lastLineCut();
   Carried carried() const;
   Where where() const;
@@ -1007,6 +1008,18 @@ std::string numberName(double v) {
   return std::to_string(static_cast<long long>(v));
 }
 
+// Whether an M99 P jumps back to a line of its own program (the last line
+// numbered P stands at or after `programstart`): a loop a controller runs
+// until it is stopped, so that in the main program nothing after it runs, as
+// after a plain M99. A jump on to a line further on (or to a number the
+// program does not hold) is not followed: the reading goes on after it and
+// comes to that line.
+bool loopsBack(const Word& p, const std::unordered_map<std::string, size_t>& lastnumbered, size_t programstart) {
+  if (p.kind != Number) return false;
+  const auto it = lastnumbered.find(numberName(p.v));
+  return it != lastnumbered.end() && it->second >= programstart;
+}
+
 // The piece after the line that holds `piece`.
 size_t afterLine(const std::vector<std::string>& lines, size_t piece) {
   while (piece < lines.size() && !endsLine(lines[piece])) ++piece;
@@ -1044,7 +1057,9 @@ void GcodeReader::buildIndex() {
     bool profile = false;       // a call: a lathe cycle's profile
     OKeyword keyword = ONone;   // a loop or condition: the line's O word
     bool definition = false;    // a numbered line: a sub or endsub line
-    bool jump = false;          // an M99: with a P (a return or jump to a numbered line)
+    // An M99 with a P that does not loop back (loopsBack): in the main
+    // program the reading goes on after it.
+    bool onward = false;
   };
   std::vector<Event> events;
   int32_t lineno = 0;
@@ -1060,19 +1075,36 @@ void GcodeReader::buildIndex() {
   // The line numbers an M97 calls: where such a line stands after the
   // program's end, a body starts.
   std::unordered_set<std::string> localcalled;
+  // The last line (its first piece) of each number, and the line that opens
+  // the program being read (an O word's, the first line of the file).
+  std::unordered_map<std::string, size_t> lastnumbered;
+  size_t programstart = 0;
+  // After the closing %, where nothing is read, the lines that open or end
+  // the programs the file holds there (for the count of those not read).
+  enum After : uint8_t { AfterPercent, AfterOpens, AfterSub, AfterEndSub, AfterEnds };
+  std::vector<std::pair<size_t, After>> afterclose;
   for (size_t i = 0; i < count; ++i) {
     const std::string& line = lines[i];
     const bool first = starts;
     starts = endsLine(line);
     if (first) ++lineno, text = false, linefirst = i;
     ix.lineof[i] = lineno;
-    if (closed || text) continue;
+    if (text) continue;
     if (first && !comment_ && percentLine(line)) {
-      closed = seencode;
-      if (closed) readlast = lineno - 1;
+      if (closed) afterclose.emplace_back(i, AfterPercent);
+      else if (seencode) closed = true, readlast = lineno - 1;
       continue;
     }
     scan(line, first, !starts && (i + 1 < count || out_.truncated));
+    if (closed) {
+      text = w_.text;
+      if (text) continue;
+      if (w_.okeyword == OBare) afterclose.emplace_back(i, AfterOpens);
+      else if (w_.okeyword == OSub) afterclose.emplace_back(i, AfterSub);
+      else if (w_.okeyword == OEndSub) afterclose.emplace_back(i, AfterEndSub);
+      else if (w_.programend || w_.subend) afterclose.emplace_back(i, AfterEnds);
+      continue;
+    }
     seencode = seencode || w_.words;
     if (i >= lastfirst && w_.words) lastcut = w_.text || !w_.endword;
     if (w_.text) {
@@ -1083,9 +1115,13 @@ void GcodeReader::buildIndex() {
     }
     // A numbered line where it is the first of its number (a sub or endsub
     // line is part of the subroutine it opens or closes).
-    if (w_.n.kind == Number && ix.labels.emplace(numberName(w_.n.v), linefirst).second)
-      events.push_back({linefirst, Label, numberName(w_.n.v), false, ONone,
-                        w_.okeyword == OSub || w_.okeyword == OEndSub});
+    if (w_.okeyword == OBare || w_.okeyword == OSub || w_.okeyword == OEndSub) programstart = linefirst;
+    if (w_.n.kind == Number) {
+      const std::string number = numberName(w_.n.v);
+      lastnumbered[number] = linefirst;
+      if (ix.labels.emplace(number, linefirst).second)
+        events.push_back({linefirst, Label, number, false, ONone, w_.okeyword == OSub || w_.okeyword == OEndSub});
+    }
     if (w_.localcall && w_.p.kind == Number) localcalled.insert(numberName(w_.p.v));
     static const Kind kinds[] = {Call, Sub, EndSub, Call, Repeat, EndRepeat};
     if (w_.okeyword == OSub || w_.okeyword == OEndSub || w_.okeyword == OCall || w_.okeyword == ORepeat ||
@@ -1100,7 +1136,9 @@ void GcodeReader::buildIndex() {
     if (w_.subend) ix.returns.push_back(i);
     if (w_.programend) events.push_back({i, End, std::string()});
     if (w_.cycle && w_.q.kind == Number) events.push_back({i, Call, numberName(w_.q.v), true});
-    if (w_.subend) events.push_back({i, NumberedEnd, std::string(), false, ONone, false, w_.p.seen});
+    if (w_.subend)
+      events.push_back({i, NumberedEnd, std::string(), false, ONone, false,
+                        w_.p.seen && !loopsBack(w_.p, lastnumbered, programstart)});
   }
   comment_ = comment;
   w_ = words;
@@ -1127,12 +1165,13 @@ void GcodeReader::buildIndex() {
   // where it runs, and it may not: the program goes on after it.
   bool ended = false, numberedafterend = false;
   size_t endpiece = 0;
-  // The numbered program the M99 that ended the program closes: the main
-  // program, whose calls are the program's own.
+  // The numbered program the program's end stands in (an M2 or M30, or the
+  // M99 that closes it): the main program, whose calls are the program's own.
   size_t mainprogram = NONE;
   // The programs the file calls: an M99 that closes none of them (or no
-  // numbered program at all) ends the main program, as M30 does; a
-  // controller starts it over there, and nothing after it runs.
+  // numbered program at all), without a P or looping back, ends the main
+  // program, as M30 does; a controller starts it over there, and nothing
+  // after it runs.
   std::unordered_set<std::string> targets;
   for (const Event& e : events)
     if (e.kind == Call) targets.insert(e.name);
@@ -1155,7 +1194,13 @@ void GcodeReader::buildIndex() {
       case End:
         if (!subs.empty() || !blocks.empty()) break;
         endProgram(ix, ix.lineof[e.piece]);
-        if (!ended) endpiece = e.piece;
+        if (!ended) {
+          endpiece = e.piece;
+          // The numbered program the end stands in is the main program, and
+          // it ends here: an M99 after it returns from a body after the end
+          // (M97's), and closes no program of its own.
+          if (numbered != NONE) mainprogram = numbered, numbered = NONE;
+        }
         ended = true;
         break;
       case Label:
@@ -1187,9 +1232,15 @@ void GcodeReader::buildIndex() {
         if (subs.empty()) startProgram(e.piece);
         numbered = e.piece, numberedname = e.name, numberedafterend = ended;
         break;
-      case NumberedEnd:
+      case NumberedEnd: {
+        // An M99 in the main program (no call of the file reaches it) ends
+        // it, unless it jumps on to a line further on: the main program
+        // then goes on, its calls still its own.
+        const bool inmain = !ended && subs.empty() && blocks.empty() &&
+                            (numbered == NONE || !targets.count(numberedname));
+        if (inmain && e.onward) break;
         if (subs.empty() && blocks.empty()) endProgram(ix, ix.lineof[e.piece]);
-        if (!ended && !e.jump && subs.empty() && blocks.empty() && (numbered == NONE || !targets.count(numberedname))) {
+        if (inmain) {
           ended = true;
           endpiece = ix.mainreturn = e.piece;
           mainprogram = numbered;
@@ -1197,12 +1248,24 @@ void GcodeReader::buildIndex() {
         if (numbered != NONE) ix.numbered.emplace(numberedname, std::make_pair(numbered, e.piece));
         numbered = NONE;
         break;
+      }
       case Call:
         calls.push_back({e.name, subs.empty() ? std::string() : subs.back().first, numbered, e.profile});
         break;
     }
   }
   endProgram(ix, readlast);
+  int depth = 0;  // the subroutines open after the closing %
+  for (const auto& [piece, kind] : afterclose) {
+    switch (kind) {
+      case AfterPercent: endProgram(ix, ix.lineof[piece] - 1), depth = 0; break;
+      case AfterOpens: if (depth == 0) startProgram(piece); break;
+      case AfterSub: if (depth++ == 0) startProgram(piece); break;
+      case AfterEndSub: if (depth > 0 && --depth == 0) endProgram(ix, ix.lineof[piece]); break;
+      case AfterEnds: if (depth == 0) endProgram(ix, ix.lineof[piece]); break;
+    }
+  }
+  endProgram(ix, lineno);
   for (const auto& sub : subs) heldWithoutEnd(sub.first, sub.second);
   if (numbered != NONE && numberedafterend) heldWithoutEnd(numberedname, numbered);
   if (ix.open) {
@@ -1564,15 +1627,18 @@ void GcodeReader::nameLine(GcodeNamedLines& named, std::unordered_set<int64_t>& 
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line_);
 }
 
-// Whether the line, an M99 without P read where the program is not inside a
-// called body, ends the main program as M30 does: where the file names
-// programs, the index knows which M99 that is (one closing a program the
-// file calls returns from it); without them there is no body to return from.
-bool GcodeReader::mainReturn(size_t piece) const {
-  if (!w_.subend || w_.p.seen) return false;
+// Whether the line, an M99 read where the program is not inside a called
+// body, ends the main program as M30 does: the index knows which M99 that is
+// (one closing a program the file calls returns from it, one with a P ends
+// the program only where it loops back); without programs in the file a
+// plain M99 has no body to return from.
+bool GcodeReader::mainReturn(size_t piece) {
+  if (!w_.subend) return false;
   for (const Frame& f : frames_)
     if (f.called) return false;
-  return !index_ || index_->mainreturn == piece;
+  if (!index_ && !w_.p.seen) return true;
+  if (!index_) buildIndex();
+  return index_->mainreturn == piece;
 }
 
 // Whether the file's last line, without its line end, may have been cut
@@ -1582,15 +1648,14 @@ bool GcodeReader::lastLineCut() {
   return index_->lastcut;
 }
 
-// Whether a line from `piece` on, before the closing %, may open a program
-// (an O word first in its line, after its number or not): worth the index
-// that finds the programs.
+// Whether a line from `piece` on, before the closing % or after it, may
+// open a program (an O word first in its line, after its number or not):
+// worth the index that finds the programs.
 bool GcodeReader::programAfter(size_t piece) const {
   const std::vector<std::string>& lines = out_.lines;
   for (size_t i = piece; i < lines.size(); ++i) {
     if (i > 0 && !endsLine(lines[i - 1])) continue;
     const std::string& line = lines[i];
-    if (percentLine(line)) return false;
     size_t p = line.find_first_not_of(" \t");
     if (p != std::string::npos && (line[p] == 'N' || line[p] == 'n')) {
       p = line.find_first_not_of("0123456789 \t", p + 1);
@@ -1600,8 +1665,9 @@ bool GcodeReader::programAfter(size_t piece) const {
   return false;
 }
 
-// The programs of the file from `stop` on that no call reached: neither the
-// main program nor called, they are not read, and the box counts them.
+// The programs of the file from `stop` on (the program's end or its closing
+// %, and those after that %) that no call reached: neither the main program
+// nor called, they are not read, and the box counts them.
 void GcodeReader::countUnreadPrograms(size_t stop) {
   if (!index_ && !programAfter(stop)) return;
   if (!index_) buildIndex();
@@ -1771,8 +1837,10 @@ void GcodeReader::run() {
     }
     // M99 P returns to, or jumps to, a numbered line: the reading does not
     // follow it (it returns as from a plain M99, or goes on to the next
-    // line), and the box names the line.
-    if (w_.subend && w_.p.seen) nameLine(out_.jumps, jumpseen_);
+    // line), and the box names the line. One that loops back in the main
+    // program ends it, as a plain M99 does: what is drawn is what a
+    // controller cuts each time round.
+    if (w_.subend && w_.p.seen && !mainReturn(i)) nameLine(out_.jumps, jumpseen_);
     readLineMove(i);
     if (index_ && callAfterMove && follow(i)) {
       if (out_.cutshortline > 0) return;
@@ -1800,7 +1868,7 @@ void GcodeReader::run() {
     line_ = index_->lastline;
     return refuseCutShort();
   }
-  if (ended_) countUnreadPrograms(frames_.front().pos);
+  if (ended_ || closed) countUnreadPrograms(frames_.front().pos);
   out_.nodistancemode = moves_ && !distanceset_;
   toStoreFrame();
 }

@@ -10,8 +10,10 @@
 // no values is left out. The program runs as a controller runs it: a called
 // subroutine is read at its call, each time, and reading ends at the
 // program's end (M2, M30, or an M99 that returns from no program the file
-// calls) or the closing % line; the programs of the file after the end that
-// nothing called are counted. Polar words (@ distance, ^ angle) move in the
+// calls, without a P or with one that loops back) or the closing % line,
+// wherever the main program stands among the programs of the file; the
+// programs of the file after the end (after the closing % too) that nothing
+// called are counted. Polar words (@ distance, ^ angle) move in the
 // plane as LinuxCNC moves.
 #include <cstdint>
 #include <cstdio>
@@ -73,7 +75,8 @@ struct GcodeImportOutcome {
   int64_t firstunread = 0;
   // The programs of the file (numbered programs, subroutines) that are not
   // read, being neither the main program nor called: they stand after the
-  // program's end. How many, their lines in all, and the first one's line.
+  // program's end, or after the closing %. How many, their lines in all, and
+  // the first one's line.
   int32_t unreadprograms = 0, unreadprogramlines = 0;
   int64_t firstunreadprogram = 0;
   // The first line (counted from 1) of a move that holds a word without its
@@ -111,7 +114,9 @@ struct GcodeImportOutcome {
   GcodeNamedLines unendedcalls;
   // The lines of M99 P the program reads: a return to, or a jump to, a
   // numbered line that the reading does not follow (it goes on as after a
-  // plain M99, or after the line in the main program).
+  // plain M99, or after the line in the main program). One that loops back
+  // to a line of the main program before it ends that program, as a plain
+  // M99 does, and is not named.
   GcodeNamedLines jumps;
 };
 

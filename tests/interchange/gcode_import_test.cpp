@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1189,6 +1190,69 @@ TEST(GcodeImport, AFileCutAmongTheBodiesAfterItsEndImportsWholeOrIsRefused) {
   }
 }
 
+// Subprograms written before the main program that calls them: one, two, or
+// three, the second calling the third.
+struct SubprogramsFirst {
+  const char* what;
+  std::string subprograms, calls;
+};
+std::vector<SubprogramsFirst> subprogramLayouts() {
+  const std::string O1000 = "O1000\nG91 G1 X10 Y0\nG90\nM99\n", O2000 = "O2000\nG91 G1 X0 Y5\nG90\nM99\n";
+  const std::string O2000CALLING = "O2000\nG91 G1 X0 Y5\nM98 P3000\nG90\nM99\n";
+  const std::string O3000 = "O3000\nG91 G2 X5 Y0 I2.5 J0\nG90\nM99\n";
+  return {
+      {"one subprogram", O1000, "M98 P1000\n"},
+      {"two subprograms", O1000 + O2000, "M98 P1000\nM98 P2000\n"},
+      {"three subprograms, the second calling the third", O1000 + O2000CALLING + O3000, "M98 P1000\nM98 P2000\n"},
+  };
+}
+
+// Whether a file's last line, cut or not, ends as a whole line does: in its
+// end word (M2, M30, M99, with a numbered line to jump to or not), or as a %
+// line.
+bool endsInItsEndWord(std::string last) {
+  while (!last.empty() && last.back() == ' ') last.pop_back();
+  if (last == "%") return true;
+  size_t digits = last.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(last[digits - 1]))) --digits;
+  if (digits < last.size() && digits >= 2 && last.compare(digits - 2, 2, " P") == 0) last.resize(digits - 2);
+  return last.ends_with("M2") || last.ends_with("M30") || last.ends_with("M99");
+}
+
+// The file cut after each of its bytes. Cut at a line end or after an end
+// word, it reads as the same text with its line end. Cut inside any other
+// line up to `after` (the end of the main program's end line), it is refused
+// naming that line, the drawing left empty; further on (where nothing is
+// read but the bodies the program calls), it is refused so, or it reads as
+// the same text with its line end, and then draws what the whole file draws
+// unless a call finds its body cut away.
+void expectEveryCutReadWholeOrRefused(const std::string& program, size_t after = std::string::npos) {
+  readThrough(program);
+  const std::vector<std::string> whole = everything();
+  int refused = 0;
+  for (size_t cut = 1; cut < program.size(); ++cut) {
+    const std::string text = program.substr(0, cut);
+    SCOPED_TRACE("cut after " + ::testing::PrintToString(text));
+    const std::string last = text.substr(text.rfind('\n') + 1);
+    const GcodeImportOutcome out = readThrough(text);
+    const std::vector<std::string> got = everything();
+    const bool inside = !last.empty() && !endsInItsEndWord(last);
+    if (inside && (cut <= after || out.cutshortline + out.novalueline > 0)) {
+      ++refused;
+      EXPECT_EQ(out.cutshortline, std::count(text.begin(), text.end(), '\n') + 1);
+      EXPECT_EQ(Form_Quorvik->objnum + Form_Quorvik->tracecnt, 0);
+      continue;
+    }
+    const GcodeImportOutcome ended = readThrough(text + (last.empty() ? "" : "\n"));
+    EXPECT_EQ(out.cutshortline + out.novalueline, ended.cutshortline + ended.novalueline);
+    EXPECT_EQ(got, everything());
+    if (cut > after && out.cutshortline + out.novalueline + out.missingcalls.count == 0) {
+      EXPECT_EQ(got, whole);
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
 // Subprograms written before the main program that calls them, which ends
 // in M30 or in M99: the whole file draws what its copy with the main program
 // first draws. Cut inside a line (one that does not end in its end word),
@@ -1197,18 +1261,7 @@ TEST(GcodeImport, AFileCutAmongTheBodiesAfterItsEndImportsWholeOrIsRefused) {
 // end word, it reads as the same text with its line end.
 TEST(GcodeImport, AFileWithItsSubprogramsFirstCutInsideALineIsRefused) {
   MachineKind milling(1, 0);
-  const std::string O1000 = "O1000\nG91 G1 X10 Y0\nG90\nM99\n", O2000 = "O2000\nG91 G1 X0 Y5\nG90\nM99\n";
-  const std::string O2000CALLING = "O2000\nG91 G1 X0 Y5\nM98 P3000\nG90\nM99\n";
-  const std::string O3000 = "O3000\nG91 G2 X5 Y0 I2.5 J0\nG90\nM99\n";
-  const struct {
-    const char* what;
-    std::string subprograms, calls;
-  } layouts[] = {
-      {"one subprogram", O1000, "M98 P1000\n"},
-      {"two subprograms", O1000 + O2000, "M98 P1000\nM98 P2000\n"},
-      {"three subprograms, the second calling the third", O1000 + O2000CALLING + O3000, "M98 P1000\nM98 P2000\n"},
-  };
-  for (const auto& l : layouts) {
+  for (const auto& l : subprogramLayouts()) {
     for (const char* end : {"M30", "M99"}) {
       SCOPED_TRACE(std::string(l.what) + ", the main program ending in " + end);
       const std::string main = "O0001\nG90 G21\nG0 X0 Y0\n" + l.calls + "G1 X0 Y20\n" + end + "\n";
@@ -1219,25 +1272,68 @@ TEST(GcodeImport, AFileWithItsSubprogramsFirstCutInsideALineIsRefused) {
       const GcodeImportOutcome whole = readThrough(program);
       EXPECT_EQ(whole.cutshortline + whole.novalueline + whole.missingcalls.count + whole.unreadprograms, 0);
       EXPECT_EQ(everything(), mainfirst);
-      int refused = 0;
-      for (size_t cut = 1; cut < program.size(); ++cut) {
-        const std::string text = program.substr(0, cut);
-        SCOPED_TRACE("cut after " + ::testing::PrintToString(text));
-        const std::string last = text.substr(text.rfind('\n') + 1);
-        const GcodeImportOutcome out = readThrough(text);
-        if (last.empty() || last.ends_with("M99") || last.ends_with("M30")) {
-          const std::vector<std::string> got = everything();
-          const GcodeImportOutcome ended = readThrough(text + (last.empty() ? "" : "\n"));
-          EXPECT_EQ(out.cutshortline + out.novalueline, ended.cutshortline + ended.novalueline);
-          EXPECT_EQ(got, everything());
-          continue;
-        }
-        ++refused;
-        EXPECT_EQ(out.cutshortline, std::count(text.begin(), text.end(), '\n') + 1);
-        EXPECT_EQ(Form_Quorvik->objnum + Form_Quorvik->tracecnt, 0);
-      }
-      EXPECT_GT(refused, 0);
+      expectEveryCutReadWholeOrRefused(program);
     }
+  }
+}
+
+// Subprograms written before the main program, whatever ends the main
+// program (M30, M2, the closing %, an M99 P looping back to its first line)
+// and whatever follows its end (local bodies, called by M97 or by nothing,
+// other programs, after the closing % too): the file draws what its copy
+// with the main program first and ending in M30 draws, each subprogram only
+// where it is called, and counts the same programs left unread (an M99 P
+// that ends the main program is no jump the box names); so does its
+// copy with the main program first and the same end. Cut after any byte, it
+// reads whole or is refused.
+TEST(GcodeImport, SubprogramsFirstAreReadWhereCalledWhateverEndsTheMainProgramAndFollowsIt) {
+  MachineKind milling(1, 0);
+  const std::string LOCAL = "N100 G91 G1 X3 Y0\nG90\nM99\n", LOCAL2 = "N200 G91 G1 X0 Y3\nG90\nM99\n";
+  const std::string OTHER = "O4000\nG91 G1 X0 Y7\nG90\nM99\n", OTHER2 = "O5000\nG1 X9 Y9\nM30\n";
+  const std::vector<SubprogramsFirst> layouts = subprogramLayouts();
+  const struct {
+    const char* what;
+    size_t layout;
+    const char* end;  // "%": the file's closing % line, the subprograms inside it
+    std::string call, tail;  // the main program's local call; what follows its end
+    int32_t programs, lines;  // the programs left unread, and their lines
+  } rows[] = {
+      {"a local body called after M30", 0, "M30", "M97 P100\n", LOCAL, 0, 0},
+      {"a local body nothing calls after M30", 1, "M30", "", LOCAL, 0, 0},
+      {"two local bodies after M2, the second called", 2, "M2", "M97 P200\n", LOCAL + LOCAL2, 0, 0},
+      {"a local body called and another program after M2", 0, "M2", "M97 P100\n", LOCAL + OTHER, 1, 4},
+      {"another program after the closing %", 1, "%", "", OTHER, 1, 4},
+      {"two programs after the closing %, between % lines", 2, "%", "", OTHER + "%\n%\n" + OTHER2 + "%\n", 2, 7},
+      {"an M99 P looping back", 0, "M99 P10", "", "", 0, 0},
+      {"an M99 P looping back, a local body called after it", 1, "M99 P10", "M97 P100\n", LOCAL, 0, 0},
+      {"an M99 P looping back, a local body nothing calls after it", 2, "M99 P10", "", LOCAL, 0, 0},
+      {"an M99 P looping back, another program after it", 0, "M99 P10", "", OTHER, 1, 4},
+  };
+  for (const auto& r : rows) {
+    const SubprogramsFirst& l = layouts[r.layout];
+    SCOPED_TRACE(std::string(l.what) + ", " + r.what);
+    const std::string main = "O0001\nN10 G90 G21\nG0 X0 Y0 Z5\nG1 Z-1 F100\n" + l.calls + r.call + "G1 X0 Y20\nG0 Z5\n";
+    const bool percent = std::strcmp(r.end, "%") == 0;
+    auto file = [&](bool mainfirst, const std::string& end) {
+      const std::string ended = main + (end == "%" ? "" : end + "\n");
+      if (percent) return "%\n" + (mainfirst ? ended + l.subprograms : l.subprograms + ended) + "%\n" + r.tail;
+      return mainfirst ? ended + r.tail + l.subprograms : l.subprograms + ended + r.tail;
+    };
+    const GcodeImportOutcome reference = readThrough(file(true, "M30"));
+    const std::vector<std::string> want = everything();
+    ASSERT_FALSE(want.empty());
+    ASSERT_EQ(reference.cutshortline + reference.novalueline + reference.missingcalls.count, 0);
+    EXPECT_EQ(reference.unreadprograms, r.programs);
+    for (const bool mainfirst : {false, true}) {
+      SCOPED_TRACE(mainfirst ? "the main program first" : "the subprograms first");
+      const GcodeImportOutcome out = readThrough(file(mainfirst, r.end));
+      EXPECT_EQ(everything(), want);
+      EXPECT_EQ(out.cutshortline + out.novalueline + out.missingcalls.count + out.jumps.count, 0);
+      EXPECT_EQ(out.unreadprograms, r.programs);
+      EXPECT_EQ(out.unreadprogramlines, r.lines);
+    }
+    const std::string program = file(false, r.end);
+    expectEveryCutReadWholeOrRefused(program, program.size() - r.tail.size());
   }
 }
 
