@@ -80,6 +80,11 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
   }
   std::vector<Element> hatchedBeside = square({0, 40, 0, 0});
   for (const Element& e : hatching(10, 680, false)) hatchedBeside.push_back(e);
+  std::vector<Element> crossHatching;
+  for (int k = 0; k < 5; ++k) {
+    crossHatching.push_back(line({-1500, 300.0 * k}, {2700, 300.0 * k}));
+    crossHatching.push_back(line({300.0 * k, -1500}, {300.0 * k, 2700}));
+  }
   std::vector<Element> zigzag;
   for (int k = 0; k < 4; ++k)
     zigzag.push_back(line({k % 2 ? 4000.0 : 0.0, 340.0 * k}, {k % 2 ? 0.0 : 4000.0, 340.0 * (k + 1)}));
@@ -144,10 +149,20 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
        }(),
        {{2500 * 400 / std::hypot(4000.0, 200.0), false}}},
       {"an X", {line({0, 0}, {5000, 5000}), line({0, 5000}, {5000, 0})}, {}},
+      // Each line a chain of its own, crossing the next where its side
+      // ends: the corners, however far apart the ends beyond lie.
       {"four lines crossing as a #, each a chain of its own",
        {line({-3000, 0}, {7000, 0}), line({4000, -3000}, {4000, 6000}), line({7000, 3000}, {-3000, 3000}),
         line({0, 6000}, {0, -3000})},
+       {{std::hypot(3000.0, 3000.0), true},
+        {std::hypot(3000.0, 3000.0), true},
+        {std::hypot(3000.0, 3000.0), true},
+        {std::hypot(3000.0, 3000.0), true}}},
+      {"four lines crossing as a #, run on farther than their sides are long",
+       {line({-5000, 0}, {9000, 0}), line({4000, -5000}, {4000, 8000}), line({9000, 3000}, {-5000, 3000}),
+        line({0, 8000}, {0, -5000})},
        {}},
+      {"hatching across hatching, every line run on past the others", crossHatching, {}},
       {"a stray line's end near the gap, its other end far", strayNearTheGap, {{40, false}}},
       {"two lines end to end: a longer chain, no loop", {line({0, 0}, {4000, 0}), line({4100, 0}, {8000, 0})}, {}},
       {"a V whose tips lie 600 apart", {line({0, 0}, {1000, 300}), line({0, 0}, {1000, -300})}, {}},
