@@ -812,9 +812,11 @@ bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline, d
 // left open) for where it is open and how far round it goes. Wider apart,
 // pieces are taken as apart.
 void ContourPocket::widenOpening(int32_t start, offsetwindow::Outline& outline) const {
+  constexpr double WIDTHS_APART = 2.0;  // the widest gap of an outline, in tool widths
   if (!outline.around.empty()) return;
   offsetwindow::Outline wider;
-  if (takeOutline(start, wider, 4 * r_) && !wider.closed && !wider.opengaps.empty()) outline = std::move(wider);
+  if (takeOutline(start, wider, WIDTHS_APART * 2 * r_) && !wider.closed && !wider.opengaps.empty())
+    outline = std::move(wider);
 }
 
 // Whether every pass element from `from` on keeps the tool radius, less

@@ -245,3 +245,35 @@ TEST(NarrowGaps, AGapTheExactDrawingMadeIsClosedAndMarkedAsMetAsDrawn) {
     }
   }
 }
+
+TEST(NarrowGaps, LinesRunPastEveryCornerOfAStarArePairedAtTheirOwnCorners) {
+  // A star of seven points, 20 and 8 mm from its centre (a millimetre is
+  // about 567 units), every line a chain of its own run on past both its
+  // corners. Run on far enough, the ends beyond two inner corners lie
+  // nearer each other than either to its own corner's other end, and cross
+  // or all but cross: each end is still paired with the line it crosses at
+  // its own corner, the gap between its neighbour's end and its own.
+  const double mm = 566.929, pi = 3.14159265358979;
+  for (const double past : {2.0, 3.5, 5.0}) {
+    SCOPED_TRACE(std::to_string(past) + " mm past");
+    std::vector<Element> star;
+    std::vector<End> corner;
+    for (int k = 0; k < 14; ++k) {
+      const double a = -pi / 2 + pi * k / 7, r = (k % 2 ? 20 : 8) * mm;
+      corner.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    for (int k = 0; k < 14; ++k) {
+      const End a = corner[k], b = corner[(k + 1) % 14];
+      const double l = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / l * past * mm, uy = (b.y - a.y) / l * past * mm;
+      star.push_back(line({a.x - ux, a.y - uy}, {b.x + ux, b.y + uy}));
+    }
+    const std::vector<narrowgaps::Gap> gaps = narrowgaps::closingGaps(star, 900, 1800, star);
+    ASSERT_EQ(gaps.size(), 14u);
+    for (const narrowgaps::Gap& g : gaps) {
+      // The second end of line k and the first of line k + 1.
+      const int32_t a = std::min(g.a, g.b), b = std::max(g.a, g.b);
+      const bool neighbours = (a % 2 == 1 && b == a + 1) || (a == 0 && b == 27);
+      EXPECT_TRUE(neighbours) << "ends " << a << " and " << b;
+    }
+  }
+}
