@@ -53,6 +53,11 @@ class PiecesByCell {
   // of p and runs on farther than that from p either way, its ends both
   // so far off. Filed by cells of at least the tolerance and a third.
   bool runsThrough(End p, int32_t own) const;
+  // The points where piece `k` is crossed by another piece farther than
+  // the drawing tolerance from its ends, each as how far along it from its
+  // first end, with the piece crossing it there, nearest its first end
+  // first.
+  std::vector<std::pair<double, int32_t>> crossingsAlong(int32_t k) const;
 
  private:
   const std::vector<Element>& pieces_;
@@ -410,6 +415,91 @@ bool PiecesByCell::runsThrough(End p, int32_t own) const {
   return false;
 }
 
+std::vector<std::pair<double, int32_t>> PiecesByCell::crossingsAlong(int32_t k) const {
+  const Element& e = pieces_[k];
+  std::vector<int32_t> near;
+  for (int64_t i = cellOf(std::min(e.x1, e.x2)) - 1; i <= cellOf(std::max(e.x1, e.x2)) + 1; ++i)
+    for (int64_t j = cellOf(std::min(e.y1, e.y2)) - 1; j <= cellOf(std::max(e.y1, e.y2)) + 1; ++j)
+      if (auto it = at_.find(cellKey(i, j)); it != at_.end()) near.insert(near.end(), it->second.begin(), it->second.end());
+  std::sort(near.begin(), near.end());
+  near.erase(std::unique(near.begin(), near.end()), near.end());
+  const planecurves::Curve own = curveOf(e);
+  const double length = lengthOf(e);
+  std::vector<std::pair<double, int32_t>> out;
+  std::vector<planecurves::Crossing> met;
+  for (const int32_t q : near) {
+    if (q == k) continue;
+    planecurves::crossings(own, curveOf(pieces_[q]), met, 0);
+    for (const planecurves::Crossing& x : met)
+      if (x.ta * length > offsetting::JOINTGAP && (1 - x.ta) * length > offsetting::JOINTGAP)
+        out.push_back({x.ta * length, q});
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Where each loose end not yet paired of a line is cut back to: the piece
+// its line crosses where its side ends, or -1. A line's side is the
+// longest stretch of it that nothing crosses, between its corners (the
+// crossings either side of that stretch), or from an end that meets its
+// chain or a gap to the first crossing; the run past a corner to a loose
+// end is what is left beyond. A line run on past its corner farther than
+// its side is long is a stroke across, not a side drawn long: its end has
+// no corner. So has none a line crossed once with both ends loose (an X).
+std::vector<int32_t> cornersOfLines(const std::vector<Element>& pieces, const std::vector<int32_t>& loose,
+                                    const std::vector<uint8_t>& paired, double cell) {
+  const int32_t m = static_cast<int32_t>(2 * pieces.size());
+  std::vector<uint8_t> free(m, 0);
+  for (const int32_t e : loose)
+    if (!paired[e] && !pieces[e / 2].arc) free[e] = 1;
+  std::vector<int32_t> cornerWith(m, -1);
+  std::optional<PiecesByCell> filed;
+  for (int32_t k = 0; 2 * k < m; ++k) {
+    if (!free[2 * k] && !free[2 * k + 1]) continue;
+    if (!filed) filed.emplace(pieces, cell);
+    const std::vector<std::pair<double, int32_t>> at = filed->crossingsAlong(k);
+    const double length = lengthOf(pieces[k]);
+    // The side: from crossing `lo` (or the first end, -1) to crossing `hi`
+    // (or the second end, at.size()).
+    int32_t lo = -1, hi = static_cast<int32_t>(at.size());
+    if (free[2 * k] && free[2 * k + 1]) {
+      double longest = -1;
+      for (size_t i = 0; i + 1 < at.size(); ++i)
+        if (at[i + 1].first - at[i].first > longest)
+          longest = at[i + 1].first - at[i].first, lo = static_cast<int32_t>(i), hi = lo + 1;
+      if (longest < 0) continue;
+    } else if (at.empty()) {
+      continue;
+    } else if (free[2 * k]) {
+      lo = hi - 1;
+    } else {
+      hi = 0;
+    }
+    const double from = lo < 0 ? 0 : at[lo].first, to = hi < static_cast<int32_t>(at.size()) ? at[hi].first : length;
+    if (free[2 * k] && from <= to - from) cornerWith[2 * k] = at[lo].second;
+    if (free[2 * k + 1] && length - to <= to - from) cornerWith[2 * k + 1] = at[hi].second;
+  }
+  return cornerWith;
+}
+
+// The loose ends of lines of different chains that cross at the corner of
+// each (cornersOfLines): an outline sketched with its lines run on past
+// its corners, every line a chain of its own. Lines crossing elsewhere (an
+// X, hatching across hatching, lines run on so far that they cross other
+// run-on ends first) are no corner of an outline.
+std::vector<Pair> crossingsAtCorners(const std::vector<End>& ends, const std::vector<int32_t>& cornerWith,
+                                     Groups& chains) {
+  std::vector<Pair> out;
+  for (int32_t e = 0; e < static_cast<int32_t>(ends.size()); ++e) {
+    const int32_t q = cornerWith[e];
+    if (q < 0) continue;
+    for (const int32_t f : {2 * q, 2 * q + 1})
+      if (f > e && cornerWith[f] == e / 2 && chains.root(e) != chains.root(f))
+        out.push_back({distance(ends[e], ends[f]), e, f, false});
+  }
+  return out;
+}
+
 }  // namespace
 
 bool meetAcross(const std::vector<Element>& pieces, int32_t a, int32_t b, double runon,
@@ -654,6 +744,14 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
     if (meetAcross(le, lf, wide, reach)) return true;
     return blind(e, f, d) && !sideBySide(e, f, d) && !chordsOnThemselves(e, f);
   };
+  // Two loose ends either of whose lines runs on past its corner with
+  // another line (cornersOfLines): a line's end beyond its corner is a
+  // stroke standing out of the outline, however near another such end it
+  // lies, and the outline closes at the corner.
+  const std::vector<int32_t> cornerAt = cornersOfLines(pieces, loose, std::vector<uint8_t>(m, 0), wide);
+  const auto cornerElsewhere = [&](int32_t e, int32_t f) {
+    return (cornerAt[e] >= 0 && cornerAt[e] != f / 2) || (cornerAt[f] >= 0 && cornerAt[f] != e / 2);
+  };
   // Two loose ends still unpaired, less than the reach apart, each the
   // only one such of the other, not side by side: the outline is open
   // there by less than the tool's radius, and nothing else could close it.
@@ -677,7 +775,8 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       const int32_t f = only[e];
       if (f <= e || count[e] != 1 || count[f] != 1 || only[f] != e) continue;
       const double d = distance(ends[e], ends[f]);
-      if (!sideBySide(e, f, d) && !chordsOnThemselves(e, f) && !spurTips(e, f) && !spurLoop(e, f))
+      if (!sideBySide(e, f, d) && !chordsOnThemselves(e, f) && !spurTips(e, f) && !spurLoop(e, f) &&
+          !cornerElsewhere(e, f))
         out.push_back({d, e, f, false});
     }
     return out;
@@ -690,7 +789,7 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       const bool asDrawn = d <= madeGap && d < reach && joinedAsDrawn(drawn, ends[e], ends[f]);
       if (asDrawn ||
           ((meetAcross(pieces, e, f, wide, runOn) || meetAlongChains(e, f, d)) && !cutOffLoop(e, f) && !spurTips(e, f) &&
-           !spurLoop(e, f)))
+           !spurLoop(e, f) && !cornerElsewhere(e, f)))
         pairs.push_back({d, e, f, asDrawn});
     });
   // Each end paired once, nearest pairs first.
@@ -714,8 +813,12 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
       if (f > e && offsetting::withinJointGap(ends[f].x - ends[e].x, ends[f].y - ends[e].y)) parts.join(e, f);
     });
   std::vector<Pair> crossing = crossingsOfOneChain(pieces, ends, loose, paired, parts);
-  std::erase_if(crossing, [&](const Pair& p) { return spurTips(p.e, p.f) || spurLoop(p.e, p.f); });
+  std::erase_if(crossing,
+                [&](const Pair& p) { return spurTips(p.e, p.f) || spurLoop(p.e, p.f) || cornerElsewhere(p.e, p.f); });
   pairUp(crossing);
+  std::vector<Pair> corners = crossingsAtCorners(ends, cornersOfLines(pieces, loose, paired, wide), parts);
+  std::erase_if(corners, [&](const Pair& p) { return spurTips(p.e, p.f) || spurLoop(p.e, p.f); });
+  pairUp(corners);
   const size_t crossed = gaps.size();
   std::vector<Pair> lone = loneEnds(paired);
   pairUp(lone);

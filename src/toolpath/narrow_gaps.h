@@ -68,7 +68,10 @@ bool joinedAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
 // across the gap, or that met as drawn, are paired, the nearest pairs
 // first, each end once; then loose ends of one chain whose lines run past
 // each other, however far apart (they cross: the caller closes the outline
-// at the crossing). A pair is kept only where it closes a loop with the
+// at the crossing), and loose ends of lines of different chains that cross
+// where each line's side ends, each run on past that corner by no more
+// than its side is long (an outline sketched with its lines run on past
+// its corners, every line a chain of its own). A pair is kept only where it closes a loop with the
 // pieces and the other pairs kept, so that two chains joined end to end
 // into a longer open one stay apart. Those as wide as `reach` or wider are
 // open, and so are those whose line across would cross a piece of another

@@ -253,8 +253,9 @@ class WindowOffset {
   // wider than they are on the side they are offset to.
   int32_t run(double fx, double fy, int32_t startcount);
   // The outline through the marked piece `clicked` (the offset object),
-  // built as run() builds its contours; nothing is offset.
-  offsetwindow::Outline outline(int32_t clicked, double fx, double fy);
+  // built as run() builds its contours; nothing is offset. Gaps up to
+  // `apart` wide are taken too, as open ones (see outlineThrough).
+  offsetwindow::Outline outline(int32_t clicked, double fx, double fy, double apart);
 
  private:
   // What build() found of the clicked piece.
@@ -470,6 +471,7 @@ class WindowOffset {
   std::unordered_map<int32_t, std::vector<pocketloop::Element>> stubs_;
   int32_t focus_ = -1;           // the piece the user clicked beside
   bool closedAsDrawn_ = false;   // every end of the lines and arcs meets another exactly
+  double apart_ = 0;              // gaps up to this wide are taken, open (MachineUnit)
   // The marked lines and arcs by the cells their ends lie in, each list in
   // the order of the drawing; ends within the drawing tolerance of each
   // other lie in the same or neighbouring cells.
@@ -2065,7 +2067,7 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
   const double D = f_.drilldiameter * conv.cmtomach;
   std::vector<int32_t> unresolved;
   const std::vector<narrowgaps::Gap> gaps =
-      narrowgaps::closingGaps(els, D / 2.0, D, drawn, drawnAtEnds(pieces, els), &unresolved);
+      narrowgaps::closingGaps(els, D / 2.0, std::max(D, apart_), drawn, drawnAtEnds(pieces, els), &unresolved);
   for (const int32_t e : unresolved) {
     const pocketloop::Element& p = els[e / 2];
     unresolved_.push_back(e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1});
@@ -3209,8 +3211,9 @@ void WindowOffset::openAround(const Contour& c, offsetwindow::Outline& out) cons
   for (const size_t g : met) out.opengaps.push_back(f_.offsetwindowgaps[opengaps_[g].named]);
 }
 
-offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double fy) {
+offsetwindow::Outline WindowOffset::outline(int32_t clicked, double fx, double fy, double apart) {
   offsetwindow::Outline out;
+  apart_ = apart;
   const std::vector<ToolpathState::OffsetGap> gaps = f_.offsetwindowgaps;
   const double sidex = f_.offsetsidepointx, sidey = f_.offsetsidepointy;
   const int32_t offsetobj = f_.offsetobj;
@@ -3399,8 +3402,8 @@ std::vector<pocketloop::Element> offsetwindow::fittedCurves(const std::vector<po
   return any ? out : loop;
 }
 
-offsetwindow::Outline offsetwindow::outlineThrough(int32_t clicked, double fx, double fy) {
-  return WindowOffset(*Form_Quorvik).outline(clicked, fx, fy);
+offsetwindow::Outline offsetwindow::outlineThrough(int32_t clicked, double fx, double fy, double apart) {
+  return WindowOffset(*Form_Quorvik).outline(clicked, fx, fy, apart);
 }
 
 int32_t TForm_Quorvik::offsetautowindowfunc(int32_t x, int32_t y, int32_t startcount, uint8_t sidegiven) {

@@ -43,8 +43,11 @@ struct Outline {
 };
 // Of the marked lines and arcs, the outline through `clicked`, the click
 // at (fx, fy) telling which of two outlines sharing the piece is meant.
-// The drawing and the marks are left as they were.
-Outline outlineThrough(int32_t clicked, double fx, double fy);
+// With `apart` (MachineUnit) wider than the tool, gaps up to that wide are
+// taken as well, each left open: how far round an outline open wider than
+// the window offset looks goes, and where it is open. The drawing and the
+// marks are left as they were.
+Outline outlineThrough(int32_t clicked, double fx, double fy, double apart = 0);
 
 // A closed loop with each run of a curve written as many short arcs (as
 // the window offset fits them) taken as fewer arcs fitted on its side

@@ -234,7 +234,8 @@ class ContourPocket {
   void nameNearRefusals();
   const std::vector<pocketloop::Element>& branches(int32_t count, const std::vector<pocketloop::Element>& around);
   bool clearOfBranches(int32_t count, const std::vector<pocketloop::Element>& around);
-  bool takeOutline(int32_t start, offsetwindow::Outline& outline) const;
+  bool takeOutline(int32_t start, offsetwindow::Outline& outline, double apart = 0) const;
+  void widenOpening(int32_t start, offsetwindow::Outline& outline) const;
   void openPasses(const offsetwindow::Outline& outline, PocketResult& res);
   bool keepsClear(int32_t from, const std::vector<pocketloop::Element>& chain) const;
   bool besideOutside(int32_t F, std::vector<pocketloop::Element>& ring, double& fx, double& fy) const;
@@ -739,10 +740,12 @@ double ContourPocket::alongTolerance() {
 
 // The outline through `start` as the window offset takes it. The marked
 // chain is handed to it with the lines and arcs that have an end within
-// the tool's width of one of its loose ends, and theirs in turn: the
-// pieces a gap it may close could join (lines that run past each other
-// have their ends that far apart). The marks are left as they were.
-bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline) const {
+// the tool's width of one of its loose ends or that cross a line with such
+// an end, and theirs in turn: the pieces a gap it may close could join
+// (lines that run past each other have their ends that far apart, or
+// farther where they run past their corners); with `apart`, those with an
+// end that near too. The marks are left as they were.
+bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline, double apart) const {
   const int32_t n = std::clamp(f_.objnum, 0, MAXOBJECTS);
   const std::vector<uint8_t> saved(selectedobj, selectedobj + n);
   const auto piece = [&](int32_t i) {
@@ -760,7 +763,9 @@ bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline) c
     for (int32_t i = 0; i < n; ++i)
       if (selectedobj[i]) chain.push_back(i);
     std::vector<std::pair<double, double>> loose;
+    std::vector<planecurves::Curve> crossed;  // the chain's lines with a loose end
     for (const int32_t i : chain) {
+      bool open = false;
       for (const bool second : {false, true}) {
         const auto [x, y] = endOf(i, second);
         bool met = false;
@@ -771,20 +776,47 @@ bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline) c
               met = met || withinJointGap(u - x, v - y);
             }
         if (!met) loose.push_back({x, y});
+        open = open || !met;
       }
+      if (open && objects[i].kind == KindLine) crossed.push_back(pocketloop::curveOf(pocketloop::elementOf(i, true)));
     }
+    std::vector<planecurves::Crossing> met;
     for (int32_t i = 0; i < n && !loose.empty(); ++i) {
       if (selectedobj[i] || !piece(i)) continue;
       for (const bool second : {false, true}) {
         const auto [x, y] = endOf(i, second);
         for (const auto& [u, v] : loose)
-          if (!selectedobj[i] && std::hypot(u - x, v - y) < 2 * r_) selectedobj[i] = 1, grown = true;
+          if (!selectedobj[i] && std::hypot(u - x, v - y) < std::max(2 * r_, apart)) selectedobj[i] = 1, grown = true;
+      }
+      if (selectedobj[i] || objects[i].kind != KindLine) continue;
+      const planecurves::Curve line = pocketloop::curveOf(pocketloop::elementOf(i, true));
+      for (const planecurves::Curve& c : crossed) {
+        planecurves::crossings(line, c, met, JOINTGAP);
+        if (!met.empty()) {
+          selectedobj[i] = 1, grown = true;
+          break;
+        }
       }
     }
   }
-  outline = offsetwindow::outlineThrough(start, refx_, refy_);
+  outline = offsetwindow::outlineThrough(start, refx_, refy_, apart);
   std::copy(saved.begin(), saved.end(), selectedobj);
   return !outline.loop.empty() && !outline.pieces.empty();
+}
+
+// An outline open wider than the window offset looks may still go round,
+// through gaps wider than the tool: a rectangle of four lines, each corner
+// left open by a few millimetres, is the rectangle the user drew, and has
+// no inside. Where the outline does not go round through gaps of up to
+// the tool's width, it is taken again with gaps of up to twice that (each
+// left open) for where it is open and how far round it goes. Wider apart,
+// pieces are taken as apart.
+void ContourPocket::widenOpening(int32_t start, offsetwindow::Outline& outline) const {
+  constexpr double WIDTHS_APART = 2.0;  // the widest gap of an outline, in tool widths
+  if (!outline.around.empty()) return;
+  offsetwindow::Outline wider;
+  if (takeOutline(start, wider, WIDTHS_APART * 2 * r_) && !wider.closed && !wider.opengaps.empty())
+    outline = std::move(wider);
 }
 
 // Whether every pass element from `from` on keeps the tool radius, less
@@ -1439,6 +1471,7 @@ PocketResult ContourPocket::run() {
       asdrawn = std::move(loop);
       loop.clear();
       if (!outline.closed) {
+        widenOpening(start, outline);
         openPasses(outline, res);
         start = -1;
       } else {

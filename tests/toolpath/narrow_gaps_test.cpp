@@ -80,6 +80,11 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
   }
   std::vector<Element> hatchedBeside = square({0, 40, 0, 0});
   for (const Element& e : hatching(10, 680, false)) hatchedBeside.push_back(e);
+  std::vector<Element> crossHatching;
+  for (int k = 0; k < 5; ++k) {
+    crossHatching.push_back(line({-1500, 300.0 * k}, {2700, 300.0 * k}));
+    crossHatching.push_back(line({300.0 * k, -1500}, {300.0 * k, 2700}));
+  }
   std::vector<Element> zigzag;
   for (int k = 0; k < 4; ++k)
     zigzag.push_back(line({k % 2 ? 4000.0 : 0.0, 340.0 * k}, {k % 2 ? 0.0 : 4000.0, 340.0 * (k + 1)}));
@@ -144,10 +149,20 @@ TEST(NarrowGaps, OnlyAnOutlinesGapsNarrowerThanTheToolAreTakenAndThoseNarrowerTh
        }(),
        {{2500 * 400 / std::hypot(4000.0, 200.0), false}}},
       {"an X", {line({0, 0}, {5000, 5000}), line({0, 5000}, {5000, 0})}, {}},
+      // Each line a chain of its own, crossing the next where its side
+      // ends: the corners, however far apart the ends beyond lie.
       {"four lines crossing as a #, each a chain of its own",
        {line({-3000, 0}, {7000, 0}), line({4000, -3000}, {4000, 6000}), line({7000, 3000}, {-3000, 3000}),
         line({0, 6000}, {0, -3000})},
+       {{std::hypot(3000.0, 3000.0), true},
+        {std::hypot(3000.0, 3000.0), true},
+        {std::hypot(3000.0, 3000.0), true},
+        {std::hypot(3000.0, 3000.0), true}}},
+      {"four lines crossing as a #, run on farther than their sides are long",
+       {line({-5000, 0}, {9000, 0}), line({4000, -5000}, {4000, 8000}), line({9000, 3000}, {-5000, 3000}),
+        line({0, 8000}, {0, -5000})},
        {}},
+      {"hatching across hatching, every line run on past the others", crossHatching, {}},
       {"a stray line's end near the gap, its other end far", strayNearTheGap, {{40, false}}},
       {"two lines end to end: a longer chain, no loop", {line({0, 0}, {4000, 0}), line({4100, 0}, {8000, 0})}, {}},
       {"a V whose tips lie 600 apart", {line({0, 0}, {1000, 300}), line({0, 0}, {1000, -300})}, {}},
@@ -227,6 +242,38 @@ TEST(NarrowGaps, AGapTheExactDrawingMadeIsClosedAndMarkedAsMetAsDrawn) {
       EXPECT_TRUE(g.asDrawn);
       EXPECT_FALSE(g.open);
       EXPECT_NEAR(g.width, 40, 1e-9);
+    }
+  }
+}
+
+TEST(NarrowGaps, LinesRunPastEveryCornerOfAStarArePairedAtTheirOwnCorners) {
+  // A star of seven points, 20 and 8 mm from its centre (a millimetre is
+  // about 567 units), every line a chain of its own run on past both its
+  // corners. Run on far enough, the ends beyond two inner corners lie
+  // nearer each other than either to its own corner's other end, and cross
+  // or all but cross: each end is still paired with the line it crosses at
+  // its own corner, the gap between its neighbour's end and its own.
+  const double mm = 566.929, pi = 3.14159265358979;
+  for (const double past : {2.0, 3.5, 5.0}) {
+    SCOPED_TRACE(std::to_string(past) + " mm past");
+    std::vector<Element> star;
+    std::vector<End> corner;
+    for (int k = 0; k < 14; ++k) {
+      const double a = -pi / 2 + pi * k / 7, r = (k % 2 ? 20 : 8) * mm;
+      corner.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    for (int k = 0; k < 14; ++k) {
+      const End a = corner[k], b = corner[(k + 1) % 14];
+      const double l = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / l * past * mm, uy = (b.y - a.y) / l * past * mm;
+      star.push_back(line({a.x - ux, a.y - uy}, {b.x + ux, b.y + uy}));
+    }
+    const std::vector<narrowgaps::Gap> gaps = narrowgaps::closingGaps(star, 900, 1800, star);
+    ASSERT_EQ(gaps.size(), 14u);
+    for (const narrowgaps::Gap& g : gaps) {
+      // The second end of line k and the first of line k + 1.
+      const int32_t a = std::min(g.a, g.b), b = std::max(g.a, g.b);
+      const bool neighbours = (a % 2 == 1 && b == a + 1) || (a == 0 && b == 27);
+      EXPECT_TRUE(neighbours) << "ends " << a << " and " << b;
     }
   }
 }

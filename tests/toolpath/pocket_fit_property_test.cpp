@@ -1541,7 +1541,8 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
   // star's or an L's inner corners leave their ends standing into the
   // pocket: the passes keep the radius from them too. Lines run past each
   // other at one corner cross there however far they run past it, 5 mm
-  // and more than the tool is wide included. A line run past
+  // and more than the tool is wide included; so do they at every corner of
+  // a rectangle or a star, every line a chain of its own. A line run past
   // another that stops short of it is closed where the short one, run on,
   // meets it, the gap named.
   std::mt19937 rng(96);
@@ -1653,7 +1654,18 @@ TEST(PocketFitProperties, OutlineOpenByLessThanTheToolRadiusIsPocketedAsItsClose
                               {.clean = circleOf(8, 40), .open = {1}, .everygap = true},
                               {.clean = offCircleBefore(wide, w0), .open = {w0}, .everygap = true},
                               {.clean = offCircleBefore(wide, w1), .open = {w1}, .everygap = true},
-                              {.clean = offCircleBefore(narrow, n0), .open = {n0}, .everygap = true}};
+                              {.clean = offCircleBefore(narrow, n0), .open = {n0}, .everygap = true},
+                              // Every line run past both its corners: each a chain
+                              // of its own, the outline closed where they cross.
+                              // Outside a star, the rings round the two ends
+                              // beyond each sharp point bulge out where the twin's
+                              // turn sharp.
+                              {.clean = rect, .open = everyCorner(rect), .past = 3.0, .by = 2.0},
+                              {.clean = rect, .open = everyCorner(rect), .past = 3.0, .by = 3.0},
+                              {.clean = rect, .open = everyCorner(rect), .past = 3.0, .by = 5.0},
+                              {.clean = star7, .open = everyCorner(star7), .past = 10.0, .by = 2.0},
+                              {.clean = star7, .open = everyCorner(star7), .past = 10.0, .by = 3.5},
+                              {.clean = star7, .open = everyCorner(star7), .past = 10.0, .by = 5.0}};
   const double gaps[] = {0.06, 0.2, 0.88, 1.34, 1.5};
   int compared = 0;
   for (size_t k = 0; k < rows.size(); ++k)
@@ -1751,7 +1763,8 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
   // side, a box says where it is open and nothing is cut; clicked outside,
   // no pass comes nearer the pieces than the tool radius allows, none lies
   // across the outline or off the work area, and where the passes stop
-  // short a box says so.
+  // short a box says so. Four lines whose corners are all open wider than
+  // the tool go round as one outline too: no gap but the corners named.
   std::mt19937 rng(961);
   std::uniform_real_distribution<double> U(0, 1);
   const Shape rect = rectangleOf(40, 30);
@@ -1771,7 +1784,12 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
               {openedAt(star(7, 20, 8), {4}, 3.0), true},
               {openedAt(plate(true), {1}, 2.0), true},
               {openedAt(plate(false, 1), {1}, 2.5, Opening::Start, 1), true, true},
-              {openedAt(plate(true, 1), everyCorner(rect), 2.0, Opening::Start, 1), true, true}};
+              {openedAt(plate(true, 1), everyCorner(rect), 2.0, Opening::Start, 1), true, true},
+              // Four lines apart, each corner open wider than the tool.
+              {openedAt(rect, everyCorner(rect), 3.0), true},
+              {openedAt(rect, everyCorner(rect), 4.0), true},
+              {openedAt(rect, everyCorner(rect), 5.0), true},
+              {openedAt(rect, everyCorner(rect), 6.0), true}};
   int cut = 0;
   for (const auto& [drawn, encloses, hole] : rows)
     for (const Setting& s : SETTINGS)
