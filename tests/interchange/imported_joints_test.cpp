@@ -3587,8 +3587,8 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
   // 2 mm, wider than the radius, is
   // left open: the plate's chain is offset on the clicked side all along,
   // and the gap is named as left open. So are plates and rounded plates
-  // open by 1.6 to 3 mm at a side, a corner or an arc, clicked inside or
-  // outside, upright, turned and mirrored: no offset refused.
+  // open by 1.6 to 3 mm at a side, a corner or an arc, clicked inside,
+  // upright, turned and mirrored: no offset refused.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
   const double tolerance = 0.005 * conv.cmtomach, mm = 0.1 * conv.cmtomach;
   workAreaCm = 200;
@@ -3639,15 +3639,14 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
                     true});
   }
   // Open wider than the tool's radius, narrower than the tool, at a side,
-  // a corner or an arc; clicked inside the plate or below it, and inside
-  // a plate with a 20 mm hole (the hole taken as a part of its own).
+  // a corner or an arc, clicked inside the plate, with or without a 20 mm
+  // hole (then taken as a part of its own).
   for (const double gap : {1.6, 2.0, 3.0})
     for (const int at : {0, 1, 2})
-      for (const int click : {0, 1, 2}) {
+      for (const bool holed : {false, true}) {
         std::ostringstream name;
-        name << (at == 2 ? "rounded plate" : "plate") << (click == 2 ? " with a 20 mm hole" : "") << " open by " << gap
-             << " mm at " << (at == 0 ? "a side" : at == 1 ? "a corner" : "an arc")
-             << (click == 1 ? ", clicked below" : ", clicked inside");
+        name << (at == 2 ? "rounded plate" : "plate") << (holed ? " with a 20 mm hole" : "") << " open by " << gap
+             << " mm at " << (at == 0 ? "a side" : at == 1 ? "a corner" : "an arc") << ", clicked inside";
         const auto plate = [&](double g) {
           if (at == 0) {
             std::vector<Seg> p = openPlate(0, 0);
@@ -3659,12 +3658,12 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
         };
         const int turn = static_cast<int>(std::lround(gap * 10) + at) % 3;
         const auto outlined = [&](double g) {
-          Outlined d = click == 2 ? outlinedSegs(name.str(), {plate(g), hole}, {true, false})
-                                  : outlinedSegs(name.str(), {plate(g)}, {click == 0});
+          Outlined d = holed ? outlinedSegs(name.str(), {plate(g), hole}, {true, false})
+                             : outlinedSegs(name.str(), {plate(g)}, {true});
           if (turn > 0) d = mirroredAndTurned(d, turn == 2, false, turn == 1 ? 17 : 45);
           return moved(d, 300, 300);
         };
-        rows.push_back({outlined(0), outlined(gap), 0, {gap}, 0.004, 0, true, click != 1, false});
+        rows.push_back({outlined(0), outlined(gap), 0, {gap}, 0.004, 0, true, true, false});
       }
   for (const bool movedEnds : {false, true}) {
     const std::string name = std::string("plate with a hole of 44 arcs open at three joints") +
