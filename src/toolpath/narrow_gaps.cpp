@@ -435,13 +435,14 @@ namespace {
 // The drawn ends near the gap between the ends `a` and `b` of the drawing
 // made exact, each with the other end of its piece when that piece is
 // shorter than the tolerance, and those the drawing as drawn joins to `a`
-// (`from` 1) and to `b` (`from` 2): lying within the tolerance of it, or
-// of an end joined to it, or at the other end of a short piece from one.
+// (`from` 1) and, unless `fromAOnly`, to `b` (`from` 2): lying within the
+// tolerance of it, or of an end joined to it, or at the other end of a
+// short piece from one.
 struct EndsAsDrawn {
   std::vector<End> at;
   std::vector<uint8_t> from;
 };
-EndsAsDrawn endsAsDrawn(const std::vector<Element>& drawn, End a, End b) {
+EndsAsDrawn endsAsDrawn(const std::vector<Element>& drawn, End a, End b, bool fromAOnly) {
   const double tol = offsetting::JOINTGAP;
   const End mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
   const double near = distance(a, b) / 2 + 2 * tol;
@@ -461,6 +462,7 @@ EndsAsDrawn endsAsDrawn(const std::vector<Element>& drawn, End a, End b) {
   const auto meets = [&](End p, End q) { return offsetting::withinJointGap(p.x - q.x, p.y - q.y); };
   out.from.assign(at.size(), 0);
   for (const uint8_t side : {uint8_t{1}, uint8_t{2}}) {
+    if (side == 2 && fromAOnly) break;
     const End start = side == 1 ? a : b;
     std::vector<uint8_t> reached(at.size(), 0);
     std::vector<size_t> todo;
@@ -482,14 +484,14 @@ EndsAsDrawn endsAsDrawn(const std::vector<Element>& drawn, End a, End b) {
 
 bool joinedAsDrawn(const std::vector<Element>& drawn, End a, End b) {
   // From the drawn ends at a, through joints and short pieces, to one at b.
-  const EndsAsDrawn near = endsAsDrawn(drawn, a, b);
+  const EndsAsDrawn near = endsAsDrawn(drawn, a, b, true);
   for (size_t i = 0; i < near.at.size(); ++i)
     if ((near.from[i] & 1) && offsetting::withinJointGap(near.at[i].x - b.x, near.at[i].y - b.y)) return true;
   return false;
 }
 
 double widthAsDrawn(const std::vector<Element>& drawn, End a, End b) {
-  const EndsAsDrawn near = endsAsDrawn(drawn, a, b);
+  const EndsAsDrawn near = endsAsDrawn(drawn, a, b, false);
   double width = -1;
   for (size_t i = 0; i < near.at.size(); ++i)
     for (size_t j = 0; j < near.at.size(); ++j)
