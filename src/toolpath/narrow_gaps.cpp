@@ -520,13 +520,24 @@ bool cornerOf(const std::vector<Element>& pieces, int32_t a, int32_t b, double r
   return false;
 }
 
-bool joinedAsDrawn(const std::vector<Element>& drawn, End a, End b) {
+namespace {
+
+// The drawn ends near the gap between the ends `a` and `b` of the drawing
+// made exact, each with the other end of its piece when that piece is
+// shorter than the tolerance, and those the drawing as drawn joins to `a`
+// (`from` 1) and, unless `fromAOnly`, to `b` (`from` 2): lying within the
+// tolerance of it, or of an end joined to it, or at the other end of a
+// short piece from one.
+struct EndsAsDrawn {
+  std::vector<End> at;
+  std::vector<uint8_t> from;
+};
+EndsAsDrawn endsAsDrawn(const std::vector<Element>& drawn, End a, End b, bool fromAOnly) {
   const double tol = offsetting::JOINTGAP;
   const End mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
   const double near = distance(a, b) / 2 + 2 * tol;
-  // The drawn ends near the gap, each with the other end of its piece when
-  // that piece is shorter than the tolerance.
-  std::vector<End> at;
+  EndsAsDrawn out;
+  std::vector<End>& at = out.at;
   std::vector<int32_t> across;
   for (const Element& p : drawn) {
     const End e[2] = {{p.x1, p.y1}, {p.x2, p.y2}};
@@ -538,21 +549,47 @@ bool joinedAsDrawn(const std::vector<Element>& drawn, End a, End b) {
       if (in[k]) at.push_back(e[k]), across.push_back(-1);
     if (in[0] && in[1] && small) across[first] = first + 1, across[first + 1] = first;
   }
-  // From the drawn ends at a, through joints and short pieces, to one at b.
   const auto meets = [&](End p, End q) { return offsetting::withinJointGap(p.x - q.x, p.y - q.y); };
-  std::vector<uint8_t> reached(at.size(), 0);
-  std::vector<size_t> todo;
-  for (size_t i = 0; i < at.size(); ++i)
-    if (meets(at[i], a)) reached[i] = 1, todo.push_back(i);
-  while (!todo.empty()) {
-    const size_t i = todo.back();
-    todo.pop_back();
-    if (meets(at[i], b)) return true;
-    for (size_t j = 0; j < at.size(); ++j)
-      if (!reached[j] && (meets(at[i], at[j]) || across[i] == static_cast<int32_t>(j)))
-        reached[j] = 1, todo.push_back(j);
+  out.from.assign(at.size(), 0);
+  for (const uint8_t side : {uint8_t{1}, uint8_t{2}}) {
+    if (side == 2 && fromAOnly) break;
+    const End start = side == 1 ? a : b;
+    std::vector<uint8_t> reached(at.size(), 0);
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < at.size(); ++i)
+      if (meets(at[i], start)) reached[i] = 1, todo.push_back(i);
+    while (!todo.empty()) {
+      const size_t i = todo.back();
+      todo.pop_back();
+      out.from[i] |= side;
+      for (size_t j = 0; j < at.size(); ++j)
+        if (!reached[j] && (meets(at[i], at[j]) || across[i] == static_cast<int32_t>(j)))
+          reached[j] = 1, todo.push_back(j);
+    }
   }
+  return out;
+}
+
+}  // namespace
+
+bool joinedAsDrawn(const std::vector<Element>& drawn, End a, End b) {
+  // From the drawn ends at a, through joints and short pieces, to one at b.
+  const EndsAsDrawn near = endsAsDrawn(drawn, a, b, true);
+  for (size_t i = 0; i < near.at.size(); ++i)
+    if ((near.from[i] & 1) && offsetting::withinJointGap(near.at[i].x - b.x, near.at[i].y - b.y)) return true;
   return false;
+}
+
+double widthAsDrawn(const std::vector<Element>& drawn, End a, End b) {
+  const EndsAsDrawn near = endsAsDrawn(drawn, a, b, false);
+  double width = -1;
+  for (size_t i = 0; i < near.at.size(); ++i)
+    for (size_t j = 0; j < near.at.size(); ++j)
+      if (near.from[i] == 1 && near.from[j] == 2) {
+        const double d = distance(near.at[i], near.at[j]);
+        if (width < 0 || d < width) width = d;
+      }
+  return width < 0 ? distance(a, b) : width;
 }
 
 namespace {
@@ -855,6 +892,10 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
   std::vector<Gap> out;
   for (int32_t k = 0; k < g; ++k)
     if (!bridge[k]) out.push_back(gaps[k]);
+  // Each gap as wide as the drawing is open there, whatever the exact
+  // drawing moved or left out beside it.
+  for (Gap& gap : out)
+    if (!gap.asDrawn && !drawn.empty()) gap.width = widthAsDrawn(drawn, ends[gap.a], ends[gap.b]);
   unsettled(out);
   return out;
 }

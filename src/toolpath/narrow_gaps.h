@@ -25,7 +25,8 @@ struct End {
 };
 
 // Two loose ends (2k and 2k + 1 name the first and second end of piece k),
-// how far apart they lie, whether the gap is left open (as wide as the
+// how wide the drawing as drawn is open there (widthAsDrawn), whether the
+// gap is left open (the ends as wide apart as the
 // reach or wider, or a line across it would cross another outline), and
 // whether the ends met in the drawing as drawn (a gap the drawing made
 // exact left, which the drawing does not have).
@@ -60,6 +61,15 @@ bool cornerOf(const std::vector<pocketloop::Element>& pieces, int32_t a, int32_t
 // drawing's making (a piece shorter than the tolerance left out between
 // them), not the drawing's.
 bool joinedAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
+
+// How wide the drawing as drawn (`drawn`) is open across the gap between
+// the ends `a` and `b` of the drawing made exact: how far apart the
+// nearest two drawn ends lie, one joined as drawn to each side (see
+// joinedAsDrawn). Made exact, a joint may be moved, and a piece shorter
+// than the tolerance beside it left out, so that the ends either side lie
+// farther apart than the drawing is open. Their distance where no drawn
+// end lies at either.
+double widthAsDrawn(const std::vector<pocketloop::Element>& drawn, End a, End b);
 
 // The outline gaps of a drawing made exact, given its pieces (each
 // travelled from its first end to its second) and the drawing as drawn

@@ -2816,17 +2816,126 @@ asdrawn::Finding WindowOffset::otherSideAsDrawn(const std::vector<pocketloop::El
   return {};
 }
 
+namespace {
+
+// The parts of `e` that do not lie past the point `p` a piece leaves along
+// `t` (a unit vector), added to `out`: those where (X - p).t <= 0.
+void notPast(const pocketloop::Element& e, planecurves::Pt p, planecurves::Pt t, std::vector<pocketloop::Element>& out) {
+  using planecurves::Pt;
+  const auto past = [&](Pt x) { return planecurves::dot(x - p, t) > 0; };
+  if (!e.arc) {
+    const double s1 = planecurves::dot(Pt{e.x1, e.y1} - p, t), s2 = planecurves::dot(Pt{e.x2, e.y2} - p, t);
+    if (s1 > 0 && s2 > 0) return;
+    if (s1 <= 0 && s2 <= 0) {
+      out.push_back(e);
+      return;
+    }
+    const double u = s1 / (s1 - s2);
+    pocketloop::Element part = e;
+    const double x = e.x1 + u * (e.x2 - e.x1), y = e.y1 + u * (e.y2 - e.y1);
+    (s1 <= 0 ? part.x2 : part.x1) = x, (s1 <= 0 ? part.y2 : part.y1) = y;
+    out.push_back(part);
+    return;
+  }
+  // Along the arc by the angle turned from its start: where it crosses the
+  // line square to t through p, it is split, and each part kept or not by
+  // its middle.
+  const double a0 = std::atan2(e.y1 - e.cy, e.x1 - e.cx), phi = std::atan2(t.y, t.x);
+  const double k = planecurves::dot(Pt{e.cx, e.cy} - p, t);
+  const auto at = [&](double turned) {
+    const double a = a0 + e.turn * turned;
+    return Pt{e.cx + e.r * std::cos(a), e.cy + e.r * std::sin(a)};
+  };
+  std::vector<double> cuts{0};
+  if (e.r > 0 && std::fabs(k) < e.r) {
+    const double alpha = std::acos(-k / e.r);
+    for (const double psi : {phi + alpha, phi - alpha}) {
+      double turned = std::remainder(e.turn * (psi - a0), 2 * std::numbers::pi);
+      if (turned < 0) turned += 2 * std::numbers::pi;
+      if (turned > 0 && turned < e.sweep) cuts.push_back(turned);
+    }
+  }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.push_back(e.sweep);
+  for (size_t j = 0; j + 1 < cuts.size(); ++j) {
+    if (past(at((cuts[j] + cuts[j + 1]) / 2))) continue;
+    pocketloop::Element part = e;
+    if (j > 0) part.x1 = at(cuts[j]).x, part.y1 = at(cuts[j]).y;
+    if (j + 2 < cuts.size()) part.x2 = at(cuts[j + 1]).x, part.y2 = at(cuts[j + 1]).y;
+    part.sweep = cuts[j + 1] - cuts[j];
+    out.push_back(part);
+  }
+}
+
+}  // namespace
+
 // The first point of an open chain's offset nearer the chain as drawn
 // than the tool allows. The offset keeps the radius from each piece it was
 // made from, but not from the rest of the chain: where the chain comes
 // back beside itself (an outline the rules left open at a gap, its two
 // ends side by side), the offset of one end runs on past the other end's
 // offset and into the part there. A chain has no sides to hold it to,
-// only its pieces as drawn.
+// only its pieces as drawn, each on the side it was offset to: past a
+// loose end of the chain, the piece ending there has no side, and the
+// offset of the pieces before it (the other side of a corner the drawing
+// leaves open) passes that end as near as the opening lets it. A piece
+// ending there is held only to the offset that does not lie past its end.
 asdrawn::Finding WindowOffset::nearOwnChainAsDrawn(const Contour& c, const std::vector<pocketloop::Element>& made) const {
+  const double radius = f_.drilldiameter * conv.cmtomach / 2.0;
   asdrawn::Outline outline = asDrawn(c);
   outline.loop.clear();
-  return placed(asdrawn::Check(std::move(outline), f_.drilldiameter * conv.cmtomach / 2.0), made);
+  // The chain's loose ends, and of the pieces as drawn, those ending there,
+  // each with the way it leaves each such end.
+  const Point loose[2] = {endOf(c.steps.front(), false), endOf(c.steps.back(), true)};
+  struct Leaving {
+    planecurves::Pt at, way;
+  };
+  std::vector<std::vector<Leaving>> leaving(outline.drawn.size());
+  bool any = false;
+  for (size_t k = 0; k < outline.drawn.size(); ++k) {
+    const pocketloop::Element d = asdrawn::pieceOf(outline.drawn[k]);
+    for (const bool second : {false, true}) {
+      const planecurves::Pt e = second ? planecurves::Pt{d.x2, d.y2} : planecurves::Pt{d.x1, d.y1};
+      if (!std::any_of(std::begin(loose), std::end(loose), [&](Point l) { return withinJointGap(e.x - l.x, e.y - l.y); }))
+        continue;
+      planecurves::Pt way = second ? planecurves::Pt{d.x2 - d.x1, d.y2 - d.y1} : planecurves::Pt{d.x1 - d.x2, d.y1 - d.y2};
+      if (d.arc) {
+        const planecurves::Pt u{e.x - d.cx, e.y - d.cy};
+        way = (second ? d.turn : -d.turn) * planecurves::Pt{-u.y, u.x};
+      }
+      const double n = std::hypot(way.x, way.y);
+      if (!(n > 0)) continue;
+      leaving[k].push_back({e, (1 / n) * way});
+      any = true;
+    }
+  }
+  if (!any) return placed(asdrawn::Check(std::move(outline), radius), made);
+  // The other pieces held to the whole offset; each piece ending at a
+  // loose end, to what does not lie past it.
+  asdrawn::Outline rest = outline;
+  rest.drawn.clear(), rest.taken.clear();
+  for (size_t k = 0; k < outline.drawn.size(); ++k) {
+    if (!leaving[k].empty()) continue;
+    rest.drawn.push_back(outline.drawn[k]);
+    if (k < outline.taken.size()) rest.taken.push_back(outline.taken[k]);
+  }
+  if (!rest.drawn.empty())
+    if (asdrawn::Finding fault = placed(asdrawn::Check(std::move(rest), radius), made)) return fault;
+  for (size_t k = 0; k < outline.drawn.size(); ++k) {
+    if (leaving[k].empty()) continue;
+    std::vector<pocketloop::Element> held = made;
+    for (const Leaving& l : leaving[k]) {
+      std::vector<pocketloop::Element> kept;
+      for (const pocketloop::Element& e : held) notPast(e, l.at, l.way, kept);
+      held = std::move(kept);
+    }
+    if (held.empty()) continue;
+    asdrawn::Outline one = outline;
+    one.drawn = {outline.drawn[k]};
+    one.taken = k < outline.taken.size() ? std::vector<int32_t>{outline.taken[k]} : std::vector<int32_t>{};
+    if (asdrawn::Finding fault = placed(asdrawn::Check(std::move(one), radius), held)) return fault;
+  }
+  return {};
 }
 
 // The first point of `made` nearer the pieces `check` holds than the tool

@@ -3521,6 +3521,18 @@ std::vector<Seg> plateWithAnEndMoved(double miss, double angle) {
   return plate;
 }
 
+// The plate with the end of its bottom side `miss` mm short of the corner,
+// and its right side starting there with a chord `chord` mm long, leaving
+// the corner at `angle` degrees.
+std::vector<Seg> plateWithAChordAtAJoint(double miss, double chord, double angle) {
+  std::vector<Seg> plate = openPlate(0, 0);
+  plate[0].x2 -= miss;
+  const std::pair<double, double> bend{100 + chord * std::cos(angle * PI / 180), chord * std::sin(angle * PI / 180)};
+  plate[1] = lineMm(bend, {100, 60});
+  plate.insert(plate.begin() + 1, lineMm({100, 0}, bend));
+  return plate;
+}
+
 // A 12 mm hole of 44 arcs about (15, 10); the joints after arcs 5, 20 and
 // 35 open by `gaps` mm (0: closed), and, `rng` given, each arc's centre
 // moved by up to 0.01 mm and its ends by up to 0.15 degrees.
@@ -3574,7 +3586,9 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
   // A corner open by
   // 2 mm, wider than the radius, is
   // left open: the plate's chain is offset on the clicked side all along,
-  // and the gap is named as left open.
+  // and the gap is named as left open. So are plates and rounded plates
+  // open by 1.6 to 3 mm at a side, a corner or an arc, clicked inside,
+  // upright, turned and mirrored: no offset refused.
   const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}};
   const double tolerance = 0.005 * conv.cmtomach, mm = 0.1 * conv.cmtomach;
   workAreaCm = 200;
@@ -3585,6 +3599,8 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
     double slack = 0.004;        // how far the widths named may differ, in mm (the store rounds each end)
     double reach = 0;            // how far the rings may lie from the clean ones, in mm
     bool leftOpen = false;       // the outline stays open, its gaps named as left open
+    bool chainInside = false;    // left open: its chain offset inside it (else outside)
+    bool everySetting = true;    // run on every setting (else on one, in turn)
   };
   std::vector<Row> rows;
   const std::vector<Seg> hole = segsOf(halfArcs("", 50, 30, 10));
@@ -3622,6 +3638,33 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
                     moved(outlinedSegs(name, {openPlate(2, 2), hole}, {false, true}), 300, 300), 0, {2.0}, 0.004, 0,
                     true});
   }
+  // Open wider than the tool's radius, narrower than the tool, at a side,
+  // a corner or an arc, clicked inside the plate, with or without a 20 mm
+  // hole (then taken as a part of its own).
+  for (const double gap : {1.6, 2.0, 3.0})
+    for (const int at : {0, 1, 2})
+      for (const bool holed : {false, true}) {
+        std::ostringstream name;
+        name << (at == 2 ? "rounded plate" : "plate") << (holed ? " with a 20 mm hole" : "") << " open by " << gap
+             << " mm at " << (at == 0 ? "a side" : at == 1 ? "a corner" : "an arc") << ", clicked inside";
+        const auto plate = [&](double g) {
+          if (at == 0) {
+            std::vector<Seg> p = openPlate(0, 0);
+            p[0].x2 = 50 - g / 2;
+            p.insert(p.begin() + 1, lineMm({50 + g / 2, 0}, {100, 0}));
+            return p;
+          }
+          return at == 1 ? openPlate(g, 2) : roundedPlate(7.815, g, 1);
+        };
+        const int turn = static_cast<int>(std::lround(gap * 10) + at) % 3;
+        const auto outlined = [&](double g) {
+          Outlined d = holed ? outlinedSegs(name.str(), {plate(g), hole}, {true, false})
+                             : outlinedSegs(name.str(), {plate(g)}, {true});
+          if (turn > 0) d = mirroredAndTurned(d, turn == 2, false, turn == 1 ? 17 : 45);
+          return moved(d, 300, 300);
+        };
+        rows.push_back({outlined(0), outlined(gap), 0, {gap}, 0.004, 0, true, true, false});
+      }
   for (const bool movedEnds : {false, true}) {
     const std::string name = std::string("plate with a hole of 44 arcs open at three joints") +
                              (movedEnds ? ", centres and ends moved" : "") + ", clicked inside the hole";
@@ -3669,6 +3712,18 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
                       moved(outlinedSegs(name.str(), {plateWithAnEndMoved(miss, angle), hole}, {false, true}), 300, 300),
                       0, {miss}, 0.004, miss});
     }
+  // So too where a chord shorter than the tolerance lies beside the joint,
+  // the gap named across the joint, not past the chord.
+  for (const double miss : {0.051, 0.056, 0.1})
+    for (const double angle : {30.0, 60.0}) {
+      std::ostringstream name;
+      name << "plate with a 20 mm hole, the end of its bottom side " << miss
+           << " mm short of a chord 0.021 mm long at its corner, at " << angle << " degrees, clicked below";
+      rows.push_back(
+          {moved(outlinedSegs(name.str(), {openPlate(0, 0), hole}, {false, true}), 300, 300),
+           moved(outlinedSegs(name.str(), {plateWithAChordAtAJoint(miss, 0.021, angle), hole}, {false, true}), 300, 300),
+           0, {miss}, 0.004, miss + 0.021, false, false, false});
+    }
   // The bottom side run 0.3 mm past the right one, which stops 0.3 mm short
   // of it: the right side runs on to the crossing, the bottom one ends
   // there, and the one gap, 0.3 mm wide, is named.
@@ -3685,12 +3740,14 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
     rows.push_back({outlined(openPlate(0, 0)), outlined(tee), below ? 0u : 1u, {0.3}, 0.004, 0.3});
   }
   for (size_t i = 0; i < rows.size(); ++i)
-    for (const auto& [axes, origin] : settings) {
+    for (size_t setting = 0; setting < std::size(settings); ++setting) {
       const Row& row = rows[i];
+      if (!row.everySetting && setting != i % std::size(settings)) continue;
+      const auto [axes, origin] = settings[setting];
       SCOPED_TRACE(row.open.name + ", axes " + std::to_string(axes) + ", origin " + std::to_string(origin));
       std::mt19937 rng(9100 + static_cast<unsigned>(i));
       const RingsMade clean = expectRingsHeldToTheTool(row.clean, rng, axes, origin);
-      ASSERT_EQ(clean.outline.size(), 2u);
+      ASSERT_EQ(clean.outline.size(), row.clean.outline.size());
       const auto [outline, sources, toowide] = offsetOutlined(row.open, rng, axes, origin);
       ASSERT_GE(toowide, 0);
       TForm_Quorvik& f = *Form_Quorvik;
@@ -3703,24 +3760,33 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
       // The rings, each piece with the clean outline it lies beside.
       RingsMade made{std::vector<CadObject>(objects, objects + sources),
                      std::vector<CadObject>(objects + sources, objects + f.objnum), {{}, {}}, toowide};
+      const size_t count = clean.outline.size();
       for (const CadObject& o : made.pieces) {
         const auto [mx, my] = middleOf(o);
         double dist[2] = {1e18, 1e18};
-        for (size_t c = 0; c < 2; ++c)
+        for (size_t c = 0; c < count; ++c)
           for (const CadObject& s : clean.outline[c]) dist[c] = std::min(dist[c], distanceTo(s, mx, my));
         made.ring[dist[1] < dist[0] ? 1 : 0].push_back(o);
       }
       const std::vector<CadObject>& plate = clean.outline[row.plate];
-      const std::vector<CadObject>& holed = clean.outline[1 - row.plate];
       if (row.leftOpen) {
-        // Left open: the plate's chain offset outside it all along.
-        int inside = 0;
+        // Left open: the plate's chain offset on the clicked side all
+        // along, its every piece kept.
+        EXPECT_TRUE(f.offsetwindowrefused.empty()) << f.offsetwindowrefused.size() << " offsets refused";
+        int wrong = 0;
+        std::pair<double, double> first;
         for (const CadObject& o : made.ring[row.plate])
-          for (const auto& [x, y] : pointsAlong(o, 20)) inside += enclosed(plate, x, y);
-        EXPECT_FALSE(made.ring[row.plate].empty());
-        EXPECT_EQ(inside, 0) << "points of the plate's chain's offset inside the plate";
+          for (const auto& [x, y] : pointsAlong(o, 20)) {
+            double off = 1e18;
+            for (const CadObject& s : plate) off = std::min(off, distanceTo(s, x, y));
+            if (off > 2 && enclosed(plate, x, y) != row.chainInside && wrong++ == 0) first = {x, y};
+          }
+        EXPECT_GT(made.ring[row.plate].size(), plate.size() - 1);
+        EXPECT_EQ(wrong, 0) << "points of the plate's chain's offset on the other side, the first at (" << first.first
+                            << ", " << first.second << ")";
         continue;
       }
+      const std::vector<CadObject>& holed = clean.outline[1 - row.plate];
       expectAsClean(clean, made, row.reach * mm + tolerance + 2);
       expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, false));
       int inpart = 0;

@@ -277,3 +277,25 @@ TEST(NarrowGaps, LinesRunPastEveryCornerOfAStarArePairedAtTheirOwnCorners) {
     }
   }
 }
+
+TEST(NarrowGaps, AGapIsNamedAsWideAsTheDrawingIsOpenWhateverShortPiecesLieBesideIt) {
+  // The square's bottom side stops `miss` short of the corner, where the
+  // right side starts with a chord of 12 units (shorter than the
+  // tolerance, about 28), leaving the corner at `angle` degrees. Made
+  // exact, the chord is left out and the right side starts at its far
+  // end: the gap is named across the joint as drawn, not past the chord.
+  const double pi = 3.14159265358979;
+  for (const double miss : {29.0, 32.0, 56.0})
+    for (const double angle : {0.0, 30.0, 60.0}) {
+      SCOPED_TRACE("a miss of " + std::to_string(miss) + " at " + std::to_string(angle) + " degrees");
+      const End bend{4000 + 12 * std::cos(angle * pi / 180), 12 * std::sin(angle * pi / 180)};
+      std::vector<Element> exact = square({miss, 0, 0, 0});
+      exact[1] = line(bend, {4000, 3000});
+      std::vector<Element> drawn = exact;
+      drawn.push_back(line({4000, 0}, bend));
+      const std::vector<narrowgaps::Gap> gaps = narrowgaps::closingGaps(exact, 900, 1800, drawn);
+      ASSERT_EQ(gaps.size(), 1u);
+      EXPECT_NEAR(gaps[0].width, miss, 1e-9);
+      EXPECT_FALSE(gaps[0].asDrawn);
+    }
+}
