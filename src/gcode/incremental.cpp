@@ -34,3 +34,11 @@ bool arcWrittenAsChord(double i, double j, double x, double y, double radius, do
   if (words <= 0) words += TWOPI;
   return std::fabs(words - sweep) > TWOPI / 2;
 }
+
+void centreHoldingBothEnds(double& i, double& j, double x, double y, double tolerance) {
+  if (!(std::fabs(std::hypot(x - i, y - j) - std::hypot(i, j)) > tolerance)) return;
+  // Off by more than the tolerance, the ends are farther apart than it.
+  const double l = std::hypot(x, y), ux = -y / l, uy = x / l;
+  const double mx = x / 2, my = y / 2, along = (i - mx) * ux + (j - my) * uy;
+  i = mx + along * ux, j = my + along * uy;
+}

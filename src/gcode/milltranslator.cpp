@@ -389,6 +389,7 @@ class Translator {
       double ci, cj, wx, wy;
       pen_.offsetTo(out(cx), out(cy), ci, cj);
       wordsTo(static_cast<double>(ex), static_cast<double>(ey), wx, wy);
+      centreHoldingBothEnds(ci, cj, wx, wy, out(ARCENDSLACK));
       const bool ccw = a1 - a0 > 0;
       if (arcWrittenAsChord(ci, cj, wx, wy, out(rad), (a1 - a0) / 3600.0 * PI11 / 180.0, TINY))
         moveLine(wx, wy);
