@@ -36,24 +36,24 @@ CadObject arcThroughItsEnds(const CadObject& a) {
   constexpr double DEG = 3.14159265358979323846 / 180.0;
   if (a.kind != KindArc) return a;
   const double sweep = (static_cast<double>(a.endangle) - a.beginangle) / 3600.0;
-  // Beyond half a turn the ends come together and the centre as far from
-  // both is no longer the arc's own.
-  if (!(sweep > 0 && sweep <= 180)) return a;
+  const double px = a.x1, py = a.y1, qx = a.x2, qy = a.y2, l = std::hypot(qx - px, qy - py);
+  // A whole circle has one point for both ends.
+  if (!(sweep > 0 && sweep < 360) || !(l > 0)) return a;
   const double b0 = a.beginangle / 3600.0 * DEG, b1 = a.endangle / 3600.0 * DEG;
-  const double px = a.x1, py = a.y1, qx = a.x2, qy = a.y2;
   const double off = std::max(std::hypot(a.x3 + a.radius * std::cos(b0) - px, a.y3 + a.radius * std::sin(b0) - py),
                               std::hypot(a.x3 + a.radius * std::cos(b1) - qx, a.y3 + a.radius * std::sin(b1) - qy));
-  const double l = std::hypot(qx - px, qy - py);
-  if (!(off > SLACK) || !(l > 0)) return a;
-  // On the perpendicular through the chord's middle, nearest the centre, on
-  // its left as a counter-clockwise arc of at most half a turn has it: a
-  // sliver whose ends run against its turn becomes the sliver from one to
-  // the other.
+  if (!(off > SLACK)) return a;
+  // The arc of its own radius through both ends, or of half the chord
+  // where they lie farther apart than its diameter; its size, which the
+  // pockets read, stays. Its centre lies on the perpendicular through the
+  // chord's middle, on the left of a counter-clockwise arc of at most half
+  // a turn and on the right of a longer one.
   const double ux = -(qy - py) / l, uy = (qx - px) / l, mx = (px + qx) / 2, my = (py + qy) / 2;
-  const double along = std::fabs((a.x3 - mx) * ux + (a.y3 - my) * uy);
+  const double r = a.radius, side = sweep <= 180 ? 1.0 : -1.0;
+  const double along = r > l / 2 ? side * std::sqrt(r * r - l * l / 4) : 0.0;
   CadObject o = a;
   o.x3 = roundhalf(mx + along * ux), o.y3 = roundhalf(my + along * uy);
-  o.radius = roundhalf((std::hypot(px - o.x3, py - o.y3) + std::hypot(qx - o.x3, qy - o.y3)) / 2);
+  if (along == 0.0) o.radius = roundhalf((std::hypot(px - o.x3, py - o.y3) + std::hypot(qx - o.x3, qy - o.y3)) / 2);
   double b = std::atan2(py - o.y3, px - o.x3) / DEG, e = std::atan2(qy - o.y3, qx - o.x3) / DEG;
   b += 360 * std::round((a.beginangle / 3600.0 - b) / 360);
   e += 360 * std::round((b + sweep - e) / 360);

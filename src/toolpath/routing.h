@@ -36,11 +36,12 @@ CadObject routElementOf(const CadObject& obj, bool reversed);
 // them (a curve drawn as many short arcs to a few decimals of an inch, an
 // offset joined where the one before it ended) is cut from where the tool
 // stands round its centre: to a controller its ends are off one circle,
-// and it refuses the arc or cuts a spiral. Such an arc of at most half a
-// turn is made to go through its ends: its centre moves to the nearest
-// point as far from both, its radius and angles are taken from there. Its
-// ends stay, so whatever joins them still does. Other records, and arcs
-// within two units of their ends, are returned as they are.
+// and it refuses the arc or cuts a spiral. Such an arc is made to go
+// through its ends, keeping its radius and the way it turns: its centre
+// moves along the perpendicular through the middle of its chord, its
+// angles are taken from there. Its ends stay, so whatever joins them still
+// does. Other records, whole circles and arcs within two units of their
+// ends are returned as they are.
 CadObject arcThroughItsEnds(const CadObject& obj);
 // Form B: a generator's new object, written at objects[objnum] and routed at
 // once. False when either list is full; nothing changes then.

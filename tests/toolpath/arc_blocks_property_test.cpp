@@ -293,12 +293,12 @@ int check(const Job& job) {
                                 << (r.endangle - r.beginangle) / 3600.0 << " degrees from (" << r.x1 << ", "
                                 << r.y1 << ") back to it";
   }
-  // Every routed arc of at most half a turn goes through its ends: they lie
+  // Every routed arc but a whole circle goes through its ends: they lie
   // where its centre, radius and angles put them, to the units' rounding.
   for (const CadObject& r : e.routs) {
     const double b = std::min(r.beginangle, r.endangle) / 3600.0 * PI / 180;
     const double t = std::max(r.beginangle, r.endangle) / 3600.0 * PI / 180;
-    if (r.kind != KindArc || t - b > PI) continue;
+    if (r.kind != KindArc || (r.x1 == r.x2 && r.y1 == r.y2)) continue;
     const bool back = r.beginangle > r.endangle;
     const double bx = back ? r.x2 : r.x1, by = back ? r.y2 : r.y1, tx = back ? r.x1 : r.x2, ty = back ? r.y1 : r.y2;
     const double miss = std::max(std::hypot(r.x3 + r.radius * std::cos(b) - bx, r.y3 + r.radius * std::sin(b) - by),
