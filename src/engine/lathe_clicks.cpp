@@ -283,9 +283,11 @@ class UpsideDown {
       const bool fresh = i >= N_ && routedobj[i] && routindex[i] >= T_ && routindex[i] < f_.tracecnt;
       bool reversed = false;
       if (fresh) {
+        // Told from the element the object routed forward would have.
         const CadObject& e = routs[routindex[i]];
-        reversed = e.x1 != objects[i].x1 || e.y1 != objects[i].y1 ||
-                   (objects[i].kind == KindArc && e.beginangle != objects[i].beginangle);
+        const CadObject forward = routElementOf(objects[i], false);
+        reversed = e.x1 != forward.x1 || e.y1 != forward.y1 ||
+                   (objects[i].kind == KindArc && e.beginangle != forward.beginangle);
       }
       turn(objects[i]);
       if (!fresh) continue;

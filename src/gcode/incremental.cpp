@@ -34,3 +34,28 @@ bool arcWrittenAsChord(double i, double j, double x, double y, double radius, do
   if (words <= 0) words += TWOPI;
   return std::fabs(words - sweep) > TWOPI / 2;
 }
+
+void centreHoldingBothEnds(double& i, double& j, double x, double y, double turn, double tolerance) {
+  constexpr double TWOPI = 2 * 3.14159265358979323846;
+  const double r = std::hypot(i, j), off = std::fabs(std::hypot(x - i, y - j) - r);
+  if (!(off > tolerance)) return;
+  // Off by more than the tolerance, the ends are farther apart than it.
+  const double l = std::hypot(x, y), ux = -y / l, uy = x / l;
+  const double mx = x / 2, my = y / 2, along = (i - mx) * ux + (j - my) * uy;
+  const double ci = mx + along * ux, cj = my + along * uy, cr = std::hypot(ci, cj);
+  // The arc about the new centre, the way round whose sweep is nearer the
+  // arc's own, may not leave the old circle by more than the end does:
+  // where the ends come together round most of a turn, the centre as far
+  // from both lies far off and its arc with it. Such an arc keeps its
+  // centre.
+  const double a0 = std::atan2(-cj, -ci);
+  double ccw = std::fmod(std::atan2(y - cj, x - ci) - a0 + 2 * TWOPI, TWOPI);
+  const double sweep = std::min(std::fabs(turn), TWOPI);
+  const double way = std::fabs(ccw - sweep) <= std::fabs(TWOPI - ccw - sweep) ? ccw : ccw - TWOPI;
+  constexpr int SAMPLES = 16;
+  for (int k = 1; k < SAMPLES; ++k) {
+    const double a = a0 + way * k / SAMPLES;
+    if (std::fabs(std::hypot(ci + cr * std::cos(a) - i, cj + cr * std::sin(a) - j) - r) > off + tolerance) return;
+  }
+  i = ci, j = cj;
+}

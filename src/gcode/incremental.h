@@ -78,3 +78,20 @@ ScriptStep rotatedParabolaStep(double x1, double y1, double x2, double y2, int64
 // start; `turn` the arc's own sweep in radians, counter-clockwise positive;
 // `decimal` the last decimal written.
 bool arcWrittenAsChord(double i, double j, double x, double y, double radius, double turn, double decimal);
+
+// The centre an arc block is written about, made to hold both its ends. A
+// controller cuts an arc round the circle about its centre through where
+// the tool stands, and refuses one whose end lies off that circle by more
+// than a few thousandths of a millimetre (or cuts a spiral to it). Where
+// the end (x, y) lies farther than `tolerance` off it, the centre (i, j)
+// moves to the nearest point as far from both ends: on the perpendicular
+// through the middle of the chord, on the side it was, so the arc bulges
+// the way it did; unless the arc would then leave its own circle by more
+// than its end does (most of a turn between ends close together). In the
+// words' frame and unit, each from the start; `turn` the arc's sweep in
+// radians.
+void centreHoldingBothEnds(double& i, double& j, double x, double y, double turn, double tolerance);
+// How far an arc block's end may lie off its circle (MachineUnit): the
+// rounding of its centre and of its end to whole units of the store, well
+// within what controllers allow.
+constexpr double ARCENDSLACK = 2.0;

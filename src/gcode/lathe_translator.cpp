@@ -194,12 +194,13 @@ class Translator {
     // Chosen otherwise, the arc would bulge to the wrong side of its chord
     // and cut into the part.
     const bool ccw = A1 - A0 > 0;
-    double IX, KZ;
-    axes(I, K, IX, KZ);
     // The end's words in the drawing's frame, as the centre's are.
     const double h = d_.invertxwithy == 1 ? X : Z, v = d_.invertxwithy == 1 ? Z : X;
-    if (!arcWrittenAsChord(I, K, h, v, len(f[0]), static_cast<double>(A1 - A0) / 3600.0 * PI11 / 180.0,
-                           LASTDECIMAL))
+    const double turn = static_cast<double>(A1 - A0) / 3600.0 * PI11 / 180.0;
+    centreHoldingBothEnds(I, K, h, v, turn, len(ARCENDSLACK));
+    double IX, KZ;
+    axes(I, K, IX, KZ);
+    if (!arcWrittenAsChord(I, K, h, v, len(f[0]), turn, LASTDECIMAL))
       line("%s X%f Z%f I%f K%f%s", ccw == (d_.invertxwithy == 1) ? w_[2] : w_[3], X, Z, IX, KZ, suffix_.c_str());
     else if (X != 0 || Z != 0)
       line("%s X%f Z%f%s", w_[1], X, Z, suffix_.c_str());

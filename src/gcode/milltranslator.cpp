@@ -389,8 +389,10 @@ class Translator {
       double ci, cj, wx, wy;
       pen_.offsetTo(out(cx), out(cy), ci, cj);
       wordsTo(static_cast<double>(ex), static_cast<double>(ey), wx, wy);
+      const double turn = (a1 - a0) / 3600.0 * PI11 / 180.0;
+      centreHoldingBothEnds(ci, cj, wx, wy, turn, out(ARCENDSLACK));
       const bool ccw = a1 - a0 > 0;
-      if (arcWrittenAsChord(ci, cj, wx, wy, out(rad), (a1 - a0) / 3600.0 * PI11 / 180.0, TINY))
+      if (arcWrittenAsChord(ci, cj, wx, wy, out(rad), turn, TINY))
         moveLine(wx, wy);
       else if (d_.invertxwithy == 1)
         line("%s X%f Y%f I%f J%f%s", ccw ? w_[2] : w_[3], wy, wx, cj, ci, tail());

@@ -30,8 +30,40 @@ void setRoutPen(bool wide) {
   f.canvas->Pen.Width = wide ? f.drillpixels : 1;
 }
 
+CadObject arcThroughItsEnds(const CadObject& a) {
+  // Within this of its ends, an arc is as its whole units can put it.
+  constexpr double SLACK = 2.0;
+  constexpr double DEG = 3.14159265358979323846 / 180.0;
+  if (a.kind != KindArc) return a;
+  const double sweep = (static_cast<double>(a.endangle) - a.beginangle) / 3600.0;
+  const double px = a.x1, py = a.y1, qx = a.x2, qy = a.y2, l = std::hypot(qx - px, qy - py);
+  // A whole circle has one point for both ends.
+  if (!(sweep > 0 && sweep < 360) || !(l > 0)) return a;
+  const double b0 = a.beginangle / 3600.0 * DEG, b1 = a.endangle / 3600.0 * DEG;
+  const double off = std::max(std::hypot(a.x3 + a.radius * std::cos(b0) - px, a.y3 + a.radius * std::sin(b0) - py),
+                              std::hypot(a.x3 + a.radius * std::cos(b1) - qx, a.y3 + a.radius * std::sin(b1) - qy));
+  if (!(off > SLACK)) return a;
+  // The arc of its own radius through both ends, or of half the chord
+  // where they lie farther apart than its diameter; its size, which the
+  // pockets read, stays. Its centre lies on the perpendicular through the
+  // chord's middle, on the left of a counter-clockwise arc of at most half
+  // a turn and on the right of a longer one.
+  const double ux = -(qy - py) / l, uy = (qx - px) / l, mx = (px + qx) / 2, my = (py + qy) / 2;
+  const double r = a.radius, side = sweep <= 180 ? 1.0 : -1.0;
+  const double along = r > l / 2 ? side * std::sqrt(r * r - l * l / 4) : 0.0;
+  CadObject o = a;
+  o.x3 = roundhalf(mx + along * ux), o.y3 = roundhalf(my + along * uy);
+  if (along == 0.0) o.radius = roundhalf((std::hypot(px - o.x3, py - o.y3) + std::hypot(qx - o.x3, qy - o.y3)) / 2);
+  double b = std::atan2(py - o.y3, px - o.x3) / DEG, e = std::atan2(qy - o.y3, qx - o.x3) / DEG;
+  b += 360 * std::round((a.beginangle / 3600.0 - b) / 360);
+  e += 360 * std::round((b + sweep - e) / 360);
+  if (!(e > b) || o.radius <= 0) return a;
+  o.beginangle = roundhalf(b * 3600), o.endangle = roundhalf(e * 3600);
+  return o;
+}
+
 CadObject routElementOf(const CadObject& obj, bool reversed) {
-  CadObject e = obj;
+  CadObject e = arcThroughItsEnds(obj);
   if (e.kind == KindPoint) {
     e.x2 = e.x1, e.y2 = e.y1;
   } else if (reversed) {
@@ -69,7 +101,7 @@ bool appendRoutedObject(const CadObject& rec, bool draw, bool quiet) {
   appendObject(rec, true);
   if (draw) drawObjectRecord(objects[i]);
   const int32_t r = f.tracecnt;
-  appendRout(objects[i], true);
+  appendRout(arcThroughItsEnds(objects[i]), true);
   routindex[i] = r;
   routedobj[i] = 1;
   if (f.tracecnt < MAXOBJECTS) routs[f.tracecnt] = emptyobject;

@@ -29,8 +29,20 @@ RoutPoint drawingPoint(const CadObject& o, bool second);
 bool appendRoutElement(int32_t i, bool reversed, bool draw = true, bool quiet = false);
 
 // The rout element that cuts an object: a Point as a zero-length move at its
-// place, anything else as drawn or, reversed, from its second end.
+// place, an arc through its stored ends (arcThroughItsEnds), anything else
+// as drawn; reversed, from its second end.
 CadObject routElementOf(const CadObject& obj, bool reversed);
+// An arc whose stored ends lie off where its centre, radius and angles put
+// them (a curve drawn as many short arcs to a few decimals of an inch, an
+// offset joined where the one before it ended) is cut from where the tool
+// stands round its centre: to a controller its ends are off one circle,
+// and it refuses the arc or cuts a spiral. Such an arc is made to go
+// through its ends, keeping its radius and the way it turns: its centre
+// moves along the perpendicular through the middle of its chord, its
+// angles are taken from there. Its ends stay, so whatever joins them still
+// does. Other records, whole circles and arcs within two units of their
+// ends are returned as they are.
+CadObject arcThroughItsEnds(const CadObject& obj);
 // Form B: a generator's new object, written at objects[objnum] and routed at
 // once. False when either list is full; nothing changes then.
 bool appendRoutedObject(const CadObject& rec, bool draw = true, bool quiet = false);

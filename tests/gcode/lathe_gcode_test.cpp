@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,24 @@ TEST(LatheTranslator, AnArcIsWrittenAsTheWholeCircleOnlyWhereItIsOne) {
   for (const Row& r : rows)
     EXPECT_EQ(latheBody(translate({"0 0 m", r.arc}, d)), std::string("G00 X0.000000 Z0.000000\nG91\n") + r.want)
         << r.arc;
+}
+
+TEST(LatheTranslator, AnArcWhoseStartIsOffItsCircleGoesRoundACentreHoldingBothEnds) {
+  // As on the mill: the arc starts 14 units outside its radius; its centre
+  // moves so that both ends lie on one circle about it, in both axis
+  // assignments, and it turns the way it did.
+  for (const int inverted : {0, 1}) {
+    LatheDialect d;
+    d.linenumbers = false;
+    d.invertxwithy = inverted;
+    const std::string b = latheBody(translate({"0 0 m", "5683 0 c 5669 0 162000 0 0"}, d));
+    double x, z, i, k;
+    char word[4] = {};
+    ASSERT_EQ(std::sscanf(b.c_str(), "G00 X%*f Z%*f G91 %3s X%lf Z%lf I%lf K%lf", word, &x, &z, &i, &k), 5) << b;
+    EXPECT_STREQ(word, inverted ? "G02" : "G03") << b;
+    EXPECT_NEAR(std::hypot(x - i, z - k), std::hypot(i, k), 0.0001) << b;
+    EXPECT_NEAR(std::hypot(i, k), 10.0, 0.05) << b;
+  }
 }
 
 TEST(LatheScript, ElementsPositioningAndAttributeCodes) {

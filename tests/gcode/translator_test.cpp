@@ -250,6 +250,47 @@ TEST(MillTranslator, AnArcIsWrittenAsTheWholeCircleOnlyWhereItIsOne) {
   }
 }
 
+TEST(MillTranslator, AnArcWhoseStartIsOffItsCircleGoesRoundACentreHoldingBothEnds) {
+  // A controller refuses an arc whose end lies off the circle through its
+  // start, or cuts a spiral. The script's arc starts where the tool stands,
+  // 14 units (0.025 mm) outside its radius of 5669 here: its centre moves
+  // onto the chord's perpendicular, both ends as far from it, and it turns
+  // the way it did; one within a unit of its circle keeps its words.
+  struct Row {
+    const char* arc;
+    bool metric, inverted, right;
+    const char* word;
+  } rows[] = {
+      {"5683 0 c 5669 0 162000 0 0 0", true, false, false, "G03"},
+      {"5683 0 c 5669 0 162000 0 0 0", false, false, false, "G03"},
+      {"5683 0 c 5669 0 162000 0 0 0", true, true, false, "G02"},
+      {"5683 0 c 5669 0 162000 0 0 0", true, false, true, "G02"},
+      {"0 5655 c 5669 324000 0 0 0 0", true, false, false, "G02"},
+      {"-5683 10 c 5669 648000 1296000 0 0 0", false, false, false, "G03"},
+  };
+  for (const Row& r : rows) {
+    MillDialect d = bare();
+    d.metric = r.metric;
+    d.invertxwithy = r.inverted ? 1 : 0;
+    d.coordinatesystem = r.right ? 0 : 1;
+    const std::string b = body(run(std::string("0 0 m\n0 0 r 0 0 0\n") + r.arc + "\n", d));
+    double x, y, i, j;
+    char word[4] = {};
+    ASSERT_EQ(std::sscanf(b.c_str(), "%3s X%lf Y%lf I%lf J%lf", word, &x, &y, &i, &j), 5) << r.arc << ": " << b;
+    EXPECT_STREQ(word, r.word) << r.arc;
+    const double mm = r.metric ? 1 : 25.4;
+    EXPECT_NEAR(std::hypot(x - i, y - j) * mm, std::hypot(i, j) * mm, 0.0001) << r.arc << ": " << b;
+    // The centre stays near the one the script gives.
+    EXPECT_NEAR(std::hypot(i, j) * mm, 10.0, 0.05) << r.arc << ": " << b;
+  }
+  EXPECT_EQ(body(run("0 0 m\n0 0 r 0 0 0\n5670 0 c 5669 0 162000 0 0 0\n", bare())),
+            "G03 X-2.929819 Y7.071431 I-10.001250 J0.000000\n");
+  // Round most of a turn to an end close by, the centre as far from both
+  // would lie far off, and the arc with it: the arc keeps its centre.
+  EXPECT_EQ(body(run("0 0 m\n0 0 r 0 0 0\n5683 0 c 5669 0 1295000 0 0 0\n", bare())),
+            "G03 X-0.024694 Y-0.047625 I-10.024181 J0.000000\n");
+}
+
 TEST(MillTranslator, ParabolaPolyline) {
   const std::string three = "G01 X0.176389 Y0.088194\nG01 X0.176389 Y-0.029398\nG01 X0.088194 Y-0.058796\n";
   EXPECT_EQ(body(run("0 0 m\n0 0 r 0 0 0\n0 0 p 100 50 250 0 0 0 0\n", bare())), three);

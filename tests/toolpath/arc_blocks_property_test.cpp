@@ -9,6 +9,10 @@
 // arcs to three and four decimals of an inch, as other programs write
 // them, and outlines of few arcs and whole circles. The pocket and the
 // offset make no arc whose two ends are one stored point.
+// Every arc block of those programs ends on the circle about its centre
+// through its start, within two units of the store, as controllers ask;
+// and every routed arc of at most half a turn, drawn or made, goes through
+// its own ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +41,10 @@ constexpr double TOOL = 3.175;        // mm
 // The grids a file writes its points and centres to (mm): three and four
 // decimals of an inch.
 constexpr double INCH3 = 0.0254, INCH4 = 0.00254;
+// How far an arc block's end may lie off the circle about its centre
+// through its start (mm): two units of the store. Controllers refuse an
+// arc beyond a few thousandths of a millimetre, or cut a spiral.
+constexpr double OFFCIRCLE = 0.004;
 
 // ---- drawings in the user's frame (mm), about their middle
 
@@ -66,15 +74,24 @@ Piece throughThree(Vertex a, Vertex m, Vertex b) {
   return {a, b, {cx, cy}, true, d > 0};
 }
 
-// An ellipse of half-axes a and b as n arcs, each through three of its
-// points, as a spline exported as arcs is written.
-Drawing ellipse(double a, double b, int n) {
-  Drawing d{std::to_string(int(2 * a)) + " x " + std::to_string(int(2 * b)) + " mm ellipse of " + std::to_string(n) +
-            " arcs", {}};
-  const auto at = [&](double t) { return Vertex{a * std::cos(t), b * std::sin(t)}; };
+// A closed curve, at(t) for t from 0 to 2 pi, as n arcs, each through
+// three of its points, as a spline exported as arcs is written.
+Drawing ofArcs(const std::string& name, const std::function<Vertex(double)>& at, int n) {
+  Drawing d{name + " of " + std::to_string(n) + " arcs", {}};
   for (int k = 0; k < n; ++k)
     d.pieces.push_back(throughThree(at(2 * PI * k / n), at(2 * PI * (k + 0.5) / n), at(2 * PI * (k + 1) / n)));
   return d;
+}
+
+// An ellipse of half-axes a and b.
+Drawing ellipse(double a, double b, int n) {
+  return ofArcs(std::to_string(int(2 * a)) + " x " + std::to_string(int(2 * b)) + " mm ellipse",
+                [=](double t) { return Vertex{a * std::cos(t), b * std::sin(t)}; }, n);
+}
+
+// A wavy outline, its radius 20 + 1.5 sin 8t mm.
+Drawing wavy(int n) {
+  return ofArcs("wavy outline", [](double t) { return polar({0, 0}, 20 + 1.5 * std::sin(8 * t), t); }, n);
 }
 
 // A w x h rectangle whose corners of radius rc are n arcs each.
@@ -276,7 +293,25 @@ int check(const Job& job) {
                                 << (r.endangle - r.beginangle) / 3600.0 << " degrees from (" << r.x1 << ", "
                                 << r.y1 << ") back to it";
   }
+  // Every routed arc but a whole circle goes through its ends: they lie
+  // where its centre, radius and angles put them, to the units' rounding.
+  for (const CadObject& r : e.routs) {
+    const double b = std::min(r.beginangle, r.endangle) / 3600.0 * PI / 180;
+    const double t = std::max(r.beginangle, r.endangle) / 3600.0 * PI / 180;
+    if (r.kind != KindArc || (r.x1 == r.x2 && r.y1 == r.y2)) continue;
+    const bool back = r.beginangle > r.endangle;
+    const double bx = back ? r.x2 : r.x1, by = back ? r.y2 : r.y1, tx = back ? r.x1 : r.x2, ty = back ? r.y1 : r.y2;
+    const double miss = std::max(std::hypot(r.x3 + r.radius * std::cos(b) - bx, r.y3 + r.radius * std::sin(b) - by),
+                                 std::hypot(r.x3 + r.radius * std::cos(t) - tx, r.y3 + r.radius * std::sin(t) - ty));
+    EXPECT_LE(miss, 2.0) << "a routed arc of radius " << r.radius << " about (" << r.x3 << ", " << r.y3
+                         << ") whose ends lie " << miss << " units off where its angles put them";
+  }
+  double off = 0;
   for (const auto& [unit, text] : {std::pair{"mm", &e.mm}, std::pair{"inches", &e.inches}}) {
+    const arcblocks::OffCircle worst = arcblocks::worstOffCircle(*text, "XYIJ");
+    EXPECT_LE(worst.mm, OFFCIRCLE) << "in " << unit << ": an arc whose end is " << worst.mm
+                                   << " mm off the circle through its start: " << worst.line;
+    off = std::max(off, worst.mm);
     for (const double radius : arcblocks::endingAtTheirStart(*text, "XYIJ")) {
       ++whole;
       const bool routed = std::any_of(e.routs.begin(), e.routs.end(), [&](const CadObject& r) {
@@ -286,8 +321,8 @@ int check(const Job& job) {
                           << " mm, where no routed arc is one";
     }
   }
-  std::printf("[ arcs nc  ] %-110s %4zu routs, %2d whole circles written\n", describe(job).c_str(), e.routs.size(),
-              whole);
+  std::printf("[ arcs nc  ] %-110s %4zu routs, %2d whole circles written, ends off their circle <= %.5f mm\n",
+              describe(job).c_str(), e.routs.size(), whole, off);
   return whole;
 }
 
@@ -319,6 +354,21 @@ TEST(ArcBlockProperties, CurvesOfManyShortArcsInInchesWriteNoWholeCircle) {
   for (const Curve& c : written)
     for (const Generator g : generators)
       check({curves[c.drawing], c.grid, c.turn, g, SETTINGS[k++ % std::size(SETTINGS)]});
+}
+
+TEST(ArcBlockProperties, EveryArcOfAPocketOfCurvesOfManyArcsInInchesEndsOnItsCircle) {
+  // Curves of 48 to 1000 arcs to three and four decimals of an inch,
+  // pocketed inside and outside at several turns, each on a setting of its
+  // own: every arc block, in millimetres and in inches, ends on the circle
+  // it starts on (checked for every job).
+  const Drawing curves[] = {ellipse(30, 10, 48), ellipse(30, 10, 1000), wavy(48), wavy(1000), ellipse(12, 6, 200)};
+  const double turns[] = {0, 17, 45, 63};
+  int k = 0;
+  for (const Drawing& d : curves)
+    for (const double grid : {INCH3, INCH4})
+      for (const double turn : turns)
+        for (const Generator g : {Generator::PocketOutside, Generator::PocketInside})
+          check({d, grid, turn, g, SETTINGS[k++ % std::size(SETTINGS)]});
 }
 
 TEST(ArcBlockProperties, WholeCirclesStayWholeAndOutlinesOfFewArcsWriteNoOther) {

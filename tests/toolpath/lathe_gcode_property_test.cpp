@@ -711,7 +711,7 @@ TEST(LatheGcodeProperties, AProfileOfManyShortArcsInInchesWritesNoWholeCircle) {
   // A dome 50 mm long written as 300 arcs, each through three of its
   // points, points and centres to three and to four decimals of an inch:
   // no arc of the G-code ends at its start, which a controller would cut as
-  // the whole circle through the part.
+  // the whole circle through the part, nor off the circle it starts on.
   const auto dome = [](double z) { return 0.2 + 0.15 * std::sin(PI * (2.4 - z) / 2.0); };
   int arcs = 0;  // jobs whose G-code cuts arcs
   for (const double grid : {0.001, 0.0001}) {
@@ -735,6 +735,10 @@ TEST(LatheGcodeProperties, AProfileOfManyShortArcsInInchesWritesNoWholeCircle) {
         EXPECT_TRUE(t.boxes.empty()) << t.boxes.front();
         arcs += t.gcode.find("G02 ") != std::string::npos || t.gcode.find("G03 ") != std::string::npos;
         EXPECT_EQ(arcblocks::endingAtTheirStart(t.gcode, "XZIK").size(), 0u);
+        // Every arc ends on the circle about its centre through its start,
+        // within two units of the store, as controllers ask.
+        const arcblocks::OffCircle off = arcblocks::worstOffCircle(t.gcode, "XZIK");
+        EXPECT_LE(off.mm, 0.004) << "an arc whose end is " << off.mm << " mm off its circle: " << off.line;
       }
   }
   EXPECT_GT(arcs, 0) << "no job cut the profile's arcs as arcs";

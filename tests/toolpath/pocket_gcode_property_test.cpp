@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/numbers.h"
+#include "arc_blocks.h"
 #include "clipper_measure.h"
 #include "costing/material_globals.h"
 #include "engine/engine_fixture.h"
@@ -290,6 +291,9 @@ Outcome job(const Shape& s, int clicked, bool inches) {
   x.f.Export1Click();
   const std::string text = readFileText(dir + "/job.nc");
   if (inches) x.f.metricfunc();
+  // Every arc ends on the circle about its centre through its start.
+  const arcblocks::OffCircle off = arcblocks::worstOffCircle(text, "XYIJ");
+  EXPECT_LE(off.mm, 0.004) << s.name << ": an arc whose end is " << off.mm << " mm off its circle: " << off.line;
 
   // The pocket in the frame of the G-code (MachineUnit from the work origin).
   Path pocket;
