@@ -214,6 +214,77 @@ class PieceGrid {
   std::unordered_map<int64_t, std::vector<size_t>> cells_;
 };
 
+// The pieces of a contour filed by the squares their boxes cover, so that
+// the measures taken at every ring point read the pieces near it instead
+// of every piece: each distance is the one distanceTo gives, and each
+// nearest the one a search over every piece finds. An arc's box is taken
+// through its stored ends and the ends its angles give, and every box a
+// unit wider, so that the point distanceTo measures to lies in it.
+class PieceIndex {
+ public:
+  explicit PieceIndex(const std::vector<CadObject>& pieces) : pieces_(&pieces), seen_(pieces.size(), 0) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const CadObject& o = pieces[i];
+      double x0 = std::min(o.x1, o.x2), x1 = std::max(o.x1, o.x2), y0 = std::min(o.y1, o.y2), y1 = std::max(o.y1, o.y2);
+      const auto take = [&](double x, double y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      };
+      if (o.kind == KindArc) {
+        for (const int32_t a : {o.beginangle, o.endangle})
+          take(o.x3 + o.radius * std::cos(a / 3600.0 * PI / 180), o.y3 + o.radius * std::sin(a / 3600.0 * PI / 180));
+        for (int q = 0; q < 4; ++q)
+          if (onArc(o, 90.0 * q)) take(o.x3 + o.radius * std::cos(q * PI / 2), o.y3 + o.radius * std::sin(q * PI / 2));
+      }
+      for (int64_t gx = key(x0 - 1); gx <= key(x1 + 1); ++gx)
+        for (int64_t gy = key(y0 - 1); gy <= key(y1 + 1); ++gy) cells_[cell(gx, gy)].push_back(i);
+    }
+  }
+  // Calls `visit` with every piece whose box comes within `within` of
+  // (x, y), and perhaps with others: with every piece where there are
+  // fewer than squares to read.
+  template <class Visit>
+  void near(double x, double y, double within, Visit visit) {
+    const int stamp = ++stamp_;  // a visit may search again
+    const double across = (within * 2 / SIDE + 2) * (within * 2 / SIDE + 2);
+    if (!(across <= static_cast<double>(pieces_->size()))) {
+      for (const CadObject& o : *pieces_) visit(o);
+      return;
+    }
+    for (int64_t gx = key(x - within); gx <= key(x + within); ++gx)
+      for (int64_t gy = key(y - within); gy <= key(y + within); ++gy) {
+        const auto it = cells_.find(cell(gx, gy));
+        if (it == cells_.end()) continue;
+        for (const size_t i : it->second)
+          if (seen_[i] != stamp) seen_[i] = stamp, visit((*pieces_)[i]);
+      }
+  }
+  // The distance from (x, y) to the nearest piece where one lies within
+  // `within`; else more than `within`.
+  double nearestWithin(double x, double y, double within) {
+    double best = 1e18;
+    near(x, y, within, [&](const CadObject& o) { best = std::min(best, distanceTo(o, x, y)); });
+    return best;
+  }
+  // The distance from (x, y) to the nearest piece, read from every piece
+  // where none lies within `within`.
+  double nearest(double x, double y, double within) {
+    double best = nearestWithin(x, y, within);
+    if (best <= within) return best;
+    best = 1e18;
+    for (const CadObject& o : *pieces_) best = std::min(best, distanceTo(o, x, y));
+    return best;
+  }
+
+ private:
+  static constexpr double SIDE = 1024;
+  static int64_t key(double v) { return static_cast<int64_t>(std::floor(v / SIDE)); }
+  static int64_t cell(int64_t gx, int64_t gy) { return gx * 1000003 + gy; }
+  const std::vector<CadObject>* pieces_;
+  std::vector<int> seen_;
+  int stamp_ = 0;
+  std::unordered_map<int64_t, std::vector<size_t>> cells_;
+};
+
 // A point half way along a line or arc.
 std::pair<double, double> middleOf(const CadObject& o) {
   if (o.kind != KindArc) return {(double(o.x1) + o.x2) / 2, (double(o.y1) + o.y2) / 2};
@@ -677,7 +748,8 @@ namespace {
 
 // How near the piece comes to the pieces of a contour, by points along it
 // at most 5 units apart, ends included.
-double nearestDistance(const CadObject& o, const std::vector<CadObject>& contour) {
+template <class Nearest>
+double nearestAlong(const CadObject& o, Nearest nearestTo) {
   double length = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1), b = 0, e = 0;
   if (o.kind == KindArc) {
     b = o.beginangle / 3600.0 * PI / 180, e = o.endangle / 3600.0 * PI / 180;
@@ -695,9 +767,19 @@ double nearestDistance(const CadObject& o, const std::vector<CadObject>& contour
     } else {
       x = o.x1 + (double(o.x2) - o.x1) * k / steps, y = o.y1 + (double(o.y2) - o.y1) * k / steps;
     }
-    for (const CadObject& s : contour) nearest = std::min(nearest, distanceTo(s, x, y));
+    nearest = std::min(nearest, nearestTo(x, y));
   }
   return nearest;
+}
+double nearestDistance(const CadObject& o, const std::vector<CadObject>& contour) {
+  return nearestAlong(o, [&](double x, double y) {
+    double nearest = 1e18;
+    for (const CadObject& s : contour) nearest = std::min(nearest, distanceTo(s, x, y));
+    return nearest;
+  });
+}
+double nearestDistance(const CadObject& o, PieceIndex& contour) {
+  return nearestAlong(o, [&](double x, double y) { return contour.nearest(x, y, 1000); });
 }
 
 }  // namespace
@@ -1316,15 +1398,17 @@ TEST(ImportedJoints, WindowOffsetTakesNearTwinsAsOnePieceAndSharedPiecesForBothC
               EXPECT_FALSE(sameRecord(objects[k], source[i])) << "source " << i << " is left";
         }
         std::vector<std::vector<CadObject>> ring(contour.size());
+        std::vector<Edges> bounds;  // each contour's, worked out once for every ring piece
+        std::vector<PieceIndex> index;
+        for (const auto& c : contour) bounds.push_back(boundaryOf(c)), index.emplace_back(c);
         for (int32_t k = from; k < f.objnum; ++k) {
           const CadObject& o = objects[k];
           const auto [mx, my] = middleOf(o);
           int own = -1;
           for (size_t c = 0; c < contour.size() && own < 0; ++c) {
-            double middle = 1e18;
-            for (const CadObject& s : contour[c]) middle = std::min(middle, distanceTo(s, mx, my));
-            if (std::fabs(middle - 900) <= 8 && enclosed(contour[c], mx, my) == d.inside[c] &&
-                nearestDistance(o, contour[c]) >= nearest)
+            const double middle = index[c].nearestWithin(mx, my, 2 * 900);
+            if (std::fabs(middle - 900) <= 8 && enclosed(bounds[c], mx, my) == d.inside[c] &&
+                nearestDistance(o, index[c]) >= nearest)
               own = static_cast<int>(c);
           }
           EXPECT_GE(own, 0) << "ring piece " << k - from << " (kind " << int(o.kind) << ", " << o.x1 << " " << o.y1
@@ -1666,21 +1750,24 @@ std::vector<std::pair<double, double>> reachedBoundary(const std::vector<CadObje
 // corner lengthened past a short piece moves with that piece's direction.
 // Only the pieces of the corner count: the sharp corner at the end of a
 // narrow slot may lie nearer the next wall than the corner it turns.
-bool nearestAtCorner(const std::vector<CadObject>& pieces, double x, double y) {
-  double nearest = 1e18;
-  for (const CadObject& o : pieces) nearest = std::min(nearest, distanceTo(o, x, y));
+bool nearestAtCorner(PieceIndex& pieces, double x, double y) {
+  const double nearest = pieces.nearest(x, y, 2 * 900);
   const auto beyondEvery = [&](double cx, double cy) {
     const double d = std::hypot(x - cx, y - cy);
     if (d > nearest + 450) return false;
-    for (const CadObject& o : pieces)
+    bool beyond = true;
+    pieces.near(cx, cy, 2, [&](const CadObject& o) {
       if ((std::hypot(o.x1 - cx, o.y1 - cy) <= 2 || std::hypot(o.x2 - cx, o.y2 - cy) <= 2) &&
           distanceTo(o, x, y) < d - 1.0)
-        return false;
-    return true;
+        beyond = false;
+    });
+    return beyond;
   };
-  for (const CadObject& o : pieces)
-    if (beyondEvery(o.x1, o.y1) || beyondEvery(o.x2, o.y2)) return true;
-  return false;
+  bool at = false;
+  pieces.near(x, y, nearest + 450, [&](const CadObject& o) {
+    if (!at && (beyondEvery(o.x1, o.y1) || beyondEvery(o.x2, o.y2))) at = true;
+  });
+  return at;
 }
 
 // How near the ends of a ring's pieces must meet, in units (0: within the
@@ -1757,12 +1844,19 @@ RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t
   std::vector<std::vector<CadObject>> ring(count);
   std::vector<Edges> bounds;  // each outline's, worked out once for every ring piece
   for (const auto& o : outline) bounds.push_back(boundaryOf(o));
+  std::vector<PieceIndex> index;  // each outline's, and the ring pieces'
+  for (const auto& o : outline) index.emplace_back(o);
+  PieceIndex rings(all);
   for (size_t k = 0; k < all.size(); ++k) {
     const CadObject& o = all[k];
     const auto [mx, my] = middleOf(o);
-    std::vector<double> dist(count, 1e18);
-    for (size_t c = 0; c < count; ++c)
-      for (const CadObject& s : outline[c]) dist[c] = std::min(dist[c], distanceTo(s, mx, my));
+    // Each outline's distance, exact for every outline within a few units
+    // of the nearest: an outline farther than `near` is neither.
+    const double near = 4 * 900;
+    std::vector<double> dist(count);
+    for (size_t c = 0; c < count; ++c) dist[c] = index[c].nearestWithin(mx, my, near);
+    if (*std::min_element(dist.begin(), dist.end()) > near - 3)
+      for (size_t c = 0; c < count; ++c) dist[c] = index[c].nearest(mx, my, near);
     const double nearest = *std::min_element(dist.begin(), dist.end());
     size_t own = std::min_element(dist.begin(), dist.end()) - dist.begin();
     for (size_t c = 0; c < count; ++c)
@@ -1773,7 +1867,7 @@ RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t
     // No point of the piece, ends included, nearer its own contour than
     // the tool radius.
     if (measured) {
-      EXPECT_GE(nearestDistance(o, outline[own]), radius - tolerance) << "piece " << k << " of contour " << own;
+      EXPECT_GE(nearestDistance(o, index[own]), radius - tolerance) << "piece " << k << " of contour " << own;
     }
     // Drawings written to 2 decimals leave the offset engine's joins at
     // tangents a few units off the arc's angles.
@@ -1807,16 +1901,12 @@ RingsMade expectRingsHeldToTheTool(const Outlined& d, std::mt19937& rng, uint8_t
     const double margin = tolerance / 2;
     if (!measured) continue;
     for (const auto& [x, y] : reachedBoundary(outline[c], d.inside[c], radius, margin)) {
-      if (nearestAtCorner(outline[c], x, y)) continue;
+      if (nearestAtCorner(index[c], x, y)) continue;
       // Where the outline turns back on itself at a cusp, the polygon
       // library may cut straight across the cusp: such points are no
       // part of the region.
-      double fromOutline = 1e18;
-      for (const CadObject& o : outline[c]) fromOutline = std::min(fromOutline, distanceTo(o, x, y));
-      if (fromOutline < radius) continue;
-      double nearest = 1e18;
-      for (const CadObject& o : all) nearest = std::min(nearest, distanceTo(o, x, y));
-      if (nearest > tolerance + margin && uncovered++ == 0) first = {x, y};
+      if (index[c].nearestWithin(x, y, radius) < radius) continue;
+      if (rings.nearestWithin(x, y, tolerance + margin) > tolerance + margin && uncovered++ == 0) first = {x, y};
     }
     EXPECT_EQ(uncovered, 0) << "points of the region's boundary away from every ring piece, the first at ("
                             << first.first << ", " << first.second << ")";
@@ -2166,6 +2256,7 @@ void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObjec
     double worst = 0;
     std::pair<double, double> first;
     PieceGrid near(to);
+    PieceIndex cornersA(drawnA), cornersB(drawnB);
     const std::vector<RingCorner> corners = ringCorners(from);
     for (const CadObject& o : from) {
       double length = std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1), b0 = 0, e0 = 0;
@@ -2183,7 +2274,7 @@ void expectSameRings(const std::vector<CadObject>& a, const std::vector<CadObjec
           x = o.x1 + (double(o.x2) - o.x1) * k / steps, y = o.y1 + (double(o.y2) - o.y1) * k / steps;
         }
         double nearest = near.nearest(x, y, reach);
-        if (nearest > reach && (nearestAtCorner(drawnA, x, y) || nearestAtCorner(drawnB, x, y))) continue;
+        if (nearest > reach && (nearestAtCorner(cornersA, x, y) || nearestAtCorner(cornersB, x, y))) continue;
         if (nearest > reach) nearest = near.nearest(x, y, 20 * reach);
         if (nearest > reach && nearest <= reachNear(corners, x, y, reach)) continue;
         if (nearest > reach && nearest <= reachPastEnds(flip ? drawnB : drawnA, x, y, reach)) continue;
@@ -3768,7 +3859,9 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
           for (const CadObject& s : clean.outline[c]) dist[c] = std::min(dist[c], distanceTo(s, mx, my));
         made.ring[dist[1] < dist[0] ? 1 : 0].push_back(o);
       }
-      const std::vector<CadObject>& plate = clean.outline[row.plate];
+      // Worked out once for every ring point.
+      const std::vector<CadObject>& platePieces = clean.outline[row.plate];
+      const Edges plate = boundaryOf(platePieces), holed = boundaryOf(clean.outline[1 - row.plate]);
       if (row.leftOpen) {
         // Left open: the plate's chain offset on the clicked side all
         // along, its every piece kept.
@@ -3778,15 +3871,14 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
         for (const CadObject& o : made.ring[row.plate])
           for (const auto& [x, y] : pointsAlong(o, 20)) {
             double off = 1e18;
-            for (const CadObject& s : plate) off = std::min(off, distanceTo(s, x, y));
+            for (const CadObject& s : platePieces) off = std::min(off, distanceTo(s, x, y));
             if (off > 2 && enclosed(plate, x, y) != row.chainInside && wrong++ == 0) first = {x, y};
           }
-        EXPECT_GT(made.ring[row.plate].size(), plate.size() - 1);
+        EXPECT_GT(made.ring[row.plate].size(), platePieces.size() - 1);
         EXPECT_EQ(wrong, 0) << "points of the plate's chain's offset on the other side, the first at (" << first.first
                             << ", " << first.second << ")";
         continue;
       }
-      const std::vector<CadObject>& holed = clean.outline[1 - row.plate];
       expectAsClean(clean, made, row.reach * mm + tolerance + 2);
       expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, false));
       int inpart = 0;
@@ -4371,24 +4463,45 @@ FarLetteringMade offsetFarLettering(const FarLettering& row) {
   // letter, or in a letter's counter).
   std::vector<ClipperLib::Path> around;
   for (const auto& o : outline) around.push_back(chorded(o));
+  // Each of those outlines' box: a point outside it lies outside the outline.
+  std::vector<std::pair<ClipperLib::IntPoint, ClipperLib::IntPoint>> boxes;
+  for (const ClipperLib::Path& p : around) {
+    ClipperLib::IntPoint lo = p.empty() ? ClipperLib::IntPoint() : p[0], hi = lo;
+    for (const ClipperLib::IntPoint& q : p)
+      lo.X = std::min(lo.X, q.X), lo.Y = std::min(lo.Y, q.Y), hi.X = std::max(hi.X, q.X), hi.Y = std::max(hi.Y, q.Y);
+    boxes.push_back({lo, hi});
+  }
   const double least = leastClearance(drawn, true);
   PieceGrid near(drawn);
+  // Every outline's pieces in turn, with the outline each belongs to.
+  std::vector<CadObject> outlined;
+  std::vector<size_t> outlineOf;
+  for (size_t c = 0; c < outline.size(); ++c)
+    for (const CadObject& s : outline[c]) outlined.push_back(s), outlineOf.push_back(c);
+  PieceIndex outlinedNear(outlined);
   std::vector<int> ringed(outline.size(), 0);
   for (const CadObject& o : pieces)
     for (const auto& [x, y] : pointsAlong(o, 20)) {
       int in = 0;
-      for (const auto& p : around) in += ClipperLib::PointInPolygon(clippermeasure::ip(x, y), p) != 0;
+      const ClipperLib::IntPoint at = clippermeasure::ip(x, y);
+      for (size_t c = 0; c < around.size(); ++c)
+        if (at.X >= boxes[c].first.X && at.X <= boxes[c].second.X && at.Y >= boxes[c].first.Y &&
+            at.Y <= boxes[c].second.Y)
+          in += ClipperLib::PointInPolygon(at, around[c]) != 0;
       if (in % 2 == 0 && made.wrongSide++ == 0) made.first = {x, y};
       if (const double dn = near.nearest(x, y, least + 1); dn < least) {
         if (made.tooNear++ == 0) made.nearest = {x, y};
         made.worst = std::min(made.worst, dn);
       }
+      // The outline of the first piece, in turn, nearest the point, where
+      // one lies within 1000 units.
       double best = 1e18;
-      size_t own = 0;
-      for (size_t c = 0; c < outline.size(); ++c)
-        for (const CadObject& s : outline[c])
-          if (const double dd = distanceTo(s, x, y); dd < best) best = dd, own = c;
-      ringed[own] += best < 1000;
+      size_t first = outlined.size();
+      outlinedNear.near(x, y, 1000, [&](const CadObject& s) {
+        const size_t i = static_cast<size_t>(&s - outlined.data());
+        if (const double dd = distanceTo(s, x, y); dd < best || (dd == best && i < first)) best = dd, first = i;
+      });
+      if (best < 1000) ++ringed[outlineOf[first]];
     }
   made.unnamed = static_cast<int>(std::count(ringed.begin(), ringed.end(), 0)) - toowide -
                  static_cast<int>(f.offsetwindowrefused.size());
