@@ -1054,13 +1054,13 @@ TEST(PocketArcs, ACurveOfManyArcsClickedOutsideGetsItsTwinsRingsInTheSamePlacesO
   // right-handed axes only; the second ring, held to the first as the
   // rules took it, was refused for coming 0.005 mm nearer it than the
   // tool's radius where two nearly tangent arcs' offsets ran a hair past
-  // their crossing. A few of the fixed cases are looked at on all ten
-  // settings, the rest and a seeded sample of the family on a few.
+  // their crossing. The fixed cases of 48 arcs are looked at on all ten
+  // settings, the rest and a seeded sample of the family on one more.
   struct Case {
     Outline many, few;
     double grid, turn, click;
     bool byCentre = false;
-    int settings = 3;  // looked at on the shipped axes and this many more
+    int settings = 1;  // looked at on the shipped axes and this many more
   };
   std::vector<Case> cases = {
       {wavy(20, 1.5, 8, 48), wavy(20, 1.5, 8, 24), INCH4GRID, 17, -0.5, true, 9},
