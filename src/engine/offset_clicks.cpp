@@ -265,7 +265,7 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
   } else if (r.toolwider) {
     text = addedMessage(563);
   } else if (r.uncut) {
-    text = uncutPocketMessage(r, conv.metric != 0);
+    text = uncutPocketMessage(r, conv.metric != 0, r.placed ? gapPlace(*this, r.stopx, r.stopy) : std::string());
     // Where the ring that ended the pocket came too near a stroke drawn
     // beside its outline.
     if (const std::string refused = refusedRingsText(*this); !refused.empty()) text += "\n\n" + refused;

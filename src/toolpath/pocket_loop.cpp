@@ -672,6 +672,52 @@ bool toolFits(const std::vector<Element>& loop, const std::vector<V>& outline, d
   return false;
 }
 
+namespace {
+
+// The stretch of a part about its middle (which keeps the distance) that
+// keeps it all along: where an offset runs beside another piece's without
+// crossing it (a line closing a small gap between two arcs of a circle,
+// offset nearly to the circle's centre, lies a unit outside the arcs'
+// offsets and meets none of them), its ends come nearer the contour than
+// the distance, and are cut back to where they reach it.
+void trimmedToKeep(const Piece& p, Part& part, Near& near, double keep) {
+  const auto near_ = [&](double t) { return near.within(pointAt(p, t), keep); };
+  const double mid = (part.t0 + part.t1) * 0.5;
+  const double length = p.arc ? std::fabs(p.sw) * p.r : dist(p.a, p.b);
+  const int steps = static_cast<int>(std::clamp(std::ceil(length * (part.t1 - part.t0) / LOOPSTEP), 8.0, 4096.0));
+  // From the middle out to each end, the first point tried that comes
+  // nearer; between it and the last that keeps away, the place it
+  // reaches the distance, to a hundredth of a unit.
+  const auto reach = [&](double to) {
+    double good = mid;
+    for (int k = 1; k <= steps; ++k) {
+      const double t = mid + (to - mid) * k / steps;
+      if (!near_(t)) {
+        good = t;
+        continue;
+      }
+      double bad = t;
+      while (std::fabs(bad - good) * length > 0.01) {
+        const double m = (good + bad) * 0.5;
+        (near_(m) ? bad : good) = m;
+      }
+      return good;
+    }
+    return to;
+  };
+  const double t0 = reach(part.t0), t1 = reach(part.t1);
+  if (t0 != part.t0) part.t0 = t0, part.s = pointAt(p, t0);
+  if (t1 != part.t1) part.t1 = t1, part.e = pointAt(p, t1);
+}
+
+// The loops of one pass from the raw offset's pieces (see offsetInward);
+// with `trim`, each part kept is cut back to where it keeps the distance.
+Pass loopsOf(const std::vector<Element>& els, const std::vector<Piece>& pieces,
+             const std::vector<std::vector<std::pair<double, V>>>& cuts, const std::vector<V>& outline, double delta,
+             double orient, bool trim);
+
+}  // namespace
+
 Pass offsetInward(const std::vector<Element>& loop, double delta) {
   Pass out;
   if (loop.empty() || !(delta > 0)) return out;
@@ -682,9 +728,25 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
   untwist(els);
   throughEnds(els);
   const std::vector<Piece> pieces = rawOffset(els, delta, orient);
-  const size_t np = pieces.size();
-  std::vector<std::vector<std::pair<double, V>>> cuts = cutsOf(pieces);
+  const std::vector<std::vector<std::pair<double, V>>> cuts = cutsOf(pieces);
+  out = loopsOf(els, pieces, cuts, outline, delta, orient, false);
+  // A part kept by its middle whose ends come nearer: cut back, the pass
+  // may close after all. Only then, so a pass that closed as it was is
+  // made exactly as before.
+  if (out.failed) {
+    Pass again = loopsOf(els, pieces, cuts, outline, delta, orient, true);
+    if (!again.failed) out = std::move(again);
+  }
+  return out;
+}
 
+namespace {
+
+Pass loopsOf(const std::vector<Element>& els, const std::vector<Piece>& pieces,
+             const std::vector<std::vector<std::pair<double, V>>>& cuts, const std::vector<V>& outline, double delta,
+             double orient, bool trim) {
+  Pass out;
+  const size_t np = pieces.size();
   // Keep the parts that lie at the distance from the contour and no nearer.
   Near near(els, delta);
   const double keep = delta * (1 - 1e-9) - 1e-6;
@@ -698,7 +760,10 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
       const bool whole = pieces[i].arc && std::fabs(pieces[i].sw) >= TWOPI - 1e-9 && c.size() == 2;
       if (!whole && dist(c[k].second, c[k + 1].second) < tol * 0.25) continue;
       if (near.within(pointAt(pieces[i], (t0 + t1) * 0.5), keep)) continue;
-      parts.push_back({static_cast<int32_t>(i), t0, t1, c[k].second, c[k + 1].second});
+      Part part{static_cast<int32_t>(i), t0, t1, c[k].second, c[k + 1].second};
+      if (trim && !whole) trimmedToKeep(pieces[i], part, near, keep);
+      if (!whole && dist(part.s, part.e) < tol * 0.25) continue;
+      parts.push_back(part);
     }
   }
 
@@ -832,6 +897,8 @@ Pass offsetInward(const std::vector<Element>& loop, double delta) {
   out.failed = failed || loose > 20 + 0.02 * delta;
   return out;
 }
+
+}  // namespace
 
 std::vector<Element> startNearest(const std::vector<Element>& loop, double x, double y) {
   if (loop.empty()) return loop;

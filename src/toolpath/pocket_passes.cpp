@@ -230,6 +230,7 @@ class ContourPocket {
   int32_t ringRound(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy,
                     double farther = 0.0);
   int32_t firstRing(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy);
+  int32_t laterRing(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy);
   void takeAway(int32_t count);
   void nameNearRefusals();
   const std::vector<pocketloop::Element>& branches(int32_t count, const std::vector<pocketloop::Element>& around);
@@ -244,6 +245,16 @@ class ContourPocket {
     return m > e.dist || m > e.dx || m > e.dy || m > e.size;
   }
   void offset(int32_t obj, double rx, double ry);
+  // How many rings round the contour the pocket is asked for: to the size
+  // asked, or, without one, two (the third is found larger than the
+  // second, and ends it). Rings fewer than these leave the job unfinished.
+  int32_t ringsAsked() const { return W_ > 0 ? planFor(W_, d_).N + 1 : 2; }
+  // The pocket left unfinished after the passes made, `cleared` (cm) cut,
+  // its next pass not made at (x, y): the box says so, and where.
+  static void stopAt(PocketResult& res, double cleared, double x, double y) {
+    res.uncut = true, res.cleared = cleared;
+    res.placed = true, res.stopx = x, res.stopy = y;
+  }
   void loopPasses(const std::vector<pocketloop::Element>& loop, const std::vector<int32_t>& drawn, PocketResult& res);
   void offsetFarther(double fx, double fy, double farther);
   asdrawn::Check asDrawn(const std::vector<int32_t>& drawn, const std::vector<pocketloop::Element>& loop,
@@ -715,6 +726,27 @@ int32_t ContourPocket::firstRing(int32_t start, const std::vector<pocketloop::El
   return -1;
 }
 
+// A pass round the ring before (see ringRound). The ring before is a path
+// of the tool, not the part: where the rules that join the offsets of its
+// pieces bring the ring a few thousandths nearer one of them than the
+// tool's radius (two nearly tangent arcs' offsets run a hair past their
+// crossing), the ring is made again a little farther out (FARTHER_STEPS),
+// as the first ring is: the two still overlap by nearly the radius, and no
+// stock is left between them.
+int32_t ContourPocket::laterRing(int32_t start, const std::vector<pocketloop::Element>& around, double fx, double fy) {
+  const int32_t count = f_.objnum;
+  const std::vector<uint8_t> marked(selectedobj, selectedobj + std::clamp(count, 0, MAXOBJECTS));
+  const size_t named = refused_.size();
+  int32_t made = ringRound(start, around, fx, fy);
+  for (const double farther : FARTHER_STEPS) {
+    if (made >= 0 || full_ || !refusedAsNear(f_)) break;
+    refused_.resize(named);
+    std::copy(marked.begin(), marked.end(), selectedobj);
+    made = ringRound(start, around, fx, fy, farther);
+  }
+  return made;
+}
+
 // The places where the last window offset found its ring too near the
 // outline clicked outside: named in the box. What it refused of the other
 // contours it was given is no fault of this ring.
@@ -998,6 +1030,16 @@ bool ContourPocket::onOutline(double x, double y) const {
   return false;
 }
 
+// Whether the ring's arc is the offset of the drawn arc: it turns about the
+// drawn arc's centre, within the drawing tolerance the rules may move a
+// centre by. A ring's arc about another centre (fitted to a run of short
+// arcs written to a few decimals, whose own centres scatter, or a kink
+// where the ring's pieces were joined) is no offset of any one of them,
+// and its radius says nothing of the size of the outline there.
+bool offsetOf(const CadObject& el, const pocketloop::Element& drawn) {
+  return !drawn.arc || std::hypot(el.x3 - drawn.cx, el.y3 - drawn.cy) <= JOINTGAP;
+}
+
 // The piece of the outline as drawn that a piece of a ring stands for: the
 // one whose point nearest the ring piece's middle lies within it, not at
 // its end. A ring has pieces of its own besides, which stand for none:
@@ -1049,6 +1091,7 @@ const pocketloop::Element* ContourPocket::drawnPieceOf(const CadObject& el) cons
       std::hypot(at.x - reach->x1, at.y - reach->y1) <= WITHIN || std::hypot(at.x - reach->x2, at.y - reach->y2) <= WITHIN)
     return nullptr;
   if (el.kind == KindArc && onOutline(el.x3, el.y3)) return nullptr;
+  if (el.kind == KindArc && !offsetOf(el, *best)) return nullptr;
   return best;
 }
 
@@ -1394,9 +1437,8 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, con
     // The last look at the pass before it is kept: one that comes nearer
     // the outline as drawn than the tool allows, or crosses it, is not
     // made, nor any after it.
-    if (check.of(piecesOf(pass))) {
-      res.uncut = true;
-      res.cleared = res.passes > 0 ? (delta + r_) / conv.cmtomach : 0.0;
+    if (const asdrawn::Finding fault = check.of(piecesOf(pass)); fault) {
+      stopAt(res, res.passes > 0 ? (delta + r_) / conv.cmtomach : 0.0, fault.x, fault.y);
       return;
     }
     delta += step;
@@ -1564,7 +1606,7 @@ PocketResult ContourPocket::run() {
     if (!contour.empty()) {
       // The first ring is held to the drawing's own miss; each after it,
       // to the ring before as the rules took it.
-      F = k == 0 ? firstRing(start, contour, refx_, refy_) : ringRound(start, contour, refx_, refy_);
+      F = k == 0 ? firstRing(start, contour, refx_, refy_) : laterRing(start, contour, refx_, refy_);
       if (F < 0) {
         // A ring asked for and not made, refused or not whole, leaves the
         // job unfinished: the box says how far the pocket got (no ring
@@ -1599,7 +1641,10 @@ PocketResult ContourPocket::run() {
     // The next pass starts from F, at the end the click chose.
     start = F;
     if (!contour.empty()) {
-      if (!besideOutside(F, contour, refx_, refy_)) break;
+      if (!besideOutside(F, contour, refx_, refy_)) {
+        if (k + 1 < ringsAsked()) stopAt(res, w, objects[F].x1, objects[F].y1);
+        break;
+      }
       continue;
     }
     const CadObject& g = objects[F];
@@ -1644,24 +1689,23 @@ PocketResult contourPocket(const PocketContour& contour, double refx, double ref
   return ContourPocket(*Form_Quorvik, contour, refx, refy, W).run();
 }
 
-std::string uncutPocketMessage(const PocketResult& r, bool metric) {
+std::string uncutPocketMessage(const PocketResult& r, bool metric, const std::string& place) {
   if (r.passes == 0)
     return "The contour pocket made no pass: its first pass could not be closed without cutting into the "
-           "contour.\nNothing was made.";
-  char text[400];
+           "contour.\nNothing was made." +
+           (place.empty() ? std::string() : "\nIt could not be made at " + place + ".");
+  char text[600];
   const double width = metric ? r.cleared : r.cleared / 2.54;
   const char* unit = metric ? "cm" : "in";
-  if (r.around)
-    std::snprintf(text, sizeof text,
-                  "The contour pocket ended after %d passes, before its width round the contour was cut: the next "
-                  "pass could not be closed without cutting into the contour.\nA width of %.3f %s round the "
-                  "contour was cut; the rest is left uncut.",
-                  r.passes, width, unit);
-  else
-    std::snprintf(text, sizeof text,
-                  "The contour pocket ended after %d passes, before its inside was cleared: the next pass could "
-                  "not be closed without cutting into the contour.\nA width of %.3f %s from the contour was "
-                  "cleared; the rest is left uncut.",
-                  r.passes, width, unit);
-  return text;
+  std::snprintf(text, sizeof text,
+                r.around ? "The contour pocket ended after %d passes, before its width round the contour was cut: "
+                           "the next pass could not be closed without cutting into the contour.\nA width of %.3f %s "
+                           "round the contour was cut; the rest is left uncut."
+                         : "The contour pocket ended after %d passes, before its inside was cleared: the next pass "
+                           "could not be closed without cutting into the contour.\nA width of %.3f %s from the "
+                           "contour was cleared; the rest is left uncut.",
+                r.passes, width, unit);
+  std::string out = text;
+  if (!place.empty()) out += "\nPass " + std::to_string(r.passes + 1) + " was not made, at " + place + ".";
+  return out;
 }

@@ -17,6 +17,10 @@ struct PocketResult {
   // not close): `cleared` is the width cut from the contour, in cm.
   bool uncut = false;
   double cleared = 0.0;
+  // Where an uncut pocket's next pass would have cut into the contour or
+  // could not be closed, when a place is known (MachineUnit).
+  bool placed = false;
+  double stopx = 0, stopy = 0;
   // The passes are rings round the outside of the contour.
   bool around = false;
   // Nothing was made because the tool is wider than the pocket: no pass of
@@ -57,5 +61,6 @@ PocketContour selectPocketContour(int32_t clicked);
 // or less: until the contour stops shrinking or becomes too small). Returns
 // the passes made.
 PocketResult contourPocket(const PocketContour& contour, double refx, double refy, double W);
-// The text the click shows for an uncut pocket.
-std::string uncutPocketMessage(const PocketResult& r, bool metric);
+// The text the click shows for an uncut pocket; `place` names where it
+// stopped, when it is known.
+std::string uncutPocketMessage(const PocketResult& r, bool metric, const std::string& place = {});

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,8 @@ struct Job {
   // are worked out from them, and neighbours' ends miss each other by
   // the rounding.
   bool byCentre = false;
+  // Where the outline's origin is placed in the user's frame (mm).
+  double px = 120, py = 90;
 };
 
 struct Made {
@@ -192,15 +195,21 @@ struct Made {
   std::vector<CadObject> passes;
   Path shape;  // the shape drawn whole, in the store
   double miss = 0;  // how far the drawn pieces' ends miss each other, at most (mm)
+  // A store point in the drawing's own frame: from the middle of its first
+  // piece (an arc's centre), its y the user's way, whatever the setting or
+  // where a file put the drawing.
+  double ox = 0, oy = 0;
+  bool flipped = false;
+  std::pair<double, double> user(double x, double y) const { return {x - ox, flipped ? oy - y : y - oy}; }
 };
 
-// The outline turned and placed at (120, 90) mm in the user's frame, as a
+// The outline turned and placed at the job's place in the user's frame, as a
 // DXF file in inches gives it: each arc by its centre, radius and angles,
 // the centre and radius on the job's grid.
 std::string dxfByCentre(const Job& job) {
   const double c = std::cos(job.turn * PI / 180), s = std::sin(job.turn * PI / 180);
   const auto inches = [&](Vertex v) {
-    const double X = 120 + v.x * c - v.y * s, Y = 90 + v.x * s + v.y * c;
+    const double X = job.px + v.x * c - v.y * s, Y = job.py + v.x * s + v.y * c;
     return Vertex{std::round(X / job.grid) * job.grid / 25.4, std::round(Y / job.grid) * job.grid / 25.4};
   };
   const int decimals = static_cast<int>(std::lround(-std::log10(job.grid / 25.4)));
@@ -240,7 +249,7 @@ Path shapeThrough(const std::vector<Piece>& drawn) {
 
 Made clicked(const Job& job, EngineFixture& x, Made& m);
 
-// The outline turned and placed at (120, 90) mm in the user's frame, drawn
+// The outline turned and placed at the job's place in the user's frame, drawn
 // into the store through the setting's axes, and its pocket clicked 0.5 mm
 // inside the middle of its first arc, headless.
 Made pocket(const Job& job) {
@@ -254,7 +263,7 @@ Made pocket(const Job& job) {
   x.f.duplicate = 1;
   const double c = std::cos(job.turn * PI / 180), s = std::sin(job.turn * PI / 180);
   const auto store = [&](Vertex v) {
-    double X = 120 + v.x * c - v.y * s, Y = 90 + v.x * s + v.y * c;
+    double X = job.px + v.x * c - v.y * s, Y = job.py + v.x * s + v.y * c;
     if (job.grid > 0) X = std::round(X / job.grid) * job.grid, Y = std::round(Y / job.grid) * job.grid;
     return std::pair<double, double>{double(x.f.usertoaxisxfunc(roundhalf(X * MM))),
                                      double(x.f.usertoaxisyfunc(roundhalf(Y * MM)))};
@@ -273,7 +282,7 @@ Made pocket(const Job& job) {
     return clicked(job, x, m);
   }
   for (const Vertex& v : job.outline.shape) {
-    const double X = 120 + v.x * c - v.y * s, Y = 90 + v.x * s + v.y * c;
+    const double X = job.px + v.x * c - v.y * s, Y = job.py + v.x * s + v.y * c;
     m.shape.push_back(ip(x.f.usertoaxisxfunc(roundhalf(X * MM)), x.f.usertoaxisyfunc(roundhalf(Y * MM))));
   }
   for (const Arc& a : job.outline.arcs) {
@@ -297,6 +306,8 @@ Made pocket(const Job& job) {
 // drawn in the store, moved in or out, headless.
 Made clicked(const Job& job, EngineFixture& x, Made& m) {
   const Piece& p = m.drawn[0];
+  m.ox = p.arc ? p.cx : (p.x1 + p.x2) / 2, m.oy = p.arc ? p.cy : (p.y1 + p.y2) / 2;
+  m.flipped = x.f.coordinatesystem == 0;
   const double by = std::fabs(job.click) * MM;
   double rx, ry, ox, oy;  // the click on one side and on the other
   if (p.arc) {
@@ -319,8 +330,9 @@ Made clicked(const Job& job, EngineFixture& x, Made& m) {
 }
 
 // The region the tool sweeps along the passes, each run of elements that
-// follow on from each other one path.
-Paths swept(const std::vector<CadObject>& passes) {
+// follow on from each other one path; with `in`, in the user's frame of
+// that pocket's setting.
+Paths swept(const std::vector<CadObject>& passes, const Made* in = nullptr) {
   Paths paths;
   for (const CadObject& e : passes) {
     // Lines by their ends, arcs in chords within a quarter unit of them.
@@ -331,10 +343,13 @@ Paths swept(const std::vector<CadObject>& passes) {
     if (std::hypot(pts.front().first - e.x1, pts.front().second - e.y1) >
         std::hypot(pts.back().first - e.x1, pts.back().second - e.y1))
       std::reverse(pts.begin(), pts.end());
-    const bool follows = !paths.empty() && std::hypot(pts.front().first - paths.back().back().X / S,
-                                                      pts.front().second - paths.back().back().Y / S) < 2.0;
+    const auto [fx, fy] = in ? in->user(pts.front().first, pts.front().second) : pts.front();
+    const bool follows = !paths.empty() && std::hypot(fx - paths.back().back().X / S, fy - paths.back().back().Y / S) < 2.0;
     if (!follows) paths.emplace_back();
-    for (size_t k = follows ? 1 : 0; k < pts.size(); ++k) paths.back().push_back(ip(pts[k].first, pts[k].second));
+    for (size_t k = follows ? 1 : 0; k < pts.size(); ++k) {
+      const auto [x, y] = in ? in->user(pts[k].first, pts[k].second) : pts[k];
+      paths.back().push_back(ip(x, y));
+    }
   }
   // Grown by a hair more than the radius: the inner edge of one pass and
   // the outer edge of the pass after next lie on one line, and would cross
@@ -1013,6 +1028,86 @@ TEST(PocketArcs, OutlinesOfManyArcsAreClearedAsTheShapeTheyDraw) {
   const Job later{wavy(20.396065448153724, 1.5, 3, 103), 71.482641277898153, &SETTINGS[1]};
   SCOPED_TRACE("a later round: " + describe(later));
   report(later, check(later));
+}
+
+}  // namespace pocket_arcs
+
+namespace pocket_arcs {
+
+// The ten axis settings: right- and left-handed, each with its origin top
+// left, bottom left, in the middle, top right and bottom right.
+const Setting TEN[] = {{"right-handed, origin top left", 0, 0},     {"shipped axes", 0, 1},
+                       {"right-handed, origin in the middle", 0, 2}, {"right-handed, origin top right", 0, 3},
+                       {"right-handed, origin bottom right", 0, 4},  {"left-handed, origin top left", 1, 0},
+                       {"left-handed, origin bottom left", 1, 1},    {"left-handed, origin in the middle", 1, 2},
+                       {"left-handed, origin top right", 1, 3},      {"left-handed, origin bottom right", 1, 4}};
+
+TEST(PocketArcs, ACurveOfManyArcsClickedOutsideGetsItsTwinsRingsInTheSamePlacesOnEverySetting) {
+  // Curves written as 48 to 1000 arcs in millimetres and inches to three
+  // and four decimals, turned, clicked 0.5 to 2 mm outside: on the
+  // shipped axes the rings of the twin drawn with few arcs, no box; on the
+  // other nine settings as many rings, sweeping the same band in the
+  // user's frame within 0.05 mm. A ring round many arcs had pieces that
+  // are no offset of any drawn piece (a kink a few units across where the
+  // fitted offsets were joined, an arc fitted about a centre of its own),
+  // and their radii ended the pocket after one ring, saying nothing, on
+  // right-handed axes only; the second ring, held to the first as the
+  // rules took it, was refused for coming 0.005 mm nearer it than the
+  // tool's radius where two nearly tangent arcs' offsets ran a hair past
+  // their crossing. The fixed cases of 48 arcs are looked at on all ten
+  // settings, the rest and a seeded sample of the family on one more.
+  struct Case {
+    Outline many, few;
+    double grid, turn, click;
+    bool byCentre = false;
+    int settings = 1;  // looked at on the shipped axes and this many more
+  };
+  std::vector<Case> cases = {
+      {wavy(20, 1.5, 8, 48), wavy(20, 1.5, 8, 24), INCH4GRID, 17, -0.5, true, 9},
+      {wavy(20, 1.5, 8, 48), wavy(20, 1.5, 8, 24), INCH4GRID, 63, -0.5, false, 9},
+      {wavy(20, 1.5, 8, 1000), wavy(20, 1.5, 8, 48), INCH4GRID, 17, -0.5},
+      {wavy(20, 1.5, 8, 1000), wavy(20, 1.5, 8, 48), INCHGRID, 17, -2},
+  };
+  const unsigned seed = 118;
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> U(0, 1);
+  const auto pick = [&](int lo, int hi) { return lo + static_cast<int>(U(rng) * (hi - lo + 1)); };
+  for (int round = 0; round < propertyRounds(1); ++round) {
+    const int n = std::array{48, 200, 400, 1000}[pick(0, 3)];
+    const std::pair<Outline, Outline> curves[] = {{ellipse(30, 10, n), ellipse(30, 10, 48)},
+                                                  {wavy(20, 1.5, 8, n), wavy(20, 1.5, 8, std::min(n, 48))},
+                                                  {cam(n), cam(30)}};
+    const auto& [many, few] = curves[pick(0, 2)];
+    const double grid = std::array{MMGRID, INCHGRID, INCH4GRID}[pick(0, 2)];
+    cases.push_back({many, few, grid, 7.0 * pick(0, 12), -0.5 - 1.5 * U(rng), grid > MMGRID && U(rng) < 0.5});
+  }
+  const Setting& shipped = TEN[1];
+  for (const Case& c : cases) {
+    Job j{c.many, c.turn, &shipped, c.click, c.grid, c.byCentre};
+    SCOPED_TRACE(describe(j) + ", to " + (c.grid == INCH4GRID ? "4 decimals in inches" : c.grid == INCHGRID ? "3 decimals in inches" : "3 decimals in mm") +
+                 (c.byCentre ? " by centre, radius and angles" : "") + ", clicked " + std::to_string(-c.click) +
+                 " mm outside, seed " + std::to_string(seed));
+    const Made m = pocket(j), twin = pocket(Job{c.few, c.turn, &shipped, c.click, 0});
+    ASSERT_EQ(twin.result.passes, 2);
+    EXPECT_EQ(m.result.passes, twin.result.passes) << "rings, against its twin's";
+    EXPECT_FALSE(m.result.uncut);
+    EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+    const Paths band = swept(m.passes, &m);
+    std::vector<const Setting*> others;
+    for (const Setting& s : TEN)
+      if (&s != &shipped) others.push_back(&s);
+    std::shuffle(others.begin(), others.end(), rng);
+    others.resize(static_cast<size_t>(c.settings));
+    for (const Setting* s : others) {
+      SCOPED_TRACE(s->name);
+      j.setting = s;
+      const Made o = pocket(j);
+      EXPECT_EQ(o.result.passes, m.result.passes) << "rings, against the shipped axes'";
+      EXPECT_EQ(o.result.uncut, m.result.uncut);
+      const double off = beyond(swept(o.passes, &o), band, 0.05 * MM);
+      EXPECT_LE(off, 1.0) << "the band swept differs from the shipped axes' by " << off / (MM * MM) << " mm^2";
+    }
+  }
 }
 
 }  // namespace pocket_arcs

@@ -2141,3 +2141,55 @@ TEST(PocketFitProperties, CurvesDrawnAsChordsAreRingedAToolRadiusFromEveryChord)
 }
 
 }  // namespace pocket_fit_properties
+
+namespace pocket_fit_properties {
+
+TEST(PocketFitProperties, ACircleOfAFewArcsOpenAtOneOrTwoJointsIsPocketedAsItsClosedTwin) {
+  // Circles of 2 to 12 arcs of radius 8 to 25 mm, one or two joints open
+  // by 0.05 to 1.5 mm, clicked 1 mm inside and outside: the region its
+  // closed twin clears, within the gaps' width, and no box but the gaps'.
+  // Offset nearly to the circle's centre, the line closing a gap lies a
+  // unit outside the arcs' offsets and crossed none of them: kept whole by
+  // its middle, its ends came nearer the arcs than the pass's distance,
+  // and the last pass round the centre was not closed ("ended after 6
+  // passes", the middle left uncut). Fixed cases that did so, then a
+  // seeded sample of the family.
+  struct Row {
+    int arcs;
+    double r, from;  // mm, and where the first arc starts (degrees)
+    std::vector<size_t> open;
+    double by, inset;
+  };
+  std::vector<Row> rows = {{8, 12, 17, {0}, 0.2, 1},  {4, 12, 17, {0}, 0.2, 1},  {12, 12, 17, {0}, 0.2, 1},
+                           {2, 20, 17, {0}, 0.3, 1},  {8, 10, 0, {1}, 0.2, 1},   {8, 12, 17, {0, 4}, 0.2, 1}};
+  const unsigned seed = 1180;
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> U(0, 1);
+  for (int round = 0; round < propertyRounds(6); ++round) {
+    const int arcs = 2 + static_cast<int>(U(rng) * 11);
+    std::vector<size_t> open{static_cast<size_t>(U(rng) * arcs)};
+    if (arcs > 2 && U(rng) < 0.4) open.push_back((open[0] + 1 + static_cast<size_t>(U(rng) * (arcs - 1))) % arcs);
+    rows.push_back({arcs, 8 + 17 * U(rng), 360 * U(rng), open, 0.05 + 1.45 * U(rng), U(rng) < 0.5 ? 1.0 : -1.0});
+  }
+  for (const Row& row : rows) {
+    std::vector<std::tuple<double, double, double>> at;
+    for (int k = 0; k < row.arcs; ++k) at.push_back({row.from + 360.0 * k / row.arcs, 0, 0});
+    Shape clean = circleOfArcs(2 * row.r, at);
+    clean.name = "circle of radius " + std::to_string(row.r).substr(0, 5) + " mm in " + std::to_string(row.arcs) +
+                 " arcs from " + std::to_string(row.from).substr(0, 5) + " deg";
+    const Shape drawn = openedAt(clean, row.open, row.by);
+    const Setting& s = SETTINGS[rng() % 2];
+    const double turn = 360 * U(rng);
+    SCOPED_TRACE(describe({drawn, turn, 100, 90, 0.4, row.inset}, s) + ", seed " + std::to_string(seed));
+    const Pocketed twin = pocketedAt(clean, s, turn, 100, 90, 0.4, row.inset);
+    const Pocketed p = pocketedAt(drawn, s, turn, 100, 90, 0.4, row.inset, &twin.d);
+    ASSERT_TRUE(twin.boxes.empty()) << twin.boxes.front();
+    for (const std::string& box : p.boxes)
+      EXPECT_EQ(box.find("|The contour pocket"), std::string::npos) << box;
+    EXPECT_LE(p.boxes.size(), 1u);
+    const double off = beyond(clearedBy(p.passes), clearedBy(twin.passes), TOLERANCE + row.by * MM + 2);
+    EXPECT_LE(off, 1.0) << "the pocket differs from its closed twin's by " << off / (MM * MM) << " mm^2";
+  }
+}
+
+}  // namespace pocket_fit_properties
