@@ -682,8 +682,11 @@ bool crossedBeyond(const std::vector<CadObject>& ring, const std::vector<Element
 // crossing. Nor is it sound where the offsets are lengthened to a corner
 // at a cusp, nor where they cross before a corner and were joined beyond
 // it.
+// `grazes`, where given, is set when a piece comes nearer an element than
+// the radius less the store's rounding (NEARER), though no nearer than
+// `nearer` lets it.
 bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
-           const std::vector<Curve>& offsets, double radius, bool left, double nearer) {
+           const std::vector<Curve>& offsets, double radius, bool left, double nearer, bool* grazes = nullptr) {
   const size_t n = ring.size();
   if (n == 0 || n != contour.size() || element.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
@@ -732,15 +735,20 @@ bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, 
   for (const size_t q : order)
     if (q >= n) boxes.push_back({all[q].x0, all[q].y0, all[q].x1, all[q].y1, q - n});
   const BoxIndex elements(std::move(boxes), true);
-  const double keep = radius - nearer;
+  const double keep = radius - nearer, strict = grazes ? std::max(keep, radius - NEARER) : keep;
+  bool grazed = false;
   for (size_t i = 0; i < n; ++i) {
     const Stored& P = all[i];
     bool near = false;
-    elements.meeting(P.x0 - keep, P.y0 - keep, P.x1 + keep, P.y1 + keep, [&](size_t k) {
-      if (k != i && !near && !surelyApart(P, all[n + k], keep, true) && apartOf(P, all[n + k]) < keep) near = true;
+    elements.meeting(P.x0 - strict, P.y0 - strict, P.x1 + strict, P.y1 + strict, [&](size_t k) {
+      if (k == i || near || surelyApart(P, all[n + k], strict, true)) return;
+      const double apart = apartOf(P, all[n + k]);
+      near = apart < keep;
+      grazed = grazed || apart < strict;
     });
     if (near) return false;
   }
+  if (grazes) *grazes = grazed;
   return true;
 }
 
@@ -1773,13 +1781,18 @@ std::vector<Pt> drawnTooNear(const std::vector<CadObject>& ring, const std::vect
 
 }  // namespace
 
+// `grazes`, where given, is set to whether the ring kept or closed as
+// sound comes nearer the contour than the store's rounding lets (see
+// sound); a ring made again from the region leaves it unset.
 static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>& element,
-                            const std::vector<Element>& contour, double radius, bool left, double nearer) {
+                            const std::vector<Element>& contour, double radius, bool left, double nearer,
+                            std::optional<bool>* grazes = nullptr) {
   if (contour.empty() || !(radius > 2)) return Outcome::Kept;
   std::vector<Curve> offsets;
   offsets.reserve(contour.size());
   for (const Element& e : contour) offsets.push_back(offsetOf(e, radius, left));
-  if (sound(ring, element, contour, offsets, radius, left, nearer)) {
+  bool grazed = false;
+  if (sound(ring, element, contour, offsets, radius, left, nearer, &grazed)) {
     // The offset engine joins two offsets where they, stored to whole
     // units, cross; where they meet at a slight angle (short lines nearly
     // in line, a line or an arc running into an arc whose end was moved
@@ -1804,9 +1817,13 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
       moveEnd(closed[j], contour[j].backward, x, y);
       moved = true;
     }
-    if (!moved) return Outcome::Kept;
-    if (sound(closed, element, contour, offsets, radius, left, nearer)) {
+    if (!moved) {
+      if (grazes) *grazes = grazed;
+      return Outcome::Kept;
+    }
+    if (sound(closed, element, contour, offsets, radius, left, nearer, &grazed)) {
       ring = std::move(closed);
+      if (grazes) *grazes = grazed;
       return Outcome::Replaced;
     }
   }
@@ -2015,8 +2032,10 @@ static bool keepsRadius(const std::vector<CadObject>& ring, const std::vector<El
 static Outcome heldClear(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
                   double radius, bool left) {
   const std::vector<CadObject> asmade = ring;
-  const Outcome outcome = heldToRegion(ring, element, contour, radius, left, LOOSE);
-  if (outcome == Outcome::Nothing || contour.empty() || !(radius > 2) || keepsRadius(ring, contour, radius))
+  std::optional<bool> grazes;
+  const Outcome outcome = heldToRegion(ring, element, contour, radius, left, LOOSE, &grazes);
+  if (outcome == Outcome::Nothing || contour.empty() || !(radius > 2) ||
+      (grazes ? !*grazes : keepsRadius(ring, contour, radius)))
     return outcome;
   std::vector<CadObject> again = asmade;
   if (heldToRegion(again, element, contour, radius, left, NEARER) == Outcome::Nothing ||
