@@ -8,7 +8,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <iomanip>
@@ -4828,16 +4827,17 @@ LetteringMade madeOf(std::vector<PieceGrid>& grids, int32_t sources, int32_t too
 }  // namespace
 
 TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromItsOutline) {
-  // Lettering in stroke fonts outlined as other programs outline them, in a
-  // frame, upright, turned and mirrored, drawn exactly or with its ends
-  // moved within the tolerance. Where offsets of chords on either side of
-  // a notch were joined or lengthened past the next chord, the ring came
-  // up to half a joint's slack nearer the letter than the tool's radius,
+  // Lettering in stroke fonts outlined as other programs outline them, in
+  // chords, at two widths, in a frame, upright, turned and mirrored, every
+  // joint meeting exactly. Where the rules that make a ring again from the
+  // region joined or lengthened offsets of chords across a notch, they let
+  // it come up to half a joint's slack nearer the letter than the tool's
+  // radius (the N of NUT5 in a serif font, turned 45 degrees, 12 units),
   // and the last look refused it: the letter lost its ring. Clicked inside
-  // the frame and inside a counter, from one import: every outline gets its ring
-  // or is counted too narrow for the tool, nothing is refused, and no ring
-  // point comes nearer its outline than the radius less the store's
-  // rounding and less the drawing's own miss.
+  // the frame and inside the largest counter, from one import: every
+  // outline gets its ring or is counted too narrow for the tool, nothing is
+  // refused, and no ring point comes nearer its outline than the radius
+  // less the store's rounding.
   const struct {
     const char* font;
     const char* text;
@@ -4853,53 +4853,53 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromIts
   const double tolerance = 0.005 * conv.cmtomach;
   workAreaCm = 200;
   for (const auto& row : rows) {
-      std::mt19937 rng(row.seed);
-      const std::string text = row.text;
-      const auto font = hersheyFont(row.font);
-      ASSERT_GT(font.size(), 94u) << row.font;
-      std::ostringstream name;
-      name << "\"" << text << "\" in " << row.font << " outlined " << 2 * row.half << " mm wide in chords of "
-           << row.chord << " mm";
-      Outlined d = moved(mirroredAndTurned(strokeLettering(font, name.str(), text, row.half, row.chord), row.mirror,
-                                           false, row.turn),
-                         300, 300);
-      SCOPED_TRACE(d.name + ", seed " + std::to_string(row.seed));
-      const auto [outline, sources, toowide] = offsetOutlined(d, rng, 0, 1);
-      ASSERT_GE(toowide, 0);
-      const std::vector<CadObject> drawn(objects, objects + sources);
-      const double least = 900 - 0.0003 * conv.cmtomach - largestEndMiss(drawn.data(), drawn.size(), tolerance);
-      std::vector<PieceGrid> grids;
-      for (const auto& o : outline) grids.emplace_back(o);
-      // The largest counter, clicked inside too.
-      int counter = -1;
-      double largest = 0;
-      for (size_t c = 1; c < outline.size(); ++c)
-        if (const double a = std::fabs(ClipperLib::Area(chorded(outline[c]))); d.inside[c] && a > largest)
-          largest = a, counter = static_cast<int>(c);
-      TForm_Quorvik& f = *Form_Quorvik;
-      for (const int at : {0, counter}) {
-        if (at < 0) continue;
-        SCOPED_TRACE(at == 0 ? "clicked inside the frame" : "clicked inside a counter");
-        int32_t made = toowide;
-        if (at > 0) {
-          // The same drawing clicked again.
-          f.objnum = sources;
-          std::fill_n(selectedobj, sources, 1);
-          int32_t clicked = 0;
-          while (clicked < sources && !sameRecord(objects[clicked], outline[at][0])) ++clicked;
-          ASSERT_LT(clicked, sources);
-          const auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, 300);
-          f.offsetobj = clicked;
-          made = f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)),
-                                        sources, 1);
-        }
-        const LetteringMade m = madeOf(grids, sources, made, least);
-        EXPECT_EQ(m.refused, 0) << "outlines refused";
-        EXPECT_EQ(m.unringed, 0) << "outlines without a ring, not counted too narrow";
-        EXPECT_EQ(m.tooNear, 0) << "ring points nearer their outline than " << least << " units, the first at ("
-                                << m.nearest.first << ", " << m.nearest.second << "), the nearest " << m.worst
-                                << " units from it";
+    std::mt19937 rng(row.seed);
+    const std::string text = row.text;
+    const auto font = hersheyFont(row.font);
+    ASSERT_GT(font.size(), 94u) << row.font;
+    std::ostringstream name;
+    name << "\"" << text << "\" in " << row.font << " outlined " << 2 * row.half << " mm wide in chords of "
+         << row.chord << " mm";
+    Outlined d = moved(mirroredAndTurned(strokeLettering(font, name.str(), text, row.half, row.chord), row.mirror,
+                                         false, row.turn),
+                       300, 300);
+    SCOPED_TRACE(d.name + ", seed " + std::to_string(row.seed));
+    const auto [outline, sources, toowide] = offsetOutlined(d, rng, 0, 1);
+    ASSERT_GE(toowide, 0);
+    const std::vector<CadObject> drawn(objects, objects + sources);
+    const double least = 900 - 0.0003 * conv.cmtomach - largestEndMiss(drawn.data(), drawn.size(), tolerance);
+    std::vector<PieceGrid> grids;
+    for (const auto& o : outline) grids.emplace_back(o);
+    // The largest counter, clicked inside too.
+    int counter = -1;
+    double largest = 0;
+    for (size_t c = 1; c < outline.size(); ++c)
+      if (const double a = std::fabs(ClipperLib::Area(chorded(outline[c]))); d.inside[c] && a > largest)
+        largest = a, counter = static_cast<int>(c);
+    TForm_Quorvik& f = *Form_Quorvik;
+    for (const int at : {0, counter}) {
+      if (at < 0) continue;
+      SCOPED_TRACE(at == 0 ? "clicked inside the frame" : "clicked inside a counter");
+      int32_t made = toowide;
+      if (at > 0) {
+        // The same drawing clicked again.
+        f.objnum = sources;
+        std::fill_n(selectedobj, sources, 1);
+        int32_t clicked = 0;
+        while (clicked < sources && !sameRecord(objects[clicked], outline[at][0])) ++clicked;
+        ASSERT_LT(clicked, sources);
+        const auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, 300);
+        f.offsetobj = clicked;
+        made = f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)),
+                                      sources, 1);
       }
+      const LetteringMade m = madeOf(grids, sources, made, least);
+      EXPECT_EQ(m.refused, 0) << "outlines refused";
+      EXPECT_EQ(m.unringed, 0) << "outlines without a ring, not counted too narrow";
+      EXPECT_EQ(m.tooNear, 0) << "ring points nearer their outline than " << least << " units, the first at ("
+                              << m.nearest.first << ", " << m.nearest.second << "), the nearest " << m.worst
+                              << " units from it";
     }
+  }
   workAreaCm = 0;
 }
