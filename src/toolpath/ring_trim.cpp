@@ -61,6 +61,13 @@ constexpr double TILTED = 1.0;
 constexpr double HUGE_DISTANCE = std::numeric_limits<double>::max();
 // Beyond the rounding of a distance measured in store units.
 constexpr double SLACK = 0.01;
+// How much nearer its contour than the radius the rules that keep, join,
+// lengthen and round a ring's pieces let it come: half a joint's slack at
+// first, as a contour whose joints were moved to meet may need (see
+// heldClear); the store's rounding of ends, centres and radii, no more,
+// where that leaves the ring inside the area the tool must not sweep.
+constexpr double LOOSE = JOINTGAP / 2;
+constexpr double NEARER = 1.5;
 
 // Boxes sorted by their left edges, with the farthest right edge so far,
 // to find the ones near a point quickly.
@@ -675,8 +682,11 @@ bool crossedBeyond(const std::vector<CadObject>& ring, const std::vector<Element
 // crossing. Nor is it sound where the offsets are lengthened to a corner
 // at a cusp, nor where they cross before a corner and were joined beyond
 // it.
+// `grazes`, where given, is set when a piece comes nearer an element than
+// the radius less the store's rounding (NEARER), though no nearer than
+// `nearer` lets it.
 bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
-           const std::vector<Curve>& offsets, double radius, bool left) {
+           const std::vector<Curve>& offsets, double radius, bool left, double nearer, bool* grazes = nullptr) {
   const size_t n = ring.size();
   if (n == 0 || n != contour.size() || element.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
@@ -725,15 +735,20 @@ bool sound(const std::vector<CadObject>& ring, const std::vector<int>& element, 
   for (const size_t q : order)
     if (q >= n) boxes.push_back({all[q].x0, all[q].y0, all[q].x1, all[q].y1, q - n});
   const BoxIndex elements(std::move(boxes), true);
-  const double keep = radius - JOINTGAP / 2;
+  const double keep = radius - nearer, strict = grazes ? std::max(keep, radius - NEARER) : keep;
+  bool grazed = false;
   for (size_t i = 0; i < n; ++i) {
     const Stored& P = all[i];
     bool near = false;
-    elements.meeting(P.x0 - keep, P.y0 - keep, P.x1 + keep, P.y1 + keep, [&](size_t k) {
-      if (k != i && !near && !surelyApart(P, all[n + k], keep, true) && apartOf(P, all[n + k]) < keep) near = true;
+    elements.meeting(P.x0 - strict, P.y0 - strict, P.x1 + strict, P.y1 + strict, [&](size_t k) {
+      if (k == i || near || surelyApart(P, all[n + k], strict, true)) return;
+      const double apart = apartOf(P, all[n + k]);
+      near = apart < keep;
+      grazed = grazed || apart < strict;
     });
     if (near) return false;
   }
+  if (grazes) *grazes = grazed;
   return true;
 }
 
@@ -752,8 +767,14 @@ struct Piece {
 class Remake {
  public:
   Remake(const Contour& near, const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r,
-         bool left)
-      : contour_(contour), offsets_(offsets), near_(near), r_(r), turn_(left ? -1 : 1), index_(boxes(offsets, r)) {
+         bool left, double nearer)
+      : contour_(contour),
+        offsets_(offsets),
+        near_(near),
+        r_(r),
+        nearer_(nearer),
+        turn_(left ? -1 : 1),
+        index_(boxes(offsets, r)) {
     // Where an offset runs on at a tangent into the next, one edge of the
     // boundary may hold the end of one and the start of the other.
     lengthened_.reserve(offsets.size());
@@ -800,6 +821,7 @@ class Remake {
   const std::vector<Curve>& offsets_;
   const Contour& near_;
   double r_;
+  double nearer_;  // how much nearer than r_ the pieces may come to the contour
   int turn_;  // the way the region's rounded corners turn
   BoxIndex index_;
   std::vector<Curve::Lengthened> lengthened_;  // by offset, for labelling
@@ -972,7 +994,7 @@ bool Remake::sharp(Piece& A, Piece& B, bool zigzags) const {
     if (ea + eb < best) best = ea + eb, sa = pa, sb = pb;
   }
   if (best == HUGE_DISTANCE) return false;
-  const double keep = r_ - JOINTGAP / 2;
+  const double keep = r_ - nearer_;
   if (!near_.clear(a, A.s1, sa, keep, A.element) || !near_.clear(b, sb, B.s0, keep, B.element)) return false;
   if (zigzags && A.element >= 0 && B.element >= 0 &&
       zigzag(contour_, static_cast<size_t>(A.element), static_cast<size_t>(B.element), turn_ < 0) &&
@@ -1158,7 +1180,7 @@ bool Remake::roundedAt(Piece& A, Piece& B, Pt v, std::vector<Piece>& corners) {
   std::vector<Piece> round;
   if (!rounded(a, b, {v}, round)) return false;
   if (a.s1 < a.s0 || b.s0 > b.s1) return false;
-  const double keep = r_ - JOINTGAP / 2 - SAGITTA;
+  const double keep = r_ - nearer_ - SAGITTA;
   if (!near_.clear(*a.curve, a.s0, a.s1, keep, a.element) || !near_.clear(*b.curve, b.s0, b.s1, keep, b.element))
     return false;
   for (const Piece& c : round)
@@ -1233,7 +1255,7 @@ bool Remake::loop(const std::vector<Pt>& v, std::vector<Piece>& out) {
   const bool made = remade(v, out);
   if (!unclear_) return made;
   const auto clear = [&](const Piece& p) {
-    return near_.clear(*p.curve, p.s0, p.s1, r_ - JOINTGAP / 2 - SAGITTA, p.element);
+    return near_.clear(*p.curve, p.s0, p.s1, r_ - nearer_ - SAGITTA, p.element);
   };
   if (made && std::all_of(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), clear)) return true;
   out.resize(from);
@@ -1350,7 +1372,7 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
       } else {
         direct(A, B, s.gap[s.gap.size() / 2]);
       }
-      const double keep = r_ - JOINTGAP / 2;
+      const double keep = r_ - nearer_;
       if (!near_.clear(*A.curve, std::min(A.s1, s.piece.s1), std::max(A.s1, s.piece.s1), keep, A.element) ||
           !near_.clear(*B.curve, std::min(B.s0, next.s0), std::max(B.s0, next.s0), keep, B.element))
         return false;
@@ -1370,7 +1392,7 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
       // may run into the rounding of a corner beside it.
       Piece A = s.piece, B = next;
       direct(A, B, s.gap.front());
-      const double keep = r_ - JOINTGAP / 2 - SAGITTA;
+      const double keep = r_ - nearer_ - SAGITTA;
       if (((A.s1 - s.piece.s1) * A.curve->unit() > ON && !near_.clear(*A.curve, s.piece.s1, A.s1, keep, A.element)) ||
           ((next.s0 - B.s0) * B.curve->unit() > ON && !near_.clear(*B.curve, B.s0, next.s0, keep, B.element))) {
         unclear_ = true;
@@ -1431,7 +1453,7 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
   // taken so, every join is made first and the pieces measured after.
   const auto joinTurned = [&](std::vector<Piece>& seq, bool measured) {
     const auto clear = [&](const Curve& k, double s0, double s1, int element) {
-      return !measured || near_.clear(k, s0, s1, r_ - JOINTGAP / 2, element);
+      return !measured || near_.clear(k, s0, s1, r_ - nearer_, element);
     };
     for (size_t k = 1; k < seq.size();) {
       if (!turned(seq[k])) {
@@ -1496,7 +1518,7 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     }
     if (!measured)
       for (const Piece& p : seq)
-        if (!near_.clear(*p.curve, std::min(p.s0, p.s1), std::max(p.s0, p.s1), r_ - JOINTGAP / 2, p.element))
+        if (!near_.clear(*p.curve, std::min(p.s0, p.s1), std::max(p.s0, p.s1), r_ - nearer_, p.element))
           return false;
     return true;
   };
@@ -1759,13 +1781,18 @@ std::vector<Pt> drawnTooNear(const std::vector<CadObject>& ring, const std::vect
 
 }  // namespace
 
+// `grazes`, where given, is set to whether the ring kept or closed as
+// sound comes nearer the contour than the store's rounding lets (see
+// sound); a ring made again from the region leaves it unset.
 static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>& element,
-                            const std::vector<Element>& contour, double radius, bool left) {
+                            const std::vector<Element>& contour, double radius, bool left, double nearer,
+                            std::optional<bool>* grazes = nullptr) {
   if (contour.empty() || !(radius > 2)) return Outcome::Kept;
   std::vector<Curve> offsets;
   offsets.reserve(contour.size());
   for (const Element& e : contour) offsets.push_back(offsetOf(e, radius, left));
-  if (sound(ring, element, contour, offsets, radius, left)) {
+  bool grazed = false;
+  if (sound(ring, element, contour, offsets, radius, left, nearer, &grazed)) {
     // The offset engine joins two offsets where they, stored to whole
     // units, cross; where they meet at a slight angle (short lines nearly
     // in line, a line or an arc running into an arc whose end was moved
@@ -1790,9 +1817,13 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
       moveEnd(closed[j], contour[j].backward, x, y);
       moved = true;
     }
-    if (!moved) return Outcome::Kept;
-    if (sound(closed, element, contour, offsets, radius, left)) {
+    if (!moved) {
+      if (grazes) *grazes = grazed;
+      return Outcome::Kept;
+    }
+    if (sound(closed, element, contour, offsets, radius, left, nearer, &grazed)) {
       ring = std::move(closed);
+      if (grazes) *grazes = grazed;
       return Outcome::Replaced;
     }
   }
@@ -1840,7 +1871,7 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
 
   // Made again from the boundary of the region, loop by loop.
   const Contour near(contour);
-  Remake remake(near, contour, offsets, radius, left);
+  Remake remake(near, contour, offsets, radius, left, nearer);
   std::vector<Piece> pieces;
   std::vector<size_t> loopends;
   for (const ClipperLib::Path& p : region) {
@@ -1879,7 +1910,7 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
     const auto clearLine = [&](Pt a, Pt b) {
       const double l = dist(a, b);
       if (!(l > 1e-9)) return true;
-      return near.clear(lineFrom(a, b), 0, l, radius - JOINTGAP / 2 - SAGITTA, -1);
+      return near.clear(lineFrom(a, b), 0, l, radius - nearer - SAGITTA, -1);
     };
     std::vector<uint8_t> step(m, 0);
     for (size_t i = 0; i < m; ++i) {
@@ -1913,7 +1944,7 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
     // rounded corners are drawn in.
     for (size_t i = from; i < to; ++i) {
       const Piece& p = pieces[i];
-      if (!near.clear(*p.curve, p.s0, p.s1, radius - JOINTGAP / 2 - SAGITTA, p.element)) return Outcome::Nothing;
+      if (!near.clear(*p.curve, p.s0, p.s1, radius - nearer - SAGITTA, p.element)) return Outcome::Nothing;
       // A stretch shorter than the rounding: its neighbours meet. Not one
       // whose ends lie farther apart than its stretch: a line that shares
       // its ends with neighbours whose own ends do not meet (a line's and
@@ -1968,13 +1999,59 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
 // tolerance nearer. The ring is held to the region again, up to three
 // times, until no drawn piece is too near; where the region so narrowed
 // leaves no ring, the ring last held stands.
+// Whether every piece of the ring keeps the radius, less the store's
+// rounding, from every element of the contour, its own included.
+static bool keepsRadius(const std::vector<CadObject>& ring, const std::vector<Element>& contour, double radius) {
+  std::vector<Stored> els;
+  std::vector<BoxIndex::Box> boxes;
+  els.reserve(contour.size()), boxes.reserve(contour.size());
+  for (size_t k = 0; k < contour.size(); ++k) {
+    els.push_back(storedOf(contour[k]));
+    boxes.push_back({els.back().x0, els.back().y0, els.back().x1, els.back().y1, k});
+  }
+  const BoxIndex elements(std::move(boxes));
+  const double keep = radius - NEARER;
+  for (const CadObject& o : ring) {
+    const Stored P = storedOf(o);
+    bool near = false;
+    elements.meeting(P.x0 - keep, P.y0 - keep, P.x1 + keep, P.y1 + keep, [&](size_t k) {
+      if (!near && !surelyApart(P, els[k], keep, true) && apartOf(P, els[k]) < keep) near = true;
+    });
+    if (near) return false;
+  }
+  return true;
+}
+
+// The ring held to the region, its joins, lengthenings and roundings let
+// come half a joint's slack nearer the contour than the radius. Where that
+// leaves it nearer than the store's rounding allows (offsets joined past a
+// short element, a lengthened offset grazing the next element across a
+// narrow notch), the tool would cut into the contour there: the ring is
+// held again with no more than the rounding let, and taken so when that
+// makes a ring that keeps the radius.
+static Outcome heldClear(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
+                  double radius, bool left) {
+  const std::vector<CadObject> asmade = ring;
+  std::optional<bool> grazes;
+  const Outcome outcome = heldToRegion(ring, element, contour, radius, left, LOOSE, &grazes);
+  if (outcome == Outcome::Nothing || contour.empty() || !(radius > 2) ||
+      (grazes ? !*grazes : keepsRadius(ring, contour, radius)))
+    return outcome;
+  std::vector<CadObject> again = asmade;
+  if (heldToRegion(again, element, contour, radius, left, NEARER) == Outcome::Nothing ||
+      !keepsRadius(again, contour, radius))
+    return outcome;
+  ring = std::move(again);
+  return Outcome::Replaced;
+}
+
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
              double radius, bool left, const std::vector<Element>& drawn) {
   // The ring as made, to be held to the region again: only where drawn
   // pieces may stand off the contour.
   std::vector<CadObject> made;
   if (!drawn.empty()) made = ring;
-  Outcome outcome = heldToRegion(ring, element, contour, radius, left);
+  Outcome outcome = heldClear(ring, element, contour, radius, left);
   if (drawn.empty() || outcome == Outcome::Nothing || contour.empty() || !(radius > 2)) return outcome;
   const double keep = radius - JOINTGAP;
   // By element of the contour: the points spiked at its start, and those
@@ -2060,7 +2137,7 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
     for (int& i : moved)
       if (i >= 0 && i < static_cast<int>(place.size())) i = place[i];
     std::vector<CadObject> again = made;
-    const Outcome held = heldToRegion(again, moved, spiked, radius, left);
+    const Outcome held = heldClear(again, moved, spiked, radius, left);
     if (held == Outcome::Nothing) break;
     ring = std::move(again);
     outcome = held;

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <iomanip>
 #include <random>
 #include <ranges>
@@ -4871,6 +4873,212 @@ TEST(ImportedJoints, WindowOffsetRingDoesNotHangOnWhatTheStoreHoldsPastItsEnd) {
       EXPECT_TRUE(f.offsetwindowgaps[i].x == gaps[i].x && f.offsetwindowgaps[i].y == gaps[i].y &&
                   f.offsetwindowgaps[i].width == gaps[i].width && f.offsetwindowgaps[i].open == gaps[i].open)
           << "gap " << i;
+  }
+  workAreaCm = 0;
+}
+
+namespace {
+
+// ---- Lettering in stroke fonts ----
+
+// A glyph of a Hershey stroke font: its left and right bounds and its
+// strokes, in the font's units (y down, capitals from -12 to 9).
+struct HersheyGlyph {
+  int left = 0, right = 0;
+  Strokes strokes;
+};
+// The glyphs of a .jhf file from space on: per glyph a 5-character number,
+// a 3-character count of coordinate pairs (the bounds pair included), then
+// the pairs, each character an offset from 'R'; " R" lifts the pen.
+std::vector<HersheyGlyph> hersheyFont(const std::string& name) {
+  std::ifstream in(std::string(QUORVIK_HERSHEY_DIR) + "/" + name + ".jhf", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<HersheyGlyph> glyphs;
+  size_t p = 0;
+  while (p < text.size()) {
+    while (p < text.size() && (text[p] == '\n' || text[p] == '\r')) ++p;
+    if (p + 8 > text.size()) break;
+    const int count = std::atoi(text.substr(p + 5, 3).c_str());
+    p += 8;
+    std::string pairs;
+    while (p < text.size() && static_cast<int>(pairs.size()) < 2 * count) {
+      if (text[p] != '\n' && text[p] != '\r') pairs += text[p];
+      ++p;
+    }
+    if (static_cast<int>(pairs.size()) < 2 * count || count < 1) break;
+    HersheyGlyph g{pairs[0] - 'R', pairs[1] - 'R', {}};
+    std::vector<std::pair<double, double>> s;
+    for (int i = 1; i < count; ++i) {
+      if (pairs[2 * i] == ' ' && pairs[2 * i + 1] == 'R') {
+        if (!s.empty()) g.strokes.push_back(s);
+        s.clear();
+        continue;
+      }
+      s.emplace_back(pairs[2 * i] - 'R', pairs[2 * i + 1] - 'R');
+    }
+    if (!s.empty()) g.strokes.push_back(s);
+    glyphs.push_back(std::move(g));
+  }
+  return glyphs;
+}
+
+// The text's strokes in millimetres, capitals `height` tall from y = 0,
+// each glyph `gap` mm farther from the one before than the font sets it;
+// `width` is set to how far the text runs.
+Strokes hersheyText(const std::vector<HersheyGlyph>& font, const std::string& text, double height, double gap,
+                    double& width) {
+  const double s = height / 21;
+  Strokes out;
+  double pen = 0;
+  for (const char c : text) {
+    const size_t k = static_cast<size_t>(static_cast<unsigned char>(c)) - 32;
+    if (k >= font.size()) continue;
+    const HersheyGlyph& g = font[k];
+    for (const auto& stroke : g.strokes) {
+      out.push_back({});
+      for (const auto& [x, y] : stroke) out.back().push_back({pen + (x - g.left) * s, (9 - y) * s});
+    }
+    pen += (g.right - g.left) * s + gap;
+  }
+  width = pen - gap;
+  return out;
+}
+
+// Lettering in the font, capitals 21 mm tall, each glyph 4 mm farther
+// from the one before than the font sets it (the tool fits between), its
+// strokes outlined `half` mm either side in chords of about `chord` mm, in
+// a frame; pieces shorter than a reader keeps are taken into the one before.
+// The frame's ring inside, each letter's outside, each counter's inside,
+// clicked inside the frame.
+Outlined strokeLettering(const std::vector<HersheyGlyph>& font, const std::string& name, const std::string& text,
+                         double half, double chord) {
+  double width = 0;
+  const StrokeOutlines s = outlinedStrokes(hersheyText(font, text, 21, 4, width), half, chord);
+  std::vector<std::vector<Seg>> outlines{rectangleOfPieces(-10, -18, width + 20, 54, 1000)};
+  std::vector<bool> inside{true};
+  for (size_t k = 0; k < s.outlines.size(); ++k) {
+    std::vector<Seg> o;
+    for (const Seg& q : s.outlines[k]) {
+      if (lengthMm(q) >= 0.004) o.push_back(q);
+      else if (!o.empty()) o.back().x2 = q.x2, o.back().y2 = q.y2;
+    }
+    if (o.size() < 2) continue;
+    o.front().x1 = o.back().x2, o.front().y1 = o.back().y2;
+    outlines.push_back(std::move(o));
+    inside.push_back(s.depth[k] % 2 == 1);
+  }
+  return outlinedSegs(name, outlines, inside);
+}
+
+// What a window offset made of outlines: ring points nearer their own
+// outline (the one nearest the piece's middle) than `least`, outlines
+// without a ring less those counted too narrow for the tool, and outlines
+// refused.
+struct LetteringMade {
+  int tooNear = 0, unringed = 0, refused = 0;
+  double worst = 1e18;
+  std::pair<double, double> nearest{};
+};
+LetteringMade madeOf(std::vector<PieceGrid>& grids, int32_t sources, int32_t toowide, double least) {
+  LetteringMade made;
+  TForm_Quorvik& f = *Form_Quorvik;
+  std::vector<int> ringed(grids.size(), 0);
+  for (int32_t i = sources; i < f.objnum; ++i) {
+    const CadObject& o = objects[i];
+    const auto [mx, my] = middleOf(o);
+    size_t own = 0;
+    double best = 1e18;
+    for (size_t c = 0; c < grids.size(); ++c)
+      if (const double d = grids[c].nearest(mx, my, std::min(best, 2000.0)); d < best) best = d, own = c;
+    if (best > 1000) continue;
+    ++ringed[own];
+    for (const auto& [x, y] : pointsAlong(o, 20))
+      if (const double dn = grids[own].nearest(x, y, least + 1); dn < least) {
+        if (made.tooNear++ == 0) made.nearest = {x, y};
+        made.worst = std::min(made.worst, dn);
+      }
+  }
+  made.refused = static_cast<int>(f.offsetwindowrefused.size());
+  made.unringed = static_cast<int>(std::count(ringed.begin(), ringed.end(), 0)) - toowide;
+  return made;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromItsOutline) {
+  // Lettering in stroke fonts outlined as other programs outline them, in
+  // chords, at two widths, in a frame, upright, turned and mirrored, every
+  // joint meeting exactly. Where the rules that make a ring again from the
+  // region joined or lengthened offsets of chords across a notch, they let
+  // it come up to half a joint's slack nearer the letter than the tool's
+  // radius (the N of NUT5 in a serif font, turned 45 degrees, 12 units),
+  // and the last look refused it: the letter lost its ring. Clicked inside
+  // the frame and inside the largest counter, from one import: every
+  // outline gets its ring or is counted too narrow for the tool, nothing is
+  // refused, and no ring point comes nearer its outline than the radius
+  // less the store's rounding.
+  const struct {
+    const char* font;
+    const char* text;
+    double half, chord, turn;
+    bool mirror;
+    unsigned seed;
+  } rows[] = {
+      {"timesr", "NUT5", 1.0, 0.3, 45, false, 1},   {"futural", "AVENUE", 1.0, 0.3, 45, false, 2},
+      {"timesr", "ABBA", 1.0, 0.3, 0, false, 3},    {"futural", "KW4R", 0.7, 0.1, 120, true, 4},
+      {"futural", "GRACE", 0.7, 0.3, 45, true, 5},  {"scripts", "AVENUE", 1.0, 0.3, 120, false, 6},
+      {"futural", "NUT5", 1.0, 0.1, 120, false, 7}, {"timesr", "QUORVIK", 1.0, 0.1, 300, true, 8},
+  };
+  const double tolerance = 0.005 * conv.cmtomach;
+  workAreaCm = 200;
+  for (const auto& row : rows) {
+    std::mt19937 rng(row.seed);
+    const std::string text = row.text;
+    const auto font = hersheyFont(row.font);
+    ASSERT_GT(font.size(), 94u) << row.font;
+    std::ostringstream name;
+    name << "\"" << text << "\" in " << row.font << " outlined " << 2 * row.half << " mm wide in chords of "
+         << row.chord << " mm";
+    Outlined d = moved(mirroredAndTurned(strokeLettering(font, name.str(), text, row.half, row.chord), row.mirror,
+                                         false, row.turn),
+                       300, 300);
+    SCOPED_TRACE(d.name + ", seed " + std::to_string(row.seed));
+    const auto [outline, sources, toowide] = offsetOutlined(d, rng, 0, 1);
+    ASSERT_GE(toowide, 0);
+    const std::vector<CadObject> drawn(objects, objects + sources);
+    const double least = 900 - 0.0003 * conv.cmtomach - largestEndMiss(drawn.data(), drawn.size(), tolerance);
+    std::vector<PieceGrid> grids;
+    for (const auto& o : outline) grids.emplace_back(o);
+    // The largest counter, clicked inside too.
+    int counter = -1;
+    double largest = 0;
+    for (size_t c = 1; c < outline.size(); ++c)
+      if (const double a = std::fabs(ClipperLib::Area(chorded(outline[c]))); d.inside[c] && a > largest)
+        largest = a, counter = static_cast<int>(c);
+    TForm_Quorvik& f = *Form_Quorvik;
+    for (const int at : {0, counter}) {
+      if (at < 0) continue;
+      SCOPED_TRACE(at == 0 ? "clicked inside the frame" : "clicked inside a counter");
+      int32_t made = toowide;
+      if (at > 0) {
+        // The same drawing clicked again.
+        f.objnum = sources;
+        std::fill_n(selectedobj, sources, 1);
+        int32_t clicked = 0;
+        while (clicked < sources && !sameRecord(objects[clicked], outline[at][0])) ++clicked;
+        ASSERT_LT(clicked, sources);
+        const auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, 300);
+        f.offsetobj = clicked;
+        made = f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)),
+                                      sources, 1);
+      }
+      const LetteringMade m = madeOf(grids, sources, made, least);
+      EXPECT_EQ(m.refused, 0) << "outlines refused";
+      EXPECT_EQ(m.unringed, 0) << "outlines without a ring, not counted too narrow";
+      EXPECT_EQ(m.tooNear, 0) << "ring points nearer their outline than " << least << " units, the first at ("
+                              << m.nearest.first << ", " << m.nearest.second << "), the nearest " << m.worst
+                              << " units from it";
+    }
   }
   workAreaCm = 0;
 }
