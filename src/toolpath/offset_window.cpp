@@ -381,6 +381,7 @@ class WindowOffset {
   std::vector<pocketloop::Element> drawnAtEnds(const std::vector<int32_t>& pieces,
                                                const std::vector<pocketloop::Element>& els) const;
   void splitAtJunctions();
+  struct Junctions;
   static std::vector<uint8_t> unboundedPieces(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
                                               const std::vector<uint8_t>& alive);
   static std::vector<uint8_t> crossedByUnbounded(std::vector<Contour>& regions, const std::vector<int32_t>& pieces,
@@ -774,38 +775,70 @@ void WindowOffset::refuseCrossed(const Contour& c) {
   for (const Step& s : c.steps) unringed_[s.obj] = 1;
 }
 
-// Where three or more ends of the contours' pieces meet, the pieces there
-// bound more than one region (a rectangle split by a line, a grid, shapes
-// touching at a corner), and a path round them cannot tell which: the
-// contours through such points are taken again as the regions the pieces
-// bound, each piece bounding the regions on both its sides, and the pieces
-// that bound none (spurs and bridges) as open chains.
-void WindowOffset::splitAtJunctions() {
-  std::vector<int32_t> pieces, at(n_, -1);
-  for (const Contour& c : contours_)
-    for (const Step& s : c.steps)
-      if (at[s.obj] < 0) at[s.obj] = static_cast<int32_t>(pieces.size()), pieces.push_back(s.obj);
-  const int32_t m = static_cast<int32_t>(pieces.size());
-  // The ends (2k first, 2k + 1 second end of pieces[k]) in nodes: ends
-  // that meet exactly are one, and an end that meets no other exactly, or
-  // more than one, is one with every end within the drawing tolerance of
-  // it, as the contours were followed through them (where an end meets
-  // exactly one other, a contour runs through and nothing else joins it).
-  const auto pointOf = [&](int32_t e) {
+// The contours' pieces, and the graph of their ends, that splitAtJunctions
+// takes again as regions and open chains.
+struct WindowOffset::Junctions {
+  WindowOffset& w;
+  // The contours' pieces, each once; by object: its place among them, or -1.
+  std::vector<int32_t> pieces, at;
+  int32_t m = 0;
+  // By end (2k first, 2k + 1 second end of pieces[k]): its node; by node:
+  // how many ends of pieces not in a joint meet there.
+  std::vector<int32_t> node, degree;
+  // By piece: part of a joint; still to bound a region; to go in an open chain.
+  std::vector<uint8_t> injoint, alive, loose;
+  std::vector<std::vector<int32_t>> around;  // by node: the ends there
+  // By node: how many ends of pieces still alive lie there; the nodes left
+  // with one, to be pruned.
+  std::vector<int32_t> count, queue;
+  std::vector<std::vector<int32_t>> out;  // by node: the ends leaving it, anticlockwise
+  std::vector<int32_t> place;             // by end: its place in out
+  std::vector<Contour> regions;
+
+  explicit Junctions(WindowOffset& offset) : w(offset) {}
+  Point pointOf(int32_t e) const {
     const CadObject& o = objects[pieces[e / 2]];
     return e % 2 ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
-  };
+  }
+  void gatherPieces();
+  void findNodes();
+  bool anyJunction();
+  std::vector<Contour> keptApart();
+  void drop(int32_t k);
+  void prune();
+  void pruneSpurs();
+  void dropBridges();
+  void orderLeaving();
+  void keepRegion(std::vector<Step> steps);
+  void traceRegions();
+  void looseChains(const std::vector<uint8_t>& runsthrough);
+};
+
+void WindowOffset::Junctions::gatherPieces() {
+  at.assign(w.n_, -1);
+  for (const Contour& c : w.contours_)
+    for (const Step& s : c.steps)
+      if (at[s.obj] < 0) at[s.obj] = static_cast<int32_t>(pieces.size()), pieces.push_back(s.obj);
+  m = static_cast<int32_t>(pieces.size());
+}
+
+// The ends in nodes: ends that meet exactly are one, and an end that meets
+// no other exactly, or more than one, is one with every end within the
+// drawing tolerance of it, as the contours were followed through them
+// (where an end meets exactly one other, a contour runs through and
+// nothing else joins it).
+void WindowOffset::Junctions::findNodes() {
   Groups nodes(2 * m);
   for (int32_t e = 0; e < 2 * m; ++e) {
     const Point p = pointOf(e);
     int32_t exact = 0;
-    const auto it = ends_.find(keyOf(cellOf(p.x), cellOf(p.y)));
-    if (it != ends_.end())
+    const auto it = w.ends_.find(keyOf(w.cellOf(p.x), w.cellOf(p.y)));
+    if (it != w.ends_.end())
       for (const int32_t q : it->second)
         for (const int32_t f : {2 * at[q], 2 * at[q] + 1})
           if (at[q] >= 0 && pointOf(f) == p) ++exact, nodes.join(e, f);
     if (exact == 2) continue;
-    nearby(p, [&](int32_t q) {
+    w.nearby(p, [&](int32_t q) {
       if (at[q] < 0) return;
       for (const int32_t f : {2 * at[q], 2 * at[q] + 1}) {
         const Point r = pointOf(f);
@@ -813,76 +846,93 @@ void WindowOffset::splitAtJunctions() {
       }
     });
   }
-  std::vector<int32_t> node(2 * m), degree(2 * m, 0);
+  node.resize(2 * m);
   for (int32_t e = 0; e < 2 * m; ++e) node[e] = nodes.root(e);
-  // A piece shorter than the tolerance with both ends in one node is part
-  // of that joint: it bounds nothing and makes no junction.
-  std::vector<uint8_t> injoint(m, 0);
+}
+
+// Whether three or more ends meet at a node. A piece shorter than the
+// tolerance with both ends in one node is part of that joint: it bounds
+// nothing and makes no junction.
+bool WindowOffset::Junctions::anyJunction() {
+  degree.assign(2 * m, 0);
+  injoint.assign(m, 0);
   for (int32_t k = 0; k < m; ++k) injoint[k] = node[2 * k] == node[2 * k + 1] && tiny(objects[pieces[k]]);
   bool junction = false;
   for (int32_t e = 0; e < 2 * m; ++e)
     if (!injoint[e / 2]) junction |= ++degree[node[e]] >= 3;
-  if (!junction) return;
+  return junction;
+}
 
-  // The pieces joined to a junction, through their nodes.
+// The pieces joined to a junction, through their nodes, are marked alive,
+// to be taken again; the contours of the rest are returned as they are.
+std::vector<WindowOffset::Contour> WindowOffset::Junctions::keptApart() {
   Groups parts(2 * m);
   for (int32_t k = 0; k < m; ++k) parts.join(node[2 * k], node[2 * k + 1]);
   std::vector<uint8_t> partjunction(2 * m, 0);
   for (int32_t e = 0; e < 2 * m; ++e)
     if (degree[node[e]] >= 3) partjunction[parts.root(node[e])] = 1;
-  std::vector<uint8_t> alive(m, 0);
+  alive.assign(m, 0);
   for (int32_t k = 0; k < m; ++k) alive[k] = partjunction[parts.root(node[2 * k])] && !injoint[k];
   std::vector<Contour> kept;
-  for (Contour& c : contours_)
+  for (Contour& c : w.contours_)
     if (!partjunction[parts.root(node[2 * at[c.steps[0].obj]])]) kept.push_back(std::move(c));
-  std::vector<uint8_t> loose(m, 0);
+  return kept;
+}
 
-  // Spurs: a piece with an end that nothing else meets bounds no region.
-  std::vector<std::vector<int32_t>> around(2 * m);  // by node: the ends there
+void WindowOffset::Junctions::drop(int32_t k) {
+  alive[k] = 0, loose[k] = 1;
+  for (const int32_t v : {node[2 * k], node[2 * k + 1]})
+    if (--count[v] == 1) queue.push_back(v);
+}
+
+// Drops the piece still alive at each node left with one end, until none is.
+void WindowOffset::Junctions::prune() {
+  while (!queue.empty()) {
+    const int32_t v = queue.back();
+    queue.pop_back();
+    if (count[v] != 1) continue;
+    for (const int32_t e : around[v])
+      if (alive[e / 2]) {
+        drop(e / 2);
+        break;
+      }
+  }
+}
+
+// Spurs: a piece with an end that nothing else meets bounds no region.
+void WindowOffset::Junctions::pruneSpurs() {
+  around.assign(2 * m, {});
   for (int32_t e = 0; e < 2 * m; ++e)
     if (alive[e / 2]) around[node[e]].push_back(e);
-  std::vector<int32_t> count(2 * m, 0), queue;
+  count.assign(2 * m, 0);
   for (int32_t v = 0; v < 2 * m; ++v) count[v] = static_cast<int32_t>(around[v].size());
   for (int32_t v = 0; v < 2 * m; ++v)
     if (count[v] == 1) queue.push_back(v);
-  const auto drop = [&](int32_t k) {
-    alive[k] = 0, loose[k] = 1;
-    for (const int32_t v : {node[2 * k], node[2 * k + 1]})
-      if (--count[v] == 1) queue.push_back(v);
-  };
-  const auto prune = [&]() {
-    while (!queue.empty()) {
-      const int32_t v = queue.back();
-      queue.pop_back();
-      if (count[v] != 1) continue;
-      for (const int32_t e : around[v])
-        if (alive[e / 2]) {
-          drop(e / 2);
-          break;
-        }
-    }
-  };
   prune();
-  // Bridges: a piece whose removal parts what it joins has one region on
-  // both its sides (found by the earliest node each branch of a
-  // depth-first walk reaches back to).
-  {
-    const std::vector<uint8_t> bridge = graph::bridges(
-        2 * m, m, [&](int32_t v) { return count[v] == 0 ? 0 : around[v].size(); },
-        [&](int32_t v, size_t i) {
-          const int32_t e = around[v][i];
-          return std::pair<int32_t, int32_t>{node[e ^ 1], alive[e / 2] ? e / 2 : -1};
-        });
-    for (int32_t k = 0; k < m; ++k)
-      if (bridge[k] && alive[k]) drop(k);
-    prune();
-  }
+}
 
-  // The regions: from each end of a piece, along it, and on at every node
-  // by the piece next clockwise from the one come along, so the region
-  // lies on the left; the regions of positive area are the bounded ones.
-  std::vector<std::vector<int32_t>> out(2 * m);  // by node: the ends leaving it, anticlockwise
-  std::vector<int32_t> place(2 * m, -1);
+// Bridges: a piece whose removal parts what it joins has one region on
+// both its sides (found by the earliest node each branch of a depth-first
+// walk reaches back to).
+void WindowOffset::Junctions::dropBridges() {
+  const std::vector<uint8_t> bridge = graph::bridges(
+      2 * m, m, [&](int32_t v) { return count[v] == 0 ? 0 : around[v].size(); },
+      [&](int32_t v, size_t i) {
+        const int32_t e = around[v][i];
+        return std::pair<int32_t, int32_t>{node[e ^ 1], alive[e / 2] ? e / 2 : -1};
+      });
+  for (int32_t k = 0; k < m; ++k)
+    if (bridge[k] && alive[k]) drop(k);
+  prune();
+}
+
+// The ends leaving each node in the order of the way they leave, so that
+// a region is followed from each end of a piece, along it, and on at every
+// node by the piece next clockwise from the one come along: the region
+// lies on the left.
+void WindowOffset::Junctions::orderLeaving() {
+  out.assign(2 * m, {});
+  place.assign(2 * m, -1);
   for (int32_t v = 0; v < 2 * m; ++v) {
     if (count[v] == 0) continue;
     double ahead = 2000;
@@ -894,25 +944,30 @@ void WindowOffset::splitAtJunctions() {
     std::sort(by.begin(), by.end());
     for (const auto& [angle, e] : by) place[e] = static_cast<int32_t>(out[v].size()), out[v].push_back(e);
   }
-  // A region whose bound passes a node twice holds, there, a contour that
-  // touches it from inside at one point (or from outside, round its
-  // outer side): its bound is parted into the loops between the passes,
-  // and of those the ones run round the other way (the bounds of what
-  // touches it, each a region of its own) are left to their own regions,
-  // so that what touches a contour from inside is in it, as the nesting
-  // has it.
+}
+
+// A bound kept as a region where it runs round it anticlockwise: the
+// regions of positive area are the bounded ones.
+void WindowOffset::Junctions::keepRegion(std::vector<Step> steps) {
+  std::vector<pocketloop::Element> loop;
+  for (const Step& s : steps) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+  if (!(pocketloop::signedArea(loop) > 0)) return;
+  Contour c;
+  c.steps = std::move(steps);
+  c.closed = true;
+  regions.push_back(std::move(c));
+}
+
+// The regions, each bound followed once. A region whose bound passes a
+// node twice holds, there, a contour that touches it from inside at one
+// point (or from outside, round its outer side): its bound is parted into
+// the loops between the passes, and of those the ones run round the other
+// way (the bounds of what touches it, each a region of its own) are left
+// to their own regions, so that what touches a contour from inside is in
+// it, as the nesting has it.
+void WindowOffset::Junctions::traceRegions() {
   std::vector<uint8_t> used(2 * m, 0);
   std::vector<int32_t> entered(2 * m, -1);  // by node: the step of the path being parted entered there
-  std::vector<Contour> regions;
-  const auto keep = [&](std::vector<Step> steps) {
-    std::vector<pocketloop::Element> loop;
-    for (const Step& s : steps) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
-    if (!(pocketloop::signedArea(loop) > 0)) return;
-    Contour c;
-    c.steps = std::move(steps);
-    c.closed = true;
-    regions.push_back(std::move(c));
-  };
   for (int32_t h = 0; h < 2 * m; ++h) {
     if (!alive[h / 2] || used[h]) continue;
     std::vector<int32_t> bound;
@@ -929,7 +984,7 @@ void WindowOffset::splitAtJunctions() {
       const int32_t v = node[e];
       if (entered[v] >= 0) {
         const size_t from = static_cast<size_t>(entered[v]);
-        keep(std::vector<Step>(path.begin() + static_cast<std::ptrdiff_t>(from), path.end()));
+        keepRegion(std::vector<Step>(path.begin() + static_cast<std::ptrdiff_t>(from), path.end()));
         for (size_t k = from; k < nodesof.size(); ++k) entered[nodesof[k]] = -1;
         path.resize(from), nodesof.resize(from);
       }
@@ -938,13 +993,13 @@ void WindowOffset::splitAtJunctions() {
       nodesof.push_back(v);
     }
     for (const int32_t v : nodesof) entered[v] = -1;
-    keep(std::move(path));
+    keepRegion(std::move(path));
   }
-  const std::vector<uint8_t> unbounded = unboundedPieces(regions, at, alive);
-  const std::vector<uint8_t> runsthrough = crossedByUnbounded(regions, pieces, unbounded);
-  for (int32_t k = 0; k < m; ++k) loose[k] |= unbounded[k];
-  // The loose pieces as open chains, each going on through nodes that no
-  // other piece meets.
+}
+
+// The loose pieces as open chains, each going on through nodes that no
+// other piece meets; `runsthrough` (by piece) marks those crossing a region.
+void WindowOffset::Junctions::looseChains(const std::vector<uint8_t>& runsthrough) {
   for (int32_t k = 0; k < m; ++k) {
     if (!loose[k]) continue;
     std::vector<Step> chain{Step{pieces[k], false}};
@@ -968,7 +1023,30 @@ void WindowOffset::splitAtJunctions() {
     c.steps = std::move(chain);
     regions.push_back(std::move(c));
   }
-  for (Contour& c : regions) {
+}
+
+// Where three or more ends of the contours' pieces meet, the pieces there
+// bound more than one region (a rectangle split by a line, a grid, shapes
+// touching at a corner), and a path round them cannot tell which: the
+// contours through such points are taken again as the regions the pieces
+// bound, each piece bounding the regions on both its sides, and the pieces
+// that bound none (spurs and bridges) as open chains.
+void WindowOffset::splitAtJunctions() {
+  Junctions j(*this);
+  j.gatherPieces();
+  j.findNodes();
+  if (!j.anyJunction()) return;
+  std::vector<Contour> kept = j.keptApart();
+  j.loose.assign(j.m, 0);
+  j.pruneSpurs();
+  j.dropBridges();
+  j.orderLeaving();
+  j.traceRegions();
+  const std::vector<uint8_t> unbounded = unboundedPieces(j.regions, j.at, j.alive);
+  const std::vector<uint8_t> runsthrough = crossedByUnbounded(j.regions, j.pieces, unbounded);
+  for (int32_t k = 0; k < j.m; ++k) j.loose[k] |= unbounded[k];
+  j.looseChains(runsthrough);
+  for (Contour& c : j.regions) {
     c.focus = std::any_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return s.obj == focus_; });
     kept.push_back(std::move(c));
   }
