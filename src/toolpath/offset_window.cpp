@@ -378,6 +378,7 @@ class WindowOffset {
   void shape(Contour& c) const;
   void findTwins(const std::vector<int32_t>& pieces);
   void closeNarrowGaps(std::vector<int32_t>& pieces);
+  struct GapClosing;
   std::vector<pocketloop::Element> drawnAtEnds(const std::vector<int32_t>& pieces,
                                                const std::vector<pocketloop::Element>& els) const;
   void splitAtJunctions();
@@ -2121,165 +2122,208 @@ std::vector<pocketloop::Element> WindowOffset::drawnAtEnds(const std::vector<int
   return out;
 }
 
-// An outline open by more than the drawing tolerance but less than the
-// tool's radius looks closed, and is cut as closed: a joining line across
-// each gap that closes a loop (a temporary piece, as the exact drawing's
-// joining pieces are) makes its contour closed, so that its ring keeps to
-// the clicked side all round, and what lies in it nests as in a closed
-// outline. One open wider, but by less than the tool's width, stays open.
-// Each such gap is kept for the user to be told of.
-void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
-  if (closedAsDrawn_) return;
-  std::vector<pocketloop::Element> els;
-  els.reserve(pieces.size());
-  for (const int32_t i : pieces) els.push_back(pocketloop::elementOf(i, true));
-  // The drawing as drawn, to tell its gaps from those the exact drawing
-  // left where it dropped a piece.
-  std::vector<pocketloop::Element> drawn;
-  for (int32_t i = 0; i < drawncount_; ++i)
-    if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc))
-      drawn.push_back(pocketloop::elementOf(i, true));
-  for (const int32_t i : setaside_) drawn.push_back(pocketloop::elementOf(i, true));
-  const double D = f_.drilldiameter * conv.cmtomach;
-  std::vector<int32_t> unresolved;
-  const std::vector<narrowgaps::Gap> gaps =
-      narrowgaps::closingGaps(els, D / 2.0, D, drawn, drawnAtEnds(pieces, els), &unresolved);
-  for (const int32_t e : unresolved) {
-    const pocketloop::Element& p = els[e / 2];
-    unresolved_.push_back(e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1});
-  }
-  if (gaps.empty()) return;
-  // Two lines that run past each other and cross meet at their crossing:
-  // that is the corner, however far apart their ends lie, and nothing is
-  // open there. A line joining their ends would make a small loop beyond
-  // it that crosses the outline; instead each is cut back to the crossing
-  // (a temporary copy standing for it), and the ends cut off are kept as
-  // stubs that the ring on their side must keep clear of.
-  //
-  // One line run past another that stops short of it (a T) is cut back to
-  // the crossing in the same way, its end beyond kept as a stub, and the
-  // short one is run on to the crossing by a joining piece: the drawing is
-  // open there by as far as it stops short, and that gap is named.
-  std::vector<pocketloop::Element> cut = els;
-  std::vector<std::vector<pocketloop::Element>> stubs(els.size());
-  std::vector<uint8_t> crossed(gaps.size(), 0);
+// The gaps closeNarrowGaps closes or names, and the pieces they close.
+struct WindowOffset::GapClosing {
+  WindowOffset& w;
+  std::vector<int32_t>& pieces;
+  std::vector<pocketloop::Element> els;  // by piece, as it is now
+  double D = 0;                          // the tool's width
+  std::vector<narrowgaps::Gap> gaps;
+  // By piece: as cut back to its crossings, and the ends cut off; by gap:
+  // closed at a crossing.
+  std::vector<pocketloop::Element> cut;
+  std::vector<std::vector<pocketloop::Element>> stubs;
+  std::vector<uint8_t> crossed;
   struct Tee {
     size_t gap;
     narrowgaps::End from, to;  // the short line's end, the crossing
   };
   std::vector<Tee> tees;
+
+  GapClosing(WindowOffset& offset, std::vector<int32_t>& p) : w(offset), pieces(p) {}
+  std::vector<pocketloop::Element> asDrawn() const;
+  bool findGaps();
+  void findCrossing(size_t k);
+  void findCrossings();
+  void cutBackAtCrossings();
+  int32_t closeWith(const narrowgaps::End& from, const narrowgaps::End& to);
+  narrowgaps::End endOf(int32_t e) const {
+    const pocketloop::Element& p = els[e / 2];
+    return e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1};
+  }
+  ToolpathState::OffsetGap namedGap(const narrowgaps::Gap& g) const;
+  void closeTees();
+  void closeGaps();
+};
+
+// The drawing as drawn, to tell its gaps from those the exact drawing left
+// where it dropped a piece.
+std::vector<pocketloop::Element> WindowOffset::GapClosing::asDrawn() const {
+  std::vector<pocketloop::Element> drawn;
+  for (int32_t i = 0; i < w.drawncount_; ++i)
+    if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc))
+      drawn.push_back(pocketloop::elementOf(i, true));
+  for (const int32_t i : w.setaside_) drawn.push_back(pocketloop::elementOf(i, true));
+  return drawn;
+}
+
+// The gaps to close or name, and the loose ends left unresolved; whether
+// there are any gaps.
+bool WindowOffset::GapClosing::findGaps() {
+  els.reserve(pieces.size());
+  for (const int32_t i : pieces) els.push_back(pocketloop::elementOf(i, true));
+  const std::vector<pocketloop::Element> drawn = asDrawn();
+  D = w.f_.drilldiameter * conv.cmtomach;
+  std::vector<int32_t> unresolved;
+  gaps = narrowgaps::closingGaps(els, D / 2.0, D, drawn, w.drawnAtEnds(pieces, els), &unresolved);
+  for (const int32_t e : unresolved) {
+    const pocketloop::Element& p = els[e / 2];
+    w.unresolved_.push_back(e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1});
+  }
+  return !gaps.empty();
+}
+
+// Two lines that run past each other and cross meet at their crossing:
+// that is the corner, however far apart their ends lie, and nothing is
+// open there. A line joining their ends would make a small loop beyond it
+// that crosses the outline; instead each is cut back to the crossing (a
+// temporary copy standing for it), and the ends cut off are kept as stubs
+// that the ring on their side must keep clear of.
+//
+// One line run past another that stops short of it (a T) is cut back to
+// the crossing in the same way, its end beyond kept as a stub, and the
+// short one is run on to the crossing by a joining piece: the drawing is
+// open there by as far as it stops short, and that gap is named.
+void WindowOffset::GapClosing::findCrossing(size_t k) {
   // Past the crossing by more than the store's rounding of an end.
   constexpr double CROSSED = 2.0;
-  for (size_t k = 0; k < gaps.size(); ++k) {
-    const narrowgaps::Gap& g = gaps[k];
-    const pocketloop::Element& pa = els[g.a / 2];
-    const pocketloop::Element& pb = els[g.b / 2];
-    // A line drawn in pieces (a side and the joining piece at its far
-    // end, or chords in line) is one line here: it crosses as any line.
-    if (pa.arc || pb.arc || g.a / 2 == g.b / 2) continue;
-    const double ax = pa.x2 - pa.x1, ay = pa.y2 - pa.y1, bx = pb.x2 - pb.x1, by = pb.y2 - pb.y1;
-    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by), c = ax * by - ay * bx;
-    if (!(std::fabs(c) > 1e-9 * la * lb)) continue;
-    // The crossing's share along each, from its first end.
-    const double u = ((pb.x1 - pa.x1) * by - (pb.y1 - pa.y1) * bx) / c;
-    const double v = ((pb.x1 - pa.x1) * ay - (pb.y1 - pa.y1) * ax) / c;
-    // Within both, the end of each in the gap beyond it; or within one,
-    // and beyond the other's end in the gap by less than the radius. A
-    // line's end in the gap may lie past the crossing by less than the
-    // tolerance (two sides of a sharp point, one stopping short of it and
-    // the other, its end moved, running a little across it): they cross
-    // all the same, and a line joining their ends would run back along
-    // them and cross the outline.
-    const auto within = [](double t, double l, bool second) {
-      return (second ? 1 - t : t) * l > CROSSED && (second ? t : 1 - t) * l > JOINTGAP;
-    };
-    const bool ina = within(u, la, g.a % 2), inb = within(v, lb, g.b % 2);
-    const auto shortBy = [](double t, double l, bool second) { return (second ? t - 1 : -t) * l; };
-    const double runa = shortBy(u, la, g.a % 2), runb = shortBy(v, lb, g.b % 2);
-    const bool teea = !ina && inb && runa > 0 && runa < D / 2.0, teeb = ina && !inb && runb > 0 && runb < D / 2.0;
-    if (!(ina && inb) && !teea && !teeb) continue;
-    const double x = roundhalf(pa.x1 + u * ax), y = roundhalf(pa.y1 + u * ay);
-    if (teea || teeb) {
-      const int32_t e = teea ? g.a : g.b;
-      const pocketloop::Element& p = els[e / 2];
-      tees.push_back({k, e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1}, {x, y}});
-    }
-    for (const int32_t e : {g.a, g.b}) {
-      if ((teea && e == g.a) || (teeb && e == g.b)) continue;
-      pocketloop::Element& cutback = cut[e / 2];
-      const pocketloop::Element& was = els[e / 2];
-      pocketloop::Element stub;
-      stub.x1 = x, stub.y1 = y;
-      stub.x2 = e % 2 ? was.x2 : was.x1, stub.y2 = e % 2 ? was.y2 : was.y1;
-      stubs[e / 2].push_back(stub);
-      (e % 2 ? cutback.x2 : cutback.x1) = x, (e % 2 ? cutback.y2 : cutback.y1) = y;
-    }
-    crossed[k] = 1;
+  const narrowgaps::Gap& g = gaps[k];
+  const pocketloop::Element& pa = els[g.a / 2];
+  const pocketloop::Element& pb = els[g.b / 2];
+  // A line drawn in pieces (a side and the joining piece at its far end,
+  // or chords in line) is one line here: it crosses as any line.
+  if (pa.arc || pb.arc || g.a / 2 == g.b / 2) return;
+  const double ax = pa.x2 - pa.x1, ay = pa.y2 - pa.y1, bx = pb.x2 - pb.x1, by = pb.y2 - pb.y1;
+  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by), c = ax * by - ay * bx;
+  if (!(std::fabs(c) > 1e-9 * la * lb)) return;
+  // The crossing's share along each, from its first end.
+  const double u = ((pb.x1 - pa.x1) * by - (pb.y1 - pa.y1) * bx) / c;
+  const double v = ((pb.x1 - pa.x1) * ay - (pb.y1 - pa.y1) * ax) / c;
+  // Within both, the end of each in the gap beyond it; or within one, and
+  // beyond the other's end in the gap by less than the radius. A line's
+  // end in the gap may lie past the crossing by less than the tolerance
+  // (two sides of a sharp point, one stopping short of it and the other,
+  // its end moved, running a little across it): they cross all the same,
+  // and a line joining their ends would run back along them and cross the
+  // outline.
+  const auto within = [](double t, double l, bool second) {
+    return (second ? 1 - t : t) * l > CROSSED && (second ? t : 1 - t) * l > JOINTGAP;
+  };
+  const bool ina = within(u, la, g.a % 2), inb = within(v, lb, g.b % 2);
+  const auto shortBy = [](double t, double l, bool second) { return (second ? t - 1 : -t) * l; };
+  const double runa = shortBy(u, la, g.a % 2), runb = shortBy(v, lb, g.b % 2);
+  const bool teea = !ina && inb && runa > 0 && runa < D / 2.0, teeb = ina && !inb && runb > 0 && runb < D / 2.0;
+  if (!(ina && inb) && !teea && !teeb) return;
+  const double x = roundhalf(pa.x1 + u * ax), y = roundhalf(pa.y1 + u * ay);
+  if (teea || teeb) {
+    const int32_t e = teea ? g.a : g.b;
+    const pocketloop::Element& p = els[e / 2];
+    tees.push_back({k, e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1}, {x, y}});
   }
-  for (size_t k = 0; k < els.size() && !full_; ++k) {
+  for (const int32_t e : {g.a, g.b}) {
+    if ((teea && e == g.a) || (teeb && e == g.b)) continue;
+    pocketloop::Element& cutback = cut[e / 2];
+    const pocketloop::Element& was = els[e / 2];
+    pocketloop::Element stub;
+    stub.x1 = x, stub.y1 = y;
+    stub.x2 = e % 2 ? was.x2 : was.x1, stub.y2 = e % 2 ? was.y2 : was.y1;
+    stubs[e / 2].push_back(stub);
+    (e % 2 ? cutback.x2 : cutback.x1) = x, (e % 2 ? cutback.y2 : cutback.y1) = y;
+  }
+  crossed[k] = 1;
+}
+
+void WindowOffset::GapClosing::findCrossings() {
+  cut = els;
+  stubs.resize(els.size());
+  crossed.assign(gaps.size(), 0);
+  for (size_t k = 0; k < gaps.size(); ++k) findCrossing(k);
+}
+
+// Each piece cut back at a crossing is replaced by a temporary copy cut
+// so, which stands for it wherever it was referred to.
+void WindowOffset::GapClosing::cutBackAtCrossings() {
+  for (size_t k = 0; k < els.size() && !w.full_; ++k) {
     if (stubs[k].empty()) continue;
     const int32_t old = pieces[k];
-    if (!appendExact(cut[k], old)) {
-      full_ = true;
+    if (!w.appendExact(cut[k], old)) {
+      w.full_ = true;
       break;
     }
-    const int32_t now = f_.objnum - 1;
-    drawn_.resize(f_.objnum, -1);
-    drawn_[now] = old < static_cast<int32_t>(drawn_.size()) && drawn_[old] >= 0 ? drawn_[old] : old;
-    for (int32_t& e : exact_)
+    const int32_t now = w.f_.objnum - 1;
+    w.drawn_.resize(w.f_.objnum, -1);
+    w.drawn_[now] = old < static_cast<int32_t>(w.drawn_.size()) && w.drawn_[old] >= 0 ? w.drawn_[old] : old;
+    for (int32_t& e : w.exact_)
       if (e == old) e = now;
-    if (old < static_cast<int32_t>(exact_.size()) && exact_[old] < 0) exact_[old] = now;
+    if (old < static_cast<int32_t>(w.exact_.size()) && w.exact_[old] < 0) w.exact_[old] = now;
     // The pieces of a stretch cut back lead to the copy, as pieces made
     // exact do (the clicked piece is found through them); the copy stands
     // for them through the stretch.
-    for (int32_t& e : stretch_)
+    for (int32_t& e : w.stretch_)
       if (e == old) e = now;
-    if (auto it = dropped_.find(old); it != dropped_.end()) dropped_[now] = it->second;
-    stubs_[now] = std::move(stubs[k]);
+    if (auto it = w.dropped_.find(old); it != w.dropped_.end()) w.dropped_[now] = it->second;
+    w.stubs_[now] = std::move(stubs[k]);
     selectedobj[old] = 0;
-    if (old < drawncount_) setaside_.push_back(old);
+    if (old < w.drawncount_) w.setaside_.push_back(old);
     pieces[k] = now;
-    addEnds(now);
+    w.addEnds(now);
   }
-  // A line closing a gap joins the outline's pieces; -1 once the store is full.
-  const auto closeWith = [&](const auto& from, const auto& to) -> int32_t {
-    pocketloop::Element e;
-    e.x1 = from.x, e.y1 = from.y, e.x2 = to.x, e.y2 = to.y;
-    if (!appendExact(e, -1)) {
-      full_ = true;
-      return -1;
-    }
-    const int32_t made = f_.objnum - 1;
-    pieces.push_back(made);
-    addEnds(made);
-    return made;
-  };
-  // A gap as the drawing has it: midway between its ends, as wide as they
-  // lie apart.
-  const auto endOf = [&](int32_t e) {
-    const pocketloop::Element& p = els[e / 2];
-    return e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1};
-  };
-  const auto namedGap = [&](const narrowgaps::Gap& g) {
-    const narrowgaps::End a = endOf(g.a), b = endOf(g.b);
-    return ToolpathState::OffsetGap{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open};
-  };
+}
+
+// A line closing a gap joins the outline's pieces; -1 once the store is full.
+int32_t WindowOffset::GapClosing::closeWith(const narrowgaps::End& from, const narrowgaps::End& to) {
+  pocketloop::Element e;
+  e.x1 = from.x, e.y1 = from.y, e.x2 = to.x, e.y2 = to.y;
+  if (!w.appendExact(e, -1)) {
+    w.full_ = true;
+    return -1;
+  }
+  const int32_t made = w.f_.objnum - 1;
+  pieces.push_back(made);
+  w.addEnds(made);
+  return made;
+}
+
+// A gap as the drawing has it: midway between its ends, as wide as they
+// lie apart.
+ToolpathState::OffsetGap WindowOffset::GapClosing::namedGap(const narrowgaps::Gap& g) const {
+  const narrowgaps::End a = endOf(g.a), b = endOf(g.b);
+  return ToolpathState::OffsetGap{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open};
+}
+
+// The short line of each T run on to the crossing, and its gap named.
+void WindowOffset::GapClosing::closeTees() {
   for (const Tee& t : tees) {
-    if (full_) break;
+    if (w.full_) break;
     const int32_t made = closeWith(t.from, t.to);
     if (made < 0) break;
     const narrowgaps::Gap& g = gaps[t.gap];
-    gapof_[made] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
+    w.gapof_[made] = g.asDrawn ? UNNAMED : w.f_.offsetwindowgaps.size();
     if (g.asDrawn) continue;
     // A line that stops short of the other by more than the tolerance
     // leaves the outline open by that much. One that reaches it within the
     // tolerance leaves open only the miss of the two ends.
     const double width = std::hypot(t.to.x - t.from.x, t.to.y - t.from.y);
     if (width > JOINTGAP)
-      f_.offsetwindowgaps.push_back({(t.from.x + t.to.x) / 2.0, (t.from.y + t.to.y) / 2.0, width, false});
+      w.f_.offsetwindowgaps.push_back({(t.from.x + t.to.x) / 2.0, (t.from.y + t.to.y) / 2.0, width, false});
     else
-      f_.offsetwindowgaps.push_back(namedGap(g));
+      w.f_.offsetwindowgaps.push_back(namedGap(g));
   }
+}
+
+// The other gaps: each closed but one left open, and each named but one
+// the exact drawing made.
+void WindowOffset::GapClosing::closeGaps() {
   for (size_t k = 0; k < gaps.size(); ++k) {
     const narrowgaps::Gap& g = gaps[k];
     if (crossed[k]) continue;
@@ -2295,17 +2339,34 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
       if (narrowgaps::cornerOf(els, g.a, g.b, D, x) && std::hypot(x.x - a.x, x.y - a.y) > ROUNDED &&
           std::hypot(x.x - b.x, x.y - b.y) > ROUNDED)
         through = {a, x, b};
-      for (size_t j = 1; j < through.size() && !full_; ++j) {
+      for (size_t j = 1; j < through.size() && !w.full_; ++j) {
         const int32_t made = closeWith(through[j - 1], through[j]);
         if (made < 0) break;
         // A gap the exact drawing made itself is closed but never named.
-        gapof_[made] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
+        w.gapof_[made] = g.asDrawn ? UNNAMED : w.f_.offsetwindowgaps.size();
       }
-      if (full_) break;
+      if (w.full_) break;
     }
-    if (g.open && !g.asDrawn) opengaps_.push_back({a, b, f_.offsetwindowgaps.size()});
-    if (!g.asDrawn) f_.offsetwindowgaps.push_back(namedGap(g));
+    if (g.open && !g.asDrawn) w.opengaps_.push_back({a, b, w.f_.offsetwindowgaps.size()});
+    if (!g.asDrawn) w.f_.offsetwindowgaps.push_back(namedGap(g));
   }
+}
+
+// An outline open by more than the drawing tolerance but less than the
+// tool's radius looks closed, and is cut as closed: a joining line across
+// each gap that closes a loop (a temporary piece, as the exact drawing's
+// joining pieces are) makes its contour closed, so that its ring keeps to
+// the clicked side all round, and what lies in it nests as in a closed
+// outline. One open wider, but by less than the tool's width, stays open.
+// Each such gap is kept for the user to be told of.
+void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
+  if (closedAsDrawn_) return;
+  GapClosing closing(*this, pieces);
+  if (!closing.findGaps()) return;
+  closing.findCrossings();
+  closing.cutBackAtCrossings();
+  closing.closeTees();
+  closing.closeGaps();
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);
   stretch_.resize(n_, -1);
