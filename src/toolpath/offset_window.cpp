@@ -314,6 +314,7 @@ class WindowOffset {
   void makeExact();
   bool appendExact(const pocketloop::Element& e, int32_t like);
   void mergeStretches();
+  struct StretchMerge;
   static const std::vector<planecurves::Pt>& outlineOf(Contour& c) {
     if (c.polygon.empty()) c.polygon = pocketloop::polygonOf(c.loop);
     return c.polygon;
@@ -1765,39 +1766,73 @@ std::vector<FittedGroup> fitRun(std::span<const Along> run, int side) {
 
 }  // namespace
 
-// Runs of pieces that are one stretch of a contour, however they were
-// drawn: lines along one line, arcs of one circle, and pieces shorter than
-// the drawing tolerance, which belong to the joint or the stretch they lie
-// in. Each run of more than one piece is offset as one temporary line or
-// arc standing for its pieces, so the shape gets the ring it gets drawn
-// whole. Runs go only through joints of two pieces, never through a point
-// where more meet.
-void WindowOffset::mergeStretches() {
-  const int32_t n = std::clamp(f_.objnum, 0, MAXOBJECTS);
-  stretch_.assign(n, -1);
+// The marked pieces and their joints, which mergeStretches follows in runs
+// and merges into stretches.
+struct WindowOffset::StretchMerge {
+  WindowOffset& w;
   std::vector<int32_t> pieces;
-  for (int32_t i = 0; i < n; ++i) {
-    const CadObject& o = objects[i];
-    // A parabola's run is the program's own chords of it: taken as made.
-    const bool run = i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0;
-    if (selectedobj[i] && !run && (o.kind == KindLine || o.kind == KindArc)) pieces.push_back(i);
-  }
-  const int32_t m = static_cast<int32_t>(pieces.size());
-  if (m < 2) return;
-  const auto pointOf = [&](int32_t e) {
-    const CadObject& o = objects[pieces[e / 2]];
-    return e % 2 ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
-  };
-  // The joints: ends that meet exactly, and ends that meet none paired
-  // within the drawing tolerance, the nearest pairs first, each end with
-  // one other: where pieces shorter than the tolerance lie at a joint,
-  // every end lies near several, and only a pairing keeps each piece in
-  // the chain.
-  // Sorted as copies of the points, not through the pieces: most of the
-  // time goes here on large drawings where nothing merges.
+  int32_t m = 0;
+  // By end (2k first, 2k + 1 second end of pieces[k]): the end it is
+  // paired with within the drawing tolerance, or -1; its node. By node:
+  // how many ends meet there, the first and the second of them.
+  std::vector<int32_t> paired, node, degree, firstAt, secondAt;
+  std::vector<uint8_t> seen;                   // by piece: taken in a run
+  std::unordered_map<int32_t, int32_t> outer;  // by end of a piece in a stretch: the stretch's end
   struct EndAt {
     int32_t x, y, e;
   };
+  struct Pair {
+    double d;
+    int32_t e, g;
+    bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : g < o.g; }
+  };
+  using Cells = std::unordered_map<uint64_t, std::vector<int32_t>>;
+  using Stretches = std::vector<std::vector<Along>>;
+  using Fitted = std::unordered_map<int32_t, FittedArc>;  // by the first piece of a stretch
+
+  explicit StretchMerge(WindowOffset& offset) : w(offset) {}
+  Point pointOf(int32_t e) const {
+    const CadObject& o = objects[pieces[e / 2]];
+    return e % 2 ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
+  }
+  void gatherPieces();
+  void joinExactEnds(Groups& nodes, std::vector<uint8_t>& alone, Cells& cells) const;
+  void pairNearEnds(Groups& nodes, const std::vector<uint8_t>& alone, const Cells& cells);
+  void findJoints();
+  int32_t onward(int32_t left) const;
+  std::vector<Along> walk(int32_t entered);
+  void mergeRun(std::vector<Along> run, bool closed);
+  bool anyToMerge(const std::vector<Along>& run, bool closed, double rounding) const;
+  void startAtCorner(std::vector<Along>& run, double rounding) const;
+  Stretches stretchesOf(const std::vector<Along>& run, double rounding) const;
+  static bool ofNextCircle(const Stretches& out, size_t i);
+  void joinShortStretches(Stretches& out) const;
+  static void halve(Stretches& out);
+  void fitCurves(const std::vector<Along>& run, Stretches& out, Fitted& fitted) const;
+  bool placeStretch(const std::vector<Along>& st, const Along* common, const Fitted& fitted);
+  bool appendArc(const std::vector<Along>& st, const Along* common, const Fitted& fitted, bool tinyarcs);
+  void record(const std::vector<Along>& st, int32_t k, bool tinyarcs);
+  int32_t endOfPiece(int32_t e) const;
+  void keepPairs();
+};
+
+void WindowOffset::StretchMerge::gatherPieces() {
+  const int32_t n = std::clamp(w.f_.objnum, 0, MAXOBJECTS);
+  w.stretch_.assign(n, -1);
+  for (int32_t i = 0; i < n; ++i) {
+    const CadObject& o = objects[i];
+    // A parabola's run is the program's own chords of it: taken as made.
+    const bool run = i < static_cast<int32_t>(w.parent_.size()) && w.parent_[i] >= 0;
+    if (selectedobj[i] && !run && (o.kind == KindLine || o.kind == KindArc)) pieces.push_back(i);
+  }
+  m = static_cast<int32_t>(pieces.size());
+}
+
+// Ends that meet exactly are one node; those that meet none are marked
+// `alone` and listed by cell. Sorted as copies of the points, not through
+// the pieces: most of the time goes here on large drawings where nothing
+// merges.
+void WindowOffset::StretchMerge::joinExactEnds(Groups& nodes, std::vector<uint8_t>& alone, Cells& cells) const {
   std::vector<EndAt> byPoint(2 * m);
   for (int32_t e = 0; e < 2 * m; ++e) {
     const Point p = pointOf(e);
@@ -1806,25 +1841,24 @@ void WindowOffset::mergeStretches() {
   std::sort(byPoint.begin(), byPoint.end(), [](const EndAt& a, const EndAt& b) {
     return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.e < b.e;
   });
-  Groups nodes(2 * m);
-  std::vector<uint8_t> alone(2 * m, 0);
-  std::unordered_map<uint64_t, std::vector<int32_t>> cells;  // the ends meeting none, by cell
   for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
     const EndAt& p = byPoint[i];
     for (j = i + 1; j < byPoint.size() && byPoint[j].x == p.x && byPoint[j].y == p.y; ++j) nodes.join(p.e, byPoint[j].e);
-    if (j == i + 1) alone[p.e] = 1, cells[keyOf(cellOf(p.x), cellOf(p.y))].push_back(p.e);
+    if (j == i + 1) alone[p.e] = 1, cells[keyOf(w.cellOf(p.x), w.cellOf(p.y))].push_back(p.e);
   }
-  struct Pair {
-    double d;
-    int32_t e, g;
-    bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : g < o.g; }
-  };
+}
+
+// Ends that meet none paired within the drawing tolerance, the nearest
+// pairs first, each end with one other: where pieces shorter than the
+// tolerance lie at a joint, every end lies near several, and only a
+// pairing keeps each piece in the chain.
+void WindowOffset::StretchMerge::pairNearEnds(Groups& nodes, const std::vector<uint8_t>& alone, const Cells& cells) {
   std::vector<Pair> pairs;
   for (int32_t e = 0; e < 2 * m; ++e) {
     if (!alone[e]) continue;
     const Point p = pointOf(e);
-    for (int64_t i = cellOf(p.x) - 1; i <= cellOf(p.x) + 1; ++i)
-      for (int64_t j = cellOf(p.y) - 1; j <= cellOf(p.y) + 1; ++j)
+    for (int64_t i = w.cellOf(p.x) - 1; i <= w.cellOf(p.x) + 1; ++i)
+      for (int64_t j = w.cellOf(p.y) - 1; j <= w.cellOf(p.y) + 1; ++j)
         if (auto it = cells.find(keyOf(i, j)); it != cells.end())
           for (const int32_t g : it->second) {
             if (g <= e || g / 2 == e / 2) continue;
@@ -1834,259 +1868,336 @@ void WindowOffset::mergeStretches() {
           }
   }
   std::sort(pairs.begin(), pairs.end());
-  std::vector<int32_t> paired(2 * m, -1);
+  paired.assign(2 * m, -1);
   for (const Pair& pr : pairs)
     if (paired[pr.e] < 0 && paired[pr.g] < 0) paired[pr.e] = pr.g, paired[pr.g] = pr.e, nodes.join(pr.e, pr.g);
-  std::vector<int32_t> node(2 * m), degree(2 * m, 0), firstAt(2 * m, -1), secondAt(2 * m, -1);
+}
+
+// The joints: ends that meet exactly, and ends that meet none paired
+// within the drawing tolerance.
+void WindowOffset::StretchMerge::findJoints() {
+  Groups nodes(2 * m);
+  std::vector<uint8_t> alone(2 * m, 0);
+  Cells cells;  // the ends meeting none, by cell
+  joinExactEnds(nodes, alone, cells);
+  pairNearEnds(nodes, alone, cells);
+  node.assign(2 * m, 0), degree.assign(2 * m, 0), firstAt.assign(2 * m, -1), secondAt.assign(2 * m, -1);
   for (int32_t e = 0; e < 2 * m; ++e) {
     const int32_t v = node[e] = nodes.root(e);
     (degree[v]++ == 0 ? firstAt[v] : secondAt[v]) = e;
   }
-  // The end the next piece is entered at, where a joint of two leads on.
-  const auto onward = [&](int32_t left) -> int32_t {
-    const int32_t v = node[left];
-    if (degree[v] != 2) return -1;
-    const int32_t g = firstAt[v] == left ? secondAt[v] : firstAt[v];
-    return g / 2 == left / 2 ? -1 : g;
-  };
-  std::vector<uint8_t> seen(m, 0);
-  const auto walk = [&](int32_t entered) {
-    std::vector<Along> run;
-    for (int32_t e = entered; e >= 0 && !seen[e / 2]; e = onward(e ^ 1)) {
-      seen[e / 2] = 1;
-      run.push_back(Along{pieces[e / 2], e % 2 == 1});
-    }
-    return run;
-  };
+}
 
-  std::unordered_map<int32_t, int32_t> outer;  // by end of a piece in a stretch: the stretch's end
-  const auto stretches = [&](std::vector<Along> run, bool closed) {
-    if (run.size() < 2) return;
-    const double rounding = missAsDrawn(run, drawn_, joining_);
-    bool any = false;
-    for (size_t i = 0; i + 1 < run.size() + (closed ? 1 : 0) && !any; ++i) {
-      const Along& a = run[i];
-      const Along& b = run[(i + 1) % run.size()];
-      any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b, joining_, rounding);
+// The end the next piece is entered at, where a joint of two leads on.
+int32_t WindowOffset::StretchMerge::onward(int32_t left) const {
+  const int32_t v = node[left];
+  if (degree[v] != 2) return -1;
+  const int32_t g = firstAt[v] == left ? secondAt[v] : firstAt[v];
+  return g / 2 == left / 2 ? -1 : g;
+}
+
+// The run of pieces not yet seen from the end `entered` on, through joints
+// of two.
+std::vector<Along> WindowOffset::StretchMerge::walk(int32_t entered) {
+  std::vector<Along> run;
+  for (int32_t e = entered; e >= 0 && !seen[e / 2]; e = onward(e ^ 1)) {
+    seen[e / 2] = 1;
+    run.push_back(Along{pieces[e / 2], e % 2 == 1});
+  }
+  return run;
+}
+
+// Whether any two pieces of the run go on as one stretch.
+bool WindowOffset::StretchMerge::anyToMerge(const std::vector<Along>& run, bool closed, double rounding) const {
+  bool any = false;
+  for (size_t i = 0; i + 1 < run.size() + (closed ? 1 : 0) && !any; ++i) {
+    const Along& a = run[i];
+    const Along& b = run[(i + 1) % run.size()];
+    any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b, w.joining_, rounding);
+  }
+  // A circle drawn as a few arcs about centres a few units apart.
+  if (!any && closed) {
+    const CadObject& c = objects[run[0].obj];
+    bool one = true;
+    for (const Along& s : run) {
+      const CadObject& o = objects[s.obj];
+      one = one && o.kind == KindArc && !tiny(o) && s.reversed == run[0].reversed && sameCircle(o, c);
+      any = any || o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius;
     }
-    // A circle drawn as a few arcs about centres a few units apart.
-    if (!any && closed) {
-      const CadObject& c = objects[run[0].obj];
-      bool one = true;
-      for (const Along& s : run) {
-        const CadObject& o = objects[s.obj];
-        one = one && o.kind == KindArc && !tiny(o) && s.reversed == run[0].reversed && sameCircle(o, c);
-        any = any || o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius;
-      }
-      any = any && one;
-    }
-    if (!any) return;
-    if (closed) {
-      // Begun at a corner, so no stretch runs through the start.
-      // Best at a corner of two pieces that are no joint.
-      size_t start = run.size();
-      // Whether run[i] goes on from the piece before it, told once for
-      // both looks: 0 no, 1 yes, 2 not told yet.
-      std::vector<uint8_t> goeson(run.size(), 2);
-      const auto corner = [&](size_t i) {
-        const Along& before = run[(i + run.size() - 1) % run.size()];
-        if (goeson[i] == 2) goeson[i] = goesOn({&before, 1}, run[i], joining_, rounding);
-        return goeson[i] == 0;
-      };
-      for (const bool either : {false, true})
-        for (size_t i = 0; i < run.size() && start == run.size(); ++i) {
-          const Along& before = run[(i + run.size() - 1) % run.size()];
-          if (corner(i) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj])))) start = i;
-        }
-      // A circle drawn as arcs has no corner: it is begun anywhere.
-      if (start == run.size()) start = 0;
-      std::rotate(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(start), run.end());
-    }
-    std::vector<std::vector<Along>> out;
-    double turned = 0;  // storedTurn(out.back())
-    for (size_t k = 0; k < run.size(); ++k) {
-      const Along& s = run[k];
-      const bool across = k >= 2 && liesAcross(out.back(), s, run[k - 2], joining_);
-      if (!out.empty() && !across && goesOn(out.back(), s, joining_, rounding, turned)) {
-        out.back().push_back(s);
-        turned += storedTurn(s);
-      } else {
-        out.push_back({s});
-        turned = storedTurn(s);
-      }
-    }
-    // A short stretch left before an arc goes with the stretch before it,
-    // or, first, where it turns back on that one or where it is arcs of
-    // the next one's circle (the end of a curve a line runs into at a
-    // tangent), with the next; one turning back on both stays on its own,
-    // but a joining piece lying across the long line after it goes back
-    // with the stretch before it.
-    const auto ofNextCircle = [&](size_t i) {
-      if (i + 1 >= out.size() || straightish(arcOf(out[i + 1]))) return false;
-      const Along& c = arcOf(out[i + 1]);
-      for (const Along& s : out[i])
-        if (objects[s.obj].kind != KindArc || s.reversed != c.reversed || !sameCircle(objects[s.obj], objects[c.obj]))
-          return false;
-      return true;
-    };
-    for (size_t i = 0; i < out.size() && out.size() > 1;) {
-      if (!straightish(arcOf(out[i])) || runLength(out[i]) >= JOINTGAP) {
-        ++i;
-      } else if (ofNextCircle(i) && !turnsBack(out[i].back(), out[i + 1].front(), joining_)) {
-        out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-      } else if (i > 0 && (!turnsBack(out[i - 1].back(), out[i].front(), joining_) ||
-                           (i + 1 < out.size() && liesAcross(out[i], out[i + 1].front(), out[i - 1].back(), joining_)))) {
-        out[i - 1].insert(out[i - 1].end(), out[i].begin(), out[i].end());
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-      } else if (i + 1 < out.size() && !turnsBack(out[i].back(), out[i + 1].front(), joining_)) {
-        out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-      } else {
-        ++i;
-      }
-    }
-    // A closed run stays two stretches at least (a circle is never one
-    // piece closing on itself).
-    if (closed && out.size() == 1) {
-      const double half = runLength(out[0]) / 2;
-      double along = 0;
-      size_t cut = 1;
-      for (; cut + 1 < out[0].size(); ++cut)
-        if ((along += lengthOf(objects[out[0][cut - 1].obj])) >= half) break;
-      out.push_back(std::vector<Along>(out[0].begin() + static_cast<std::ptrdiff_t>(cut), out[0].end()));
-      out[0].resize(cut);
-    }
-    // Runs of a curve written as many short arcs, fitted as fewer arcs,
-    // each on the side of them that the click lies on.
-    std::unordered_map<int32_t, FittedArc> fitted;  // by the first piece of a stretch
-    if (closed) {
-      size_t longest = 0;
-      for (size_t i = 0, j = 0; i < out.size(); i = std::max(j, i + 1)) {
-        for (j = i; j < out.size() && curvePiece(out[j], joining_) &&
-                    (j == i || curveGoesOn(out[j - 1][0], out[j][0]));)
-          ++j;
-        longest = std::max(longest, j - i);
-      }
-      if (longest >= CURVERUN) {
-        std::vector<pocketloop::Element> loop;
-        for (const Along& s : run) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
-        const bool in =
-            pocketloop::insidePolygon(pocketloop::polygonOf(loop), f_.offsetsidepointx, f_.offsetsidepointy);
-        const int side = (pocketloop::signedArea(loop) > 0) == in ? 1 : -1;
-        std::vector<std::vector<Along>> grouped;
-        for (size_t i = 0, j = 0; i < out.size(); i = j) {
-          for (j = i + 1; j < out.size() && curvePiece(out[j], joining_) && curvePiece(out[j - 1], joining_) &&
-                          curveGoesOn(out[j - 1][0], out[j][0]);)
-            ++j;
-          if (j - i < CURVERUN) {
-            grouped.insert(grouped.end(), out.begin() + static_cast<std::ptrdiff_t>(i),
-                           out.begin() + static_cast<std::ptrdiff_t>(j));
-            continue;
-          }
-          // Along the run, each fitted arc as long as it fits.
-          std::vector<Along> arcs;
-          for (size_t a = i; a < j; ++a) arcs.push_back(out[a][0]);
-          for (FittedGroup& g : fitRun(arcs, side)) {
-            if (g.fit) fitted[g.arcs.front().obj] = *g.fit;
-            grouped.push_back(std::move(g.arcs));
-          }
-        }
-        out = std::move(grouped);
-      }
-    }
-    // Other stretches are offset on the circle through their ends only
-    // where that keeps to their arcs; those of a circle drawn as arcs, on
-    // its one circle.
-    if (!commonCircle(out, closed, rounding))
-      partedWhereStray(out, rounding, [&](const std::vector<Along>& st) { return fitted.count(st.front().obj) > 0; });
-    // A circle drawn as arcs is offset as its halves on one circle, as a
-    // circle drawn whole is.
-    const Along* common = commonCircle(out, closed, rounding);
-    for (const std::vector<Along>& st : out) {
-      // A circle drawn as arcs, each about its own centre, is offset on one
-      // circle, an arc alone in its stretch too: the offsets of circles a
-      // few units apart would meet anywhere round them, where they cross.
-      const auto offCommon = [&]() {
-        const CadObject& c = objects[common->obj];
-        const CadObject& o = objects[st[0].obj];
-        return o.kind == KindArc && (o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius);
-      };
-      if (full_ || (st.size() < 2 && !(common && offCommon()))) continue;
-      const int32_t k = f_.objnum;
-      const bool tinyarcs = onTinyArcs({st.data(), st.size() - 1}, st.back());
-      if (straightish(arcOf(st)) && !tinyarcs) {
-        const planecurves::Pt a = runStart(st.front()), b = runEnd(st.back());
-        if (!tempLine(roundhalf(a.x), roundhalf(a.y), roundhalf(b.x), roundhalf(b.y))) {
-          full_ = true;
-          return;
-        }
-      } else {
-        if (!roomFor(f_.objnum, 3, "objects")) {
-          full_ = true;
-          return;
-        }
-        // On the arc's circle from the run's start to its end, stored
-        // counter-clockwise: from the run's end when it goes clockwise.
-        const Along& ref = common ? *common : arcOf(st);
-        const bool cw = ref.reversed;
-        CadObject a = objects[ref.obj];
-        const double hint = turnedBy(st, tinyarcs);
-        planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
-        if (const auto fit = fitted.find(st.front().obj); fit != fitted.end()) {
-          a.x3 = roundhalf(fit->second.cx), a.y3 = roundhalf(fit->second.cy);
-          a.radius = (a.radius < 0 ? -1 : 1) * roundhalf(fit->second.r);
-        } else if (offItsCircle(st, a, p, q, common && st.size() == 1)) {
-          if (common) {
-            const double R = std::fabs(static_cast<double>(a.radius));
-            for (planecurves::Pt* v : {&p, &q}) {
-              const double l = std::hypot(v->x - a.x3, v->y - a.y3);
-              if (l > 0) *v = {a.x3 + R / l * (v->x - a.x3), a.y3 + R / l * (v->y - a.y3)};
-            }
-          } else {
-            throughEnds(a, p, q, cw, hint);
-          }
-        }
-        const planecurves::Pt from = cw ? q : p, to = cw ? p : q;
-        const auto [begin, sweep] = sweepAbout(a, from, to, hint);
-        a.beginangle = roundhalf(begin);
-        a.endangle = roundhalf(begin + sweep);
-        a.x1 = roundhalf(from.x), a.y1 = roundhalf(from.y);
-        a.x2 = roundhalf(to.x), a.y2 = roundhalf(to.y);
-        selectedobj[f_.objnum] = 1;
-        appendObject(a, true);
-      }
-      if (tempfirst_ < 0) tempfirst_ = k;
-      templast_ = k;
-      anytemp_ = true;
-      std::vector<int32_t>& of = members_[k];
-      for (const Along& s : st) stretch_[s.obj] = k, of.push_back(s.obj);
-      // The stretch's ends are its outer pieces' ends, as stored.
-      const int32_t in = 2 * st.front().obj + (st.front().reversed ? 1 : 0);
-      const int32_t out = 2 * st.back().obj + (st.back().reversed ? 0 : 1);
-      const bool swapped = (!straightish(arcOf(st)) || tinyarcs) && arcOf(st).reversed;
-      outer[in] = 2 * k + (swapped ? 1 : 0);
-      outer[out] = 2 * k + (swapped ? 0 : 1);
-    }
+    any = any && one;
+  }
+  return any;
+}
+
+// A closed run begun at a corner, so no stretch runs through the start;
+// best at a corner of two pieces that are no joint.
+void WindowOffset::StretchMerge::startAtCorner(std::vector<Along>& run, double rounding) const {
+  size_t start = run.size();
+  // Whether run[i] goes on from the piece before it, told once for both
+  // looks: 0 no, 1 yes, 2 not told yet.
+  std::vector<uint8_t> goeson(run.size(), 2);
+  const auto corner = [&](size_t i) {
+    const Along& before = run[(i + run.size() - 1) % run.size()];
+    if (goeson[i] == 2) goeson[i] = goesOn({&before, 1}, run[i], w.joining_, rounding);
+    return goeson[i] == 0;
   };
-  // Runs from a point where no contour simply runs on, then the closed ones.
-  for (int32_t e = 0; e < 2 * m; ++e)
-    if (!seen[e / 2] && degree[node[e]] != 2) stretches(walk(e), false);
-  for (int32_t k = 0; k < m; ++k)
-    if (!seen[k]) stretches(walk(2 * k), true);
-  if (static_cast<int32_t>(parent_.size()) < f_.objnum) parent_.resize(f_.objnum, -1);
-  // The pairs, as the contours are followed: by ends of the pieces left.
-  const auto endOfPiece = [&](int32_t e) -> int32_t {
-    const int32_t obj = pieces[e / 2];
-    if (stretch_[obj] < 0) return 2 * obj + e % 2;
-    const auto it = outer.find(2 * obj + e % 2);
-    return it == outer.end() ? -1 : it->second;
+  for (const bool either : {false, true})
+    for (size_t i = 0; i < run.size() && start == run.size(); ++i) {
+      const Along& before = run[(i + run.size() - 1) % run.size()];
+      if (corner(i) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj])))) start = i;
+    }
+  // A circle drawn as arcs has no corner: it is begun anywhere.
+  if (start == run.size()) start = 0;
+  std::rotate(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(start), run.end());
+}
+
+// The run parted into stretches, each piece going on with the one before
+// it where it can.
+WindowOffset::StretchMerge::Stretches WindowOffset::StretchMerge::stretchesOf(const std::vector<Along>& run,
+                                                                              double rounding) const {
+  Stretches out;
+  double turned = 0;  // storedTurn(out.back())
+  for (size_t k = 0; k < run.size(); ++k) {
+    const Along& s = run[k];
+    const bool across = k >= 2 && liesAcross(out.back(), s, run[k - 2], w.joining_);
+    if (!out.empty() && !across && goesOn(out.back(), s, w.joining_, rounding, turned)) {
+      out.back().push_back(s);
+      turned += storedTurn(s);
+    } else {
+      out.push_back({s});
+      turned = storedTurn(s);
+    }
+  }
+  return out;
+}
+
+// Whether stretch i is arcs of the next one's circle (the end of a curve a
+// line runs into at a tangent).
+bool WindowOffset::StretchMerge::ofNextCircle(const Stretches& out, size_t i) {
+  if (i + 1 >= out.size() || straightish(arcOf(out[i + 1]))) return false;
+  const Along& c = arcOf(out[i + 1]);
+  for (const Along& s : out[i])
+    if (objects[s.obj].kind != KindArc || s.reversed != c.reversed || !sameCircle(objects[s.obj], objects[c.obj]))
+      return false;
+  return true;
+}
+
+// A short stretch left before an arc goes with the stretch before it, or,
+// first, where it turns back on that one or where it is arcs of the next
+// one's circle, with the next; one turning back on both stays on its own,
+// but a joining piece lying across the long line after it goes back with
+// the stretch before it.
+void WindowOffset::StretchMerge::joinShortStretches(Stretches& out) const {
+  for (size_t i = 0; i < out.size() && out.size() > 1;) {
+    if (!straightish(arcOf(out[i])) || runLength(out[i]) >= JOINTGAP) {
+      ++i;
+    } else if (ofNextCircle(out, i) && !turnsBack(out[i].back(), out[i + 1].front(), w.joining_)) {
+      out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (i > 0 && (!turnsBack(out[i - 1].back(), out[i].front(), w.joining_) ||
+                         (i + 1 < out.size() && liesAcross(out[i], out[i + 1].front(), out[i - 1].back(), w.joining_)))) {
+      out[i - 1].insert(out[i - 1].end(), out[i].begin(), out[i].end());
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (i + 1 < out.size() && !turnsBack(out[i].back(), out[i + 1].front(), w.joining_)) {
+      out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+// A closed run stays two stretches at least (a circle is never one piece
+// closing on itself): its one stretch is parted about halfway along.
+void WindowOffset::StretchMerge::halve(Stretches& out) {
+  const double half = runLength(out[0]) / 2;
+  double along = 0;
+  size_t cut = 1;
+  for (; cut + 1 < out[0].size(); ++cut)
+    if ((along += lengthOf(objects[out[0][cut - 1].obj])) >= half) break;
+  out.push_back(std::vector<Along>(out[0].begin() + static_cast<std::ptrdiff_t>(cut), out[0].end()));
+  out[0].resize(cut);
+}
+
+// Runs of a curve written as many short arcs, fitted as fewer arcs, each
+// on the side of them that the click lies on.
+void WindowOffset::StretchMerge::fitCurves(const std::vector<Along>& run, Stretches& out, Fitted& fitted) const {
+  size_t longest = 0;
+  for (size_t i = 0, j = 0; i < out.size(); i = std::max(j, i + 1)) {
+    for (j = i; j < out.size() && curvePiece(out[j], w.joining_) && (j == i || curveGoesOn(out[j - 1][0], out[j][0]));)
+      ++j;
+    longest = std::max(longest, j - i);
+  }
+  if (longest < CURVERUN) return;
+  std::vector<pocketloop::Element> loop;
+  for (const Along& s : run) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+  const bool in = pocketloop::insidePolygon(pocketloop::polygonOf(loop), w.f_.offsetsidepointx, w.f_.offsetsidepointy);
+  const int side = (pocketloop::signedArea(loop) > 0) == in ? 1 : -1;
+  Stretches grouped;
+  for (size_t i = 0, j = 0; i < out.size(); i = j) {
+    for (j = i + 1; j < out.size() && curvePiece(out[j], w.joining_) && curvePiece(out[j - 1], w.joining_) &&
+                    curveGoesOn(out[j - 1][0], out[j][0]);)
+      ++j;
+    if (j - i < CURVERUN) {
+      grouped.insert(grouped.end(), out.begin() + static_cast<std::ptrdiff_t>(i),
+                     out.begin() + static_cast<std::ptrdiff_t>(j));
+      continue;
+    }
+    // Along the run, each fitted arc as long as it fits.
+    std::vector<Along> arcs;
+    for (size_t a = i; a < j; ++a) arcs.push_back(out[a][0]);
+    for (FittedGroup& g : fitRun(arcs, side)) {
+      if (g.fit) fitted[g.arcs.front().obj] = *g.fit;
+      grouped.push_back(std::move(g.arcs));
+    }
+  }
+  out = std::move(grouped);
+}
+
+// The temporary arc a stretch is offset as: on the arc's circle from the
+// run's start to its end, stored counter-clockwise (from the run's end when
+// it goes clockwise); false once the store is full.
+bool WindowOffset::StretchMerge::appendArc(const std::vector<Along>& st, const Along* common, const Fitted& fitted,
+                                           bool tinyarcs) {
+  if (!roomFor(w.f_.objnum, 3, "objects")) {
+    w.full_ = true;
+    return false;
+  }
+  const Along& ref = common ? *common : arcOf(st);
+  const bool cw = ref.reversed;
+  CadObject a = objects[ref.obj];
+  const double hint = turnedBy(st, tinyarcs);
+  planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
+  if (const auto fit = fitted.find(st.front().obj); fit != fitted.end()) {
+    a.x3 = roundhalf(fit->second.cx), a.y3 = roundhalf(fit->second.cy);
+    a.radius = (a.radius < 0 ? -1 : 1) * roundhalf(fit->second.r);
+  } else if (offItsCircle(st, a, p, q, common && st.size() == 1)) {
+    if (common) {
+      const double R = std::fabs(static_cast<double>(a.radius));
+      for (planecurves::Pt* v : {&p, &q}) {
+        const double l = std::hypot(v->x - a.x3, v->y - a.y3);
+        if (l > 0) *v = {a.x3 + R / l * (v->x - a.x3), a.y3 + R / l * (v->y - a.y3)};
+      }
+    } else {
+      throughEnds(a, p, q, cw, hint);
+    }
+  }
+  const planecurves::Pt from = cw ? q : p, to = cw ? p : q;
+  const auto [begin, sweep] = sweepAbout(a, from, to, hint);
+  a.beginangle = roundhalf(begin);
+  a.endangle = roundhalf(begin + sweep);
+  a.x1 = roundhalf(from.x), a.y1 = roundhalf(from.y);
+  a.x2 = roundhalf(to.x), a.y2 = roundhalf(to.y);
+  selectedobj[w.f_.objnum] = 1;
+  appendObject(a, true);
+  return true;
+}
+
+// The temporary piece k standing for the stretch's pieces, and its ends
+// for their outer ends.
+void WindowOffset::StretchMerge::record(const std::vector<Along>& st, int32_t k, bool tinyarcs) {
+  if (w.tempfirst_ < 0) w.tempfirst_ = k;
+  w.templast_ = k;
+  w.anytemp_ = true;
+  std::vector<int32_t>& of = w.members_[k];
+  for (const Along& s : st) w.stretch_[s.obj] = k, of.push_back(s.obj);
+  // The stretch's ends are its outer pieces' ends, as stored.
+  const int32_t in = 2 * st.front().obj + (st.front().reversed ? 1 : 0);
+  const int32_t out = 2 * st.back().obj + (st.back().reversed ? 0 : 1);
+  const bool swapped = (!straightish(arcOf(st)) || tinyarcs) && arcOf(st).reversed;
+  outer[in] = 2 * k + (swapped ? 1 : 0);
+  outer[out] = 2 * k + (swapped ? 0 : 1);
+}
+
+// A stretch of more than one piece put in as one temporary line or arc;
+// false once the store is full. A circle drawn as arcs, each about its own
+// centre, is offset on one circle, an arc alone in its stretch too: the
+// offsets of circles a few units apart would meet anywhere round them,
+// where they cross.
+bool WindowOffset::StretchMerge::placeStretch(const std::vector<Along>& st, const Along* common, const Fitted& fitted) {
+  const auto offCommon = [&]() {
+    const CadObject& c = objects[common->obj];
+    const CadObject& o = objects[st[0].obj];
+    return o.kind == KindArc && (o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius);
   };
+  if (w.full_ || (st.size() < 2 && !(common && offCommon()))) return true;
+  const int32_t k = w.f_.objnum;
+  const bool tinyarcs = onTinyArcs({st.data(), st.size() - 1}, st.back());
+  if (straightish(arcOf(st)) && !tinyarcs) {
+    const planecurves::Pt a = runStart(st.front()), b = runEnd(st.back());
+    if (!tempLine(roundhalf(a.x), roundhalf(a.y), roundhalf(b.x), roundhalf(b.y))) {
+      w.full_ = true;
+      return false;
+    }
+  } else if (!appendArc(st, common, fitted, tinyarcs)) {
+    return false;
+  }
+  record(st, k, tinyarcs);
+  return true;
+}
+
+// One run of pieces through joints of two (`closed`: closing on itself)
+// merged into stretches, each put in as one piece.
+void WindowOffset::StretchMerge::mergeRun(std::vector<Along> run, bool closed) {
+  if (run.size() < 2) return;
+  const double rounding = missAsDrawn(run, w.drawn_, w.joining_);
+  if (!anyToMerge(run, closed, rounding)) return;
+  if (closed) startAtCorner(run, rounding);
+  Stretches out = stretchesOf(run, rounding);
+  joinShortStretches(out);
+  if (closed && out.size() == 1) halve(out);
+  Fitted fitted;
+  if (closed) fitCurves(run, out, fitted);
+  // Other stretches are offset on the circle through their ends only
+  // where that keeps to their arcs; those of a circle drawn as arcs, on
+  // its one circle.
+  if (!commonCircle(out, closed, rounding))
+    partedWhereStray(out, rounding, [&](const std::vector<Along>& st) { return fitted.count(st.front().obj) > 0; });
+  // A circle drawn as arcs is offset as its halves on one circle, as a
+  // circle drawn whole is.
+  const Along* common = commonCircle(out, closed, rounding);
+  for (const std::vector<Along>& st : out)
+    if (!placeStretch(st, common, fitted)) return;
+}
+
+// An end of a piece as the contours are followed: its own, or its
+// stretch's where it is an outer end of one; -1 where it is inside one.
+int32_t WindowOffset::StretchMerge::endOfPiece(int32_t e) const {
+  const int32_t obj = pieces[e / 2];
+  if (w.stretch_[obj] < 0) return 2 * obj + e % 2;
+  const auto it = outer.find(2 * obj + e % 2);
+  return it == outer.end() ? -1 : it->second;
+}
+
+// The pairs, as the contours are followed: by ends of the pieces left.
+void WindowOffset::StretchMerge::keepPairs() {
   for (int32_t e = 0; e < 2 * m; ++e)
     if (paired[e] >= 0) {
       const int32_t a = endOfPiece(e), b = endOfPiece(paired[e]);
-      if (a >= 0 && b >= 0) pair_[a] = b;
+      if (a >= 0 && b >= 0) w.pair_[a] = b;
     }
+}
+
+// Runs of pieces that are one stretch of a contour, however they were
+// drawn: lines along one line, arcs of one circle, and pieces shorter than
+// the drawing tolerance, which belong to the joint or the stretch they lie
+// in. Each run of more than one piece is offset as one temporary line or
+// arc standing for its pieces, so the shape gets the ring it gets drawn
+// whole. Runs go only through joints of two pieces, never through a point
+// where more meet.
+void WindowOffset::mergeStretches() {
+  StretchMerge merge(*this);
+  merge.gatherPieces();
+  if (merge.m < 2) return;
+  merge.findJoints();
+  merge.seen.assign(merge.m, 0);
+  // Runs from a point where no contour simply runs on, then the closed ones.
+  for (int32_t e = 0; e < 2 * merge.m; ++e)
+    if (!merge.seen[e / 2] && merge.degree[merge.node[e]] != 2) merge.mergeRun(merge.walk(e), false);
+  for (int32_t k = 0; k < merge.m; ++k)
+    if (!merge.seen[k]) merge.mergeRun(merge.walk(2 * k), true);
+  if (static_cast<int32_t>(parent_.size()) < f_.objnum) parent_.resize(f_.objnum, -1);
+  merge.keepPairs();
 }
 
 // By end of each piece (2k, 2k + 1): the piece drawn there, travelled so
