@@ -315,6 +315,7 @@ class WindowOffset {
   void makeExact();
   bool appendExact(const pocketloop::Element& e, int32_t like);
   void mergeStretches();
+  struct StretchMerge;
   static const std::vector<planecurves::Pt>& outlineOf(Contour& c) {
     if (c.polygon.empty()) c.polygon = pocketloop::polygonOf(c.loop);
     return c.polygon;
@@ -379,9 +380,11 @@ class WindowOffset {
   void shape(Contour& c) const;
   void findTwins(const std::vector<int32_t>& pieces);
   void closeNarrowGaps(std::vector<int32_t>& pieces);
+  struct GapClosing;
   std::vector<pocketloop::Element> drawnAtEnds(const std::vector<int32_t>& pieces,
                                                const std::vector<pocketloop::Element>& els) const;
   void splitAtJunctions();
+  struct Junctions;
   static std::vector<uint8_t> unboundedPieces(const std::vector<Contour>& regions, const std::vector<int32_t>& at,
                                               const std::vector<uint8_t>& alive);
   static std::vector<uint8_t> crossedByUnbounded(std::vector<Contour>& regions, const std::vector<int32_t>& pieces,
@@ -776,38 +779,70 @@ void WindowOffset::refuseCrossed(const Contour& c) {
   for (const Step& s : c.steps) unringed_[s.obj] = 1;
 }
 
-// Where three or more ends of the contours' pieces meet, the pieces there
-// bound more than one region (a rectangle split by a line, a grid, shapes
-// touching at a corner), and a path round them cannot tell which: the
-// contours through such points are taken again as the regions the pieces
-// bound, each piece bounding the regions on both its sides, and the pieces
-// that bound none (spurs and bridges) as open chains.
-void WindowOffset::splitAtJunctions() {
-  std::vector<int32_t> pieces, at(n_, -1);
-  for (const Contour& c : contours_)
-    for (const Step& s : c.steps)
-      if (at[s.obj] < 0) at[s.obj] = static_cast<int32_t>(pieces.size()), pieces.push_back(s.obj);
-  const int32_t m = static_cast<int32_t>(pieces.size());
-  // The ends (2k first, 2k + 1 second end of pieces[k]) in nodes: ends
-  // that meet exactly are one, and an end that meets no other exactly, or
-  // more than one, is one with every end within the drawing tolerance of
-  // it, as the contours were followed through them (where an end meets
-  // exactly one other, a contour runs through and nothing else joins it).
-  const auto pointOf = [&](int32_t e) {
+// The contours' pieces, and the graph of their ends, that splitAtJunctions
+// takes again as regions and open chains.
+struct WindowOffset::Junctions {
+  WindowOffset& w;
+  // The contours' pieces, each once; by object: its place among them, or -1.
+  std::vector<int32_t> pieces, at;
+  int32_t m = 0;
+  // By end (2k first, 2k + 1 second end of pieces[k]): its node; by node:
+  // how many ends of pieces not in a joint meet there.
+  std::vector<int32_t> node, degree;
+  // By piece: part of a joint; still to bound a region; to go in an open chain.
+  std::vector<uint8_t> injoint, alive, loose;
+  std::vector<std::vector<int32_t>> around;  // by node: the ends there
+  // By node: how many ends of pieces still alive lie there; the nodes left
+  // with one, to be pruned.
+  std::vector<int32_t> count, queue;
+  std::vector<std::vector<int32_t>> out;  // by node: the ends leaving it, anticlockwise
+  std::vector<int32_t> place;             // by end: its place in out
+  std::vector<Contour> regions;
+
+  explicit Junctions(WindowOffset& offset) : w(offset) {}
+  Point pointOf(int32_t e) const {
     const CadObject& o = objects[pieces[e / 2]];
     return e % 2 ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
-  };
+  }
+  void gatherPieces();
+  void findNodes();
+  bool anyJunction();
+  std::vector<Contour> keptApart();
+  void drop(int32_t k);
+  void prune();
+  void pruneSpurs();
+  void dropBridges();
+  void orderLeaving();
+  void keepRegion(std::vector<Step> steps);
+  void traceRegions();
+  void looseChains(const std::vector<uint8_t>& runsthrough);
+};
+
+void WindowOffset::Junctions::gatherPieces() {
+  at.assign(w.n_, -1);
+  for (const Contour& c : w.contours_)
+    for (const Step& s : c.steps)
+      if (at[s.obj] < 0) at[s.obj] = static_cast<int32_t>(pieces.size()), pieces.push_back(s.obj);
+  m = static_cast<int32_t>(pieces.size());
+}
+
+// The ends in nodes: ends that meet exactly are one, and an end that meets
+// no other exactly, or more than one, is one with every end within the
+// drawing tolerance of it, as the contours were followed through them
+// (where an end meets exactly one other, a contour runs through and
+// nothing else joins it).
+void WindowOffset::Junctions::findNodes() {
   Groups nodes(2 * m);
   for (int32_t e = 0; e < 2 * m; ++e) {
     const Point p = pointOf(e);
     int32_t exact = 0;
-    const auto it = ends_.find(keyOf(cellOf(p.x), cellOf(p.y)));
-    if (it != ends_.end())
+    const auto it = w.ends_.find(keyOf(w.cellOf(p.x), w.cellOf(p.y)));
+    if (it != w.ends_.end())
       for (const int32_t q : it->second)
         for (const int32_t f : {2 * at[q], 2 * at[q] + 1})
           if (at[q] >= 0 && pointOf(f) == p) ++exact, nodes.join(e, f);
     if (exact == 2) continue;
-    nearby(p, [&](int32_t q) {
+    w.nearby(p, [&](int32_t q) {
       if (at[q] < 0) return;
       for (const int32_t f : {2 * at[q], 2 * at[q] + 1}) {
         const Point r = pointOf(f);
@@ -815,76 +850,93 @@ void WindowOffset::splitAtJunctions() {
       }
     });
   }
-  std::vector<int32_t> node(2 * m), degree(2 * m, 0);
+  node.resize(2 * m);
   for (int32_t e = 0; e < 2 * m; ++e) node[e] = nodes.root(e);
-  // A piece shorter than the tolerance with both ends in one node is part
-  // of that joint: it bounds nothing and makes no junction.
-  std::vector<uint8_t> injoint(m, 0);
+}
+
+// Whether three or more ends meet at a node. A piece shorter than the
+// tolerance with both ends in one node is part of that joint: it bounds
+// nothing and makes no junction.
+bool WindowOffset::Junctions::anyJunction() {
+  degree.assign(2 * m, 0);
+  injoint.assign(m, 0);
   for (int32_t k = 0; k < m; ++k) injoint[k] = node[2 * k] == node[2 * k + 1] && tiny(objects[pieces[k]]);
   bool junction = false;
   for (int32_t e = 0; e < 2 * m; ++e)
     if (!injoint[e / 2]) junction |= ++degree[node[e]] >= 3;
-  if (!junction) return;
+  return junction;
+}
 
-  // The pieces joined to a junction, through their nodes.
+// The pieces joined to a junction, through their nodes, are marked alive,
+// to be taken again; the contours of the rest are returned as they are.
+std::vector<WindowOffset::Contour> WindowOffset::Junctions::keptApart() {
   Groups parts(2 * m);
   for (int32_t k = 0; k < m; ++k) parts.join(node[2 * k], node[2 * k + 1]);
   std::vector<uint8_t> partjunction(2 * m, 0);
   for (int32_t e = 0; e < 2 * m; ++e)
     if (degree[node[e]] >= 3) partjunction[parts.root(node[e])] = 1;
-  std::vector<uint8_t> alive(m, 0);
+  alive.assign(m, 0);
   for (int32_t k = 0; k < m; ++k) alive[k] = partjunction[parts.root(node[2 * k])] && !injoint[k];
   std::vector<Contour> kept;
-  for (Contour& c : contours_)
+  for (Contour& c : w.contours_)
     if (!partjunction[parts.root(node[2 * at[c.steps[0].obj]])]) kept.push_back(std::move(c));
-  std::vector<uint8_t> loose(m, 0);
+  return kept;
+}
 
-  // Spurs: a piece with an end that nothing else meets bounds no region.
-  std::vector<std::vector<int32_t>> around(2 * m);  // by node: the ends there
+void WindowOffset::Junctions::drop(int32_t k) {
+  alive[k] = 0, loose[k] = 1;
+  for (const int32_t v : {node[2 * k], node[2 * k + 1]})
+    if (--count[v] == 1) queue.push_back(v);
+}
+
+// Drops the piece still alive at each node left with one end, until none is.
+void WindowOffset::Junctions::prune() {
+  while (!queue.empty()) {
+    const int32_t v = queue.back();
+    queue.pop_back();
+    if (count[v] != 1) continue;
+    for (const int32_t e : around[v])
+      if (alive[e / 2]) {
+        drop(e / 2);
+        break;
+      }
+  }
+}
+
+// Spurs: a piece with an end that nothing else meets bounds no region.
+void WindowOffset::Junctions::pruneSpurs() {
+  around.assign(2 * m, {});
   for (int32_t e = 0; e < 2 * m; ++e)
     if (alive[e / 2]) around[node[e]].push_back(e);
-  std::vector<int32_t> count(2 * m, 0), queue;
+  count.assign(2 * m, 0);
   for (int32_t v = 0; v < 2 * m; ++v) count[v] = static_cast<int32_t>(around[v].size());
   for (int32_t v = 0; v < 2 * m; ++v)
     if (count[v] == 1) queue.push_back(v);
-  const auto drop = [&](int32_t k) {
-    alive[k] = 0, loose[k] = 1;
-    for (const int32_t v : {node[2 * k], node[2 * k + 1]})
-      if (--count[v] == 1) queue.push_back(v);
-  };
-  const auto prune = [&]() {
-    while (!queue.empty()) {
-      const int32_t v = queue.back();
-      queue.pop_back();
-      if (count[v] != 1) continue;
-      for (const int32_t e : around[v])
-        if (alive[e / 2]) {
-          drop(e / 2);
-          break;
-        }
-    }
-  };
   prune();
-  // Bridges: a piece whose removal parts what it joins has one region on
-  // both its sides (found by the earliest node each branch of a
-  // depth-first walk reaches back to).
-  {
-    const std::vector<uint8_t> bridge = graph::bridges(
-        2 * m, m, [&](int32_t v) { return count[v] == 0 ? 0 : around[v].size(); },
-        [&](int32_t v, size_t i) {
-          const int32_t e = around[v][i];
-          return std::pair<int32_t, int32_t>{node[e ^ 1], alive[e / 2] ? e / 2 : -1};
-        });
-    for (int32_t k = 0; k < m; ++k)
-      if (bridge[k] && alive[k]) drop(k);
-    prune();
-  }
+}
 
-  // The regions: from each end of a piece, along it, and on at every node
-  // by the piece next clockwise from the one come along, so the region
-  // lies on the left; the regions of positive area are the bounded ones.
-  std::vector<std::vector<int32_t>> out(2 * m);  // by node: the ends leaving it, anticlockwise
-  std::vector<int32_t> place(2 * m, -1);
+// Bridges: a piece whose removal parts what it joins has one region on
+// both its sides (found by the earliest node each branch of a depth-first
+// walk reaches back to).
+void WindowOffset::Junctions::dropBridges() {
+  const std::vector<uint8_t> bridge = graph::bridges(
+      2 * m, m, [&](int32_t v) { return count[v] == 0 ? 0 : around[v].size(); },
+      [&](int32_t v, size_t i) {
+        const int32_t e = around[v][i];
+        return std::pair<int32_t, int32_t>{node[e ^ 1], alive[e / 2] ? e / 2 : -1};
+      });
+  for (int32_t k = 0; k < m; ++k)
+    if (bridge[k] && alive[k]) drop(k);
+  prune();
+}
+
+// The ends leaving each node in the order of the way they leave, so that
+// a region is followed from each end of a piece, along it, and on at every
+// node by the piece next clockwise from the one come along: the region
+// lies on the left.
+void WindowOffset::Junctions::orderLeaving() {
+  out.assign(2 * m, {});
+  place.assign(2 * m, -1);
   for (int32_t v = 0; v < 2 * m; ++v) {
     if (count[v] == 0) continue;
     double ahead = 2000;
@@ -896,25 +948,30 @@ void WindowOffset::splitAtJunctions() {
     std::sort(by.begin(), by.end());
     for (const auto& [angle, e] : by) place[e] = static_cast<int32_t>(out[v].size()), out[v].push_back(e);
   }
-  // A region whose bound passes a node twice holds, there, a contour that
-  // touches it from inside at one point (or from outside, round its
-  // outer side): its bound is parted into the loops between the passes,
-  // and of those the ones run round the other way (the bounds of what
-  // touches it, each a region of its own) are left to their own regions,
-  // so that what touches a contour from inside is in it, as the nesting
-  // has it.
+}
+
+// A bound kept as a region where it runs round it anticlockwise: the
+// regions of positive area are the bounded ones.
+void WindowOffset::Junctions::keepRegion(std::vector<Step> steps) {
+  std::vector<pocketloop::Element> loop;
+  for (const Step& s : steps) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+  if (!(pocketloop::signedArea(loop) > 0)) return;
+  Contour c;
+  c.steps = std::move(steps);
+  c.closed = true;
+  regions.push_back(std::move(c));
+}
+
+// The regions, each bound followed once. A region whose bound passes a
+// node twice holds, there, a contour that touches it from inside at one
+// point (or from outside, round its outer side): its bound is parted into
+// the loops between the passes, and of those the ones run round the other
+// way (the bounds of what touches it, each a region of its own) are left
+// to their own regions, so that what touches a contour from inside is in
+// it, as the nesting has it.
+void WindowOffset::Junctions::traceRegions() {
   std::vector<uint8_t> used(2 * m, 0);
   std::vector<int32_t> entered(2 * m, -1);  // by node: the step of the path being parted entered there
-  std::vector<Contour> regions;
-  const auto keep = [&](std::vector<Step> steps) {
-    std::vector<pocketloop::Element> loop;
-    for (const Step& s : steps) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
-    if (!(pocketloop::signedArea(loop) > 0)) return;
-    Contour c;
-    c.steps = std::move(steps);
-    c.closed = true;
-    regions.push_back(std::move(c));
-  };
   for (int32_t h = 0; h < 2 * m; ++h) {
     if (!alive[h / 2] || used[h]) continue;
     std::vector<int32_t> bound;
@@ -931,7 +988,7 @@ void WindowOffset::splitAtJunctions() {
       const int32_t v = node[e];
       if (entered[v] >= 0) {
         const size_t from = static_cast<size_t>(entered[v]);
-        keep(std::vector<Step>(path.begin() + static_cast<std::ptrdiff_t>(from), path.end()));
+        keepRegion(std::vector<Step>(path.begin() + static_cast<std::ptrdiff_t>(from), path.end()));
         for (size_t k = from; k < nodesof.size(); ++k) entered[nodesof[k]] = -1;
         path.resize(from), nodesof.resize(from);
       }
@@ -940,13 +997,13 @@ void WindowOffset::splitAtJunctions() {
       nodesof.push_back(v);
     }
     for (const int32_t v : nodesof) entered[v] = -1;
-    keep(std::move(path));
+    keepRegion(std::move(path));
   }
-  const std::vector<uint8_t> unbounded = unboundedPieces(regions, at, alive);
-  const std::vector<uint8_t> runsthrough = crossedByUnbounded(regions, pieces, unbounded);
-  for (int32_t k = 0; k < m; ++k) loose[k] |= unbounded[k];
-  // The loose pieces as open chains, each going on through nodes that no
-  // other piece meets.
+}
+
+// The loose pieces as open chains, each going on through nodes that no
+// other piece meets; `runsthrough` (by piece) marks those crossing a region.
+void WindowOffset::Junctions::looseChains(const std::vector<uint8_t>& runsthrough) {
   for (int32_t k = 0; k < m; ++k) {
     if (!loose[k]) continue;
     std::vector<Step> chain{Step{pieces[k], false}};
@@ -970,7 +1027,30 @@ void WindowOffset::splitAtJunctions() {
     c.steps = std::move(chain);
     regions.push_back(std::move(c));
   }
-  for (Contour& c : regions) {
+}
+
+// Where three or more ends of the contours' pieces meet, the pieces there
+// bound more than one region (a rectangle split by a line, a grid, shapes
+// touching at a corner), and a path round them cannot tell which: the
+// contours through such points are taken again as the regions the pieces
+// bound, each piece bounding the regions on both its sides, and the pieces
+// that bound none (spurs and bridges) as open chains.
+void WindowOffset::splitAtJunctions() {
+  Junctions j(*this);
+  j.gatherPieces();
+  j.findNodes();
+  if (!j.anyJunction()) return;
+  std::vector<Contour> kept = j.keptApart();
+  j.loose.assign(j.m, 0);
+  j.pruneSpurs();
+  j.dropBridges();
+  j.orderLeaving();
+  j.traceRegions();
+  const std::vector<uint8_t> unbounded = unboundedPieces(j.regions, j.at, j.alive);
+  const std::vector<uint8_t> runsthrough = crossedByUnbounded(j.regions, j.pieces, unbounded);
+  for (int32_t k = 0; k < j.m; ++k) j.loose[k] |= unbounded[k];
+  j.looseChains(runsthrough);
+  for (Contour& c : j.regions) {
     c.focus = std::any_of(c.steps.begin(), c.steps.end(), [&](const Step& s) { return s.obj == focus_; });
     kept.push_back(std::move(c));
   }
@@ -1688,39 +1768,73 @@ std::vector<FittedGroup> fitRun(std::span<const Along> run, int side) {
 
 }  // namespace
 
-// Runs of pieces that are one stretch of a contour, however they were
-// drawn: lines along one line, arcs of one circle, and pieces shorter than
-// the drawing tolerance, which belong to the joint or the stretch they lie
-// in. Each run of more than one piece is offset as one temporary line or
-// arc standing for its pieces, so the shape gets the ring it gets drawn
-// whole. Runs go only through joints of two pieces, never through a point
-// where more meet.
-void WindowOffset::mergeStretches() {
-  const int32_t n = std::clamp(f_.objnum, 0, MAXOBJECTS);
-  stretch_.assign(n, -1);
+// The marked pieces and their joints, which mergeStretches follows in runs
+// and merges into stretches.
+struct WindowOffset::StretchMerge {
+  WindowOffset& w;
   std::vector<int32_t> pieces;
-  for (int32_t i = 0; i < n; ++i) {
-    const CadObject& o = objects[i];
-    // A parabola's run is the program's own chords of it: taken as made.
-    const bool run = i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0;
-    if (selectedobj[i] && !run && (o.kind == KindLine || o.kind == KindArc)) pieces.push_back(i);
-  }
-  const int32_t m = static_cast<int32_t>(pieces.size());
-  if (m < 2) return;
-  const auto pointOf = [&](int32_t e) {
-    const CadObject& o = objects[pieces[e / 2]];
-    return e % 2 ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
-  };
-  // The joints: ends that meet exactly, and ends that meet none paired
-  // within the drawing tolerance, the nearest pairs first, each end with
-  // one other: where pieces shorter than the tolerance lie at a joint,
-  // every end lies near several, and only a pairing keeps each piece in
-  // the chain.
-  // Sorted as copies of the points, not through the pieces: most of the
-  // time goes here on large drawings where nothing merges.
+  int32_t m = 0;
+  // By end (2k first, 2k + 1 second end of pieces[k]): the end it is
+  // paired with within the drawing tolerance, or -1; its node. By node:
+  // how many ends meet there, the first and the second of them.
+  std::vector<int32_t> paired, node, degree, firstAt, secondAt;
+  std::vector<uint8_t> seen;                   // by piece: taken in a run
+  std::unordered_map<int32_t, int32_t> outer;  // by end of a piece in a stretch: the stretch's end
   struct EndAt {
     int32_t x, y, e;
   };
+  struct Pair {
+    double d;
+    int32_t e, g;
+    bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : g < o.g; }
+  };
+  using Cells = std::unordered_map<uint64_t, std::vector<int32_t>>;
+  using Stretches = std::vector<std::vector<Along>>;
+  using Fitted = std::unordered_map<int32_t, FittedArc>;  // by the first piece of a stretch
+
+  explicit StretchMerge(WindowOffset& offset) : w(offset) {}
+  Point pointOf(int32_t e) const {
+    const CadObject& o = objects[pieces[e / 2]];
+    return e % 2 ? Point{o.x2, o.y2} : Point{o.x1, o.y1};
+  }
+  void gatherPieces();
+  void joinExactEnds(Groups& nodes, std::vector<uint8_t>& alone, Cells& cells) const;
+  void pairNearEnds(Groups& nodes, const std::vector<uint8_t>& alone, const Cells& cells);
+  void findJoints();
+  int32_t onward(int32_t left) const;
+  std::vector<Along> walk(int32_t entered);
+  void mergeRun(std::vector<Along> run, bool closed);
+  bool anyToMerge(const std::vector<Along>& run, bool closed, double rounding) const;
+  void startAtCorner(std::vector<Along>& run, double rounding) const;
+  Stretches stretchesOf(const std::vector<Along>& run, double rounding) const;
+  static bool ofNextCircle(const Stretches& out, size_t i);
+  void joinShortStretches(Stretches& out) const;
+  static void halve(Stretches& out);
+  void fitCurves(const std::vector<Along>& run, Stretches& out, Fitted& fitted) const;
+  bool placeStretch(const std::vector<Along>& st, const Along* common, const Fitted& fitted);
+  bool appendArc(const std::vector<Along>& st, const Along* common, const Fitted& fitted, bool tinyarcs);
+  void record(const std::vector<Along>& st, int32_t k, bool tinyarcs);
+  int32_t endOfPiece(int32_t e) const;
+  void keepPairs();
+};
+
+void WindowOffset::StretchMerge::gatherPieces() {
+  const int32_t n = std::clamp(w.f_.objnum, 0, MAXOBJECTS);
+  w.stretch_.assign(n, -1);
+  for (int32_t i = 0; i < n; ++i) {
+    const CadObject& o = objects[i];
+    // A parabola's run is the program's own chords of it: taken as made.
+    const bool run = i < static_cast<int32_t>(w.parent_.size()) && w.parent_[i] >= 0;
+    if (selectedobj[i] && !run && (o.kind == KindLine || o.kind == KindArc)) pieces.push_back(i);
+  }
+  m = static_cast<int32_t>(pieces.size());
+}
+
+// Ends that meet exactly are one node; those that meet none are marked
+// `alone` and listed by cell. Sorted as copies of the points, not through
+// the pieces: most of the time goes here on large drawings where nothing
+// merges.
+void WindowOffset::StretchMerge::joinExactEnds(Groups& nodes, std::vector<uint8_t>& alone, Cells& cells) const {
   std::vector<EndAt> byPoint(2 * m);
   for (int32_t e = 0; e < 2 * m; ++e) {
     const Point p = pointOf(e);
@@ -1729,25 +1843,24 @@ void WindowOffset::mergeStretches() {
   std::sort(byPoint.begin(), byPoint.end(), [](const EndAt& a, const EndAt& b) {
     return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.e < b.e;
   });
-  Groups nodes(2 * m);
-  std::vector<uint8_t> alone(2 * m, 0);
-  std::unordered_map<uint64_t, std::vector<int32_t>> cells;  // the ends meeting none, by cell
   for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
     const EndAt& p = byPoint[i];
     for (j = i + 1; j < byPoint.size() && byPoint[j].x == p.x && byPoint[j].y == p.y; ++j) nodes.join(p.e, byPoint[j].e);
-    if (j == i + 1) alone[p.e] = 1, cells[keyOf(cellOf(p.x), cellOf(p.y))].push_back(p.e);
+    if (j == i + 1) alone[p.e] = 1, cells[keyOf(w.cellOf(p.x), w.cellOf(p.y))].push_back(p.e);
   }
-  struct Pair {
-    double d;
-    int32_t e, g;
-    bool operator<(const Pair& o) const { return d != o.d ? d < o.d : e != o.e ? e < o.e : g < o.g; }
-  };
+}
+
+// Ends that meet none paired within the drawing tolerance, the nearest
+// pairs first, each end with one other: where pieces shorter than the
+// tolerance lie at a joint, every end lies near several, and only a
+// pairing keeps each piece in the chain.
+void WindowOffset::StretchMerge::pairNearEnds(Groups& nodes, const std::vector<uint8_t>& alone, const Cells& cells) {
   std::vector<Pair> pairs;
   for (int32_t e = 0; e < 2 * m; ++e) {
     if (!alone[e]) continue;
     const Point p = pointOf(e);
-    for (int64_t i = cellOf(p.x) - 1; i <= cellOf(p.x) + 1; ++i)
-      for (int64_t j = cellOf(p.y) - 1; j <= cellOf(p.y) + 1; ++j)
+    for (int64_t i = w.cellOf(p.x) - 1; i <= w.cellOf(p.x) + 1; ++i)
+      for (int64_t j = w.cellOf(p.y) - 1; j <= w.cellOf(p.y) + 1; ++j)
         if (auto it = cells.find(keyOf(i, j)); it != cells.end())
           for (const int32_t g : it->second) {
             if (g <= e || g / 2 == e / 2) continue;
@@ -1757,259 +1870,336 @@ void WindowOffset::mergeStretches() {
           }
   }
   std::sort(pairs.begin(), pairs.end());
-  std::vector<int32_t> paired(2 * m, -1);
+  paired.assign(2 * m, -1);
   for (const Pair& pr : pairs)
     if (paired[pr.e] < 0 && paired[pr.g] < 0) paired[pr.e] = pr.g, paired[pr.g] = pr.e, nodes.join(pr.e, pr.g);
-  std::vector<int32_t> node(2 * m), degree(2 * m, 0), firstAt(2 * m, -1), secondAt(2 * m, -1);
+}
+
+// The joints: ends that meet exactly, and ends that meet none paired
+// within the drawing tolerance.
+void WindowOffset::StretchMerge::findJoints() {
+  Groups nodes(2 * m);
+  std::vector<uint8_t> alone(2 * m, 0);
+  Cells cells;  // the ends meeting none, by cell
+  joinExactEnds(nodes, alone, cells);
+  pairNearEnds(nodes, alone, cells);
+  node.assign(2 * m, 0), degree.assign(2 * m, 0), firstAt.assign(2 * m, -1), secondAt.assign(2 * m, -1);
   for (int32_t e = 0; e < 2 * m; ++e) {
     const int32_t v = node[e] = nodes.root(e);
     (degree[v]++ == 0 ? firstAt[v] : secondAt[v]) = e;
   }
-  // The end the next piece is entered at, where a joint of two leads on.
-  const auto onward = [&](int32_t left) -> int32_t {
-    const int32_t v = node[left];
-    if (degree[v] != 2) return -1;
-    const int32_t g = firstAt[v] == left ? secondAt[v] : firstAt[v];
-    return g / 2 == left / 2 ? -1 : g;
-  };
-  std::vector<uint8_t> seen(m, 0);
-  const auto walk = [&](int32_t entered) {
-    std::vector<Along> run;
-    for (int32_t e = entered; e >= 0 && !seen[e / 2]; e = onward(e ^ 1)) {
-      seen[e / 2] = 1;
-      run.push_back(Along{pieces[e / 2], e % 2 == 1});
-    }
-    return run;
-  };
+}
 
-  std::unordered_map<int32_t, int32_t> outer;  // by end of a piece in a stretch: the stretch's end
-  const auto stretches = [&](std::vector<Along> run, bool closed) {
-    if (run.size() < 2) return;
-    const double rounding = missAsDrawn(run, drawn_, joining_);
-    bool any = false;
-    for (size_t i = 0; i + 1 < run.size() + (closed ? 1 : 0) && !any; ++i) {
-      const Along& a = run[i];
-      const Along& b = run[(i + 1) % run.size()];
-      any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b, joining_, rounding);
+// The end the next piece is entered at, where a joint of two leads on.
+int32_t WindowOffset::StretchMerge::onward(int32_t left) const {
+  const int32_t v = node[left];
+  if (degree[v] != 2) return -1;
+  const int32_t g = firstAt[v] == left ? secondAt[v] : firstAt[v];
+  return g / 2 == left / 2 ? -1 : g;
+}
+
+// The run of pieces not yet seen from the end `entered` on, through joints
+// of two.
+std::vector<Along> WindowOffset::StretchMerge::walk(int32_t entered) {
+  std::vector<Along> run;
+  for (int32_t e = entered; e >= 0 && !seen[e / 2]; e = onward(e ^ 1)) {
+    seen[e / 2] = 1;
+    run.push_back(Along{pieces[e / 2], e % 2 == 1});
+  }
+  return run;
+}
+
+// Whether any two pieces of the run go on as one stretch.
+bool WindowOffset::StretchMerge::anyToMerge(const std::vector<Along>& run, bool closed, double rounding) const {
+  bool any = false;
+  for (size_t i = 0; i + 1 < run.size() + (closed ? 1 : 0) && !any; ++i) {
+    const Along& a = run[i];
+    const Along& b = run[(i + 1) % run.size()];
+    any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b, w.joining_, rounding);
+  }
+  // A circle drawn as a few arcs about centres a few units apart.
+  if (!any && closed) {
+    const CadObject& c = objects[run[0].obj];
+    bool one = true;
+    for (const Along& s : run) {
+      const CadObject& o = objects[s.obj];
+      one = one && o.kind == KindArc && !tiny(o) && s.reversed == run[0].reversed && sameCircle(o, c);
+      any = any || o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius;
     }
-    // A circle drawn as a few arcs about centres a few units apart.
-    if (!any && closed) {
-      const CadObject& c = objects[run[0].obj];
-      bool one = true;
-      for (const Along& s : run) {
-        const CadObject& o = objects[s.obj];
-        one = one && o.kind == KindArc && !tiny(o) && s.reversed == run[0].reversed && sameCircle(o, c);
-        any = any || o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius;
-      }
-      any = any && one;
-    }
-    if (!any) return;
-    if (closed) {
-      // Begun at a corner, so no stretch runs through the start.
-      // Best at a corner of two pieces that are no joint.
-      size_t start = run.size();
-      // Whether run[i] goes on from the piece before it, told once for
-      // both looks: 0 no, 1 yes, 2 not told yet.
-      std::vector<uint8_t> goeson(run.size(), 2);
-      const auto corner = [&](size_t i) {
-        const Along& before = run[(i + run.size() - 1) % run.size()];
-        if (goeson[i] == 2) goeson[i] = goesOn({&before, 1}, run[i], joining_, rounding);
-        return goeson[i] == 0;
-      };
-      for (const bool either : {false, true})
-        for (size_t i = 0; i < run.size() && start == run.size(); ++i) {
-          const Along& before = run[(i + run.size() - 1) % run.size()];
-          if (corner(i) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj])))) start = i;
-        }
-      // A circle drawn as arcs has no corner: it is begun anywhere.
-      if (start == run.size()) start = 0;
-      std::rotate(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(start), run.end());
-    }
-    std::vector<std::vector<Along>> out;
-    double turned = 0;  // storedTurn(out.back())
-    for (size_t k = 0; k < run.size(); ++k) {
-      const Along& s = run[k];
-      const bool across = k >= 2 && liesAcross(out.back(), s, run[k - 2], joining_);
-      if (!out.empty() && !across && goesOn(out.back(), s, joining_, rounding, turned)) {
-        out.back().push_back(s);
-        turned += storedTurn(s);
-      } else {
-        out.push_back({s});
-        turned = storedTurn(s);
-      }
-    }
-    // A short stretch left before an arc goes with the stretch before it,
-    // or, first, where it turns back on that one or where it is arcs of
-    // the next one's circle (the end of a curve a line runs into at a
-    // tangent), with the next; one turning back on both stays on its own,
-    // but a joining piece lying across the long line after it goes back
-    // with the stretch before it.
-    const auto ofNextCircle = [&](size_t i) {
-      if (i + 1 >= out.size() || straightish(arcOf(out[i + 1]))) return false;
-      const Along& c = arcOf(out[i + 1]);
-      for (const Along& s : out[i])
-        if (objects[s.obj].kind != KindArc || s.reversed != c.reversed || !sameCircle(objects[s.obj], objects[c.obj]))
-          return false;
-      return true;
-    };
-    for (size_t i = 0; i < out.size() && out.size() > 1;) {
-      if (!straightish(arcOf(out[i])) || runLength(out[i]) >= JOINTGAP) {
-        ++i;
-      } else if (ofNextCircle(i) && !turnsBack(out[i].back(), out[i + 1].front(), joining_)) {
-        out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-      } else if (i > 0 && (!turnsBack(out[i - 1].back(), out[i].front(), joining_) ||
-                           (i + 1 < out.size() && liesAcross(out[i], out[i + 1].front(), out[i - 1].back(), joining_)))) {
-        out[i - 1].insert(out[i - 1].end(), out[i].begin(), out[i].end());
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-      } else if (i + 1 < out.size() && !turnsBack(out[i].back(), out[i + 1].front(), joining_)) {
-        out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-      } else {
-        ++i;
-      }
-    }
-    // A closed run stays two stretches at least (a circle is never one
-    // piece closing on itself).
-    if (closed && out.size() == 1) {
-      const double half = runLength(out[0]) / 2;
-      double along = 0;
-      size_t cut = 1;
-      for (; cut + 1 < out[0].size(); ++cut)
-        if ((along += lengthOf(objects[out[0][cut - 1].obj])) >= half) break;
-      out.push_back(std::vector<Along>(out[0].begin() + static_cast<std::ptrdiff_t>(cut), out[0].end()));
-      out[0].resize(cut);
-    }
-    // Runs of a curve written as many short arcs, fitted as fewer arcs,
-    // each on the side of them that the click lies on.
-    std::unordered_map<int32_t, FittedArc> fitted;  // by the first piece of a stretch
-    if (closed) {
-      size_t longest = 0;
-      for (size_t i = 0, j = 0; i < out.size(); i = std::max(j, i + 1)) {
-        for (j = i; j < out.size() && curvePiece(out[j], joining_) &&
-                    (j == i || curveGoesOn(out[j - 1][0], out[j][0]));)
-          ++j;
-        longest = std::max(longest, j - i);
-      }
-      if (longest >= CURVERUN) {
-        std::vector<pocketloop::Element> loop;
-        for (const Along& s : run) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
-        const bool in =
-            pocketloop::insidePolygon(pocketloop::polygonOf(loop), f_.offsetsidepointx, f_.offsetsidepointy);
-        const int side = (pocketloop::signedArea(loop) > 0) == in ? 1 : -1;
-        std::vector<std::vector<Along>> grouped;
-        for (size_t i = 0, j = 0; i < out.size(); i = j) {
-          for (j = i + 1; j < out.size() && curvePiece(out[j], joining_) && curvePiece(out[j - 1], joining_) &&
-                          curveGoesOn(out[j - 1][0], out[j][0]);)
-            ++j;
-          if (j - i < CURVERUN) {
-            grouped.insert(grouped.end(), out.begin() + static_cast<std::ptrdiff_t>(i),
-                           out.begin() + static_cast<std::ptrdiff_t>(j));
-            continue;
-          }
-          // Along the run, each fitted arc as long as it fits.
-          std::vector<Along> arcs;
-          for (size_t a = i; a < j; ++a) arcs.push_back(out[a][0]);
-          for (FittedGroup& g : fitRun(arcs, side)) {
-            if (g.fit) fitted[g.arcs.front().obj] = *g.fit;
-            grouped.push_back(std::move(g.arcs));
-          }
-        }
-        out = std::move(grouped);
-      }
-    }
-    // Other stretches are offset on the circle through their ends only
-    // where that keeps to their arcs; those of a circle drawn as arcs, on
-    // its one circle.
-    if (!commonCircle(out, closed, rounding))
-      partedWhereStray(out, rounding, [&](const std::vector<Along>& st) { return fitted.count(st.front().obj) > 0; });
-    // A circle drawn as arcs is offset as its halves on one circle, as a
-    // circle drawn whole is.
-    const Along* common = commonCircle(out, closed, rounding);
-    for (const std::vector<Along>& st : out) {
-      // A circle drawn as arcs, each about its own centre, is offset on one
-      // circle, an arc alone in its stretch too: the offsets of circles a
-      // few units apart would meet anywhere round them, where they cross.
-      const auto offCommon = [&]() {
-        const CadObject& c = objects[common->obj];
-        const CadObject& o = objects[st[0].obj];
-        return o.kind == KindArc && (o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius);
-      };
-      if (full_ || (st.size() < 2 && !(common && offCommon()))) continue;
-      const int32_t k = f_.objnum;
-      const bool tinyarcs = onTinyArcs({st.data(), st.size() - 1}, st.back());
-      if (straightish(arcOf(st)) && !tinyarcs) {
-        const planecurves::Pt a = runStart(st.front()), b = runEnd(st.back());
-        if (!tempLine(roundhalf(a.x), roundhalf(a.y), roundhalf(b.x), roundhalf(b.y))) {
-          full_ = true;
-          return;
-        }
-      } else {
-        if (!roomFor(f_.objnum, 3, "objects")) {
-          full_ = true;
-          return;
-        }
-        // On the arc's circle from the run's start to its end, stored
-        // counter-clockwise: from the run's end when it goes clockwise.
-        const Along& ref = common ? *common : arcOf(st);
-        const bool cw = ref.reversed;
-        CadObject a = objects[ref.obj];
-        const double hint = turnedBy(st, tinyarcs);
-        planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
-        if (const auto fit = fitted.find(st.front().obj); fit != fitted.end()) {
-          a.x3 = roundhalf(fit->second.cx), a.y3 = roundhalf(fit->second.cy);
-          a.radius = (a.radius < 0 ? -1 : 1) * roundhalf(fit->second.r);
-        } else if (offItsCircle(st, a, p, q, common && st.size() == 1)) {
-          if (common) {
-            const double R = std::fabs(static_cast<double>(a.radius));
-            for (planecurves::Pt* v : {&p, &q}) {
-              const double l = std::hypot(v->x - a.x3, v->y - a.y3);
-              if (l > 0) *v = {a.x3 + R / l * (v->x - a.x3), a.y3 + R / l * (v->y - a.y3)};
-            }
-          } else {
-            throughEnds(a, p, q, cw, hint);
-          }
-        }
-        const planecurves::Pt from = cw ? q : p, to = cw ? p : q;
-        const auto [begin, sweep] = sweepAbout(a, from, to, hint);
-        a.beginangle = roundhalf(begin);
-        a.endangle = roundhalf(begin + sweep);
-        a.x1 = roundhalf(from.x), a.y1 = roundhalf(from.y);
-        a.x2 = roundhalf(to.x), a.y2 = roundhalf(to.y);
-        selectedobj[f_.objnum] = 1;
-        appendObject(a, true);
-      }
-      if (tempfirst_ < 0) tempfirst_ = k;
-      templast_ = k;
-      anytemp_ = true;
-      std::vector<int32_t>& of = members_[k];
-      for (const Along& s : st) stretch_[s.obj] = k, of.push_back(s.obj);
-      // The stretch's ends are its outer pieces' ends, as stored.
-      const int32_t in = 2 * st.front().obj + (st.front().reversed ? 1 : 0);
-      const int32_t out = 2 * st.back().obj + (st.back().reversed ? 0 : 1);
-      const bool swapped = (!straightish(arcOf(st)) || tinyarcs) && arcOf(st).reversed;
-      outer[in] = 2 * k + (swapped ? 1 : 0);
-      outer[out] = 2 * k + (swapped ? 0 : 1);
-    }
+    any = any && one;
+  }
+  return any;
+}
+
+// A closed run begun at a corner, so no stretch runs through the start;
+// best at a corner of two pieces that are no joint.
+void WindowOffset::StretchMerge::startAtCorner(std::vector<Along>& run, double rounding) const {
+  size_t start = run.size();
+  // Whether run[i] goes on from the piece before it, told once for both
+  // looks: 0 no, 1 yes, 2 not told yet.
+  std::vector<uint8_t> goeson(run.size(), 2);
+  const auto corner = [&](size_t i) {
+    const Along& before = run[(i + run.size() - 1) % run.size()];
+    if (goeson[i] == 2) goeson[i] = goesOn({&before, 1}, run[i], w.joining_, rounding);
+    return goeson[i] == 0;
   };
-  // Runs from a point where no contour simply runs on, then the closed ones.
-  for (int32_t e = 0; e < 2 * m; ++e)
-    if (!seen[e / 2] && degree[node[e]] != 2) stretches(walk(e), false);
-  for (int32_t k = 0; k < m; ++k)
-    if (!seen[k]) stretches(walk(2 * k), true);
-  if (static_cast<int32_t>(parent_.size()) < f_.objnum) parent_.resize(f_.objnum, -1);
-  // The pairs, as the contours are followed: by ends of the pieces left.
-  const auto endOfPiece = [&](int32_t e) -> int32_t {
-    const int32_t obj = pieces[e / 2];
-    if (stretch_[obj] < 0) return 2 * obj + e % 2;
-    const auto it = outer.find(2 * obj + e % 2);
-    return it == outer.end() ? -1 : it->second;
+  for (const bool either : {false, true})
+    for (size_t i = 0; i < run.size() && start == run.size(); ++i) {
+      const Along& before = run[(i + run.size() - 1) % run.size()];
+      if (corner(i) && (either || (!tiny(objects[run[i].obj]) && !tiny(objects[before.obj])))) start = i;
+    }
+  // A circle drawn as arcs has no corner: it is begun anywhere.
+  if (start == run.size()) start = 0;
+  std::rotate(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(start), run.end());
+}
+
+// The run parted into stretches, each piece going on with the one before
+// it where it can.
+WindowOffset::StretchMerge::Stretches WindowOffset::StretchMerge::stretchesOf(const std::vector<Along>& run,
+                                                                              double rounding) const {
+  Stretches out;
+  double turned = 0;  // storedTurn(out.back())
+  for (size_t k = 0; k < run.size(); ++k) {
+    const Along& s = run[k];
+    const bool across = k >= 2 && liesAcross(out.back(), s, run[k - 2], w.joining_);
+    if (!out.empty() && !across && goesOn(out.back(), s, w.joining_, rounding, turned)) {
+      out.back().push_back(s);
+      turned += storedTurn(s);
+    } else {
+      out.push_back({s});
+      turned = storedTurn(s);
+    }
+  }
+  return out;
+}
+
+// Whether stretch i is arcs of the next one's circle (the end of a curve a
+// line runs into at a tangent).
+bool WindowOffset::StretchMerge::ofNextCircle(const Stretches& out, size_t i) {
+  if (i + 1 >= out.size() || straightish(arcOf(out[i + 1]))) return false;
+  const Along& c = arcOf(out[i + 1]);
+  for (const Along& s : out[i])
+    if (objects[s.obj].kind != KindArc || s.reversed != c.reversed || !sameCircle(objects[s.obj], objects[c.obj]))
+      return false;
+  return true;
+}
+
+// A short stretch left before an arc goes with the stretch before it, or,
+// first, where it turns back on that one or where it is arcs of the next
+// one's circle, with the next; one turning back on both stays on its own,
+// but a joining piece lying across the long line after it goes back with
+// the stretch before it.
+void WindowOffset::StretchMerge::joinShortStretches(Stretches& out) const {
+  for (size_t i = 0; i < out.size() && out.size() > 1;) {
+    if (!straightish(arcOf(out[i])) || runLength(out[i]) >= JOINTGAP) {
+      ++i;
+    } else if (ofNextCircle(out, i) && !turnsBack(out[i].back(), out[i + 1].front(), w.joining_)) {
+      out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (i > 0 && (!turnsBack(out[i - 1].back(), out[i].front(), w.joining_) ||
+                         (i + 1 < out.size() && liesAcross(out[i], out[i + 1].front(), out[i - 1].back(), w.joining_)))) {
+      out[i - 1].insert(out[i - 1].end(), out[i].begin(), out[i].end());
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (i + 1 < out.size() && !turnsBack(out[i].back(), out[i + 1].front(), w.joining_)) {
+      out[i + 1].insert(out[i + 1].begin(), out[i].begin(), out[i].end());
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+// A closed run stays two stretches at least (a circle is never one piece
+// closing on itself): its one stretch is parted about halfway along.
+void WindowOffset::StretchMerge::halve(Stretches& out) {
+  const double half = runLength(out[0]) / 2;
+  double along = 0;
+  size_t cut = 1;
+  for (; cut + 1 < out[0].size(); ++cut)
+    if ((along += lengthOf(objects[out[0][cut - 1].obj])) >= half) break;
+  out.push_back(std::vector<Along>(out[0].begin() + static_cast<std::ptrdiff_t>(cut), out[0].end()));
+  out[0].resize(cut);
+}
+
+// Runs of a curve written as many short arcs, fitted as fewer arcs, each
+// on the side of them that the click lies on.
+void WindowOffset::StretchMerge::fitCurves(const std::vector<Along>& run, Stretches& out, Fitted& fitted) const {
+  size_t longest = 0;
+  for (size_t i = 0, j = 0; i < out.size(); i = std::max(j, i + 1)) {
+    for (j = i; j < out.size() && curvePiece(out[j], w.joining_) && (j == i || curveGoesOn(out[j - 1][0], out[j][0]));)
+      ++j;
+    longest = std::max(longest, j - i);
+  }
+  if (longest < CURVERUN) return;
+  std::vector<pocketloop::Element> loop;
+  for (const Along& s : run) loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+  const bool in = pocketloop::insidePolygon(pocketloop::polygonOf(loop), w.f_.offsetsidepointx, w.f_.offsetsidepointy);
+  const int side = (pocketloop::signedArea(loop) > 0) == in ? 1 : -1;
+  Stretches grouped;
+  for (size_t i = 0, j = 0; i < out.size(); i = j) {
+    for (j = i + 1; j < out.size() && curvePiece(out[j], w.joining_) && curvePiece(out[j - 1], w.joining_) &&
+                    curveGoesOn(out[j - 1][0], out[j][0]);)
+      ++j;
+    if (j - i < CURVERUN) {
+      grouped.insert(grouped.end(), out.begin() + static_cast<std::ptrdiff_t>(i),
+                     out.begin() + static_cast<std::ptrdiff_t>(j));
+      continue;
+    }
+    // Along the run, each fitted arc as long as it fits.
+    std::vector<Along> arcs;
+    for (size_t a = i; a < j; ++a) arcs.push_back(out[a][0]);
+    for (FittedGroup& g : fitRun(arcs, side)) {
+      if (g.fit) fitted[g.arcs.front().obj] = *g.fit;
+      grouped.push_back(std::move(g.arcs));
+    }
+  }
+  out = std::move(grouped);
+}
+
+// The temporary arc a stretch is offset as: on the arc's circle from the
+// run's start to its end, stored counter-clockwise (from the run's end when
+// it goes clockwise); false once the store is full.
+bool WindowOffset::StretchMerge::appendArc(const std::vector<Along>& st, const Along* common, const Fitted& fitted,
+                                           bool tinyarcs) {
+  if (!roomFor(w.f_.objnum, 3, "objects")) {
+    w.full_ = true;
+    return false;
+  }
+  const Along& ref = common ? *common : arcOf(st);
+  const bool cw = ref.reversed;
+  CadObject a = objects[ref.obj];
+  const double hint = turnedBy(st, tinyarcs);
+  planecurves::Pt p = runStart(st.front()), q = runEnd(st.back());
+  if (const auto fit = fitted.find(st.front().obj); fit != fitted.end()) {
+    a.x3 = roundhalf(fit->second.cx), a.y3 = roundhalf(fit->second.cy);
+    a.radius = (a.radius < 0 ? -1 : 1) * roundhalf(fit->second.r);
+  } else if (offItsCircle(st, a, p, q, common && st.size() == 1)) {
+    if (common) {
+      const double R = std::fabs(static_cast<double>(a.radius));
+      for (planecurves::Pt* v : {&p, &q}) {
+        const double l = std::hypot(v->x - a.x3, v->y - a.y3);
+        if (l > 0) *v = {a.x3 + R / l * (v->x - a.x3), a.y3 + R / l * (v->y - a.y3)};
+      }
+    } else {
+      throughEnds(a, p, q, cw, hint);
+    }
+  }
+  const planecurves::Pt from = cw ? q : p, to = cw ? p : q;
+  const auto [begin, sweep] = sweepAbout(a, from, to, hint);
+  a.beginangle = roundhalf(begin);
+  a.endangle = roundhalf(begin + sweep);
+  a.x1 = roundhalf(from.x), a.y1 = roundhalf(from.y);
+  a.x2 = roundhalf(to.x), a.y2 = roundhalf(to.y);
+  selectedobj[w.f_.objnum] = 1;
+  appendObject(a, true);
+  return true;
+}
+
+// The temporary piece k standing for the stretch's pieces, and its ends
+// for their outer ends.
+void WindowOffset::StretchMerge::record(const std::vector<Along>& st, int32_t k, bool tinyarcs) {
+  if (w.tempfirst_ < 0) w.tempfirst_ = k;
+  w.templast_ = k;
+  w.anytemp_ = true;
+  std::vector<int32_t>& of = w.members_[k];
+  for (const Along& s : st) w.stretch_[s.obj] = k, of.push_back(s.obj);
+  // The stretch's ends are its outer pieces' ends, as stored.
+  const int32_t in = 2 * st.front().obj + (st.front().reversed ? 1 : 0);
+  const int32_t out = 2 * st.back().obj + (st.back().reversed ? 0 : 1);
+  const bool swapped = (!straightish(arcOf(st)) || tinyarcs) && arcOf(st).reversed;
+  outer[in] = 2 * k + (swapped ? 1 : 0);
+  outer[out] = 2 * k + (swapped ? 0 : 1);
+}
+
+// A stretch of more than one piece put in as one temporary line or arc;
+// false once the store is full. A circle drawn as arcs, each about its own
+// centre, is offset on one circle, an arc alone in its stretch too: the
+// offsets of circles a few units apart would meet anywhere round them,
+// where they cross.
+bool WindowOffset::StretchMerge::placeStretch(const std::vector<Along>& st, const Along* common, const Fitted& fitted) {
+  const auto offCommon = [&]() {
+    const CadObject& c = objects[common->obj];
+    const CadObject& o = objects[st[0].obj];
+    return o.kind == KindArc && (o.x3 != c.x3 || o.y3 != c.y3 || o.radius != c.radius);
   };
+  if (w.full_ || (st.size() < 2 && !(common && offCommon()))) return true;
+  const int32_t k = w.f_.objnum;
+  const bool tinyarcs = onTinyArcs({st.data(), st.size() - 1}, st.back());
+  if (straightish(arcOf(st)) && !tinyarcs) {
+    const planecurves::Pt a = runStart(st.front()), b = runEnd(st.back());
+    if (!tempLine(roundhalf(a.x), roundhalf(a.y), roundhalf(b.x), roundhalf(b.y))) {
+      w.full_ = true;
+      return false;
+    }
+  } else if (!appendArc(st, common, fitted, tinyarcs)) {
+    return false;
+  }
+  record(st, k, tinyarcs);
+  return true;
+}
+
+// One run of pieces through joints of two (`closed`: closing on itself)
+// merged into stretches, each put in as one piece.
+void WindowOffset::StretchMerge::mergeRun(std::vector<Along> run, bool closed) {
+  if (run.size() < 2) return;
+  const double rounding = missAsDrawn(run, w.drawn_, w.joining_);
+  if (!anyToMerge(run, closed, rounding)) return;
+  if (closed) startAtCorner(run, rounding);
+  Stretches out = stretchesOf(run, rounding);
+  joinShortStretches(out);
+  if (closed && out.size() == 1) halve(out);
+  Fitted fitted;
+  if (closed) fitCurves(run, out, fitted);
+  // Other stretches are offset on the circle through their ends only
+  // where that keeps to their arcs; those of a circle drawn as arcs, on
+  // its one circle.
+  if (!commonCircle(out, closed, rounding))
+    partedWhereStray(out, rounding, [&](const std::vector<Along>& st) { return fitted.count(st.front().obj) > 0; });
+  // A circle drawn as arcs is offset as its halves on one circle, as a
+  // circle drawn whole is.
+  const Along* common = commonCircle(out, closed, rounding);
+  for (const std::vector<Along>& st : out)
+    if (!placeStretch(st, common, fitted)) return;
+}
+
+// An end of a piece as the contours are followed: its own, or its
+// stretch's where it is an outer end of one; -1 where it is inside one.
+int32_t WindowOffset::StretchMerge::endOfPiece(int32_t e) const {
+  const int32_t obj = pieces[e / 2];
+  if (w.stretch_[obj] < 0) return 2 * obj + e % 2;
+  const auto it = outer.find(2 * obj + e % 2);
+  return it == outer.end() ? -1 : it->second;
+}
+
+// The pairs, as the contours are followed: by ends of the pieces left.
+void WindowOffset::StretchMerge::keepPairs() {
   for (int32_t e = 0; e < 2 * m; ++e)
     if (paired[e] >= 0) {
       const int32_t a = endOfPiece(e), b = endOfPiece(paired[e]);
-      if (a >= 0 && b >= 0) pair_[a] = b;
+      if (a >= 0 && b >= 0) w.pair_[a] = b;
     }
+}
+
+// Runs of pieces that are one stretch of a contour, however they were
+// drawn: lines along one line, arcs of one circle, and pieces shorter than
+// the drawing tolerance, which belong to the joint or the stretch they lie
+// in. Each run of more than one piece is offset as one temporary line or
+// arc standing for its pieces, so the shape gets the ring it gets drawn
+// whole. Runs go only through joints of two pieces, never through a point
+// where more meet.
+void WindowOffset::mergeStretches() {
+  StretchMerge merge(*this);
+  merge.gatherPieces();
+  if (merge.m < 2) return;
+  merge.findJoints();
+  merge.seen.assign(merge.m, 0);
+  // Runs from a point where no contour simply runs on, then the closed ones.
+  for (int32_t e = 0; e < 2 * merge.m; ++e)
+    if (!merge.seen[e / 2] && merge.degree[merge.node[e]] != 2) merge.mergeRun(merge.walk(e), false);
+  for (int32_t k = 0; k < merge.m; ++k)
+    if (!merge.seen[k]) merge.mergeRun(merge.walk(2 * k), true);
+  if (static_cast<int32_t>(parent_.size()) < f_.objnum) parent_.resize(f_.objnum, -1);
+  merge.keepPairs();
 }
 
 // By end of each piece (2k, 2k + 1): the piece drawn there, travelled so
@@ -2045,165 +2235,208 @@ std::vector<pocketloop::Element> WindowOffset::drawnAtEnds(const std::vector<int
   return out;
 }
 
-// An outline open by more than the drawing tolerance but less than the
-// tool's radius looks closed, and is cut as closed: a joining line across
-// each gap that closes a loop (a temporary piece, as the exact drawing's
-// joining pieces are) makes its contour closed, so that its ring keeps to
-// the clicked side all round, and what lies in it nests as in a closed
-// outline. One open wider, but by less than the tool's width, stays open.
-// Each such gap is kept for the user to be told of.
-void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
-  if (closedAsDrawn_) return;
-  std::vector<pocketloop::Element> els;
-  els.reserve(pieces.size());
-  for (const int32_t i : pieces) els.push_back(pocketloop::elementOf(i, true));
-  // The drawing as drawn, to tell its gaps from those the exact drawing
-  // left where it dropped a piece.
-  std::vector<pocketloop::Element> drawn;
-  for (int32_t i = 0; i < drawncount_; ++i)
-    if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc))
-      drawn.push_back(pocketloop::elementOf(i, true));
-  for (const int32_t i : setaside_) drawn.push_back(pocketloop::elementOf(i, true));
-  const double D = f_.drilldiameter * conv.cmtomach;
-  std::vector<int32_t> unresolved;
-  const std::vector<narrowgaps::Gap> gaps =
-      narrowgaps::closingGaps(els, D / 2.0, std::max(D, apart_), drawn, drawnAtEnds(pieces, els), &unresolved);
-  for (const int32_t e : unresolved) {
-    const pocketloop::Element& p = els[e / 2];
-    unresolved_.push_back(e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1});
-  }
-  if (gaps.empty()) return;
-  // Two lines that run past each other and cross meet at their crossing:
-  // that is the corner, however far apart their ends lie, and nothing is
-  // open there. A line joining their ends would make a small loop beyond
-  // it that crosses the outline; instead each is cut back to the crossing
-  // (a temporary copy standing for it), and the ends cut off are kept as
-  // stubs that the ring on their side must keep clear of.
-  //
-  // One line run past another that stops short of it (a T) is cut back to
-  // the crossing in the same way, its end beyond kept as a stub, and the
-  // short one is run on to the crossing by a joining piece: the drawing is
-  // open there by as far as it stops short, and that gap is named.
-  std::vector<pocketloop::Element> cut = els;
-  std::vector<std::vector<pocketloop::Element>> stubs(els.size());
-  std::vector<uint8_t> crossed(gaps.size(), 0);
+// The gaps closeNarrowGaps closes or names, and the pieces they close.
+struct WindowOffset::GapClosing {
+  WindowOffset& w;
+  std::vector<int32_t>& pieces;
+  std::vector<pocketloop::Element> els;  // by piece, as it is now
+  double D = 0;                          // the tool's width
+  std::vector<narrowgaps::Gap> gaps;
+  // By piece: as cut back to its crossings, and the ends cut off; by gap:
+  // closed at a crossing.
+  std::vector<pocketloop::Element> cut;
+  std::vector<std::vector<pocketloop::Element>> stubs;
+  std::vector<uint8_t> crossed;
   struct Tee {
     size_t gap;
     narrowgaps::End from, to;  // the short line's end, the crossing
   };
   std::vector<Tee> tees;
+
+  GapClosing(WindowOffset& offset, std::vector<int32_t>& p) : w(offset), pieces(p) {}
+  std::vector<pocketloop::Element> asDrawn() const;
+  bool findGaps();
+  void findCrossing(size_t k);
+  void findCrossings();
+  void cutBackAtCrossings();
+  int32_t closeWith(const narrowgaps::End& from, const narrowgaps::End& to);
+  narrowgaps::End endOf(int32_t e) const {
+    const pocketloop::Element& p = els[e / 2];
+    return e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1};
+  }
+  ToolpathState::OffsetGap namedGap(const narrowgaps::Gap& g) const;
+  void closeTees();
+  void closeGaps();
+};
+
+// The drawing as drawn, to tell its gaps from those the exact drawing left
+// where it dropped a piece.
+std::vector<pocketloop::Element> WindowOffset::GapClosing::asDrawn() const {
+  std::vector<pocketloop::Element> drawn;
+  for (int32_t i = 0; i < w.drawncount_; ++i)
+    if (selectedobj[i] && (objects[i].kind == KindLine || objects[i].kind == KindArc))
+      drawn.push_back(pocketloop::elementOf(i, true));
+  for (const int32_t i : w.setaside_) drawn.push_back(pocketloop::elementOf(i, true));
+  return drawn;
+}
+
+// The gaps to close or name, and the loose ends left unresolved; whether
+// there are any gaps.
+bool WindowOffset::GapClosing::findGaps() {
+  els.reserve(pieces.size());
+  for (const int32_t i : pieces) els.push_back(pocketloop::elementOf(i, true));
+  const std::vector<pocketloop::Element> drawn = asDrawn();
+  D = w.f_.drilldiameter * conv.cmtomach;
+  std::vector<int32_t> unresolved;
+  gaps = narrowgaps::closingGaps(els, D / 2.0, std::max(D, w.apart_), drawn, w.drawnAtEnds(pieces, els), &unresolved);
+  for (const int32_t e : unresolved) {
+    const pocketloop::Element& p = els[e / 2];
+    w.unresolved_.push_back(e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1});
+  }
+  return !gaps.empty();
+}
+
+// Two lines that run past each other and cross meet at their crossing:
+// that is the corner, however far apart their ends lie, and nothing is
+// open there. A line joining their ends would make a small loop beyond it
+// that crosses the outline; instead each is cut back to the crossing (a
+// temporary copy standing for it), and the ends cut off are kept as stubs
+// that the ring on their side must keep clear of.
+//
+// One line run past another that stops short of it (a T) is cut back to
+// the crossing in the same way, its end beyond kept as a stub, and the
+// short one is run on to the crossing by a joining piece: the drawing is
+// open there by as far as it stops short, and that gap is named.
+void WindowOffset::GapClosing::findCrossing(size_t k) {
   // Past the crossing by more than the store's rounding of an end.
   constexpr double CROSSED = 2.0;
-  for (size_t k = 0; k < gaps.size(); ++k) {
-    const narrowgaps::Gap& g = gaps[k];
-    const pocketloop::Element& pa = els[g.a / 2];
-    const pocketloop::Element& pb = els[g.b / 2];
-    // A line drawn in pieces (a side and the joining piece at its far
-    // end, or chords in line) is one line here: it crosses as any line.
-    if (pa.arc || pb.arc || g.a / 2 == g.b / 2) continue;
-    const double ax = pa.x2 - pa.x1, ay = pa.y2 - pa.y1, bx = pb.x2 - pb.x1, by = pb.y2 - pb.y1;
-    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by), c = ax * by - ay * bx;
-    if (!(std::fabs(c) > 1e-9 * la * lb)) continue;
-    // The crossing's share along each, from its first end.
-    const double u = ((pb.x1 - pa.x1) * by - (pb.y1 - pa.y1) * bx) / c;
-    const double v = ((pb.x1 - pa.x1) * ay - (pb.y1 - pa.y1) * ax) / c;
-    // Within both, the end of each in the gap beyond it; or within one,
-    // and beyond the other's end in the gap by less than the radius. A
-    // line's end in the gap may lie past the crossing by less than the
-    // tolerance (two sides of a sharp point, one stopping short of it and
-    // the other, its end moved, running a little across it): they cross
-    // all the same, and a line joining their ends would run back along
-    // them and cross the outline.
-    const auto within = [](double t, double l, bool second) {
-      return (second ? 1 - t : t) * l > CROSSED && (second ? t : 1 - t) * l > JOINTGAP;
-    };
-    const bool ina = within(u, la, g.a % 2), inb = within(v, lb, g.b % 2);
-    const auto shortBy = [](double t, double l, bool second) { return (second ? t - 1 : -t) * l; };
-    const double runa = shortBy(u, la, g.a % 2), runb = shortBy(v, lb, g.b % 2);
-    const bool teea = !ina && inb && runa > 0 && runa < D / 2.0, teeb = ina && !inb && runb > 0 && runb < D / 2.0;
-    if (!(ina && inb) && !teea && !teeb) continue;
-    const double x = roundhalf(pa.x1 + u * ax), y = roundhalf(pa.y1 + u * ay);
-    if (teea || teeb) {
-      const int32_t e = teea ? g.a : g.b;
-      const pocketloop::Element& p = els[e / 2];
-      tees.push_back({k, e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1}, {x, y}});
-    }
-    for (const int32_t e : {g.a, g.b}) {
-      if ((teea && e == g.a) || (teeb && e == g.b)) continue;
-      pocketloop::Element& cutback = cut[e / 2];
-      const pocketloop::Element& was = els[e / 2];
-      pocketloop::Element stub;
-      stub.x1 = x, stub.y1 = y;
-      stub.x2 = e % 2 ? was.x2 : was.x1, stub.y2 = e % 2 ? was.y2 : was.y1;
-      stubs[e / 2].push_back(stub);
-      (e % 2 ? cutback.x2 : cutback.x1) = x, (e % 2 ? cutback.y2 : cutback.y1) = y;
-    }
-    crossed[k] = 1;
+  const narrowgaps::Gap& g = gaps[k];
+  const pocketloop::Element& pa = els[g.a / 2];
+  const pocketloop::Element& pb = els[g.b / 2];
+  // A line drawn in pieces (a side and the joining piece at its far end,
+  // or chords in line) is one line here: it crosses as any line.
+  if (pa.arc || pb.arc || g.a / 2 == g.b / 2) return;
+  const double ax = pa.x2 - pa.x1, ay = pa.y2 - pa.y1, bx = pb.x2 - pb.x1, by = pb.y2 - pb.y1;
+  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by), c = ax * by - ay * bx;
+  if (!(std::fabs(c) > 1e-9 * la * lb)) return;
+  // The crossing's share along each, from its first end.
+  const double u = ((pb.x1 - pa.x1) * by - (pb.y1 - pa.y1) * bx) / c;
+  const double v = ((pb.x1 - pa.x1) * ay - (pb.y1 - pa.y1) * ax) / c;
+  // Within both, the end of each in the gap beyond it; or within one, and
+  // beyond the other's end in the gap by less than the radius. A line's
+  // end in the gap may lie past the crossing by less than the tolerance
+  // (two sides of a sharp point, one stopping short of it and the other,
+  // its end moved, running a little across it): they cross all the same,
+  // and a line joining their ends would run back along them and cross the
+  // outline.
+  const auto within = [](double t, double l, bool second) {
+    return (second ? 1 - t : t) * l > CROSSED && (second ? t : 1 - t) * l > JOINTGAP;
+  };
+  const bool ina = within(u, la, g.a % 2), inb = within(v, lb, g.b % 2);
+  const auto shortBy = [](double t, double l, bool second) { return (second ? t - 1 : -t) * l; };
+  const double runa = shortBy(u, la, g.a % 2), runb = shortBy(v, lb, g.b % 2);
+  const bool teea = !ina && inb && runa > 0 && runa < D / 2.0, teeb = ina && !inb && runb > 0 && runb < D / 2.0;
+  if (!(ina && inb) && !teea && !teeb) return;
+  const double x = roundhalf(pa.x1 + u * ax), y = roundhalf(pa.y1 + u * ay);
+  if (teea || teeb) {
+    const int32_t e = teea ? g.a : g.b;
+    const pocketloop::Element& p = els[e / 2];
+    tees.push_back({k, e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1}, {x, y}});
   }
-  for (size_t k = 0; k < els.size() && !full_; ++k) {
+  for (const int32_t e : {g.a, g.b}) {
+    if ((teea && e == g.a) || (teeb && e == g.b)) continue;
+    pocketloop::Element& cutback = cut[e / 2];
+    const pocketloop::Element& was = els[e / 2];
+    pocketloop::Element stub;
+    stub.x1 = x, stub.y1 = y;
+    stub.x2 = e % 2 ? was.x2 : was.x1, stub.y2 = e % 2 ? was.y2 : was.y1;
+    stubs[e / 2].push_back(stub);
+    (e % 2 ? cutback.x2 : cutback.x1) = x, (e % 2 ? cutback.y2 : cutback.y1) = y;
+  }
+  crossed[k] = 1;
+}
+
+void WindowOffset::GapClosing::findCrossings() {
+  cut = els;
+  stubs.resize(els.size());
+  crossed.assign(gaps.size(), 0);
+  for (size_t k = 0; k < gaps.size(); ++k) findCrossing(k);
+}
+
+// Each piece cut back at a crossing is replaced by a temporary copy cut
+// so, which stands for it wherever it was referred to.
+void WindowOffset::GapClosing::cutBackAtCrossings() {
+  for (size_t k = 0; k < els.size() && !w.full_; ++k) {
     if (stubs[k].empty()) continue;
     const int32_t old = pieces[k];
-    if (!appendExact(cut[k], old)) {
-      full_ = true;
+    if (!w.appendExact(cut[k], old)) {
+      w.full_ = true;
       break;
     }
-    const int32_t now = f_.objnum - 1;
-    drawn_.resize(f_.objnum, -1);
-    drawn_[now] = old < static_cast<int32_t>(drawn_.size()) && drawn_[old] >= 0 ? drawn_[old] : old;
-    for (int32_t& e : exact_)
+    const int32_t now = w.f_.objnum - 1;
+    w.drawn_.resize(w.f_.objnum, -1);
+    w.drawn_[now] = old < static_cast<int32_t>(w.drawn_.size()) && w.drawn_[old] >= 0 ? w.drawn_[old] : old;
+    for (int32_t& e : w.exact_)
       if (e == old) e = now;
-    if (old < static_cast<int32_t>(exact_.size()) && exact_[old] < 0) exact_[old] = now;
+    if (old < static_cast<int32_t>(w.exact_.size()) && w.exact_[old] < 0) w.exact_[old] = now;
     // The pieces of a stretch cut back lead to the copy, as pieces made
     // exact do (the clicked piece is found through them); the copy stands
     // for them through the stretch.
-    for (int32_t& e : stretch_)
+    for (int32_t& e : w.stretch_)
       if (e == old) e = now;
-    if (auto it = dropped_.find(old); it != dropped_.end()) dropped_[now] = it->second;
-    stubs_[now] = std::move(stubs[k]);
+    if (auto it = w.dropped_.find(old); it != w.dropped_.end()) w.dropped_[now] = it->second;
+    w.stubs_[now] = std::move(stubs[k]);
     selectedobj[old] = 0;
-    if (old < drawncount_) setaside_.push_back(old);
+    if (old < w.drawncount_) w.setaside_.push_back(old);
     pieces[k] = now;
-    addEnds(now);
+    w.addEnds(now);
   }
-  // A line closing a gap joins the outline's pieces; -1 once the store is full.
-  const auto closeWith = [&](const auto& from, const auto& to) -> int32_t {
-    pocketloop::Element e;
-    e.x1 = from.x, e.y1 = from.y, e.x2 = to.x, e.y2 = to.y;
-    if (!appendExact(e, -1)) {
-      full_ = true;
-      return -1;
-    }
-    const int32_t made = f_.objnum - 1;
-    pieces.push_back(made);
-    addEnds(made);
-    return made;
-  };
-  // A gap as the drawing has it: midway between its ends, as wide as they
-  // lie apart.
-  const auto endOf = [&](int32_t e) {
-    const pocketloop::Element& p = els[e / 2];
-    return e % 2 ? narrowgaps::End{p.x2, p.y2} : narrowgaps::End{p.x1, p.y1};
-  };
-  const auto namedGap = [&](const narrowgaps::Gap& g) {
-    const narrowgaps::End a = endOf(g.a), b = endOf(g.b);
-    return ToolpathState::OffsetGap{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open};
-  };
+}
+
+// A line closing a gap joins the outline's pieces; -1 once the store is full.
+int32_t WindowOffset::GapClosing::closeWith(const narrowgaps::End& from, const narrowgaps::End& to) {
+  pocketloop::Element e;
+  e.x1 = from.x, e.y1 = from.y, e.x2 = to.x, e.y2 = to.y;
+  if (!w.appendExact(e, -1)) {
+    w.full_ = true;
+    return -1;
+  }
+  const int32_t made = w.f_.objnum - 1;
+  pieces.push_back(made);
+  w.addEnds(made);
+  return made;
+}
+
+// A gap as the drawing has it: midway between its ends, as wide as they
+// lie apart.
+ToolpathState::OffsetGap WindowOffset::GapClosing::namedGap(const narrowgaps::Gap& g) const {
+  const narrowgaps::End a = endOf(g.a), b = endOf(g.b);
+  return ToolpathState::OffsetGap{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, g.width, g.open};
+}
+
+// The short line of each T run on to the crossing, and its gap named.
+void WindowOffset::GapClosing::closeTees() {
   for (const Tee& t : tees) {
-    if (full_) break;
+    if (w.full_) break;
     const int32_t made = closeWith(t.from, t.to);
     if (made < 0) break;
     const narrowgaps::Gap& g = gaps[t.gap];
-    gapof_[made] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
+    w.gapof_[made] = g.asDrawn ? UNNAMED : w.f_.offsetwindowgaps.size();
     if (g.asDrawn) continue;
     // A line that stops short of the other by more than the tolerance
     // leaves the outline open by that much. One that reaches it within the
     // tolerance leaves open only the miss of the two ends.
     const double width = std::hypot(t.to.x - t.from.x, t.to.y - t.from.y);
     if (width > JOINTGAP)
-      f_.offsetwindowgaps.push_back({(t.from.x + t.to.x) / 2.0, (t.from.y + t.to.y) / 2.0, width, false});
+      w.f_.offsetwindowgaps.push_back({(t.from.x + t.to.x) / 2.0, (t.from.y + t.to.y) / 2.0, width, false});
     else
-      f_.offsetwindowgaps.push_back(namedGap(g));
+      w.f_.offsetwindowgaps.push_back(namedGap(g));
   }
+}
+
+// The other gaps: each closed but one left open, and each named but one
+// the exact drawing made.
+void WindowOffset::GapClosing::closeGaps() {
   for (size_t k = 0; k < gaps.size(); ++k) {
     const narrowgaps::Gap& g = gaps[k];
     if (crossed[k]) continue;
@@ -2219,17 +2452,34 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
       if (narrowgaps::cornerOf(els, g.a, g.b, D, x) && std::hypot(x.x - a.x, x.y - a.y) > ROUNDED &&
           std::hypot(x.x - b.x, x.y - b.y) > ROUNDED)
         through = {a, x, b};
-      for (size_t j = 1; j < through.size() && !full_; ++j) {
+      for (size_t j = 1; j < through.size() && !w.full_; ++j) {
         const int32_t made = closeWith(through[j - 1], through[j]);
         if (made < 0) break;
         // A gap the exact drawing made itself is closed but never named.
-        gapof_[made] = g.asDrawn ? UNNAMED : f_.offsetwindowgaps.size();
+        w.gapof_[made] = g.asDrawn ? UNNAMED : w.f_.offsetwindowgaps.size();
       }
-      if (full_) break;
+      if (w.full_) break;
     }
-    if (g.open && !g.asDrawn) opengaps_.push_back({a, b, f_.offsetwindowgaps.size()});
-    if (!g.asDrawn) f_.offsetwindowgaps.push_back(namedGap(g));
+    if (g.open && !g.asDrawn) w.opengaps_.push_back({a, b, w.f_.offsetwindowgaps.size()});
+    if (!g.asDrawn) w.f_.offsetwindowgaps.push_back(namedGap(g));
   }
+}
+
+// An outline open by more than the drawing tolerance but less than the
+// tool's radius looks closed, and is cut as closed: a joining line across
+// each gap that closes a loop (a temporary piece, as the exact drawing's
+// joining pieces are) makes its contour closed, so that its ring keeps to
+// the clicked side all round, and what lies in it nests as in a closed
+// outline. One open wider, but by less than the tool's width, stays open.
+// Each such gap is kept for the user to be told of.
+void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
+  if (closedAsDrawn_) return;
+  GapClosing closing(*this, pieces);
+  if (!closing.findGaps()) return;
+  closing.findCrossings();
+  closing.cutBackAtCrossings();
+  closing.closeTees();
+  closing.closeGaps();
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
   parent_.resize(n_, -1);
   stretch_.resize(n_, -1);
