@@ -3863,7 +3863,7 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
       }
       // Worked out once for every ring point.
       const std::vector<CadObject>& platePieces = clean.outline[row.plate];
-      const Edges plate = boundaryOf(platePieces), holed = boundaryOf(clean.outline[1 - row.plate]);
+      const Edges plate = boundaryOf(platePieces);
       if (row.leftOpen) {
         // Left open: the plate's chain offset on the clicked side all
         // along, its every piece kept.
@@ -3881,6 +3881,7 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
                             << ", " << first.second << ")";
         continue;
       }
+      const Edges holed = boundaryOf(clean.outline[1 - row.plate]);
       expectAsClean(clean, made, row.reach * mm + tolerance + 2);
       expectClearOfTheDrawing(made.drawn, made.pieces, leastClearance(made.drawn, false));
       int inpart = 0;
