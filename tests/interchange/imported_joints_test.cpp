@@ -32,6 +32,7 @@
 #include "interchange/dxf_import.h"
 #include "interchange/gcode_import.h"
 #include "interchange/import_summary.h"
+#include "library/hershey.h"
 #include "support/fixtures.h"
 #include "toolpath/clipper_measure.h"
 
@@ -4884,42 +4885,10 @@ namespace {
 
 // A glyph of a Hershey stroke font: its left and right bounds and its
 // strokes, in the font's units (y down, capitals from -12 to 9).
-struct HersheyGlyph {
-  int left = 0, right = 0;
-  Strokes strokes;
-};
-// The glyphs of a .jhf file from space on: per glyph a 5-character number,
-// a 3-character count of coordinate pairs (the bounds pair included), then
-// the pairs, each character an offset from 'R'; " R" lifts the pen.
+using HersheyGlyph = hershey::HGlyph;
 std::vector<HersheyGlyph> hersheyFont(const std::string& name) {
-  std::ifstream in(std::string(QUORVIK_HERSHEY_DIR) + "/" + name + ".jhf", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<HersheyGlyph> glyphs;
-  size_t p = 0;
-  while (p < text.size()) {
-    while (p < text.size() && (text[p] == '\n' || text[p] == '\r')) ++p;
-    if (p + 8 > text.size()) break;
-    const int count = std::atoi(text.substr(p + 5, 3).c_str());
-    p += 8;
-    std::string pairs;
-    while (p < text.size() && static_cast<int>(pairs.size()) < 2 * count) {
-      if (text[p] != '\n' && text[p] != '\r') pairs += text[p];
-      ++p;
-    }
-    if (static_cast<int>(pairs.size()) < 2 * count || count < 1) break;
-    HersheyGlyph g{pairs[0] - 'R', pairs[1] - 'R', {}};
-    std::vector<std::pair<double, double>> s;
-    for (int i = 1; i < count; ++i) {
-      if (pairs[2 * i] == ' ' && pairs[2 * i + 1] == 'R') {
-        if (!s.empty()) g.strokes.push_back(s);
-        s.clear();
-        continue;
-      }
-      s.emplace_back(pairs[2 * i] - 'R', pairs[2 * i + 1] - 'R');
-    }
-    if (!s.empty()) g.strokes.push_back(s);
-    glyphs.push_back(std::move(g));
-  }
+  EXPECT_TRUE(hershey::readJhf(std::string(QUORVIK_HERSHEY_DIR) + "/" + name + ".jhf", glyphs)) << name;
   return glyphs;
 }
 
