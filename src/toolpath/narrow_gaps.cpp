@@ -64,6 +64,9 @@ class PiecesByCell {
   double cell_;
   std::unordered_map<uint64_t, std::vector<int32_t>> at_;
   int64_t cellOf(double v) const;
+  // The pieces filed in the cells of the box from (x0, y0) to (x1, y1) and
+  // those round it, each once, in the order of the drawing.
+  std::vector<int32_t> near(double x0, double y0, double x1, double y1) const;
 };
 
 double distance(const End& a, const End& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -377,17 +380,21 @@ PiecesByCell::PiecesByCell(const std::vector<Element>& pieces, double cell)
   }
 }
 
+std::vector<int32_t> PiecesByCell::near(double x0, double y0, double x1, double y1) const {
+  std::vector<int32_t> out;
+  for (int64_t i = cellOf(std::min(x0, x1)) - 1; i <= cellOf(std::max(x0, x1)) + 1; ++i)
+    for (int64_t j = cellOf(std::min(y0, y1)) - 1; j <= cellOf(std::max(y0, y1)) + 1; ++j)
+      if (auto it = at_.find(cellKey(i, j)); it != at_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 bool PiecesByCell::crossedBy(End a, End b, const std::function<bool(int32_t)>& skip) const {
-  std::vector<int32_t> near;
-  for (int64_t i = cellOf(std::min(a.x, b.x)) - 1; i <= cellOf(std::max(a.x, b.x)) + 1; ++i)
-    for (int64_t j = cellOf(std::min(a.y, b.y)) - 1; j <= cellOf(std::max(a.y, b.y)) + 1; ++j)
-      if (auto it = at_.find(cellKey(i, j)); it != at_.end()) near.insert(near.end(), it->second.begin(), it->second.end());
-  std::sort(near.begin(), near.end());
-  near.erase(std::unique(near.begin(), near.end()), near.end());
   planecurves::Curve line;
   line.a = {a.x, a.y}, line.b = {b.x, b.y};
   std::vector<planecurves::Crossing> met;
-  for (const int32_t k : near) {
+  for (const int32_t k : near(a.x, a.y, b.x, b.y)) {
     if (skip(k)) continue;
     planecurves::crossings(line, curveOf(pieces_[k]), met, 0);
     for (const planecurves::Crossing& x : met)
@@ -417,17 +424,11 @@ bool PiecesByCell::runsThrough(End p, int32_t own) const {
 
 std::vector<std::pair<double, int32_t>> PiecesByCell::crossingsAlong(int32_t k) const {
   const Element& e = pieces_[k];
-  std::vector<int32_t> near;
-  for (int64_t i = cellOf(std::min(e.x1, e.x2)) - 1; i <= cellOf(std::max(e.x1, e.x2)) + 1; ++i)
-    for (int64_t j = cellOf(std::min(e.y1, e.y2)) - 1; j <= cellOf(std::max(e.y1, e.y2)) + 1; ++j)
-      if (auto it = at_.find(cellKey(i, j)); it != at_.end()) near.insert(near.end(), it->second.begin(), it->second.end());
-  std::sort(near.begin(), near.end());
-  near.erase(std::unique(near.begin(), near.end()), near.end());
   const planecurves::Curve own = curveOf(e);
   const double length = lengthOf(e);
   std::vector<std::pair<double, int32_t>> out;
   std::vector<planecurves::Crossing> met;
-  for (const int32_t q : near) {
+  for (const int32_t q : near(e.x1, e.y1, e.x2, e.y2)) {
     if (q == k) continue;
     planecurves::crossings(own, curveOf(pieces_[q]), met, 0);
     for (const planecurves::Crossing& x : met)
