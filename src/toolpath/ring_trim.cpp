@@ -2001,7 +2001,8 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
 // leaves no ring, the ring last held stands.
 // Whether every piece of the ring keeps the radius, less the store's
 // rounding, from every element of the contour, its own included.
-static bool keepsRadius(const std::vector<CadObject>& ring, const std::vector<Element>& contour, double radius) {
+static bool keepsRadius(const std::vector<CadObject>& ring, const std::vector<Element>& contour, double radius,
+                        double miss = 0) {
   std::vector<Stored> els;
   std::vector<BoxIndex::Box> boxes;
   els.reserve(contour.size()), boxes.reserve(contour.size());
@@ -2010,7 +2011,7 @@ static bool keepsRadius(const std::vector<CadObject>& ring, const std::vector<El
     boxes.push_back({els.back().x0, els.back().y0, els.back().x1, els.back().y1, k});
   }
   const BoxIndex elements(std::move(boxes));
-  const double keep = radius - NEARER;
+  const double keep = radius - NEARER - miss;
   for (const CadObject& o : ring) {
     const Stored P = storedOf(o);
     bool near = false;
@@ -2020,6 +2021,23 @@ static bool keepsRadius(const std::vector<CadObject>& ring, const std::vector<El
     if (near) return false;
   }
   return true;
+}
+
+// How far the contour itself misses: the widest step between one element's
+// end and the next one's start, and the farthest an arc's end lies off its
+// circle. A ring may come that much nearer than the radius, as the check
+// of the outline as drawn allows.
+static double ownMiss(const std::vector<Element>& contour) {
+  double miss = 0;
+  for (size_t k = 0; k < contour.size(); ++k) {
+    const Element& e = contour[k];
+    const Element& next = contour[(k + 1) % contour.size()];
+    miss = std::max(miss, std::hypot(next.x1 - e.x2, next.y1 - e.y2));
+    if (e.arc)
+      miss = std::max({miss, std::fabs(std::hypot(e.x1 - e.cx, e.y1 - e.cy) - e.r),
+                       std::fabs(std::hypot(e.x2 - e.cx, e.y2 - e.cy) - e.r)});
+  }
+  return miss;
 }
 
 // The ring held to the region, its joins, lengthenings and roundings let
@@ -2037,6 +2055,9 @@ static Outcome heldClear(std::vector<CadObject>& ring, const std::vector<int>& e
   if (outcome == Outcome::Nothing || contour.empty() || !(radius > 2) ||
       (grazes ? !*grazes : keepsRadius(ring, contour, radius)))
     return outcome;
+  // A contour that itself misses by more than the rounding lets its ring
+  // come as much nearer: held again, it would be judged the same way.
+  if (const double miss = ownMiss(contour); miss > NEARER && keepsRadius(ring, contour, radius, miss)) return outcome;
   std::vector<CadObject> again = asmade;
   if (heldToRegion(again, element, contour, radius, left, NEARER) == Outcome::Nothing ||
       !keepsRadius(again, contour, radius))
