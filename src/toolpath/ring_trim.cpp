@@ -1781,72 +1781,91 @@ std::vector<Pt> drawnTooNear(const std::vector<CadObject>& ring, const std::vect
 
 }  // namespace
 
-// `grazes`, where given, is set to whether the ring kept or closed as
-// sound comes nearer the contour than the store's rounding lets (see
-// sound); a ring made again from the region leaves it unset.
-static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>& element,
-                            const std::vector<Element>& contour, double radius, bool left, double nearer,
-                            std::optional<bool>* grazes = nullptr) {
-  if (contour.empty() || !(radius > 2)) return Outcome::Kept;
+namespace {
+
+// The exact offsets of the contour's elements, a radius off on the ring's
+// side.
+std::vector<Curve> offsetsOf(const std::vector<Element>& contour, double radius, bool left) {
   std::vector<Curve> offsets;
   offsets.reserve(contour.size());
   for (const Element& e : contour) offsets.push_back(offsetOf(e, radius, left));
-  bool grazed = false;
-  if (sound(ring, element, contour, offsets, radius, left, nearer, &grazed)) {
-    // The offset engine joins two offsets where they, stored to whole
-    // units, cross; where they meet at a slight angle (short lines nearly
-    // in line, a line or an arc running into an arc whose end was moved
-    // within the tolerance) that crossing is thrown far off by the
-    // rounding, or missed, out of reach of both, and the engine leaves
-    // their ends apart by up to a joint's slack. Such a joint is closed
-    // where the exact offsets meet, when that lies within a joint's slack
-    // of both ends and the ring so closed is still sound; else the ring is
-    // made again from the region.
-    std::vector<CadObject> closed;
-    bool moved = false;
-    const size_t n = ring.size();
-    for (size_t i = 0; i < n; ++i) {
-      const size_t j = (i + 1) % n;
-      const Pt pe = travelEnd(ring[i], contour[i]), ps = travelStart(ring[j], contour[j]);
-      if (dist(pe, ps) <= ROUNDING) continue;
-      const std::optional<Pt> at = joinOf(offsets[i], offsets[j], pe, ps);
-      if (!at) continue;
-      const int32_t x = roundhalf(at->x), y = roundhalf(at->y);
-      if (!moved) closed = ring;
-      moveEnd(closed[i], !contour[i].backward, x, y);
-      moveEnd(closed[j], contour[j].backward, x, y);
-      moved = true;
-    }
-    if (!moved) {
-      if (grazes) *grazes = grazed;
-      return Outcome::Kept;
-    }
-    if (sound(closed, element, contour, offsets, radius, left, nearer, &grazed)) {
-      ring = std::move(closed);
-      if (grazes) *grazes = grazed;
-      return Outcome::Replaced;
-    }
-  }
+  return offsets;
+}
 
-  // The region the tool's centre reaches: the contour in fine chords,
-  // offset with rounded corners. The chord points inside an arc whose
-  // offset keeps a radius of a quarter of the tool's or more are marked:
-  // there the offsets of its two chords meet at one point (on a smaller
-  // one the offset's chords are too short to hold the crossings to their
-  // whole units).
-  ClipperLib::Path polygon;
-  std::vector<char> within;
-  const auto add = [&](Pt p, bool inner) {
-    const ClipperLib::IntPoint q(std::llround(p.x * SCALE), std::llround(p.y * SCALE));
-    if (polygon.empty() || polygon.back().X != q.X || polygon.back().Y != q.Y) {
-      polygon.push_back(q);
-      within.push_back(inner);
-    } else if (!inner) {
-      within.back() = false;
-    }
-  };
+// The offset engine joins two offsets where they, stored to whole units,
+// cross; where they meet at a slight angle (short lines nearly in line, a
+// line or an arc running into an arc whose end was moved within the
+// tolerance) that crossing is thrown far off by the rounding, or missed,
+// out of reach of both, and the engine leaves their ends apart by up to a
+// joint's slack. Such a joint is closed where the exact offsets meet, when
+// that lies within a joint's slack of both ends. The ring with every such
+// joint closed; nothing where it has none.
+std::optional<std::vector<CadObject>> slightJointsClosed(const std::vector<CadObject>& ring,
+                                                         const std::vector<Element>& contour,
+                                                         const std::vector<Curve>& offsets) {
+  std::vector<CadObject> closed;
+  bool moved = false;
+  const size_t n = ring.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const Pt pe = travelEnd(ring[i], contour[i]), ps = travelStart(ring[j], contour[j]);
+    if (dist(pe, ps) <= ROUNDING) continue;
+    const std::optional<Pt> at = joinOf(offsets[i], offsets[j], pe, ps);
+    if (!at) continue;
+    const int32_t x = roundhalf(at->x), y = roundhalf(at->y);
+    if (!moved) closed = ring;
+    moveEnd(closed[i], !contour[i].backward, x, y);
+    moveEnd(closed[j], contour[j].backward, x, y);
+    moved = true;
+  }
+  if (!moved) return std::nullopt;
+  return closed;
+}
+
+// The ring as the engine made it, where it is sound, or with its slight
+// joints closed (slightJointsClosed) where the ring so closed is still
+// sound; nothing where the ring is to be made again from the region.
+// `grazes` as in heldToRegion.
+std::optional<Outcome> keptAsSound(std::vector<CadObject>& ring, const std::vector<int>& element,
+                                   const std::vector<Element>& contour, const std::vector<Curve>& offsets,
+                                   double radius, bool left, double nearer, std::optional<bool>* grazes) {
+  bool grazed = false;
+  if (!sound(ring, element, contour, offsets, radius, left, nearer, &grazed)) return std::nullopt;
+  std::optional<std::vector<CadObject>> closed = slightJointsClosed(ring, contour, offsets);
+  if (!closed) {
+    if (grazes) *grazes = grazed;
+    return Outcome::Kept;
+  }
+  if (sound(*closed, element, contour, offsets, radius, left, nearer, &grazed)) {
+    ring = std::move(*closed);
+    if (grazes) *grazes = grazed;
+    return Outcome::Replaced;
+  }
+  return std::nullopt;
+}
+
+// A point of the contour in fine chords, in polygon units, `inner` where
+// it is marked (see chordPolygon); a point the last one rounds to is
+// taken once, marked only where both are.
+void addChordPoint(ClipperLib::Path& polygon, std::vector<char>& within, Pt p, bool inner) {
+  const ClipperLib::IntPoint q(std::llround(p.x * SCALE), std::llround(p.y * SCALE));
+  if (polygon.empty() || polygon.back().X != q.X || polygon.back().Y != q.Y) {
+    polygon.push_back(q);
+    within.push_back(inner);
+  } else if (!inner) {
+    within.back() = false;
+  }
+}
+
+// The contour in fine chords. The chord points inside an arc whose offset
+// keeps a radius of a quarter of the tool's or more are marked: there the
+// offsets of its two chords meet at one point (on a smaller one the
+// offset's chords are too short to hold the crossings to their whole
+// units).
+void chordPolygon(const std::vector<Element>& contour, double radius, ClipperLib::Path& polygon,
+                  std::vector<char>& within) {
   for (const Element& e : contour) {
-    add(startOf(e), false);
+    addChordPoint(polygon, within, startOf(e), false);
     if (e.arc && e.r > SAGITTA) {
       const double step = 2 * std::acos(1 - SAGITTA / e.r);
       const int m = std::clamp(static_cast<int>(std::ceil(e.sweep / step)), 1, 100000);
@@ -1854,11 +1873,18 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
       const bool wide = e.r * std::cos(e.sweep / m / 2) - radius > radius / 4;
       for (int k = 1; k < m; ++k) {
         const double w = a0 + e.turn * e.sweep * k / m;
-        add({e.cx + e.r * std::cos(w), e.cy + e.r * std::sin(w)}, wide);
+        addChordPoint(polygon, within, {e.cx + e.r * std::cos(w), e.cy + e.r * std::sin(w)}, wide);
       }
     }
   }
-  ClipperLib::Paths region;
+}
+
+// The region the tool's centre reaches: the contour in fine chords,
+// offset with rounded corners. False where the polygon library fails.
+bool regionReached(const std::vector<Element>& contour, double radius, bool left, ClipperLib::Paths& region) {
+  ClipperLib::Path polygon;
+  std::vector<char> within;
+  chordPolygon(contour, radius, polygon, within);
   try {
     const double area = ClipperLib::Area(polygon);
     // Growing the polygon when the ring lies outside it, shrinking it when
@@ -1866,122 +1892,208 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
     const bool inward = (area > 0) == left;
     offsetRound(polygon, within, (inward ? -radius : radius) * SCALE, SAGITTA * SCALE, region);
   } catch (...) {
-    return Outcome::Nothing;
+    return false;
   }
+  return true;
+}
 
-  // Made again from the boundary of the region, loop by loop.
-  const Contour near(contour);
-  Remake remake(near, contour, offsets, radius, left, nearer);
-  std::vector<Piece> pieces;
-  std::vector<size_t> loopends;
+// Made again from the boundary of the region, loop by loop: the pieces of
+// every loop, and where each loop's pieces end. False where a loop's
+// pieces would not close.
+bool remadeLoops(const ClipperLib::Paths& region, Remake& remake, std::vector<Piece>& pieces,
+                 std::vector<size_t>& loopends) {
   for (const ClipperLib::Path& p : region) {
     if (std::fabs(ClipperLib::Area(p)) / (SCALE * SCALE) < 4.0) continue;
     std::vector<Pt> v;
     for (const ClipperLib::IntPoint& q : p) v.push_back({q.X / SCALE, q.Y / SCALE});
-    if (!remake.loop(std::move(v), pieces)) return Outcome::Nothing;
+    if (!remake.loop(std::move(v), pieces)) return false;
     loopends.push_back(pieces.size());
   }
-  if (pieces.empty()) return Outcome::Nothing;
+  return true;
+}
 
-  // Stored with the ends each shares with the next rounded once.
-  CadObject like = ring.empty() ? emptyobject : ring.front();
-  std::vector<const CadObject*> made(contour.size(), nullptr);
-  for (size_t i = 0; i < ring.size() && i < element.size(); ++i)
-    if (element[i] >= 0 && element[i] < static_cast<int>(contour.size())) made[element[i]] = &ring[i];
+// The pieces made again stored as the ring's records, loop by loop, with
+// the ends each shares with the next rounded once.
+class RingRecords {
+ public:
+  RingRecords(const std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
+              const Contour& near, double radius, double nearer);
+  // Stores the loop of pieces [from, to); false where a piece comes
+  // nearer the contour than it may.
+  bool loop(std::vector<Piece>& pieces, size_t from, size_t to);
   std::vector<CadObject> out;
-  for (size_t l = 0, from = 0; l < loopends.size(); from = loopends[l++]) {
-    const size_t to = loopends[l];
-    // Each piece from its own start to its own end, except that a line
-    // shares its ends with the pieces it meets, so that an arc's angles
-    // always lead to its ends.
-    std::vector<Pt> starts, ends;
-    for (size_t i = from; i < to; ++i) {
-      starts.push_back(pieces[i].curve->at(pieces[i].s0));
-      ends.push_back(pieces[i].curve->at(pieces[i].s1));
+
+ private:
+  Piece& piece(size_t k) { return (*pieces_)[from_ + k]; }
+  bool clearLine(Pt a, Pt b) const;
+  void stepsBetween();
+  void stepAfter(size_t k);
+  bool leftOut(const Piece& p, size_t k) const;
+  void leaveOut(size_t k);
+  void store(const Piece& p, size_t k);
+
+  const std::vector<Element>& contour_;
+  const Contour& near_;
+  const double radius_, nearer_;
+  const CadObject like_;
+  std::vector<const CadObject*> made_;
+  // The loop being stored: `m_` pieces from `from_` on, each one's start
+  // and end, and whether a step follows it.
+  std::vector<Piece>* pieces_ = nullptr;
+  size_t from_ = 0, m_ = 0;
+  std::vector<Pt> starts_, ends_;
+  std::vector<uint8_t> step_;
+  // Where the ring last got to: a piece after one left out starts there.
+  Pt last_;
+  size_t first_ = 0;
+  bool firstSecond_ = false;  // the loop's first record starts at its second end
+};
+
+RingRecords::RingRecords(const std::vector<CadObject>& ring, const std::vector<int>& element,
+                         const std::vector<Element>& contour, const Contour& near, double radius, double nearer)
+    : contour_(contour),
+      near_(near),
+      radius_(radius),
+      nearer_(nearer),
+      like_(ring.empty() ? emptyobject : ring.front()),
+      made_(contour.size(), nullptr) {
+  for (size_t i = 0; i < ring.size() && i < element.size(); ++i)
+    if (element[i] >= 0 && element[i] < static_cast<int>(contour.size())) made_[element[i]] = &ring[i];
+}
+
+// Where a piece ends farther from the next one's start than the
+// rounding (two offsets joined across a gap they do not cross in), a
+// line sharing the other's end is tilted off its offset: where the line
+// so stored would come nearer the contour than its offset was held to,
+// each keeps its own ends and a step joins them instead.
+bool RingRecords::clearLine(Pt a, Pt b) const {
+  const double l = dist(a, b);
+  if (!(l > 1e-9)) return true;
+  return near_.clear(lineFrom(a, b), 0, l, radius_ - nearer_ - SAGITTA, -1);
+}
+
+void RingRecords::stepsBetween() {
+  step_.assign(m_, 0);
+  for (size_t i = 0; i < m_; ++i) {
+    const size_t j = (i + 1) % m_;
+    if (m_ > 1 && arcsApart(*piece(i).curve, *piece(j).curve, ends_[i], starts_[j])) {
+      step_[i] = !meetMidway(piece(i), piece(j), ends_[i], starts_[j]);
+      continue;
     }
-    const size_t m = to - from;
-    // A loop of the region remade to no piece at all adds nothing.
-    if (m == 0) continue;
-    // Where a piece ends farther from the next one's start than the
-    // rounding (two offsets joined across a gap they do not cross in), a
-    // line sharing the other's end is tilted off its offset: where the line
-    // so stored would come nearer the contour than its offset was held to,
-    // each keeps its own ends and a step joins them instead.
-    const auto clearLine = [&](Pt a, Pt b) {
-      const double l = dist(a, b);
-      if (!(l > 1e-9)) return true;
-      return near.clear(lineFrom(a, b), 0, l, radius - nearer - SAGITTA, -1);
-    };
-    std::vector<uint8_t> step(m, 0);
-    for (size_t i = 0; i < m; ++i) {
-      const size_t j = (i + 1) % m;
-      if (m > 1 && arcsApart(*pieces[from + i].curve, *pieces[from + j].curve, ends[i], starts[j])) {
-        step[i] = !meetMidway(pieces[from + i], pieces[from + j], ends[i], starts[j]);
-        continue;
-      }
-      if (m > 1 && dist(ends[i], starts[j]) > ROUNDING &&
-          (!pieces[from + j].curve->arc ? !clearLine(ends[i], ends[j])
-                                        : !pieces[from + i].curve->arc && !clearLine(starts[i], starts[j]))) {
-        step[i] = 1;
-        continue;
-      }
-      if (!pieces[from + j].curve->arc) starts[j] = ends[i];
-      else if (!pieces[from + i].curve->arc) ends[i] = starts[j];
+    if (m_ > 1 && dist(ends_[i], starts_[j]) > ROUNDING &&
+        (!piece(j).curve->arc ? !clearLine(ends_[i], ends_[j])
+                              : !piece(i).curve->arc && !clearLine(starts_[i], starts_[j]))) {
+      step_[i] = 1;
+      continue;
     }
-    // The step after piece k, where there is one.
-    const auto stepAfter = [&](size_t k) {
-      if (!step[k]) return;
-      const Pt a = ends[k], b = starts[(k + 1) % m];
-      const Curve across = lineFrom(a, b);
-      out.push_back(recordOf(Piece{&across, -1, 0.0, across.length}, a, b, nullptr, like));
-    };
-    // Where the ring last got to: a piece after one left out starts there.
-    Pt last = step[m - 1] ? starts[0] : ends[m - 1];
-    const size_t first = out.size();
-    bool firstSecond = false;  // the loop's first record starts at its second end
-    // Every piece lies on an offset within a joint's slack of the region's
-    // boundary, which itself keeps the radius only to the chords its
-    // rounded corners are drawn in.
-    for (size_t i = from; i < to; ++i) {
-      const Piece& p = pieces[i];
-      if (!near.clear(*p.curve, p.s0, p.s1, radius - nearer - SAGITTA, p.element)) return Outcome::Nothing;
-      // A stretch shorter than the rounding: its neighbours meet. Not one
-      // whose ends lie farther apart than its stretch: a line that shares
-      // its ends with neighbours whose own ends do not meet (a line's and
-      // an arc's), or an arc whose ends were moved off its circle to meet
-      // its neighbours' (circles a few units apart at each joint): stored
-      // from the one's end to the other's, it is all that joins them.
-      // Left out, the piece after it starts where the one before ends:
-      // each joint either side may miss by up to the rounding, the two
-      // together by more.
-      if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1 && dist(starts[i - from], ends[i - from]) < 0.5) {
-        const size_t j = (i - from + 1) % m;
-        if (step[i - from]) {
-          ends[i - from] = last;
-          stepAfter(i - from);
-          last = starts[j];
-        } else if (j != 0) {
-          starts[j] = last;
-        } else if (out.size() > first) {
-          moveEnd(out[first], firstSecond, roundhalf(last.x), roundhalf(last.y));
-        }
-        continue;
-      }
-      const Element* e = p.element >= 0 ? &contour[p.element] : nullptr;
-      const CadObject* engine = e ? made[p.element] : nullptr;
-      CadObject model = engine ? *engine : like;
-      if (e && e->arc && !(engine && engine->kind == KindArc)) {
-        model.x3 = roundhalf(e->cx), model.y3 = roundhalf(e->cy);
-        model.attrnum = 0;
-      }
-      out.push_back(recordOf(p, starts[i - from], ends[i - from], e, model));
-      if (out.size() == first + 1)
-        firstSecond = out.back().kind == KindArc ? p.curve->turn < 0 : e && e->backward;
-      last = step[i - from] ? starts[(i - from + 1) % m] : ends[i - from];
-      stepAfter(i - from);
-    }
+    if (!piece(j).curve->arc) starts_[j] = ends_[i];
+    else if (!piece(i).curve->arc) ends_[i] = starts_[j];
   }
-  ring = std::move(out);
+}
+
+// The step after piece k, where there is one.
+void RingRecords::stepAfter(size_t k) {
+  if (!step_[k]) return;
+  const Pt a = ends_[k], b = starts_[(k + 1) % m_];
+  const Curve across = lineFrom(a, b);
+  out.push_back(recordOf(Piece{&across, -1, 0.0, across.length}, a, b, nullptr, like_));
+}
+
+// A stretch shorter than the rounding: its neighbours meet. Not one
+// whose ends lie farther apart than its stretch: a line that shares
+// its ends with neighbours whose own ends do not meet (a line's and
+// an arc's), or an arc whose ends were moved off its circle to meet
+// its neighbours' (circles a few units apart at each joint): stored
+// from the one's end to the other's, it is all that joins them.
+bool RingRecords::leftOut(const Piece& p, size_t k) const {
+  return (p.s1 - p.s0) * p.curve->unit() < 0.5 && m_ > 1 && dist(starts_[k], ends_[k]) < 0.5;
+}
+
+// Left out, the piece after it starts where the one before ends:
+// each joint either side may miss by up to the rounding, the two
+// together by more.
+void RingRecords::leaveOut(size_t k) {
+  const size_t j = (k + 1) % m_;
+  if (step_[k]) {
+    ends_[k] = last_;
+    stepAfter(k);
+    last_ = starts_[j];
+  } else if (j != 0) {
+    starts_[j] = last_;
+  } else if (out.size() > first_) {
+    moveEnd(out[first_], firstSecond_, roundhalf(last_.x), roundhalf(last_.y));
+  }
+}
+
+void RingRecords::store(const Piece& p, size_t k) {
+  const Element* e = p.element >= 0 ? &contour_[p.element] : nullptr;
+  const CadObject* engine = e ? made_[p.element] : nullptr;
+  CadObject model = engine ? *engine : like_;
+  if (e && e->arc && !(engine && engine->kind == KindArc)) {
+    model.x3 = roundhalf(e->cx), model.y3 = roundhalf(e->cy);
+    model.attrnum = 0;
+  }
+  out.push_back(recordOf(p, starts_[k], ends_[k], e, model));
+  if (out.size() == first_ + 1) firstSecond_ = out.back().kind == KindArc ? p.curve->turn < 0 : e && e->backward;
+  last_ = step_[k] ? starts_[(k + 1) % m_] : ends_[k];
+  stepAfter(k);
+}
+
+bool RingRecords::loop(std::vector<Piece>& pieces, size_t from, size_t to) {
+  pieces_ = &pieces, from_ = from, m_ = to - from;
+  // Each piece from its own start to its own end, except that a line
+  // shares its ends with the pieces it meets, so that an arc's angles
+  // always lead to its ends.
+  starts_.clear(), ends_.clear();
+  for (size_t i = from; i < to; ++i) {
+    starts_.push_back(pieces[i].curve->at(pieces[i].s0));
+    ends_.push_back(pieces[i].curve->at(pieces[i].s1));
+  }
+  // A loop of the region remade to no piece at all adds nothing.
+  if (m_ == 0) return true;
+  stepsBetween();
+  last_ = step_[m_ - 1] ? starts_[0] : ends_[m_ - 1];
+  first_ = out.size();
+  firstSecond_ = false;
+  // Every piece lies on an offset within a joint's slack of the region's
+  // boundary, which itself keeps the radius only to the chords its
+  // rounded corners are drawn in.
+  for (size_t k = 0; k < m_; ++k) {
+    const Piece& p = piece(k);
+    if (!near_.clear(*p.curve, p.s0, p.s1, radius_ - nearer_ - SAGITTA, p.element)) return false;
+    if (leftOut(p, k)) {
+      leaveOut(k);
+      continue;
+    }
+    store(p, k);
+  }
+  return true;
+}
+
+}  // namespace
+
+// `grazes`, where given, is set to whether the ring kept or closed as
+// sound comes nearer the contour than the store's rounding lets (see
+// sound); a ring made again from the region leaves it unset.
+static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>& element,
+                            const std::vector<Element>& contour, double radius, bool left, double nearer,
+                            std::optional<bool>* grazes = nullptr) {
+  if (contour.empty() || !(radius > 2)) return Outcome::Kept;
+  const std::vector<Curve> offsets = offsetsOf(contour, radius, left);
+  if (const std::optional<Outcome> kept = keptAsSound(ring, element, contour, offsets, radius, left, nearer, grazes))
+    return *kept;
+  ClipperLib::Paths region;
+  if (!regionReached(contour, radius, left, region)) return Outcome::Nothing;
+  const Contour near(contour);
+  Remake remake(near, contour, offsets, radius, left, nearer);
+  std::vector<Piece> pieces;
+  std::vector<size_t> loopends;
+  if (!remadeLoops(region, remake, pieces, loopends)) return Outcome::Nothing;
+  if (pieces.empty()) return Outcome::Nothing;
+  RingRecords records(ring, element, contour, near, radius, nearer);
+  for (size_t l = 0, from = 0; l < loopends.size(); from = loopends[l++])
+    if (!records.loop(pieces, from, loopends[l])) return Outcome::Nothing;
+  ring = std::move(records.out);
   return Outcome::Replaced;
 }
 
