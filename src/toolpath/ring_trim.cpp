@@ -764,6 +764,13 @@ struct Piece {
   size_t v0 = 0, v1 = 0;
 };
 
+// A stretch of a loop of the region's boundary along one offset, with the
+// points of the gap after it.
+struct Stretch {
+  Piece piece;
+  std::vector<Pt> gap;  // from the stretch's last point to the next one's first
+};
+
 class Remake {
  public:
   Remake(const Contour& near, const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r,
@@ -809,6 +816,20 @@ class Remake {
   std::vector<int> labels(const std::vector<Pt>& v) const;
   void roundingsTakenOutOfTurn(const std::vector<Pt>& v, std::vector<int>& label) const;
   bool remade(std::vector<Pt> v, std::vector<Piece>& out);
+  bool runsBackward(const std::vector<Pt>& v, const std::vector<int>& label) const;
+  void runsTakenBack(const std::vector<Pt>& v, std::vector<int>& label) const;
+  bool wholeCircle(const std::vector<int>& label, std::vector<Piece>& out) const;
+  std::vector<Stretch> stretchesOf(const std::vector<Pt>& v, const std::vector<int>& label, size_t start) const;
+  bool joinedAcross(Stretch& s, Piece& next, bool midway, std::optional<std::pair<Piece, Piece>>& passed) const;
+  void joinedAtPoint(Stretch& s, Piece& next, std::vector<Piece>& corners);
+  bool joinedToNext(Stretch& s, Piece& next, std::vector<Piece>& corners);
+  bool stretchesJoined(std::vector<Stretch>& stretches, std::vector<std::vector<Piece>>& between);
+  bool clearIf(bool measured, const Curve& k, double s0, double s1, int element) const;
+  bool joinedWhereCrossing(Piece& a, Piece& b, Pt at, bool measured) const;
+  bool roundedAcrossTurned(std::vector<Piece>& seq, size_t k, Piece& a, Piece& b, bool measured,
+                           const std::vector<Pt>& v);
+  bool joinedPastTurned(std::vector<Piece>& seq, size_t k, bool measured, const std::vector<Pt>& v);
+  bool turnedJoined(std::vector<Piece>& seq, bool measured, const std::vector<Pt>& v);
   bool sharp(Piece& A, Piece& B, bool zigzags = true) const;
   bool rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners);
   bool cutsCorner(const Piece& A, const Piece& B) const;
@@ -1265,11 +1286,9 @@ bool Remake::loop(const std::vector<Pt>& v, std::vector<Piece>& out) {
   return again;
 }
 
-bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
+// Whether the loop runs against the way the offsets it lies on run.
+bool Remake::runsBackward(const std::vector<Pt>& v, const std::vector<int>& label) const {
   const size_t n = v.size();
-  if (n < 3) return true;
-  std::vector<int> label = labels(v);
-  // The loop runs the way the offsets it lies on run.
   double along = 0;
   for (size_t i = 0; i < n; ++i) {
     if (label[i] < 0) continue;
@@ -1284,16 +1303,17 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     }
     along += dot(q - p, t);
   }
-  if (along < 0) {
-    std::reverse(v.begin(), v.end());
-    label = labels(v);
-  }
-  // A few edges given to other offsets between two runs given to one,
-  // all of them lying along that one: the offsets of short arcs on circles
-  // a little apart stay within the slack of each other along the next
-  // arc's stretch. Parted there, the run's two stretches would each be
-  // joined to the others where the circles cross, far off, and the second,
-  // turned round, leave a spur back along the first.
+  return along < 0;
+}
+
+// A few edges given to other offsets between two runs given to one,
+// all of them lying along that one: the offsets of short arcs on circles
+// a little apart stay within the slack of each other along the next
+// arc's stretch. Parted there, the run's two stretches would each be
+// joined to the others where the circles cross, far off, and the second,
+// turned round, leave a spur back along the first.
+void Remake::runsTakenBack(const std::vector<Pt>& v, std::vector<int>& label) const {
+  const size_t n = v.size();
   for (size_t i = 0; i < n; ++i) {
     const int a = label[i];
     if (a < 0 || label[(i + 1) % n] == a) continue;
@@ -1309,28 +1329,32 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     if (!on) continue;
     for (size_t k = (i + 1) % n; k != e; k = (k + 1) % n) label[k] = a;
   }
-  roundingsTakenOutOfTurn(v, label);
-  size_t start = n;
+}
+
+// The first edge of a run along one offset; the loop's length where the
+// whole loop is one run.
+size_t firstStretchStart(const std::vector<int>& label) {
+  const size_t n = label.size();
   for (size_t i = 0; i < n; ++i)
-    if (label[i] >= 0 && label[(i + n - 1) % n] != label[i]) {
-      start = i;
-      break;
-    }
-  if (start == n) {
-    // The whole loop on one offset: a whole circle's.
-    if (label[0] < 0) return false;
-    const Curve& k = offsets_[label[0]];
-    // A sliver along one line or arc, where two offsets run over each
-    // other (a slot just the tool's width): nothing to cut round.
-    if (!k.arc || k.length < TWOPI - 1e-6) return true;
-    out.push_back({&k, label[0], 0.0, TWOPI});
-    return true;
-  }
-  // Stretches in the loop's order, with the points of the gaps between.
-  struct Stretch {
-    Piece piece;
-    std::vector<Pt> gap;  // from the stretch's last point to the next one's first
-  };
+    if (label[i] >= 0 && label[(i + n - 1) % n] != label[i]) return i;
+  return n;
+}
+
+// The whole loop on one offset: a whole circle's.
+bool Remake::wholeCircle(const std::vector<int>& label, std::vector<Piece>& out) const {
+  if (label[0] < 0) return false;
+  const Curve& k = offsets_[label[0]];
+  // A sliver along one line or arc, where two offsets run over each
+  // other (a slot just the tool's width): nothing to cut round.
+  if (!k.arc || k.length < TWOPI - 1e-6) return true;
+  out.push_back({&k, label[0], 0.0, TWOPI});
+  return true;
+}
+
+// Stretches in the loop's order, with the points of the gaps between.
+std::vector<Stretch> Remake::stretchesOf(const std::vector<Pt>& v, const std::vector<int>& label,
+                                                 size_t start) const {
+  const size_t n = v.size();
   std::vector<Stretch> stretches;
   for (size_t k = 0; k < n;) {
     const size_t i = (start + k) % n;
@@ -1346,90 +1370,114 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     }
     k = m + 1;
   }
-  const size_t count = stretches.size();
-  std::vector<std::vector<Piece>> between(count);
-  for (size_t k = 0; k < count; ++k) {
-    Stretch& s = stretches[k];
-    Piece& next = stretches[(k + 1) % count].piece;
-    if (count == 1) return false;
+  return stretches;
+}
+
+// The two stretches joined across the gap without going round it, when
+// their changed ends keep the radius from the contour. The labels let
+// an offset run on past a corner whose rounding strays from it by less
+// than a joint's slack (a short piece between two long ones, tilted
+// by its ends): joined across there, the ring would cut that corner
+// nearer than the radius, so it goes round it. `midway`: joined at the
+// point between their ends; else where their curves cross.
+// A join across corners the labels ran the stretches on over is kept in
+// `passed`, for where no rounding round those corners can be taken.
+bool Remake::joinedAcross(Stretch& s, Piece& next, bool midway, std::optional<std::pair<Piece, Piece>>& passed) const {
+  Piece A = s.piece, B = next;
+  if (midway) {
     const Pt a = s.piece.curve->at(s.piece.s1), b = next.curve->at(next.s0);
-    // The two stretches joined across the gap without going round it, when
-    // their changed ends keep the radius from the contour. The labels let
-    // an offset run on past a corner whose rounding strays from it by less
-    // than a joint's slack (a short piece between two long ones, tilted
-    // by its ends): joined across there, the ring would cut that corner
-    // nearer than the radius, so it goes round it.
-    // A join across corners the labels ran the stretches on over, kept
-    // for where no rounding round those corners can be taken.
-    bool acrossed = false;
-    Piece acrossA, acrossB;
-    const auto across = [&](bool midway) {
-      Piece A = s.piece, B = next;
-      if (midway) {
-        const Pt j = 0.5 * (a + b);
-        A.s1 = A.curve->param(j, A.s1);
-        B.s0 = B.curve->param(j, B.s0);
-      } else {
-        direct(A, B, s.gap[s.gap.size() / 2]);
-      }
-      const double keep = r_ - nearer_;
-      if (!near_.clear(*A.curve, std::min(A.s1, s.piece.s1), std::max(A.s1, s.piece.s1), keep, A.element) ||
-          !near_.clear(*B.curve, std::min(B.s0, next.s0), std::max(B.s0, next.s0), keep, B.element))
-        return false;
-      // Joined across corners the labels ran them on over, they go round
-      // those corners instead, where the region's rounding can be taken.
-      if (cutsPassedOver(A, B)) {
-        if (!acrossed) acrossed = true, acrossA = A, acrossB = B;
-        return false;
-      }
-      s.piece = A, next = B;
-      return true;
-    };
-    if (s.gap.size() <= 1) {
-      // Where their curves cross; but the offsets of pieces nearly in line
-      // (a short piece turned by its ends' miss between longer ones) may
-      // cross far off the point between them, and an end lengthened so far
-      // may run into the rounding of a corner beside it.
-      Piece A = s.piece, B = next;
-      direct(A, B, s.gap.front());
-      const double keep = r_ - nearer_ - SAGITTA;
-      if (((A.s1 - s.piece.s1) * A.curve->unit() > ON && !near_.clear(*A.curve, s.piece.s1, A.s1, keep, A.element)) ||
-          ((next.s0 - B.s0) * B.curve->unit() > ON && !near_.clear(*B.curve, B.s0, next.s0, keep, B.element))) {
-        unclear_ = true;
-        if (atpoint_) {
-          s.piece.s1 = s.piece.curve->param(s.gap.front(), s.piece.s1);
-          next.s0 = next.curve->param(s.gap.front(), next.s0);
-          continue;
-        }
-      }
-      if (cutsCorner(A, B) || cutsPassedOver(A, B)) roundedAt(A, B, s.gap.front(), between[k]);
-      s.piece = A, next = B;
-      continue;
-    }
-    // Parted only by a joint of the drawing that misses by a few units, or
-    // running on into each other.
-    if (dist(a, b) <= JOINTGAP && across(true)) continue;
-    if (grazes(*s.piece.curve, *next.curve, s.gap) && across(false)) continue;
-    if (sharp(s.piece, next)) continue;
-    // Round past a zigzag of fine chords only where the rounding keeps both
-    // stretches: where it swallows one, the corner is sharp after all.
-    Piece A = s.piece, B = next;
-    const bool round = rounded(A, B, s.gap, between[k]);
-    if ((!round || A.s1 < A.s0 - ON / A.curve->unit() || B.s0 > B.s1 + ON / B.curve->unit()) &&
-        sharp(s.piece, next, false)) {
-      between[k].clear();
-      continue;
-    }
-    // No rounding round the corners the join across passed over: that join
-    // stands, and the last look names the place where it comes too near.
-    if (!round && acrossed) {
-      between[k].clear();
-      s.piece = acrossA, next = acrossB;
-      continue;
-    }
-    if (!round) return false;
-    s.piece = A, next = B;
+    const Pt j = 0.5 * (a + b);
+    A.s1 = A.curve->param(j, A.s1);
+    B.s0 = B.curve->param(j, B.s0);
+  } else {
+    direct(A, B, s.gap[s.gap.size() / 2]);
   }
+  const double keep = r_ - nearer_;
+  if (!near_.clear(*A.curve, std::min(A.s1, s.piece.s1), std::max(A.s1, s.piece.s1), keep, A.element) ||
+      !near_.clear(*B.curve, std::min(B.s0, next.s0), std::max(B.s0, next.s0), keep, B.element))
+    return false;
+  // Joined across corners the labels ran them on over, they go round
+  // those corners instead, where the region's rounding can be taken.
+  if (cutsPassedOver(A, B)) {
+    if (!passed) passed = std::pair{A, B};
+    return false;
+  }
+  s.piece = A, next = B;
+  return true;
+}
+
+// Two stretches parted by one point of the loop, joined where their
+// curves cross; but the offsets of pieces nearly in line (a short piece
+// turned by its ends' miss between longer ones) may cross far off the
+// point between them, and an end lengthened so far may run into the
+// rounding of a corner beside it.
+void Remake::joinedAtPoint(Stretch& s, Piece& next, std::vector<Piece>& corners) {
+  Piece A = s.piece, B = next;
+  direct(A, B, s.gap.front());
+  const double keep = r_ - nearer_ - SAGITTA;
+  if (((A.s1 - s.piece.s1) * A.curve->unit() > ON && !near_.clear(*A.curve, s.piece.s1, A.s1, keep, A.element)) ||
+      ((next.s0 - B.s0) * B.curve->unit() > ON && !near_.clear(*B.curve, B.s0, next.s0, keep, B.element))) {
+    unclear_ = true;
+    if (atpoint_) {
+      s.piece.s1 = s.piece.curve->param(s.gap.front(), s.piece.s1);
+      next.s0 = next.curve->param(s.gap.front(), next.s0);
+      return;
+    }
+  }
+  if (cutsCorner(A, B) || cutsPassedOver(A, B)) roundedAt(A, B, s.gap.front(), corners);
+  s.piece = A, next = B;
+}
+
+// Stretch `s` joined to the next one, with the rounded corners between
+// them in `corners`; false where no join can be taken.
+bool Remake::joinedToNext(Stretch& s, Piece& next, std::vector<Piece>& corners) {
+  if (s.gap.size() <= 1) {
+    joinedAtPoint(s, next, corners);
+    return true;
+  }
+  std::optional<std::pair<Piece, Piece>> passed;
+  const Pt a = s.piece.curve->at(s.piece.s1), b = next.curve->at(next.s0);
+  // Parted only by a joint of the drawing that misses by a few units, or
+  // running on into each other.
+  if (dist(a, b) <= JOINTGAP && joinedAcross(s, next, true, passed)) return true;
+  if (grazes(*s.piece.curve, *next.curve, s.gap) && joinedAcross(s, next, false, passed)) return true;
+  if (sharp(s.piece, next)) return true;
+  // Round past a zigzag of fine chords only where the rounding keeps both
+  // stretches: where it swallows one, the corner is sharp after all.
+  Piece A = s.piece, B = next;
+  const bool round = rounded(A, B, s.gap, corners);
+  if ((!round || A.s1 < A.s0 - ON / A.curve->unit() || B.s0 > B.s1 + ON / B.curve->unit()) &&
+      sharp(s.piece, next, false)) {
+    corners.clear();
+    return true;
+  }
+  // No rounding round the corners the join across passed over: that join
+  // stands, and the last look names the place where it comes too near.
+  if (!round && passed) {
+    corners.clear();
+    s.piece = passed->first, next = passed->second;
+    return true;
+  }
+  if (!round) return false;
+  s.piece = A, next = B;
+  return true;
+}
+
+// Each stretch joined to the next, the corners between them rounded
+// where they must be (`between`, by stretch); false where a join cannot
+// be taken, or the loop is one stretch.
+bool Remake::stretchesJoined(std::vector<Stretch>& stretches, std::vector<std::vector<Piece>>& between) {
+  const size_t count = stretches.size();
+  for (size_t k = 0; k < count; ++k) {
+    if (count == 1) return false;
+    if (!joinedToNext(stretches[k], stretches[(k + 1) % count].piece, between[k])) return false;
+  }
+  return true;
+}
+
+// The stretches and the corners between them, in the loop's order.
+std::vector<Piece> sequenceOf(const std::vector<Stretch>& stretches, const std::vector<std::vector<Piece>>& between) {
+  const size_t count = stretches.size();
   std::vector<Piece> seq;
   for (size_t k = 0; k < count; ++k) {
     seq.push_back(stretches[k].piece);
@@ -1438,96 +1486,139 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
       seq.push_back(c);
     }
   }
-  // Stretches their joints have turned round (the walls of a notch whose
-  // rounded corners meet before them) are no part of the ring: the pieces
-  // on either side meet where their curves cross.
-  const auto turned = [&](const Piece& p) { return p.s1 < p.s0 - ON / p.curve->unit(); };
-  const auto firstkept = std::find_if(seq.begin(), seq.end(), [&](const Piece& p) { return !turned(p); });
+  return seq;
+}
+
+// Stretches their joints have turned round (the walls of a notch whose
+// rounded corners meet before them) are no part of the ring: the pieces
+// on either side meet where their curves cross.
+bool turnedRound(const Piece& p) { return p.s1 < p.s0 - ON / p.curve->unit(); }
+
+// Whether the stretch from s0 to s1 of k keeps the radius from the
+// contour, asked only where `measured` (see turnedJoined).
+bool Remake::clearIf(bool measured, const Curve& k, double s0, double s1, int element) const {
+  return !measured || near_.clear(k, s0, s1, r_ - nearer_, element);
+}
+
+// Pieces a and b joined where their curves cross: of the points where
+// they cross, the nearest to `at` at which both keep the radius from the
+// contour.
+bool Remake::joinedWhereCrossing(Piece& a, Piece& b, Pt at, bool measured) const {
+  std::vector<Pt> m = a.curve->same(*b.curve) ? std::vector<Pt>{at} : meetings(*a.curve, *b.curve, JOINTGAP);
+  std::sort(m.begin(), m.end(), [&](Pt p, Pt q) { return dist(p, at) < dist(q, at); });
+  for (const Pt j : m) {
+    const double sa = a.curve->param(j, a.s1), sb = b.curve->param(j, b.s0);
+    if (sa < a.s0 || sb > b.s1 || !clearIf(measured, *a.curve, a.s0, sa, a.element) ||
+        !clearIf(measured, *b.curve, sb, b.s1, b.element))
+      continue;
+    a.s1 = sa, b.s0 = sb;
+    return true;
+  }
+  return false;
+}
+
+// Failing that, the region's own rounding across the points its
+// boundary passes between them: a run of short pieces whose ends
+// miss by about their length leaves corners standing out between its
+// longer neighbours, and the tool goes round those. Only across the
+// nearer part of the loop: the run turned round lies between them.
+// The rounding goes into `seq` at k, between a and b.
+bool Remake::roundedAcrossTurned(std::vector<Piece>& seq, size_t k, Piece& a, Piece& b, bool measured,
+                                 const std::vector<Pt>& v) {
+  const size_t n = v.size();
+  std::vector<Pt> gap;
+  for (size_t i = a.v1;; i = (i + 1) % n) {
+    gap.push_back(v[i]);
+    if (i == b.v0 || 2 * gap.size() > n) break;
+  }
+  std::vector<Piece> round;
+  Piece ra = a, rb = b;
+  if (gap.size() < 2 || 2 * gap.size() > n || !rounded(ra, rb, gap, round) || ra.s1 < ra.s0 || rb.s0 > rb.s1 ||
+      !clearIf(measured, *ra.curve, ra.s0, ra.s1, ra.element) || !clearIf(measured, *rb.curve, rb.s0, rb.s1, rb.element))
+    return false;
+  for (Piece& c : round) c.v0 = a.v1, c.v1 = b.v0;
+  a = ra, b = rb;
+  seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), round.begin(), round.end());
+  return true;
+}
+
+// The run of turned stretches from k on left out, and the pieces either
+// side of it joined; false where they cannot be.
+bool Remake::joinedPastTurned(std::vector<Piece>& seq, size_t k, bool measured, const std::vector<Pt>& v) {
+  size_t e = k;
+  while (e < seq.size() && turnedRound(seq[e])) ++e;
+  const Pt at = seq[k].curve->at(seq[k].s0);
+  seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(k), seq.begin() + static_cast<std::ptrdiff_t>(e));
+  Piece& a = seq[k - 1];
+  Piece& b = seq[k % seq.size()];
+  if (joinedWhereCrossing(a, b, at, measured)) return true;
+  // Where they pass within a unit of each other, joined there.
+  if (Piece na = a, nb = b; nearlyMeet(na, nb) && clearIf(measured, *na.curve, na.s0, na.s1, na.element) &&
+                             clearIf(measured, *nb.curve, nb.s0, nb.s1, nb.element)) {
+    a = na, b = nb;
+    return true;
+  }
+  // Where they do not meet so, a straight line across, when it keeps
+  // the radius from the contour.
+  const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
+  const double l = dist(from, to);
+  if (!(l > 1e-9)) return true;
+  const Curve line = lineFrom(from, to);
+  if (clearIf(measured, line, 0, l, -1)) {
+    corners_.push_back(line);
+    seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l, a.v1, b.v0});
+    return true;
+  }
+  return roundedAcrossTurned(seq, k, a, b, measured, v);
+}
+
+// Every run of turned stretches left out of `seq`, the pieces either side
+// joined. `measured`: each join is taken only where the pieces keep the
+// radius from the contour up to their other ends. A join not yet made may
+// still move those ends: two rounded corners that meet between short
+// stretches turned round (as round the ends of lines drawn past a corner)
+// each reach into the other until both joins are made. Where no join can
+// be taken so, every join is made first and the pieces measured after.
+bool Remake::turnedJoined(std::vector<Piece>& seq, bool measured, const std::vector<Pt>& v) {
+  for (size_t k = 1; k < seq.size();) {
+    if (!turnedRound(seq[k])) {
+      ++k;
+      continue;
+    }
+    if (!joinedPastTurned(seq, k, measured, v)) return false;
+  }
+  if (!measured)
+    for (const Piece& p : seq)
+      if (!near_.clear(*p.curve, std::min(p.s0, p.s1), std::max(p.s0, p.s1), r_ - nearer_, p.element)) return false;
+  return true;
+}
+
+bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
+  const size_t n = v.size();
+  if (n < 3) return true;
+  std::vector<int> label = labels(v);
+  // The loop runs the way the offsets it lies on run.
+  if (runsBackward(v, label)) {
+    std::reverse(v.begin(), v.end());
+    label = labels(v);
+  }
+  runsTakenBack(v, label);
+  roundingsTakenOutOfTurn(v, label);
+  const size_t start = firstStretchStart(label);
+  if (start == n) return wholeCircle(label, out);
+  std::vector<Stretch> stretches = stretchesOf(v, label, start);
+  std::vector<std::vector<Piece>> between(stretches.size());
+  if (!stretchesJoined(stretches, between)) return false;
+  std::vector<Piece> seq = sequenceOf(stretches, between);
+  const auto firstkept = std::find_if(seq.begin(), seq.end(), [](const Piece& p) { return !turnedRound(p); });
   if (firstkept == seq.end()) return false;
   std::rotate(seq.begin(), firstkept, seq.end());
-  // `measured`: each join is taken only where the pieces keep the radius
-  // from the contour up to their other ends. A join not yet made may still
-  // move those ends: two rounded corners that meet between short stretches
-  // turned round (as round the ends of lines drawn past a corner) each
-  // reach into the other until both joins are made. Where no join can be
-  // taken so, every join is made first and the pieces measured after.
-  const auto joinTurned = [&](std::vector<Piece>& seq, bool measured) {
-    const auto clear = [&](const Curve& k, double s0, double s1, int element) {
-      return !measured || near_.clear(k, s0, s1, r_ - nearer_, element);
-    };
-    for (size_t k = 1; k < seq.size();) {
-      if (!turned(seq[k])) {
-        ++k;
-        continue;
-      }
-      size_t e = k;
-      while (e < seq.size() && turned(seq[e])) ++e;
-      const Pt at = seq[k].curve->at(seq[k].s0);
-      seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(k), seq.begin() + static_cast<std::ptrdiff_t>(e));
-      Piece& a = seq[k - 1];
-      Piece& b = seq[k % seq.size()];
-      std::vector<Pt> m = a.curve->same(*b.curve) ? std::vector<Pt>{at} : meetings(*a.curve, *b.curve, JOINTGAP);
-      // Of the points where they cross, the nearest one at which both keep
-      // the radius from the contour.
-      std::sort(m.begin(), m.end(), [&](Pt p, Pt q) { return dist(p, at) < dist(q, at); });
-      bool joined = false;
-      for (const Pt j : m) {
-        const double sa = a.curve->param(j, a.s1), sb = b.curve->param(j, b.s0);
-        if (sa < a.s0 || sb > b.s1 || !clear(*a.curve, a.s0, sa, a.element) || !clear(*b.curve, sb, b.s1, b.element))
-          continue;
-        a.s1 = sa, b.s0 = sb;
-        joined = true;
-        break;
-      }
-      if (joined) continue;
-      // Where they pass within a unit of each other, joined there.
-      if (Piece na = a, nb = b; nearlyMeet(na, nb) && clear(*na.curve, na.s0, na.s1, na.element) &&
-                                 clear(*nb.curve, nb.s0, nb.s1, nb.element)) {
-        a = na, b = nb;
-        continue;
-      }
-      // Where they do not meet so, a straight line across, when it keeps
-      // the radius from the contour.
-      const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
-      const double l = dist(from, to);
-      if (!(l > 1e-9)) continue;
-      const Curve line = lineFrom(from, to);
-      if (clear(line, 0, l, -1)) {
-        corners_.push_back(line);
-        seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l, a.v1, b.v0});
-        continue;
-      }
-      // Failing that, the region's own rounding across the points its
-      // boundary passes between them: a run of short pieces whose ends
-      // miss by about their length leaves corners standing out between its
-      // longer neighbours, and the tool goes round those. Only across the
-      // nearer part of the loop: the run turned round lies between them.
-      std::vector<Pt> gap;
-      for (size_t i = a.v1;; i = (i + 1) % n) {
-        gap.push_back(v[i]);
-        if (i == b.v0 || 2 * gap.size() > n) break;
-      }
-      std::vector<Piece> round;
-      Piece ra = a, rb = b;
-      if (gap.size() < 2 || 2 * gap.size() > n || !rounded(ra, rb, gap, round) || ra.s1 < ra.s0 || rb.s0 > rb.s1 ||
-          !clear(*ra.curve, ra.s0, ra.s1, ra.element) || !clear(*rb.curve, rb.s0, rb.s1, rb.element))
-        return false;
-      for (Piece& c : round) c.v0 = a.v1, c.v1 = b.v0;
-      a = ra, b = rb;
-      seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), round.begin(), round.end());
-    }
-    if (!measured)
-      for (const Piece& p : seq)
-        if (!near_.clear(*p.curve, std::min(p.s0, p.s1), std::max(p.s0, p.s1), r_ - nearer_, p.element))
-          return false;
-    return true;
-  };
-  if (const std::vector<Piece> before = seq; !joinTurned(seq, true)) {
+  if (const std::vector<Piece> before = seq; !turnedJoined(seq, true, v)) {
     seq = before;
-    if (!joinTurned(seq, false)) return false;
+    if (!turnedJoined(seq, false, v)) return false;
   }
   for (Piece& p : seq) {
-    if (p.s1 < p.s0 - ON / p.curve->unit()) return false;
+    if (turnedRound(p)) return false;
     p.s1 = std::max(p.s1, p.s0);
     out.push_back(p);
   }
