@@ -632,18 +632,28 @@ bool hangsFromJoint(const std::vector<Element>& pieces, const std::vector<End>& 
 
 }  // namespace
 
-std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, double wide,
-                             const std::vector<Element>& drawn, const std::vector<Element>& runOn,
-                             std::vector<int32_t>* unresolved) {
+namespace {
+
+// The ends of the pieces: 2k and 2k + 1 the first and second end of piece k.
+std::vector<End> endsOf(const std::vector<Element>& pieces) {
   std::vector<End> ends;
   ends.reserve(2 * pieces.size());
   for (const Element& p : pieces) ends.push_back({p.x1, p.y1}), ends.push_back({p.x2, p.y2});
+  return ends;
+}
+
+// The ends filed by cells of at least the tolerance.
+Grid endsByCell(const std::vector<End>& ends) {
   const int32_t m = static_cast<int32_t>(ends.size());
-  wide = std::max(wide, reach);
-  if (m < 2 || !(wide > offsetting::JOINTGAP)) return {};
   Grid near{2 * std::ceil(offsetting::JOINTGAP), {}};
   near.at.reserve(static_cast<size_t>(m));
   for (int32_t e = 0; e < m; ++e) near.add(ends[e], e);
+  return near;
+}
+
+// The loose ends: those no other end lies within the tolerance of.
+std::vector<int32_t> looseEnds(const std::vector<End>& ends, const Grid& near) {
+  const int32_t m = static_cast<int32_t>(ends.size());
   // The ends that meet another, its own piece's other end included (a
   // whole circle, a piece shorter than the tolerance).
   std::vector<int32_t> loose;
@@ -654,226 +664,28 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
     });
     if (!meets) loose.push_back(e);
   }
-  if (loose.size() < 2) return {};
+  return loose;
+}
 
-  // Loose ends less than `wide` apart whose pieces meet across the gap,
-  // nearest first.
-  Grid far{std::ceil(wide), {}};
-  for (const int32_t e : loose) far.add(ends[e], e);
-  // Ends the drawing made exact parted by leaving out a piece between them
-  // lie no more apart than two joints and that piece.
-  const double madeGap = 3 * offsetting::JOINTGAP;
-  std::vector<Pair> pairs;
-  // Whether loose ends `e` and `f`, `d` apart, leave their pieces the same
-  // way, side by side, as hatching and a zigzag's legs do, or spread from
-  // where their lines cross behind both, at least as far back as each is
-  // long, as the legs of a V do from its point; an end whose piece is short
-  // beside the gap by the way its chain goes.
-  const auto sideBySide = [&](int32_t e, int32_t f, double d) {
-    Loose le = looseEnd(pieces, e, runOn), lf = looseEnd(pieces, f, runOn);
-    const double base = HEADING_BASE * d;
-    const std::optional<Element> he = chainHeading(pieces, ends, near, le, e, f, base);
-    const std::optional<Element> hf = chainHeading(pieces, ends, near, lf, f, e, base);
-    if (he) le = looseOf(*he, *he, e % 2 == 1);
-    if (hf) lf = looseOf(*hf, *hf, f % 2 == 1);
-    if (dot(le.out, lf.out) > std::cos(M_PI / 6)) return true;
-    if (le.e->arc || lf.e->arc) return false;
-    for (const P x : crossings(le, lf))
-      if (runOnTo(le, x) <= offsetting::JOINTGAP - le.length && runOnTo(lf, x) <= offsetting::JOINTGAP - lf.length)
-        return true;
-    return false;
-  };
-  // Whether the piece of either end, `d` apart, is too short to show its
-  // way there.
-  const auto blind = [&](int32_t e, int32_t f, double d) {
-    const double shortOf = SHORT_BESIDE_GAP * d;
-    return looseEnd(pieces, e, runOn).length < shortOf || looseEnd(pieces, f, runOn).length < shortOf;
-  };
-  // The loose ends no gap kept closes that lie less than the reach from
-  // another loose end, the piece of either too short to show its way and
-  // the two not side by side: the outline is open there by less than the
-  // tool's radius, and no rule above tells how it closes.
-  const auto unsettled = [&](const std::vector<Gap>& kept) {
-    if (!unresolved) return;
-    std::vector<uint8_t> closed(m, 0);
-    for (const Gap& g : kept) closed[g.a] = closed[g.b] = 1;
-    for (const int32_t e : loose) {
-      if (closed[e]) continue;
-      bool open = false;
-      far.around(ends[e], [&](int32_t f) {
-        if (open || f == e || (f / 2 == e / 2 && !pieces[e / 2].arc)) return;
-        const double d = distance(ends[e], ends[f]);
-        open = d < reach && blind(e, f, d) && !sideBySide(e, f, d);
-      });
-      if (open) unresolved->push_back(e);
-    }
-  };
-  // Ends paired only by nearness, their pieces too short to show their
-  // way, that are the two ends of one chain shorter than the reach: closed
-  // on itself, the chain would be a loop the tool cannot go round, made by
-  // a guess. Such a chain is a chord or two whose ends were all moved off
-  // their joints, and the outline it was drawn in is closed past it; the
-  // nearest pair first would close it on itself and close that outline
-  // across the wrong ends. Left open, it stands beside the outline's gap.
-  const auto chordsOnThemselves = [&](int32_t e, int32_t f) {
-    return endsOfOneShortChain(pieces, ends, near, e, f, reach);
-  };
-  // Two ends of one short chain closed on each other where another loose
-  // end lies within the reach of either: the chain is a stretch of an
-  // outline between two of its gaps (a chord moved back beside the pieces
-  // before it), and that outline closes through the ends round about.
-  // Closed on itself it would be a loop of its own, as thin as the move,
-  // ringed clear of itself and into what the outline bounds; and the
-  // outline it was part of would be closed across the wrong ends. However
-  // their pieces meet: beside a gap they run any way the move turned them.
-  const auto cutOffLoop = [&](int32_t e, int32_t f) {
-    if (!chordsOnThemselves(e, f)) return false;
-    bool other = false;
-    for (const int32_t at : {e, f})
-      far.around(ends[at], [&](int32_t g) {
-        other = other || (g != e && g != f && distance(ends[at], ends[g]) < reach);
-      });
-    return other;
-  };
-  // Two loose ends whose pieces both hang from branches (hangsFromJoint):
-  // the tips of two spurs, each standing out of an outline closed through
-  // its joint. Of the pieces that meet at a branch, one at most leads on
-  // to a gap of its outline; closed across to each other, the two spurs
-  // would make a loop of their own through the joints, as thin as the
-  // moves, with the stretch of the outline between them, or lead the
-  // outline out along one spur and back along the other. Left loose, each
-  // spur stands with the outline it hangs from, which is ringed clear of it.
-  std::vector<uint8_t> isloose(m, 0), hangs(m, 0);
-  for (const int32_t e : loose) isloose[e] = 1, hangs[e] = hangsFromJoint(pieces, ends, near, e);
-  const auto spurTips = [&](int32_t e, int32_t f) { return hangs[e] && hangs[f]; };
-  // A loose end of a piece whose other end is loose too, lying on a piece
-  // that runs on through it, where the end of another piece met it as
-  // drawn: a joint of fine chords fitted into one piece, from which the
-  // piece hangs (a chord whose other end was moved off the chord after
-  // it). It is loose only as the rules took the outline, which runs on
-  // through the joint. Asked only of ends paired otherwise.
-  std::optional<PiecesByCell> filed;
-  std::vector<int8_t> within(m, -1);
-  const auto joinedWithin = [&](int32_t e) {
-    if (!isloose[e] || !isloose[e ^ 1]) return false;
-    if (within[e] < 0) {
-      if (!filed) filed.emplace(pieces, std::max(wide, 2 * offsetting::JOINTGAP));
-      within[e] = filed->runsThrough(ends[e], e / 2) && metAsDrawn(drawn, pieces[e / 2], ends[e]);
-    }
-    return within[e] == 1;
-  };
-  // Two such hanging pieces whose ends pair up across, these two and the
-  // other two both less than the reach apart: closed onto each other they
-  // make a loop of their own through the joints, as thin as the moves,
-  // ringed as an outline of its own, and the outline they hang from is
-  // ringed as though they were not drawn, nearer them than the tool
-  // allows. Left loose, each is a spur of that outline, which is ringed
-  // clear of it.
-  const auto spurLoop = [&](int32_t e, int32_t f) {
-    return e / 2 != f / 2 && distance(ends[e ^ 1], ends[f ^ 1]) < reach && (joinedWithin(e) || joinedWithin(e ^ 1)) &&
-           (joinedWithin(f) || joinedWithin(f ^ 1));
-  };
-  const auto meetAlongChains = [&](int32_t e, int32_t f, double d) {
-    if (!(d < reach)) return false;
-    Loose le = looseEnd(pieces, e, runOn), lf = looseEnd(pieces, f, runOn);
-    // One end moved off its corner sideways moves the crossing along the
-    // other piece, and may leave its own piece past the corner by more
-    // than the gap: cut back by up to the reach, they still meet there.
-    if (meetAcross(le, lf, wide, reach)) return true;
-    return blind(e, f, d) && !sideBySide(e, f, d) && !chordsOnThemselves(e, f);
-  };
-  // Two loose ends either of whose lines runs on past its corner with
-  // another line (cornersOfLines): a line's end beyond its corner is a
-  // stroke standing out of the outline, however near another such end it
-  // lies, and the outline closes at the corner.
-  const std::vector<int32_t> cornerAt = cornersOfLines(pieces, loose, std::vector<uint8_t>(m, 0), wide);
-  const auto cornerElsewhere = [&](int32_t e, int32_t f) {
-    return (cornerAt[e] >= 0 && cornerAt[e] != f / 2) || (cornerAt[f] >= 0 && cornerAt[f] != e / 2);
-  };
-  // Two loose ends still unpaired, less than the reach apart, each the
-  // only one such of the other, not side by side: the outline is open
-  // there by less than the tool's radius, and nothing else could close it.
-  // Their pieces may say they do not meet (a chord's end moved back along
-  // the one it met and off to the side of it, the two running past each
-  // other by less than the step between them), but no other reading of
-  // the drawing is left; left open, the outline would be cut as a chain
-  // whose ends lie side by side, its offset running from one end into the
-  // part at the other. Kept only where it closes a loop, as every gap is,
-  // and never the two ends of one short chain (chordsOnThemselves).
-  const auto loneEnds = [&](const std::vector<uint8_t>& taken) {
-    std::vector<int32_t> only(m, -1), count(m, 0);
-    for (const int32_t e : loose)
-      if (!taken[e])
-        far.around(ends[e], [&](int32_t f) {
-          if (f == e || taken[f] || (f / 2 == e / 2 && !pieces[e / 2].arc) || !(distance(ends[e], ends[f]) < reach)) return;
-          only[e] = f, ++count[e];
-        });
-    std::vector<Pair> out;
-    for (const int32_t e : loose) {
-      const int32_t f = only[e];
-      if (f <= e || count[e] != 1 || count[f] != 1 || only[f] != e) continue;
-      const double d = distance(ends[e], ends[f]);
-      if (!sideBySide(e, f, d) && !chordsOnThemselves(e, f) && !spurTips(e, f) && !spurLoop(e, f) &&
-          !cornerElsewhere(e, f))
-        out.push_back({d, e, f, false});
-    }
-    return out;
-  };
-  for (const int32_t e : loose)
-    far.around(ends[e], [&](int32_t f) {
-      if (f <= e || (f / 2 == e / 2 && !pieces[e / 2].arc)) return;
-      const double d = distance(ends[e], ends[f]);
-      if (!(d < wide)) return;
-      const bool asDrawn = d <= madeGap && d < reach && joinedAsDrawn(drawn, ends[e], ends[f]);
-      if (asDrawn ||
-          ((meetAcross(pieces, e, f, wide, runOn) || meetAlongChains(e, f, d)) && !cutOffLoop(e, f) && !spurTips(e, f) &&
-           !spurLoop(e, f) && !cornerElsewhere(e, f)))
-        pairs.push_back({d, e, f, asDrawn});
-    });
-  // Each end paired once, nearest pairs first.
-  std::vector<uint8_t> paired(m, 0);
-  std::vector<Gap> gaps;
-  const auto pairUp = [&](std::vector<Pair>& among) {
-    std::sort(among.begin(), among.end());
-    for (const Pair& p : among)
-      if (!paired[p.e] && !paired[p.f])
-        paired[p.e] = paired[p.f] = 1, gaps.push_back({p.e, p.f, p.d, !(p.d < reach), p.asDrawn});
-  };
-  pairUp(pairs);
-  const size_t across = gaps.size();  // the gaps closed by a line across them
-
-  // The pieces joined through their ends: each piece's two ends, and ends
-  // within the tolerance of each other.
+// The pieces joined through their ends: each piece's two ends, and ends
+// within the tolerance of each other.
+Groups partsJoined(const std::vector<End>& ends, const Grid& near) {
+  const int32_t m = static_cast<int32_t>(ends.size());
   Groups parts(static_cast<size_t>(m));
   for (int32_t e = 0; e < m; e += 2) parts.join(e, e + 1);
   for (int32_t e = 0; e < m; ++e)
     near.around(ends[e], [&](int32_t f) {
       if (f > e && offsetting::withinJointGap(ends[f].x - ends[e].x, ends[f].y - ends[e].y)) parts.join(e, f);
     });
-  std::vector<Pair> crossing = crossingsOfOneChain(pieces, ends, loose, paired, parts);
-  std::erase_if(crossing,
-                [&](const Pair& p) { return spurTips(p.e, p.f) || spurLoop(p.e, p.f) || cornerElsewhere(p.e, p.f); });
-  pairUp(crossing);
-  std::vector<Pair> corners = crossingsAtCorners(ends, cornersOfLines(pieces, loose, paired, wide), parts);
-  std::erase_if(corners, [&](const Pair& p) { return spurTips(p.e, p.f) || spurLoop(p.e, p.f); });
-  pairUp(corners);
-  const size_t crossed = gaps.size();
-  std::vector<Pair> lone = loneEnds(paired);
-  pairUp(lone);
-  if (gaps.empty()) {
-    unsettled(gaps);
-    return {};
-  }
-  // The lone ends' gaps are closed straight across, as the first ones are:
-  // they are held apart from other outlines in the same way.
-  std::rotate(gaps.begin() + static_cast<std::ptrdiff_t>(across), gaps.begin() + static_cast<std::ptrdiff_t>(crossed),
-              gaps.end());
-  leaveOpenAcrossOthers(pieces, ends, parts, wide, std::span(gaps).first(across + gaps.size() - crossed));
-  // A gap closes a loop unless it is the only link between what it joins:
-  // a bridge of the graph whose nodes are the joined pieces and whose
-  // edges are the gaps (found by the earliest node each branch of a
-  // depth-first walk reaches back to). A gap between two ends of one part
-  // closes a loop through it.
+  return parts;
+}
+
+// The gaps that close a loop. A gap closes a loop unless it is the only
+// link between what it joins: a bridge of the graph whose nodes are the
+// joined pieces and whose edges are the gaps (found by the earliest node
+// each branch of a depth-first walk reaches back to). A gap between two
+// ends of one part closes a loop through it.
+std::vector<Gap> closingLoops(const std::vector<Gap>& gaps, Groups& parts) {
   const int32_t g = static_cast<int32_t>(gaps.size());
   std::unordered_map<int32_t, int32_t> nodeOf;
   std::vector<std::vector<std::pair<int32_t, int32_t>>> links;  // by node: (node, gap)
@@ -893,12 +705,319 @@ std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, d
   std::vector<Gap> out;
   for (int32_t k = 0; k < g; ++k)
     if (!bridge[k]) out.push_back(gaps[k]);
+  return out;
+}
+
+// The rules that pair the loose ends of a drawing made exact across its
+// gaps, with what they share: the ends filed by cells of the tolerance
+// (`near_`) and, the loose ones, of the widest gap (`far_`), what is found
+// once of each end, and the ends paired so far with their gaps.
+class GapRules {
+ public:
+  GapRules(const std::vector<Element>& pieces, double reach, double wide, const std::vector<Element>& drawn,
+           const std::vector<Element>& runOn, std::vector<End> ends, Grid near, std::vector<int32_t> loose);
+  // The gaps kept, as closingGaps gives them.
+  std::vector<Gap> gaps(std::vector<int32_t>* unresolved);
+
+ private:
+  bool sideBySide(int32_t e, int32_t f, double d) const;
+  bool blind(int32_t e, int32_t f, double d) const;
+  void unsettled(const std::vector<Gap>& kept, std::vector<int32_t>* unresolved) const;
+  bool chordsOnThemselves(int32_t e, int32_t f) const;
+  bool cutOffLoop(int32_t e, int32_t f) const;
+  bool spurTips(int32_t e, int32_t f) const;
+  bool joinedWithin(int32_t e);
+  bool spurLoop(int32_t e, int32_t f);
+  bool meetAlongChains(int32_t e, int32_t f, double d) const;
+  bool cornerElsewhere(int32_t e, int32_t f) const;
+  std::vector<Pair> pairsAcross();
+  void pairCrossings(Groups& parts);
+  std::vector<Pair> loneEnds(const std::vector<uint8_t>& taken);
+  void pairUp(std::vector<Pair>& among);
+
+  const std::vector<Element>& pieces_;
+  const double reach_, wide_;
+  const std::vector<Element>& drawn_;
+  const std::vector<Element>& runOn_;
+  const std::vector<End> ends_;
+  const int32_t m_;
+  const Grid near_;
+  const std::vector<int32_t> loose_;
+  Grid far_;
+  std::vector<uint8_t> isloose_, hangs_;
+  std::optional<PiecesByCell> filed_;
+  std::vector<int8_t> within_;
+  std::vector<int32_t> cornerAt_;
+  std::vector<uint8_t> paired_;
+  std::vector<Gap> gaps_;
+};
+
+GapRules::GapRules(const std::vector<Element>& pieces, double reach, double wide, const std::vector<Element>& drawn,
+                   const std::vector<Element>& runOn, std::vector<End> ends, Grid near, std::vector<int32_t> loose)
+    : pieces_(pieces),
+      reach_(reach),
+      wide_(wide),
+      drawn_(drawn),
+      runOn_(runOn),
+      ends_(std::move(ends)),
+      m_(static_cast<int32_t>(ends_.size())),
+      near_(std::move(near)),
+      loose_(std::move(loose)),
+      far_{std::ceil(wide), {}},
+      isloose_(m_, 0),
+      hangs_(m_, 0),
+      within_(m_, -1),
+      paired_(m_, 0) {
+  for (const int32_t e : loose_) far_.add(ends_[e], e);
+  for (const int32_t e : loose_) isloose_[e] = 1, hangs_[e] = hangsFromJoint(pieces_, ends_, near_, e);
+  cornerAt_ = cornersOfLines(pieces_, loose_, std::vector<uint8_t>(m_, 0), wide_);
+}
+
+// Whether loose ends `e` and `f`, `d` apart, leave their pieces the same
+// way, side by side, as hatching and a zigzag's legs do, or spread from
+// where their lines cross behind both, at least as far back as each is
+// long, as the legs of a V do from its point; an end whose piece is short
+// beside the gap by the way its chain goes.
+bool GapRules::sideBySide(int32_t e, int32_t f, double d) const {
+  Loose le = looseEnd(pieces_, e, runOn_), lf = looseEnd(pieces_, f, runOn_);
+  const double base = HEADING_BASE * d;
+  const std::optional<Element> he = chainHeading(pieces_, ends_, near_, le, e, f, base);
+  const std::optional<Element> hf = chainHeading(pieces_, ends_, near_, lf, f, e, base);
+  if (he) le = looseOf(*he, *he, e % 2 == 1);
+  if (hf) lf = looseOf(*hf, *hf, f % 2 == 1);
+  if (dot(le.out, lf.out) > std::cos(M_PI / 6)) return true;
+  if (le.e->arc || lf.e->arc) return false;
+  for (const P x : crossings(le, lf))
+    if (runOnTo(le, x) <= offsetting::JOINTGAP - le.length && runOnTo(lf, x) <= offsetting::JOINTGAP - lf.length)
+      return true;
+  return false;
+}
+
+// Whether the piece of either end, `d` apart, is too short to show its
+// way there.
+bool GapRules::blind(int32_t e, int32_t f, double d) const {
+  const double shortOf = SHORT_BESIDE_GAP * d;
+  return looseEnd(pieces_, e, runOn_).length < shortOf || looseEnd(pieces_, f, runOn_).length < shortOf;
+}
+
+// The loose ends no gap kept closes that lie less than the reach from
+// another loose end, the piece of either too short to show its way and
+// the two not side by side: the outline is open there by less than the
+// tool's radius, and no rule above tells how it closes.
+void GapRules::unsettled(const std::vector<Gap>& kept, std::vector<int32_t>* unresolved) const {
+  if (!unresolved) return;
+  std::vector<uint8_t> closed(m_, 0);
+  for (const Gap& g : kept) closed[g.a] = closed[g.b] = 1;
+  for (const int32_t e : loose_) {
+    if (closed[e]) continue;
+    bool open = false;
+    far_.around(ends_[e], [&](int32_t f) {
+      if (open || f == e || (f / 2 == e / 2 && !pieces_[e / 2].arc)) return;
+      const double d = distance(ends_[e], ends_[f]);
+      open = d < reach_ && blind(e, f, d) && !sideBySide(e, f, d);
+    });
+    if (open) unresolved->push_back(e);
+  }
+}
+
+// Ends paired only by nearness, their pieces too short to show their
+// way, that are the two ends of one chain shorter than the reach: closed
+// on itself, the chain would be a loop the tool cannot go round, made by
+// a guess. Such a chain is a chord or two whose ends were all moved off
+// their joints, and the outline it was drawn in is closed past it; the
+// nearest pair first would close it on itself and close that outline
+// across the wrong ends. Left open, it stands beside the outline's gap.
+bool GapRules::chordsOnThemselves(int32_t e, int32_t f) const {
+  return endsOfOneShortChain(pieces_, ends_, near_, e, f, reach_);
+}
+
+// Two ends of one short chain closed on each other where another loose
+// end lies within the reach of either: the chain is a stretch of an
+// outline between two of its gaps (a chord moved back beside the pieces
+// before it), and that outline closes through the ends round about.
+// Closed on itself it would be a loop of its own, as thin as the move,
+// ringed clear of itself and into what the outline bounds; and the
+// outline it was part of would be closed across the wrong ends. However
+// their pieces meet: beside a gap they run any way the move turned them.
+bool GapRules::cutOffLoop(int32_t e, int32_t f) const {
+  if (!chordsOnThemselves(e, f)) return false;
+  bool other = false;
+  for (const int32_t at : {e, f})
+    far_.around(ends_[at], [&](int32_t g) {
+      other = other || (g != e && g != f && distance(ends_[at], ends_[g]) < reach_);
+    });
+  return other;
+}
+
+// Two loose ends whose pieces both hang from branches (hangsFromJoint):
+// the tips of two spurs, each standing out of an outline closed through
+// its joint. Of the pieces that meet at a branch, one at most leads on
+// to a gap of its outline; closed across to each other, the two spurs
+// would make a loop of their own through the joints, as thin as the
+// moves, with the stretch of the outline between them, or lead the
+// outline out along one spur and back along the other. Left loose, each
+// spur stands with the outline it hangs from, which is ringed clear of it.
+bool GapRules::spurTips(int32_t e, int32_t f) const { return hangs_[e] && hangs_[f]; }
+
+// A loose end of a piece whose other end is loose too, lying on a piece
+// that runs on through it, where the end of another piece met it as
+// drawn: a joint of fine chords fitted into one piece, from which the
+// piece hangs (a chord whose other end was moved off the chord after
+// it). It is loose only as the rules took the outline, which runs on
+// through the joint. Asked only of ends paired otherwise.
+bool GapRules::joinedWithin(int32_t e) {
+  if (!isloose_[e] || !isloose_[e ^ 1]) return false;
+  if (within_[e] < 0) {
+    if (!filed_) filed_.emplace(pieces_, std::max(wide_, 2 * offsetting::JOINTGAP));
+    within_[e] = filed_->runsThrough(ends_[e], e / 2) && metAsDrawn(drawn_, pieces_[e / 2], ends_[e]);
+  }
+  return within_[e] == 1;
+}
+
+// Two such hanging pieces whose ends pair up across, these two and the
+// other two both less than the reach apart: closed onto each other they
+// make a loop of their own through the joints, as thin as the moves,
+// ringed as an outline of its own, and the outline they hang from is
+// ringed as though they were not drawn, nearer them than the tool
+// allows. Left loose, each is a spur of that outline, which is ringed
+// clear of it.
+bool GapRules::spurLoop(int32_t e, int32_t f) {
+  return e / 2 != f / 2 && distance(ends_[e ^ 1], ends_[f ^ 1]) < reach_ && (joinedWithin(e) || joinedWithin(e ^ 1)) &&
+         (joinedWithin(f) || joinedWithin(f ^ 1));
+}
+
+bool GapRules::meetAlongChains(int32_t e, int32_t f, double d) const {
+  if (!(d < reach_)) return false;
+  Loose le = looseEnd(pieces_, e, runOn_), lf = looseEnd(pieces_, f, runOn_);
+  // One end moved off its corner sideways moves the crossing along the
+  // other piece, and may leave its own piece past the corner by more
+  // than the gap: cut back by up to the reach, they still meet there.
+  if (meetAcross(le, lf, wide_, reach_)) return true;
+  return blind(e, f, d) && !sideBySide(e, f, d) && !chordsOnThemselves(e, f);
+}
+
+// Two loose ends either of whose lines runs on past its corner with
+// another line (cornersOfLines): a line's end beyond its corner is a
+// stroke standing out of the outline, however near another such end it
+// lies, and the outline closes at the corner.
+bool GapRules::cornerElsewhere(int32_t e, int32_t f) const {
+  return (cornerAt_[e] >= 0 && cornerAt_[e] != f / 2) || (cornerAt_[f] >= 0 && cornerAt_[f] != e / 2);
+}
+
+// Loose ends less than `wide` apart whose pieces meet across the gap,
+// nearest first, or that met as drawn.
+std::vector<Pair> GapRules::pairsAcross() {
+  // Ends the drawing made exact parted by leaving out a piece between them
+  // lie no more apart than two joints and that piece.
+  const double madeGap = 3 * offsetting::JOINTGAP;
+  std::vector<Pair> pairs;
+  for (const int32_t e : loose_)
+    far_.around(ends_[e], [&](int32_t f) {
+      if (f <= e || (f / 2 == e / 2 && !pieces_[e / 2].arc)) return;
+      const double d = distance(ends_[e], ends_[f]);
+      if (!(d < wide_)) return;
+      const bool asDrawn = d <= madeGap && d < reach_ && joinedAsDrawn(drawn_, ends_[e], ends_[f]);
+      if (asDrawn ||
+          ((narrowgaps::meetAcross(pieces_, e, f, wide_, runOn_) || meetAlongChains(e, f, d)) && !cutOffLoop(e, f) &&
+           !spurTips(e, f) && !spurLoop(e, f) && !cornerElsewhere(e, f)))
+        pairs.push_back({d, e, f, asDrawn});
+    });
+  return pairs;
+}
+
+// The loose ends still unpaired whose lines run past each other in one
+// chain, then those of lines of different chains crossing at their
+// corners.
+void GapRules::pairCrossings(Groups& parts) {
+  std::vector<Pair> crossing = crossingsOfOneChain(pieces_, ends_, loose_, paired_, parts);
+  std::erase_if(crossing,
+                [&](const Pair& p) { return spurTips(p.e, p.f) || spurLoop(p.e, p.f) || cornerElsewhere(p.e, p.f); });
+  pairUp(crossing);
+  std::vector<Pair> corners = crossingsAtCorners(ends_, cornersOfLines(pieces_, loose_, paired_, wide_), parts);
+  std::erase_if(corners, [&](const Pair& p) { return spurTips(p.e, p.f) || spurLoop(p.e, p.f); });
+  pairUp(corners);
+}
+
+// Two loose ends still unpaired, less than the reach apart, each the
+// only one such of the other, not side by side: the outline is open
+// there by less than the tool's radius, and nothing else could close it.
+// Their pieces may say they do not meet (a chord's end moved back along
+// the one it met and off to the side of it, the two running past each
+// other by less than the step between them), but no other reading of
+// the drawing is left; left open, the outline would be cut as a chain
+// whose ends lie side by side, its offset running from one end into the
+// part at the other. Kept only where it closes a loop, as every gap is,
+// and never the two ends of one short chain (chordsOnThemselves).
+std::vector<Pair> GapRules::loneEnds(const std::vector<uint8_t>& taken) {
+  std::vector<int32_t> only(m_, -1), count(m_, 0);
+  for (const int32_t e : loose_)
+    if (!taken[e])
+      far_.around(ends_[e], [&](int32_t f) {
+        if (f == e || taken[f] || (f / 2 == e / 2 && !pieces_[e / 2].arc) || !(distance(ends_[e], ends_[f]) < reach_))
+          return;
+        only[e] = f, ++count[e];
+      });
+  std::vector<Pair> out;
+  for (const int32_t e : loose_) {
+    const int32_t f = only[e];
+    if (f <= e || count[e] != 1 || count[f] != 1 || only[f] != e) continue;
+    const double d = distance(ends_[e], ends_[f]);
+    if (!sideBySide(e, f, d) && !chordsOnThemselves(e, f) && !spurTips(e, f) && !spurLoop(e, f) &&
+        !cornerElsewhere(e, f))
+      out.push_back({d, e, f, false});
+  }
+  return out;
+}
+
+// Each end paired once, nearest pairs first.
+void GapRules::pairUp(std::vector<Pair>& among) {
+  std::sort(among.begin(), among.end());
+  for (const Pair& p : among)
+    if (!paired_[p.e] && !paired_[p.f])
+      paired_[p.e] = paired_[p.f] = 1, gaps_.push_back({p.e, p.f, p.d, !(p.d < reach_), p.asDrawn});
+}
+
+std::vector<Gap> GapRules::gaps(std::vector<int32_t>* unresolved) {
+  std::vector<Pair> pairs = pairsAcross();
+  pairUp(pairs);
+  const size_t across = gaps_.size();  // the gaps closed by a line across them
+  Groups parts = partsJoined(ends_, near_);
+  pairCrossings(parts);
+  const size_t crossed = gaps_.size();
+  std::vector<Pair> lone = loneEnds(paired_);
+  pairUp(lone);
+  if (gaps_.empty()) {
+    unsettled(gaps_, unresolved);
+    return {};
+  }
+  // The lone ends' gaps are closed straight across, as the first ones are:
+  // they are held apart from other outlines in the same way.
+  std::rotate(gaps_.begin() + static_cast<std::ptrdiff_t>(across), gaps_.begin() + static_cast<std::ptrdiff_t>(crossed),
+              gaps_.end());
+  leaveOpenAcrossOthers(pieces_, ends_, parts, wide_, std::span(gaps_).first(across + gaps_.size() - crossed));
+  std::vector<Gap> out = closingLoops(gaps_, parts);
   // Each gap as wide as the drawing is open there, whatever the exact
   // drawing moved or left out beside it.
   for (Gap& gap : out)
-    if (!gap.asDrawn && !drawn.empty()) gap.width = widthAsDrawn(drawn, ends[gap.a], ends[gap.b]);
-  unsettled(out);
+    if (!gap.asDrawn && !drawn_.empty()) gap.width = widthAsDrawn(drawn_, ends_[gap.a], ends_[gap.b]);
+  unsettled(out, unresolved);
   return out;
+}
+
+}  // namespace
+
+std::vector<Gap> closingGaps(const std::vector<Element>& pieces, double reach, double wide,
+                             const std::vector<Element>& drawn, const std::vector<Element>& runOn,
+                             std::vector<int32_t>* unresolved) {
+  std::vector<End> ends = endsOf(pieces);
+  const int32_t m = static_cast<int32_t>(ends.size());
+  wide = std::max(wide, reach);
+  if (m < 2 || !(wide > offsetting::JOINTGAP)) return {};
+  Grid near = endsByCell(ends);
+  std::vector<int32_t> loose = looseEnds(ends, near);
+  if (loose.size() < 2) return {};
+  GapRules rules(pieces, reach, wide, drawn, runOn, std::move(ends), std::move(near), std::move(loose));
+  return rules.gaps(unresolved);
 }
 
 }  // namespace narrowgaps

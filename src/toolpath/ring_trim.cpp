@@ -764,6 +764,13 @@ struct Piece {
   size_t v0 = 0, v1 = 0;
 };
 
+// A stretch of a loop of the region's boundary along one offset, with the
+// points of the gap after it.
+struct Stretch {
+  Piece piece;
+  std::vector<Pt> gap;  // from the stretch's last point to the next one's first
+};
+
 class Remake {
  public:
   Remake(const Contour& near, const std::vector<Element>& contour, const std::vector<Curve>& offsets, double r,
@@ -809,6 +816,20 @@ class Remake {
   std::vector<int> labels(const std::vector<Pt>& v) const;
   void roundingsTakenOutOfTurn(const std::vector<Pt>& v, std::vector<int>& label) const;
   bool remade(std::vector<Pt> v, std::vector<Piece>& out);
+  bool runsBackward(const std::vector<Pt>& v, const std::vector<int>& label) const;
+  void runsTakenBack(const std::vector<Pt>& v, std::vector<int>& label) const;
+  bool wholeCircle(const std::vector<int>& label, std::vector<Piece>& out) const;
+  std::vector<Stretch> stretchesOf(const std::vector<Pt>& v, const std::vector<int>& label, size_t start) const;
+  bool joinedAcross(Stretch& s, Piece& next, bool midway, std::optional<std::pair<Piece, Piece>>& passed) const;
+  void joinedAtPoint(Stretch& s, Piece& next, std::vector<Piece>& corners);
+  bool joinedToNext(Stretch& s, Piece& next, std::vector<Piece>& corners);
+  bool stretchesJoined(std::vector<Stretch>& stretches, std::vector<std::vector<Piece>>& between);
+  bool clearIf(bool measured, const Curve& k, double s0, double s1, int element) const;
+  bool joinedWhereCrossing(Piece& a, Piece& b, Pt at, bool measured) const;
+  bool roundedAcrossTurned(std::vector<Piece>& seq, size_t k, Piece& a, Piece& b, bool measured,
+                           const std::vector<Pt>& v);
+  bool joinedPastTurned(std::vector<Piece>& seq, size_t k, bool measured, const std::vector<Pt>& v);
+  bool turnedJoined(std::vector<Piece>& seq, bool measured, const std::vector<Pt>& v);
   bool sharp(Piece& A, Piece& B, bool zigzags = true) const;
   bool rounded(Piece& A, Piece& B, const std::vector<Pt>& gap, std::vector<Piece>& corners);
   bool cutsCorner(const Piece& A, const Piece& B) const;
@@ -1265,11 +1286,9 @@ bool Remake::loop(const std::vector<Pt>& v, std::vector<Piece>& out) {
   return again;
 }
 
-bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
+// Whether the loop runs against the way the offsets it lies on run.
+bool Remake::runsBackward(const std::vector<Pt>& v, const std::vector<int>& label) const {
   const size_t n = v.size();
-  if (n < 3) return true;
-  std::vector<int> label = labels(v);
-  // The loop runs the way the offsets it lies on run.
   double along = 0;
   for (size_t i = 0; i < n; ++i) {
     if (label[i] < 0) continue;
@@ -1284,16 +1303,17 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     }
     along += dot(q - p, t);
   }
-  if (along < 0) {
-    std::reverse(v.begin(), v.end());
-    label = labels(v);
-  }
-  // A few edges given to other offsets between two runs given to one,
-  // all of them lying along that one: the offsets of short arcs on circles
-  // a little apart stay within the slack of each other along the next
-  // arc's stretch. Parted there, the run's two stretches would each be
-  // joined to the others where the circles cross, far off, and the second,
-  // turned round, leave a spur back along the first.
+  return along < 0;
+}
+
+// A few edges given to other offsets between two runs given to one,
+// all of them lying along that one: the offsets of short arcs on circles
+// a little apart stay within the slack of each other along the next
+// arc's stretch. Parted there, the run's two stretches would each be
+// joined to the others where the circles cross, far off, and the second,
+// turned round, leave a spur back along the first.
+void Remake::runsTakenBack(const std::vector<Pt>& v, std::vector<int>& label) const {
+  const size_t n = v.size();
   for (size_t i = 0; i < n; ++i) {
     const int a = label[i];
     if (a < 0 || label[(i + 1) % n] == a) continue;
@@ -1309,28 +1329,32 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     if (!on) continue;
     for (size_t k = (i + 1) % n; k != e; k = (k + 1) % n) label[k] = a;
   }
-  roundingsTakenOutOfTurn(v, label);
-  size_t start = n;
+}
+
+// The first edge of a run along one offset; the loop's length where the
+// whole loop is one run.
+size_t firstStretchStart(const std::vector<int>& label) {
+  const size_t n = label.size();
   for (size_t i = 0; i < n; ++i)
-    if (label[i] >= 0 && label[(i + n - 1) % n] != label[i]) {
-      start = i;
-      break;
-    }
-  if (start == n) {
-    // The whole loop on one offset: a whole circle's.
-    if (label[0] < 0) return false;
-    const Curve& k = offsets_[label[0]];
-    // A sliver along one line or arc, where two offsets run over each
-    // other (a slot just the tool's width): nothing to cut round.
-    if (!k.arc || k.length < TWOPI - 1e-6) return true;
-    out.push_back({&k, label[0], 0.0, TWOPI});
-    return true;
-  }
-  // Stretches in the loop's order, with the points of the gaps between.
-  struct Stretch {
-    Piece piece;
-    std::vector<Pt> gap;  // from the stretch's last point to the next one's first
-  };
+    if (label[i] >= 0 && label[(i + n - 1) % n] != label[i]) return i;
+  return n;
+}
+
+// The whole loop on one offset: a whole circle's.
+bool Remake::wholeCircle(const std::vector<int>& label, std::vector<Piece>& out) const {
+  if (label[0] < 0) return false;
+  const Curve& k = offsets_[label[0]];
+  // A sliver along one line or arc, where two offsets run over each
+  // other (a slot just the tool's width): nothing to cut round.
+  if (!k.arc || k.length < TWOPI - 1e-6) return true;
+  out.push_back({&k, label[0], 0.0, TWOPI});
+  return true;
+}
+
+// Stretches in the loop's order, with the points of the gaps between.
+std::vector<Stretch> Remake::stretchesOf(const std::vector<Pt>& v, const std::vector<int>& label,
+                                                 size_t start) const {
+  const size_t n = v.size();
   std::vector<Stretch> stretches;
   for (size_t k = 0; k < n;) {
     const size_t i = (start + k) % n;
@@ -1346,90 +1370,114 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
     }
     k = m + 1;
   }
-  const size_t count = stretches.size();
-  std::vector<std::vector<Piece>> between(count);
-  for (size_t k = 0; k < count; ++k) {
-    Stretch& s = stretches[k];
-    Piece& next = stretches[(k + 1) % count].piece;
-    if (count == 1) return false;
+  return stretches;
+}
+
+// The two stretches joined across the gap without going round it, when
+// their changed ends keep the radius from the contour. The labels let
+// an offset run on past a corner whose rounding strays from it by less
+// than a joint's slack (a short piece between two long ones, tilted
+// by its ends): joined across there, the ring would cut that corner
+// nearer than the radius, so it goes round it. `midway`: joined at the
+// point between their ends; else where their curves cross.
+// A join across corners the labels ran the stretches on over is kept in
+// `passed`, for where no rounding round those corners can be taken.
+bool Remake::joinedAcross(Stretch& s, Piece& next, bool midway, std::optional<std::pair<Piece, Piece>>& passed) const {
+  Piece A = s.piece, B = next;
+  if (midway) {
     const Pt a = s.piece.curve->at(s.piece.s1), b = next.curve->at(next.s0);
-    // The two stretches joined across the gap without going round it, when
-    // their changed ends keep the radius from the contour. The labels let
-    // an offset run on past a corner whose rounding strays from it by less
-    // than a joint's slack (a short piece between two long ones, tilted
-    // by its ends): joined across there, the ring would cut that corner
-    // nearer than the radius, so it goes round it.
-    // A join across corners the labels ran the stretches on over, kept
-    // for where no rounding round those corners can be taken.
-    bool acrossed = false;
-    Piece acrossA, acrossB;
-    const auto across = [&](bool midway) {
-      Piece A = s.piece, B = next;
-      if (midway) {
-        const Pt j = 0.5 * (a + b);
-        A.s1 = A.curve->param(j, A.s1);
-        B.s0 = B.curve->param(j, B.s0);
-      } else {
-        direct(A, B, s.gap[s.gap.size() / 2]);
-      }
-      const double keep = r_ - nearer_;
-      if (!near_.clear(*A.curve, std::min(A.s1, s.piece.s1), std::max(A.s1, s.piece.s1), keep, A.element) ||
-          !near_.clear(*B.curve, std::min(B.s0, next.s0), std::max(B.s0, next.s0), keep, B.element))
-        return false;
-      // Joined across corners the labels ran them on over, they go round
-      // those corners instead, where the region's rounding can be taken.
-      if (cutsPassedOver(A, B)) {
-        if (!acrossed) acrossed = true, acrossA = A, acrossB = B;
-        return false;
-      }
-      s.piece = A, next = B;
-      return true;
-    };
-    if (s.gap.size() <= 1) {
-      // Where their curves cross; but the offsets of pieces nearly in line
-      // (a short piece turned by its ends' miss between longer ones) may
-      // cross far off the point between them, and an end lengthened so far
-      // may run into the rounding of a corner beside it.
-      Piece A = s.piece, B = next;
-      direct(A, B, s.gap.front());
-      const double keep = r_ - nearer_ - SAGITTA;
-      if (((A.s1 - s.piece.s1) * A.curve->unit() > ON && !near_.clear(*A.curve, s.piece.s1, A.s1, keep, A.element)) ||
-          ((next.s0 - B.s0) * B.curve->unit() > ON && !near_.clear(*B.curve, B.s0, next.s0, keep, B.element))) {
-        unclear_ = true;
-        if (atpoint_) {
-          s.piece.s1 = s.piece.curve->param(s.gap.front(), s.piece.s1);
-          next.s0 = next.curve->param(s.gap.front(), next.s0);
-          continue;
-        }
-      }
-      if (cutsCorner(A, B) || cutsPassedOver(A, B)) roundedAt(A, B, s.gap.front(), between[k]);
-      s.piece = A, next = B;
-      continue;
-    }
-    // Parted only by a joint of the drawing that misses by a few units, or
-    // running on into each other.
-    if (dist(a, b) <= JOINTGAP && across(true)) continue;
-    if (grazes(*s.piece.curve, *next.curve, s.gap) && across(false)) continue;
-    if (sharp(s.piece, next)) continue;
-    // Round past a zigzag of fine chords only where the rounding keeps both
-    // stretches: where it swallows one, the corner is sharp after all.
-    Piece A = s.piece, B = next;
-    const bool round = rounded(A, B, s.gap, between[k]);
-    if ((!round || A.s1 < A.s0 - ON / A.curve->unit() || B.s0 > B.s1 + ON / B.curve->unit()) &&
-        sharp(s.piece, next, false)) {
-      between[k].clear();
-      continue;
-    }
-    // No rounding round the corners the join across passed over: that join
-    // stands, and the last look names the place where it comes too near.
-    if (!round && acrossed) {
-      between[k].clear();
-      s.piece = acrossA, next = acrossB;
-      continue;
-    }
-    if (!round) return false;
-    s.piece = A, next = B;
+    const Pt j = 0.5 * (a + b);
+    A.s1 = A.curve->param(j, A.s1);
+    B.s0 = B.curve->param(j, B.s0);
+  } else {
+    direct(A, B, s.gap[s.gap.size() / 2]);
   }
+  const double keep = r_ - nearer_;
+  if (!near_.clear(*A.curve, std::min(A.s1, s.piece.s1), std::max(A.s1, s.piece.s1), keep, A.element) ||
+      !near_.clear(*B.curve, std::min(B.s0, next.s0), std::max(B.s0, next.s0), keep, B.element))
+    return false;
+  // Joined across corners the labels ran them on over, they go round
+  // those corners instead, where the region's rounding can be taken.
+  if (cutsPassedOver(A, B)) {
+    if (!passed) passed = std::pair{A, B};
+    return false;
+  }
+  s.piece = A, next = B;
+  return true;
+}
+
+// Two stretches parted by one point of the loop, joined where their
+// curves cross; but the offsets of pieces nearly in line (a short piece
+// turned by its ends' miss between longer ones) may cross far off the
+// point between them, and an end lengthened so far may run into the
+// rounding of a corner beside it.
+void Remake::joinedAtPoint(Stretch& s, Piece& next, std::vector<Piece>& corners) {
+  Piece A = s.piece, B = next;
+  direct(A, B, s.gap.front());
+  const double keep = r_ - nearer_ - SAGITTA;
+  if (((A.s1 - s.piece.s1) * A.curve->unit() > ON && !near_.clear(*A.curve, s.piece.s1, A.s1, keep, A.element)) ||
+      ((next.s0 - B.s0) * B.curve->unit() > ON && !near_.clear(*B.curve, B.s0, next.s0, keep, B.element))) {
+    unclear_ = true;
+    if (atpoint_) {
+      s.piece.s1 = s.piece.curve->param(s.gap.front(), s.piece.s1);
+      next.s0 = next.curve->param(s.gap.front(), next.s0);
+      return;
+    }
+  }
+  if (cutsCorner(A, B) || cutsPassedOver(A, B)) roundedAt(A, B, s.gap.front(), corners);
+  s.piece = A, next = B;
+}
+
+// Stretch `s` joined to the next one, with the rounded corners between
+// them in `corners`; false where no join can be taken.
+bool Remake::joinedToNext(Stretch& s, Piece& next, std::vector<Piece>& corners) {
+  if (s.gap.size() <= 1) {
+    joinedAtPoint(s, next, corners);
+    return true;
+  }
+  std::optional<std::pair<Piece, Piece>> passed;
+  const Pt a = s.piece.curve->at(s.piece.s1), b = next.curve->at(next.s0);
+  // Parted only by a joint of the drawing that misses by a few units, or
+  // running on into each other.
+  if (dist(a, b) <= JOINTGAP && joinedAcross(s, next, true, passed)) return true;
+  if (grazes(*s.piece.curve, *next.curve, s.gap) && joinedAcross(s, next, false, passed)) return true;
+  if (sharp(s.piece, next)) return true;
+  // Round past a zigzag of fine chords only where the rounding keeps both
+  // stretches: where it swallows one, the corner is sharp after all.
+  Piece A = s.piece, B = next;
+  const bool round = rounded(A, B, s.gap, corners);
+  if ((!round || A.s1 < A.s0 - ON / A.curve->unit() || B.s0 > B.s1 + ON / B.curve->unit()) &&
+      sharp(s.piece, next, false)) {
+    corners.clear();
+    return true;
+  }
+  // No rounding round the corners the join across passed over: that join
+  // stands, and the last look names the place where it comes too near.
+  if (!round && passed) {
+    corners.clear();
+    s.piece = passed->first, next = passed->second;
+    return true;
+  }
+  if (!round) return false;
+  s.piece = A, next = B;
+  return true;
+}
+
+// Each stretch joined to the next, the corners between them rounded
+// where they must be (`between`, by stretch); false where a join cannot
+// be taken, or the loop is one stretch.
+bool Remake::stretchesJoined(std::vector<Stretch>& stretches, std::vector<std::vector<Piece>>& between) {
+  const size_t count = stretches.size();
+  for (size_t k = 0; k < count; ++k) {
+    if (count == 1) return false;
+    if (!joinedToNext(stretches[k], stretches[(k + 1) % count].piece, between[k])) return false;
+  }
+  return true;
+}
+
+// The stretches and the corners between them, in the loop's order.
+std::vector<Piece> sequenceOf(const std::vector<Stretch>& stretches, const std::vector<std::vector<Piece>>& between) {
+  const size_t count = stretches.size();
   std::vector<Piece> seq;
   for (size_t k = 0; k < count; ++k) {
     seq.push_back(stretches[k].piece);
@@ -1438,96 +1486,139 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
       seq.push_back(c);
     }
   }
-  // Stretches their joints have turned round (the walls of a notch whose
-  // rounded corners meet before them) are no part of the ring: the pieces
-  // on either side meet where their curves cross.
-  const auto turned = [&](const Piece& p) { return p.s1 < p.s0 - ON / p.curve->unit(); };
-  const auto firstkept = std::find_if(seq.begin(), seq.end(), [&](const Piece& p) { return !turned(p); });
+  return seq;
+}
+
+// Stretches their joints have turned round (the walls of a notch whose
+// rounded corners meet before them) are no part of the ring: the pieces
+// on either side meet where their curves cross.
+bool turnedRound(const Piece& p) { return p.s1 < p.s0 - ON / p.curve->unit(); }
+
+// Whether the stretch from s0 to s1 of k keeps the radius from the
+// contour, asked only where `measured` (see turnedJoined).
+bool Remake::clearIf(bool measured, const Curve& k, double s0, double s1, int element) const {
+  return !measured || near_.clear(k, s0, s1, r_ - nearer_, element);
+}
+
+// Pieces a and b joined where their curves cross: of the points where
+// they cross, the nearest to `at` at which both keep the radius from the
+// contour.
+bool Remake::joinedWhereCrossing(Piece& a, Piece& b, Pt at, bool measured) const {
+  std::vector<Pt> m = a.curve->same(*b.curve) ? std::vector<Pt>{at} : meetings(*a.curve, *b.curve, JOINTGAP);
+  std::sort(m.begin(), m.end(), [&](Pt p, Pt q) { return dist(p, at) < dist(q, at); });
+  for (const Pt j : m) {
+    const double sa = a.curve->param(j, a.s1), sb = b.curve->param(j, b.s0);
+    if (sa < a.s0 || sb > b.s1 || !clearIf(measured, *a.curve, a.s0, sa, a.element) ||
+        !clearIf(measured, *b.curve, sb, b.s1, b.element))
+      continue;
+    a.s1 = sa, b.s0 = sb;
+    return true;
+  }
+  return false;
+}
+
+// Failing that, the region's own rounding across the points its
+// boundary passes between them: a run of short pieces whose ends
+// miss by about their length leaves corners standing out between its
+// longer neighbours, and the tool goes round those. Only across the
+// nearer part of the loop: the run turned round lies between them.
+// The rounding goes into `seq` at k, between a and b.
+bool Remake::roundedAcrossTurned(std::vector<Piece>& seq, size_t k, Piece& a, Piece& b, bool measured,
+                                 const std::vector<Pt>& v) {
+  const size_t n = v.size();
+  std::vector<Pt> gap;
+  for (size_t i = a.v1;; i = (i + 1) % n) {
+    gap.push_back(v[i]);
+    if (i == b.v0 || 2 * gap.size() > n) break;
+  }
+  std::vector<Piece> round;
+  Piece ra = a, rb = b;
+  if (gap.size() < 2 || 2 * gap.size() > n || !rounded(ra, rb, gap, round) || ra.s1 < ra.s0 || rb.s0 > rb.s1 ||
+      !clearIf(measured, *ra.curve, ra.s0, ra.s1, ra.element) || !clearIf(measured, *rb.curve, rb.s0, rb.s1, rb.element))
+    return false;
+  for (Piece& c : round) c.v0 = a.v1, c.v1 = b.v0;
+  a = ra, b = rb;
+  seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), round.begin(), round.end());
+  return true;
+}
+
+// The run of turned stretches from k on left out, and the pieces either
+// side of it joined; false where they cannot be.
+bool Remake::joinedPastTurned(std::vector<Piece>& seq, size_t k, bool measured, const std::vector<Pt>& v) {
+  size_t e = k;
+  while (e < seq.size() && turnedRound(seq[e])) ++e;
+  const Pt at = seq[k].curve->at(seq[k].s0);
+  seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(k), seq.begin() + static_cast<std::ptrdiff_t>(e));
+  Piece& a = seq[k - 1];
+  Piece& b = seq[k % seq.size()];
+  if (joinedWhereCrossing(a, b, at, measured)) return true;
+  // Where they pass within a unit of each other, joined there.
+  if (Piece na = a, nb = b; nearlyMeet(na, nb) && clearIf(measured, *na.curve, na.s0, na.s1, na.element) &&
+                             clearIf(measured, *nb.curve, nb.s0, nb.s1, nb.element)) {
+    a = na, b = nb;
+    return true;
+  }
+  // Where they do not meet so, a straight line across, when it keeps
+  // the radius from the contour.
+  const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
+  const double l = dist(from, to);
+  if (!(l > 1e-9)) return true;
+  const Curve line = lineFrom(from, to);
+  if (clearIf(measured, line, 0, l, -1)) {
+    corners_.push_back(line);
+    seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l, a.v1, b.v0});
+    return true;
+  }
+  return roundedAcrossTurned(seq, k, a, b, measured, v);
+}
+
+// Every run of turned stretches left out of `seq`, the pieces either side
+// joined. `measured`: each join is taken only where the pieces keep the
+// radius from the contour up to their other ends. A join not yet made may
+// still move those ends: two rounded corners that meet between short
+// stretches turned round (as round the ends of lines drawn past a corner)
+// each reach into the other until both joins are made. Where no join can
+// be taken so, every join is made first and the pieces measured after.
+bool Remake::turnedJoined(std::vector<Piece>& seq, bool measured, const std::vector<Pt>& v) {
+  for (size_t k = 1; k < seq.size();) {
+    if (!turnedRound(seq[k])) {
+      ++k;
+      continue;
+    }
+    if (!joinedPastTurned(seq, k, measured, v)) return false;
+  }
+  if (!measured)
+    for (const Piece& p : seq)
+      if (!near_.clear(*p.curve, std::min(p.s0, p.s1), std::max(p.s0, p.s1), r_ - nearer_, p.element)) return false;
+  return true;
+}
+
+bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
+  const size_t n = v.size();
+  if (n < 3) return true;
+  std::vector<int> label = labels(v);
+  // The loop runs the way the offsets it lies on run.
+  if (runsBackward(v, label)) {
+    std::reverse(v.begin(), v.end());
+    label = labels(v);
+  }
+  runsTakenBack(v, label);
+  roundingsTakenOutOfTurn(v, label);
+  const size_t start = firstStretchStart(label);
+  if (start == n) return wholeCircle(label, out);
+  std::vector<Stretch> stretches = stretchesOf(v, label, start);
+  std::vector<std::vector<Piece>> between(stretches.size());
+  if (!stretchesJoined(stretches, between)) return false;
+  std::vector<Piece> seq = sequenceOf(stretches, between);
+  const auto firstkept = std::find_if(seq.begin(), seq.end(), [](const Piece& p) { return !turnedRound(p); });
   if (firstkept == seq.end()) return false;
   std::rotate(seq.begin(), firstkept, seq.end());
-  // `measured`: each join is taken only where the pieces keep the radius
-  // from the contour up to their other ends. A join not yet made may still
-  // move those ends: two rounded corners that meet between short stretches
-  // turned round (as round the ends of lines drawn past a corner) each
-  // reach into the other until both joins are made. Where no join can be
-  // taken so, every join is made first and the pieces measured after.
-  const auto joinTurned = [&](std::vector<Piece>& seq, bool measured) {
-    const auto clear = [&](const Curve& k, double s0, double s1, int element) {
-      return !measured || near_.clear(k, s0, s1, r_ - nearer_, element);
-    };
-    for (size_t k = 1; k < seq.size();) {
-      if (!turned(seq[k])) {
-        ++k;
-        continue;
-      }
-      size_t e = k;
-      while (e < seq.size() && turned(seq[e])) ++e;
-      const Pt at = seq[k].curve->at(seq[k].s0);
-      seq.erase(seq.begin() + static_cast<std::ptrdiff_t>(k), seq.begin() + static_cast<std::ptrdiff_t>(e));
-      Piece& a = seq[k - 1];
-      Piece& b = seq[k % seq.size()];
-      std::vector<Pt> m = a.curve->same(*b.curve) ? std::vector<Pt>{at} : meetings(*a.curve, *b.curve, JOINTGAP);
-      // Of the points where they cross, the nearest one at which both keep
-      // the radius from the contour.
-      std::sort(m.begin(), m.end(), [&](Pt p, Pt q) { return dist(p, at) < dist(q, at); });
-      bool joined = false;
-      for (const Pt j : m) {
-        const double sa = a.curve->param(j, a.s1), sb = b.curve->param(j, b.s0);
-        if (sa < a.s0 || sb > b.s1 || !clear(*a.curve, a.s0, sa, a.element) || !clear(*b.curve, sb, b.s1, b.element))
-          continue;
-        a.s1 = sa, b.s0 = sb;
-        joined = true;
-        break;
-      }
-      if (joined) continue;
-      // Where they pass within a unit of each other, joined there.
-      if (Piece na = a, nb = b; nearlyMeet(na, nb) && clear(*na.curve, na.s0, na.s1, na.element) &&
-                                 clear(*nb.curve, nb.s0, nb.s1, nb.element)) {
-        a = na, b = nb;
-        continue;
-      }
-      // Where they do not meet so, a straight line across, when it keeps
-      // the radius from the contour.
-      const Pt from = a.curve->at(a.s1), to = b.curve->at(b.s0);
-      const double l = dist(from, to);
-      if (!(l > 1e-9)) continue;
-      const Curve line = lineFrom(from, to);
-      if (clear(line, 0, l, -1)) {
-        corners_.push_back(line);
-        seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), Piece{&corners_.back(), -1, 0.0, l, a.v1, b.v0});
-        continue;
-      }
-      // Failing that, the region's own rounding across the points its
-      // boundary passes between them: a run of short pieces whose ends
-      // miss by about their length leaves corners standing out between its
-      // longer neighbours, and the tool goes round those. Only across the
-      // nearer part of the loop: the run turned round lies between them.
-      std::vector<Pt> gap;
-      for (size_t i = a.v1;; i = (i + 1) % n) {
-        gap.push_back(v[i]);
-        if (i == b.v0 || 2 * gap.size() > n) break;
-      }
-      std::vector<Piece> round;
-      Piece ra = a, rb = b;
-      if (gap.size() < 2 || 2 * gap.size() > n || !rounded(ra, rb, gap, round) || ra.s1 < ra.s0 || rb.s0 > rb.s1 ||
-          !clear(*ra.curve, ra.s0, ra.s1, ra.element) || !clear(*rb.curve, rb.s0, rb.s1, rb.element))
-        return false;
-      for (Piece& c : round) c.v0 = a.v1, c.v1 = b.v0;
-      a = ra, b = rb;
-      seq.insert(seq.begin() + static_cast<std::ptrdiff_t>(k), round.begin(), round.end());
-    }
-    if (!measured)
-      for (const Piece& p : seq)
-        if (!near_.clear(*p.curve, std::min(p.s0, p.s1), std::max(p.s0, p.s1), r_ - nearer_, p.element))
-          return false;
-    return true;
-  };
-  if (const std::vector<Piece> before = seq; !joinTurned(seq, true)) {
+  if (const std::vector<Piece> before = seq; !turnedJoined(seq, true, v)) {
     seq = before;
-    if (!joinTurned(seq, false)) return false;
+    if (!turnedJoined(seq, false, v)) return false;
   }
   for (Piece& p : seq) {
-    if (p.s1 < p.s0 - ON / p.curve->unit()) return false;
+    if (turnedRound(p)) return false;
     p.s1 = std::max(p.s1, p.s0);
     out.push_back(p);
   }
@@ -1781,72 +1872,91 @@ std::vector<Pt> drawnTooNear(const std::vector<CadObject>& ring, const std::vect
 
 }  // namespace
 
-// `grazes`, where given, is set to whether the ring kept or closed as
-// sound comes nearer the contour than the store's rounding lets (see
-// sound); a ring made again from the region leaves it unset.
-static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>& element,
-                            const std::vector<Element>& contour, double radius, bool left, double nearer,
-                            std::optional<bool>* grazes = nullptr) {
-  if (contour.empty() || !(radius > 2)) return Outcome::Kept;
+namespace {
+
+// The exact offsets of the contour's elements, a radius off on the ring's
+// side.
+std::vector<Curve> offsetsOf(const std::vector<Element>& contour, double radius, bool left) {
   std::vector<Curve> offsets;
   offsets.reserve(contour.size());
   for (const Element& e : contour) offsets.push_back(offsetOf(e, radius, left));
-  bool grazed = false;
-  if (sound(ring, element, contour, offsets, radius, left, nearer, &grazed)) {
-    // The offset engine joins two offsets where they, stored to whole
-    // units, cross; where they meet at a slight angle (short lines nearly
-    // in line, a line or an arc running into an arc whose end was moved
-    // within the tolerance) that crossing is thrown far off by the
-    // rounding, or missed, out of reach of both, and the engine leaves
-    // their ends apart by up to a joint's slack. Such a joint is closed
-    // where the exact offsets meet, when that lies within a joint's slack
-    // of both ends and the ring so closed is still sound; else the ring is
-    // made again from the region.
-    std::vector<CadObject> closed;
-    bool moved = false;
-    const size_t n = ring.size();
-    for (size_t i = 0; i < n; ++i) {
-      const size_t j = (i + 1) % n;
-      const Pt pe = travelEnd(ring[i], contour[i]), ps = travelStart(ring[j], contour[j]);
-      if (dist(pe, ps) <= ROUNDING) continue;
-      const std::optional<Pt> at = joinOf(offsets[i], offsets[j], pe, ps);
-      if (!at) continue;
-      const int32_t x = roundhalf(at->x), y = roundhalf(at->y);
-      if (!moved) closed = ring;
-      moveEnd(closed[i], !contour[i].backward, x, y);
-      moveEnd(closed[j], contour[j].backward, x, y);
-      moved = true;
-    }
-    if (!moved) {
-      if (grazes) *grazes = grazed;
-      return Outcome::Kept;
-    }
-    if (sound(closed, element, contour, offsets, radius, left, nearer, &grazed)) {
-      ring = std::move(closed);
-      if (grazes) *grazes = grazed;
-      return Outcome::Replaced;
-    }
-  }
+  return offsets;
+}
 
-  // The region the tool's centre reaches: the contour in fine chords,
-  // offset with rounded corners. The chord points inside an arc whose
-  // offset keeps a radius of a quarter of the tool's or more are marked:
-  // there the offsets of its two chords meet at one point (on a smaller
-  // one the offset's chords are too short to hold the crossings to their
-  // whole units).
-  ClipperLib::Path polygon;
-  std::vector<char> within;
-  const auto add = [&](Pt p, bool inner) {
-    const ClipperLib::IntPoint q(std::llround(p.x * SCALE), std::llround(p.y * SCALE));
-    if (polygon.empty() || polygon.back().X != q.X || polygon.back().Y != q.Y) {
-      polygon.push_back(q);
-      within.push_back(inner);
-    } else if (!inner) {
-      within.back() = false;
-    }
-  };
+// The offset engine joins two offsets where they, stored to whole units,
+// cross; where they meet at a slight angle (short lines nearly in line, a
+// line or an arc running into an arc whose end was moved within the
+// tolerance) that crossing is thrown far off by the rounding, or missed,
+// out of reach of both, and the engine leaves their ends apart by up to a
+// joint's slack. Such a joint is closed where the exact offsets meet, when
+// that lies within a joint's slack of both ends. The ring with every such
+// joint closed; nothing where it has none.
+std::optional<std::vector<CadObject>> slightJointsClosed(const std::vector<CadObject>& ring,
+                                                         const std::vector<Element>& contour,
+                                                         const std::vector<Curve>& offsets) {
+  std::vector<CadObject> closed;
+  bool moved = false;
+  const size_t n = ring.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const Pt pe = travelEnd(ring[i], contour[i]), ps = travelStart(ring[j], contour[j]);
+    if (dist(pe, ps) <= ROUNDING) continue;
+    const std::optional<Pt> at = joinOf(offsets[i], offsets[j], pe, ps);
+    if (!at) continue;
+    const int32_t x = roundhalf(at->x), y = roundhalf(at->y);
+    if (!moved) closed = ring;
+    moveEnd(closed[i], !contour[i].backward, x, y);
+    moveEnd(closed[j], contour[j].backward, x, y);
+    moved = true;
+  }
+  if (!moved) return std::nullopt;
+  return closed;
+}
+
+// The ring as the engine made it, where it is sound, or with its slight
+// joints closed (slightJointsClosed) where the ring so closed is still
+// sound; nothing where the ring is to be made again from the region.
+// `grazes` as in heldToRegion.
+std::optional<Outcome> keptAsSound(std::vector<CadObject>& ring, const std::vector<int>& element,
+                                   const std::vector<Element>& contour, const std::vector<Curve>& offsets,
+                                   double radius, bool left, double nearer, std::optional<bool>* grazes) {
+  bool grazed = false;
+  if (!sound(ring, element, contour, offsets, radius, left, nearer, &grazed)) return std::nullopt;
+  std::optional<std::vector<CadObject>> closed = slightJointsClosed(ring, contour, offsets);
+  if (!closed) {
+    if (grazes) *grazes = grazed;
+    return Outcome::Kept;
+  }
+  if (sound(*closed, element, contour, offsets, radius, left, nearer, &grazed)) {
+    ring = std::move(*closed);
+    if (grazes) *grazes = grazed;
+    return Outcome::Replaced;
+  }
+  return std::nullopt;
+}
+
+// A point of the contour in fine chords, in polygon units, `inner` where
+// it is marked (see chordPolygon); a point the last one rounds to is
+// taken once, marked only where both are.
+void addChordPoint(ClipperLib::Path& polygon, std::vector<char>& within, Pt p, bool inner) {
+  const ClipperLib::IntPoint q(std::llround(p.x * SCALE), std::llround(p.y * SCALE));
+  if (polygon.empty() || polygon.back().X != q.X || polygon.back().Y != q.Y) {
+    polygon.push_back(q);
+    within.push_back(inner);
+  } else if (!inner) {
+    within.back() = false;
+  }
+}
+
+// The contour in fine chords. The chord points inside an arc whose offset
+// keeps a radius of a quarter of the tool's or more are marked: there the
+// offsets of its two chords meet at one point (on a smaller one the
+// offset's chords are too short to hold the crossings to their whole
+// units).
+void chordPolygon(const std::vector<Element>& contour, double radius, ClipperLib::Path& polygon,
+                  std::vector<char>& within) {
   for (const Element& e : contour) {
-    add(startOf(e), false);
+    addChordPoint(polygon, within, startOf(e), false);
     if (e.arc && e.r > SAGITTA) {
       const double step = 2 * std::acos(1 - SAGITTA / e.r);
       const int m = std::clamp(static_cast<int>(std::ceil(e.sweep / step)), 1, 100000);
@@ -1854,11 +1964,18 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
       const bool wide = e.r * std::cos(e.sweep / m / 2) - radius > radius / 4;
       for (int k = 1; k < m; ++k) {
         const double w = a0 + e.turn * e.sweep * k / m;
-        add({e.cx + e.r * std::cos(w), e.cy + e.r * std::sin(w)}, wide);
+        addChordPoint(polygon, within, {e.cx + e.r * std::cos(w), e.cy + e.r * std::sin(w)}, wide);
       }
     }
   }
-  ClipperLib::Paths region;
+}
+
+// The region the tool's centre reaches: the contour in fine chords,
+// offset with rounded corners. False where the polygon library fails.
+bool regionReached(const std::vector<Element>& contour, double radius, bool left, ClipperLib::Paths& region) {
+  ClipperLib::Path polygon;
+  std::vector<char> within;
+  chordPolygon(contour, radius, polygon, within);
   try {
     const double area = ClipperLib::Area(polygon);
     // Growing the polygon when the ring lies outside it, shrinking it when
@@ -1866,122 +1983,208 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
     const bool inward = (area > 0) == left;
     offsetRound(polygon, within, (inward ? -radius : radius) * SCALE, SAGITTA * SCALE, region);
   } catch (...) {
-    return Outcome::Nothing;
+    return false;
   }
+  return true;
+}
 
-  // Made again from the boundary of the region, loop by loop.
-  const Contour near(contour);
-  Remake remake(near, contour, offsets, radius, left, nearer);
-  std::vector<Piece> pieces;
-  std::vector<size_t> loopends;
+// Made again from the boundary of the region, loop by loop: the pieces of
+// every loop, and where each loop's pieces end. False where a loop's
+// pieces would not close.
+bool remadeLoops(const ClipperLib::Paths& region, Remake& remake, std::vector<Piece>& pieces,
+                 std::vector<size_t>& loopends) {
   for (const ClipperLib::Path& p : region) {
     if (std::fabs(ClipperLib::Area(p)) / (SCALE * SCALE) < 4.0) continue;
     std::vector<Pt> v;
     for (const ClipperLib::IntPoint& q : p) v.push_back({q.X / SCALE, q.Y / SCALE});
-    if (!remake.loop(std::move(v), pieces)) return Outcome::Nothing;
+    if (!remake.loop(std::move(v), pieces)) return false;
     loopends.push_back(pieces.size());
   }
-  if (pieces.empty()) return Outcome::Nothing;
+  return true;
+}
 
-  // Stored with the ends each shares with the next rounded once.
-  CadObject like = ring.empty() ? emptyobject : ring.front();
-  std::vector<const CadObject*> made(contour.size(), nullptr);
-  for (size_t i = 0; i < ring.size() && i < element.size(); ++i)
-    if (element[i] >= 0 && element[i] < static_cast<int>(contour.size())) made[element[i]] = &ring[i];
+// The pieces made again stored as the ring's records, loop by loop, with
+// the ends each shares with the next rounded once.
+class RingRecords {
+ public:
+  RingRecords(const std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
+              const Contour& near, double radius, double nearer);
+  // Stores the loop of pieces [from, to); false where a piece comes
+  // nearer the contour than it may.
+  bool loop(std::vector<Piece>& pieces, size_t from, size_t to);
   std::vector<CadObject> out;
-  for (size_t l = 0, from = 0; l < loopends.size(); from = loopends[l++]) {
-    const size_t to = loopends[l];
-    // Each piece from its own start to its own end, except that a line
-    // shares its ends with the pieces it meets, so that an arc's angles
-    // always lead to its ends.
-    std::vector<Pt> starts, ends;
-    for (size_t i = from; i < to; ++i) {
-      starts.push_back(pieces[i].curve->at(pieces[i].s0));
-      ends.push_back(pieces[i].curve->at(pieces[i].s1));
+
+ private:
+  Piece& piece(size_t k) { return (*pieces_)[from_ + k]; }
+  bool clearLine(Pt a, Pt b) const;
+  void stepsBetween();
+  void stepAfter(size_t k);
+  bool leftOut(const Piece& p, size_t k) const;
+  void leaveOut(size_t k);
+  void store(const Piece& p, size_t k);
+
+  const std::vector<Element>& contour_;
+  const Contour& near_;
+  const double radius_, nearer_;
+  const CadObject like_;
+  std::vector<const CadObject*> made_;
+  // The loop being stored: `m_` pieces from `from_` on, each one's start
+  // and end, and whether a step follows it.
+  std::vector<Piece>* pieces_ = nullptr;
+  size_t from_ = 0, m_ = 0;
+  std::vector<Pt> starts_, ends_;
+  std::vector<uint8_t> step_;
+  // Where the ring last got to: a piece after one left out starts there.
+  Pt last_;
+  size_t first_ = 0;
+  bool firstSecond_ = false;  // the loop's first record starts at its second end
+};
+
+RingRecords::RingRecords(const std::vector<CadObject>& ring, const std::vector<int>& element,
+                         const std::vector<Element>& contour, const Contour& near, double radius, double nearer)
+    : contour_(contour),
+      near_(near),
+      radius_(radius),
+      nearer_(nearer),
+      like_(ring.empty() ? emptyobject : ring.front()),
+      made_(contour.size(), nullptr) {
+  for (size_t i = 0; i < ring.size() && i < element.size(); ++i)
+    if (element[i] >= 0 && element[i] < static_cast<int>(contour.size())) made_[element[i]] = &ring[i];
+}
+
+// Where a piece ends farther from the next one's start than the
+// rounding (two offsets joined across a gap they do not cross in), a
+// line sharing the other's end is tilted off its offset: where the line
+// so stored would come nearer the contour than its offset was held to,
+// each keeps its own ends and a step joins them instead.
+bool RingRecords::clearLine(Pt a, Pt b) const {
+  const double l = dist(a, b);
+  if (!(l > 1e-9)) return true;
+  return near_.clear(lineFrom(a, b), 0, l, radius_ - nearer_ - SAGITTA, -1);
+}
+
+void RingRecords::stepsBetween() {
+  step_.assign(m_, 0);
+  for (size_t i = 0; i < m_; ++i) {
+    const size_t j = (i + 1) % m_;
+    if (m_ > 1 && arcsApart(*piece(i).curve, *piece(j).curve, ends_[i], starts_[j])) {
+      step_[i] = !meetMidway(piece(i), piece(j), ends_[i], starts_[j]);
+      continue;
     }
-    const size_t m = to - from;
-    // A loop of the region remade to no piece at all adds nothing.
-    if (m == 0) continue;
-    // Where a piece ends farther from the next one's start than the
-    // rounding (two offsets joined across a gap they do not cross in), a
-    // line sharing the other's end is tilted off its offset: where the line
-    // so stored would come nearer the contour than its offset was held to,
-    // each keeps its own ends and a step joins them instead.
-    const auto clearLine = [&](Pt a, Pt b) {
-      const double l = dist(a, b);
-      if (!(l > 1e-9)) return true;
-      return near.clear(lineFrom(a, b), 0, l, radius - nearer - SAGITTA, -1);
-    };
-    std::vector<uint8_t> step(m, 0);
-    for (size_t i = 0; i < m; ++i) {
-      const size_t j = (i + 1) % m;
-      if (m > 1 && arcsApart(*pieces[from + i].curve, *pieces[from + j].curve, ends[i], starts[j])) {
-        step[i] = !meetMidway(pieces[from + i], pieces[from + j], ends[i], starts[j]);
-        continue;
-      }
-      if (m > 1 && dist(ends[i], starts[j]) > ROUNDING &&
-          (!pieces[from + j].curve->arc ? !clearLine(ends[i], ends[j])
-                                        : !pieces[from + i].curve->arc && !clearLine(starts[i], starts[j]))) {
-        step[i] = 1;
-        continue;
-      }
-      if (!pieces[from + j].curve->arc) starts[j] = ends[i];
-      else if (!pieces[from + i].curve->arc) ends[i] = starts[j];
+    if (m_ > 1 && dist(ends_[i], starts_[j]) > ROUNDING &&
+        (!piece(j).curve->arc ? !clearLine(ends_[i], ends_[j])
+                              : !piece(i).curve->arc && !clearLine(starts_[i], starts_[j]))) {
+      step_[i] = 1;
+      continue;
     }
-    // The step after piece k, where there is one.
-    const auto stepAfter = [&](size_t k) {
-      if (!step[k]) return;
-      const Pt a = ends[k], b = starts[(k + 1) % m];
-      const Curve across = lineFrom(a, b);
-      out.push_back(recordOf(Piece{&across, -1, 0.0, across.length}, a, b, nullptr, like));
-    };
-    // Where the ring last got to: a piece after one left out starts there.
-    Pt last = step[m - 1] ? starts[0] : ends[m - 1];
-    const size_t first = out.size();
-    bool firstSecond = false;  // the loop's first record starts at its second end
-    // Every piece lies on an offset within a joint's slack of the region's
-    // boundary, which itself keeps the radius only to the chords its
-    // rounded corners are drawn in.
-    for (size_t i = from; i < to; ++i) {
-      const Piece& p = pieces[i];
-      if (!near.clear(*p.curve, p.s0, p.s1, radius - nearer - SAGITTA, p.element)) return Outcome::Nothing;
-      // A stretch shorter than the rounding: its neighbours meet. Not one
-      // whose ends lie farther apart than its stretch: a line that shares
-      // its ends with neighbours whose own ends do not meet (a line's and
-      // an arc's), or an arc whose ends were moved off its circle to meet
-      // its neighbours' (circles a few units apart at each joint): stored
-      // from the one's end to the other's, it is all that joins them.
-      // Left out, the piece after it starts where the one before ends:
-      // each joint either side may miss by up to the rounding, the two
-      // together by more.
-      if ((p.s1 - p.s0) * p.curve->unit() < 0.5 && m > 1 && dist(starts[i - from], ends[i - from]) < 0.5) {
-        const size_t j = (i - from + 1) % m;
-        if (step[i - from]) {
-          ends[i - from] = last;
-          stepAfter(i - from);
-          last = starts[j];
-        } else if (j != 0) {
-          starts[j] = last;
-        } else if (out.size() > first) {
-          moveEnd(out[first], firstSecond, roundhalf(last.x), roundhalf(last.y));
-        }
-        continue;
-      }
-      const Element* e = p.element >= 0 ? &contour[p.element] : nullptr;
-      const CadObject* engine = e ? made[p.element] : nullptr;
-      CadObject model = engine ? *engine : like;
-      if (e && e->arc && !(engine && engine->kind == KindArc)) {
-        model.x3 = roundhalf(e->cx), model.y3 = roundhalf(e->cy);
-        model.attrnum = 0;
-      }
-      out.push_back(recordOf(p, starts[i - from], ends[i - from], e, model));
-      if (out.size() == first + 1)
-        firstSecond = out.back().kind == KindArc ? p.curve->turn < 0 : e && e->backward;
-      last = step[i - from] ? starts[(i - from + 1) % m] : ends[i - from];
-      stepAfter(i - from);
-    }
+    if (!piece(j).curve->arc) starts_[j] = ends_[i];
+    else if (!piece(i).curve->arc) ends_[i] = starts_[j];
   }
-  ring = std::move(out);
+}
+
+// The step after piece k, where there is one.
+void RingRecords::stepAfter(size_t k) {
+  if (!step_[k]) return;
+  const Pt a = ends_[k], b = starts_[(k + 1) % m_];
+  const Curve across = lineFrom(a, b);
+  out.push_back(recordOf(Piece{&across, -1, 0.0, across.length}, a, b, nullptr, like_));
+}
+
+// A stretch shorter than the rounding: its neighbours meet. Not one
+// whose ends lie farther apart than its stretch: a line that shares
+// its ends with neighbours whose own ends do not meet (a line's and
+// an arc's), or an arc whose ends were moved off its circle to meet
+// its neighbours' (circles a few units apart at each joint): stored
+// from the one's end to the other's, it is all that joins them.
+bool RingRecords::leftOut(const Piece& p, size_t k) const {
+  return (p.s1 - p.s0) * p.curve->unit() < 0.5 && m_ > 1 && dist(starts_[k], ends_[k]) < 0.5;
+}
+
+// Left out, the piece after it starts where the one before ends:
+// each joint either side may miss by up to the rounding, the two
+// together by more.
+void RingRecords::leaveOut(size_t k) {
+  const size_t j = (k + 1) % m_;
+  if (step_[k]) {
+    ends_[k] = last_;
+    stepAfter(k);
+    last_ = starts_[j];
+  } else if (j != 0) {
+    starts_[j] = last_;
+  } else if (out.size() > first_) {
+    moveEnd(out[first_], firstSecond_, roundhalf(last_.x), roundhalf(last_.y));
+  }
+}
+
+void RingRecords::store(const Piece& p, size_t k) {
+  const Element* e = p.element >= 0 ? &contour_[p.element] : nullptr;
+  const CadObject* engine = e ? made_[p.element] : nullptr;
+  CadObject model = engine ? *engine : like_;
+  if (e && e->arc && !(engine && engine->kind == KindArc)) {
+    model.x3 = roundhalf(e->cx), model.y3 = roundhalf(e->cy);
+    model.attrnum = 0;
+  }
+  out.push_back(recordOf(p, starts_[k], ends_[k], e, model));
+  if (out.size() == first_ + 1) firstSecond_ = out.back().kind == KindArc ? p.curve->turn < 0 : e && e->backward;
+  last_ = step_[k] ? starts_[(k + 1) % m_] : ends_[k];
+  stepAfter(k);
+}
+
+bool RingRecords::loop(std::vector<Piece>& pieces, size_t from, size_t to) {
+  pieces_ = &pieces, from_ = from, m_ = to - from;
+  // Each piece from its own start to its own end, except that a line
+  // shares its ends with the pieces it meets, so that an arc's angles
+  // always lead to its ends.
+  starts_.clear(), ends_.clear();
+  for (size_t i = from; i < to; ++i) {
+    starts_.push_back(pieces[i].curve->at(pieces[i].s0));
+    ends_.push_back(pieces[i].curve->at(pieces[i].s1));
+  }
+  // A loop of the region remade to no piece at all adds nothing.
+  if (m_ == 0) return true;
+  stepsBetween();
+  last_ = step_[m_ - 1] ? starts_[0] : ends_[m_ - 1];
+  first_ = out.size();
+  firstSecond_ = false;
+  // Every piece lies on an offset within a joint's slack of the region's
+  // boundary, which itself keeps the radius only to the chords its
+  // rounded corners are drawn in.
+  for (size_t k = 0; k < m_; ++k) {
+    const Piece& p = piece(k);
+    if (!near_.clear(*p.curve, p.s0, p.s1, radius_ - nearer_ - SAGITTA, p.element)) return false;
+    if (leftOut(p, k)) {
+      leaveOut(k);
+      continue;
+    }
+    store(p, k);
+  }
+  return true;
+}
+
+}  // namespace
+
+// `grazes`, where given, is set to whether the ring kept or closed as
+// sound comes nearer the contour than the store's rounding lets (see
+// sound); a ring made again from the region leaves it unset.
+static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>& element,
+                            const std::vector<Element>& contour, double radius, bool left, double nearer,
+                            std::optional<bool>* grazes = nullptr) {
+  if (contour.empty() || !(radius > 2)) return Outcome::Kept;
+  const std::vector<Curve> offsets = offsetsOf(contour, radius, left);
+  if (const std::optional<Outcome> kept = keptAsSound(ring, element, contour, offsets, radius, left, nearer, grazes))
+    return *kept;
+  ClipperLib::Paths region;
+  if (!regionReached(contour, radius, left, region)) return Outcome::Nothing;
+  const Contour near(contour);
+  Remake remake(near, contour, offsets, radius, left, nearer);
+  std::vector<Piece> pieces;
+  std::vector<size_t> loopends;
+  if (!remadeLoops(region, remake, pieces, loopends)) return Outcome::Nothing;
+  if (pieces.empty()) return Outcome::Nothing;
+  RingRecords records(ring, element, contour, near, radius, nearer);
+  for (size_t l = 0, from = 0; l < loopends.size(); from = loopends[l++])
+    if (!records.loop(pieces, from, loopends[l])) return Outcome::Nothing;
+  ring = std::move(records.out);
   return Outcome::Replaced;
 }
 
