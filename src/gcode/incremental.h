@@ -87,9 +87,10 @@ bool arcWrittenAsChord(double i, double j, double x, double y, double radius, do
 // moves to the nearest point as far from both ends: on the perpendicular
 // through the middle of the chord, on the side it was, so the arc bulges
 // the way it did; unless the arc would then leave its own circle by more
-// than its end does (most of a turn between ends close together). In the
-// words' frame and unit, each from the start; `turn` the arc's sweep in
-// radians.
+// than its end does (most of a turn between ends close together), or go
+// round the old centre another number of times than the arc (an end
+// straight in from the start). In the words' frame and unit, each from the
+// start; `turn` the arc's sweep in radians.
 void centreHoldingBothEnds(double& i, double& j, double x, double y, double turn, double tolerance);
 // How far an arc block's end may lie off its circle (MachineUnit): the
 // rounding of its centre and of its end to whole units of the store, well
