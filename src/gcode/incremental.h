@@ -87,11 +87,40 @@ bool arcWrittenAsChord(double i, double j, double x, double y, double radius, do
 // moves to the nearest point as far from both ends: on the perpendicular
 // through the middle of the chord, on the side it was, so the arc bulges
 // the way it did; unless the arc would then leave its own circle by more
-// than its end does (most of a turn between ends close together). In the
-// words' frame and unit, each from the start; `turn` the arc's sweep in
-// radians.
+// than its end does (most of a turn between ends close together), or go
+// round the old centre another number of times than the arc (an end
+// straight in from the start). In the words' frame and unit, each from the
+// start; `turn` the arc's sweep in radians.
 void centreHoldingBothEnds(double& i, double& j, double x, double y, double turn, double tolerance);
 // How far an arc block's end may lie off its circle (MachineUnit): the
 // rounding of its centre and of its end to whole units of the store, well
 // within what controllers allow.
 constexpr double ARCENDSLACK = 2.0;
+
+// How far the end (x, y) of an arc block lies off the circle about its
+// centre (i, j) through its start; all from the start.
+double endOffItsCircle(double i, double j, double x, double y);
+
+// One block an arc is written as: its end (x, y) and its centre (i, j),
+// each from where the block starts, in the words' frame and unit; a
+// straight move to the end where `straight`.
+struct ArcBlock {
+  double x, y, i, j;
+  bool straight;
+};
+// The most blocks one arc is written as.
+constexpr int MAXARCBLOCKS = 32;
+// The blocks an arc is written as, each with both its ends within
+// `tolerance` of the circle about its centre, as written to `decimal`.
+// Mostly one: the arc about the centre that holds both its ends
+// (centreHoldingBothEnds), or its chord (arcWrittenAsChord). Where no one
+// centre can, round most of a turn between ends that lie at different
+// distances from it, or where the words of one block would turn the other
+// way round a whole turn, the arc is cut in halves at the middle of its
+// turn, on the way from the start's distance to the end's, and each half
+// again as needed: each piece turns less, and a centre holding both its
+// ends keeps near the arc. A piece shorter than the tolerance is its
+// chord. Words as for centreHoldingBothEnds; `radius` is the arc's own.
+// Returns how many blocks were filled.
+int arcBlocks(double i, double j, double x, double y, double radius, double turn, double tolerance, double decimal,
+              ArcBlock blocks[MAXARCBLOCKS]);

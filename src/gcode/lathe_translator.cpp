@@ -197,13 +197,18 @@ class Translator {
     // The end's words in the drawing's frame, as the centre's are.
     const double h = d_.invertxwithy == 1 ? X : Z, v = d_.invertxwithy == 1 ? Z : X;
     const double turn = static_cast<double>(A1 - A0) / 3600.0 * PI11 / 180.0;
-    centreHoldingBothEnds(I, K, h, v, turn, len(ARCENDSLACK));
-    double IX, KZ;
-    axes(I, K, IX, KZ);
-    if (!arcWrittenAsChord(I, K, h, v, len(f[0]), turn, LASTDECIMAL))
-      line("%s X%f Z%f I%f K%f%s", ccw == (d_.invertxwithy == 1) ? w_[2] : w_[3], X, Z, IX, KZ, suffix_.c_str());
-    else if (X != 0 || Z != 0)
-      line("%s X%f Z%f%s", w_[1], X, Z, suffix_.c_str());
+    ArcBlock blocks[MAXARCBLOCKS];
+    const int n = arcBlocks(I, K, h, v, len(f[0]), turn, len(ARCENDSLACK), LASTDECIMAL, blocks);
+    for (int k = 0; k < n; ++k) {
+      const ArcBlock& b = blocks[k];
+      double IX, KZ;
+      axes(b.i, b.j, IX, KZ);
+      axes(b.x, b.y, X, Z);
+      if (!b.straight)
+        line("%s X%f Z%f I%f K%f%s", ccw == (d_.invertxwithy == 1) ? w_[2] : w_[3], X, Z, IX, KZ, suffix_.c_str());
+      else if (X != 0 || Z != 0)
+        line("%s X%f Z%f%s", w_[1], X, Z, suffix_.c_str());
+    }
     if (f[3] == 3 && d_.issueg61g64 == 1) line("G61");
     return true;
   }

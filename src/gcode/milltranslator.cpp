@@ -390,14 +390,18 @@ class Translator {
       pen_.offsetTo(out(cx), out(cy), ci, cj);
       wordsTo(static_cast<double>(ex), static_cast<double>(ey), wx, wy);
       const double turn = (a1 - a0) / 3600.0 * PI11 / 180.0;
-      centreHoldingBothEnds(ci, cj, wx, wy, turn, out(ARCENDSLACK));
       const bool ccw = a1 - a0 > 0;
-      if (arcWrittenAsChord(ci, cj, wx, wy, out(rad), turn, TINY))
-        moveLine(wx, wy);
-      else if (d_.invertxwithy == 1)
-        line("%s X%f Y%f I%f J%f%s", ccw ? w_[2] : w_[3], wy, wx, cj, ci, tail());
-      else
-        line("%s X%f Y%f I%f J%f%s", ccw ? w_[3] : w_[2], wx, wy, ci, cj, tail());
+      ArcBlock blocks[MAXARCBLOCKS];
+      const int n = arcBlocks(ci, cj, wx, wy, out(rad), turn, out(ARCENDSLACK), TINY, blocks);
+      for (int k = 0; k < n; ++k) {
+        const ArcBlock& b = blocks[k];
+        if (b.straight)
+          moveLine(b.x, b.y);
+        else if (d_.invertxwithy == 1)
+          line("%s X%f Y%f I%f J%f%s", ccw ? w_[2] : w_[3], b.y, b.x, b.j, b.i, tail());
+        else
+          line("%s X%f Y%f I%f J%f%s", ccw ? w_[3] : w_[2], b.x, b.y, b.i, b.j, tail());
+      }
     }
     curx_ = ex;
     cury_ = ey;

@@ -286,9 +286,10 @@ TEST(MillTranslator, AnArcWhoseStartIsOffItsCircleGoesRoundACentreHoldingBothEnd
   EXPECT_EQ(body(run("0 0 m\n0 0 r 0 0 0\n5670 0 c 5669 0 162000 0 0 0\n", bare())),
             "G03 X-2.929819 Y7.071431 I-10.001250 J0.000000\n");
   // Round most of a turn to an end close by, the centre as far from both
-  // would lie far off, and the arc with it: the arc keeps its centre.
+  // would lie far off, and the arc with it: the arc goes round in two
+  // halves, each about a centre holding both its ends.
   EXPECT_EQ(body(run("0 0 m\n0 0 r 0 0 0\n5683 0 c 5669 0 1295000 0 0 0\n", bare())),
-            "G03 X-0.024694 Y-0.047625 I-10.024181 J0.000000\n");
+            "G03 X-20.036043 Y0.023842 I-10.018036 J-0.000007\nG03 X20.011349 Y-0.071467 I10.005717 J-0.023820\n");
 }
 
 TEST(MillTranslator, ParabolaPolyline) {
