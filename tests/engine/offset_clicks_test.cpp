@@ -789,7 +789,9 @@ TEST(OffsetClickBlocks, ContourPocketOutsideALetterKeepsClearOfTheStrokeBranchin
   // beside the stem, the tail is no part of the contour followed round,
   // but the ring must keep clear of it: the bowl's ring was kept 0.33 mm
   // nearer the tail than the tool allows, with no box. It is refused, the
-  // box naming the place. Without the tail the ring is made.
+  // box naming the place. Without the tail the ring is made, and the box
+  // says why the second is not: the bowl's sides are shorter than the size
+  // rule allows.
   const std::vector<std::pair<int32_t, int32_t>> bowl{
       {10000, 10728}, {10146, 10182}, {10218, 10069}, {10301, 10018}, {10406, 10000}, {10825, 10000}, {10628, 10734},
       {10585, 10825}, {10484, 10917}, {10367, 10945}, {10163, 10945}, {10059, 10920}, {10018, 10886}, {10000, 10728}};
@@ -807,8 +809,17 @@ TEST(OffsetClickBlocks, ContourPocketOutsideALetterKeepsClearOfTheStrokeBranchin
     contourPocketAt(x, 10888, 10410, 5);
     const double nearest = passesNearest(before);
     EXPECT_GE(nearest, 900 - 2) << "a pass comes " << 900 - nearest << " units nearer the drawing than the tool";
-    const std::string box = madeOrOneBox(x, before, !withtail);
-    if (!withtail) continue;
+    if (!withtail) {
+      EXPECT_GT(x.f.tracecnt, 0);
+      const std::vector<std::string> boxes = x.user->boxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("|The contour pocket ended after 1 passes, before its width round the contour was "
+                              "cut: the next pass was not made, as the pass before it has a piece shorter than"),
+                std::string::npos)
+          << boxes[0];
+      continue;
+    }
+    const std::string box = madeOrOneBox(x, before, false);
     EXPECT_NE(box.find("|The contour pocket made no pass"), std::string::npos) << box;
     EXPECT_NE(box.find("The offset of the outline at X "), std::string::npos) << box;
     EXPECT_TRUE(linksConsistent());
