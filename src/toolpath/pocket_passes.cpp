@@ -1697,7 +1697,11 @@ PocketResult ContourPocket::run() {
     } else {
       offset(start, refx_, refy_);
       if (k == 0) pocketside = f_.offsetside;
-      if (full_ || f_.objnum <= count) break;
+      if (full_ || f_.objnum <= count) {
+        // Not even a first pass: nothing was cut, which the box says.
+        if (k == 0 && !full_) stopAt(res, 0.0, refx_, refy_, PocketResult::Stop::NotClosed);
+        break;
+      }
       F = f_.objnum - 1;
       offsetdoneobj[start] = 1;
       follow(start, count);
@@ -1739,8 +1743,8 @@ PocketResult ContourPocket::run() {
     refx_ = (nearfirst_ ? g.x1 : g.x2) + nx;
     refy_ = (nearfirst_ ? g.y1 : g.y2) + ny;
   }
-  // Rings still asked for when the most passes a pocket makes are made.
-  if (k == MOSTPASSES && !contour.empty() && k < ringsAsked())
+  // Passes still asked for when the most passes a pocket makes are made.
+  if (k == MOSTPASSES && (W_ <= 0 || k < ringsAsked()))
     stopAt(res, w, objects[start].x1, objects[start].y1, PocketResult::Stop::PassLimit);
   f_.drilldiameter = d_;
   if (f_.canvas) f_.canvas->Pen.Width = 1;
