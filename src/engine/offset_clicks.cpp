@@ -262,6 +262,7 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
   } else if (r.open && r.uncut) {
     text = addedMessage(599, {gapWidth(r.openwidth), place, std::to_string(r.passes),
                               gapWidth(r.cleared * conv.cmtomach)});
+    if (r.placed) text += "\n" + addedMessage(586, {std::to_string(r.passes + 1), gapPlace(*this, r.stopx, r.stopy)});
   } else if (r.toolwider) {
     text = addedMessage(563);
   } else if (r.uncut) {

@@ -36,11 +36,17 @@ bool entryWrittenByRoutine(int index);
 // is no file, left unread; 565: closed contours of an offset window narrower
 // than the tool, %1 how many; 570 to 572: why a name given to be read is no
 // file; 573: a G-code word without its value, %1 its line, %2 its letter;
-// 577: config.txt not read; 578 to 580: a settings store that could not be
-// read or written, or that is a loop of links; 581: a G-code file that ends
+// 566, 574 to 576 and 587: why the contour pocket's next pass was not
+// made, each to follow "the next pass" (1000 passes made, no loop, a pass
+// too small, offset empty with the inside not cleared, cut into the
+// contour); 577: config.txt not read; 578 to 580: a settings store that
+// could not be read or written, or that is a loop of links; 581: a G-code file that ends
 // inside line %1 without a program end; 582: one that ends at line %1
 // without the end, or the whole, of the subroutine called at line %2;
-// 588 and 589: rings of an offset window not made because they did not
+// 583 to 586: the contour pocket left unfinished, 583 inside and 584 round
+// the contour (%1 the passes made, %2 why the next was not, %3 the width
+// cut), 585 with no pass (%1 why), 586 the pass not made (%1) and where
+// (%2); 588 and 589: rings of an offset window not made because they did not
 // hold to their outline as drawn, 588 one (%1 where), 589 several (%1 how
 // many, %2 the list of places, and 593 for those not listed);
 // 590 and 591: outlines of an offset window taken as closed across gaps

@@ -641,6 +641,12 @@ bool toolFits(const std::vector<Element>& loop, double radius) {
 
 bool toolFits(const std::vector<Element>& loop, const std::vector<V>& outline, double radius) {
   if (loop.empty() || !(radius > 0)) return !loop.empty();
+  V at;
+  return standsWithin(loop, outline, radius, at);
+}
+
+bool standsWithin(const std::vector<Element>& loop, const std::vector<V>& outline, double radius, V& at) {
+  if (loop.empty() || !(radius > 0)) return false;
   const double orient = area(outline) >= 0 ? 1.0 : -1.0;
   std::vector<Element> els = exactdrawing::exactLoop(loop);
   if (els.empty()) return false;
@@ -656,7 +662,11 @@ bool toolFits(const std::vector<Element>& loop, const std::vector<V>& outline, d
   const std::vector<Piece> pieces = rawOffset(els, reach, orient);
   const std::vector<std::vector<std::pair<double, V>>> cuts = cutsOf(pieces);
   Near near(els, reach);
-  const auto stands = [&](V q) { return !near.within(q, keep) && insidePolygon(outline, q.x, q.y); };
+  const auto stands = [&](V q) {
+    if (near.within(q, keep) || !insidePolygon(outline, q.x, q.y)) return false;
+    at = q;
+    return true;
+  };
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
     const std::vector<std::pair<double, V>>& c = cuts[i];

@@ -88,6 +88,10 @@ Pass offsetInward(const std::vector<Element>& loop, double distance);
 bool toolFits(const std::vector<Element>& loop, double radius);
 // The same, with the loop's polygon (polygonOf) made already.
 bool toolFits(const std::vector<Element>& loop, const std::vector<planecurves::Pt>& outline, double radius);
+// The same asked of a radius above 0, with `at` set to the point where
+// the centre stands when it does.
+bool standsWithin(const std::vector<Element>& loop, const std::vector<planecurves::Pt>& outline, double radius,
+                  planecurves::Pt& at);
 
 // The loop begun at its point nearest (x, y), the element there split in
 // two when the point lies inside it.

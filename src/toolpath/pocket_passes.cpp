@@ -40,6 +40,18 @@ SizePlan planFor(double W, double d) {
   return p;
 }
 
+// The most passes a contour pocket makes: a size asked for that takes
+// more is cut no farther, and the box says so.
+constexpr int32_t MOSTPASSES = 1000;
+
+// How much deeper than the last pass reached an inside must go for the
+// pocket to be found unfinished there: the passes are offsets of curves
+// fitted within a few thousandths of a millimetre of the outline, the first
+// of them pushed up to 16 units farther in where it came too near, and
+// the outline drawn closed may get a pass that shallower which cuts
+// nothing that matters (cm).
+constexpr double UNCUTDEPTH = 0.005;
+
 // A new chain for every ring and pass: nothing of an earlier contour is
 // joined to it.
 void closeChain(TForm_Quorvik& f) {
@@ -210,6 +222,9 @@ class ContourPocket {
  private:
   struct Extent {
     double dist = 0, dx = 0, dy = 0, size = 1000000000.0;
+    // Where the contour measured starts, and where its smallest element
+    // lies: the places a pocket ended by the size rule is named at.
+    double sx = 0, sy = 0, smallx = 0, smally = 0;
   };
   bool replaceCurves();
   int32_t startObject();
@@ -238,23 +253,43 @@ class ContourPocket {
   bool takeOutline(int32_t start, offsetwindow::Outline& outline, double apart = 0) const;
   void widenOpening(int32_t start, offsetwindow::Outline& outline) const;
   void openPasses(const offsetwindow::Outline& outline, PocketResult& res);
-  bool keepsClear(int32_t from, const std::vector<pocketloop::Element>& chain) const;
+  bool keepsClear(int32_t from, const std::vector<pocketloop::Element>& chain, planecurves::Pt& at) const;
   bool besideOutside(int32_t F, std::vector<pocketloop::Element>& ring, double& fx, double& fy) const;
   bool tooSmall(const Extent& e) const {
     const double m = 1.25 * r_;
     return m > e.dist || m > e.dx || m > e.dy || m > e.size;
   }
+  // Rings ended by the size rule before as many as were asked for leave
+  // the job unfinished, however the rule came to hold: the box names the
+  // ring's smallest element, or its start where it is narrower than the
+  // rule allows across.
+  void tooSmallAt(PocketResult& res, const Extent& e, double cleared) const {
+    const double m = 1.25 * r_;
+    const bool narrow = m > e.dist || m > e.dx || m > e.dy;
+    stopAt(res, cleared, narrow ? e.sx : e.smallx, narrow ? e.sy : e.smally, PocketResult::Stop::TooSmall);
+  }
   void offset(int32_t obj, double rx, double ry);
   // How many rings round the contour the pocket is asked for: to the size
-  // asked, or, without one, two (the third is found larger than the
-  // second, and ends it). Rings fewer than these leave the job unfinished.
-  int32_t ringsAsked() const { return W_ > 0 ? planFor(W_, d_).N + 1 : 2; }
+  // asked, counted as the passes' own size rule counts them (the first
+  // widens the cut by the tool, each after it by half), or, without one,
+  // two (the third is found larger than the second, and ends it). Rings
+  // fewer than these leave the job unfinished.
+  int32_t ringsAsked() const {
+    if (W_ <= 0) return 2;
+    const SizePlan plan = planFor(W_, d_);
+    int32_t k = 0;
+    for (double w = 0; W_ - 0.000001 > w && k <= plan.N && k <= MOSTPASSES; ++k) w += k == 0 ? d_ : d_ * 0.5;
+    return k;
+  }
   // The pocket left unfinished after the passes made, `cleared` (cm) cut,
-  // its next pass not made at (x, y): the box says so, and where.
-  static void stopAt(PocketResult& res, double cleared, double x, double y) {
-    res.uncut = true, res.cleared = cleared;
+  // its next pass not made at (x, y) for the reason `why`: the box says
+  // so, and where.
+  static void stopAt(PocketResult& res, double cleared, double x, double y,
+                     PocketResult::Stop why = PocketResult::Stop::Refused) {
+    res.uncut = true, res.cleared = cleared, res.why = why;
     res.placed = true, res.stopx = x, res.stopy = y;
   }
+  bool insideLeftUncut(const std::vector<pocketloop::Element>& loop, double reach, planecurves::Pt& at) const;
   void loopPasses(const std::vector<pocketloop::Element>& loop, const std::vector<int32_t>& drawn, PocketResult& res);
   void offsetFarther(double fx, double fy, double farther);
   asdrawn::Check asDrawn(const std::vector<int32_t>& drawn, const std::vector<pocketloop::Element>& loop,
@@ -854,18 +889,22 @@ void ContourPocket::widenOpening(int32_t start, offsetwindow::Outline& outline) 
 // Whether every pass element from `from` on keeps the tool radius, less
 // three thousandths of a millimetre, from every piece given (the chain and
 // the drawing's lines and arcs) and lies on the work area, each checked at
-// points a sixteenth of the tool apart.
-bool ContourPocket::keepsClear(int32_t from, const std::vector<pocketloop::Element>& chain) const {
+// points a sixteenth of the tool apart. Where one does not, `at` is the
+// point.
+bool ContourPocket::keepsClear(int32_t from, const std::vector<pocketloop::Element>& chain,
+                               planecurves::Pt& at) const {
   const double scale = conv.imperial ? 2.54 : 1.0;
   const double Wx = f_.workareawidth * scale * conv.cmtomach, Wy = f_.workareaheight * scale * conv.cmtomach;
   const double least = r_ - 0.0003 * conv.cmtomach, step = std::max(r_ / 8, 1.0);
   for (int32_t i = from; i < f_.objnum; ++i) {
     const CadObject& o = objects[i];
+    at = {static_cast<double>(o.x1), static_cast<double>(o.y1)};
     if (o.kind != KindLine && o.kind != KindArc) return false;
     const pocketloop::Element e = pocketloop::elementOf(i, true);
     const int32_t steps = static_cast<int32_t>(std::ceil(pocketloop::lengthOf(e) / step));
     for (int32_t k = 0; k <= steps; ++k) {
       const auto [x, y] = pocketloop::pointAlong(e, steps > 0 ? static_cast<double>(k) / steps : 0.0);
+      at = {x, y};
       if (x < 0 || x > Wx || y < 0 || y > Wy) return false;
       for (const pocketloop::Element& c : chain)
         if (pocketloop::distanceTo(c, x, y) < least) return false;
@@ -933,11 +972,14 @@ void ContourPocket::openPasses(const offsetwindow::Outline& outline, PocketResul
     f_.drilldiameter = d_;
     std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
     if (f_.objnum + 3 > MAXOBJECTS) full_ = true;
-    if (f_.objnum <= count || full_ || !keepsClear(count, chain)) {
+    // Where nothing was made, the pass was asked for beside the point
+    // the click or the pass before gave.
+    planecurves::Pt at{fx, fy};
+    if (f_.objnum <= count || full_ || !keepsClear(count, chain, at)) {
       std::vector<uint8_t> remove(f_.objnum, 0);
       for (int32_t i = count; i < f_.objnum; ++i) eraseObject(objects[i]), remove[i] = 1;
       if (f_.objnum > count) removeKeepingContour(remove);
-      res.uncut = !full_;
+      if (!full_) stopAt(res, w, at.x, at.y);
       break;
     }
     // The pass starts at its free end nearer the click and runs along.
@@ -979,7 +1021,11 @@ void ContourPocket::openPasses(const offsetwindow::Outline& outline, PocketResul
       const double dd = std::hypot(mx - q.x, my - q.y);
       if (nd < 0 || dd < nd) nd = dd, nx = mx - q.x, ny = my - q.y;
     }
-    if (!(nd > 0)) break;
+    if (!(nd > 0)) {
+      // No side to make the next pass on: a pass still asked for is not made.
+      if (k + 1 < ringsAsked()) stopAt(res, w, mx, my, PocketResult::Stop::NotClosed);
+      break;
+    }
     fx = mx + nx / nd * 0.5 * r_, fy = my + ny / nd * 0.5 * r_;
     focus = count;
     std::fill_n(selectedobj, std::clamp(f_.objnum, 0, MAXOBJECTS), 0);
@@ -1106,10 +1152,15 @@ ContourPocket::Extent ContourPocket::extent(bool ring) const {
   std::vector<int32_t> standing;  // with `ring`: its arcs' that stand for drawn pieces
   bool first = true;
   double sx = 0, sy = 0;
+  // An element of size `size` whose first end is (x, y) is the smallest
+  // so far when it is smaller.
+  const auto smaller = [&e](double size, double x, double y) {
+    if (size < e.size) e.size = size, e.smallx = x, e.smally = y;
+  };
   for (int32_t i = 0; i < f_.objnum; ++i) {
     if (!selectedobj[i] || !routedobj[i] || routindex[i] < 0 || routindex[i] >= f_.tracecnt) continue;
     const CadObject& el = routs[routindex[i]];
-    if (first) sx = el.x1, sy = el.y1;
+    if (first) sx = el.x1, sy = el.y1, e.sx = sx, e.sy = sy;
     const double ex = std::fabs(el.x2 - sx), ey = std::fabs(el.y2 - sy), ed = std::hypot(el.x2 - sx, el.y2 - sy);
     if (first) {
       e.dist = ed, e.dx = ex, e.dy = ey;
@@ -1133,13 +1184,13 @@ ContourPocket::Extent ContourPocket::extent(bool ring) const {
         e.dx = std::max(e.dx, std::fabs(qx[q] - sx));
         e.dy = std::max(e.dy, std::fabs(qy[q] - sy));
       }
-      if (element) e.size = std::min(e.size, static_cast<double>(el.radius));
+      if (element) smaller(static_cast<double>(el.radius), el.x1, el.y1);
     } else {
       if (drawn && drawn->arc) {
         const double mx = (el.x1 + el.x2) * 0.5, my = (el.y1 + el.y2) * 0.5;
-        e.size = std::min(e.size, std::hypot(mx - drawn->cx, my - drawn->cy));
+        smaller(std::hypot(mx - drawn->cx, my - drawn->cy), el.x1, el.y1);
       } else if (element) {
-        e.size = std::min(e.size, std::hypot(static_cast<double>(el.x2) - el.x1, static_cast<double>(el.y2) - el.y1));
+        smaller(std::hypot(static_cast<double>(el.x2) - el.x1, static_cast<double>(el.y2) - el.y1), el.x1, el.y1);
         if (ring) lines.push_back(routindex[i]);
       }
     }
@@ -1162,14 +1213,18 @@ ContourPocket::Extent ContourPocket::extent(bool ring) const {
     while (from < n && inLine(routs[lines[(from + n - 1) % n]], routs[lines[from]])) ++from;
     if (from < n) {
       e.size = 1000000000.0;
-      for (const int32_t k : standing) e.size = std::min(e.size, static_cast<double>(routs[k].radius));
+      for (const int32_t k : standing) smaller(static_cast<double>(routs[k].radius), routs[k].x1, routs[k].y1);
       double run = 0;
+      const CadObject* runstart = &routs[lines[from]];
       for (size_t k = 0; k < n; ++k) {
         const size_t at = (from + k) % n;
-        if (k > 0 && !inLine(routs[lines[(at + n - 1) % n]], routs[lines[at]])) e.size = std::min(e.size, run), run = 0;
+        if (k > 0 && !inLine(routs[lines[(at + n - 1) % n]], routs[lines[at]])) {
+          smaller(run, runstart->x1, runstart->y1), run = 0;
+          runstart = &routs[lines[at]];
+        }
         run += length(routs[lines[at]]);
       }
-      e.size = std::min(e.size, run);
+      smaller(run, runstart->x1, runstart->y1);
     }
   }
   return e;
@@ -1411,7 +1466,7 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, con
   // The passes are held to the drawn pieces `drawn` as the curves fitted
   // to them took them.
   const asdrawn::Check check = asDrawn(drawn, offsetfrom, true);
-  for (int32_t k = 0; k < 1000; ++k) {
+  for (int32_t k = 0; k < MOSTPASSES; ++k) {
     double tool = d_;
     if (W_ > 0) {
       if (!(W_ - 0.000001 > w) || k > plan.N) return;
@@ -1422,16 +1477,21 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, con
     pocketloop::Pass pass =
         k == 0 ? firstInnerPass(offsetfrom, drawn, check, step, farther) : pocketloop::offsetInward(offsetfrom, delta + step);
     step += farther;
+    const double cleared = res.passes > 0 ? (delta + r_) / conv.cmtomach : 0.0;
     if (pass.failed) {
       // Nothing made at all is said too: the first pass would not close.
-      res.uncut = true;
-      res.cleared = res.passes > 0 ? (delta + r_) / conv.cmtomach : 0.0;
+      // It was to start where the tool stands.
+      stopAt(res, cleared, toolx, tooly, PocketResult::Stop::NotClosed);
       return;
     }
     if (pass.loops.empty()) {
-      // Nothing of the inside is left a tool radius from what is cut. The
-      // tool fits, so a first pass that is not there could not be made.
-      if (k == 0) res.uncut = true, res.cleared = 0.0;
+      // Nothing of the inside is left a tool radius from what is cut: the
+      // pocket is done, where the inside is not deeper than the passes
+      // reach. The tool fits, so a first pass that is not there could not
+      // be made either way.
+      planecurves::Pt deeper{toolx, tooly};
+      if (insideLeftUncut(loop, delta + step, deeper) || k == 0)
+        stopAt(res, cleared, deeper.x, deeper.y, PocketResult::Stop::NotCleared);
       return;
     }
     // The last look at the pass before it is kept: one that comes nearer
@@ -1461,8 +1521,19 @@ void ContourPocket::loopPasses(const std::vector<pocketloop::Element>& loop, con
     ++res.passes;
     w += k == 0 ? d_ : d_ * 0.5;
   }
-  res.uncut = true;
-  res.cleared = (delta + r_) / conv.cmtomach;
+  stopAt(res, (delta + r_) / conv.cmtomach, toolx, tooly, PocketResult::Stop::PassLimit);
+}
+
+// Whether the passes made leave part of the inside uncut: the offsets of
+// the contour came back empty at `reach` from it, the pocket's normal end,
+// yet the tool's centre could stand farther in than that (by more than
+// the passes' own slack), so the outline drawn closed gets another pass
+// there. The pocket knows so by another way than its passes' offsets take
+// (the points where the tool stands, see toolFits), so a pass they lose is
+// not taken for the pocket's end. `at` is such a point.
+bool ContourPocket::insideLeftUncut(const std::vector<pocketloop::Element>& loop, double reach,
+                                    planecurves::Pt& at) const {
+  return pocketloop::standsWithin(loop, pocketloop::polygonOf(loop), reach + UNCUTDEPTH * conv.cmtomach, at);
 }
 
 // The check of the inner passes against the outline as drawn (its lines
@@ -1587,7 +1658,8 @@ PocketResult ContourPocket::run() {
   double w = 0;
   uint8_t pocketside = 1;
   Extent prev;
-  for (int32_t k = 0; k < 1000 && start >= 0 && !full_; ++k) {
+  int32_t k = 0;
+  for (; k < MOSTPASSES && start >= 0 && !full_; ++k) {
     if (W_ > 0) {
       if (!(W_ - 0.000001 > w) || k > plan.N) break;
       if (k == plan.N) f_.drilldiameter = plan.dL;
@@ -1599,7 +1671,10 @@ PocketResult ContourPocket::run() {
       if (W_ <= 0 && k >= 2)
         stop = stop || e.dist > prev.dist || e.dx > prev.dx || e.dy > prev.dy || e.size > prev.size;
       prev = e;
-      if (stop) break;
+      if (stop) {
+        if (!contour.empty() && k < ringsAsked()) tooSmallAt(res, e, w);
+        break;
+      }
     }
     const int32_t count = f_.objnum;
     int32_t F = -1;
@@ -1610,16 +1685,23 @@ PocketResult ContourPocket::run() {
       if (F < 0) {
         // A ring asked for and not made, refused or not whole, leaves the
         // job unfinished: the box says how far the pocket got (no ring
-        // round the contour, no pocket round it). A store too full for the
-        // ring has said so already.
+        // round the contour, no pocket round it), and beside which point
+        // the ring was asked for. A store too full for the ring has said
+        // so already.
         f_.drilldiameter = d_;
-        if (!full_ || !f_.offsetwindowrefused.empty()) res.uncut = true, res.cleared = w;
+        const bool refused = !f_.offsetwindowrefused.empty() || !refused_.empty();
+        if (!full_ || !f_.offsetwindowrefused.empty())
+          stopAt(res, w, refx_, refy_, refused ? PocketResult::Stop::Refused : PocketResult::Stop::NotClosed);
         break;
       }
     } else {
       offset(start, refx_, refy_);
       if (k == 0) pocketside = f_.offsetside;
-      if (full_ || f_.objnum <= count) break;
+      if (full_ || f_.objnum <= count) {
+        // Not even a first pass: nothing was cut, which the box says.
+        if (k == 0 && !full_) stopAt(res, 0.0, refx_, refy_, PocketResult::Stop::NotClosed);
+        break;
+      }
       F = f_.objnum - 1;
       offsetdoneobj[start] = 1;
       follow(start, count);
@@ -1642,7 +1724,7 @@ PocketResult ContourPocket::run() {
     start = F;
     if (!contour.empty()) {
       if (!besideOutside(F, contour, refx_, refy_)) {
-        if (k + 1 < ringsAsked()) stopAt(res, w, objects[F].x1, objects[F].y1);
+        if (k + 1 < ringsAsked()) stopAt(res, w, objects[F].x1, objects[F].y1, PocketResult::Stop::NotClosed);
         break;
       }
       continue;
@@ -1661,6 +1743,9 @@ PocketResult ContourPocket::run() {
     refx_ = (nearfirst_ ? g.x1 : g.x2) + nx;
     refy_ = (nearfirst_ ? g.y1 : g.y2) + ny;
   }
+  // Passes still asked for when the most passes a pocket makes are made.
+  if (k == MOSTPASSES && (W_ <= 0 || k < ringsAsked()))
+    stopAt(res, w, objects[start].x1, objects[start].y1, PocketResult::Stop::PassLimit);
   f_.drilldiameter = d_;
   if (f_.canvas) f_.canvas->Pen.Width = 1;
   closeChain(f_);
@@ -1689,23 +1774,33 @@ PocketResult contourPocket(const PocketContour& contour, double refx, double ref
   return ContourPocket(*Form_Quorvik, contour, refx, refy, W).run();
 }
 
+namespace {
+
+// The message entry that says why the pocket's next pass was not made.
+int32_t stopEntry(PocketResult::Stop why) {
+  switch (why) {
+    case PocketResult::Stop::NotClosed: return 574;
+    case PocketResult::Stop::TooSmall: return 575;
+    case PocketResult::Stop::NotCleared: return 576;
+    case PocketResult::Stop::PassLimit: return 566;
+    case PocketResult::Stop::Refused: break;
+  }
+  return 587;
+}
+
+}  // namespace
+
 std::string uncutPocketMessage(const PocketResult& r, bool metric, const std::string& place) {
-  if (r.passes == 0)
-    return "The contour pocket made no pass: its first pass could not be closed without cutting into the "
-           "contour.\nNothing was made." +
-           (place.empty() ? std::string() : "\nIt could not be made at " + place + ".");
-  char text[600];
-  const double width = metric ? r.cleared : r.cleared / 2.54;
-  const char* unit = metric ? "cm" : "in";
-  std::snprintf(text, sizeof text,
-                r.around ? "The contour pocket ended after %d passes, before its width round the contour was cut: "
-                           "the next pass could not be closed without cutting into the contour.\nA width of %.3f %s "
-                           "round the contour was cut; the rest is left uncut."
-                         : "The contour pocket ended after %d passes, before its inside was cleared: the next pass "
-                           "could not be closed without cutting into the contour.\nA width of %.3f %s from the "
-                           "contour was cleared; the rest is left uncut.",
-                r.passes, width, unit);
-  std::string out = text;
-  if (!place.empty()) out += "\nPass " + std::to_string(r.passes + 1) + " was not made, at " + place + ".";
+  const TForm_Quorvik& f = *Form_Quorvik;
+  const std::string why = f.addedMessage(stopEntry(r.why));
+  std::string out;
+  if (r.passes == 0) {
+    out = f.addedMessage(585, {why});
+  } else {
+    char width[64];
+    std::snprintf(width, sizeof width, "%.3f %s", metric ? r.cleared : r.cleared / 2.54, metric ? "cm" : "in");
+    out = f.addedMessage(r.around ? 584 : 583, {std::to_string(r.passes), why, width});
+  }
+  if (!place.empty()) out += "\n" + f.addedMessage(586, {std::to_string(r.passes + 1), place});
   return out;
 }

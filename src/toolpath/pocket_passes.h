@@ -21,6 +21,12 @@ struct PocketResult {
   // could not be closed, when a place is known (MachineUnit).
   bool placed = false;
   double stopx = 0, stopy = 0;
+  // Why an uncut pocket's next pass was not made: it would have cut into
+  // the contour, it would not close, the pass before it was too small by
+  // the 1.25 tool radii rule, its offset came back empty though the inside
+  // reaches deeper there, or the pocket had made its 1000 passes.
+  enum class Stop { Refused, NotClosed, TooSmall, NotCleared, PassLimit };
+  Stop why = Stop::Refused;
   // The passes are rings round the outside of the contour.
   bool around = false;
   // Nothing was made because the tool is wider than the pocket: no pass of

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,11 +102,11 @@ double passesNearest(int32_t drawn) {
   return nearest;
 }
 
-// The contour pocket with the 1/8" tool (900 units of radius), the view
-// at the origin a pixel of about a unit, clicked at (mx, my) (MachineUnit)
-// with `nearest` picked.
-void contourPocketAt(OffsetClicks& x, int32_t mx, int32_t my, int32_t nearest) {
-  x.f.drilldiameter = 0.3175;
+// The contour pocket with the 1/8" tool (900 units of radius) or `tool`
+// (cm), the view at the origin a pixel of about a unit, clicked at (mx,
+// my) (MachineUnit) with `nearest` picked.
+void contourPocketAt(OffsetClicks& x, int32_t mx, int32_t my, int32_t nearest, double tool = 0.3175) {
+  x.f.drilldiameter = tool;
   x.f.duplicate = 1;
   x.f.scrollx = x.f.scrolly = 0, x.f.originx = x.f.originy = 0;
   x.f.zoomfactor = conv.pixtomach;
@@ -501,6 +503,137 @@ TEST(OffsetClickBlocks, ContourPocketPasses) {
   }
 }
 
+// The place named in a box ("at X 1.234 cm, Y 5.678 cm" after `after`),
+// back in the store's frame through the test's own reading of the
+// settings: the origin at the bottom left with y up (`lefthanded` false)
+// or at the top left with y down, on a work area `height` cm high.
+bool namedPlace(const std::string& box, const std::string& after, bool lefthanded, double height, double& x,
+                double& y) {
+  const size_t at = box.find(after);
+  if (at == std::string::npos) return false;
+  double X, Y;
+  if (std::sscanf(box.c_str() + at + after.size(), "X %lf cm, Y %lf cm", &X, &Y) != 2) return false;
+  x = X * conv.cmtomach, y = (lefthanded ? Y : height - Y) * conv.cmtomach;
+  return true;
+}
+
+// Where the contour pocket ends, its box: none where it made the passes its
+// outline drawn closed gets (to the size asked; round the outline without
+// one, two rings; inside, until the inside is cleared); where it made
+// fewer, one box saying which pass it stopped at, where (in the settings'
+// axes and origin, on both handednesses) and why, in the language chosen.
+TEST(OffsetClickBlocks, ContourPocketThatEndsEarlySaysWhichPassWhereAndWhy) {
+  enum Drawing { Rectangle, Chamfered, Stroked, OpenBesideEdge, Square };
+  // A point of the pass not made, on each drawing that names one
+  // (MachineUnit): within a few units of the place named.
+  using Place = std::function<bool(double, double)>;
+  // The places are named to a thousandth of a centimetre: 3 units.
+  const auto near = [](double px, double py) {
+    return [=](double x, double y) { return std::hypot(x - px, y - py) <= 5; };
+  };
+  // Either end of the piece from (ax, ay) to (bx, by).
+  const auto eitherEnd = [&](double ax, double ay, double bx, double by) {
+    return Place([=](double x, double y) { return near(ax, ay)(x, y) || near(bx, by)(x, y); });
+  };
+  const double d = 0.3175;  // 900 units of radius
+  const struct {
+    const char* what;
+    Drawing drawing;
+    int32_t clickx, clicky;
+    double W, tool;
+    int language;
+    int32_t passes;
+    const char* says;  // the box's first line, "" for no box
+    Place at;          // where the pass not made lies
+  } rows[] = {
+      {"inside, no size: until cleared", Rectangle, 3000, 300, -1, d, 0, 3, "", {}},
+      {"inside, a size of 1.5 tools", Rectangle, 3000, 300, 1.5 * d, d, 0, 2, "", {}},
+      {"outside, no size: two rings", Rectangle, 3000, -300, -1, d, 0, 2, "", {}},
+      {"outside, a size of 2 tools: three rings", Rectangle, 3000, -300, 2 * d, d, 0, 3, "", {}},
+      // The chamfer's ring piece, 1028 units from (10900, 6173) to (10173,
+      // 6900), is shorter than 1.25 tool radii.
+      {"outside a short chamfer, no size", Chamfered, 3000, -300, -1, d, 0, 1,
+       "The contour pocket ended after 1 passes, before its width round the contour was cut: the next pass was not "
+       "made, as the pass before it has a piece shorter than 1.25 times the tool's radius, or is narrower than that.",
+       eitherEnd(10900, 6173, 10173, 6900)},
+      {"outside a short chamfer, a size of 2 tools, in French", Chamfered, 3000, -300, 2 * d, d, 1, 1,
+       "La poche de contour s'est arrêtée après 1 passes, avant que sa largeur autour du contour soit usinée : la "
+       "passe suivante n'a pas été faite, car la passe précédente a un élément plus court que 1,25 fois le rayon de "
+       "l'outil, ou est plus étroite que cela.",
+       eitherEnd(10900, 6173, 10173, 6900)},
+      // The first ring would cross the stroke: named at the click.
+      {"outside a stroke run out from the top side", Stroked, 3000, -300, -1, d, 0, 0,
+       "The contour pocket made no pass: its first pass could not be closed without cutting into the contour.",
+       near(3000, -300)},
+      // Passes 900 units apart below the open outline's bottom side at
+      // 3000: the fourth would lie at -600, off the work area.
+      {"beside an outline open wider than the tool, a size of 6 tools", OpenBesideEdge, 13000, 2700, 6 * d, d, 0, 3,
+       "The outline is open by 1.0583 cm at X 1.411 cm, ",
+       [](double, double y) { return std::fabs(y + 600) <= 5; }},
+      // A tool of 0.02 mm (5.67 units of radius) asked for a band 12 mm
+      // wide: the 1000th pass lies 5670 units in from the square's sides.
+      {"inside, more passes than a pocket makes", Square, 300, 20000, 1.2, 0.002, 0, 1000,
+       "The contour pocket ended after 1000 passes, before its inside was cleared: the next pass was not made, as a "
+       "pocket makes at most 1000 passes.",
+       [](double x, double y) {
+         const double in = std::min(std::min(x, 40000 - x), std::min(y, 40000 - y));
+         return std::fabs(in - 1000 * 0.001 * conv.cmtomach) <= 5;
+       }},
+  };
+  for (const bool lefthanded : {false, true}) {
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (lefthanded ? ", left-handed, origin top left" : ", shipped axes"));
+      OffsetClicks x(1);
+      x.f.coordinatesystem = lefthanded ? 1 : 0, x.f.workspaceorigin = lefthanded ? 0 : 1;
+      x.f.workareaheight = 30;
+      x.f.languageselection = r.language;
+      Form_Pocket->contpockrngval = r.W;
+      switch (r.drawing) {
+        case Rectangle: x.rectangle(0, 0, 10000, 6000); break;
+        case Chamfered:
+          x.add(makeLine(0, 0, 10000, 0));
+          x.add(makeLine(10000, 0, 10000, 5800));
+          x.add(makeLine(10000, 5800, 9800, 6000));
+          x.add(makeLine(9800, 6000, 0, 6000));
+          x.add(makeLine(0, 6000, 0, 0));
+          break;
+        case Stroked:
+          x.rectangle(0, 0, 10000, 6000);
+          x.add(makeLine(5000, 6000, 5000, 7000));
+          break;
+        case OpenBesideEdge:
+          x.add(makeLine(8000, 3000, 18000, 3000));
+          x.add(makeLine(18000, 3000, 18000, 9000));
+          x.add(makeLine(18000, 9000, 8000, 9000));
+          break;
+        case Square: x.rectangle(0, 0, 40000, 40000); break;
+      }
+      const int32_t before = x.f.objnum;
+      contourPocketAt(x, r.clickx, r.clicky, 0, r.tool);
+      const std::vector<std::string> boxes = x.user->boxes();
+      if (!*r.says) {
+        EXPECT_EQ(x.f.objnum, before + 4 * r.passes);  // each pass a rectangle
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        continue;
+      }
+      ASSERT_EQ(boxes.size(), 1u);
+      const std::string& box = boxes[0];
+      EXPECT_NE(box.find(std::string("|") + r.says), std::string::npos) << box;
+      if (r.passes > 0) {
+        const std::string after = r.language == 1 ? "après " : "after ";
+        EXPECT_NE(box.find(after + std::to_string(r.passes) + " passes"), std::string::npos) << box;
+      }
+      const std::string pass = std::to_string(r.passes + 1);
+      const std::string notmade = r.language == 1 ? "La passe " + pass + " n'a pas été faite, en "
+                                                  : "Pass " + pass + " was not made, at ";
+      double px = 0, py = 0;
+      ASSERT_TRUE(namedPlace(box, notmade, lefthanded, 30, px, py)) << box;
+      EXPECT_TRUE(r.at(px, py)) << "named at (" << px << ", " << py << ")";
+      EXPECT_TRUE(linksConsistent());
+    }
+  }
+}
+
 TEST(OffsetClickBlocks, ContourPocketThroughAParabolaLeavesNoTemporaryLine) {
   OffsetClicks x(1);
   x.f.parabolaexportdeltax = 2500;
@@ -789,7 +922,9 @@ TEST(OffsetClickBlocks, ContourPocketOutsideALetterKeepsClearOfTheStrokeBranchin
   // beside the stem, the tail is no part of the contour followed round,
   // but the ring must keep clear of it: the bowl's ring was kept 0.33 mm
   // nearer the tail than the tool allows, with no box. It is refused, the
-  // box naming the place. Without the tail the ring is made.
+  // box naming the place. Without the tail the ring is made, and the box
+  // says why the second is not: the bowl's sides are shorter than the size
+  // rule allows.
   const std::vector<std::pair<int32_t, int32_t>> bowl{
       {10000, 10728}, {10146, 10182}, {10218, 10069}, {10301, 10018}, {10406, 10000}, {10825, 10000}, {10628, 10734},
       {10585, 10825}, {10484, 10917}, {10367, 10945}, {10163, 10945}, {10059, 10920}, {10018, 10886}, {10000, 10728}};
@@ -807,8 +942,17 @@ TEST(OffsetClickBlocks, ContourPocketOutsideALetterKeepsClearOfTheStrokeBranchin
     contourPocketAt(x, 10888, 10410, 5);
     const double nearest = passesNearest(before);
     EXPECT_GE(nearest, 900 - 2) << "a pass comes " << 900 - nearest << " units nearer the drawing than the tool";
-    const std::string box = madeOrOneBox(x, before, !withtail);
-    if (!withtail) continue;
+    if (!withtail) {
+      EXPECT_GT(x.f.tracecnt, 0);
+      const std::vector<std::string> boxes = x.user->boxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("|The contour pocket ended after 1 passes, before its width round the contour was "
+                              "cut: the next pass was not made, as the pass before it has a piece shorter than"),
+                std::string::npos)
+          << boxes[0];
+      continue;
+    }
+    const std::string box = madeOrOneBox(x, before, false);
     EXPECT_NE(box.find("|The contour pocket made no pass"), std::string::npos) << box;
     EXPECT_NE(box.find("The offset of the outline at X "), std::string::npos) << box;
     EXPECT_TRUE(linksConsistent());

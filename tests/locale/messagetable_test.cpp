@@ -118,13 +118,16 @@ TEST(TipLookup, CarriesTheShownTipIntoTheNewLanguage) {
 // The boxes of an offset window or a contour pocket that closed outlines
 // across narrow gaps, or left them open across wider ones, are in every
 // language: one gap, several (with their list), a line of the list, and
-// those left out of it, each with the places it is filled at.
-TEST(MessageTable, ClosedGapEntriesInEveryLanguage) {
+// those left out of it, each with the places it is filled at; so are those
+// of a contour pocket that ended before its passes were all made, with
+// each reason it gives.
+TEST(MessageTable, ClosedGapAndUnfinishedPocketEntriesInEveryLanguage) {
   const struct {
     int entry;
     int fills;
-  } entries[] = {{590, 2}, {591, 2}, {592, 2}, {593, 1}, {594, 2}, {595, 2},
-                 {596, 2}, {597, 2}, {598, 2}, {599, 4}};
+  } entries[] = {{590, 2}, {591, 2}, {592, 2}, {593, 1}, {594, 2}, {595, 2}, {596, 2}, {597, 2},
+                 {598, 2}, {599, 4}, {583, 3}, {584, 3}, {585, 1}, {586, 2}, {587, 0}, {574, 0},
+                 {575, 0}, {576, 0}, {566, 0}};
   for (Language lang : {English, French, Spanish})
     for (const auto& e : entries) {
       const std::string text = messageText(lang, e.entry, {});

@@ -442,6 +442,17 @@ bool onlyGapsNamed(const std::vector<std::string>& boxes) {
   return boxes.size() == 1 && boxes[0].find("|The outline is open ") != std::string::npos;
 }
 
+// Whether the one box says the pocket round the outline (no size asked:
+// two rings) made one ring and no second, the first having a piece
+// shorter than the size rule allows: round a stroke shorter than 1.25
+// tool radii, a chord, or a side the ring's arcs round the ends of lines
+// run past its corners leave as short, the pocket stops by that rule.
+bool secondRingTooSmall(const std::vector<std::string>& boxes) {
+  return boxes.size() == 1 &&
+         boxes[0].find("|The contour pocket ended after 1 passes, before its width round the contour was cut: the "
+                       "next pass was not made, as the pass before it has a piece shorter than") != std::string::npos;
+}
+
 TEST(PocketFitProperties, ContourPocketIsRefusedOrKeepsTheToolRadiusAlongEveryPass) {
   int refused = 0, cut = 0, unclosed = 0;
   for (const Setting& s : SETTINGS) {
@@ -692,7 +703,14 @@ TEST(PocketFitProperties, ClickJustOutsideCutsRoundTheContour) {
           SCOPED_TRACE(std::string(sheetName(row.sheet)) + (row.boss ? ", inside an outline: " : ": ") + describe(c, s));
           const Outcome o = pocketClick(s, row.sheet, row.sheet == Sheet::Circular ? donut : 0, c,
                                         row.boss ? &outline : nullptr);
-          EXPECT_TRUE(o.boxes.empty() || (row.shape.overshoot < 0 && onlyGapsNamed(o.boxes))) << o.boxes.front();
+          // The square-ended slot 3 mm wide with its lines run past its
+          // corners: where they run far enough past, the ring rounds each
+          // line's end beyond the corner, which leaves its side beside
+          // each end of the slot shorter than the size rule allows.
+          const bool pastends = row.shape.overshoot > 0 && row.sheet == Sheet::Contour;
+          EXPECT_TRUE(o.boxes.empty() || (row.shape.overshoot < 0 && onlyGapsNamed(o.boxes)) ||
+                      (pastends && secondRingTooSmall(o.boxes)))
+              << o.boxes.front();
           EXPECT_FALSE(o.passes.empty()) << "nothing was cut round the contour";
           if (!o.passes.empty()) ++cut;
           const Outline& from = o.d.outline;
@@ -2129,7 +2147,9 @@ TEST(PocketFitProperties, CurvesDrawnAsChordsAreRingedAToolRadiusFromEveryChord)
         EXPECT_GE(ring, least) << "the ring comes " << (RADIUS - ring) / MM << " mm nearer a chord than the tool radius";
         if (inset < 0 && &s == &SETTINGS[measured % 2]) {
           const Pocketed p = pocketedAt(shape, s, turn, 100, 90, 0.4, inset);
-          EXPECT_TRUE(p.boxes.empty()) << p.boxes.front();
+          // Chords shorter than 1.25 tool radii end the rings after the
+          // first by the size rule, and the box says so.
+          EXPECT_TRUE(p.boxes.empty() || secondRingTooSmall(p.boxes)) << p.boxes.front();
           EXPECT_FALSE(p.passes.empty()) << "no pass";
           const double pass = closest(p.passes, p.d.outline, side);
           EXPECT_GE(pass, least) << "a pass comes " << (RADIUS - pass) / MM
