@@ -841,14 +841,31 @@ bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline, d
 // left open by a few millimetres, is the rectangle the user drew, and has
 // no inside. Where the outline does not go round through gaps of up to
 // the tool's width, it is taken again with gaps of up to twice that (each
-// left open) for where it is open and how far round it goes. Wider apart,
-// pieces are taken as apart.
+// left open) for where it is open and how far round it goes, and again
+// with gaps twice as wide each time until it goes round: however wide its
+// corners are open, four lines are the rectangle drawn. Ends farther apart
+// than twice the chain clicked reaches across are no gap of its outline:
+// the chain is a stroke of its own. Where it goes round nowhere, the first
+// wider look names the gaps at its ends.
 void ContourPocket::widenOpening(int32_t start, offsetwindow::Outline& outline) const {
-  constexpr double WIDTHS_APART = 2.0;  // the widest gap of an outline, in tool widths
+  constexpr double WIDTHS_APART = 2.0;  // the first wider look, in tool widths
+  constexpr double CHAINS_APART = 2.0;  // the widest gap looked for, in the chain's own reach
   if (!outline.around.empty()) return;
-  offsetwindow::Outline wider;
-  if (takeOutline(start, wider, WIDTHS_APART * 2 * r_) && !wider.closed && !wider.opengaps.empty())
-    outline = std::move(wider);
+  const pocketloop::Extent e = pocketloop::extentOf(outline.loop);
+  const double most = CHAINS_APART * std::hypot(e.x1 - e.x0, e.y1 - e.y0);
+  offsetwindow::Outline first;
+  for (double apart = WIDTHS_APART * 2 * r_;; apart *= 2) {
+    offsetwindow::Outline wider;
+    if (takeOutline(start, wider, apart) && !wider.closed && !wider.opengaps.empty()) {
+      if (!wider.around.empty()) {
+        outline = std::move(wider);
+        return;
+      }
+      if (first.loop.empty()) first = std::move(wider);
+    }
+    if (!(apart < most)) break;
+  }
+  if (!first.loop.empty()) outline = std::move(first);
 }
 
 // Whether every pass element from `from` on keeps the tool radius, less

@@ -1764,11 +1764,13 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
   // no pass comes nearer the pieces than the tool radius allows, none lies
   // across the outline or off the work area, and where the passes stop
   // short a box says so. Four lines whose corners are all open wider than
-  // the tool go round as one outline too: no gap but the corners named.
+  // the tool go round as one outline too, and so do three or five, however
+  // wide open: no gap but the corners named, no line's own length.
   std::mt19937 rng(961);
   std::uniform_real_distribution<double> U(0, 1);
   const Shape rect = rectangleOf(40, 30);
   const Shape rounded = rewritten(roundedRectangle(40, 30, 5), Rewrite::SplitArcs, rng);
+  const Shape triangle = polygonOf(3, 25), pentagon = polygonOf(5, 25);
   // Open at every corner, each side is a chain of its own; together they
   // go round the rectangle's inside, which a click there means.
   const struct {
@@ -1789,7 +1791,16 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
               {openedAt(rect, everyCorner(rect), 3.0), true},
               {openedAt(rect, everyCorner(rect), 4.0), true},
               {openedAt(rect, everyCorner(rect), 5.0), true},
-              {openedAt(rect, everyCorner(rect), 6.0), true}};
+              {openedAt(rect, everyCorner(rect), 6.0), true},
+              // Wider than twice the tool, and wider than the short sides
+              // are long: still the rectangle drawn.
+              {openedAt(rect, everyCorner(rect), 8.0), true},
+              {openedAt(rect, everyCorner(rect), 12.0), true},
+              {openedAt(rect, everyCorner(rect), 20.0), true},
+              {openedAt(triangle, everyCorner(triangle), 4.0), true},
+              {openedAt(triangle, everyCorner(triangle), 15.0), true},
+              {openedAt(pentagon, everyCorner(pentagon), 2.5), true},
+              {openedAt(pentagon, everyCorner(pentagon), 10.0), true}};
   int cut = 0;
   for (const auto& [drawn, encloses, hole] : rows)
     for (const Setting& s : SETTINGS)
