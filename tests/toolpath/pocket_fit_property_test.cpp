@@ -168,6 +168,7 @@ struct Setting {
   const char* name;
   uint8_t coordinatesystem;
   int32_t origin;
+  bool inches = false;  // the program's unit
 };
 const Setting SETTINGS[] = {{"right-handed, origin bottom left (shipped)", 0, 1},
                             {"left-handed, origin top left", 1, 0}};
@@ -186,6 +187,7 @@ class Bench {
     x_.f.installfolder = defaultInstallFolder();
     EXPECT_TRUE(x_.f.readconfigfunc());
     x_.f.metricfunc();
+    if (s.inches) x_.f.imperialfunc();
     x_.f.coordinatesystem = s.coordinatesystem;
     x_.f.workspaceorigin = s.origin;
     x_.f.drilldiameter = TOOL / 10;
@@ -1746,14 +1748,18 @@ std::vector<DrawnGap> gapsOf(const Shape& s, double turn, double px, double py) 
   }
   return out;
 }
-// The gaps a box names (cm), each "W cm at X x cm, Y y cm".
-std::vector<DrawnGap> gapsNamed(const std::string& box) {
+// The gaps a box names (cm), each "W cm at X x cm, Y y cm", or in inches
+// where the box says "in".
+std::vector<DrawnGap> gapsNamed(const std::string& box, bool inches = false) {
+  const char* unit = inches ? " in at X " : " cm at X ";
+  const char* form = inches ? "%lf in at X %lf in, Y %lf in" : "%lf cm at X %lf cm, Y %lf cm";
+  const double cm = inches ? 2.54 : 1.0;
   std::vector<DrawnGap> out;
-  for (size_t at = box.find(" cm at X "); at != std::string::npos; at = box.find(" cm at X ", at + 1)) {
+  for (size_t at = box.find(unit); at != std::string::npos; at = box.find(unit, at + 1)) {
     size_t from = at;
     while (from > 0 && (std::isdigit(static_cast<unsigned char>(box[from - 1])) || box[from - 1] == '.')) --from;
     DrawnGap g{};
-    if (std::sscanf(box.c_str() + from, "%lf cm at X %lf cm, Y %lf cm", &g.width, &g.x, &g.y) == 3) out.push_back(g);
+    if (std::sscanf(box.c_str() + from, form, &g.width, &g.x, &g.y) == 3) out.push_back({g.x * cm, g.y * cm, g.width * cm});
   }
   return out;
 }
@@ -1838,6 +1844,45 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
         cut += !p.passes.empty();
       }
   std::printf("[ fit      ] outlines open wider than the tool radius: %d cut round outside\n", cut);
+}
+
+TEST(PocketFitProperties, LinesOpenAtEveryCornerHaveNoInsideOnEverySettingInEitherUnit) {
+  // Rectangles, triangles and pentagons of lines, every corner open by 2
+  // to 20 mm, clicked 1 mm inside, on all ten axis settings with the
+  // program in millimetres and in inches: one box says the outline has no
+  // inside, names each corner as wide as its ends lie apart and where it
+  // lies, and nothing is cut. Open wider than twice the tool, the box named
+  // the clicked line's own length as the gap and a pass was cut along it.
+  const Setting ten[] = {{"right-handed, origin top left", 0, 0},     {"shipped axes", 0, 1},
+                         {"right-handed, origin in the middle", 0, 2}, {"right-handed, origin top right", 0, 3},
+                         {"right-handed, origin bottom right", 0, 4},  {"left-handed, origin top left", 1, 0},
+                         {"left-handed, origin bottom left", 1, 1},    {"left-handed, origin in the middle", 1, 2},
+                         {"left-handed, origin top right", 1, 3},      {"left-handed, origin bottom right", 1, 4}};
+  const Shape rect = rectangleOf(40, 30), triangle = polygonOf(3, 25), pentagon = polygonOf(5, 25);
+  const struct {
+    const Shape& shape;
+    double by;  // mm
+  } rows[] = {{rect, 2.0}, {rect, 7.0}, {rect, 20.0}, {triangle, 9.0}, {pentagon, 14.0}};
+  std::mt19937 rng(118);
+  std::uniform_real_distribution<double> U(0, 1);
+  for (const auto& [shape, by] : rows)
+    for (Setting s : ten)
+      for (const bool inches : {false, true}) {
+        s.inches = inches;
+        const Shape drawn = openedAt(shape, everyCorner(shape), by);
+        const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
+        SCOPED_TRACE(describe({drawn, turn, px, py, t, 1.0}, s) + (inches ? ", in inches" : ", in millimetres"));
+        const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, 1.0);
+        EXPECT_TRUE(p.passes.empty()) << "the inside of an open outline was cut";
+        ASSERT_EQ(p.boxes.size(), 1u) << "no box says the outline is open";
+        EXPECT_NE(p.boxes[0].find("it has no inside"), std::string::npos) << p.boxes[0];
+        const std::vector<DrawnGap> real = gapsOf(drawn, turn, px, py), named = gapsNamed(p.boxes[0], inches);
+        EXPECT_EQ(named.size(), real.size()) << p.boxes[0];
+        for (const DrawnGap& g : named)
+          EXPECT_TRUE(std::any_of(real.begin(), real.end(), [&](const DrawnGap& r) {
+            return std::fabs(g.width - r.width) <= 0.0005 && std::hypot(g.x - r.x, g.y - r.y) <= 0.005;
+          })) << "no gap of " << g.width << " cm at (" << g.x << ", " << g.y << ") cm: " << p.boxes[0];
+      }
 }
 
 // The shape of lines hatched across at `angle` degrees every `apart` mm,
