@@ -1846,45 +1846,6 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
   std::printf("[ fit      ] outlines open wider than the tool radius: %d cut round outside\n", cut);
 }
 
-TEST(PocketFitProperties, LinesOpenAtEveryCornerHaveNoInsideOnEverySettingInEitherUnit) {
-  // Rectangles, triangles and pentagons of lines, every corner open by 2
-  // to 20 mm, clicked 1 mm inside, on all ten axis settings with the
-  // program in millimetres and in inches: one box says the outline has no
-  // inside, names each corner as wide as its ends lie apart and where it
-  // lies, and nothing is cut. Open wider than twice the tool, the box named
-  // the clicked line's own length as the gap and a pass was cut along it.
-  const Setting ten[] = {{"right-handed, origin top left", 0, 0},     {"shipped axes", 0, 1},
-                         {"right-handed, origin in the middle", 0, 2}, {"right-handed, origin top right", 0, 3},
-                         {"right-handed, origin bottom right", 0, 4},  {"left-handed, origin top left", 1, 0},
-                         {"left-handed, origin bottom left", 1, 1},    {"left-handed, origin in the middle", 1, 2},
-                         {"left-handed, origin top right", 1, 3},      {"left-handed, origin bottom right", 1, 4}};
-  const Shape rect = rectangleOf(40, 30), triangle = polygonOf(3, 25), pentagon = polygonOf(5, 25);
-  const struct {
-    const Shape& shape;
-    double by;  // mm
-  } rows[] = {{rect, 2.0}, {rect, 7.0}, {rect, 20.0}, {triangle, 9.0}, {pentagon, 14.0}};
-  std::mt19937 rng(118);
-  std::uniform_real_distribution<double> U(0, 1);
-  for (const auto& [shape, by] : rows)
-    for (Setting s : ten)
-      for (const bool inches : {false, true}) {
-        s.inches = inches;
-        const Shape drawn = openedAt(shape, everyCorner(shape), by);
-        const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
-        SCOPED_TRACE(describe({drawn, turn, px, py, t, 1.0}, s) + (inches ? ", in inches" : ", in millimetres"));
-        const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, 1.0);
-        EXPECT_TRUE(p.passes.empty()) << "the inside of an open outline was cut";
-        ASSERT_EQ(p.boxes.size(), 1u) << "no box says the outline is open";
-        EXPECT_NE(p.boxes[0].find("it has no inside"), std::string::npos) << p.boxes[0];
-        const std::vector<DrawnGap> real = gapsOf(drawn, turn, px, py), named = gapsNamed(p.boxes[0], inches);
-        EXPECT_EQ(named.size(), real.size()) << p.boxes[0];
-        for (const DrawnGap& g : named)
-          EXPECT_TRUE(std::any_of(real.begin(), real.end(), [&](const DrawnGap& r) {
-            return std::fabs(g.width - r.width) <= 0.0005 && std::hypot(g.x - r.x, g.y - r.y) <= 0.005;
-          })) << "no gap of " << g.width << " cm at (" << g.x << ", " << g.y << ") cm: " << p.boxes[0];
-      }
-}
-
 // The shape of lines hatched across at `angle` degrees every `apart` mm,
 // each stroke stopping `gap` mm short of the sides it runs to (square to
 // them), as hatching drawn by hand stops.
@@ -2246,6 +2207,63 @@ TEST(PocketFitProperties, ACircleOfAFewArcsOpenAtOneOrTwoJointsIsPocketedAsItsCl
     const double off = beyond(clearedBy(p.passes), clearedBy(twin.passes), TOLERANCE + row.by * MM + 2);
     EXPECT_LE(off, 1.0) << "the pocket differs from its closed twin's by " << off / (MM * MM) << " mm^2";
   }
+}
+
+}  // namespace pocket_fit_properties
+
+namespace pocket_fit_properties {
+
+TEST(PocketFitProperties, LinesOpenAtEveryCornerHaveNoInsideOnEverySettingInEitherUnit) {
+  // Rectangles, triangles and pentagons of lines, every corner open by 2
+  // to 20 mm, clicked 1 mm inside, on all ten axis settings with the
+  // program in millimetres and in inches: one box says the outline has no
+  // inside, names each corner as wide as its ends lie apart and where it
+  // lies, and nothing is cut. Open wider than twice the tool, the box named
+  // the clicked line's own length as the gap and a pass was cut along it.
+  // The window offset of the same drawings, clicked inside and outside,
+  // names a gap only as wide and where the drawing is open.
+  const Setting ten[] = {{"right-handed, origin top left", 0, 0},     {"shipped axes", 0, 1},
+                         {"right-handed, origin in the middle", 0, 2}, {"right-handed, origin top right", 0, 3},
+                         {"right-handed, origin bottom right", 0, 4},  {"left-handed, origin top left", 1, 0},
+                         {"left-handed, origin bottom left", 1, 1},    {"left-handed, origin in the middle", 1, 2},
+                         {"left-handed, origin top right", 1, 3},      {"left-handed, origin bottom right", 1, 4}};
+  const Shape rect = rectangleOf(40, 30), triangle = polygonOf(3, 25), pentagon = polygonOf(5, 25);
+  const struct {
+    const Shape& shape;
+    double by;  // mm
+  } rows[] = {{rect, 2.0}, {rect, 7.0}, {rect, 20.0}, {triangle, 9.0}, {pentagon, 14.0}};
+  std::mt19937 rng(118);
+  std::uniform_real_distribution<double> U(0, 1);
+  for (const auto& [shape, by] : rows)
+    for (Setting s : ten)
+      for (const bool inches : {false, true}) {
+        s.inches = inches;
+        const Shape drawn = openedAt(shape, everyCorner(shape), by);
+        const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
+        SCOPED_TRACE(describe({drawn, turn, px, py, t, 1.0}, s) + (inches ? ", in inches" : ", in millimetres"));
+        const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, 1.0);
+        EXPECT_TRUE(p.passes.empty()) << "the inside of an open outline was cut";
+        ASSERT_EQ(p.boxes.size(), 1u) << "no box says the outline is open";
+        EXPECT_NE(p.boxes[0].find("it has no inside"), std::string::npos) << p.boxes[0];
+        const std::vector<DrawnGap> real = gapsOf(drawn, turn, px, py);
+        const auto expectDrawn = [&](const std::string& box) {
+          const std::vector<DrawnGap> named = gapsNamed(box, inches);
+          for (const DrawnGap& g : named)
+            EXPECT_TRUE(std::any_of(real.begin(), real.end(), [&](const DrawnGap& r) {
+              return std::fabs(g.width - r.width) <= 0.0005 && std::hypot(g.x - r.x, g.y - r.y) <= 0.005;
+            })) << "no gap of " << g.width << " cm at (" << g.x << ", " << g.y << ") cm: " << box;
+          return named.size();
+        };
+        EXPECT_EQ(expectDrawn(p.boxes[0]), real.size()) << p.boxes[0];
+        if (inches) continue;
+        for (const double inset : {1.0, -1.0}) {
+          SCOPED_TRACE("window offset clicked " + std::to_string(inset) + " mm in");
+          Drawing d;
+          std::vector<std::string> boxes;
+          windowRings(drawn, s, turn, inset, d, boxes);
+          for (const std::string& box : boxes) expectDrawn(box);
+        }
+      }
 }
 
 }  // namespace pocket_fit_properties
