@@ -891,6 +891,14 @@ bool ContourPocket::keepsClear(int32_t from, const std::vector<pocketloop::Eleme
   return true;
 }
 
+// Whether an open chain closed across its ends encloses nothing: no wider
+// on average than the drawing tolerance.
+bool straightChain(const std::vector<pocketloop::Element>& chain) {
+  double length = 0;
+  for (const pocketloop::Element& e : chain) length += pocketloop::lengthOf(e);
+  return std::fabs(pocketloop::signedArea(chain)) <= length * JOINTGAP;
+}
+
 // The passes beside an outline left open, wider than the window offset
 // closes. Clicked inside it (across the opening from its ends) or on it,
 // nothing is cut: it has no inside. Clicked outside, each pass is the
@@ -906,10 +914,14 @@ void ContourPocket::openPasses(const offsetwindow::Outline& outline, PocketResul
       chain.push_back(pocketloop::elementOf(i, true));
   res.open = true;
   // The gaps the outline is open at, as the window offset found them; an
-  // outline open wider than it looks for is open between its chain's ends.
+  // outline open wider than it looks for is open between its chain's ends,
+  // where the chain turns round something. A straight chain (a lone line,
+  // lines in line) has no opening: its ends are its own, no gap.
   if (outline.opengaps.empty()) {
-    res.openx = (a.x1 + b.x2) / 2, res.openy = (a.y1 + b.y2) / 2;
-    res.openwidth = std::hypot(a.x1 - b.x2, a.y1 - b.y2);
+    if (!straightChain(outline.loop)) {
+      res.openx = (a.x1 + b.x2) / 2, res.openy = (a.y1 + b.y2) / 2;
+      res.openwidth = std::hypot(a.x1 - b.x2, a.y1 - b.y2);
+    }
   } else {
     for (const ToolpathState::OffsetGap& g : outline.opengaps) res.moregaps.push_back({g.x, g.y, g.width});
     res.openx = res.moregaps.front().x, res.openy = res.moregaps.front().y, res.openwidth = res.moregaps.front().width;

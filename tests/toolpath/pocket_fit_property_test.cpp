@@ -2266,4 +2266,55 @@ TEST(PocketFitProperties, LinesOpenAtEveryCornerHaveNoInsideOnEverySettingInEith
       }
 }
 
+TEST(PocketFitProperties, AStraightChainHasNoGapToName) {
+  // A lone line, or lines in line, is open nowhere: clicked on, one box
+  // says it encloses nothing and nothing is cut; clicked beside, passes run
+  // along it, and where they stop at the work area's edge the box names no
+  // gap. The box named the line's own length as the gap it was open by.
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, double>> points;  // user frame, mm
+    double below;                                   // mm, the click below the first line (0: on it)
+    bool cut;
+  } rows[] = {{"a lone line, clicked on it", {{80, 90}, {120, 90}}, 0, false},
+              {"three lines in line, clicked on one", {{80, 90}, {95, 90}, {105, 90}, {120, 90}}, 0, false},
+              {"a lone line, clicked 1 mm beside it", {{80, 90}, {120, 90}}, 1, true},
+              {"a lone line 1 mm from the work area's edge, clicked between", {{80, 1}, {120, 1}}, 0.5, false}};
+  for (const auto& row : rows)
+    for (const Setting& s : SETTINGS) {
+      SCOPED_TRACE(std::string(row.what) + "; " + s.name);
+      Bench b(s);
+      TForm_Quorvik& f = b.x().f;
+      std::vector<std::pair<double, double>> at;
+      for (const auto& [x, y] : row.points)
+        at.push_back({double(f.usertoaxisxfunc(roundhalf(x * MM))), double(f.usertoaxisyfunc(roundhalf(y * MM)))});
+      for (size_t k = 0; k + 1 < at.size(); ++k) {
+        CadObject o = makeLine(roundhalf(at[k].first), roundhalf(at[k].second), roundhalf(at[k + 1].first),
+                               roundhalf(at[k + 1].second));
+        o.depth = 0.2;
+        b.x().add(o);
+      }
+      const double mx = (row.points[0].first + row.points[1].first) / 2, my = row.points[0].second;
+      f.zoomfactor = conv.pixtomach / (std::max(0.002, row.below / 4) * MM);
+      f.scrollx = f.scrolly = 0;
+      const engine::ViewPoint v =
+          engine::machineToView({f.usertoaxisxfunc(roundhalf(mx * MM)), f.usertoaxisyfunc(roundhalf(my * MM))});
+      f.originx = v.x - 400 / f.zoomfactor;
+      f.originy = v.y - 300 / f.zoomfactor;
+      b.armPocket();
+      b.click(f.usertoaxisxfunc(roundhalf(mx * MM)), f.usertoaxisyfunc(roundhalf((my - row.below) * MM)));
+      const std::vector<std::string> boxes = b.x().user->boxes();
+      for (const std::string& box : boxes) EXPECT_EQ(box.find("open by"), std::string::npos) << box;
+      if (row.cut) {
+        EXPECT_GT(f.tracecnt, 0) << "nothing cut beside the line";
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        continue;
+      }
+      EXPECT_EQ(f.tracecnt, 0) << "a pass was cut";
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("encloses nothing"), std::string::npos) << boxes[0];
+      EXPECT_NE(boxes[0].find(row.below > 0 ? "ended after 0 passes" : "it has no inside"), std::string::npos) << boxes[0];
+    }
+}
+
 }  // namespace pocket_fit_properties
