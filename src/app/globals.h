@@ -5,7 +5,7 @@
 
 #include "platform/graphics.h"
 
-constexpr int MESSAGECOUNT = 600;
+constexpr int MESSAGECOUNT = 602;
 constexpr int32_t RSLINECAPACITY = 100000;
 
 extern std::string MessageTable[MESSAGECOUNT];

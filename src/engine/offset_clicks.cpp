@@ -257,11 +257,14 @@ BlockOutcome TForm_Quorvik::clickContourPocket(ClickContext& c) {
   std::string place = r.open ? gapPlace(*this, r.openx, r.openy) : "";
   for (const PocketResult::Gap& g : r.moregaps)
     place += "; " + addedMessage(592, {gapWidth(g.width), gapPlace(*this, g.x, g.y)});
+  // A chain open nowhere (a lone line) has no gap to name.
+  const bool gap = r.openwidth > 0;
   if (r.open && r.openinside) {
-    text = addedMessage(598, {gapWidth(r.openwidth), place});
+    text = gap ? addedMessage(598, {gapWidth(r.openwidth), place}) : addedMessage(600);
   } else if (r.open && r.uncut) {
-    text = addedMessage(599, {gapWidth(r.openwidth), place, std::to_string(r.passes),
-                              gapWidth(r.cleared * conv.cmtomach)});
+    text = gap ? addedMessage(599, {gapWidth(r.openwidth), place, std::to_string(r.passes),
+                                    gapWidth(r.cleared * conv.cmtomach)})
+               : addedMessage(601, {std::to_string(r.passes), gapWidth(r.cleared * conv.cmtomach)});
     if (r.placed) text += "\n" + addedMessage(586, {std::to_string(r.passes + 1), gapPlace(*this, r.stopx, r.stopy)});
   } else if (r.toolwider) {
     text = addedMessage(563);

@@ -607,6 +607,8 @@ const char* const englishMessages[MessageTableSize] = {
     /* 597 */ "The outline is open at %1 places by more than the drawing tolerance and less than the tool's radius:\n%2\nIt was pocketed as if it were closed there.\nClose the gaps in the drawing, or check the pocket before routing it.",
     /* 598 */ "The outline is open by %1 at %2, wider than the tool's radius: it has no inside, and nothing was pocketed.\nClose the gap in the drawing.",
     /* 599 */ "The outline is open by %1 at %2, wider than the tool's radius: the pocket beside it ended after %3 passes, %4 wide, as the next pass would have come into the part or left the work area.",
+    /* 600 */ "The chain clicked is open and encloses nothing: it has no inside, and nothing was pocketed.\nClick beside it to pocket along it.",
+    /* 601 */ "The chain clicked is open and encloses nothing: the pocket beside it ended after %1 passes, %2 wide, as the next pass would have come into the part or left the work area.",
 };
 
 } // namespace qvlocale

@@ -607,6 +607,8 @@ const char* const spanishMessages[MessageTableSize] = {
     /* 597 */ "El contorno está abierto en %1 lugares más que la tolerancia del dibujo y menos que el radio de la herramienta:\n%2\nSe vació como si estuviera cerrado allí.\nCierre los huecos en el dibujo, o revise el vaciado antes de fresarlo.",
     /* 598 */ "El contorno está abierto %1 en %2, más que el radio de la herramienta: no tiene interior, y no se vació nada.\nCierre el hueco en el dibujo.",
     /* 599 */ "El contorno está abierto %1 en %2, más que el radio de la herramienta: el vaciado a su lado terminó tras %3 pasadas, de %4 de ancho, porque la siguiente pasada habría entrado en la pieza o salido de la zona de trabajo.",
+    /* 600 */ "La cadena pulsada está abierta y no encierra nada: no tiene interior, y no se vació nada.\nPulse a su lado para vaciar a lo largo de ella.",
+    /* 601 */ "La cadena pulsada está abierta y no encierra nada: el vaciado a su lado terminó tras %1 pasadas, de %2 de ancho, porque la siguiente pasada habría entrado en la pieza o salido de la zona de trabajo.",
 };
 
 } // namespace qvlocale

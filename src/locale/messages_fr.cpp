@@ -607,6 +607,8 @@ const char* const frenchMessages[MessageTableSize] = {
     /* 597 */ "Le contour est ouvert en %1 endroits de plus que la tolérance du dessin et de moins que le rayon de l'outil :\n%2\nIl a été évidé comme s'il y était fermé.\nFermez les écarts dans le dessin, ou vérifiez la poche avant de la router.",
     /* 598 */ "Le contour est ouvert de %1 en %2, plus que le rayon de l'outil : il n'a pas d'intérieur, et rien n'a été évidé.\nFermez l'écart dans le dessin.",
     /* 599 */ "Le contour est ouvert de %1 en %2, plus que le rayon de l'outil : la poche à côté s'est arrêtée après %3 passes, sur %4, car la passe suivante serait entrée dans la pièce ou sortie de la zone de travail.",
+    /* 600 */ "La chaîne cliquée est ouverte et n'entoure rien : elle n'a pas d'intérieur, et rien n'a été évidé.\nCliquez à côté d'elle pour évider le long de celle-ci.",
+    /* 601 */ "La chaîne cliquée est ouverte et n'entoure rien : la poche à côté s'est arrêtée après %1 passes, sur %2, car la passe suivante serait entrée dans la pièce ou sortie de la zone de travail.",
 };
 
 } // namespace qvlocale

@@ -12,7 +12,7 @@ namespace qvlocale {
 
 enum Language : int { English = 0, French = 1, Spanish = 2 };
 
-inline constexpr int MessageTableSize = 600;
+inline constexpr int MessageTableSize = 602;
 // The tip shown when the text on show matches no entry: "select a MENU Command".
 inline constexpr int DefaultTipEntry = 78;
 // The tip look-up searches entries 0 to this one.
@@ -52,7 +52,9 @@ bool entryWrittenByRoutine(int index);
 // 590 and 591: outlines of an offset window taken as closed across gaps
 // narrower than the tool's radius, 590 one gap (%1 how wide, %2 where),
 // 591 several (%1 how many, %2 the list: a line 592 for each, %1 how wide
-// and %2 where, and 593 for those not listed, %1 how many)). No
+// and %2 where, and 593 for those not listed, %1 how many)); 600 and
+// 601: a contour pocket clicked on, or beside (%1 passes, %2 wide), an
+// open chain that encloses nothing. No
 // routine writes them into the table: they are taken in the current
 // language when shown.
 

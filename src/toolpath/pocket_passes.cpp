@@ -876,14 +876,31 @@ bool ContourPocket::takeOutline(int32_t start, offsetwindow::Outline& outline, d
 // left open by a few millimetres, is the rectangle the user drew, and has
 // no inside. Where the outline does not go round through gaps of up to
 // the tool's width, it is taken again with gaps of up to twice that (each
-// left open) for where it is open and how far round it goes. Wider apart,
-// pieces are taken as apart.
+// left open) for where it is open and how far round it goes, and again
+// with gaps twice as wide each time until it goes round: however wide its
+// corners are open, four lines are the rectangle drawn. Ends farther apart
+// than twice the chain clicked reaches across are no gap of its outline:
+// the chain is a stroke of its own. Where it goes round nowhere, the first
+// wider look names the gaps at its ends.
 void ContourPocket::widenOpening(int32_t start, offsetwindow::Outline& outline) const {
-  constexpr double WIDTHS_APART = 2.0;  // the widest gap of an outline, in tool widths
+  constexpr double WIDTHS_APART = 2.0;  // the first wider look, in tool widths
+  constexpr double CHAINS_APART = 2.0;  // the widest gap looked for, in the chain's own reach
   if (!outline.around.empty()) return;
-  offsetwindow::Outline wider;
-  if (takeOutline(start, wider, WIDTHS_APART * 2 * r_) && !wider.closed && !wider.opengaps.empty())
-    outline = std::move(wider);
+  const pocketloop::Extent e = pocketloop::extentOf(outline.loop);
+  const double most = CHAINS_APART * std::hypot(e.x1 - e.x0, e.y1 - e.y0);
+  offsetwindow::Outline first;
+  for (double apart = WIDTHS_APART * 2 * r_;; apart *= 2) {
+    offsetwindow::Outline wider;
+    if (takeOutline(start, wider, apart) && !wider.closed && !wider.opengaps.empty()) {
+      if (!wider.around.empty()) {
+        outline = std::move(wider);
+        return;
+      }
+      if (first.loop.empty()) first = std::move(wider);
+    }
+    if (!(apart < most)) break;
+  }
+  if (!first.loop.empty()) outline = std::move(first);
 }
 
 // Whether every pass element from `from` on keeps the tool radius, less
@@ -913,6 +930,14 @@ bool ContourPocket::keepsClear(int32_t from, const std::vector<pocketloop::Eleme
   return true;
 }
 
+// Whether an open chain closed across its ends encloses nothing: no wider
+// on average than the drawing tolerance.
+bool straightChain(const std::vector<pocketloop::Element>& chain) {
+  double length = 0;
+  for (const pocketloop::Element& e : chain) length += pocketloop::lengthOf(e);
+  return std::fabs(pocketloop::signedArea(chain)) <= length * JOINTGAP;
+}
+
 // The passes beside an outline left open, wider than the window offset
 // closes. Clicked inside it (across the opening from its ends) or on it,
 // nothing is cut: it has no inside. Clicked outside, each pass is the
@@ -928,10 +953,14 @@ void ContourPocket::openPasses(const offsetwindow::Outline& outline, PocketResul
       chain.push_back(pocketloop::elementOf(i, true));
   res.open = true;
   // The gaps the outline is open at, as the window offset found them; an
-  // outline open wider than it looks for is open between its chain's ends.
+  // outline open wider than it looks for is open between its chain's ends,
+  // where the chain turns round something. A straight chain (a lone line,
+  // lines in line) has no opening: its ends are its own, no gap.
   if (outline.opengaps.empty()) {
-    res.openx = (a.x1 + b.x2) / 2, res.openy = (a.y1 + b.y2) / 2;
-    res.openwidth = std::hypot(a.x1 - b.x2, a.y1 - b.y2);
+    if (!straightChain(outline.loop)) {
+      res.openx = (a.x1 + b.x2) / 2, res.openy = (a.y1 + b.y2) / 2;
+      res.openwidth = std::hypot(a.x1 - b.x2, a.y1 - b.y2);
+    }
   } else {
     for (const ToolpathState::OffsetGap& g : outline.opengaps) res.moregaps.push_back({g.x, g.y, g.width});
     res.openx = res.moregaps.front().x, res.openy = res.moregaps.front().y, res.openwidth = res.moregaps.front().width;

@@ -33,9 +33,10 @@ struct PocketResult {
   // its width fits inside.
   bool toolwider = false;
   // The outline is open wider than the window offset closes, by
-  // `openwidth` between its ends round (openx, openy) (MachineUnit): its
-  // inside was clicked (nothing is cut), or passes were cut beside it,
-  // `uncut` when they ended before the size.
+  // `openwidth` between its ends round (openx, openy) (MachineUnit; 0 for
+  // a chain open nowhere, which encloses nothing): its inside was clicked
+  // (nothing is cut), or passes were cut beside it, `uncut` when they
+  // ended before the size.
   bool open = false, openinside = false;
   double openx = 0, openy = 0, openwidth = 0;
   // The other such gaps of the outline, each where it lies and how wide.

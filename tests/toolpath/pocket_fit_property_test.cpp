@@ -168,6 +168,7 @@ struct Setting {
   const char* name;
   uint8_t coordinatesystem;
   int32_t origin;
+  bool inches = false;  // the program's unit
 };
 const Setting SETTINGS[] = {{"right-handed, origin bottom left (shipped)", 0, 1},
                             {"left-handed, origin top left", 1, 0}};
@@ -186,6 +187,7 @@ class Bench {
     x_.f.installfolder = defaultInstallFolder();
     EXPECT_TRUE(x_.f.readconfigfunc());
     x_.f.metricfunc();
+    if (s.inches) x_.f.imperialfunc();
     x_.f.coordinatesystem = s.coordinatesystem;
     x_.f.workspaceorigin = s.origin;
     x_.f.drilldiameter = TOOL / 10;
@@ -1764,14 +1766,18 @@ std::vector<DrawnGap> gapsOf(const Shape& s, double turn, double px, double py) 
   }
   return out;
 }
-// The gaps a box names (cm), each "W cm at X x cm, Y y cm".
-std::vector<DrawnGap> gapsNamed(const std::string& box) {
+// The gaps a box names (cm), each "W cm at X x cm, Y y cm", or in inches
+// where the box says "in".
+std::vector<DrawnGap> gapsNamed(const std::string& box, bool inches = false) {
+  const char* unit = inches ? " in at X " : " cm at X ";
+  const char* form = inches ? "%lf in at X %lf in, Y %lf in" : "%lf cm at X %lf cm, Y %lf cm";
+  const double cm = inches ? 2.54 : 1.0;
   std::vector<DrawnGap> out;
-  for (size_t at = box.find(" cm at X "); at != std::string::npos; at = box.find(" cm at X ", at + 1)) {
+  for (size_t at = box.find(unit); at != std::string::npos; at = box.find(unit, at + 1)) {
     size_t from = at;
     while (from > 0 && (std::isdigit(static_cast<unsigned char>(box[from - 1])) || box[from - 1] == '.')) --from;
     DrawnGap g{};
-    if (std::sscanf(box.c_str() + from, "%lf cm at X %lf cm, Y %lf cm", &g.width, &g.x, &g.y) == 3) out.push_back(g);
+    if (std::sscanf(box.c_str() + from, form, &g.width, &g.x, &g.y) == 3) out.push_back({g.x * cm, g.y * cm, g.width * cm});
   }
   return out;
 }
@@ -1782,11 +1788,13 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
   // no pass comes nearer the pieces than the tool radius allows, none lies
   // across the outline or off the work area, and where the passes stop
   // short a box says so. Four lines whose corners are all open wider than
-  // the tool go round as one outline too: no gap but the corners named.
+  // the tool go round as one outline too, and so do three or five, however
+  // wide open: no gap but the corners named, no line's own length.
   std::mt19937 rng(961);
   std::uniform_real_distribution<double> U(0, 1);
   const Shape rect = rectangleOf(40, 30);
   const Shape rounded = rewritten(roundedRectangle(40, 30, 5), Rewrite::SplitArcs, rng);
+  const Shape triangle = polygonOf(3, 25), pentagon = polygonOf(5, 25);
   // Open at every corner, each side is a chain of its own; together they
   // go round the rectangle's inside, which a click there means.
   const struct {
@@ -1807,7 +1815,16 @@ TEST(PocketFitProperties, OutlineOpenWiderThanTheToolRadiusIsAnOpenChain) {
               {openedAt(rect, everyCorner(rect), 3.0), true},
               {openedAt(rect, everyCorner(rect), 4.0), true},
               {openedAt(rect, everyCorner(rect), 5.0), true},
-              {openedAt(rect, everyCorner(rect), 6.0), true}};
+              {openedAt(rect, everyCorner(rect), 6.0), true},
+              // Wider than twice the tool, and wider than the short sides
+              // are long: still the rectangle drawn.
+              {openedAt(rect, everyCorner(rect), 8.0), true},
+              {openedAt(rect, everyCorner(rect), 12.0), true},
+              {openedAt(rect, everyCorner(rect), 20.0), true},
+              {openedAt(triangle, everyCorner(triangle), 4.0), true},
+              {openedAt(triangle, everyCorner(triangle), 15.0), true},
+              {openedAt(pentagon, everyCorner(pentagon), 2.5), true},
+              {openedAt(pentagon, everyCorner(pentagon), 10.0), true}};
   int cut = 0;
   for (const auto& [drawn, encloses, hole] : rows)
     for (const Setting& s : SETTINGS)
@@ -2210,6 +2227,114 @@ TEST(PocketFitProperties, ACircleOfAFewArcsOpenAtOneOrTwoJointsIsPocketedAsItsCl
     const double off = beyond(clearedBy(p.passes), clearedBy(twin.passes), TOLERANCE + row.by * MM + 2);
     EXPECT_LE(off, 1.0) << "the pocket differs from its closed twin's by " << off / (MM * MM) << " mm^2";
   }
+}
+
+}  // namespace pocket_fit_properties
+
+namespace pocket_fit_properties {
+
+TEST(PocketFitProperties, LinesOpenAtEveryCornerHaveNoInsideOnEverySettingInEitherUnit) {
+  // Rectangles, triangles and pentagons of lines, every corner open by 2
+  // to 20 mm, clicked 1 mm inside, on all ten axis settings with the
+  // program in millimetres and in inches: one box says the outline has no
+  // inside, names each corner as wide as its ends lie apart and where it
+  // lies, and nothing is cut. Open wider than twice the tool, the box named
+  // the clicked line's own length as the gap and a pass was cut along it.
+  // The window offset of the same drawings, clicked inside and outside,
+  // names a gap only as wide and where the drawing is open.
+  const Setting ten[] = {{"right-handed, origin top left", 0, 0},     {"shipped axes", 0, 1},
+                         {"right-handed, origin in the middle", 0, 2}, {"right-handed, origin top right", 0, 3},
+                         {"right-handed, origin bottom right", 0, 4},  {"left-handed, origin top left", 1, 0},
+                         {"left-handed, origin bottom left", 1, 1},    {"left-handed, origin in the middle", 1, 2},
+                         {"left-handed, origin top right", 1, 3},      {"left-handed, origin bottom right", 1, 4}};
+  const Shape rect = rectangleOf(40, 30), triangle = polygonOf(3, 25), pentagon = polygonOf(5, 25);
+  const struct {
+    const Shape& shape;
+    double by;  // mm
+  } rows[] = {{rect, 2.0}, {rect, 7.0}, {rect, 20.0}, {triangle, 9.0}, {pentagon, 14.0}};
+  std::mt19937 rng(118);
+  std::uniform_real_distribution<double> U(0, 1);
+  for (const auto& [shape, by] : rows)
+    for (Setting s : ten)
+      for (const bool inches : {false, true}) {
+        s.inches = inches;
+        const Shape drawn = openedAt(shape, everyCorner(shape), by);
+        const double turn = 360 * U(rng), px = 100, py = 90, t = 0.4;
+        SCOPED_TRACE(describe({drawn, turn, px, py, t, 1.0}, s) + (inches ? ", in inches" : ", in millimetres"));
+        const Pocketed p = pocketedAt(drawn, s, turn, px, py, t, 1.0);
+        EXPECT_TRUE(p.passes.empty()) << "the inside of an open outline was cut";
+        ASSERT_EQ(p.boxes.size(), 1u) << "no box says the outline is open";
+        EXPECT_NE(p.boxes[0].find("it has no inside"), std::string::npos) << p.boxes[0];
+        const std::vector<DrawnGap> real = gapsOf(drawn, turn, px, py);
+        const auto expectDrawn = [&](const std::string& box) {
+          const std::vector<DrawnGap> named = gapsNamed(box, inches);
+          for (const DrawnGap& g : named)
+            EXPECT_TRUE(std::any_of(real.begin(), real.end(), [&](const DrawnGap& r) {
+              return std::fabs(g.width - r.width) <= 0.0005 && std::hypot(g.x - r.x, g.y - r.y) <= 0.005;
+            })) << "no gap of " << g.width << " cm at (" << g.x << ", " << g.y << ") cm: " << box;
+          return named.size();
+        };
+        EXPECT_EQ(expectDrawn(p.boxes[0]), real.size()) << p.boxes[0];
+        if (inches) continue;
+        for (const double inset : {1.0, -1.0}) {
+          SCOPED_TRACE("window offset clicked " + std::to_string(inset) + " mm in");
+          Drawing d;
+          std::vector<std::string> boxes;
+          windowRings(drawn, s, turn, inset, d, boxes);
+          for (const std::string& box : boxes) expectDrawn(box);
+        }
+      }
+}
+
+TEST(PocketFitProperties, AStraightChainHasNoGapToName) {
+  // A lone line, or lines in line, is open nowhere: clicked on, one box
+  // says it encloses nothing and nothing is cut; clicked beside, passes run
+  // along it, and where they stop at the work area's edge the box names no
+  // gap. The box named the line's own length as the gap it was open by.
+  const struct {
+    const char* what;
+    std::vector<std::pair<double, double>> points;  // user frame, mm
+    double below;                                   // mm, the click below the first line (0: on it)
+    bool cut;
+  } rows[] = {{"a lone line, clicked on it", {{80, 90}, {120, 90}}, 0, false},
+              {"three lines in line, clicked on one", {{80, 90}, {95, 90}, {105, 90}, {120, 90}}, 0, false},
+              {"a lone line, clicked 1 mm beside it", {{80, 90}, {120, 90}}, 1, true},
+              {"a lone line 1 mm from the work area's edge, clicked between", {{80, 1}, {120, 1}}, 0.5, false}};
+  for (const auto& row : rows)
+    for (const Setting& s : SETTINGS) {
+      SCOPED_TRACE(std::string(row.what) + "; " + s.name);
+      Bench b(s);
+      TForm_Quorvik& f = b.x().f;
+      std::vector<std::pair<double, double>> at;
+      for (const auto& [x, y] : row.points)
+        at.push_back({double(f.usertoaxisxfunc(roundhalf(x * MM))), double(f.usertoaxisyfunc(roundhalf(y * MM)))});
+      for (size_t k = 0; k + 1 < at.size(); ++k) {
+        CadObject o = makeLine(roundhalf(at[k].first), roundhalf(at[k].second), roundhalf(at[k + 1].first),
+                               roundhalf(at[k + 1].second));
+        o.depth = 0.2;
+        b.x().add(o);
+      }
+      const double mx = (row.points[0].first + row.points[1].first) / 2, my = row.points[0].second;
+      f.zoomfactor = conv.pixtomach / (std::max(0.002, row.below / 4) * MM);
+      f.scrollx = f.scrolly = 0;
+      const engine::ViewPoint v =
+          engine::machineToView({f.usertoaxisxfunc(roundhalf(mx * MM)), f.usertoaxisyfunc(roundhalf(my * MM))});
+      f.originx = v.x - 400 / f.zoomfactor;
+      f.originy = v.y - 300 / f.zoomfactor;
+      b.armPocket();
+      b.click(f.usertoaxisxfunc(roundhalf(mx * MM)), f.usertoaxisyfunc(roundhalf((my - row.below) * MM)));
+      const std::vector<std::string> boxes = b.x().user->boxes();
+      for (const std::string& box : boxes) EXPECT_EQ(box.find("open by"), std::string::npos) << box;
+      if (row.cut) {
+        EXPECT_GT(f.tracecnt, 0) << "nothing cut beside the line";
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        continue;
+      }
+      EXPECT_EQ(f.tracecnt, 0) << "a pass was cut";
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("encloses nothing"), std::string::npos) << boxes[0];
+      EXPECT_NE(boxes[0].find(row.below > 0 ? "ended after 0 passes" : "it has no inside"), std::string::npos) << boxes[0];
+    }
 }
 
 }  // namespace pocket_fit_properties
