@@ -513,6 +513,15 @@ bool turnsBack(const pocketloop::Element& a, const pocketloop::Element& b) {
   return ax * bx + ay * by < -0.5 * std::hypot(ax, ay) * std::hypot(bx, by);
 }
 
+// Whether some piece of the ring turns back on the one before it and is
+// turned back on by the one after it (see withoutStepsBack).
+bool anyStepBack(const std::vector<pocketloop::Element>& ring) {
+  const size_t n = ring.size();
+  for (size_t k = 0; k < n && n >= 4; ++k)
+    if (turnsBack(ring[(k + n - 1) % n], ring[k]) && turnsBack(ring[k], ring[(k + 1) % n])) return true;
+  return false;
+}
+
 // Where the offsets of two neighbouring pieces of a curve written as many
 // short arcs overlap (the circles nearly tangent, one offset running on past
 // where the other starts), the window offset may join them by a step back:
@@ -605,8 +614,18 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
       made -= dropped;
     }
   }
-  if (whole && static_cast<int32_t>(ring.size()) == made && withoutStepsBack(ring, alongTolerance()))
-    ring = pocketloop::closedLoop(count, true, static_cast<int32_t>(std::ceil(JOINTGAP)));
+  if (whole && static_cast<int32_t>(ring.size()) == made && anyStepBack(ring)) {
+    // A step back taken across (withoutStepsBack) stands only where the
+    // ring still closes whole; otherwise the ring is as it was made. The
+    // ring is followed again first: the pieces passed by have gone.
+    const std::vector<CadObject> asmade(objects + count, objects + f_.objnum);
+    const int32_t tolerance = static_cast<int32_t>(std::ceil(JOINTGAP));
+    if (withoutStepsBack(pocketloop::closedLoop(count, true, tolerance), alongTolerance())) {
+      std::vector<pocketloop::Element> across = pocketloop::closedLoop(count, true, tolerance);
+      if (static_cast<int32_t>(across.size()) == made) ring = std::move(across);
+      else std::copy(asmade.begin(), asmade.end(), objects + count);
+    }
+  }
   whole = whole && static_cast<int32_t>(ring.size()) == made &&
           std::fabs(pocketloop::signedArea(ring)) > std::fabs(pocketloop::signedArea(around)) &&
           pocketloop::inside(ring, around.front().x1, around.front().y1);
