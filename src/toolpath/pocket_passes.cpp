@@ -524,6 +524,78 @@ std::vector<pocketloop::Element> withoutLobes(std::vector<pocketloop::Element> l
   return loop;
 }
 
+// Piece e of a ring made to start (or, `atend`, to end) at p, in the store:
+// the stored end it is travelled from (or to) moved there, an arc's angle at
+// that end with it, kept within half a turn of where it was.
+void moveEnd(const pocketloop::Element& e, bool atend, planecurves::Pt p) {
+  CadObject& o = objects[e.source];
+  const bool second = atend != e.backward;
+  const int32_t x = roundhalf(p.x), y = roundhalf(p.y);
+  (second ? o.x2 : o.x1) = x, (second ? o.y2 : o.y1) = y;
+  if (o.kind != KindArc) return;
+  constexpr double TURN = 1296000.0, UNITS = 3600.0 * 180.0 / PI;  // angle units a turn, and a radian
+  int32_t& angle = second ? o.endangle : o.beginangle;
+  double a = std::atan2(static_cast<double>(y) - o.y3, static_cast<double>(x) - o.x3) * UNITS;
+  while (a - angle > TURN / 2) a -= TURN;
+  while (angle - a > TURN / 2) a += TURN;
+  angle = roundhalf(a);
+}
+
+// Whether element b turns back on element a, which it follows: their chords
+// run against each other, at more than 120 degrees.
+bool turnsBack(const pocketloop::Element& a, const pocketloop::Element& b) {
+  const double ax = a.x2 - a.x1, ay = a.y2 - a.y1, bx = b.x2 - b.x1, by = b.y2 - b.y1;
+  return ax * bx + ay * by < -0.5 * std::hypot(ax, ay) * std::hypot(bx, by);
+}
+
+// Whether some piece of the ring turns back on the one before it and is
+// turned back on by the one after it (see withoutStepsBack).
+bool anyStepBack(const std::vector<pocketloop::Element>& ring) {
+  const size_t n = ring.size();
+  for (size_t k = 0; k < n && n >= 4; ++k)
+    if (turnsBack(ring[(k + n - 1) % n], ring[k]) && turnsBack(ring[k], ring[(k + 1) % n])) return true;
+  return false;
+}
+
+// Where the offsets of two neighbouring pieces of a curve written as many
+// short arcs overlap (the circles nearly tangent, one offset running on past
+// where the other starts), the window offset may join them by a step back:
+// the ring runs to P, steps back, and runs on alongside itself, within
+// `along` (what the drawing's ends miss each other by), past P. The tool
+// would go over that stretch twice, and the next ring, made round this
+// one, finds the sliver between the two runs a contour of its own and the
+// rest no closed ring. The ring is taken on from P across the sliver to the
+// point beside P on the run after it: the step back becomes that short
+// line, and the run after it starts there. Every point left is one the
+// ring had, or lies across the sliver between two of them. Returns whether
+// the ring changed.
+bool withoutStepsBack(const std::vector<pocketloop::Element>& ring, double along) {
+  constexpr double AT = 2.0;  // the store's rounding
+  const size_t n = ring.size();
+  if (n < 4) return false;
+  bool changed = false;
+  for (size_t k = 0; k < n; ++k) {
+    const pocketloop::Element &a = ring[(k + n - 1) % n], &step = ring[k], &b = ring[(k + 1) % n];
+    if (!turnsBack(a, step) || !turnsBack(step, b)) continue;
+    const planecurves::Pt P{a.x2, a.y2};
+    const planecurves::Pt F = pocketloop::nearestOn(b, P);
+    const double apart = planecurves::dist(P, F);
+    if (apart > along || planecurves::dist(F, {b.x2, b.y2}) <= AT || planecurves::dist(F, {b.x1, b.y1}) <= AT ||
+        (roundhalf(P.x) == roundhalf(F.x) && roundhalf(P.y) == roundhalf(F.y)))
+      continue;
+    eraseObject(objects[step.source]);
+    moveEnd(b, false, F);
+    CadObject& o = objects[step.source];
+    o.kind = KindLine, o.x3 = o.y3 = o.radius = o.beginangle = o.endangle = 0;
+    o.x1 = roundhalf(P.x), o.y1 = roundhalf(P.y), o.x2 = objects[b.source].x1, o.y2 = objects[b.source].y1;
+    if (b.backward) o.x2 = objects[b.source].x2, o.y2 = objects[b.source].y2;
+    if (step.backward) std::swap(o.x1, o.x2), std::swap(o.y1, o.y2);
+    changed = true;
+    ++k;  // the run after the step is told by its old start no more
+  }
+  return changed;
+}
+
 // A pass round a closed contour clicked outside it, `around` the contour
 // or the pass before: the ring the window offset makes round it clicked at
 // (fx, fy), outside it, beside `start`. The first pass is thus the ring of
@@ -575,6 +647,18 @@ int32_t ContourPocket::ringRound(int32_t start, const std::vector<pocketloop::El
         if (remove[i]) eraseObject(objects[i]);
       removeKeepingContour(remove);
       made -= dropped;
+    }
+  }
+  if (whole && static_cast<int32_t>(ring.size()) == made && anyStepBack(ring)) {
+    // A step back taken across (withoutStepsBack) stands only where the
+    // ring still closes whole; otherwise the ring is as it was made. The
+    // ring is followed again first: the pieces passed by have gone.
+    const std::vector<CadObject> asmade(objects + count, objects + f_.objnum);
+    const int32_t tolerance = static_cast<int32_t>(std::ceil(JOINTGAP));
+    if (withoutStepsBack(pocketloop::closedLoop(count, true, tolerance), alongTolerance())) {
+      std::vector<pocketloop::Element> across = pocketloop::closedLoop(count, true, tolerance);
+      if (static_cast<int32_t>(across.size()) == made) ring = std::move(across);
+      else std::copy(asmade.begin(), asmade.end(), objects + count);
     }
   }
   whole = whole && static_cast<int32_t>(ring.size()) == made &&

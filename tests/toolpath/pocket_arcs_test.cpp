@@ -1054,8 +1054,12 @@ TEST(PocketArcs, ACurveOfManyArcsClickedOutsideGetsItsTwinsRingsInTheSamePlacesO
   // right-handed axes only; the second ring, held to the first as the
   // rules took it, was refused for coming 0.005 mm nearer it than the
   // tool's radius where two nearly tangent arcs' offsets ran a hair past
-  // their crossing. The fixed cases of 48 arcs are looked at on all ten
-  // settings, the rest and a seeded sample of the family on one more.
+  // their crossing. Round a wavy outline of 1000 arcs to three decimals of
+  // an inch the first ring, on right-handed axes, stepped back and ran on
+  // alongside itself: the second ring, made round it, found the sliver a
+  // contour of its own and the pocket stopped after one ring. The fixed
+  // cases of 48 arcs and that one are looked at on all ten settings, the
+  // rest and a seeded sample of the family on one more.
   struct Case {
     Outline many, few;
     double grid, turn, click;
@@ -1067,6 +1071,7 @@ TEST(PocketArcs, ACurveOfManyArcsClickedOutsideGetsItsTwinsRingsInTheSamePlacesO
       {wavy(20, 1.5, 8, 48), wavy(20, 1.5, 8, 24), INCH4GRID, 63, -0.5, false, 9},
       {wavy(20, 1.5, 8, 1000), wavy(20, 1.5, 8, 48), INCH4GRID, 17, -0.5},
       {wavy(20, 1.5, 8, 1000), wavy(20, 1.5, 8, 48), INCHGRID, 17, -2},
+      {wavy(20, 1.5, 8, 1000), wavy(20, 1.5, 8, 48), INCHGRID, 63, -0.5, false, 9},
   };
   const unsigned seed = 118;
   std::mt19937 rng(seed);
