@@ -2784,10 +2784,21 @@ double bulgeTowards(const std::vector<int32_t>& pieces, const pocketloop::Elemen
   return most;
 }
 
+// Whether the joint of two lines, their unit normals towards the ring u and
+// w, moved along its bisector until both lie a stretch's allowance farther
+// towards the ring, moves no farther than the drawing tolerance: it moves
+// ONESTRETCH / cos(half the turn), which grows without bound as the lines
+// turn back on each other. A farther move would take the corner off the
+// drawing by more than any rule may.
+bool liftsWithin(planecurves::Pt u, planecurves::Pt w) {
+  const double h2 = (u.x + w.x) * (u.x + w.x) + (u.y + w.y) * (u.y + w.y);  // 4 cos^2 of half the turn
+  return 4 * ONESTRETCH * ONESTRETCH <= JOINTGAP * JOINTGAP * h2;
+}
+
 // The joint v of two lines, their unit normals u and w towards the ring
-// (turning by no more than 120 degrees), moved along the bisector until
-// both lines lie `by` farther towards the ring there; stored to units, the
-// point of the store nearest that moves both at least as far.
+// (see liftsWithin), moved along the bisector until both lines lie `by`
+// farther towards the ring there; stored to units, the point of the store
+// nearest that moves both at least as far.
 planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt w, double by) {
   const planecurves::Pt h{u.x + w.x, u.y + w.y};
   const double lh2 = h.x * h.x + h.y * h.y;  // 4 cos^2 of half the turn
@@ -2820,10 +2831,12 @@ planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt
 // along the bisector of their joint, as far as the one of the two that
 // needs more: the contour stays closed, and each line moves at least as
 // far as it needs all along. Only a line between lines that meet it
-// exactly, turning by no more than 120 degrees, is moved: one moved off an
-// arc it runs into at a tangent would leave the arc's offset circle. The
-// stretches stay as they are, and no joint moves farther than twice as far
-// as the chords bulge. The stretches whose chords then all lie on or behind
+// exactly is moved: one moved off an arc it runs into at a tangent would
+// leave the arc's offset circle. The stretches stay as they are, and no
+// joint moves farther than the drawing tolerance (see liftsWithin): at an
+// acute corner, where lettering's strokes meet in a notch, the joint moves
+// some times as far as the chords bulge, and the lines beside it are moved
+// all the same. The stretches whose chords then all lie on or behind
 // their lines are named `held`: their ring keeps the radius from the chords
 // as drawn.
 WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
@@ -2845,8 +2858,7 @@ WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
   const auto movable = [&](size_t k) {
     const size_t j = (k + 1) % n;
     const pocketloop::Element &a = c.loop[k], &b = c.loop[j];
-    return isLine(k) && isLine(j) && a.x2 == b.x1 && a.y2 == b.y1 &&
-           normal[k].x * normal[j].x + normal[k].y * normal[j].y >= -0.5;
+    return isLine(k) && isLine(j) && a.x2 == b.x1 && a.y2 == b.y1 && liftsWithin(normal[k], normal[j]);
   };
   // How far each line moves, and the stretches held.
   std::vector<double> lift(n, 0.0);
