@@ -3759,6 +3759,22 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
         };
         rows.push_back({outlined(0), outlined(gap), 0, {gap}, 0.004, 0, true, true, false});
       }
+  // The plate open by 2 mm at a corner or a side, clicked inside its hole:
+  // the hole ringed inside, the plate's chain offset outside it all along,
+  // its offset beside the gap held to neither loose end past that end.
+  for (const int at : {0, 1}) {
+    const std::string name = std::string("plate with a 20 mm hole open by 2 mm at ") + (at == 0 ? "a side" : "a corner") +
+                             ", clicked inside the hole";
+    const auto plate = [&](double g) {
+      std::vector<Seg> p = openPlate(at == 1 ? g : 0, at == 1 ? 2 : 0);
+      if (at == 0 && g > 0) p[0].x2 = 50 - g / 2, p.insert(p.begin() + 1, lineMm({50 + g / 2, 0}, {100, 0}));
+      return p;
+    };
+    const auto outlined = [&](double g) {
+      return moved(outlinedSegs(name, {hole, plate(g)}, {true, false}), 300, 300);
+    };
+    rows.push_back({outlined(0), outlined(2.0), 1, {2.0}, 0.004, 0, true, false});
+  }
   for (const bool movedEnds : {false, true}) {
     const std::string name = std::string("plate with a hole of 44 arcs open at three joints") +
                              (movedEnds ? ", centres and ends moved" : "") + ", clicked inside the hole";
