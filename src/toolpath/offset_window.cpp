@@ -2869,9 +2869,9 @@ planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt
 // joint moves farther than the drawing tolerance (see liftsWithin): at an
 // acute corner, where lettering's strokes meet in a notch, the joint moves
 // some times as far as the chords bulge, and the lines beside it are moved
-// all the same. The stretches whose chords then all lie on or behind
-// their lines are named `held`: their ring keeps the radius from the chords
-// as drawn.
+// all the same where both are as drawn. The stretches whose chords then
+// all lie on or behind their lines are named `held`: their ring keeps the
+// radius from the chords as drawn.
 WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
   Lifted lifted;
   const size_t n = c.steps.size();
@@ -2887,11 +2887,24 @@ WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
     if (!e.arc && l > 1.0) normal[k] = {-dy * side / l, dx * side / l};
   }
   const auto isLine = [&](size_t k) { return normal[k].x != 0 || normal[k].y != 0; };
+  // Whether step k is a line as drawn, or a stretch of chords as drawn
+  // meeting exactly: at an acute corner, only such lines are moved, so a
+  // joint the rules made meet, its pieces moved or joined, keeps its place.
+  const auto drawnExactly = [&](size_t k) {
+    const int32_t obj = c.steps[k].obj;
+    if (obj < drawncount_) return true;
+    const auto it = members_.find(obj);
+    return it != members_.end() && chordsMeetingExactly(it->second, joining_) &&
+           std::all_of(it->second.begin(), it->second.end(), [&](int32_t m) { return m < drawncount_; });
+  };
   // Whether the joint after step k is one a line's end may be moved along.
   const auto movable = [&](size_t k) {
     const size_t j = (k + 1) % n;
     const pocketloop::Element &a = c.loop[k], &b = c.loop[j];
-    return isLine(k) && isLine(j) && a.x2 == b.x1 && a.y2 == b.y1 && liftsWithin(normal[k], normal[j]);
+    if (!isLine(k) || !isLine(j) || a.x2 != b.x1 || a.y2 != b.y1) return false;
+    const double h2 = (normal[k].x + normal[j].x) * (normal[k].x + normal[j].x) +
+                      (normal[k].y + normal[j].y) * (normal[k].y + normal[j].y);
+    return h2 >= 1.0 || (liftsWithin(normal[k], normal[j]) && drawnExactly(k) && drawnExactly(j));
   };
   // How far each line moves, and the stretches held.
   std::vector<double> lift(n, 0.0);
