@@ -394,6 +394,7 @@ class WindowOffset {
   static bool holdsSpurs(const Contour& c, double length, double longest);
   int32_t gapBeside(Point first, Point last, double reach) const;
   void nest();
+  void sideByNesting(Contour& c, const Contour& clicked, bool clickedinside);
   Contour* clickedContour(double fx, double fy);
   void shareMade();
   int sideOf(const Step& s, double px, double py) const;
@@ -447,10 +448,17 @@ class WindowOffset {
   std::vector<int32_t> piecesAsDrawn() const;
   std::vector<int32_t> piecesOfChains() const;
   static asdrawn::Finding placed(const asdrawn::Check& check, const std::vector<pocketloop::Element>& made);
-  asdrawn::Finding chainNearDrawing(const std::vector<pocketloop::Element>& made) const;
+  asdrawn::Finding chainNearDrawing(const Contour& c, const std::vector<pocketloop::Element>& made) const;
+  struct Leaving {
+    planecurves::Pt at, way;
+  };
+  std::vector<std::vector<Leaving>> leavingLooseEnds(const Contour& c, const std::vector<int32_t>& drawn) const;
+  asdrawn::Finding heldShortOfLooseEnds(const Contour& c, asdrawn::Outline outline,
+                                        const std::vector<pocketloop::Element>& made) const;
   // The pieces as drawn of the window's chains, every chain's offset held
   // to them; made at the first chain asked about.
   mutable std::optional<asdrawn::Check> windowcheck_;
+  mutable std::vector<int32_t> windowpieces_;
   std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
   // By end (2 × piece, + 1 for its second end) meeting no other exactly:
   // the end it is paired with within the drawing tolerance.
@@ -2663,6 +2671,31 @@ void WindowOffset::nest() {
   for (size_t i = 0; i < of.size(); ++i) of[i]->depth = depth[i];
 }
 
+// An open chain that goes round, through gaps left open, back to itself
+// (openAround) is an outline the user drew open wider than the tool's
+// radius. Its offset belongs on the side its nesting against the clicked
+// outline gives, as a closed outline's ring does: the side point the
+// contour before it left (inside a hole clicked inside, say) says nothing
+// of it. Its depth is told by the closed contours round a point of it,
+// and it goes round the clicked one or not; a chain that does not go round
+// keeps the side point's side.
+void WindowOffset::sideByNesting(Contour& c, const Contour& clicked, bool clickedinside) {
+  offsetwindow::Outline out;
+  openAround(c, out);
+  if (out.around.empty() || clicked.loop.empty()) return;
+  const double area = pocketloop::signedArea(out.around);
+  if (!(std::fabs(area) > 1.0)) return;
+  const pocketloop::Element on = pocketloop::elementOf(c.steps.front().obj, !c.steps.front().reversed);
+  int depth = 0;
+  for (Contour& d : contours_)
+    if (d.closed && pocketloop::insidePolygon(outlineOf(d), on.x1, on.y1)) ++depth;
+  const bool round = pocketloop::insidePolygon(pocketloop::polygonOf(out.around), clicked.loop.front().x1,
+                                               clicked.loop.front().y1);
+  const int apart = depth - (clicked.depth + (round ? 1 : 0));
+  const bool in = (apart % 2 == 0) == clickedinside;
+  c.side = (area > 0) == in ? 1 : -1;
+}
+
 // The contour the user clicked beside: the one through the clicked piece.
 // Where the piece bounds two contours (an edge they share), the click names
 // the one it lies in.
@@ -2784,10 +2817,21 @@ double bulgeTowards(const std::vector<int32_t>& pieces, const pocketloop::Elemen
   return most;
 }
 
+// Whether the joint of two lines, their unit normals towards the ring u and
+// w, moved along its bisector until both lie a stretch's allowance farther
+// towards the ring, moves no farther than the drawing tolerance: it moves
+// ONESTRETCH / cos(half the turn), which grows without bound as the lines
+// turn back on each other. A farther move would take the corner off the
+// drawing by more than any rule may.
+bool liftsWithin(planecurves::Pt u, planecurves::Pt w) {
+  const double h2 = (u.x + w.x) * (u.x + w.x) + (u.y + w.y) * (u.y + w.y);  // 4 cos^2 of half the turn
+  return 4 * ONESTRETCH * ONESTRETCH <= JOINTGAP * JOINTGAP * h2;
+}
+
 // The joint v of two lines, their unit normals u and w towards the ring
-// (turning by no more than 120 degrees), moved along the bisector until
-// both lines lie `by` farther towards the ring there; stored to units, the
-// point of the store nearest that moves both at least as far.
+// (see liftsWithin), moved along the bisector until both lines lie `by`
+// farther towards the ring there; stored to units, the point of the store
+// nearest that moves both at least as far.
 planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt w, double by) {
   const planecurves::Pt h{u.x + w.x, u.y + w.y};
   const double lh2 = h.x * h.x + h.y * h.y;  // 4 cos^2 of half the turn
@@ -2820,12 +2864,14 @@ planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt
 // along the bisector of their joint, as far as the one of the two that
 // needs more: the contour stays closed, and each line moves at least as
 // far as it needs all along. Only a line between lines that meet it
-// exactly, turning by no more than 120 degrees, is moved: one moved off an
-// arc it runs into at a tangent would leave the arc's offset circle. The
-// stretches stay as they are, and no joint moves farther than twice as far
-// as the chords bulge. The stretches whose chords then all lie on or behind
-// their lines are named `held`: their ring keeps the radius from the chords
-// as drawn.
+// exactly is moved: one moved off an arc it runs into at a tangent would
+// leave the arc's offset circle. The stretches stay as they are, and no
+// joint moves farther than the drawing tolerance (see liftsWithin): at an
+// acute corner, where lettering's strokes meet in a notch, the joint moves
+// some times as far as the chords bulge, and the lines beside it are moved
+// all the same where both are as drawn. The stretches whose chords then
+// all lie on or behind their lines are named `held`: their ring keeps the
+// radius from the chords as drawn.
 WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
   Lifted lifted;
   const size_t n = c.steps.size();
@@ -2841,12 +2887,24 @@ WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
     if (!e.arc && l > 1.0) normal[k] = {-dy * side / l, dx * side / l};
   }
   const auto isLine = [&](size_t k) { return normal[k].x != 0 || normal[k].y != 0; };
+  // Whether step k is a line as drawn, or a stretch of chords as drawn
+  // meeting exactly: at an acute corner, only such lines are moved, so a
+  // joint the rules made meet, its pieces moved or joined, keeps its place.
+  const auto drawnExactly = [&](size_t k) {
+    const int32_t obj = c.steps[k].obj;
+    if (obj < drawncount_) return true;
+    const auto it = members_.find(obj);
+    return it != members_.end() && chordsMeetingExactly(it->second, joining_) &&
+           std::all_of(it->second.begin(), it->second.end(), [&](int32_t m) { return m < drawncount_; });
+  };
   // Whether the joint after step k is one a line's end may be moved along.
   const auto movable = [&](size_t k) {
     const size_t j = (k + 1) % n;
     const pocketloop::Element &a = c.loop[k], &b = c.loop[j];
-    return isLine(k) && isLine(j) && a.x2 == b.x1 && a.y2 == b.y1 &&
-           normal[k].x * normal[j].x + normal[k].y * normal[j].y >= -0.5;
+    if (!isLine(k) || !isLine(j) || a.x2 != b.x1 || a.y2 != b.y1) return false;
+    const double h2 = (normal[k].x + normal[j].x) * (normal[k].x + normal[j].x) +
+                      (normal[k].y + normal[j].y) * (normal[k].y + normal[j].y);
+    return h2 >= 1.0 || (liftsWithin(normal[k], normal[j]) && drawnExactly(k) && drawnExactly(j));
   };
   // How far each line moves, and the stretches held.
   std::vector<double> lift(n, 0.0);
@@ -3131,19 +3189,19 @@ void notPast(const pocketloop::Element& e, planecurves::Pt p, planecurves::Pt t,
 // leaves open) passes that end as near as the opening lets it. A piece
 // ending there is held only to the offset that does not lie past its end.
 asdrawn::Finding WindowOffset::nearOwnChainAsDrawn(const Contour& c, const std::vector<pocketloop::Element>& made) const {
-  const double radius = f_.drilldiameter * conv.cmtomach / 2.0;
   asdrawn::Outline outline = asDrawn(c);
   outline.loop.clear();
-  // The chain's loose ends, and of the pieces as drawn, those ending there,
-  // each with the way it leaves each such end.
+  return heldShortOfLooseEnds(c, std::move(outline), made);
+}
+
+// Of the pieces as drawn `drawn`, those ending at a loose end of the chain
+// `c`, each with the way it leaves each such end (empty for the others).
+std::vector<std::vector<WindowOffset::Leaving>> WindowOffset::leavingLooseEnds(const Contour& c,
+                                                                             const std::vector<int32_t>& drawn) const {
   const Point loose[2] = {endOf(c.steps.front(), false), endOf(c.steps.back(), true)};
-  struct Leaving {
-    planecurves::Pt at, way;
-  };
-  std::vector<std::vector<Leaving>> leaving(outline.drawn.size());
-  bool any = false;
-  for (size_t k = 0; k < outline.drawn.size(); ++k) {
-    const pocketloop::Element d = asdrawn::pieceOf(outline.drawn[k]);
+  std::vector<std::vector<Leaving>> leaving(drawn.size());
+  for (size_t k = 0; k < drawn.size(); ++k) {
+    const pocketloop::Element d = asdrawn::pieceOf(drawn[k]);
     for (const bool second : {false, true}) {
       const planecurves::Pt e = second ? planecurves::Pt{d.x2, d.y2} : planecurves::Pt{d.x1, d.y1};
       if (!std::any_of(std::begin(loose), std::end(loose), [&](Point l) { return withinJointGap(e.x - l.x, e.y - l.y); }))
@@ -3156,12 +3214,21 @@ asdrawn::Finding WindowOffset::nearOwnChainAsDrawn(const Contour& c, const std::
       const double n = std::hypot(way.x, way.y);
       if (!(n > 0)) continue;
       leaving[k].push_back({e, (1 / n) * way});
-      any = true;
     }
   }
-  if (!any) return placed(asdrawn::Check(std::move(outline), radius), made);
-  // The other pieces held to the whole offset; each piece ending at a
-  // loose end, to what does not lie past it.
+  return leaving;
+}
+
+// The first point of the chain `c`'s offset `made` nearer the pieces
+// `outline` holds than the tool allows: each piece ending at a loose end
+// of the chain held only to what does not lie past that end, the others
+// to the whole offset.
+asdrawn::Finding WindowOffset::heldShortOfLooseEnds(const Contour& c, asdrawn::Outline outline,
+                                                    const std::vector<pocketloop::Element>& made) const {
+  const double radius = f_.drilldiameter * conv.cmtomach / 2.0;
+  const std::vector<std::vector<Leaving>> leaving = leavingLooseEnds(c, outline.drawn);
+  if (std::all_of(leaving.begin(), leaving.end(), [](const auto& l) { return l.empty(); }))
+    return placed(asdrawn::Check(std::move(outline), radius), made);
   asdrawn::Outline rest = outline;
   rest.drawn.clear(), rest.taken.clear();
   for (size_t k = 0; k < outline.drawn.size(); ++k) {
@@ -3219,15 +3286,24 @@ std::vector<int32_t> WindowOffset::piecesOfChains() const {
 // the offset run into what the lost outline bounds, across its other
 // chains. Each chain's offset keeps clear of every chain as drawn, as a
 // ring keeps clear of its own outline. An outline found closed has a ring
-// of its own held to it; a chain beside it is offset as a chain.
-asdrawn::Finding WindowOffset::chainNearDrawing(const std::vector<pocketloop::Element>& made) const {
+// of its own held to it; a chain beside it is offset as a chain. As with
+// its own pieces (nearOwnChainAsDrawn), a piece ending at one of the
+// chain's loose ends is held only to the offset that does not lie past
+// that end: past a gap left open, the offset beside the gap passes the
+// other loose end as near as the opening lets it.
+asdrawn::Finding WindowOffset::chainNearDrawing(const Contour& c, const std::vector<pocketloop::Element>& made) const {
   if (!sides_ || !chainsheld_ || made.empty()) return {};
   if (!windowcheck_) {
     asdrawn::Outline window;
-    window.drawn = piecesOfChains();
+    window.drawn = windowpieces_ = piecesOfChains();
     windowcheck_.emplace(std::move(window), f_.drilldiameter * conv.cmtomach / 2.0);
   }
-  return placed(*windowcheck_, made);
+  const std::vector<std::vector<Leaving>> leaving = leavingLooseEnds(c, windowpieces_);
+  if (std::all_of(leaving.begin(), leaving.end(), [](const auto& l) { return l.empty(); }))
+    return placed(*windowcheck_, made);
+  asdrawn::Outline window;
+  window.drawn = windowpieces_;
+  return heldShortOfLooseEnds(c, std::move(window), made);
 }
 
 // The contour as the user drew it: the drawn lines and arcs its steps
@@ -3332,7 +3408,7 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
   if (!c.closed) {
     fault = otherSideAsDrawn(made);
     if (!fault) fault = nearOwnChainAsDrawn(c, made);
-    if (!fault) fault = chainNearDrawing(made);
+    if (!fault) fault = chainNearDrawing(c, made);
   } else if (std::find(stray.begin(), stray.end(), 0) == stray.end()) {
     fault = {asdrawn::Fault::Open, made.front().x1, made.front().y1};
   } else {
@@ -3640,6 +3716,9 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     for (const Step& s : clicked->steps)
       if (s.obj == first) clicked->side = sideOf(s, f_.offsetsidepointx, f_.offsetsidepointy);
   }
+  if (clickedclosed)
+    for (Contour& c : contours_)
+      if (!c.closed) sideByNesting(c, *clicked, clickedinside);
 
   tellSidesAsDrawn(fx, fy, clickedclosed);
 

@@ -3759,6 +3759,22 @@ TEST(ImportedJoints, WindowOffsetTakesAnOutlineOpenByLessThanTheToolsRadiusAsClo
         };
         rows.push_back({outlined(0), outlined(gap), 0, {gap}, 0.004, 0, true, true, false});
       }
+  // The plate open by 2 mm at a corner or a side, clicked inside its hole:
+  // the hole ringed inside, the plate's chain offset outside it all along,
+  // its offset beside the gap held to neither loose end past that end.
+  for (const int at : {0, 1}) {
+    const std::string name = std::string("plate with a 20 mm hole open by 2 mm at ") + (at == 0 ? "a side" : "a corner") +
+                             ", clicked inside the hole";
+    const auto plate = [&](double g) {
+      std::vector<Seg> p = openPlate(at == 1 ? g : 0, at == 1 ? 2 : 0);
+      if (at == 0 && g > 0) p[0].x2 = 50 - g / 2, p.insert(p.begin() + 1, lineMm({50 + g / 2, 0}, {100, 0}));
+      return p;
+    };
+    const auto outlined = [&](double g) {
+      return moved(outlinedSegs(name, {hole, plate(g)}, {true, false}), 300, 300);
+    };
+    rows.push_back({outlined(0), outlined(2.0), 1, {2.0}, 0.004, 0, true, false});
+  }
   for (const bool movedEnds : {false, true}) {
     const std::string name = std::string("plate with a hole of 44 arcs open at three joints") +
                              (movedEnds ? ", centres and ends moved" : "") + ", clicked inside the hole";
@@ -4914,17 +4930,18 @@ Strokes hersheyText(const std::vector<HersheyGlyph>& font, const std::string& te
   return out;
 }
 
-// Lettering in the font, capitals 21 mm tall, each glyph 4 mm farther
-// from the one before than the font sets it (the tool fits between), its
-// strokes outlined `half` mm either side in chords of about `chord` mm, in
-// a frame; pieces shorter than a reader keeps are taken into the one before.
-// The frame's ring inside, each letter's outside, each counter's inside,
-// clicked inside the frame.
+// Lettering in the font, capitals `height` mm tall, each glyph 4 mm
+// farther from the one before than the font sets it (the tool fits
+// between), its strokes outlined `half` mm either side in chords of about
+// `chord` mm, in a frame; pieces shorter than a reader keeps are taken
+// into the one before. The frame's ring inside, each letter's outside,
+// each counter's inside, clicked inside the frame.
 Outlined strokeLettering(const std::vector<HersheyGlyph>& font, const std::string& name, const std::string& text,
-                         double half, double chord) {
+                         double half, double chord, double height = 21) {
   double width = 0;
-  const StrokeOutlines s = outlinedStrokes(hersheyText(font, text, 21, 4, width), half, chord);
-  std::vector<std::vector<Seg>> outlines{rectangleOfPieces(-10, -18, width + 20, 54, 1000)};
+  const StrokeOutlines s = outlinedStrokes(hersheyText(font, text, height, 4, width), half, chord);
+  const double scale = height / 21;
+  std::vector<std::vector<Seg>> outlines{rectangleOfPieces(-10, -18 * scale, width + 20, 54 * scale, 1000)};
   std::vector<bool> inside{true};
   for (size_t k = 0; k < s.outlines.size(); ++k) {
     std::vector<Seg> o;
@@ -4982,7 +4999,11 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromIts
   // region joined or lengthened offsets of chords across a notch, they let
   // it come up to half a joint's slack nearer the letter than the tool's
   // radius (the N of NUT5 in a serif font, turned 45 degrees, 12 units),
-  // and the last look refused it: the letter lost its ring. Clicked inside
+  // and the last look refused it: the letter lost its ring. In big
+  // lettering of fine chords, a stretch of chords meeting another line at
+  // an acute corner (the notch where two strokes meet) was not moved clear
+  // of its chords, and its ring came up to 3.5 units nearer them than the
+  // radius allows (AVENUE, 30 mm high, turned 45 degrees). Clicked inside
   // the frame and inside the largest counter, from one import: every
   // outline gets its ring or is counted too narrow for the tool, nothing is
   // refused, and no ring point comes nearer its outline than the radius
@@ -4993,11 +5014,14 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromIts
     double half, chord, turn;
     bool mirror;
     unsigned seed;
+    double height = 21;
   } rows[] = {
       {"timesr", "NUT5", 1.0, 0.3, 45, false, 1},   {"futural", "AVENUE", 1.0, 0.3, 45, false, 2},
       {"timesr", "ABBA", 1.0, 0.3, 0, false, 3},    {"futural", "KW4R", 0.7, 0.1, 120, true, 4},
       {"futural", "GRACE", 0.7, 0.3, 45, true, 5},  {"scripts", "AVENUE", 1.0, 0.3, 120, false, 6},
       {"futural", "NUT5", 1.0, 0.1, 120, false, 7}, {"timesr", "QUORVIK", 1.0, 0.1, 300, true, 8},
+      // Big lettering: 30 mm capitals in fine chords.
+      {"futural", "AVENUE", 1.0, 0.1, 45, false, 9, 30}, {"futural", "NUT5", 1.0, 0.1, 120, false, 10, 30},
   };
   const double tolerance = 0.005 * conv.cmtomach;
   workAreaCm = 200;
@@ -5007,10 +5031,10 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromIts
     const auto font = hersheyFont(row.font);
     ASSERT_GT(font.size(), 94u) << row.font;
     std::ostringstream name;
-    name << "\"" << text << "\" in " << row.font << " outlined " << 2 * row.half << " mm wide in chords of "
-         << row.chord << " mm";
-    Outlined d = moved(mirroredAndTurned(strokeLettering(font, name.str(), text, row.half, row.chord), row.mirror,
-                                         false, row.turn),
+    name << "\"" << text << "\" in " << row.font << ", " << row.height << " mm high, outlined " << 2 * row.half
+         << " mm wide in chords of " << row.chord << " mm";
+    Outlined d = moved(mirroredAndTurned(strokeLettering(font, name.str(), text, row.half, row.chord, row.height),
+                                         row.mirror, false, row.turn),
                        300, 300);
     SCOPED_TRACE(d.name + ", seed " + std::to_string(row.seed));
     const auto [outline, sources, toowide] = offsetOutlined(d, rng, 0, 1);
