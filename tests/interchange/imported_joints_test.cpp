@@ -370,9 +370,11 @@ bool enclosed(const std::vector<CadObject>& drawing, double x, double y, double 
 // A work area of this many centimetres each way for the imports, when set.
 double workAreaCm = 0;
 
-// The shipped frame by default: origin at the bottom left, y up.
+// The shipped frame by default: origin at the bottom left, y up. The
+// tables here read no control of the main form, so one form serves them
+// all.
 DxfImportOutcome importDxf(const Shape& s, uint8_t coordinatesystem = 0, int32_t workspaceorigin = 1) {
-  freshMainForm();
+  renewedMainForm();
   Form_Quorvik->coordinatesystem = coordinatesystem;
   Form_Quorvik->workspaceorigin = workspaceorigin;
   if (workAreaCm > 0) Form_Quorvik->workareawidth = Form_Quorvik->workareaheight = workAreaCm;

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "app/form.h"
+#include "app/globals.h"
 #include "app/numbers.h"
 #include "app/objectstore.h"
+#include "display/attribute.h"
 #include "platform/graphics.h"
+#include "platform/system.h"
 
 CadObject makeLine(int x1, int y1, int x2, int y2) {
   CadObject o = emptyobject;
@@ -69,18 +73,102 @@ CadObject makePoint(int x, int y) {
   return o;
 }
 
-void freshMainForm() {
-  delete Form_Quorvik;
-  Form_Quorvik = nullptr;
+namespace {
+// Every member state of the main form, as a plain copy: the form's own
+// values apart from its controls.
+struct FormStates : CoreState,
+                    GeometryState,
+                    DisplayState,
+                    CommandState,
+                    DialogState,
+                    EngineState,
+                    ProjectState,
+                    ToolpathState,
+                    ConfigState,
+                    GcodeState,
+                    InterchangeState,
+                    CostingState,
+                    Preview3dState,
+                    LocaleState {};
+
+template <class... States, class To, class From>
+void copyStates(To& to, const From& from) {
+  ((static_cast<States&>(to) = static_cast<const States&>(from)), ...);
+}
+// `to` takes every member state of `from` (a form or a FormStates).
+template <class To, class From>
+void copyFormStates(To& to, const From& from) {
+  copyStates<CoreState, GeometryState, DisplayState, CommandState, DialogState, EngineState, ProjectState,
+             ToolpathState, ConfigState, GcodeState, InterchangeState, CostingState, Preview3dState, LocaleState>(
+      to, from);
+}
+
+// The form renewedMainForm keeps and the states it had when made; null
+// once freshMainForm made another.
+TForm_Quorvik* keptform = nullptr;
+std::unique_ptr<FormStates> keptstates;
+
+void resetStoreForAFreshForm() {
   resetRecords(objects);
   resetRecords(routs);
-  std::fill_n(routedobj, MAXOBJECTS, 0);
-  std::fill_n(routindex, MAXOBJECTS, -1);
+  // Only the entries in use are written back: a fill of the whole
+  // capacity would write every page, and each later count of the entries
+  // in use would then read them all.
+  clearEntries(routedobj);
+  clearEntries(routindex);
+}
+
+// What the constructor does besides setting its members' initial values,
+// on a store left as a previous drawing left it: the arrays it resets, the
+// shared values it sets, and the texts and tip line.
+void redoConstructorSettings(TForm_Quorvik& f) {
+  resetRecords(objectstemp);
+  resetWorkspaceArrays();
+  clearEntries(selectedobj);
+  clearEntries(copyselobj);
+  clearEntries(lastopobj);
+  clearEntries(redonewobj);
+  clearEntries(offsetdoneobj);
+  std::fill_n(todrawscreen, MAXOBJECTS, 1);
+  std::fill_n(todrawprinter, MAXOBJECTS, 1);
+  std::fill_n(zoomhist, 10, 1.0);
+  std::fill_n(zoomhistx, 10, 0.0);
+  std::fill_n(zoomhisty, 10, 0.0);
+  attribute.PenStyleForDrawing();
+  useCNumericLocale();
+  f.canvas = &f.PaintBox1->Canvas();
+  f.showPropertiesPanel(false);
+  f.fillinitialtexts();
+}
+}  // namespace
+
+void freshMainForm() {
+  keptform = nullptr;
+  delete Form_Quorvik;
+  Form_Quorvik = nullptr;
+  resetStoreForAFreshForm();
   Form_Quorvik = new TForm_Quorvik();
   // Tests tick the timer by calling TimerEvent: a tick that came on its own
   // clock would make what a test counts depend on the machine's load.
   Form_Quorvik->Timer1->SetEnabled(false);
   takeSavedCopies();
+}
+
+TForm_Quorvik& renewedMainForm() {
+  if (!keptform || Form_Quorvik != keptform) {
+    freshMainForm();
+    keptform = Form_Quorvik;
+    keptstates = std::make_unique<FormStates>();
+    copyFormStates(*keptstates, *keptform);
+    return *keptform;
+  }
+  TForm_Quorvik& f = *keptform;
+  copyFormStates(f, *keptstates);
+  redoConstructorSettings(f);
+  resetStoreForAFreshForm();
+  f.Timer1->SetEnabled(false);
+  takeSavedCopies();
+  return f;
 }
 
 TForm_Quorvik& freshEnglishForm(bool metric) {

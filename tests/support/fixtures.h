@@ -20,6 +20,15 @@ double largestEndMiss(const CadObject* pieces, size_t count, double within);
 void freshMainForm();
 // The same, in English and in metric (or imperial) units.
 TForm_Quorvik& freshEnglishForm(bool metric = true);
+// The main form as freshMainForm leaves it, for tables that import and
+// offset a drawing per row: under the sanitizers, building the form's
+// windows again takes a fifth of such a row's time. The first call (and
+// the first after freshMainForm) makes a fresh form; later ones keep it,
+// put back the state it had when it was made, reset the store as a new
+// form does and redo the constructor's own settings. Its controls keep
+// what earlier rows left in them, so a test that reads or sets the main
+// form's controls takes freshMainForm instead.
+TForm_Quorvik& renewedMainForm();
 // Path of a fixture file in tests/fixtures.
 std::string fixturePath(const std::string& name);
 // The pixels of `a` whose colour differs in `b` at the same place (b at
