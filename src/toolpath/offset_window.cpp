@@ -3404,6 +3404,7 @@ bool WindowOffset::holeDrawnThereAndBack(const Contour& c, const Contour* clicke
   if (c.closed || &c == clicked || c.steps.empty()) return false;
   bool any = false;
   for (const Step& s : c.steps) {
+    if (s.obj < 0 || static_cast<size_t>(s.obj) >= doubled.size()) return false;
     if (!doubled[s.obj] && !tiny(objects[s.obj])) return false;
     any = any || doubled[s.obj];
   }
