@@ -411,6 +411,8 @@ class WindowOffset {
   bool trimRing(const Contour& c, int32_t from, const std::vector<int>& made);
   asdrawn::Outline asDrawn(const Contour& c) const;
   bool refuseUnresolved(const Contour& c);
+  bool holeDrawnThereAndBack(const Contour& c, const Contour* clicked, bool clickedinside,
+                             const std::vector<uint8_t>& doubled);
   void heldAsDrawn(asdrawn::Outline& outline, const std::vector<int32_t>& held) const;
   void spursAsDrawn(asdrawn::Outline& outline) const;
   bool keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held);
@@ -3465,6 +3467,32 @@ bool WindowOffset::refuseUnresolved(const Contour& c) {
   return false;
 }
 
+// A chain every piece of which is drawn twice, there and back (or is
+// shorter than the tolerance: a joint, not a side), is a closed outline as
+// drawn whose sides lie on one another: the counter of a stroke that turns
+// back on itself, its sides made one where the exact drawing joined a
+// short chord to its neighbour. It bounds no room. Where its nesting makes
+// it a hole, no tool fits in it, and offset as a chain on one side it
+// would cut into the part round it: it has no ring. `doubled` marks the
+// pieces standing for a twin.
+bool WindowOffset::holeDrawnThereAndBack(const Contour& c, const Contour* clicked, bool clickedinside,
+                                         const std::vector<uint8_t>& doubled) {
+  if (c.closed || &c == clicked || c.steps.empty()) return false;
+  bool any = false;
+  for (const Step& s : c.steps) {
+    if (s.obj < 0 || static_cast<size_t>(s.obj) >= doubled.size()) return false;
+    if (!doubled[s.obj] && !tiny(objects[s.obj])) return false;
+    any = any || doubled[s.obj];
+  }
+  if (!any) return false;
+  const CadObject& o = objects[c.steps.front().obj];
+  const double x = o.x1, y = o.y1;
+  int depth = 0;
+  for (Contour& d : contours_) depth += d.closed && pocketloop::insidePolygon(outlineOf(d), x, y);
+  const bool clickedclosed = clicked && clicked->closed;
+  return clickedclosed ? ((depth - clicked->depth) % 2 == 0) == clickedinside : depth % 2 == 1;
+}
+
 OffsetOutcome WindowOffset::offsetOne(int32_t k) {
   const OffsetOutcome r = f_.offsetautosegmentfunc(f_.offsetsidepointx, f_.offsetsidepointy, k, 1, 0);
   if (r == OffsetOutcome::Full) full_ = true;
@@ -3738,6 +3766,9 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     ++toowide;
     for (const Step& s : c.steps) unringed_[s.obj] = 1;
   };
+  std::vector<uint8_t> doubled(n_, 0);
+  for (int32_t i = 0; i < n_; ++i)
+    if (twin_[i] >= 0 && twin_[i] != i) doubled[twin_[i]] = 1;
   for (Contour* c : order) {
     if (full_) break;
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
@@ -3754,6 +3785,10 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     // narrower than the tool, or exactly its width) has no ring: the
     // pieces' own offsets would cross over into the material around it.
     if (c->closed && (c->side == 1) == (c->area > 0) && !pocketloop::toolFits(c->loop, outlineOf(*c), r)) {
+      noring(*c);
+      continue;
+    }
+    if (holeDrawnThereAndBack(*c, clicked, clickedinside, doubled)) {
       noring(*c);
       continue;
     }
@@ -3876,3 +3911,4 @@ int32_t TForm_Quorvik::offsetautowindowfunc(int32_t x, int32_t y, int32_t startc
   }
   return toowide;
 }
+

@@ -5113,13 +5113,13 @@ Outlined jointsMovedWithin(const Outlined& d, std::mt19937& rng, double lo, doub
 // 2 or 1.4 mm wide in chords of 0.3 or 0.1 mm, in a frame, upright, turned
 // or mirrored and turned, on one of the settings, its joints moved within
 // the tolerance: every one by up to 0.045 mm, or 40 % of them by 0.02 to
-// 0.045 mm.
+// 0.045 mm; or, `exactly`, its twin with every joint meeting exactly.
 struct LooseLettering {
   Outlined d;
   uint8_t axes;
   int32_t origin;
 };
-LooseLettering looseLettering(unsigned seed) {
+LooseLettering looseLettering(unsigned seed, bool exactly) {
   static const char* const fonts[] = {"futural", "timesr", "scripts", "rowmans", "futuram", "timesi"};
   static const std::string glyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   static std::map<std::string, std::vector<HersheyGlyph>> loaded;
@@ -5138,6 +5138,7 @@ LooseLettering looseLettering(unsigned seed) {
                                300, 300);
   static const std::pair<uint8_t, int32_t> settings[] = {{0, 1}, {1, 0}, {0, 2}, {1, 3}, {0, 4}};
   const auto [axes, origin] = settings[rng() % std::size(settings)];
+  if (exactly) return {exact, axes, origin};
   const Outlined d =
       rng() % 2 ? jointsMovedWithin(exact, rng, 0, 0.045, 1) : jointsMovedWithin(exact, rng, 0.02, 0.045, 0.4);
   return {d, axes, origin};
@@ -5148,9 +5149,9 @@ LooseLettering looseLettering(unsigned seed) {
 // counted too narrow for the tool, nothing is refused, and no ring point
 // comes nearer its outline than the radius less the store's rounding and
 // less the drawing's own miss.
-void expectEveryLetterRinged(unsigned seed) {
+void expectEveryLetterRinged(unsigned seed, bool exactly = false) {
   const double tolerance = 0.005 * conv.cmtomach;
-  const LooseLettering l = looseLettering(seed);
+  const LooseLettering l = looseLettering(seed, exactly);
   const Outlined& d = l.d;
   SCOPED_TRACE(d.name + ", axes " + std::to_string(l.axes) + ", origin " + std::to_string(l.origin) + ", seed " +
                std::to_string(seed));
@@ -5216,5 +5217,42 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   for (const unsigned seed : {50u, 93u, 100u, 121u, 147u, 173u, 183u, 229u, 231u, 290u, 310u, 318u, 326u, 356u, 486u,
                               510u, 511u, 531u, 561u, 565u, 597u})
     expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
+
+TEST(ImportedJoints, WindowOffsetGivesNoRingToACounterWhoseSidesTheExactDrawingMadeOne) {
+  // Samples drawn exactly whose strokes turn back on themselves: a
+  // counter a few units wide, one side a chord shorter than the tolerance
+  // or joined to its neighbour, its long sides made one piece drawn there
+  // and back. Read as an open chain and offset on one side, it left a
+  // piece inside the letter from 0 to 106 units off its outline, and no
+  // look refused it. A hole no tool fits in: no ring, counted too narrow.
+  workAreaCm = 200;
+  for (const unsigned seed : {20u, 26u, 38u, 61u, 129u, 271u, 445u}) expectEveryLetterRinged(seed, true);
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLetteringDrawnExactly) {
+  // Samples drawn exactly that still fail, by symptom: ring points
+  // hundreds of units nearer their outline than the radius, most in the
+  // script font (18 ... 581); from 50 to 600 units nearer (0 ... 593); a
+  // few units nearer (13 ... 570); an outline left without a ring and not
+  // counted too narrow (80 ... 583). Some are counters whose sides lie on
+  // one another: clicked inside as the largest counter, such a one is
+  // still offset as a chain (35).
+  workAreaCm = 200;
+  for (const unsigned seed :
+       {18u,  29u,  31u,  32u,  35u,  76u,  78u,  97u,  98u,  103u, 107u, 110u, 111u, 116u, 118u, 119u, 124u, 137u,
+        151u, 152u, 162u, 179u, 184u, 203u, 208u, 227u, 239u, 261u, 279u, 292u, 302u, 306u, 312u, 330u, 339u, 345u,
+        352u, 377u, 386u, 388u, 391u, 399u, 412u, 414u, 449u, 459u, 460u, 465u, 471u, 476u, 484u, 493u, 527u, 528u,
+        537u, 547u, 552u, 566u, 581u,
+        0u,   10u,  24u,  25u,  48u,  49u,  74u,  75u,  91u,  115u, 136u, 154u, 170u, 190u, 209u, 217u, 224u, 235u,
+        246u, 250u, 268u, 269u, 289u, 297u, 335u, 405u, 423u, 432u, 435u, 436u, 439u, 464u, 472u, 482u, 488u, 506u,
+        514u, 515u, 553u, 569u, 582u, 589u, 593u,
+        13u,  14u,  45u,  73u,  138u, 141u, 144u, 185u, 191u, 196u, 212u, 222u, 254u, 274u, 320u, 332u, 364u, 382u,
+        395u, 398u, 402u, 438u, 470u, 477u, 501u, 542u, 556u, 570u,
+        80u,  99u,  104u, 174u, 181u, 304u, 315u, 321u, 357u, 368u, 418u, 517u, 575u, 580u, 583u})
+    expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
