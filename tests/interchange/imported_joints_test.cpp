@@ -5081,6 +5081,100 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromIts
 
 namespace {
 
+// The made pieces of no closed ring: those left with a free end once such
+// pieces are taken away, over and over (a chain's offset).
+std::vector<CadObject> offsetsOfChains(int32_t from, int32_t to) {
+  std::vector<CadObject> made(objects + from, objects + to);
+  std::vector<uint8_t> gone(made.size(), 0), chain(made.size(), 0);
+  const auto meets = [](int32_t x, int32_t y, int32_t u, int32_t v) { return std::abs(x - u) <= 2 && std::abs(y - v) <= 2; };
+  for (bool again = true; again;) {
+    again = false;
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (gone[i]) continue;
+      const CadObject& a = made[i];
+      bool free[2] = {true, true};
+      for (size_t j = 0; j < made.size(); ++j) {
+        if (gone[j]) continue;
+        const CadObject& b = made[j];
+        if (j == i) {
+          free[0] = free[0] && !meets(a.x1, a.y1, a.x2, a.y2);
+          continue;
+        }
+        free[0] = free[0] && !meets(a.x1, a.y1, b.x1, b.y1) && !meets(a.x1, a.y1, b.x2, b.y2);
+        free[1] = free[1] && !meets(a.x2, a.y2, b.x1, b.y1) && !meets(a.x2, a.y2, b.x2, b.y2);
+      }
+      if (free[0] || free[1]) gone[i] = chain[i] = 1, again = true;
+    }
+  }
+  std::vector<CadObject> out;
+  for (size_t i = 0; i < made.size(); ++i)
+    if (chain[i]) out.push_back(made[i]);
+  return out;
+}
+
+}  // namespace
+
+TEST(ImportedJoints, WindowOffsetKeepsAnOpenChainsOffsetClearOfEveryOutlineFoundClosed) {
+  // Serif lettering 30 mm high in fine chords, turned: between two serifs
+  // lies a sliver counter narrower than the tool, one of whose long sides
+  // merges with a chord into a stretch taken as the twin of the other, so
+  // that the sliver is followed as an open chain. Clicked inside a
+  // counter, that chain's offset was kept 0.24 units from a letter's
+  // closed outline: the last look held a chain's offset to chains only.
+  // Every outline here is closed as drawn; clicked inside each counter in
+  // turn, no point of an offset that is no closed ring comes nearer any
+  // of them than the radius less the store's rounding.
+  const struct {
+    double turn;
+    unsigned seed;
+  } rows[] = {{45, 11}, {120, 12}};
+  const double tolerance = 0.005 * conv.cmtomach;
+  const auto font = hersheyFont("timesr");
+  ASSERT_GT(font.size(), 94u);
+  workAreaCm = 200;
+  for (const auto& row : rows) {
+    std::mt19937 rng(row.seed);
+    std::ostringstream name;
+    name << "\"NUT5\" in timesr, 30 mm high, outlined 2 mm wide in chords of 0.1 mm";
+    const Outlined d =
+        moved(mirroredAndTurned(strokeLettering(font, name.str(), "NUT5", 1.0, 0.1, 30), false, false, row.turn), 300,
+              300);
+    SCOPED_TRACE(d.name);
+    const auto [outline, sources, toowide] = offsetOutlined(d, rng, 0, 1);
+    ASSERT_GE(toowide, 0);
+    const std::vector<CadObject> drawn(objects, objects + sources);
+    const double least = 900 - 0.0003 * conv.cmtomach - largestEndMiss(drawn.data(), drawn.size(), tolerance);
+    PieceGrid anyDrawn(drawn);
+    TForm_Quorvik& f = *Form_Quorvik;
+    int chains = 0;
+    for (size_t at = 1; at < outline.size(); ++at) {
+      if (!d.inside[at]) continue;
+      SCOPED_TRACE("clicked inside counter " + std::to_string(at));
+      f.objnum = sources;
+      std::fill_n(selectedobj, sources, 1);
+      int32_t clicked = 0;
+      while (clicked < sources && !sameRecord(objects[clicked], outline[at][0])) ++clicked;
+      ASSERT_LT(clicked, sources);
+      const auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, 300);
+      f.offsetobj = clicked;
+      f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
+      int tooNear = 0;
+      double worst = 1e18;
+      for (const CadObject& o : offsetsOfChains(sources, f.objnum)) {
+        ++chains;
+        for (const auto& [x, y] : pointsAlong(o, 20))
+          if (const double dn = anyDrawn.nearest(x, y, least + 1); dn < least) ++tooNear, worst = std::min(worst, dn);
+      }
+      EXPECT_EQ(tooNear, 0) << "points of a chain's offset nearer the drawing than " << least << " units, the nearest "
+                            << worst << " units from it";
+    }
+    EXPECT_GT(f.offsetwindowrefused.size() + static_cast<size_t>(chains), 0u) << "the sliver neither offset nor refused";
+  }
+  workAreaCm = 0;
+}
+
+namespace {
+
 // Each joint of every outline, by chance `share`, with one end there moved
 // any way by `lo` to `hi` mm (an arc's along its circle), never so that a
 // piece is left shorter than the outliner keeps.
