@@ -449,24 +449,18 @@ class WindowOffset {
   asdrawn::Finding nearOwnChainAsDrawn(const Contour& c, const std::vector<pocketloop::Element>& made) const;
   std::vector<int32_t> piecesAsDrawn() const;
   std::vector<int32_t> piecesOfChains() const;
-  std::vector<int32_t> piecesAsDrawnIn(bool closed) const;
   static asdrawn::Finding placed(const asdrawn::Check& check, const std::vector<pocketloop::Element>& made);
   asdrawn::Finding chainNearDrawing(const Contour& c, const std::vector<pocketloop::Element>& made) const;
-  asdrawn::Finding chainNearClosedOutlines(const Contour& c, const std::vector<pocketloop::Element>& made) const;
   struct Leaving {
     planecurves::Pt at, way;
   };
   std::vector<std::vector<Leaving>> leavingLooseEnds(const Contour& c, const std::vector<int32_t>& drawn) const;
   asdrawn::Finding heldShortOfLooseEnds(const Contour& c, asdrawn::Outline outline,
-                                        const std::vector<pocketloop::Element>& made, double radius) const;
+                                        const std::vector<pocketloop::Element>& made) const;
   // The pieces as drawn of the window's chains, every chain's offset held
   // to them; made at the first chain asked about.
   mutable std::optional<asdrawn::Check> windowcheck_;
   mutable std::vector<int32_t> windowpieces_;
-  // The same of the outlines found closed.
-  mutable std::optional<asdrawn::Check> closedcheck_;
-  mutable std::vector<int32_t> closedpieces_;
-  mutable bool closedasked_ = false;
   std::vector<int32_t> setaside_;   // drawn pieces unmarked for the run, their exact copies standing for them
   // By end (2 × piece, + 1 for its second end) meeting no other exactly:
   // the end it is paired with within the drawing tolerance.
@@ -3199,7 +3193,7 @@ void notPast(const pocketloop::Element& e, planecurves::Pt p, planecurves::Pt t,
 asdrawn::Finding WindowOffset::nearOwnChainAsDrawn(const Contour& c, const std::vector<pocketloop::Element>& made) const {
   asdrawn::Outline outline = asDrawn(c);
   outline.loop.clear();
-  return heldShortOfLooseEnds(c, std::move(outline), made, f_.drilldiameter * conv.cmtomach / 2.0);
+  return heldShortOfLooseEnds(c, std::move(outline), made);
 }
 
 // Of the pieces as drawn `drawn`, those ending at a loose end of the chain
@@ -3232,8 +3226,8 @@ std::vector<std::vector<WindowOffset::Leaving>> WindowOffset::leavingLooseEnds(c
 // of the chain held only to what does not lie past that end, the others
 // to the whole offset.
 asdrawn::Finding WindowOffset::heldShortOfLooseEnds(const Contour& c, asdrawn::Outline outline,
-                                                    const std::vector<pocketloop::Element>& made,
-                                                    double radius) const {
+                                                    const std::vector<pocketloop::Element>& made) const {
+  const double radius = f_.drilldiameter * conv.cmtomach / 2.0;
   const std::vector<std::vector<Leaving>> leaving = leavingLooseEnds(c, outline.drawn);
   if (std::all_of(leaving.begin(), leaving.end(), [](const auto& l) { return l.empty(); }))
     return placed(asdrawn::Check(std::move(outline), radius), made);
@@ -3276,17 +3270,12 @@ asdrawn::Finding WindowOffset::placed(const asdrawn::Check& check, const std::ve
 
 // The drawn pieces of the window that stand in no closed contour found:
 // those of the chains.
-std::vector<int32_t> WindowOffset::piecesOfChains() const { return piecesAsDrawnIn(false); }
-
-// The drawn pieces of the window that stand in a closed contour found
-// (`closed`), or in none.
-std::vector<int32_t> WindowOffset::piecesAsDrawnIn(bool closed) const {
+std::vector<int32_t> WindowOffset::piecesOfChains() const {
   const std::vector<uint8_t> found = inClosedContours();
   std::vector<int32_t> pieces;
   for (const int32_t i : piecesAsDrawn()) {
     const int32_t q = i < static_cast<int32_t>(parent_.size()) && parent_[i] >= 0 ? parent_[i] : i;
-    const bool in = q >= 0 && q < static_cast<int32_t>(found.size()) && found[static_cast<size_t>(q)];
-    if (in == closed) pieces.push_back(i);
+    if (q < 0 || q >= static_cast<int32_t>(found.size()) || !found[static_cast<size_t>(q)]) pieces.push_back(i);
   }
   return pieces;
 }
@@ -3316,36 +3305,7 @@ asdrawn::Finding WindowOffset::chainNearDrawing(const Contour& c, const std::vec
     return placed(*windowcheck_, made);
   asdrawn::Outline window;
   window.drawn = windowpieces_;
-  return heldShortOfLooseEnds(c, std::move(window), made, f_.drilldiameter * conv.cmtomach / 2.0);
-}
-
-// The first point of an open chain's offset nearer an outline found
-// closed, as drawn, than a ring may come to its own. The checks before
-// hold a chain's offset to chains only, and no ring trims it: where the
-// rules took part of an outline for a chain (one long side of a sliver
-// taken as the twin of the other), its offset runs past the closed
-// outlines nearby, a letter beside a counter, as near as it happens to.
-// Held as a ring is held to its own outline, by the radius less the
-// allowance the ring check gives; a piece ending at one of the chain's
-// loose ends only to what does not lie past that end.
-asdrawn::Finding WindowOffset::chainNearClosedOutlines(const Contour& c,
-                                                       const std::vector<pocketloop::Element>& made) const {
-  if (!sides_ || made.empty()) return {};
-  const double radius = f_.drilldiameter * conv.cmtomach / 2.0 - f_.offsetwindowfarther;
-  if (!closedasked_) {
-    closedasked_ = true;
-    closedpieces_ = piecesAsDrawnIn(true);
-    asdrawn::Outline closed;
-    closed.drawn = closedpieces_;
-    if (!closedpieces_.empty()) closedcheck_.emplace(std::move(closed), radius);
-  }
-  if (!closedcheck_) return {};
-  const std::vector<std::vector<Leaving>> leaving = leavingLooseEnds(c, closedpieces_);
-  if (std::all_of(leaving.begin(), leaving.end(), [](const auto& l) { return l.empty(); }))
-    return placed(*closedcheck_, made);
-  asdrawn::Outline closed;
-  closed.drawn = closedpieces_;
-  return heldShortOfLooseEnds(c, std::move(closed), made, radius);
+  return heldShortOfLooseEnds(c, std::move(window), made);
 }
 
 // The contour as the user drew it: the drawn lines and arcs its steps
@@ -3436,9 +3396,8 @@ void WindowOffset::spursAsDrawn(asdrawn::Outline& outline) const {
 // not give it, is taken away whole, and the place is kept for the box. The
 // chords of the stretches `held` allow no miss (heldAsDrawn). An open
 // chain's offset is held to the side of the outlines as drawn, and clear
-// of its own pieces as drawn, beside a closed outline of every chain as
-// drawn (chainNearDrawing), and of every outline found closed
-// (chainNearClosedOutlines).
+// of its own pieces as drawn and, beside a closed outline, of every
+// chain as drawn (chainNearDrawing).
 // False when the ring is not kept.
 bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held) {
   const int32_t to = f_.objnum;
@@ -3452,7 +3411,6 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
     fault = otherSideAsDrawn(made);
     if (!fault) fault = nearOwnChainAsDrawn(c, made);
     if (!fault) fault = chainNearDrawing(c, made);
-    if (!fault) fault = chainNearClosedOutlines(c, made);
   } else if (std::find(stray.begin(), stray.end(), 0) == stray.end()) {
     fault = {asdrawn::Fault::Open, made.front().x1, made.front().y1};
   } else {
