@@ -4992,6 +4992,50 @@ LetteringMade madeOf(std::vector<PieceGrid>& grids, int32_t sources, int32_t too
   return made;
 }
 
+// Lettering offset from one import, clicked inside the frame and inside
+// the largest counter: every outline gets its ring or is counted too
+// narrow for the tool, nothing is refused, and no ring point comes nearer
+// its outline than the radius less the store's rounding and less the
+// drawing's own miss.
+void expectLetteringRinged(const Outlined& d, std::mt19937& rng, uint8_t axes, int32_t origin) {
+  const double tolerance = 0.005 * conv.cmtomach;
+  const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
+  ASSERT_GE(toowide, 0);
+  const std::vector<CadObject> drawn(objects, objects + sources);
+  const double least = 900 - 0.0003 * conv.cmtomach - largestEndMiss(drawn.data(), drawn.size(), tolerance);
+  std::vector<PieceGrid> grids;
+  for (const auto& o : outline) grids.emplace_back(o);
+  int counter = -1;
+  double largest = 0;
+  for (size_t c = 1; c < outline.size(); ++c)
+    if (const double a = std::fabs(ClipperLib::Area(chorded(outline[c]))); d.inside[c] && a > largest)
+      largest = a, counter = static_cast<int>(c);
+  TForm_Quorvik& f = *Form_Quorvik;
+  for (const int at : {0, counter}) {
+    if (at < 0) continue;
+    SCOPED_TRACE(at == 0 ? "clicked inside the frame" : "clicked inside a counter");
+    int32_t made = toowide;
+    if (at > 0) {
+      // The same drawing clicked again.
+      f.objnum = sources;
+      std::fill_n(selectedobj, sources, 1);
+      int32_t clicked = 0;
+      while (clicked < sources && !sameRecord(objects[clicked], outline[at][0])) ++clicked;
+      ASSERT_LT(clicked, sources);
+      const auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, 300);
+      f.offsetobj = clicked;
+      made = f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)),
+                                    sources, 1);
+    }
+    const LetteringMade m = madeOf(grids, sources, made, least);
+    EXPECT_EQ(m.refused, 0) << "outlines refused";
+    EXPECT_EQ(m.unringed, 0) << "outlines without a ring, not counted too narrow";
+    EXPECT_EQ(m.tooNear, 0) << "ring points nearer their outline than " << least << " units, the first at ("
+                            << m.nearest.first << ", " << m.nearest.second << "), the nearest " << m.worst
+                            << " units from it";
+  }
+}
+
 }  // namespace
 
 TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromItsOutline) {
@@ -5025,7 +5069,6 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromIts
       // Big lettering: 30 mm capitals in fine chords.
       {"futural", "AVENUE", 1.0, 0.1, 45, false, 9, 30}, {"futural", "NUT5", 1.0, 0.1, 120, false, 10, 30},
   };
-  const double tolerance = 0.005 * conv.cmtomach;
   workAreaCm = 200;
   for (const auto& row : rows) {
     std::mt19937 rng(row.seed);
@@ -5039,42 +5082,7 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromIts
                                          row.mirror, false, row.turn),
                        300, 300);
     SCOPED_TRACE(d.name + ", seed " + std::to_string(row.seed));
-    const auto [outline, sources, toowide] = offsetOutlined(d, rng, 0, 1);
-    ASSERT_GE(toowide, 0);
-    const std::vector<CadObject> drawn(objects, objects + sources);
-    const double least = 900 - 0.0003 * conv.cmtomach - largestEndMiss(drawn.data(), drawn.size(), tolerance);
-    std::vector<PieceGrid> grids;
-    for (const auto& o : outline) grids.emplace_back(o);
-    // The largest counter, clicked inside too.
-    int counter = -1;
-    double largest = 0;
-    for (size_t c = 1; c < outline.size(); ++c)
-      if (const double a = std::fabs(ClipperLib::Area(chorded(outline[c]))); d.inside[c] && a > largest)
-        largest = a, counter = static_cast<int>(c);
-    TForm_Quorvik& f = *Form_Quorvik;
-    for (const int at : {0, counter}) {
-      if (at < 0) continue;
-      SCOPED_TRACE(at == 0 ? "clicked inside the frame" : "clicked inside a counter");
-      int32_t made = toowide;
-      if (at > 0) {
-        // The same drawing clicked again.
-        f.objnum = sources;
-        std::fill_n(selectedobj, sources, 1);
-        int32_t clicked = 0;
-        while (clicked < sources && !sameRecord(objects[clicked], outline[at][0])) ++clicked;
-        ASSERT_LT(clicked, sources);
-        const auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, 300);
-        f.offsetobj = clicked;
-        made = f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)),
-                                      sources, 1);
-      }
-      const LetteringMade m = madeOf(grids, sources, made, least);
-      EXPECT_EQ(m.refused, 0) << "outlines refused";
-      EXPECT_EQ(m.unringed, 0) << "outlines without a ring, not counted too narrow";
-      EXPECT_EQ(m.tooNear, 0) << "ring points nearer their outline than " << least << " units, the first at ("
-                              << m.nearest.first << ", " << m.nearest.second << "), the nearest " << m.worst
-                              << " units from it";
-    }
+    expectLetteringRinged(d, rng, 0, 1);
   }
   workAreaCm = 0;
 }
@@ -5144,53 +5152,14 @@ LooseLettering looseLettering(unsigned seed, bool exactly) {
   return {d, axes, origin};
 }
 
-// The sampled lettering offset from one import, clicked inside the frame
-// and inside the largest counter: every outline gets its ring or is
-// counted too narrow for the tool, nothing is refused, and no ring point
-// comes nearer its outline than the radius less the store's rounding and
-// less the drawing's own miss.
+// The sampled lettering, offset and checked as above.
 void expectEveryLetterRinged(unsigned seed, bool exactly = false) {
-  const double tolerance = 0.005 * conv.cmtomach;
   const LooseLettering l = looseLettering(seed, exactly);
   const Outlined& d = l.d;
   SCOPED_TRACE(d.name + ", axes " + std::to_string(l.axes) + ", origin " + std::to_string(l.origin) + ", seed " +
                std::to_string(seed));
   std::mt19937 rng(seed);
-  const auto [outline, sources, toowide] = offsetOutlined(d, rng, l.axes, l.origin);
-  ASSERT_GE(toowide, 0);
-  const std::vector<CadObject> drawn(objects, objects + sources);
-  const double least = 900 - 0.0003 * conv.cmtomach - largestEndMiss(drawn.data(), drawn.size(), tolerance);
-  std::vector<PieceGrid> grids;
-  for (const auto& o : outline) grids.emplace_back(o);
-  int counter = -1;
-  double largest = 0;
-  for (size_t c = 1; c < outline.size(); ++c)
-    if (const double a = std::fabs(ClipperLib::Area(chorded(outline[c]))); d.inside[c] && a > largest)
-      largest = a, counter = static_cast<int>(c);
-  TForm_Quorvik& f = *Form_Quorvik;
-  for (const int at : {0, counter}) {
-    if (at < 0) continue;
-    SCOPED_TRACE(at == 0 ? "clicked inside the frame" : "clicked inside a counter");
-    int32_t made = toowide;
-    if (at > 0) {
-      // The same drawing clicked again.
-      f.objnum = sources;
-      std::fill_n(selectedobj, sources, 1);
-      int32_t clicked = 0;
-      while (clicked < sources && !sameRecord(objects[clicked], outline[at][0])) ++clicked;
-      ASSERT_LT(clicked, sources);
-      const auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, 300);
-      f.offsetobj = clicked;
-      made = f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)),
-                                    sources, 1);
-    }
-    const LetteringMade m = madeOf(grids, sources, made, least);
-    EXPECT_EQ(m.refused, 0) << "outlines refused";
-    EXPECT_EQ(m.unringed, 0) << "outlines without a ring, not counted too narrow";
-    EXPECT_EQ(m.tooNear, 0) << "ring points nearer their outline than " << least << " units, the first at ("
-                            << m.nearest.first << ", " << m.nearest.second << "), the nearest " << m.worst
-                            << " units from it";
-  }
+  expectLetteringRinged(d, rng, l.axes, l.origin);
 }
 
 }  // namespace
