@@ -191,17 +191,7 @@ TForm_Quorvik::TForm_Quorvik() : TForm("Form_Quorvik", true) {
 
     // The store: empty records, empty links, nothing selected. A store just
     // made is so already.
-    if (!takeFreshStore()) {
-      resetRecords(objectstemp);
-      resetWorkspaceArrays();
-      clearEntries(selectedobj);
-      clearEntries(copyselobj);
-      clearEntries(lastopobj);
-      clearEntries(redonewobj);
-      clearEntries(offsetdoneobj);
-      std::fill_n(todrawscreen, MAXOBJECTS, 1);
-      std::fill_n(todrawprinter, MAXOBJECTS, 1);
-    }
+    if (!takeFreshStore()) resetStoreAndMarks();
     std::fill_n(zoomhist, 10, 1.0);
     std::fill_n(zoomhistx, 10, 0.0);
     std::fill_n(zoomhisty, 10, 0.0);

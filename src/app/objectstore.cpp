@@ -248,6 +248,18 @@ void resetWorkspaceArrays() {
   resetUndoAndSavedArrays();
 }
 
+void resetStoreAndMarks() {
+  resetRecords(objectstemp);
+  resetWorkspaceArrays();
+  clearEntries(selectedobj);
+  clearEntries(copyselobj);
+  clearEntries(lastopobj);
+  clearEntries(redonewobj);
+  clearEntries(offsetdoneobj);
+  std::fill_n(todrawscreen, MAXOBJECTS, 1);
+  std::fill_n(todrawprinter, MAXOBJECTS, 1);
+}
+
 void resetUndoAndSavedArrays() {
   for (int s = 1; s <= UNDOSLOTS; ++s) resetRecords(undoobjects[s]);
   for (int s = 1; s <= UNDOSLOTS; ++s) clearEntries(undorouted[s]);

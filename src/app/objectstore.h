@@ -86,6 +86,9 @@ void takeSavedCopies();
 // Empties the objects, the routs, their links and every undo slot, and
 // takes the emptied store as the saved state.
 void resetWorkspaceArrays();
+// The same, and nothing selected, copied, last operated on, pending or
+// offset, every object to be drawn: the store as the form starts with it.
+void resetStoreAndMarks();
 // The same but for the objects, the routs and their links, which stay as
 // they are: the undo slots and the saved state are those of an empty store.
 void resetUndoAndSavedArrays();

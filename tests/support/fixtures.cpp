@@ -122,15 +122,7 @@ void resetStoreForAFreshForm() {
 // on a store left as a previous drawing left it: the arrays it resets, the
 // shared values it sets, and the texts and tip line.
 void redoConstructorSettings(TForm_Quorvik& f) {
-  resetRecords(objectstemp);
-  resetWorkspaceArrays();
-  clearEntries(selectedobj);
-  clearEntries(copyselobj);
-  clearEntries(lastopobj);
-  clearEntries(redonewobj);
-  clearEntries(offsetdoneobj);
-  std::fill_n(todrawscreen, MAXOBJECTS, 1);
-  std::fill_n(todrawprinter, MAXOBJECTS, 1);
+  resetStoreAndMarks();
   std::fill_n(zoomhist, 10, 1.0);
   std::fill_n(zoomhistx, 10, 0.0);
   std::fill_n(zoomhisty, 10, 0.0);
