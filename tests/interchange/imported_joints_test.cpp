@@ -4960,32 +4960,73 @@ Outlined strokeLettering(const std::vector<HersheyGlyph>& font, const std::strin
 }
 
 // What a window offset made of outlines: ring points nearer their own
-// outline (the one nearest the piece's middle) than `least`, outlines
-// without a ring less those counted too narrow for the tool, and outlines
-// refused.
+// outline than `least`, outlines without a ring less those counted too
+// narrow for the tool, and outlines refused.
 struct LetteringMade {
   int tooNear = 0, unringed = 0, refused = 0;
   double worst = 1e18;
   std::pair<double, double> nearest{};
 };
+
+// The outline nearest the piece's middle, where one lies within 1000
+// units; else none (grids.size()).
+size_t nearestOutline(std::vector<PieceGrid>& grids, const CadObject& o) {
+  const auto [mx, my] = middleOf(o);
+  size_t own = grids.size();
+  double best = 1e18;
+  for (size_t c = 0; c < grids.size(); ++c)
+    if (const double d = grids[c].nearest(mx, my, std::min(best, 2000.0)); d < best) best = d, own = c;
+  return best > 1000 ? grids.size() : own;
+}
+
+bool sharesAnEnd(const CadObject& a, const CadObject& b) {
+  const auto at = [](const CadObject& o, bool second) { return std::pair{second ? o.x2 : o.x1, second ? o.y2 : o.y1}; };
+  for (const bool p : {false, true})
+    for (const bool q : {false, true})
+      if (at(a, p) == at(b, q)) return true;
+  return false;
+}
+
+// The pieces made from `sources` on, in runs that follow on end to end
+// (a ring, or a stretch of one), each with the outline it rings: the one
+// the greater length of its pieces lies nearest. A ring keeps the tool's
+// radius from its own outline only: where two outlines lie closer than the
+// tool's width (letters of an italic or script font reaching toward each
+// other), the stretch of each ring that passes between them lies nearer
+// the other outline, and held piece by piece to the outline nearest it,
+// it would be held to the wrong one.
+struct RingRun {
+  int32_t first, end;
+  size_t own;
+};
+std::vector<RingRun> ringRuns(std::vector<PieceGrid>& grids, int32_t sources) {
+  std::vector<RingRun> runs;
+  const int32_t count = Form_Quorvik->objnum;
+  for (int32_t first = sources, end; first < count; first = end) {
+    std::vector<double> length(grids.size() + 1, 0);
+    end = first;
+    do {
+      const CadObject& o = objects[end];
+      length[nearestOutline(grids, o)] += 1 + std::hypot(double(o.x2) - o.x1, double(o.y2) - o.y1);
+    } while (++end < count && sharesAnEnd(objects[end - 1], objects[end]));
+    const size_t own = std::max_element(length.begin(), length.end() - 1) - length.begin();
+    if (length[own] > 0) runs.push_back({first, end, own});
+  }
+  return runs;
+}
+
 LetteringMade madeOf(std::vector<PieceGrid>& grids, int32_t sources, int32_t toowide, double least) {
   LetteringMade made;
   TForm_Quorvik& f = *Form_Quorvik;
   std::vector<int> ringed(grids.size(), 0);
-  for (int32_t i = sources; i < f.objnum; ++i) {
-    const CadObject& o = objects[i];
-    const auto [mx, my] = middleOf(o);
-    size_t own = 0;
-    double best = 1e18;
-    for (size_t c = 0; c < grids.size(); ++c)
-      if (const double d = grids[c].nearest(mx, my, std::min(best, 2000.0)); d < best) best = d, own = c;
-    if (best > 1000) continue;
-    ++ringed[own];
-    for (const auto& [x, y] : pointsAlong(o, 20))
-      if (const double dn = grids[own].nearest(x, y, least + 1); dn < least) {
-        if (made.tooNear++ == 0) made.nearest = {x, y};
-        made.worst = std::min(made.worst, dn);
-      }
+  for (const RingRun& run : ringRuns(grids, sources)) {
+    ++ringed[run.own];
+    for (int32_t i = run.first; i < run.end; ++i)
+      for (const auto& [x, y] : pointsAlong(objects[i], 20))
+        if (const double dn = grids[run.own].nearest(x, y, least + 1); dn < least) {
+          if (made.tooNear++ == 0) made.nearest = {x, y};
+          made.worst = std::min(made.worst, dn);
+        }
   }
   made.refused = static_cast<int>(f.offsetwindowrefused.size());
   made.unringed = static_cast<int>(std::count(ringed.begin(), ringed.end(), 0)) - toowide;
@@ -5189,6 +5230,22 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   workAreaCm = 0;
 }
 
+
+TEST(ImportedJoints, WindowOffsetRingsEveryLetterDrawnExactlyWhereLettersLieCloserThanTheTool) {
+  // Samples drawn exactly in which two outlines lie closer than the tool's
+  // width: strokes of script and italic letters reaching toward each other,
+  // or a letter's parts. Each outline gets its ring a radius from it, and
+  // the stretch of each ring between the two passes nearer the other one,
+  // as the offset keeps a ring clear of its own outline only. Several of
+  // these lost a ring to the last look, or had one come nearer its own
+  // outline than the radius, in the build before.
+  workAreaCm = 200;
+  for (const unsigned seed : {0u,   10u,  24u,  25u,  48u,  49u,  74u,  75u,  91u,  115u, 136u, 154u, 170u, 190u,
+                              209u, 217u, 224u, 235u, 246u, 250u, 268u, 269u, 289u, 297u, 335u, 423u, 432u, 435u,
+                              436u, 439u, 464u, 472u, 482u, 488u, 506u, 514u, 515u, 553u, 569u, 582u, 589u, 593u})
+    expectEveryLetterRinged(seed, true);
+  workAreaCm = 0;
+}
 
 TEST(ImportedJoints, WindowOffsetGivesNoRingToACounterWhoseSidesTheExactDrawingMadeOne) {
   // Samples drawn exactly whose strokes turn back on themselves: a
