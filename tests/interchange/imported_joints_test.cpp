@@ -5022,7 +5022,13 @@ void expectLetteringRinged(const Outlined& d, std::mt19937& rng, uint8_t axes, i
       int32_t clicked = 0;
       while (clicked < sources && !sameRecord(objects[clicked], outline[at][0])) ++clicked;
       ASSERT_LT(clicked, sources);
-      const auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, 300);
+      // 300 units in from the piece, or less in a counter narrower than
+      // that: a click across it would land in the letter beside it.
+      double in = 300;
+      auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, in);
+      while (!enclosed(outline[at], cx, cy) && in > 20)
+        std::tie(cx, cy) =
+            clickBeside(objects[clicked], outline[at], true, in /= 2);
       f.offsetobj = clicked;
       made = f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)),
                                     sources, 1);
@@ -5068,6 +5074,7 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromIts
       {"futural", "NUT5", 1.0, 0.1, 120, false, 7}, {"timesr", "QUORVIK", 1.0, 0.1, 300, true, 8},
       // Big lettering: 30 mm capitals in fine chords.
       {"futural", "AVENUE", 1.0, 0.1, 45, false, 9, 30}, {"futural", "NUT5", 1.0, 0.1, 120, false, 10, 30},
+      {"timesr", "NUT5", 1.0, 0.1, 45, false, 11, 30},   {"timesr", "NUT5", 1.0, 0.1, 120, false, 12, 30},
   };
   workAreaCm = 200;
   for (const auto& row : rows) {
