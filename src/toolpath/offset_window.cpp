@@ -413,6 +413,7 @@ class WindowOffset {
   bool refuseUnresolved(const Contour& c);
   bool holeDrawnThereAndBack(const Contour& c, const Contour* clicked, bool clickedinside,
                              const std::vector<uint8_t>& doubled);
+  bool sidesCollapsedIntoTwins(const Contour& c) const;
   void heldAsDrawn(asdrawn::Outline& outline, const std::vector<int32_t>& held) const;
   void spursAsDrawn(asdrawn::Outline& outline) const;
   bool keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held);
@@ -3485,12 +3486,50 @@ bool WindowOffset::holeDrawnThereAndBack(const Contour& c, const Contour* clicke
     any = any || doubled[s.obj];
   }
   if (!any) return false;
+  if (sidesCollapsedIntoTwins(c)) return true;
   const CadObject& o = objects[c.steps.front().obj];
   const double x = o.x1, y = o.y1;
   int depth = 0;
   for (Contour& d : contours_) depth += d.closed && pocketloop::insidePolygon(outlineOf(d), x, y);
   const bool clickedclosed = clicked && clicked->closed;
   return clickedclosed ? ((depth - clicked->depth) % 2 == 0) == clickedinside : depth % 2 == 1;
+}
+
+// Whether the chain drawn there and back is a closed outline as drawn
+// whose long sides the tolerance made twins: both its ends are ends of its
+// twins exactly, and the pieces as drawn of one side lie off the other by
+// more than the store's rounding (a sliver between serifs, one side a
+// stretch of chords). Such a sliver is narrower than the tool whichever
+// side it is cut from: in it no tool fits, and round it, offset on one
+// side as a chain, the tool would cut into the part beside it. A line
+// drawn twice over itself bounds no room: it keeps its offset as a chain
+// where its nesting makes it no hole.
+bool WindowOffset::sidesCollapsedIntoTwins(const Contour& c) const {
+  constexpr double ROUNDING = 2.0;  // units: an end as stored
+  const Point ends[2] = {endOf(c.steps.front(), false), endOf(c.steps.back(), true)};
+  bool met[2] = {false, false};
+  double apart = 0;
+  const auto farthest = [&](int32_t from, int32_t on) {
+    const pocketloop::Element e = pocketloop::elementOf(on, true);
+    sourcesOf(from, [&](int32_t q) {
+      const CadObject& d = objects[q];
+      if (tiny(d)) return;
+      apart = std::max({apart, pocketloop::distanceTo(e, d.x1, d.y1), pocketloop::distanceTo(e, d.x2, d.y2)});
+    });
+  };
+  for (int32_t i = 0; i < n_; ++i) {
+    if (twin_[i] < 0 || twin_[i] == i) continue;
+    const auto own =
+        std::find_if(c.steps.begin(), c.steps.end(),
+                     [&](const Step &s) { return s.obj == twin_[i]; });
+    if (own == c.steps.end()) continue;
+    const CadObject& t = objects[i];
+    for (int k = 0; k < 2; ++k)
+      met[k] = met[k] || (t.x1 == ends[k].x && t.y1 == ends[k].y) || (t.x2 == ends[k].x && t.y2 == ends[k].y);
+    farthest(i, own->obj);
+    farthest(own->obj, i);
+  }
+  return met[0] && met[1] && apart > ROUNDING;
 }
 
 OffsetOutcome WindowOffset::offsetOne(int32_t k) {

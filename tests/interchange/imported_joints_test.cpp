@@ -5063,7 +5063,13 @@ void expectLetteringRinged(const Outlined& d, std::mt19937& rng, uint8_t axes, i
       int32_t clicked = 0;
       while (clicked < sources && !sameRecord(objects[clicked], outline[at][0])) ++clicked;
       ASSERT_LT(clicked, sources);
-      const auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, 300);
+      // 300 units in from the piece, or less in a counter narrower than
+      // that: a click across it would land in the letter beside it.
+      double in = 300;
+      auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, in);
+      while (!enclosed(outline[at], cx, cy) && in > 20)
+        std::tie(cx, cy) =
+            clickBeside(objects[clicked], outline[at], true, in /= 2);
       f.offsetobj = clicked;
       made = f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)),
                                     sources, 1);
@@ -5109,6 +5115,7 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsAToolRadiusFromIts
       {"futural", "NUT5", 1.0, 0.1, 120, false, 7}, {"timesr", "QUORVIK", 1.0, 0.1, 300, true, 8},
       // Big lettering: 30 mm capitals in fine chords.
       {"futural", "AVENUE", 1.0, 0.1, 45, false, 9, 30}, {"futural", "NUT5", 1.0, 0.1, 120, false, 10, 30},
+      {"timesr", "NUT5", 1.0, 0.1, 45, false, 11, 30},   {"timesr", "NUT5", 1.0, 0.1, 120, false, 12, 30},
   };
   workAreaCm = 200;
   for (const auto& row : rows) {
@@ -5256,6 +5263,75 @@ TEST(ImportedJoints, WindowOffsetGivesNoRingToACounterWhoseSidesTheExactDrawingM
   // look refused it. A hole no tool fits in: no ring, counted too narrow.
   workAreaCm = 200;
   for (const unsigned seed : {20u, 26u, 38u, 61u, 129u, 271u, 445u}) expectEveryLetterRinged(seed, true);
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, WindowOffsetGivesNoOffsetToASliverTheToleranceClosedWhicheverSideItIsCutFrom) {
+  // Serif lettering 30 mm high in fine chords, turned, drawn exactly:
+  // between two serifs lies a sliver counter 0.02 mm wide, closed as
+  // drawn, one of whose long sides merges with a short chord into a
+  // stretch lying on the other within the tolerance, so that it is read as
+  // a chain drawn there and back. Clicked inside the frame it is a hole no
+  // tool fits in. Clicked inside the letter round it, it was offset on one
+  // side as a chain, a tool's radius from the sliver but from 24 to 245
+  // units from the letter's outline: a cut into the part. No tool fits in
+  // it nor round it there: it gets no offset either way.
+  const struct {
+    double turn;
+    unsigned seed;
+  } rows[] = {{45, 11}, {120, 12}};
+  const auto font = hersheyFont("timesr");
+  ASSERT_GT(font.size(), 94u);
+  const double tolerance = 0.005 * conv.cmtomach;
+  workAreaCm = 200;
+  for (const auto& row : rows) {
+    std::mt19937 rng(row.seed);
+    const Outlined d = moved(
+        mirroredAndTurned(strokeLettering(font, "\"NUT5\" in timesr, 30 mm high", "NUT5", 1.0, 0.1, 30), false, false,
+                          row.turn),
+        300, 300);
+    SCOPED_TRACE(d.name);
+    const auto [outline, sources, toowide] = offsetOutlined(d, rng, 0, 1);
+    ASSERT_GE(toowide, 0);
+    // The sliver: the outline of the long pieces whose middles lie within
+    // the tolerance of another piece; the letter: the outline round it.
+    std::vector<std::pair<double, double>> sides;
+    for (int32_t i = 0; i < sources; ++i) {
+      const CadObject& p = objects[i];
+      if (std::hypot(double(p.x2) - p.x1, double(p.y2) - p.y1) < 200) continue;
+      const auto [mx, my] = middleOf(p);
+      for (int32_t j = 0; j < sources; ++j)
+        if (j != i && distanceTo(objects[j], mx, my) < tolerance) sides.push_back({mx, my});
+    }
+    ASSERT_EQ(sides.size(), 2u) << "no sliver, or more than one";
+    const double sx = (sides[0].first + sides[1].first) / 2, sy = (sides[0].second + sides[1].second) / 2;
+    size_t sliver = 0, letter = 0;
+    for (size_t c = 1; c < outline.size(); ++c)
+      if (enclosed(outline[c], sx, sy)) (d.inside[c] ? sliver : letter) = c;
+    ASSERT_GT(sliver, 0u) << "no sliver";
+    ASSERT_GT(letter, 0u) << "no letter round the sliver";
+    TForm_Quorvik& f = *Form_Quorvik;
+    f.objnum = sources;
+    std::fill_n(selectedobj, sources, 1);
+    int32_t clicked = 0;
+    while (clicked < sources && !sameRecord(objects[clicked], outline[letter][0])) ++clicked;
+    ASSERT_LT(clicked, sources);
+    const auto [cx, cy] = clickBeside(objects[clicked], outline[letter], true, 300);
+    f.offsetobj = clicked;
+    f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)), sources, 1);
+    // A chain's offset of the sliver: a piece every point of which lies a
+    // tool's radius from one of its sides, so from the other within the
+    // tolerance of that.
+    PieceGrid near(outline[sliver]);
+    int along = 0;
+    for (int32_t i = sources; i < f.objnum; ++i) {
+      bool all = true;
+      for (const auto &[x, y] : pointsAlong(objects[i], 20))
+        all = all && std::fabs(near.nearest(x, y, 1000) - 900) <= tolerance;
+      along += all;
+    }
+    EXPECT_EQ(along, 0) << "pieces offset from the sliver";
+  }
   workAreaCm = 0;
 }
 
