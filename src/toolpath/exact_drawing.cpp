@@ -925,6 +925,7 @@ struct FewPairing {
     return static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin());
   }
   int smallLoops();
+  bool turnsBack(size_t i) const;
   void search(size_t from);
   void run() {
     search(0);
@@ -967,6 +968,17 @@ int FewPairing::smallLoops() {
   return loops;
 }
 
+// Whether pair i counts as turning the chain back. Two pieces shorter
+// than the tolerance meeting there tell nothing of the way: either may
+// have had an end moved about as far as it is long, so each lies within
+// the joint any way round. Counted, the pairing as drawn through a few
+// such chords turns back at most of their joints, and one zigzagging
+// through them, which leaves the outline open, would be taken first.
+bool FewPairing::turnsBack(size_t i) const {
+  const Pair& p = x.pairs[i];
+  return x.back[i] && (showsItsWay(x.given[p.e / 2]) || showsItsWay(x.given[p.g / 2]));
+}
+
 // Every pairing of the ends from `from` on, each end paired or left alone,
 // the best kept.
 void FewPairing::search(size_t from) {
@@ -982,9 +994,9 @@ void FewPairing::search(size_t from) {
   used[from] = 1;
   for (const auto& [to, i] : partners[from]) {
     if (used[to]) continue;
-    used[to] = 1, chosen.push_back(i), sum += x.pairs[i].d, backs += x.back[i];
+    used[to] = 1, chosen.push_back(i), sum += x.pairs[i].d, backs += turnsBack(i);
     search(from + 1);
-    used[to] = 0, chosen.pop_back(), sum -= x.pairs[i].d, backs -= x.back[i];
+    used[to] = 0, chosen.pop_back(), sum -= x.pairs[i].d, backs -= turnsBack(i);
   }
   search(from + 1);  // this end left alone
   used[from] = 0;
