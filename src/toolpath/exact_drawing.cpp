@@ -550,6 +550,7 @@ struct Exacting {
   void joint(int32_t e, int32_t g);
   void meetJoints();
   void dropPassingPieces();
+  void dropPiecesTurnedRound();
   void applyMoves();
   void unlink(int32_t k);
   bool meets(int32_t e) const;
@@ -925,6 +926,7 @@ struct FewPairing {
     return static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin());
   }
   int smallLoops();
+  bool turnsBack(size_t i) const;
   void search(size_t from);
   void run() {
     search(0);
@@ -967,6 +969,17 @@ int FewPairing::smallLoops() {
   return loops;
 }
 
+// Whether pair i counts as turning the chain back. Two pieces shorter
+// than the tolerance meeting there tell nothing of the way: either may
+// have had an end moved about as far as it is long, so each lies within
+// the joint any way round. Counted, the pairing as drawn through a few
+// such chords turns back at most of their joints, and one zigzagging
+// through them, which leaves the outline open, would be taken first.
+bool FewPairing::turnsBack(size_t i) const {
+  const Pair& p = x.pairs[i];
+  return x.back[i] && (showsItsWay(x.given[p.e / 2]) || showsItsWay(x.given[p.g / 2]));
+}
+
 // Every pairing of the ends from `from` on, each end paired or left alone,
 // the best kept.
 void FewPairing::search(size_t from) {
@@ -982,9 +995,9 @@ void FewPairing::search(size_t from) {
   used[from] = 1;
   for (const auto& [to, i] : partners[from]) {
     if (used[to]) continue;
-    used[to] = 1, chosen.push_back(i), sum += x.pairs[i].d, backs += x.back[i];
+    used[to] = 1, chosen.push_back(i), sum += x.pairs[i].d, backs += turnsBack(i);
     search(from + 1);
-    used[to] = 0, chosen.pop_back(), sum -= x.pairs[i].d, backs -= x.back[i];
+    used[to] = 0, chosen.pop_back(), sum -= x.pairs[i].d, backs -= turnsBack(i);
   }
   search(from + 1);  // this end left alone
   used[from] = 0;
@@ -1235,6 +1248,40 @@ void Exacting::dropPassingPieces() {
   moves.resize(kept);
 }
 
+// A piece shorter than the tolerance, one end met exactly and the other
+// to be moved to meet its neighbour past where the first lies (its way as
+// drawn set by its ends' miss alone), would be turned round by the move:
+// the move is refused, and the joint left open. It is no piece either: it
+// is dropped, and the ends either side of it meet instead.
+void Exacting::dropPiecesTurnedRound() {
+  std::vector<int32_t> movedAt(2 * m, -1);
+  for (size_t i = 0; i < moves.size(); ++i) movedAt[moves[i].e] = static_cast<int32_t>(i);
+  std::vector<uint8_t> gone(moves.size(), 0);
+  for (int32_t k = 0; k < m; ++k) {
+    if (!small[k] || d.state[k] == 2 || given[k].arc) continue;
+    for (const int32_t end : {2 * k, 2 * k + 1}) {
+      const int32_t i = movedAt[end], still = end ^ 1;
+      if (i < 0 || gone[i] || movedAt[still] >= 0) continue;
+      Element t = given[k];
+      if (moveEnd(t, end % 2 == 1, moves[i].q, &moves[i].angle)) continue;
+      const int32_t e = moves[i ^ 1].e, f = other(still);
+      if (f < 0 || e / 2 == f / 2 || d.state[e / 2] == 2 || d.state[f / 2] == 2 ||
+          !same(endAt(given[still / 2], still % 2 == 1), endAt(given[f / 2], f % 2 == 1)))
+        continue;
+      gone[i] = gone[i ^ 1] = 1;
+      d.state[k] = 2;
+      d.joint[k] = e / 2;
+      joint(std::min(e, f), std::max(e, f));
+      gone.resize(moves.size(), 0);
+      break;
+    }
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < moves.size(); ++i)
+    if (!gone[i]) moves[kept++] = moves[i];
+  moves.resize(kept);
+}
+
 // Every piece's start first, then its end, as the pieces whose ends would
 // pass each other were found: the other way round, the end of a piece
 // about as short as its ends' miss, moved past where its start was drawn,
@@ -1393,6 +1440,7 @@ Drawing Exacting::make() {
   findFineRuns();
   meetJoints();
   dropPassingPieces();
+  dropPiecesTurnedRound();
   applyMoves();
   if (std::find(inrun.begin(), inrun.end(), 1) != inrun.end()) {
     linkRuns();

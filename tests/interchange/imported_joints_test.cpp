@@ -5221,6 +5221,20 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsWhoseJointsMissWit
   workAreaCm = 0;
 }
 
+TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAtTheirJoints) {
+  // Samples whose twin drawn exactly gets every ring, where chords far
+  // shorter than the tolerance meet at a stroke's round end or a corner,
+  // their ways set by their ends' miss. Paired so as to seem to turn back
+  // least, the chain zigzagged through their joints and left the outline
+  // open, its ring refused (121), or came a fraction of a unit too near
+  // them (93); a chord met exactly at one end, its other end to be moved
+  // past the first, was left turned round and its joint open (173, 511).
+  // And a lone chord once parted from its outline (50).
+  workAreaCm = 200;
+  for (const unsigned seed : {50u, 93u, 121u, 173u, 511u}) expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseExactTwinIsRinged) {
   // Samples whose twin drawn exactly gets every ring, but which lose one
   // here: a pairing of the ends of chords far shorter than the tolerance

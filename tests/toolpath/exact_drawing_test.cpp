@@ -346,6 +346,37 @@ TEST(ExactDrawing, ShortPiecesAtAJointAreKeptInTheirChain) {
   }
 }
 
+TEST(ExactDrawing, ChordsShorterThanTheToleranceAtAJointLeaveNoEndOpen) {
+  // Chords a few units long where a stroke's round end meets its side,
+  // their joints missing by up to 0.045 mm, so that each chord's way is
+  // set by its ends' miss. Paired so as to seem to turn back least, the
+  // chain zigzagged from the side back through the chords and left two of
+  // them, and the outline, open (the first). Where the pairing takes two
+  // such chords the other way round between their neighbours, one met
+  // exactly at one end was to have its other end moved past the first: the
+  // move was refused, as it turned the chord round, and the joint left
+  // open (the second). Every end still meets exactly one other.
+  const std::vector<std::vector<Element>> drawings = {
+      {lineOf({0, 0}, {24, 29}, 0), lineOf({24, 29}, {26, 32}, 1), lineOf({22, 43}, {30, 35}, 2),
+       lineOf({48, 35}, {37, 44}, 3), lineOf({37, 44}, {55, 61}, 4), lineOf({55, 61}, {1055, 61}, 5),
+       lineOf({1055, 61}, {1055, -1000}, 6), lineOf({1055, -1000}, {0, -1000}, 7), lineOf({0, -1000}, {0, 0}, 8)},
+      {lineOf({895, 2122}, {25, 49}, 0), lineOf({7, 29}, {20, 30}, 1), lineOf({8, 35}, {7, 29}, 2),
+       lineOf({3, 22}, {0, 0}, 3), lineOf({0, 0}, {-34, -130}, 4), lineOf({-34, -130}, {1500, -130}, 5),
+       lineOf({1500, -130}, {1500, 2122}, 6), lineOf({1500, 2122}, {895, 2122}, 7)},
+  };
+  for (size_t n = 0; n < drawings.size(); ++n) {
+    SCOPED_TRACE("drawing " + std::to_string(n));
+    const exactdrawing::Drawing d = exactdrawing::exactPieces(drawings[n]);
+    std::vector<Pt> ends;
+    for (size_t k = 0; k < d.pieces.size(); ++k)
+      if (d.state[k] != 2) ends.push_back({d.pieces[k].x1, d.pieces[k].y1}), ends.push_back({d.pieces[k].x2, d.pieces[k].y2});
+    for (const Element& e : d.joins) ends.push_back({e.x1, e.y1}), ends.push_back({e.x2, e.y2});
+    for (const Pt& p : ends)
+      EXPECT_EQ(std::count_if(ends.begin(), ends.end(), [&](Pt q) { return q.x == p.x && q.y == p.y; }), 2)
+          << "end at (" << p.x << ", " << p.y << ")";
+  }
+}
+
 TEST(ExactDrawing, AJointOnAHalfUnitRoundsTheSameWayWhereverTheDrawingLies) {
   // Lines nearly in line whose ends miss by an odd number of units each
   // way meet halfway between them, on a half unit. Rounded to the store,
