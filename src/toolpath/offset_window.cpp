@@ -2964,24 +2964,27 @@ void WindowOffset::stuckAsChords(Contour& c, const std::vector<uint8_t>& stuck,
                                  const std::vector<std::optional<planecurves::Pt>>& to, Lifted& lifted) const {
   const size_t n = c.steps.size();
   if (std::find(stuck.begin(), stuck.end(), 1) == stuck.end()) return;
-  // The chords of step k in its travel, from the loop's start of it; none
-  // where they do not run from its start to its end.
+  // The chords of step k in its travel: their chain from the end of the
+  // first that the second does not share, turned where the step runs the
+  // other way (its ends may have moved with a neighbour's).
   const auto chordsOf = [&](size_t k) {
     std::vector<Step> out;
     const std::vector<int32_t>& pieces = members_.at(c.steps[k].obj);
-    const pocketloop::Element& e = c.loop[k];
-    Point at{roundhalf(e.x1), roundhalf(e.y1)};
-    const CadObject& first = objects[pieces.front()];
-    const bool forward = (first.x1 == at.x && first.y1 == at.y) || (first.x2 == at.x && first.y2 == at.y);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      const int32_t m = pieces[forward ? i : pieces.size() - 1 - i];
+    const CadObject &a = objects[pieces[0]], &b = objects[pieces[1]];
+    const bool shared = (a.x1 == b.x1 && a.y1 == b.y1) || (a.x1 == b.x2 && a.y1 == b.y2);
+    Point at = shared ? Point{a.x2, a.y2} : Point{a.x1, a.y1};
+    const Point start = at;
+    for (const int32_t m : pieces) {
       const CadObject& o = objects[m];
       const bool reversed = !(o.x1 == at.x && o.y1 == at.y);
-      if (reversed && !(o.x2 == at.x && o.y2 == at.y)) return std::vector<Step>{};
       out.push_back({m, reversed});
       at = reversed ? Point{o.x1, o.y1} : Point{o.x2, o.y2};
     }
-    if (at.x != roundhalf(e.x2) || at.y != roundhalf(e.y2)) return std::vector<Step>{};
+    const pocketloop::Element& e = c.loop[k];
+    if (std::hypot(e.x1 - start.x, e.y1 - start.y) > std::hypot(e.x1 - at.x, e.y1 - at.y)) {
+      std::reverse(out.begin(), out.end());
+      for (Step& s : out) s.reversed = !s.reversed;
+    }
     return out;
   };
   const auto moveEnd = [&](const Step& s, bool leaving, const std::optional<planecurves::Pt>& v) {

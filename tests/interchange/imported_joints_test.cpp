@@ -5222,13 +5222,14 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfLetteringDrawnExactlyWhereCho
   // fine chords of its round end) that bulge towards the ring beside a
   // notch too acute to move it clear of them was offset as one line, and
   // its ring came up to 4 units nearer the chords than the radius allows
-  // (the M's notches, 144, 332, 470, 542). The hole an outliner leaves in
-  // the middle of a dot, narrower than the tolerance, is a point, not an
-  // outline left without a ring (80 ... 583). The rest ringed already.
+  // (the M's notches, 45, 144, 332, 470, 542, 556, 570). The hole an
+  // outliner leaves in the middle of a dot, narrower than the tolerance,
+  // is a point, not an outline left without a ring (80 ... 583). The rest
+  // ringed already.
   workAreaCm = 200;
-  for (const unsigned seed : {13u,  14u,  141u, 144u, 191u, 196u, 212u, 222u, 254u, 274u, 320u, 332u, 364u, 382u,
-                              395u, 398u, 438u, 470u, 477u, 501u, 542u, 80u,  99u,  104u, 174u, 181u, 304u, 315u,
-                              321u, 357u, 368u, 418u, 517u, 575u, 580u, 583u})
+  for (const unsigned seed : {13u,  14u,  45u,  141u, 144u, 191u, 196u, 212u, 222u, 254u, 274u, 320u, 332u,
+                              364u, 382u, 395u, 398u, 438u, 470u, 477u, 501u, 542u, 556u, 570u, 80u,  99u,
+                              104u, 174u, 181u, 304u, 315u, 321u, 357u, 368u, 418u, 517u, 575u, 580u, 583u})
     expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
