@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <set>
 #include <unordered_map>
@@ -401,12 +402,18 @@ class WindowOffset {
   static Touch jointOf(const Step& a, const Step& b);
   std::vector<int> offsetContour(const Contour& c, int side);
   // What liftStretches moved, each line as it was, and the stretches whose
-  // ring keeps the radius from every chord they stand for.
+  // ring keeps the radius from every chord they stand for; the contour's
+  // steps and loop as they were where stretches were put back as their
+  // chords (stuckAsChords).
   struct Lifted {
     std::vector<std::pair<int32_t, CadObject>> moved;
     std::vector<int32_t> held;
+    std::vector<Step> steps;
+    std::vector<pocketloop::Element> loop;
   };
   Lifted liftStretches(Contour& c, int side) const;
+  void stuckAsChords(Contour& c, const std::vector<uint8_t>& stuck,
+                     const std::vector<std::optional<planecurves::Pt>>& to, Lifted& lifted) const;
   void putBack(Contour& c, const Lifted& lifted) const;
   bool trimRing(const Contour& c, int32_t from, const std::vector<int>& made);
   asdrawn::Outline asDrawn(const Contour& c) const;
@@ -2909,8 +2916,9 @@ WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
                       (normal[k].y + normal[j].y) * (normal[k].y + normal[j].y);
     return h2 >= 1.0 || (liftsWithin(normal[k], normal[j]) && drawnExactly(k) && drawnExactly(j));
   };
-  // How far each line moves, and the stretches held.
+  // How far each line moves, the stretches held, and those stuck.
   std::vector<double> lift(n, 0.0);
+  std::vector<uint8_t> stuck(n, 0);
   for (size_t k = 0; k < n; ++k) {
     const auto it = members_.find(c.steps[k].obj);
     if (!isLine(k) || it == members_.end() || !chordsMeetingExactly(it->second, joining_)) continue;
@@ -2920,6 +2928,7 @@ WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
     // shorter than the tolerance, parts of its joints: no farther.
     if (moves) lift[k] = std::min(most, ONESTRETCH);
     if (!(most > 0) || (moves && most <= ONESTRETCH)) lifted.held.push_back(c.steps[k].obj);
+    stuck[k] = !moves && most > 1.0;
   }
   // The joints moved: after step k, to `to[k]`.
   std::vector<std::optional<planecurves::Pt>> to(n);
@@ -2941,12 +2950,76 @@ WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
     c.loop[k] = pocketloop::elementOf(s.obj, !s.reversed);
     c.polygon.clear();
   }
+  stuckAsChords(c, stuck, to, lifted);
   return lifted;
+}
+
+// A stretch whose chords bulge towards its ring by more than a unit of the
+// store, that cannot be moved clear of them (beside a corner too acute to
+// move their joint within the tolerance, or a joint the rules made meet),
+// is offset as its chords: a ring a radius from its line would come as
+// much nearer them than the tool allows, on a drawing whose joints meet
+// exactly. Its chords meet exactly, so the contour stays closed; a joint
+// it shares with a line moved (`to`) moves the chord's end with it.
+void WindowOffset::stuckAsChords(Contour& c, const std::vector<uint8_t>& stuck,
+                                 const std::vector<std::optional<planecurves::Pt>>& to, Lifted& lifted) const {
+  const size_t n = c.steps.size();
+  if (std::find(stuck.begin(), stuck.end(), 1) == stuck.end()) return;
+  // The chords of step k in its travel: their chain from the end of the
+  // first that the second does not share, turned where the step runs the
+  // other way (its ends may have moved with a neighbour's).
+  const auto chordsOf = [&](size_t k) {
+    std::vector<Step> out;
+    const std::vector<int32_t>& pieces = members_.at(c.steps[k].obj);
+    const CadObject &a = objects[pieces[0]], &b = objects[pieces[1]];
+    const bool shared = (a.x1 == b.x1 && a.y1 == b.y1) || (a.x1 == b.x2 && a.y1 == b.y2);
+    Point at = shared ? Point{a.x2, a.y2} : Point{a.x1, a.y1};
+    const Point start = at;
+    for (const int32_t m : pieces) {
+      const CadObject& o = objects[m];
+      const bool reversed = !(o.x1 == at.x && o.y1 == at.y);
+      out.push_back({m, reversed});
+      at = reversed ? Point{o.x1, o.y1} : Point{o.x2, o.y2};
+    }
+    const pocketloop::Element& e = c.loop[k];
+    if (std::hypot(e.x1 - start.x, e.y1 - start.y) > std::hypot(e.x1 - at.x, e.y1 - at.y)) {
+      std::reverse(out.begin(), out.end());
+      for (Step& s : out) s.reversed = !s.reversed;
+    }
+    return out;
+  };
+  const auto moveEnd = [&](const Step& s, bool leaving, const std::optional<planecurves::Pt>& v) {
+    if (!v) return;
+    CadObject& o = objects[s.obj];
+    lifted.moved.push_back({s.obj, o});
+    const bool objfirst = leaving == s.reversed;
+    (objfirst ? o.x1 : o.x2) = roundhalf(v->x), (objfirst ? o.y1 : o.y2) = roundhalf(v->y);
+  };
+  std::vector<Step> steps;
+  bool any = false;
+  for (size_t k = 0; k < n; ++k) {
+    const std::vector<Step> chords = stuck[k] ? chordsOf(k) : std::vector<Step>{};
+    if (chords.empty()) {
+      steps.push_back(c.steps[k]);
+      continue;
+    }
+    moveEnd(chords.front(), false, to[(k + n - 1) % n]);
+    moveEnd(chords.back(), true, to[k]);
+    steps.insert(steps.end(), chords.begin(), chords.end());
+    any = true;
+  }
+  if (!any) return;
+  lifted.steps = c.steps, lifted.loop = c.loop;
+  c.steps = std::move(steps);
+  c.loop.clear();
+  for (const Step& s : c.steps) c.loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
+  c.polygon.clear();
 }
 
 // The lines liftStretches moved, and the contour's loop, as they were.
 void WindowOffset::putBack(Contour& c, const Lifted& lifted) const {
-  for (const auto& [obj, o] : lifted.moved) objects[obj] = o;
+  for (const auto& [obj, o] : lifted.moved | std::views::reverse) objects[obj] = o;
+  if (!lifted.steps.empty()) c.steps = lifted.steps, c.loop = lifted.loop, c.polygon.clear();
   for (size_t k = 0; k < c.steps.size() && !lifted.moved.empty(); ++k)
     c.loop[k] = pocketloop::elementOf(c.steps[k].obj, !c.steps[k].reversed);
   if (!lifted.moved.empty()) c.polygon.clear();

@@ -4959,9 +4959,21 @@ Outlined strokeLettering(const std::vector<HersheyGlyph>& font, const std::strin
   return outlinedSegs(name, outlines, inside);
 }
 
+// Whether the outline lies within the drawing tolerance across: a speck,
+// as the hole an outliner leaves in the middle of a stroke's dot (the i's,
+// the j's). The window offset reads it as a point, as it reads every piece
+// shorter than the tolerance: no contour to ring or to count too narrow.
+bool speck(const std::vector<CadObject>& outline, double tolerance) {
+  int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+  for (const CadObject& o : outline)
+    for (const auto& [x, y] : {std::pair{o.x1, o.y1}, std::pair{o.x2, o.y2}})
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  return !outline.empty() && std::hypot(double(x1) - x0, double(y1) - y0) < tolerance;
+}
+
 // What a window offset made of outlines: ring points nearer their own
 // outline than `least`, outlines without a ring less those counted too
-// narrow for the tool, and outlines refused.
+// narrow for the tool and the specks, and outlines refused.
 struct LetteringMade {
   int tooNear = 0, unringed = 0, refused = 0;
   double worst = 1e18;
@@ -5015,7 +5027,8 @@ std::vector<RingRun> ringRuns(std::vector<PieceGrid>& grids, int32_t sources) {
   return runs;
 }
 
-LetteringMade madeOf(std::vector<PieceGrid>& grids, int32_t sources, int32_t toowide, double least) {
+LetteringMade madeOf(std::vector<PieceGrid>& grids, const std::vector<uint8_t>& specks, int32_t sources,
+                     int32_t toowide, double least) {
   LetteringMade made;
   TForm_Quorvik& f = *Form_Quorvik;
   std::vector<int> ringed(grids.size(), 0);
@@ -5029,7 +5042,8 @@ LetteringMade madeOf(std::vector<PieceGrid>& grids, int32_t sources, int32_t too
         }
   }
   made.refused = static_cast<int>(f.offsetwindowrefused.size());
-  made.unringed = static_cast<int>(std::count(ringed.begin(), ringed.end(), 0)) - toowide;
+  for (size_t c = 0; c < grids.size(); ++c) made.unringed += ringed[c] == 0 && !specks[c];
+  made.unringed -= toowide;
   return made;
 }
 
@@ -5045,7 +5059,8 @@ void expectLetteringRinged(const Outlined& d, std::mt19937& rng, uint8_t axes, i
   const std::vector<CadObject> drawn(objects, objects + sources);
   const double least = 900 - 0.0003 * conv.cmtomach - largestEndMiss(drawn.data(), drawn.size(), tolerance);
   std::vector<PieceGrid> grids;
-  for (const auto& o : outline) grids.emplace_back(o);
+  std::vector<uint8_t> specks;
+  for (const auto& o : outline) grids.emplace_back(o), specks.push_back(speck(o, tolerance));
   int counter = -1;
   double largest = 0;
   for (size_t c = 1; c < outline.size(); ++c)
@@ -5074,7 +5089,7 @@ void expectLetteringRinged(const Outlined& d, std::mt19937& rng, uint8_t axes, i
       made = f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)),
                                     sources, 1);
     }
-    const LetteringMade m = madeOf(grids, sources, made, least);
+    const LetteringMade m = madeOf(grids, specks, sources, made, least);
     EXPECT_EQ(m.refused, 0) << "outlines refused";
     EXPECT_EQ(m.unringed, 0) << "outlines without a ring, not counted too narrow";
     EXPECT_EQ(m.tooNear, 0) << "ring points nearer their outline than " << least << " units, the first at ("
@@ -5346,6 +5361,23 @@ TEST(ImportedJoints, WindowOffsetGivesNoOffsetToASliverTheToleranceClosedWhichev
     }
     EXPECT_EQ(along, 0) << "pieces offset from the sliver";
   }
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfLetteringDrawnExactlyWhereChordsBulgeBesideANotch) {
+  // Samples drawn exactly. A stretch of chords (a stroke's side and the
+  // fine chords of its round end) that bulge towards the ring beside a
+  // notch too acute to move it clear of them was offset as one line, and
+  // its ring came up to 4 units nearer the chords than the radius allows
+  // (the M's notches, 45, 144, 332, 470, 542, 556, 570). The hole an
+  // outliner leaves in the middle of a dot, narrower than the tolerance,
+  // is a point, not an outline left without a ring (80 ... 583). The rest
+  // ringed already.
+  workAreaCm = 200;
+  for (const unsigned seed : {13u,  14u,  45u,  141u, 144u, 191u, 196u, 212u, 222u, 254u, 274u, 320u, 332u,
+                              364u, 382u, 395u, 398u, 438u, 470u, 477u, 501u, 542u, 556u, 570u, 80u,  99u,
+                              104u, 174u, 181u, 304u, 315u, 321u, 357u, 368u, 418u, 517u, 575u, 580u, 583u})
+    expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
 
