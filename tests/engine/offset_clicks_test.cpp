@@ -523,7 +523,7 @@ bool namedPlace(const std::string& box, const std::string& after, bool lefthande
 // fewer, one box saying which pass it stopped at, where (in the settings'
 // axes and origin, on both handednesses) and why, in the language chosen.
 TEST(OffsetClickBlocks, ContourPocketThatEndsEarlySaysWhichPassWhereAndWhy) {
-  enum Drawing { Rectangle, Chamfered, Stroked, OpenBesideEdge, Square };
+  enum Drawing { Rectangle, Chamfered, Stroked, OpenBesideEdge, Square, BentQuad, ArcsAndLine, CrossedArcs };
   // A point of the pass not made, on each drawing that names one
   // (MachineUnit): within a few units of the place named.
   using Place = std::function<bool(double, double)>;
@@ -534,6 +534,16 @@ TEST(OffsetClickBlocks, ContourPocketThatEndsEarlySaysWhichPassWhereAndWhy) {
   // Either end of the piece from (ax, ay) to (bx, by).
   const auto eitherEnd = [&](double ax, double ay, double bx, double by) {
     return Place([=](double x, double y) { return near(ax, ay)(x, y) || near(bx, by)(x, y); });
+  };
+  // At least `lo` and at most `hi` tool radii (900 units) from the first
+  // `pieces` objects, the drawing.
+  const auto apart = [](int32_t pieces, double lo, double hi) {
+    return Place([=](double x, double y) {
+      double nearest = 1e300;
+      for (int32_t i = 0; i < pieces; ++i)
+        nearest = std::min(nearest, drawnpiece::distanceTo(drawnpiece::pieceOf(objects[i]), x, y));
+      return nearest >= lo * 900 - 5 && nearest <= hi * 900 + 5;
+    });
   };
   const double d = 0.3175;  // 900 units of radius
   const struct {
@@ -579,6 +589,23 @@ TEST(OffsetClickBlocks, ContourPocketThatEndsEarlySaysWhichPassWhereAndWhy) {
          const double in = std::min(std::min(x, 40000 - x), std::min(y, 40000 - y));
          return std::fabs(in - 1000 * 0.001 * conv.cmtomach) <= 5;
        }},
+      // A line and three arcs, the tool fitting well inside: the first
+      // pass's offsets leave parts that do not join. Named where the first
+      // pass was to start.
+      {"inside a line and three arcs whose first pass will not close", BentQuad, 20177, 20214, -1, d, 0, 0,
+       "The contour pocket made no pass: its first pass would not close into a loop.",
+       eitherEnd(24902, 20000, 20000, 24611)},
+      // Two arcs and a line: the first ring is made, the second's offsets
+      // do not join. Named beside the first ring, outside it.
+      {"outside two arcs and a line, a size of 6 tools", ArcsAndLine, 26711, 19893, 6 * d, d, 0, 1,
+       "The contour pocket ended after 1 passes, before its width round the contour was cut: the next pass would not "
+       "close into a loop.",
+       apart(3, 1, 2)},
+      // Three arcs crossing one another: the first pass comes out empty
+      // where the tool still stands a radius from every arc. Named there.
+      {"inside three arcs that cross, a size of 6 tools", CrossedArcs, 20099, 20214, 6 * d, d, 0, 0,
+       "The contour pocket made no pass: its first pass came out empty, though the inside is not cleared there.",
+       apart(3, 1, 1.1)},
   };
   for (const bool lefthanded : {false, true}) {
     for (const auto& r : rows) {
@@ -607,6 +634,22 @@ TEST(OffsetClickBlocks, ContourPocketThatEndsEarlySaysWhichPassWhereAndWhy) {
           x.add(makeLine(18000, 9000, 8000, 9000));
           break;
         case Square: x.rectangle(0, 0, 40000, 40000); break;
+        case BentQuad:
+          x.add(makeLine(24902, 20000, 20000, 24611));
+          x.add(drawnpiece::storedArc(13194, 27209, 20000, 24611, 14236, 20000, false));
+          x.add(drawnpiece::storedArc(15589, 15545, 14236, 20000, 20000, 14053, true));
+          x.add(drawnpiece::storedArc(22216, 17219, 20000, 14053, 24902, 20000, true));
+          break;
+        case ArcsAndLine:
+          x.add(drawnpiece::storedArc(18621, 18632, 22486, 20000, 18425, 22727, false));
+          x.add(makeLine(18425, 22727, 18674, 17704));
+          x.add(drawnpiece::storedArc(19226, 21099, 18674, 17704, 22486, 20000, true));
+          break;
+        case CrossedArcs:
+          x.add(drawnpiece::storedArc(19186, 18658, 26212, 20000, 16868, 25424, false));
+          x.add(drawnpiece::storedArc(8720, 20014, 16868, 25424, 17334, 15382, false));
+          x.add(drawnpiece::storedArc(19874, 21341, 17334, 15382, 26212, 20000, false));
+          break;
       }
       const int32_t before = x.f.objnum;
       contourPocketAt(x, r.clickx, r.clicky, 0, r.tool);

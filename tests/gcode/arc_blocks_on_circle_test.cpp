@@ -12,14 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "gcode/lathe_translator.h"
 #include "gcode/milltranslator.h"
 #include "gcode_support.h"
+#include "support/gcode_moves.h"
 
 namespace {
 
@@ -28,55 +27,11 @@ constexpr double MM = 566.929133858;  // MachineUnit per millimetre
 constexpr double ONCIRCLE = 0.004;    // mm
 constexpr int64_t WHOLE = 1296000;    // a whole turn in 1/3600 degree
 
-// One motion block in the plane of the arc, absolute millimetres: the
-// first coordinate is X on the mill and Z on the lathe, so that G03 turns
-// counter-clockwise in both.
-struct Move {
-  int motion;
-  double from[2], to[2], centre[2];
-  std::string line;
-};
-
-// The moves of a program that carry a word of the plane, following G20 and
-// G21, G90 and G91 and the motion word in force. `words` names the plane's
-// two words and their centre words.
-std::vector<Move> movesOf(const std::string& gcode, const char* words) {
-  std::vector<Move> moves;
-  double at[2] = {0, 0}, scale = 1;
-  bool incremental = false;
-  int motion = 0;
-  std::istringstream in(gcode);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream tokens(line);
-    std::string w;
-    bool has = false;
-    double word[2] = {0, 0}, centre[2] = {0, 0};
-    bool given[2] = {false, false};
-    while (tokens >> w) {
-      const double v = std::atof(w.c_str() + 1);
-      if (w[0] == 'G') {
-        const long g = std::lround(v);
-        if (g <= 3) motion = static_cast<int>(g);
-        else if (g == 20) scale = 25.4;
-        else if (g == 21) scale = 1;
-        else if (g == 90) incremental = false;
-        else if (g == 91) incremental = true;
-      }
-      for (int k = 0; k < 2; ++k) {
-        if (w[0] == words[k]) has = given[k] = true, word[k] = v;
-        if (w[0] == words[2 + k]) centre[k] = v;
-      }
-    }
-    if (!has) continue;
-    Move m{motion, {at[0], at[1]}, {}, {at[0] + centre[0] * scale, at[1] + centre[1] * scale}, line};
-    for (int k = 0; k < 2; ++k)
-      if (given[k]) at[k] = incremental ? at[k] + word[k] * scale : word[k] * scale;
-    m.to[0] = at[0], m.to[1] = at[1];
-    moves.push_back(m);
-  }
-  return moves;
-}
+// The moves of a program in the plane of the arc, absolute millimetres:
+// the first coordinate is X on the mill and Z on the lathe, so that G03
+// turns counter-clockwise in both.
+using gcodemoves::Move;
+using gcodemoves::movesOf;
 
 // One script arc: the start (dx, dy) off its centre, radius r, angles a0
 // to a1 (MachineUnit, 1/3600 degree), on a writer and a setting.
@@ -94,26 +49,33 @@ std::string describe(const Arc& a) {
   return text;
 }
 
-std::string write(const Arc& a) {
+// The script's arc block: its start off the centre, radius and angles,
+// then `tail` (the depth words the writer's script line carries).
+std::string scriptArc(const Arc& a, const char* tail) {
   char arc[160];
+  std::snprintf(arc, sizeof arc, "%lld %lld c %lld %lld %lld %s", static_cast<long long>(a.dx),
+                static_cast<long long>(a.dy), static_cast<long long>(a.r), static_cast<long long>(a.a0),
+                static_cast<long long>(a.a1), tail);
+  return arc;
+}
+
+// The dialect words both writers share, set for the arc's setting.
+template <typename Dialect>
+Dialect dialectFor(const Arc& a) {
+  Dialect d;
+  d.linenumbers = false, d.metric = !a.inches, d.invertxwithy = a.swapped;
+  d.coordinatesystem = a.rightHanded ? 0 : 1;
+  return d;
+}
+
+std::string write(const Arc& a) {
   std::string out;
   if (a.lathe) {
-    std::snprintf(arc, sizeof arc, "%lld %lld c %lld %lld %lld 0 0", static_cast<long long>(a.dx),
-                  static_cast<long long>(a.dy), static_cast<long long>(a.r), static_cast<long long>(a.a0),
-                  static_cast<long long>(a.a1));
-    LatheDialect d;
-    d.linenumbers = false, d.metric = !a.inches, d.invertxwithy = a.swapped;
-    d.coordinatesystem = a.rightHanded ? 0 : 1;
+    LatheDialect d = dialectFor<LatheDialect>(a);
     if (a.rightHanded) d.usert = [](int32_t t) { return -t; };
-    translateLatheScript({"0 0 m 0", arc}, d, out);
+    translateLatheScript({"0 0 m 0", scriptArc(a, "0 0")}, d, out);
   } else {
-    std::snprintf(arc, sizeof arc, "%lld %lld c %lld %lld %lld 0 0 0", static_cast<long long>(a.dx),
-                  static_cast<long long>(a.dy), static_cast<long long>(a.r), static_cast<long long>(a.a0),
-                  static_cast<long long>(a.a1));
-    MillDialect d;
-    d.linenumbers = false, d.metric = !a.inches, d.invertxwithy = a.swapped;
-    d.coordinatesystem = a.rightHanded ? 0 : 1;
-    translateMillScript({"0 0 m", arc}, d, out);
+    translateMillScript({"0 0 m", scriptArc(a, "0 0 0")}, dialectFor<MillDialect>(a), out);
   }
   return out;
 }

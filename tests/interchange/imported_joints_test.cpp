@@ -2680,6 +2680,21 @@ void moveJointEnd(Seg& a, bool aback, Seg& b, bool bback, double lo, double hi, 
   }
 }
 
+// The drawing `d` made again from its outlines' pieces in travel order (as
+// outlinesOf gives them, ends moved), its angles written as drafting
+// programs write them, under `name`, clicked where `d` is.
+Outlined outlinedAgain(const Outlined& d, const std::vector<std::vector<std::pair<Seg, bool>>>& all,
+                       const std::string& name) {
+  std::vector<std::vector<Seg>> outlines;
+  for (const auto& o : all) {
+    outlines.push_back({});
+    for (auto [s, back] : o) outlines.back().push_back(writtenAngles(s));
+  }
+  Outlined out = outlinedSegs(name, outlines, d.inside);
+  out.beside = d.beside;
+  return out;
+}
+
 // The drawing as `how` writes it. Ends are moved on their own: a line's by
 // up to 0.02 mm, an arc's centre by up to 0.008 mm and its ends by up to
 // 0.01 mm along it, so that every joint still meets within 0.04 mm. The
@@ -4425,16 +4440,9 @@ Outlined jointsMovedFar(const Outlined& d, std::mt19937& rng, double lo, double 
       auto& [b, bback] = o[(k + 1) % o.size()];
       moveJointEnd(a, aback, b, bback, lo, hi, rng);
     }
-  std::vector<std::vector<Seg>> outlines;
-  for (const auto& o : all) {
-    outlines.push_back({});
-    for (auto [s, back] : o) outlines.back().push_back(writtenAngles(s));
-  }
   std::ostringstream name;
   name << d.name << ", " << joints << " joints of each outline missing by " << lo << " to " << hi << " mm";
-  Outlined out = outlinedSegs(name.str(), outlines, d.inside);
-  out.beside = d.beside;
-  return out;
+  return outlinedAgain(d, all, name.str());
 }
 
 // Lettering outlined in chords of 0.1 mm in a frame, mirrored and turned,
@@ -5168,16 +5176,9 @@ Outlined jointsMovedWithin(const Outlined& d, std::mt19937& rng, double lo, doub
         moveJointEnd(a, aback, b, bback, lo, hi, rng);
       } while (lengthMm(a) < 0.004 || lengthMm(b) < 0.004);
     }
-  std::vector<std::vector<Seg>> outlines;
-  for (const auto& o : all) {
-    outlines.push_back({});
-    for (auto [s, back] : o) outlines.back().push_back(writtenAngles(s));
-  }
   std::ostringstream name;
   name << d.name << ", " << std::lround(share * 100) << " % of the joints missing by " << lo << " to " << hi << " mm";
-  Outlined out = outlinedSegs(name.str(), outlines, d.inside);
-  out.beside = d.beside;
-  return out;
+  return outlinedAgain(d, all, name.str());
 }
 
 // Lettering of four glyphs picked at random from a stroke font, outlined

@@ -83,13 +83,18 @@ inline void along(const Piece& p, double step, std::vector<std::pair<double, dou
 // An arc from (ax, ay) to (bx, by) about (cx, cy), in store units, as the
 // store keeps it: counter-clockwise, from the start where it turns that way
 // in the store and from its end otherwise, its ends where they were given.
+// A nearly straight arc whose sweep rounds to nothing in the store's angle
+// unit is its chord, as the DXF importer keeps it: with its two angles
+// equal the store would read it as a whole circle.
 inline CadObject storedArc(double cx, double cy, double ax, double ay, double bx, double by, bool ccw) {
   const double fx = ccw ? ax : bx, fy = ccw ? ay : by, tx = ccw ? bx : ax, ty = ccw ? by : ay;
   double b = std::atan2(fy - cy, fx - cx) * 180 / PI, e = std::atan2(ty - cy, tx - cx) * 180 / PI;
   if (b < 0) b += 360;
   while (e <= b) e += 360;
+  const int32_t begin = roundhalf(b * 3600), end = roundhalf(e * 3600);
+  if (end <= begin) return makeLine(int32_t(ax), int32_t(ay), int32_t(bx), int32_t(by));
   const int32_t r = roundhalf((std::hypot(fx - cx, fy - cy) + std::hypot(tx - cx, ty - cy)) / 2);
-  CadObject o = makeArc(int32_t(cx), int32_t(cy), r, roundhalf(b * 3600), roundhalf(e * 3600));
+  CadObject o = makeArc(int32_t(cx), int32_t(cy), r, begin, end);
   o.x1 = int32_t(fx), o.y1 = int32_t(fy), o.x2 = int32_t(tx), o.y2 = int32_t(ty);
   return o;
 }
