@@ -4967,16 +4967,39 @@ Outlined strokeLettering(const std::vector<HersheyGlyph>& font, const std::strin
   return outlinedSegs(name, outlines, inside);
 }
 
-// Whether the outline lies within the drawing tolerance across: a speck,
-// as the hole an outliner leaves in the middle of a stroke's dot (the i's,
-// the j's). The window offset reads it as a point, as it reads every piece
-// shorter than the tolerance: no contour to ring or to count too narrow.
+// Whether the outline is a speck the window offset reads as a point, as it
+// reads every piece shorter than the tolerance: within the tolerance
+// across, as the hole an outliner leaves in the middle of a stroke's dot
+// (the i's, the j's), or made only of pieces shorter than it. No contour
+// to ring or to count too narrow.
 bool speck(const std::vector<CadObject>& outline, double tolerance) {
   int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
   for (const CadObject& o : outline)
     for (const auto& [x, y] : {std::pair{o.x1, o.y1}, std::pair{o.x2, o.y2}})
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  return !outline.empty() && std::hypot(double(x1) - x0, double(y1) - y0) < tolerance;
+  const bool allShort = std::all_of(outline.begin(), outline.end(), [&](const CadObject& p) {
+    return std::hypot(double(p.x2) - p.x1, double(p.y2) - p.y1) < tolerance;
+  });
+  return !outline.empty() && (allShort || std::hypot(double(x1) - x0, double(y1) - y0) < tolerance);
+}
+
+// A click inside a contour beside the middle of its piece o, 300 units
+// off or nearer where the contour is thinner, and farther than the drawing
+// tolerance from every piece of it; none where no such point lies inside
+// it. Strokes outlined and joined leave counters thinner than the
+// tolerance where a stroke's round end meets its own side (a sliver a few
+// units wide): its sides lie within the tolerance of each other, which
+// the offset takes as one, and a click there is on its outline, not in it.
+std::optional<std::pair<int32_t, int32_t>> clickInside(const CadObject& o, const std::vector<CadObject>& contour) {
+  const double tolerance = 0.005 * conv.cmtomach;
+  for (const double off : {300.0, 150.0, 75.0}) {
+    const auto [x, y] = clickBeside(o, contour, true, off);
+    const int32_t cx = static_cast<int32_t>(std::lround(x)), cy = static_cast<int32_t>(std::lround(y));
+    const bool clear = std::all_of(contour.begin(), contour.end(),
+                                   [&](const CadObject& p) { return distanceTo(p, cx, cy) > tolerance; });
+    if (clear && enclosed(contour, cx, cy)) return std::pair{cx, cy};
+  }
+  return std::nullopt;
 }
 
 // What a window offset made of outlines: ring points nearer their own
@@ -5050,13 +5073,16 @@ LetteringMade madeOf(std::vector<PieceGrid>& grids, const std::vector<uint8_t>& 
         }
   }
   made.refused = static_cast<int>(f.offsetwindowrefused.size());
-  for (size_t c = 0; c < grids.size(); ++c) made.unringed += ringed[c] == 0 && !specks[c];
-  made.unringed -= toowide;
+  // A speck may be counted too narrow or go uncounted.
+  int unringed = 0, outlines = 0;
+  for (size_t c = 0; c < grids.size(); ++c)
+    if (ringed[c] == 0) ++unringed, outlines += !specks[c];
+  made.unringed = toowide < outlines ? outlines - toowide : toowide > unringed ? unringed - toowide : 0;
   return made;
 }
 
 // Lettering offset from one import, clicked inside the frame and inside
-// the largest counter: every outline gets its ring or is counted too
+// the largest counter a click can lie inside (see clickInside): every outline gets its ring or is counted too
 // narrow for the tool, nothing is refused, and no ring point comes nearer
 // its outline than the radius less the store's rounding and less the
 // drawing's own miss.
@@ -5069,11 +5095,23 @@ void expectLetteringRinged(const Outlined& d, std::mt19937& rng, uint8_t axes, i
   std::vector<PieceGrid> grids;
   std::vector<uint8_t> specks;
   for (const auto& o : outline) grids.emplace_back(o), specks.push_back(speck(o, tolerance));
-  int counter = -1;
-  double largest = 0;
+  // The largest counter a click can lie inside, its first piece and the
+  // click.
+  std::vector<std::pair<double, size_t>> counters;
   for (size_t c = 1; c < outline.size(); ++c)
-    if (const double a = std::fabs(ClipperLib::Area(chorded(outline[c]))); d.inside[c] && a > largest)
-      largest = a, counter = static_cast<int>(c);
+    if (d.inside[c]) counters.push_back({std::fabs(ClipperLib::Area(chorded(outline[c]))), c});
+  std::sort(counters.rbegin(), counters.rend());
+  int counter = -1, clicked = 0;
+  std::pair<int32_t, int32_t> click{};
+  for (const auto& [area, c] : counters) {
+    while (clicked < sources && !sameRecord(objects[clicked], outline[c][0])) ++clicked;
+    ASSERT_LT(clicked, sources);
+    if (const auto inside = clickInside(objects[clicked], outline[c])) {
+      counter = static_cast<int>(c), click = *inside;
+      break;
+    }
+    clicked = 0;
+  }
   TForm_Quorvik& f = *Form_Quorvik;
   for (const int at : {0, counter}) {
     if (at < 0) continue;
@@ -5083,19 +5121,8 @@ void expectLetteringRinged(const Outlined& d, std::mt19937& rng, uint8_t axes, i
       // The same drawing clicked again.
       f.objnum = sources;
       std::fill_n(selectedobj, sources, 1);
-      int32_t clicked = 0;
-      while (clicked < sources && !sameRecord(objects[clicked], outline[at][0])) ++clicked;
-      ASSERT_LT(clicked, sources);
-      // 300 units in from the piece, or less in a counter narrower than
-      // that: a click across it would land in the letter beside it.
-      double in = 300;
-      auto [cx, cy] = clickBeside(objects[clicked], outline[at], true, in);
-      while (!enclosed(outline[at], cx, cy) && in > 20)
-        std::tie(cx, cy) =
-            clickBeside(objects[clicked], outline[at], true, in /= 2);
       f.offsetobj = clicked;
-      made = f.offsetautowindowfunc(static_cast<int32_t>(std::lround(cx)), static_cast<int32_t>(std::lround(cy)),
-                                    sources, 1);
+      made = f.offsetautowindowfunc(click.first, click.second, sources, 1);
     }
     const LetteringMade m = madeOf(grids, specks, sources, made, least);
     EXPECT_EQ(m.refused, 0) << "outlines refused";
@@ -5253,20 +5280,17 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
 
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseExactTwinIsRinged) {
   // Samples whose twin drawn exactly gets every ring, but which lose one
-  // here: a pairing of the ends of chords far shorter than the tolerance
-  // that zigzags through their joints and leaves the outline open (121),
-  // a lone chord parted from its outline (50), outlines read as open
-  // chains (183, 290, 486, 531), rings refused by the last look (100,
-  // 147, 173, 310, 318, 326, 356, 511, 565), and rings coming a fraction
-  // of a unit nearer a corner's dropped pieces than the drawing's own miss
-  // allows (93, 229, 231, 510, 561, 597).
+  // here: outlines read as open chains where many ends of fine chords
+  // cluster at a stroke's tip (183, 486, 531), rings refused by the last
+  // look as too near a cut-back piece (100, 147, 290, 310, 318, 326, 356,
+  // 565), and rings coming a fraction of a unit nearer a corner's dropped
+  // pieces than the drawing's own miss allows (229, 231, 510, 561, 597).
   workAreaCm = 200;
-  for (const unsigned seed : {50u, 93u, 100u, 121u, 147u, 173u, 183u, 229u, 231u, 290u, 310u, 318u, 326u, 356u, 486u,
-                              510u, 511u, 531u, 561u, 565u, 597u})
+  for (const unsigned seed : {100u, 147u, 183u, 229u, 231u, 290u, 310u, 318u, 326u, 356u, 486u, 510u, 531u, 561u,
+                              565u, 597u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
-
 
 TEST(ImportedJoints, WindowOffsetRingsEveryLetterDrawnExactlyWhereLettersLieCloserThanTheTool) {
   // Samples drawn exactly in which two outlines lie closer than the tool's
@@ -5275,11 +5299,17 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterDrawnExactlyWhereLettersLieClos
   // the stretch of each ring between the two passes nearer the other one,
   // as the offset keeps a ring clear of its own outline only. Several of
   // these lost a ring to the last look, or had one come nearer its own
-  // outline than the radius, in the build before.
+  // outline than the radius, in the build before. Counters thinner than the
+  // tolerance, where a stroke's round end meets its own side, are no place
+  // to click (see clickInside).
   workAreaCm = 200;
-  for (const unsigned seed : {0u,   10u,  24u,  25u,  48u,  49u,  74u,  75u,  91u,  115u, 136u, 154u, 170u, 190u,
-                              209u, 217u, 224u, 235u, 246u, 250u, 268u, 269u, 289u, 297u, 335u, 423u, 432u, 435u,
-                              436u, 439u, 464u, 472u, 482u, 488u, 506u, 514u, 515u, 553u, 569u, 582u, 589u, 593u})
+  for (const unsigned seed :
+       {0u,   10u,  24u,  25u,  48u,  49u,  74u,  75u,  91u,  115u, 136u, 154u, 170u, 190u, 209u, 217u, 224u, 235u,
+        246u, 250u, 268u, 269u, 289u, 297u, 335u, 423u, 432u, 435u, 436u, 439u, 464u, 472u, 482u, 488u, 506u, 514u,
+        515u, 553u, 569u, 582u, 589u, 593u, 18u,  29u,  31u,  32u,  35u,  76u,  78u,  97u,  98u,  103u, 107u, 110u,
+        111u, 116u, 118u, 119u, 124u, 137u, 151u, 152u, 162u, 179u, 184u, 203u, 208u, 227u, 239u, 261u, 279u, 292u,
+        302u, 306u, 312u, 330u, 339u, 345u, 352u, 377u, 386u, 388u, 391u, 399u, 412u, 414u, 449u, 459u, 460u, 465u,
+        471u, 476u, 484u, 493u, 528u, 537u, 547u, 552u, 566u, 581u})
     expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
@@ -5383,25 +5413,12 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfLetteringDrawnExactlyWhereCho
 }
 
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLetteringDrawnExactly) {
-  // Samples drawn exactly that still fail, by symptom: ring points
-  // hundreds of units nearer their outline than the radius, most in the
-  // script font (18 ... 581); from 50 to 600 units nearer (0 ... 593); a
-  // few units nearer (13 ... 570); an outline left without a ring and not
-  // counted too narrow (80 ... 583). Some are counters whose sides lie on
-  // one another: clicked inside as the largest counter, such a one is
-  // still offset as a chain (35).
+  // Samples drawn exactly that still fail: rings a fraction of a unit to a
+  // few units nearer their outline than the radius, at a corner between a
+  // long line and the fine chords of a round end (73, 185, 527), or rebuilt
+  // by the ring trim at an acute notch 14 units nearer a chord (402); an
+  // outline refused by the last look, in the script font (138, 405).
   workAreaCm = 200;
-  for (const unsigned seed :
-       {18u,  29u,  31u,  32u,  35u,  76u,  78u,  97u,  98u,  103u, 107u, 110u, 111u, 116u, 118u, 119u, 124u, 137u,
-        151u, 152u, 162u, 179u, 184u, 203u, 208u, 227u, 239u, 261u, 279u, 292u, 302u, 306u, 312u, 330u, 339u, 345u,
-        352u, 377u, 386u, 388u, 391u, 399u, 412u, 414u, 449u, 459u, 460u, 465u, 471u, 476u, 484u, 493u, 527u, 528u,
-        537u, 547u, 552u, 566u, 581u,
-        0u,   10u,  24u,  25u,  48u,  49u,  74u,  75u,  91u,  115u, 136u, 154u, 170u, 190u, 209u, 217u, 224u, 235u,
-        246u, 250u, 268u, 269u, 289u, 297u, 335u, 405u, 423u, 432u, 435u, 436u, 439u, 464u, 472u, 482u, 488u, 506u,
-        514u, 515u, 553u, 569u, 582u, 589u, 593u,
-        13u,  14u,  45u,  73u,  138u, 141u, 144u, 185u, 191u, 196u, 212u, 222u, 254u, 274u, 320u, 332u, 364u, 382u,
-        395u, 398u, 402u, 438u, 470u, 477u, 501u, 542u, 556u, 570u,
-        80u,  99u,  104u, 174u, 181u, 304u, 315u, 321u, 357u, 368u, 418u, 517u, 575u, 580u, 583u})
-    expectEveryLetterRinged(seed, true);
+  for (const unsigned seed : {73u, 138u, 185u, 402u, 405u, 527u}) expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
