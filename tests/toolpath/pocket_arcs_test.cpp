@@ -1141,33 +1141,42 @@ TEST(PocketArcs, ACurveOfManyArcsClickedOutsideGetsItsTwinsRingsInTheSamePlacesO
   }
 }
 
-// Not yet passing: kept as the reproducer of what is left of the curve of
-// many arcs pocketed outside. A closed polyline in inches whose vertices a
-// file rounded to its grid and whose bulges are those of the exact arcs
-// tilts each short chord by up to a few degrees, so the arcs of one flat
-// stretch lie about two families of centres whose offsets pass within a
-// few units of each other for several arcs on. The ring made again from
-// the region gives the region's edges to offsets out of the contour's
-// order (an arc's offset past two or three others, or back over the one
-// before), or joins two of them across a dozen flat arcs at a crossing
-// that dips 6 units nearer those arcs than the radius. Held to the
-// rounding, it is not made at all; held to half a joint's slack, the last
-// look refuses it, and the pocket makes no pass.
-TEST(PocketArcs, DISABLED_ACurveWrittenByEndsAndBulgesClickedOutsideGetsItsTwinsRingsOnEverySetting) {
-  struct Case {
-    double turn;
-  };
-  for (const Case& c : {Case{0}, Case{45}}) {
+TEST(PocketArcs, ACurveWrittenByEndsAndBulgesClickedOutsideGetsItsTwinsRingsOnEverySetting) {
+  // An ellipse of 1000 arcs written as one closed polyline in inches, its
+  // vertices to three decimals and each bulge that of the exact arc, so
+  // that the file's rounding turns each short arc with its chord and
+  // neighbours meet up to thirty degrees apart. Offset arc by arc, the
+  // offsets of arcs about two families of centres passed within a few
+  // units of each other several arcs on, the ring held to them came 6
+  // units nearer the flat arcs than the radius, and the pocket made no
+  // pass on any setting. Clicked 0.5 mm outside, upright and turned: the
+  // twin's two rings on all ten settings, in the same band as on the
+  // shipped axes, each keeping the tool's radius from the arcs as drawn.
+  for (const double turn : {0.0, 45.0}) {
     const Outline many = ellipse(30, 10, 1000);
-    for (const Setting& s : TEN) {
-      Job j{many, c.turn, &s, -0.5, INCHGRID};
+    const Setting& shipped = TEN[1];
+    std::vector<const Setting*> settings{&shipped};  // the shipped axes first, to hold the others to
+    for (const Setting& s : TEN)
+      if (&s != &shipped) settings.push_back(&s);
+    Paths band;
+    for (const Setting* setting : settings) {
+      const Setting& s = *setting;
+      Job j{many, turn, &s, -0.5, INCHGRID};
       j.byBulge = true;
       SCOPED_TRACE(describe(j) + ", to 3 decimals in inches by ends and bulges, clicked 0.5 mm outside");
-      const Made m = pocket(j), twin = pocket(Job{ellipse(30, 10, 48), c.turn, &s, -0.5, 0});
+      const Made m = pocket(j), twin = pocket(Job{ellipse(30, 10, 48), turn, &s, -0.5, 0});
       ASSERT_EQ(twin.result.passes, 2);
       EXPECT_EQ(m.result.passes, twin.result.passes) << "rings, against its twin's";
       EXPECT_FALSE(m.result.uncut);
       EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+      const double drawingOff = std::max(INCHGRID * std::sqrt(2.0), m.miss);
+      EXPECT_GE(nearestToDrawn(m.passes, m.drawn), RADIUS - ROUNDING - drawingOff * MM);
+      if (&s == &shipped) {
+        band = swept(m.passes, &m);
+        continue;
+      }
+      const double off = beyond(swept(m.passes, &m), band, 0.05 * MM);
+      EXPECT_LE(off, 1.0) << "the band swept differs from the shipped axes' by " << off / (MM * MM) << " mm^2";
     }
   }
 }
