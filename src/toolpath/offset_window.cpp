@@ -1644,13 +1644,17 @@ bool curveGoesOn(const Along& a, const Along& b) {
 // (fitCurves), though no two of its arcs lie on one circle.
 bool turnedCurveIn(const std::vector<Along>& run, const Joining& joining) {
   const size_t n = run.size();
+  if (n < CURVERUN) return false;
   size_t length = 0;
   bool turned = false;
+  std::vector<Along> one(1, run[0]);
   for (size_t i = 0; i < n + CURVERUN; ++i) {
     const Along& s = run[i % n];
     const Along& before = run[(i + n - 1) % n];
-    if (!curvePiece({s}, joining) || (length > 0 && !curveGoesOn(before, s))) length = 0, turned = false;
-    if (!curvePiece({s}, joining)) continue;
+    one[0] = s;
+    const bool piece = curvePiece(one, joining);
+    if (!piece || (length > 0 && !curveGoesOn(before, s))) length = 0, turned = false;
+    if (!piece) continue;
     turned = turned || (length > 0 && turnAtJoint(before, s) > CURVETANGENT);
     if (++length >= CURVERUN && turned) return true;
   }
