@@ -1615,12 +1615,58 @@ bool curvePiece(const std::vector<Along>& st, const Joining& joining) {
          double(o.endangle) - o.beginangle <= CURVEPIECETURN;
 }
 
+// How far apart the ways of two arcs of such a run may lie where they
+// meet. A file that writes each arc by its ends on its grid and the bulge
+// of the exact arc between them turns each arc with its chord, by as much
+// as moving its ends CURVEFITSLACK apart square to it does, and the turn
+// stays at the joint: arcs a tenth of a millimetre long, their ends to a
+// thousandth of an inch, meet up to thirty degrees apart, arcs of two
+// millimetres two degrees more than drawn. Whether such a group lies on
+// one curve is the fit's to tell, within the same slack.
+double curveTangentSlack(const Along& a, const Along& b) {
+  const auto turned = [](const Along& s) {
+    return std::atan(2 * CURVEFITSLACK / std::max(lengthOf(objects[s.obj]), 1.0));
+  };
+  return CURVETANGENT + turned(a) + turned(b);
+}
+
+// The angle between a's way at its end and b's at its start.
+double turnAtJoint(const Along& a, const Along& b) {
+  const planecurves::Pt u = headingOf(a, true), v = headingOf(b, false);
+  return std::fabs(std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y));
+}
+
 // Whether b runs on from a as the next arc of such a run: about another
 // centre, turning the same way, leaving along a's way.
 bool curveGoesOn(const Along& a, const Along& b) {
   if (a.reversed != b.reversed || sameCircle(objects[a.obj], objects[b.obj])) return false;
-  const planecurves::Pt u = headingOf(a, true), v = headingOf(b, false);
-  return std::fabs(std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y)) <= CURVETANGENT;
+  return turnAtJoint(a, b) <= curveTangentSlack(a, b);
+}
+
+// Whether the closed run holds CURVERUN arcs or more of such a curve that
+// a file turned at their joints by rounding their ends (see
+// curveTangentSlack), some meeting farther apart than arcs drawn along a
+// curve do. Offset arc by arc, the offsets of such arcs pass within a few
+// units of one another several arcs on, and the ring held to them came
+// nearer the arcs between than the radius: the curve is fitted
+// (fitCurves), though no two of its arcs lie on one circle.
+bool turnedCurveIn(const std::vector<Along>& run, const Joining& joining) {
+  const size_t n = run.size();
+  if (n < CURVERUN) return false;
+  size_t length = 0;
+  bool turned = false;
+  std::vector<Along> one(1, run[0]);
+  for (size_t i = 0; i < n + CURVERUN; ++i) {
+    const Along& s = run[i % n];
+    const Along& before = run[(i + n - 1) % n];
+    one[0] = s;
+    const bool piece = curvePiece(one, joining);
+    if (!piece || (length > 0 && !curveGoesOn(before, s))) length = 0, turned = false;
+    if (!piece) continue;
+    turned = turned || (length > 0 && turnAtJoint(before, s) > CURVETANGENT);
+    if (++length >= CURVERUN && turned) return true;
+  }
+  return false;
 }
 
 // How far the joints of a group of arcs step off the curve the arcs bend
@@ -1935,6 +1981,7 @@ bool WindowOffset::StretchMerge::anyToMerge(const std::vector<Along>& run, bool 
     const Along& b = run[(i + 1) % run.size()];
     any = tiny(objects[a.obj]) || tiny(objects[b.obj]) || goesOn({&a, 1}, b, w.joining_, rounding);
   }
+  if (!any && closed) any = turnedCurveIn(run, w.joining_);
   // A circle drawn as a few arcs about centres a few units apart.
   if (!any && closed) {
     const CadObject& c = objects[run[0].obj];

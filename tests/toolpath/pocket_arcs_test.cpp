@@ -186,6 +186,10 @@ struct Job {
   bool byCentre = false;
   // Where the outline's origin is placed in the user's frame (mm).
   double px = 120, py = 90;
+  // Brought by a DXF file in inches as one closed polyline: each arc by its
+  // two ends on the job's grid and the bulge of the arc between the curve's
+  // exact points, as a curve exported as arcs is often written.
+  bool byBulge = false;
 };
 
 struct Made {
@@ -223,6 +227,28 @@ std::string dxfByCentre(const Job& job) {
                   decimals, ct.y, decimals, r, std::atan2(from.y - a.c.y, from.x - a.c.x) * 180 / PI + job.turn,
                   std::atan2(to.y - a.c.y, to.x - a.c.x) * 180 / PI + job.turn);
     text += arc;
+  }
+  return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The outline turned and placed at the job's place in the user's frame, as a
+// closed polyline in inches: its vertices on the job's grid, each arc's
+// bulge that of the arc through the curve's exact points.
+std::string dxfByBulge(const Job& job) {
+  const double c = std::cos(job.turn * PI / 180), s = std::sin(job.turn * PI / 180);
+  const int decimals = static_cast<int>(std::lround(-std::log10(job.grid / 25.4)));
+  std::string text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n1\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  text += "0\nLWPOLYLINE\n8\n0\n90\n" + std::to_string(job.outline.arcs.size()) + "\n70\n1\n";
+  for (const Arc& a : job.outline.arcs) {
+    const double X = job.px + a.from.x * c - a.from.y * s, Y = job.py + a.from.x * s + a.from.y * c;
+    const double r = std::hypot(a.from.x - a.c.x, a.from.y - a.c.y);
+    const double chord = std::hypot(a.to.x - a.from.x, a.to.y - a.from.y);
+    const double sweep = 2 * std::asin(std::min(1.0, chord / (2 * r)));
+    char vertex[200];
+    std::snprintf(vertex, sizeof vertex, "10\n%.*f\n20\n%.*f\n42\n%.10f\n", decimals,
+                  std::round(X / job.grid) * job.grid / 25.4, decimals, std::round(Y / job.grid) * job.grid / 25.4,
+                  std::tan(sweep / 4) * (a.ccw ? 1 : -1));
+    text += vertex;
   }
   return text + "0\nENDSEC\n0\nEOF\n";
 }
@@ -272,8 +298,8 @@ Made pocket(const Job& job) {
   // counter-clockwise for the user is clockwise there.
   const bool mirrored = x.f.coordinatesystem == 0;
   Made m;
-  if (job.byCentre) {
-    readDxfText(dxfByCentre(job));
+  if (job.byCentre || job.byBulge) {
+    readDxfText(job.byBulge ? dxfByBulge(job) : dxfByCentre(job));
     for (int32_t i = 0; i < x.f.objnum; ++i) {
       objects[i].depth = 0.2;
       m.drawn.push_back(pieceOf(objects[i]));
@@ -1137,6 +1163,46 @@ TEST(PocketArcs, ACurveOfManyArcsClickedOutsideGetsItsTwinsRingsInTheSamePlacesO
       EXPECT_EQ(o.result.passes, m.result.passes) << "rings, against the shipped axes'";
       EXPECT_EQ(o.result.uncut, m.result.uncut);
       const double off = beyond(swept(o.passes, &o), band, 0.05 * MM);
+      EXPECT_LE(off, 1.0) << "the band swept differs from the shipped axes' by " << off / (MM * MM) << " mm^2";
+    }
+  }
+}
+
+TEST(PocketArcs, ACurveWrittenByEndsAndBulgesClickedOutsideGetsItsTwinsRingsOnEverySetting) {
+  // An ellipse of 1000 arcs written as one closed polyline in inches, its
+  // vertices to three decimals and each bulge that of the exact arc, so
+  // that the file's rounding turns each short arc with its chord and
+  // neighbours meet up to thirty degrees apart. Offset arc by arc, the
+  // offsets of arcs about two families of centres passed within a few
+  // units of each other several arcs on, the ring held to them came 6
+  // units nearer the flat arcs than the radius, and the pocket made no
+  // pass on any setting. Clicked 0.5 mm outside, upright and turned: the
+  // twin's two rings on all ten settings, in the same band as on the
+  // shipped axes, each keeping the tool's radius from the arcs as drawn.
+  for (const double turn : {0.0, 45.0}) {
+    const Outline many = ellipse(30, 10, 1000);
+    const Setting& shipped = TEN[1];
+    std::vector<const Setting*> settings{&shipped};  // the shipped axes first, to hold the others to
+    for (const Setting& s : TEN)
+      if (&s != &shipped) settings.push_back(&s);
+    Paths band;
+    for (const Setting* setting : settings) {
+      const Setting& s = *setting;
+      Job j{many, turn, &s, -0.5, INCHGRID};
+      j.byBulge = true;
+      SCOPED_TRACE(describe(j) + ", to 3 decimals in inches by ends and bulges, clicked 0.5 mm outside");
+      const Made m = pocket(j), twin = pocket(Job{ellipse(30, 10, 48), turn, &s, -0.5, 0});
+      ASSERT_EQ(twin.result.passes, 2);
+      EXPECT_EQ(m.result.passes, twin.result.passes) << "rings, against its twin's";
+      EXPECT_FALSE(m.result.uncut);
+      EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+      const double drawingOff = std::max(INCHGRID * std::sqrt(2.0), m.miss);
+      EXPECT_GE(nearestToDrawn(m.passes, m.drawn), RADIUS - ROUNDING - drawingOff * MM);
+      if (&s == &shipped) {
+        band = swept(m.passes, &m);
+        continue;
+      }
+      const double off = beyond(swept(m.passes, &m), band, 0.05 * MM);
       EXPECT_LE(off, 1.0) << "the band swept differs from the shipped axes' by " << off / (MM * MM) << " mm^2";
     }
   }
