@@ -730,7 +730,8 @@ TEST(OffsetClickBlocks, ContourPocketInsideALineAndThreeArcsClearsIt) {
       for (int32_t i = 0; i < before; ++i) drawn.push_back(drawnpiece::pieceOf(objects[i]));
       // The inside cleared: every place inside where the tool's centre may
       // stand lies within the tool's radius of a pass.
-      int32_t stands = 0;
+      int32_t stands = 0, uncut = 0;
+      std::string first;
       // Off the whole units, so no ray runs through a joint.
       for (double gx = 13000.5; gx <= 27000; gx += 150)
         for (double gy = 13000.25; gy <= 27000; gy += 150) {
@@ -739,9 +740,10 @@ TEST(OffsetClickBlocks, ContourPocketInsideALineAndThreeArcsClearsIt) {
           if (fromdrawn < 900 + 2 || !insideDrawn(before, gx, gy)) continue;
           ++stands;
           for (const drawnpiece::Piece& p : cut) fromcut = std::min(fromcut, drawnpiece::distanceTo(p, gx, gy));
-          EXPECT_LE(fromcut, 900 + 2) << "uncut at (" << gx << ", " << gy << ")";
+          if (fromcut > 900 + 2 && !uncut++) first = std::to_string(gx) + ", " + std::to_string(gy);
         }
       EXPECT_GT(stands, 1500);
+      EXPECT_EQ(uncut, 0) << "of " << stands << ", the first at (" << first << ")";
     }
 }
 
