@@ -391,6 +391,82 @@ Element elementOf(const Piece& p, double t0, double t1, V s, V e) {
 
 namespace {
 
+// Where the line or circle of `a` and the circle of `b` (an arc) cross,
+// the crossing nearest q, within `reach` of it; false where none is.
+bool crossingNear(const Element& a, const Element& b, V q, double reach, V& at) {
+  const V cb{b.cx, b.cy};
+  std::vector<V> xs;
+  if (!a.arc) {
+    const V s = startOf(a), d = endOf(a) - s;
+    const double dd = dot(d, d);
+    if (!(dd > 0)) return false;
+    // s + t d on the circle: dd t^2 + 2 (d.(s - c)) t + |s - c|^2 - r^2 = 0.
+    const double h = dot(d, s - cb) / dd, k = (dot(s - cb, s - cb) - b.r * b.r) / dd;
+    const double disc = h * h - k;
+    if (disc < 0) return false;
+    for (const double t : {-h - std::sqrt(disc), -h + std::sqrt(disc)}) xs.push_back(s + t * d);
+  } else {
+    const V ca{a.cx, a.cy}, d = cb - ca;
+    const double l = len(d);
+    if (!(l > 0) || l > a.r + b.r || l < std::fabs(a.r - b.r)) return false;
+    const double along = (a.r * a.r - b.r * b.r + l * l) / (2 * l);
+    const double off = std::sqrt(std::max(0.0, a.r * a.r - along * along));
+    const V u = (1 / l) * d, m = ca + along * u, n{-u.y, u.x};
+    xs.push_back(m + off * n), xs.push_back(m - off * n);
+  }
+  bool found = false;
+  for (const V& x : xs)
+    if (dist(x, q) <= reach && (!found || dist(x, q) < dist(at, q))) at = x, found = true;
+  return found;
+}
+
+// Moves an end of arc or line e to p, an arc along its circle (p lies on
+// it), so it turns through the angle to its new end.
+void endAt(Element& e, bool atend, V p) {
+  if (e.arc) {
+    const V c{e.cx, e.cy}, old = atend ? endOf(e) : startOf(e);
+    const double moved = wrap(std::atan2(p.y - c.y, p.x - c.x) - std::atan2(old.y - c.y, old.x - c.x) + PI) - PI;
+    e.sweep += (atend ? 1 : -1) * e.turn * moved;
+  }
+  if (atend) e.x2 = p.x, e.y2 = p.y;
+  else e.x1 = p.x, e.y1 = p.y;
+}
+
+// A joint of an arc left on its circle as drawn (`drawn`) whose end, put on
+// that circle, lies back along its neighbour: the joining piece from the
+// arc's end to the neighbour's start would turn back, so the contour
+// runs a whole turn more through the joint than the two pieces turn into
+// each other and loops on itself there. At a joint turning away from the
+// inside (where the offsets part and a round join about the joint closes
+// the pass), the raw offset then has no join, its pieces end apart and no
+// pass would close, though the tool fits well inside. The two pieces meet
+// instead where the arc's circle crosses the neighbour (its line or
+// circle): each stays on its own line or circle and turns to the new joint,
+// which lies within the arc's own miss of the joint drawn.
+void meetWhereJoiningTurnsBack(std::vector<Element>& els, const std::vector<uint8_t>& drawn) {
+  const auto heading = [](V t) { return std::atan2(t.y, t.x); };
+  const size_t n = els.size();
+  for (size_t i = 0; n > 1 && i < n; ++i) {
+    Element& a = els[i];
+    Element& b = els[(i + 1) % n];
+    if (!(drawn[i] || drawn[(i + 1) % n]) || (!a.arc && !b.arc)) continue;
+    const V from = endOf(a), to = startOf(b);
+    const double gap = dist(from, to);
+    if (!(gap > 1e-9)) continue;
+    const V ta = tangent(a, true), tj = (1 / gap) * (to - from), tb = tangent(b, false);
+    const double via = wrap(heading(tj) - heading(ta) + PI) - PI + wrap(heading(tb) - heading(tj) + PI) - PI;
+    const double direct = wrap(heading(tb) - heading(ta) + PI) - PI;
+    if (std::fabs(via - direct) < PI) continue;
+    // The circle kept as drawn holds the joint; the other piece runs on to it.
+    const Element& kept = drawn[i] && a.arc ? a : b;
+    const Element& other = &kept == &a ? b : a;
+    V at;
+    if (!crossingNear(other, kept, 0.5 * (from + to), 2 * gap + 1.0, at)) continue;
+    endAt(a, true, at);
+    endAt(b, false, at);
+  }
+}
+
 // Each arc of the contour on a circle through its own ends. The ends of an
 // arc are rounded to whole units apart from its centre and radius, so they
 // lie up to a unit or so off its circle; at a joint of two arcs the joint
@@ -459,6 +535,7 @@ void throughEnds(std::vector<Element>& els) {
   const size_t n = els.size();
   for (size_t i = 0; i < n; ++i)
     if (drawn[i]) ontoCircle(els[i], false), ontoCircle(els[i], true);
+  meetWhereJoiningTurnsBack(els, drawn);
   std::vector<Element> out;
   for (size_t i = 0; i < n; ++i) {
     const Element& e = els[i];

@@ -523,7 +523,7 @@ bool namedPlace(const std::string& box, const std::string& after, bool lefthande
 // fewer, one box saying which pass it stopped at, where (in the settings'
 // axes and origin, on both handednesses) and why, in the language chosen.
 TEST(OffsetClickBlocks, ContourPocketThatEndsEarlySaysWhichPassWhereAndWhy) {
-  enum Drawing { Rectangle, Chamfered, Stroked, OpenBesideEdge, Square, BentQuad, ArcsAndLine, CrossedArcs };
+  enum Drawing { Rectangle, Chamfered, Stroked, OpenBesideEdge, Square, ArcsAndLine, CrossedArcs };
   // A point of the pass not made, on each drawing that names one
   // (MachineUnit): within a few units of the place named.
   using Place = std::function<bool(double, double)>;
@@ -589,12 +589,6 @@ TEST(OffsetClickBlocks, ContourPocketThatEndsEarlySaysWhichPassWhereAndWhy) {
          const double in = std::min(std::min(x, 40000 - x), std::min(y, 40000 - y));
          return std::fabs(in - 1000 * 0.001 * conv.cmtomach) <= 5;
        }},
-      // A line and three arcs, the tool fitting well inside: the first
-      // pass's offsets leave parts that do not join. Named where the first
-      // pass was to start.
-      {"inside a line and three arcs whose first pass will not close", BentQuad, 20177, 20214, -1, d, 0, 0,
-       "The contour pocket made no pass: its first pass would not close into a loop.",
-       eitherEnd(24902, 20000, 20000, 24611)},
       // Two arcs and a line: the first ring is made, the second's offsets
       // do not join. Named beside the first ring, outside it.
       {"outside two arcs and a line, a size of 6 tools", ArcsAndLine, 26711, 19893, 6 * d, d, 0, 1,
@@ -634,12 +628,6 @@ TEST(OffsetClickBlocks, ContourPocketThatEndsEarlySaysWhichPassWhereAndWhy) {
           x.add(makeLine(18000, 9000, 8000, 9000));
           break;
         case Square: x.rectangle(0, 0, 40000, 40000); break;
-        case BentQuad:
-          x.add(makeLine(24902, 20000, 20000, 24611));
-          x.add(drawnpiece::storedArc(13194, 27209, 20000, 24611, 14236, 20000, false));
-          x.add(drawnpiece::storedArc(15589, 15545, 14236, 20000, 20000, 14053, true));
-          x.add(drawnpiece::storedArc(22216, 17219, 20000, 14053, 24902, 20000, true));
-          break;
         case ArcsAndLine:
           x.add(drawnpiece::storedArc(18621, 18632, 22486, 20000, 18425, 22727, false));
           x.add(makeLine(18425, 22727, 18674, 17704));
@@ -675,6 +663,88 @@ TEST(OffsetClickBlocks, ContourPocketThatEndsEarlySaysWhichPassWhereAndWhy) {
       EXPECT_TRUE(linksConsistent());
     }
   }
+}
+
+// Whether (x, y) lies inside the outline of the first `drawn` objects, by
+// the number of their chords, 20 units long at most, a ray from it crosses.
+bool insideDrawn(int32_t drawn, double x, double y) {
+  bool in = false;
+  for (int32_t i = 0; i < drawn; ++i) {
+    const drawnpiece::Piece p = drawnpiece::pieceOf(objects[i]);
+    std::vector<std::pair<double, double>> pts{
+        p.arc ? std::pair{p.cx + p.r * std::cos(p.a0), p.cy + p.r * std::sin(p.a0)} : std::pair{p.x1, p.y1}};
+    drawnpiece::along(p, 20.0, pts);
+    for (size_t k = 1; k < pts.size(); ++k) {
+      const auto [ax, ay] = pts[k - 1];
+      const auto [bx, by] = pts[k];
+      if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / (by - ay)) in = !in;
+    }
+  }
+  return in;
+}
+
+// A line and three arcs drawn exactly, a joint of two arcs turning away
+// from the inside, one of them a near half turn whose ends lie a unit or so
+// off its circle: the tool (900 units of radius) fits well inside, so the
+// pocket clears it with no box, turned, mirrored and on either handedness.
+TEST(OffsetClickBlocks, ContourPocketInsideALineAndThreeArcsClearsIt) {
+  struct Arc {
+    int32_t cx, cy, x1, y1, x2, y2;
+    bool ccw;
+  };
+  const Arc arcs[] = {{13194, 27209, 20000, 24611, 14236, 20000, false},
+                      {15589, 15545, 14236, 20000, 20000, 14053, true},
+                      {22216, 17219, 20000, 14053, 24902, 20000, true}};
+  // The drawing moved by whole units about (20000, 20000): as drawn, a
+  // quarter turn, mirrored across x = 20000, and a half turn.
+  const struct {
+    const char* what;
+    int xx, xy, yx, yy;
+  } moves[] = {{"as drawn", 1, 0, 0, 1}, {"a quarter turn", 0, -1, 1, 0}, {"mirrored", -1, 0, 0, 1},
+               {"a half turn", -1, 0, 0, -1}};
+  for (const auto& m : moves)
+    for (const bool lefthanded : {false, true}) {
+      SCOPED_TRACE(std::string(m.what) + (lefthanded ? ", left-handed, origin top left" : ", shipped axes"));
+      const auto X = [&](int32_t x, int32_t y) { return 20000 + m.xx * (x - 20000) + m.xy * (y - 20000); };
+      const auto Y = [&](int32_t x, int32_t y) { return 20000 + m.yx * (x - 20000) + m.yy * (y - 20000); };
+      const bool flips = m.xx * m.yy - m.xy * m.yx < 0;
+      OffsetClicks x(1);
+      x.f.coordinatesystem = lefthanded ? 1 : 0, x.f.workspaceorigin = lefthanded ? 0 : 1;
+      x.f.workareaheight = 30;
+      x.add(makeLine(X(24902, 20000), Y(24902, 20000), X(20000, 24611), Y(20000, 24611)));
+      for (const Arc& a : arcs)
+        x.add(drawnpiece::storedArc(X(a.cx, a.cy), Y(a.cx, a.cy), X(a.x1, a.y1), Y(a.x1, a.y1), X(a.x2, a.y2),
+                                    Y(a.x2, a.y2), a.ccw != flips));
+      const int32_t before = x.f.objnum;
+      contourPocketAt(x, X(20177, 20214), Y(20177, 20214), 0);
+      ASSERT_EQ(madeOrOneBox(x, before, true), "");
+      EXPECT_TRUE(linksConsistent());
+      // Every pass a tool's radius from the outline (less the rounding of
+      // its ends), and inside it.
+      EXPECT_GE(passesNearest(before), 900 - 2);
+      std::vector<drawnpiece::Piece> cut, drawn;
+      for (int32_t k = 0; k < x.f.tracecnt; ++k) {
+        cut.push_back(drawnpiece::pieceOf(routs[k]));
+        EXPECT_TRUE(insideDrawn(before, routs[k].x1, routs[k].y1)) << k;
+      }
+      for (int32_t i = 0; i < before; ++i) drawn.push_back(drawnpiece::pieceOf(objects[i]));
+      // The inside cleared: every place inside where the tool's centre may
+      // stand lies within the tool's radius of a pass.
+      int32_t stands = 0, uncut = 0;
+      std::string first;
+      // Off the whole units, so no ray runs through a joint.
+      for (double gx = 13000.5; gx <= 27000; gx += 150)
+        for (double gy = 13000.25; gy <= 27000; gy += 150) {
+          double fromdrawn = 1e300, fromcut = 1e300;
+          for (const drawnpiece::Piece& p : drawn) fromdrawn = std::min(fromdrawn, drawnpiece::distanceTo(p, gx, gy));
+          if (fromdrawn < 900 + 2 || !insideDrawn(before, gx, gy)) continue;
+          ++stands;
+          for (const drawnpiece::Piece& p : cut) fromcut = std::min(fromcut, drawnpiece::distanceTo(p, gx, gy));
+          if (fromcut > 900 + 2 && !uncut++) first = std::to_string(gx) + ", " + std::to_string(gy);
+        }
+      EXPECT_GT(stands, 1500);
+      EXPECT_EQ(uncut, 0) << "of " << stands << ", the first at (" << first << ")";
+    }
 }
 
 TEST(OffsetClickBlocks, ContourPocketThroughAParabolaLeavesNoTemporaryLine) {

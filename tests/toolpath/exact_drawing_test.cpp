@@ -127,6 +127,18 @@ std::vector<Element> curvedSlotOfArcs() {
           arcThrough({36877, 50581}, {35064, 53036}, {35971, 51807}, 1526, -1, 2)};
 }
 
+// A line and three arcs as a user's drawing stored them (store units),
+// mirrored across x = 20000 where asked: the last arc turns near half a
+// turn with its ends a unit and more off its circle, and meets the one
+// before it at a joint turning away from the inside.
+std::vector<Element> lineAndThreeArcs(bool mirrored) {
+  const auto at = [mirrored](double x, double y) { return Pt{mirrored ? 40000 - x : x, y}; };
+  const int turn = mirrored ? -1 : 1;
+  const Pt a = at(24902, 20000), b = at(20000, 24611), d = at(14236, 20000), e = at(20000, 14053);
+  return {lineOf(a, b, 0), arcThrough(b, d, at(13194, 27209), 7284, -turn, 1),
+          arcThrough(d, e, at(15589, 15545), 4656, turn, 2), arcThrough(e, a, at(22216, 17219), 3865, turn, 3)};
+}
+
 // A slot of four arcs as the pocket chains it (store units), its ends moved
 // within the tolerance: the first half-circle end meets the outer wall
 // exactly, nearly tangent, at a point 3.5 units inside its own circle, and
@@ -521,7 +533,10 @@ TEST(ExactDrawing, ContourPocketPassesKeepTheirDistanceFromEveryPieceAsDrawn) {
                          curvedSlotMeetingExactlyOffItsEnd(), endMiss(curvedSlotMeetingExactlyOffItsEnd())},
                         {"spike whose sides miss across its tip by 0.02 mm, crossing above it", spiked(0.02),
                          0.02 * MM},
-                        {"spike whose sides miss across its tip by 0.02 mm the other way", spiked(-0.02), 0.02 * MM}};
+                        {"spike whose sides miss across its tip by 0.02 mm the other way", spiked(-0.02), 0.02 * MM},
+                        {"line and three arcs, a near half-turn arc's end off its circle at an inner corner",
+                         lineAndThreeArcs(false)},
+                        {"the same mirrored", lineAndThreeArcs(true)}};
   for (int at = 0; at < 4; ++at)
     rows.push_back({"rectangle with corner " + std::to_string(at) + " cut by a 0.03 mm line", rectangle(0, 0, 40, 30, at, 0.03)});
   for (const Row& row : rows)
