@@ -644,20 +644,20 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsPocketedInAboutAsFewMovesAsDrawnWithFew
   }
 }
 
-TEST(PocketArcs, DISABLED_ASplineWithOneArcStoredAsItsChordGetsItsTwinsRingsFromOutside) {
+TEST(PocketArcs, ASplineWithOneArcStoredAsItsChordGetsItsTwinsRingsFromOutside) {
   // Drawn as arcs each through three of its points, the spline has one arc
   // at its bend's turning point so nearly straight that its sweep rounds
   // to nothing in the store's angle unit and its centre lies beyond the
   // store's range: it is stored as its chord, as the DXF importer stores
-  // it (0.35 mm long in 300 arcs, 1.9 mm in 60). Turned 17 degrees and
-  // clicked 0.3 mm outside, the rings then end after one with the box
-  // that the pass before has a piece shorter than 1.25 tool radii: the 300
-  // arcs to three decimals of an inch on left-handed axes (origin top
-  // left), and the 60 arcs drawn exactly on the shipped axes, twin of the
-  // 300 to three decimals of a millimetre, which get both rings there.
+  // it (0.35 mm long in 300 arcs, 1.9 mm in 60). Its ring piece is as short
+  // as the chord, far shorter than 1.25 tool radii, yet the tool goes round
+  // it as round the arcs either side: clicked outside, the curve still gets
+  // both rings of its twin, on either axes, drawn exactly or to three
+  // decimals of a millimetre or an inch, at any turn.
   const CurveCase cases[] = {
       {spline(300), spline(60), -0.3, INCHGRID, &SETTINGS[1]},
       {spline(300), spline(60), -0.3, MMGRID, &SETTINGS[0]},
+      {spline(60), spline(96), -0.5, 0, &SETTINGS[0], 45},
   };
   for (const CurveCase& c : cases) {
     const Job j{c.many, c.turn, c.setting, c.click, c.grid}, twin{c.few, c.turn, c.setting, c.click, 0};
