@@ -52,6 +52,12 @@ constexpr int32_t MOSTPASSES = 1000;
 // nothing that matters (cm).
 constexpr double UNCUTDEPTH = 0.005;
 
+// The most a curve written as arcs turns where two of its pieces meet:
+// written to three decimals of an inch, a chord a fraction of a millimetre
+// long meets its arcs a few degrees off their way; a corner (a chamfer, a
+// side meeting another) turns by tens of degrees.
+constexpr double SMOOTHTURN = 10.0 * PI / 180.0;
+
 // A new chain for every ring and pass: nothing of an earlier contour is
 // joined to it.
 void closeChain(TForm_Quorvik& f) {
@@ -230,6 +236,7 @@ class ContourPocket {
   int32_t startObject();
   Extent extent(bool ring) const;
   const pocketloop::Element* drawnPieceOf(const CadObject& el) const;
+  bool chordOfCurve(const pocketloop::Element& drawn) const;
   bool onOutline(double x, double y) const;
   // Whether the click lies on the side of the closed contour: nearer to it
   // than the drawing tolerance. A click there, as the tip asks for, does
@@ -1302,7 +1309,7 @@ ContourPocket::Extent ContourPocket::extent(bool ring) const {
       if (drawn && drawn->arc) {
         const double mx = (el.x1 + el.x2) * 0.5, my = (el.y1 + el.y2) * 0.5;
         smaller(std::hypot(mx - drawn->cx, my - drawn->cy), el.x1, el.y1);
-      } else if (element) {
+      } else if (element && !(drawn && chordOfCurve(*drawn))) {
         smaller(std::hypot(static_cast<double>(el.x2) - el.x1, static_cast<double>(el.y2) - el.y1), el.x1, el.y1);
         if (ring) lines.push_back(routindex[i]);
       }
@@ -1341,6 +1348,34 @@ ContourPocket::Extent ContourPocket::extent(bool ring) const {
     }
   }
   return e;
+}
+
+// A line drawn between two arcs that it meets nearly in line is a chord of
+// a smooth curve: a program writing a curve as arcs writes an arc too flat
+// for its angles as its chord. Clicked outside, the tool goes round it as
+// round the arcs either side, however short it is: its ring piece is as
+// short as the chord, and no feature the size rule ends the rings at. A
+// line meeting its neighbours at a corner (a chamfer, a side run past its
+// corner) is one, and keeps the rule.
+bool ContourPocket::chordOfCurve(const pocketloop::Element& drawn) const {
+  const size_t n = asdrawn_.size();
+  if (drawn.arc || n < 3 || &drawn < asdrawn_.data() || &drawn >= asdrawn_.data() + n) return false;
+  const size_t k = static_cast<size_t>(&drawn - asdrawn_.data());
+  const pocketloop::Element& before = asdrawn_[(k + n - 1) % n];
+  const pocketloop::Element& after = asdrawn_[(k + 1) % n];
+  if (!before.arc || !after.arc) return false;
+  if (!withinJointGap(before.x2 - drawn.x1, before.y2 - drawn.y1) ||
+      !withinJointGap(drawn.x2 - after.x1, drawn.y2 - after.y1))
+    return false;
+  const double lx = drawn.x2 - drawn.x1, ly = drawn.y2 - drawn.y1;
+  // The angle the outline turns at (x, y) between the arc's way there and
+  // the line's.
+  const auto turnAt = [lx, ly](const pocketloop::Element& a, double x, double y) {
+    const double tx = -(y - a.cy) * a.turn, ty = (x - a.cx) * a.turn;
+    return std::fabs(std::atan2(tx * ly - ty * lx, tx * lx + ty * ly));
+  };
+  const double t1 = turnAt(before, before.x2, before.y2), t2 = turnAt(after, after.x1, after.y1);
+  return std::max(t1, t2) < SMOOTHTURN;
 }
 
 void ContourPocket::offset(int32_t obj, double rx, double ry) {

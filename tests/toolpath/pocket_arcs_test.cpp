@@ -670,20 +670,20 @@ TEST(PocketArcs, CurveWrittenAsManyArcsIsPocketedInAboutAsFewMovesAsDrawnWithFew
   }
 }
 
-TEST(PocketArcs, DISABLED_ASplineWithOneArcStoredAsItsChordGetsItsTwinsRingsFromOutside) {
+TEST(PocketArcs, ASplineWithOneArcStoredAsItsChordGetsItsTwinsRingsFromOutside) {
   // Drawn as arcs each through three of its points, the spline has one arc
   // at its bend's turning point so nearly straight that its sweep rounds
   // to nothing in the store's angle unit and its centre lies beyond the
   // store's range: it is stored as its chord, as the DXF importer stores
-  // it (0.35 mm long in 300 arcs, 1.9 mm in 60). Turned 17 degrees and
-  // clicked 0.3 mm outside, the rings then end after one with the box
-  // that the pass before has a piece shorter than 1.25 tool radii: the 300
-  // arcs to three decimals of an inch on left-handed axes (origin top
-  // left), and the 60 arcs drawn exactly on the shipped axes, twin of the
-  // 300 to three decimals of a millimetre, which get both rings there.
+  // it (0.35 mm long in 300 arcs, 1.9 mm in 60). Its ring piece is as short
+  // as the chord, far shorter than 1.25 tool radii, yet the tool goes round
+  // it as round the arcs either side: clicked outside, the curve still gets
+  // both rings of its twin, on either axes, drawn exactly or to three
+  // decimals of a millimetre or an inch, at any turn.
   const CurveCase cases[] = {
       {spline(300), spline(60), -0.3, INCHGRID, &SETTINGS[1]},
       {spline(300), spline(60), -0.3, MMGRID, &SETTINGS[0]},
+      {spline(60), spline(96), -0.5, 0, &SETTINGS[0], 45},
   };
   for (const CurveCase& c : cases) {
     const Job j{c.many, c.turn, c.setting, c.click, c.grid}, twin{c.few, c.turn, c.setting, c.click, 0};
@@ -692,6 +692,51 @@ TEST(PocketArcs, DISABLED_ASplineWithOneArcStoredAsItsChordGetsItsTwinsRingsFrom
     checkBandRound(twin);
     checkAgainst(j, twin, 0.05);
   }
+}
+
+// A circle of radius r (mm) in two arcs, with a flat of `flat` mm cut
+// across its bottom: the flat meets the arcs at a corner.
+Outline flattenedCircle(double r, double flat) {
+  Outline o;
+  o.name = "circle of radius " + std::to_string(int(r)) + " mm flattened by a " + std::to_string(flat).substr(0, 4) +
+           " mm line";
+  const double h = std::asin(flat / (2 * r)), a0 = -PI / 2 + h, sweep = 2 * PI - 2 * h;
+  circleArcs(o.arcs, {0, 0}, r, a0, sweep, 2);
+  o.arcs.push_back({polar({0, 0}, r, a0 + sweep), polar({0, 0}, r, a0), {std::nan(""), 0}, true});
+  for (int k = 0; k <= 720; ++k) o.shape.push_back(polar({0, 0}, r, a0 + sweep * k / 720));
+  return o;
+}
+
+TEST(PocketArcs, AShortLineEndsTheRingsOutsideOnlyWhereItMeetsItsArcsAtACorner) {
+  // A line shorter than 1.25 tool radii between two arcs: where it runs on
+  // from them in line (the sides of a rectangle with round corners) the
+  // tool goes round it as round the arcs, and gets both rings; where it
+  // meets them at a corner (a flat 1.5 mm long across a circle of radius
+  // 3 mm, 14.5 degrees off the arcs) the size rule ends the rings after
+  // the first, as at a chamfer between two sides, and the box says so.
+  const struct {
+    Outline outline;
+    int passes;
+    bool boxed;
+  } rows[] = {
+      {roundedRectangle(11, 11, 5, 2), 2, false},
+      {roundedRectangle(11.5, 30, 5, 3), 2, false},
+      {flattenedCircle(3, 1.5), 1, true},
+  };
+  for (const auto& row : rows)
+    for (const Setting& s : SETTINGS) {
+      const Job j{row.outline, 17, &s, -0.5};
+      SCOPED_TRACE(describe(j));
+      const Made m = pocket(j);
+      EXPECT_EQ(m.result.passes, row.passes);
+      if (row.boxed) {
+        ASSERT_EQ(m.boxes.size(), 1u);
+        EXPECT_NE(m.boxes[0].find("has a piece shorter than 1.25 times the tool's radius"), std::string::npos)
+            << m.boxes[0];
+      } else {
+        EXPECT_TRUE(m.boxes.empty()) << m.boxes.front();
+      }
+    }
 }
 
 TEST(PocketArcs, ASmallCurveWrittenAsManyArcsInInchesIsPocketedOutsideAsItsTwin) {
