@@ -969,15 +969,18 @@ int FewPairing::smallLoops() {
   return loops;
 }
 
-// Whether pair i counts as turning the chain back. Two pieces shorter
-// than the tolerance meeting there tell nothing of the way: either may
-// have had an end moved about as far as it is long, so each lies within
-// the joint any way round. Counted, the pairing as drawn through a few
-// such chords turns back at most of their joints, and one zigzagging
-// through them, which leaves the outline open, would be taken first.
+// Whether pair i counts as turning the chain back. Two pieces together
+// shorter than the tolerance meeting there tell nothing of the way: either
+// may have had an end moved about as far as it is long, so each lies
+// within the joint any way round. Counted, the pairing as drawn through a
+// few such chords turns back at most of their joints, and one zigzagging
+// through them, which leaves the outline open, would be taken first. Two
+// short pieces together at least the tolerance long do show it: an end
+// moved within the tolerance turns round at most the shorter, and paired
+// folded back on each other they leave the ends the chain runs on by open.
 bool FewPairing::turnsBack(size_t i) const {
   const Pair& p = x.pairs[i];
-  return x.back[i] && (showsItsWay(x.given[p.e / 2]) || showsItsWay(x.given[p.g / 2]));
+  return x.back[i] && lengthOf(x.given[p.e / 2]) + lengthOf(x.given[p.g / 2]) >= TOLERANCE;
 }
 
 // Every pairing of the ends from `from` on, each end paired or left alone,

@@ -5272,9 +5272,12 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // open, its ring refused (121), or came a fraction of a unit too near
   // them (93); a chord met exactly at one end, its other end to be moved
   // past the first, was left turned round and its joint open (173, 511).
-  // And a lone chord once parted from its outline (50).
+  // And a lone chord once parted from its outline (50). Two short chords
+  // together longer than the tolerance, met (nearly) end to end and folded
+  // back on each other, were once paired so as they lie nearest, leaving
+  // the ends the outline runs on by open and its ring refused (62, 454).
   workAreaCm = 200;
-  for (const unsigned seed : {50u, 93u, 121u, 173u, 511u}) expectEveryLetterRinged(seed);
+  for (const unsigned seed : {50u, 62u, 93u, 121u, 173u, 454u, 511u}) expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 
