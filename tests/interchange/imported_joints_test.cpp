@@ -5283,14 +5283,17 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
 
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseExactTwinIsRinged) {
   // Samples whose twin drawn exactly gets every ring, but which lose one
-  // here: outlines read as open chains where many ends of fine chords
-  // cluster at a stroke's tip (183, 486, 531), rings refused by the last
-  // look as too near a cut-back piece (100, 147, 290, 310, 318, 326, 356,
-  // 565), and rings coming a fraction of a unit nearer a corner's dropped
-  // pieces than the drawing's own miss allows (229, 231, 510, 561, 597).
+  // here: rings refused by the last look, most where many ends of fine
+  // chords cluster at a stroke's tip or a piece was cut back (35 ... 575);
+  // rings coming a fraction of a unit nearer a corner's dropped pieces than
+  // the drawing's own miss allows (13 ... 597); outlines left without a
+  // ring and not counted too narrow (68 ... 550); pieces tens of units from
+  // an outline, beside the hole in a dot or a sliver counter (80 ... 583).
   workAreaCm = 200;
-  for (const unsigned seed : {100u, 147u, 183u, 229u, 231u, 290u, 310u, 318u, 326u, 356u, 486u, 510u, 531u, 561u,
-                              565u, 597u})
+  for (const unsigned seed :
+       {35u,  48u,  98u,  100u, 124u, 147u, 151u, 174u, 183u, 290u, 310u, 312u, 315u, 318u, 326u, 356u,
+        418u, 486u, 491u, 531u, 565u, 575u, 13u,  229u, 231u, 320u, 330u, 501u, 504u, 510u, 561u, 597u,
+        68u,  112u, 179u, 316u, 517u, 550u, 80u,  99u,  103u, 104u, 381u, 428u, 484u, 580u, 583u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
