@@ -1633,7 +1633,7 @@ double curveTangentSlack(const Along& a, const Along& b) {
 // The angle between a's way at its end and b's at its start.
 double turnAtJoint(const Along& a, const Along& b) {
   const planecurves::Pt u = headingOf(a, true), v = headingOf(b, false);
-  return std::fabs(std::atan2(u.x * v.y - u.y * v.x, u.x * v.x + u.y * v.y));
+  return planecurves::turnBetween(u, v);
 }
 
 // Whether b runs on from a as the next arc of such a run: about another

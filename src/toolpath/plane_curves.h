@@ -19,6 +19,8 @@ inline Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
 inline double dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
 inline double cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
 inline double len(Pt a) { return std::hypot(a.x, a.y); }
+// The angle between the ways a and b, from 0 to π.
+inline double turnBetween(Pt a, Pt b) { return std::fabs(std::atan2(cross(a, b), dot(a, b))); }
 inline double dist(Pt a, Pt b) { return len(a - b); }
 
 // An angle brought into [0, 2π).

@@ -16,6 +16,7 @@
 #include "toolpath/as_drawn_check.h"
 #include "toolpath/offset_internal.h"
 #include "toolpath/offset_window.h"
+#include "toolpath/plane_curves.h"
 #include "toolpath/pocket_loop.h"
 #include "toolpath/routing.h"
 
@@ -1372,7 +1373,7 @@ bool ContourPocket::chordOfCurve(const pocketloop::Element& drawn) const {
   // the line's.
   const auto turnAt = [lx, ly](const pocketloop::Element& a, double x, double y) {
     const double tx = -(y - a.cy) * a.turn, ty = (x - a.cx) * a.turn;
-    return std::fabs(std::atan2(tx * ly - ty * lx, tx * lx + ty * ly));
+    return planecurves::turnBetween({tx, ty}, {lx, ly});
   };
   const double t1 = turnAt(before, before.x2, before.y2), t2 = turnAt(after, after.x1, after.y1);
   return std::max(t1, t2) < SMOOTHTURN;
