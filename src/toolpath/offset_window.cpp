@@ -421,6 +421,8 @@ class WindowOffset {
   bool holeDrawnThereAndBack(const Contour& c, const Contour* clicked, bool clickedinside,
                              const std::vector<uint8_t>& doubled);
   bool sidesCollapsedIntoTwins(const Contour& c) const;
+  bool lineClosedThroughItsCorner(const Contour& c) const;
+  bool nestedAsHole(const Contour& c, const Contour* clicked, bool clickedinside);
   void heldAsDrawn(asdrawn::Outline& outline, const std::vector<int32_t>& held) const;
   void spursAsDrawn(asdrawn::Outline& outline) const;
   bool keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held);
@@ -3607,12 +3609,39 @@ bool WindowOffset::holeDrawnThereAndBack(const Contour& c, const Contour* clicke
   }
   if (!any) return false;
   if (sidesCollapsedIntoTwins(c)) return true;
+  return nestedAsHole(c, clicked, clickedinside);
+}
+
+// Whether the chain's nesting among the closed contours makes it a hole:
+// its ring, were it closed, would lie inside it.
+bool WindowOffset::nestedAsHole(const Contour& c, const Contour* clicked, bool clickedinside) {
   const CadObject& o = objects[c.steps.front().obj];
   const double x = o.x1, y = o.y1;
   int depth = 0;
   for (Contour& d : contours_) depth += d.closed && pocketloop::insidePolygon(outlineOf(d), x, y);
   const bool clickedclosed = clicked && clicked->closed;
   return clickedclosed ? ((depth - clicked->depth) % 2 == 0) == clickedinside : depth % 2 == 1;
+}
+
+// A lone line whose two ends lie at the corner pieces dropped at its own
+// joints is a closed outline as drawn, not a chain: the speck of a hole
+// (the one an outliner leaves in a dot) whose joint was moved out along
+// one of its sides, so that one side came out longer than the tolerance
+// and the rest, shorter, were dropped as the corner they make. Its sides
+// lie within the tolerance of one another: it bounds no room, and offset
+// as a chain on one side it would cut into the part round it.
+bool WindowOffset::lineClosedThroughItsCorner(const Contour& c) const {
+  if (c.closed || c.steps.size() != 1 || objects[c.steps.front().obj].kind != KindLine) return false;
+  const auto it = dropped_.find(c.steps.front().obj);
+  if (it == dropped_.end()) return false;
+  const auto atCorner = [&](Point p) {
+    return std::any_of(it->second.begin(), it->second.end(), [&](int32_t k) {
+      const CadObject& o = objects[k];
+      return std::hypot(double(o.x1) - p.x, double(o.y1) - p.y) <= JOINTGAP ||
+             std::hypot(double(o.x2) - p.x, double(o.y2) - p.y) <= JOINTGAP;
+    });
+  };
+  return atCorner(endOf(c.steps.front(), false)) && atCorner(endOf(c.steps.front(), true));
 }
 
 // Whether the chain drawn there and back is a closed outline as drawn
@@ -3948,6 +3977,11 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
       continue;
     }
     if (holeDrawnThereAndBack(*c, clicked, clickedinside, doubled)) {
+      noring(*c);
+      continue;
+    }
+    // The speck of a hole read as one line: no tool fits in it.
+    if (c != clicked && lineClosedThroughItsCorner(*c) && nestedAsHole(*c, clicked, clickedinside)) {
       noring(*c);
       continue;
     }

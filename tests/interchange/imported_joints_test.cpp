@@ -5288,13 +5288,26 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // rings coming a fraction of a unit nearer a corner's dropped pieces than
   // the drawing's own miss allows (13 ... 597); outlines left without a
   // ring and not counted too narrow (68 ... 550); pieces tens of units from
-  // an outline, beside the hole in a dot or a sliver counter (80 ... 583).
+  // an outline, beside a sliver counter (99, 103).
   workAreaCm = 200;
-  for (const unsigned seed :
-       {35u,  48u,  98u,  100u, 124u, 147u, 151u, 174u, 183u, 290u, 310u, 312u, 315u, 318u, 326u, 356u,
-        418u, 486u, 491u, 531u, 565u, 575u, 13u,  229u, 231u, 320u, 330u, 501u, 504u, 510u, 561u, 597u,
-        68u,  112u, 179u, 316u, 517u, 550u, 80u,  99u,  103u, 104u, 381u, 428u, 484u, 580u, 583u})
+  for (const unsigned seed : {35u,  48u,  98u,  100u, 124u, 147u, 151u, 183u, 290u, 310u, 312u, 318u, 326u,
+                              356u, 486u, 491u, 531u, 565u, 575u, 13u,  229u, 231u, 320u, 330u, 501u, 504u,
+                              510u, 561u, 597u, 68u,  112u, 179u, 316u, 517u, 550u, 99u,  103u})
     expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, WindowOffsetCountsTheSpeckOfAHoleInADotTooNarrowWhateverItsJointsMiss) {
+  // Samples whose twin drawn exactly gets every ring. The hole an outliner
+  // leaves in the middle of a dot is a speck of a few chords shorter than
+  // the tolerance. With a joint moved out along one of them, that chord
+  // came out longer than the tolerance and the rest were dropped as the
+  // corner they make: the lone line left was offset as a chain on one
+  // side, its offset refused by the last look (174, 315, 418) or left as a
+  // piece tens of units off its outline (80 ... 583). It is a closed
+  // outline as drawn, a hole no tool fits in: no ring, counted too narrow.
+  workAreaCm = 200;
+  for (const unsigned seed : {80u, 104u, 174u, 315u, 381u, 418u, 428u, 484u, 580u, 583u}) expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 
