@@ -5290,9 +5290,9 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // ring and not counted too narrow (68 ... 550); pieces tens of units from
   // an outline, beside a sliver counter (99, 103).
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  98u,  100u, 124u, 147u, 151u, 183u, 290u, 310u, 312u, 318u, 326u,
-                              356u, 486u, 491u, 531u, 565u, 575u, 13u,  229u, 231u, 320u, 330u, 501u, 504u,
-                              510u, 561u, 597u, 68u,  112u, 179u, 316u, 517u, 550u, 99u,  103u})
+  for (const unsigned seed : {35u,  48u,  98u,  100u, 124u, 147u, 151u, 183u, 290u, 310u, 312u, 326u, 356u,
+                              486u, 491u, 531u, 565u, 13u,  231u, 320u, 330u, 501u, 504u, 510u, 561u, 68u,
+                              112u, 179u, 316u, 517u, 550u, 99u,  103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5431,13 +5431,27 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfLetteringDrawnExactlyWhereCho
   workAreaCm = 0;
 }
 
+TEST(ImportedJoints, WindowOffsetRingsLetteringWhereAChordsOffsetCrossesTheNextJointsRounding) {
+  // At a notch of fine chords, a chord lying a few units off the line of
+  // the next has its offset line cross the rounding of the joint after it,
+  // whose circle bulges past that line by those few units. The ring trim
+  // took those edges of the rounding along the chord's offset: the ring
+  // came 14 units nearer the letter than the radius (402, drawn exactly),
+  // and held to the store's rounding no ring was made. The same in twins
+  // whose joints miss: a fraction of a unit nearer than their miss allows
+  // (229, 597), or refused by the last look (318, 575).
+  workAreaCm = 200;
+  expectEveryLetterRinged(402, true);
+  for (const unsigned seed : {229u, 318u, 575u, 597u}) expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLetteringDrawnExactly) {
   // Samples drawn exactly that still fail: rings a fraction of a unit to a
   // few units nearer their outline than the radius, at a corner between a
-  // long line and the fine chords of a round end (73, 185, 527), or rebuilt
-  // by the ring trim at an acute notch 14 units nearer a chord (402); an
-  // outline refused by the last look, in the script font (138, 405).
+  // long line and the fine chords of a round end (73, 185, 527); an outline
+  // refused by the last look, in the script font (138, 405).
   workAreaCm = 200;
-  for (const unsigned seed : {73u, 138u, 185u, 402u, 405u, 527u}) expectEveryLetterRinged(seed, true);
+  for (const unsigned seed : {73u, 138u, 185u, 405u, 527u}) expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
