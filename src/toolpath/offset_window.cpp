@@ -2876,16 +2876,26 @@ double bulgeTowards(const std::vector<int32_t>& pieces, const pocketloop::Elemen
   return most;
 }
 
+// Whether the joint of two lines, their unit normals towards the ring u
+// and w, moved along its bisector until both lie `by` farther towards the
+// ring, moves no farther than the drawing tolerance: by / cos(half the
+// turn). A stretch's pieces longer than the tolerance keep within its
+// allowance of its line; one shorter may lie farther off it (a round end's
+// chord turned into the long line it meets, the end it shares with that
+// line standing out towards the ring), and the line is moved clear of
+// that end too wherever its joints move so little.
+bool liftsBy(planecurves::Pt u, planecurves::Pt w, double by) {
+  const double h2 = (u.x + w.x) * (u.x + w.x) + (u.y + w.y) * (u.y + w.y);  // 4 cos^2 of half the turn
+  return 4 * by * by <= JOINTGAP * JOINTGAP * h2;
+}
+
 // Whether the joint of two lines, their unit normals towards the ring u and
 // w, moved along its bisector until both lie a stretch's allowance farther
 // towards the ring, moves no farther than the drawing tolerance: it moves
 // ONESTRETCH / cos(half the turn), which grows without bound as the lines
 // turn back on each other. A farther move would take the corner off the
 // drawing by more than any rule may.
-bool liftsWithin(planecurves::Pt u, planecurves::Pt w) {
-  const double h2 = (u.x + w.x) * (u.x + w.x) + (u.y + w.y) * (u.y + w.y);  // 4 cos^2 of half the turn
-  return 4 * ONESTRETCH * ONESTRETCH <= JOINTGAP * JOINTGAP * h2;
-}
+bool liftsWithin(planecurves::Pt u, planecurves::Pt w) { return liftsBy(u, w, ONESTRETCH); }
 
 // The joint v of two lines, their unit normals u and w towards the ring
 // (see liftsWithin), moved along the bisector until both lines lie `by`
@@ -2919,10 +2929,12 @@ planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt
 // meet exactly. So, for the offset and the ring's trim, each such line of
 // the closed contour `c` is moved towards its ring (`side`, as
 // offsetContour takes it) until every joint of its chords lies on it or
-// behind it. Each of its ends moves with the end of the line it meets,
-// along the bisector of their joint, as far as the one of the two that
-// needs more: the contour stays closed, and each line moves at least as
-// far as it needs all along. Only a line between lines that meet it
+// behind it; past ONESTRETCH (a piece shorter than the tolerance at its
+// end) only where its joints allow it (see liftsBy), and a line that
+// cannot be moved so far is offset as its chords. Each of its ends moves
+// with the end of the line it meets, along the bisector of their joint,
+// as far as the one of the two that needs more: the contour stays closed,
+// and each line moves at least as far as it needs all along. Only a line between lines that meet it
 // exactly is moved: one moved off an arc it runs into at a tangent would
 // leave the arc's offset circle. The stretches stay as they are, and no
 // joint moves farther than the drawing tolerance (see liftsWithin): at an
@@ -2972,12 +2984,15 @@ WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
     const auto it = members_.find(c.steps[k].obj);
     if (!isLine(k) || it == members_.end() || !chordsMeetingExactly(it->second, joining_)) continue;
     const double most = bulgeTowards(it->second, c.loop[k], normal[k]);
-    const bool moves = most > 0 && movable(k) && movable((k + n - 1) % n);
-    // Pieces lying off the line by more than a stretch's allowance are
-    // shorter than the tolerance, parts of its joints: no farther.
-    if (moves) lift[k] = std::min(most, ONESTRETCH);
-    if (!(most > 0) || (moves && most <= ONESTRETCH)) lifted.held.push_back(c.steps[k].obj);
-    stuck[k] = !moves && most > 1.0;
+    const size_t before = (k + n - 1) % n, after = (k + 1) % n;
+    const bool moves = most > 0 && movable(k) && movable(before);
+    // Past a stretch's allowance, only as far as both its joints move
+    // within the tolerance (see liftsBy); else it is offset as its chords.
+    const bool clears = moves && (most <= ONESTRETCH || (liftsBy(normal[before], normal[k], most) &&
+                                                         liftsBy(normal[k], normal[after], most)));
+    if (clears) lift[k] = most;
+    if (!(most > 0) || clears) lifted.held.push_back(c.steps[k].obj);
+    stuck[k] = !clears && most > 1.0;
   }
   // The joints moved: after step k, to `to[k]`.
   std::vector<std::optional<planecurves::Pt>> to(n);
@@ -3008,8 +3023,10 @@ WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
 // move their joint within the tolerance, or a joint the rules made meet),
 // is offset as its chords: a ring a radius from its line would come as
 // much nearer them than the tool allows, on a drawing whose joints meet
-// exactly. Its chords meet exactly, so the contour stays closed; a joint
-// it shares with a line moved (`to`) moves the chord's end with it.
+// exactly. So is one bulging past a stretch's allowance farther than its
+// joints can move within the tolerance (see liftsBy). Its chords meet
+// exactly, so the contour stays closed; a joint it shares with a line
+// moved (`to`) moves the chord's end with it.
 void WindowOffset::stuckAsChords(Contour& c, const std::vector<uint8_t>& stuck,
                                  const std::vector<std::optional<planecurves::Pt>>& to, Lifted& lifted) const {
   const size_t n = c.steps.size();

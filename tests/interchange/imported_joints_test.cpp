@@ -5276,8 +5276,14 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // together longer than the tolerance, met (nearly) end to end and folded
   // back on each other, were once paired so as they lie nearest, leaving
   // the ends the outline runs on by open and its ring refused (62, 454).
+  // A stretch whose end chord, shorter than the tolerance, stood out
+  // towards its ring past a stretch's allowance was moved clear of its
+  // chords by no more than that allowance: its ring came a fraction of a
+  // unit nearer than the drawing's own miss allows, or the last look
+  // refused it (318, 330, 501, 510).
   workAreaCm = 200;
-  for (const unsigned seed : {50u, 62u, 93u, 121u, 173u, 454u, 511u}) expectEveryLetterRinged(seed);
+  for (const unsigned seed : {50u, 62u, 93u, 121u, 173u, 318u, 330u, 454u, 501u, 510u, 511u})
+    expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 
@@ -5291,8 +5297,8 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // an outline, beside a sliver counter (99, 103).
   workAreaCm = 200;
   for (const unsigned seed : {35u,  48u,  98u,  100u, 124u, 147u, 151u, 183u, 290u, 310u, 312u, 326u, 356u,
-                              486u, 491u, 531u, 565u, 13u,  231u, 320u, 330u, 501u, 504u, 510u, 561u, 68u,
-                              112u, 179u, 316u, 517u, 550u, 99u,  103u})
+                              486u, 491u, 531u, 565u, 13u,  231u, 320u, 504u, 561u, 68u,  112u, 179u, 316u,
+                              517u, 550u, 99u,  103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5419,13 +5425,18 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfLetteringDrawnExactlyWhereCho
   // fine chords of its round end) that bulge towards the ring beside a
   // notch too acute to move it clear of them was offset as one line, and
   // its ring came up to 4 units nearer the chords than the radius allows
-  // (the M's notches, 45, 144, 332, 470, 542, 556, 570). The hole an
+  // (the M's notches, 45, 144, 332, 470, 542, 556, 570). A stretch ending
+  // in a chord shorter than the tolerance, turned into the long line it
+  // meets (a round end's chord cut where another stroke's side begins),
+  // bulges towards its ring at that joint by more than a stretch's
+  // allowance: moved clear by no more than the allowance, its ring came up
+  // to 2.2 units nearer the joint than the radius (73, 185). The hole an
   // outliner leaves in the middle of a dot, narrower than the tolerance,
   // is a point, not an outline left without a ring (80 ... 583). The rest
   // ringed already.
   workAreaCm = 200;
-  for (const unsigned seed : {13u,  14u,  45u,  141u, 144u, 191u, 196u, 212u, 222u, 254u, 274u, 320u, 332u,
-                              364u, 382u, 395u, 398u, 438u, 470u, 477u, 501u, 542u, 556u, 570u, 80u,  99u,
+  for (const unsigned seed : {13u,  14u,  45u,  141u, 144u, 191u, 196u, 212u, 222u, 254u, 274u, 320u, 332u, 364u,
+                              382u, 395u, 398u, 438u, 470u, 477u, 501u, 542u, 556u, 570u, 73u,  185u, 80u,  99u,
                               104u, 174u, 181u, 304u, 315u, 321u, 357u, 368u, 418u, 517u, 575u, 580u, 583u})
     expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
@@ -5447,11 +5458,12 @@ TEST(ImportedJoints, WindowOffsetRingsLetteringWhereAChordsOffsetCrossesTheNextJ
 }
 
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLetteringDrawnExactly) {
-  // Samples drawn exactly that still fail: rings a fraction of a unit to a
-  // few units nearer their outline than the radius, at a corner between a
-  // long line and the fine chords of a round end (73, 185, 527); an outline
-  // refused by the last look, in the script font (138, 405).
+  // Samples drawn exactly that still fail: a ring 2 units nearer the end of
+  // a round end's chord shorter than the tolerance, dropped as a corner
+  // piece where its neighbours were met at their crossing, the end standing
+  // a few units out of the corner so made (527); an outline refused by the
+  // last look, in the script font (138, 405).
   workAreaCm = 200;
-  for (const unsigned seed : {73u, 138u, 185u, 405u, 527u}) expectEveryLetterRinged(seed, true);
+  for (const unsigned seed : {138u, 405u, 527u}) expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
