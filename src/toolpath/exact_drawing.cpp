@@ -919,13 +919,17 @@ struct FewPairing {
   int bestbacks = 0, backs = 0, bestloops = 0;
   std::vector<size_t> mate;
 
+  // Every piece of the cluster shorter than the tolerance and wholly in it.
+  bool speck = false;
+
   FewPairing(Exacting& ex, const std::vector<int32_t>& e, const Partners& p)
-      : x(ex), ends(e), partners(p), used(e.size(), 0), mate(e.size()) {}
+      : x(ex), ends(e), partners(p), used(e.size(), 0), mate(e.size()), speck(isSpeck()) {}
 
   size_t slot(int32_t e) const {
     return static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), e) - ends.begin());
   }
   int smallLoops();
+  bool isSpeck() const;
   bool turnsBack(size_t i) const;
   void search(size_t from);
   void run() {
@@ -978,9 +982,26 @@ int FewPairing::smallLoops() {
 // short pieces together at least the tolerance long do show it: an end
 // moved within the tolerance turns round at most the shorter, and paired
 // folded back on each other they leave the ends the chain runs on by open.
+// In a speck no chain runs on, and no way is shown (isSpeck).
 bool FewPairing::turnsBack(size_t i) const {
+  if (speck) return false;
   const Pair& p = x.pairs[i];
   return x.back[i] && lengthOf(x.given[p.e / 2]) + lengthOf(x.given[p.g / 2]) >= TOLERANCE;
+}
+
+// Whether the cluster is a speck: every piece of it shorter than the
+// tolerance, with both its ends in it (the hole an outliner leaves in a
+// dot, a few units across). Each end of such a piece may have been moved
+// about as far as the piece is long, so neither of two pieces shows the
+// way at their joint, however long they are together, and no end leads
+// the chain out of the cluster for a fold to leave open. Counted as
+// turning back, the joints of the nearest pairing, as drawn, would pass
+// it over for one that folds the speck flat, read as an open chain and
+// offset on one side.
+bool FewPairing::isSpeck() const {
+  for (const int32_t e : ends)
+    if (!x.small[e / 2] || !std::binary_search(ends.begin(), ends.end(), e ^ 1)) return false;
+  return true;
 }
 
 // Every pairing of the ends from `from` on, each end paired or left alone,

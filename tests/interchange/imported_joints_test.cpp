@@ -5281,8 +5281,12 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // chords by no more than that allowance: its ring came a fraction of a
   // unit nearer than the drawing's own miss allows, or the last look
   // refused it (318, 330, 501, 510).
+  // In the hole left in a dot, a speck of four such chords with no
+  // chain running on, two of them together that long showed no way: the
+  // speck, paired so as not to seem to turn back, folded flat, was offset
+  // as an open chain and refused (35).
   workAreaCm = 200;
-  for (const unsigned seed : {50u, 62u, 93u, 121u, 173u, 318u, 330u, 454u, 501u, 510u, 511u})
+  for (const unsigned seed : {35u, 50u, 62u, 93u, 121u, 173u, 318u, 330u, 454u, 501u, 510u, 511u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5296,9 +5300,8 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // ring and not counted too narrow (68 ... 550); pieces tens of units from
   // an outline, beside a sliver counter (99, 103).
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  98u,  100u, 124u, 147u, 151u, 183u, 290u, 310u, 312u, 326u, 356u,
-                              486u, 491u, 531u, 565u, 13u,  231u, 320u, 504u, 561u, 68u,  112u, 179u, 316u,
-                              517u, 550u, 99u,  103u})
+  for (const unsigned seed : {48u,  98u, 100u, 124u, 147u, 151u, 183u, 290u, 310u, 312u, 326u, 356u, 486u, 491u, 531u,
+                              565u, 13u, 231u, 320u, 504u, 561u, 68u,  112u, 179u, 316u, 517u, 550u, 99u,  103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
