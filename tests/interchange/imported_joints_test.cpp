@@ -5276,8 +5276,12 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // together longer than the tolerance, met (nearly) end to end and folded
   // back on each other, were once paired so as they lie nearest, leaving
   // the ends the outline runs on by open and its ring refused (62, 454).
+  // A counter of one line a little longer than the tolerance and a few
+  // shorter chords was read as a corner of the line with itself: the
+  // chords dropped, the line was left alone and offset as a chain across
+  // the letter, refused or tens of units off its outline (418, 484).
   workAreaCm = 200;
-  for (const unsigned seed : {50u, 62u, 93u, 121u, 173u, 454u, 511u}) expectEveryLetterRinged(seed);
+  for (const unsigned seed : {50u, 62u, 93u, 121u, 173u, 418u, 454u, 484u, 511u}) expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 
@@ -5292,8 +5296,8 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   workAreaCm = 200;
   for (const unsigned seed :
        {35u,  48u,  98u,  100u, 124u, 147u, 151u, 174u, 183u, 290u, 310u, 312u, 315u, 318u, 326u, 356u,
-        418u, 486u, 491u, 531u, 565u, 575u, 13u,  229u, 231u, 320u, 330u, 501u, 504u, 510u, 561u, 597u,
-        68u,  112u, 179u, 316u, 517u, 550u, 80u,  99u,  103u, 104u, 381u, 428u, 484u, 580u, 583u})
+        486u, 491u, 531u, 565u, 575u, 13u,  229u, 231u, 320u, 330u, 501u, 504u, 510u, 561u, 597u,
+        68u,  112u, 179u, 316u, 517u, 550u, 80u,  99u,  103u, 104u, 381u, 428u, 580u, 583u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
