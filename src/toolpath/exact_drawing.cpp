@@ -1105,6 +1105,10 @@ void Exacting::dropCornerRun(int32_t k, std::vector<Merge>& merges) {
   // A corner where the pieces either side cross; between pieces nearly in
   // line the short ones are the joint's joining pieces.
   const int32_t ga = other(outer[0]), gb = other(outer[1]);
+  // Where one line lies either side, the run is no corner but the rest of
+  // a small closed outline: a line cannot meet itself, and the run dropped
+  // would leave it alone, an open chain across the place.
+  if (!closed && ga >= 0 && gb >= 0 && ga / 2 == gb / 2 && !d.pieces[ga / 2].arc) return;
   if (!closed && ga >= 0 && gb >= 0 && ga / 2 != gb / 2) {
     Element a = d.pieces[ga / 2], b = d.pieces[gb / 2];
     if (small[ga / 2] || small[gb / 2] || !meet(a, ga % 2 == 1, b, gb % 2 == 1, TOLERANCE, true, true)) return;

@@ -3971,6 +3971,8 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     ++toowide;
     for (const Step& s : c.steps) unringed_[s.obj] = 1;
   };
+  // A closed contour offset to its inside: a hole.
+  const auto inward = [](const Contour& c) { return c.closed && (c.side == 1) == (c.area > 0); };
   std::vector<uint8_t> doubled(n_, 0);
   for (int32_t i = 0; i < n_; ++i)
     if (twin_[i] >= 0 && twin_[i] != i) doubled[twin_[i]] = 1;
@@ -3978,10 +3980,15 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     if (full_) break;
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;
     firstcontour = false;
-    // Pieces shorter than the tolerance are a joint, not a chain.
+    // Pieces shorter than the tolerance are a joint, not a chain; closed
+    // and offset inward, they are still a hole (a counter of a few chords
+    // whose ends the exact drawing moved together), which no tool fits in.
     double length = 0;
     for (const Step& s : c->steps) length += lengthOf(objects[s.obj]);
-    if (!(length >= JOINTGAP)) continue;
+    if (!(length >= JOINTGAP)) {
+      if (inward(*c)) noring(*c);
+      continue;
+    }
     if (c->crossed) {
       refuseCrossed(*c);
       continue;
@@ -3989,7 +3996,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     // A closed contour offset inward that the tool does not fit in (a hole
     // narrower than the tool, or exactly its width) has no ring: the
     // pieces' own offsets would cross over into the material around it.
-    if (c->closed && (c->side == 1) == (c->area > 0) && !pocketloop::toolFits(c->loop, outlineOf(*c), r)) {
+    if (inward(*c) && !pocketloop::toolFits(c->loop, outlineOf(*c), r)) {
       noring(*c);
       continue;
     }

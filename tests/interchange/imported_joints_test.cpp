@@ -5285,8 +5285,12 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // chain running on, two of them together that long showed no way: the
   // speck, paired so as not to seem to turn back, folded flat, was offset
   // as an open chain and refused (35).
+  // A counter of one line a little longer than the tolerance and a few
+  // shorter chords was read as a corner of the line with itself: the
+  // chords dropped, the line was left alone and offset as a chain across
+  // the letter, refused or tens of units off its outline (418, 484).
   workAreaCm = 200;
-  for (const unsigned seed : {35u, 50u, 62u, 93u, 121u, 173u, 318u, 330u, 454u, 501u, 510u, 511u})
+  for (const unsigned seed : {35u, 50u, 62u, 93u, 121u, 173u, 318u, 330u, 418u, 454u, 484u, 501u, 510u, 511u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }

@@ -389,6 +389,32 @@ TEST(ExactDrawing, ChordsShorterThanTheToleranceAtAJointLeaveNoEndOpen) {
   }
 }
 
+TEST(ExactDrawing, ASmallOutlineOfOneLineAndShortChordsKeepsItsChords) {
+  // A counter a few units across where lettering's strokes meet: one line
+  // a little longer than the tolerance and three chords shorter than it,
+  // their joints missing by up to 0.045 mm. The chords lie within the
+  // tolerance of both their outer ends, as a corner's do, but the line
+  // lies either side of them: dropped as a corner, they left the line
+  // alone with both its ends open, offset on its own as a chain across the
+  // letter. Pieces are kept with it, and each one kept meets another.
+  const std::vector<Element> counter = {lineOf({0, 26}, {26, 14}, 0), lineOf({26, 14}, {27, 6}, 1),
+                                        lineOf({19, 5}, {18, 13}, 2), lineOf({21, 0}, {2, 8}, 3)};
+  const exactdrawing::Drawing d = exactdrawing::exactPieces(counter);
+  std::vector<Element> kept;
+  for (size_t k = 0; k < d.pieces.size(); ++k)
+    if (d.state[k] != 2) kept.push_back(d.pieces[k]);
+  kept.insert(kept.end(), d.joins.begin(), d.joins.end());
+  ASSERT_GE(kept.size(), 3u) << "the outline left as one piece";
+  const auto meetsAnother = [&](size_t k) {
+    for (size_t j = 0; j < kept.size(); ++j)
+      for (const Pt p : {Pt{kept[k].x1, kept[k].y1}, Pt{kept[k].x2, kept[k].y2}})
+        for (const Pt q : {Pt{kept[j].x1, kept[j].y1}, Pt{kept[j].x2, kept[j].y2}})
+          if (j != k && p.x == q.x && p.y == q.y) return true;
+    return false;
+  };
+  for (size_t k = 0; k < kept.size(); ++k) EXPECT_TRUE(meetsAnother(k)) << "piece " << k << " kept alone";
+}
+
 TEST(ExactDrawing, AJointOnAHalfUnitRoundsTheSameWayWhereverTheDrawingLies) {
   // Lines nearly in line whose ends miss by an odd number of units each
   // way meet halfway between them, on a half unit. Rounded to the store,
