@@ -5286,15 +5286,29 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: rings refused by the last look, most where many ends of fine
   // chords cluster at a stroke's tip or a piece was cut back (35 ... 575);
   // rings coming a fraction of a unit nearer a corner's dropped pieces than
-  // the drawing's own miss allows (13 ... 597); outlines left without a
-  // ring and not counted too narrow (68 ... 550); pieces tens of units from
+  // the drawing's own miss allows (13 ... 597); pieces tens of units from
   // an outline, beside the hole in a dot or a sliver counter (80 ... 583).
   workAreaCm = 200;
-  for (const unsigned seed :
-       {35u,  48u,  98u,  100u, 124u, 147u, 151u, 174u, 183u, 290u, 310u, 312u, 315u, 318u, 326u, 356u,
-        418u, 486u, 491u, 531u, 565u, 575u, 13u,  229u, 231u, 320u, 330u, 501u, 504u, 510u, 561u, 597u,
-        68u,  112u, 179u, 316u, 517u, 550u, 80u,  99u,  103u, 104u, 381u, 428u, 484u, 580u, 583u})
+  for (const unsigned seed : {35u,  48u,  98u,  100u, 124u, 147u, 151u, 174u, 183u, 290u, 310u,
+                              312u, 315u, 318u, 326u, 356u, 418u, 486u, 491u, 531u, 565u, 575u,
+                              13u,  229u, 231u, 320u, 330u, 501u, 504u, 510u, 561u, 597u, 80u,
+                              103u, 104u, 381u, 428u, 484u, 580u, 583u})
     expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, WindowOffsetCountsEachSliverCounterOfLooseLetteringTooNarrowOnce) {
+  // Samples whose twin drawn exactly gets every ring or count. A counter a
+  // tenth of a millimetre across, where a stroke's round end meets its own
+  // side, its joints missing by up to the tolerance, was made by the exact
+  // drawing into chains shorter than the tolerance, read as a joint: no
+  // ring, and not counted too narrow for the tool (68, 99, 112, 179, 316,
+  // 517, 550). And the tip of a script counter, cut off from it where its
+  // sides' ends miss the rest by up to the tolerance, was counted as a
+  // contour of its own, once more than the counters left without a ring
+  // (222).
+  workAreaCm = 200;
+  for (const unsigned seed : {68u, 99u, 112u, 179u, 222u, 316u, 517u, 550u}) expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 
