@@ -423,6 +423,10 @@ class WindowOffset {
   bool sidesCollapsedIntoTwins(const Contour& c) const;
   bool lineClosedThroughItsCorner(const Contour& c) const;
   bool nestedAsHole(const Contour& c, const Contour* clicked, bool clickedinside);
+  bool holeAt(double x, double y, const Contour* clicked, bool clickedinside);
+  static bool closesOnItself(const Contour& c);
+  static bool aJoint(const Contour& c);
+  int32_t holesLeftAsJoints(const Contour* clicked, bool clickedinside);
   void heldAsDrawn(asdrawn::Outline& outline, const std::vector<int32_t>& held) const;
   void spursAsDrawn(asdrawn::Outline& outline) const;
   bool keepAsDrawn(const Contour& c, int32_t from, const std::vector<int32_t>& held);
@@ -3633,7 +3637,41 @@ bool WindowOffset::holeDrawnThereAndBack(const Contour& c, const Contour* clicke
 // its ring, were it closed, would lie inside it.
 bool WindowOffset::nestedAsHole(const Contour& c, const Contour* clicked, bool clickedinside) {
   const CadObject& o = objects[c.steps.front().obj];
-  const double x = o.x1, y = o.y1;
+  return holeAt(o.x1, o.y1, clicked, clickedinside);
+}
+
+// Pieces shorter than the tolerance together are a joint, not a chain:
+// never offset.
+bool WindowOffset::aJoint(const Contour& c) {
+  double length = 0;
+  for (const Step& s : c.steps) length += lengthOf(objects[s.obj]);
+  return !(length >= JOINTGAP);
+}
+
+// Whether each piece of the closed contour meets the next within the
+// drawing tolerance. Where ends within the tolerance of one another meet
+// others in turn, parting the contours at junctions takes them all as one
+// node, and a region may close there across ends lying farther apart: the
+// tip of an outline that narrows to a point (a script letter's counter),
+// its sides' ends missing the rest of the outline by up to the tolerance,
+// is cut off from it as a region of its own. It is no outline: the one it
+// is the tip of is, and is ringed or counted too narrow as a whole.
+bool WindowOffset::closesOnItself(const Contour& c) {
+  constexpr double ROUNDING = 2.0;  // units: an end as stored
+  const double reach = JOINTGAP + ROUNDING;
+  for (size_t k = 0; k < c.loop.size(); ++k) {
+    const pocketloop::Element& a = c.loop[k];
+    const pocketloop::Element& b = c.loop[(k + 1) % c.loop.size()];
+    if (std::hypot(b.x1 - a.x2, b.y1 - a.y2) > reach) return false;
+  }
+  return true;
+}
+
+// Whether an outline through (x, y) that no closed contour found stands
+// for is a hole, its ring inside it: by the closed contours round the
+// point, its nesting against the clicked one, as a closed contour's side
+// is told (see run).
+bool WindowOffset::holeAt(double x, double y, const Contour* clicked, bool clickedinside) {
   int depth = 0;
   for (Contour& d : contours_) depth += d.closed && pocketloop::insidePolygon(outlineOf(d), x, y);
   const bool clickedclosed = clicked && clicked->closed;
@@ -3659,6 +3697,123 @@ bool WindowOffset::lineClosedThroughItsCorner(const Contour& c) const {
     });
   };
   return atCorner(endOf(c.steps.front(), false)) && atCorner(endOf(c.steps.front(), true));
+}
+
+namespace {
+
+// The drawn pieces by the cells their ends lie in, to find the pieces
+// with an end within the drawing tolerance of a point.
+class DrawnEnds {
+ public:
+  DrawnEnds(const std::vector<int32_t>& pieces, int64_t cell) : cell_(cell) {
+    for (const int32_t q : pieces)
+      for (const bool second : {false, true})
+        cells_[keyOf(cellOf(endX(q, second)), cellOf(endY(q, second)))].push_back(q);
+  }
+  static int32_t endX(int32_t q, bool second) { return second ? objects[q].x2 : objects[q].x1; }
+  static int32_t endY(int32_t q, bool second) { return second ? objects[q].y2 : objects[q].y1; }
+  // Calls `visit` with each piece other than `own` with an end within the
+  // tolerance of the end of `own` given (a piece may come twice).
+  template <class Visit>
+  void near(int32_t own, bool second, Visit&& visit) const {
+    const int64_t x = endX(own, second), y = endY(own, second);
+    const int64_t reach = static_cast<int64_t>(std::ceil(JOINTGAP));
+    for (int64_t i = cellOf(x - reach); i <= cellOf(x + reach); ++i)
+      for (int64_t j = cellOf(y - reach); j <= cellOf(y + reach); ++j)
+        if (const auto it = cells_.find(keyOf(i, j)); it != cells_.end())
+          for (const int32_t q : it->second)
+            if (q != own)
+              for (const bool end : {false, true})
+                if (withinJointGap(static_cast<double>(endX(q, end)) - x, static_cast<double>(endY(q, end)) - y)) {
+                  visit(q);
+                  break;
+                }
+  }
+
+ private:
+  int64_t cellOf(int64_t v) const { return v >= 0 ? v / cell_ : -((-v - 1) / cell_) - 1; }
+  int64_t cell_;
+  std::unordered_map<uint64_t, std::vector<int32_t>> cells_;
+};
+
+// Whether drawn pieces, all of whose ends meet another's within the
+// tolerance, are a speck the offset reads as a point: within the
+// tolerance across, or every piece shorter than it.
+bool speckAsDrawn(const std::vector<int32_t>& pieces) {
+  int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+  bool alltiny = true;
+  for (const int32_t q : pieces) {
+    const CadObject& o = objects[q];
+    x0 = std::min({x0, o.x1, o.x2}), y0 = std::min({y0, o.y1, o.y2});
+    x1 = std::max({x1, o.x1, o.x2}), y1 = std::max({y1, o.y1, o.y2});
+    alltiny = alltiny && tiny(o);
+  }
+  return alltiny || withinJointGap(static_cast<double>(x1) - x0, static_cast<double>(y1) - y0);
+}
+
+}  // namespace
+
+// A closed outline as drawn whose joints miss by up to the tolerance may
+// be left by the exact drawing as chains shorter than the tolerance, which
+// are a joint and are never offset: a counter a tenth of a millimetre
+// across, where a stroke's round end meets its own side, its ends made to
+// meet one another. It is an outline still, as its twin drawn exactly is;
+// where its nesting makes it a hole, no tool fits in it, and it is counted
+// too narrow for the tool, once for all the chains left of it. Its pieces
+// as drawn are those of such chains that meet one another within the
+// tolerance, each end another's, and no other drawn piece; none stands in
+// a contour that is offset or counted, and a speck is a point, as drawn.
+// Returns how many are counted.
+int32_t WindowOffset::holesLeftAsJoints(const Contour* clicked, bool clickedinside) {
+  if (std::none_of(contours_.begin(), contours_.end(), aJoint)) return 0;
+  // By drawn piece: the chain shorter than the tolerance it stands in (+1),
+  // or -1 where a longer contour holds it.
+  std::unordered_map<int32_t, int32_t> leftin;
+  for (size_t k = 0; k < contours_.size(); ++k) {
+    // A closed one is counted by itself where it is offset inward.
+    const bool joint = aJoint(contours_[k]) && !contours_[k].closed;
+    for (const Step& s : contours_[k].steps)
+      sourcesOf(s.obj, [&](int32_t q) {
+        if (q < 0 || q >= drawncount_) return;
+        const auto it = leftin.try_emplace(q, joint ? static_cast<int32_t>(k) + 1 : -1).first;
+        if (!joint) it->second = -1;
+      });
+  }
+  if (std::none_of(leftin.begin(), leftin.end(), [](const auto& e) { return e.second > 0; })) return 0;
+  std::vector<int32_t> starts;
+  for (const auto& [q, chain] : leftin)
+    if (chain > 0) starts.push_back(q);
+  std::sort(starts.begin(), starts.end());
+  const DrawnEnds cells(piecesAsDrawn(), cell_);
+  std::set<int32_t> seen;
+  int32_t counted = 0;
+  for (const int32_t start : starts) {
+    if (seen.count(start)) continue;
+    // The drawn pieces that meet it, and those that meet them, and so on,
+    // as long as each is left in such a chain and every end meets another.
+    std::vector<int32_t> outline{start};
+    std::set<int32_t> in{start};
+    bool whole = true;
+    for (size_t i = 0; i < outline.size() && whole; ++i)
+      for (const bool second : {false, true}) {
+        bool met = false;
+        cells.near(outline[i], second, [&](int32_t q) {
+          met = true;
+          const auto it = leftin.find(q);
+          if (it == leftin.end() || it->second <= 0) whole = false;
+          else if (in.insert(q).second) outline.push_back(q);
+        });
+        whole = whole && met;
+      }
+    seen.insert(outline.begin(), outline.end());
+    if (!whole || speckAsDrawn(outline)) continue;
+    const CadObject& o = objects[outline.front()];
+    if (!holeAt(o.x1, o.y1, clicked, clickedinside)) continue;
+    ++counted;
+    for (const int32_t q : outline)
+      for (const Step& s : contours_[static_cast<size_t>(leftin[q] - 1)].steps) unringed_[s.obj] = 1;
+  }
+  return counted;
 }
 
 // Whether the chain drawn there and back is a closed outline as drawn
@@ -3965,7 +4120,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   for (Contour& c : contours_)
     if (&c != clicked) order.push_back(&c);
   bool firstcontour = true;
-  int32_t toowide = 0;
+  int32_t toowide = holesLeftAsJoints(clicked, clickedinside);
   const double r = D / 2.0;
   const auto noring = [&](const Contour& c) {
     ++toowide;
@@ -3983,9 +4138,9 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     // Pieces shorter than the tolerance are a joint, not a chain; closed
     // and offset inward, they are still a hole (a counter of a few chords
     // whose ends the exact drawing moved together), which no tool fits in.
-    double length = 0;
-    for (const Step& s : c->steps) length += lengthOf(objects[s.obj]);
-    if (!(length >= JOINTGAP)) {
+    // Open, they are counted with the hole they are left of, if any (see
+    // holesLeftAsJoints).
+    if (aJoint(*c)) {
       if (inward(*c)) noring(*c);
       continue;
     }
@@ -3997,7 +4152,7 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     // narrower than the tool, or exactly its width) has no ring: the
     // pieces' own offsets would cross over into the material around it.
     if (inward(*c) && !pocketloop::toolFits(c->loop, outlineOf(*c), r)) {
-      noring(*c);
+      if (closesOnItself(*c)) noring(*c);
       continue;
     }
     if (holeDrawnThereAndBack(*c, clicked, clickedinside, doubled)) {

@@ -5300,12 +5300,11 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: rings refused by the last look, most where many ends of fine
   // chords cluster at a stroke's tip or a piece was cut back (35 ... 575);
   // rings coming a fraction of a unit nearer a corner's dropped pieces than
-  // the drawing's own miss allows (13 ... 597); outlines left without a
-  // ring and not counted too narrow (68 ... 550); pieces tens of units from
-  // an outline, beside a sliver counter (99, 103).
+  // the drawing's own miss allows (13 ... 597); pieces tens of units from
+  // an outline, beside a sliver counter (103).
   workAreaCm = 200;
-  for (const unsigned seed : {48u,  98u, 100u, 124u, 147u, 151u, 183u, 290u, 310u, 312u, 326u, 356u, 486u, 491u, 531u,
-                              565u, 13u, 231u, 320u, 504u, 561u, 68u,  112u, 179u, 316u, 517u, 550u, 99u,  103u})
+  for (const unsigned seed : {48u,  98u,  100u, 124u, 147u, 151u, 183u, 290u, 310u, 312u, 326u,
+                              356u, 486u, 491u, 531u, 565u, 13u,  231u, 320u, 504u, 561u, 103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5321,6 +5320,21 @@ TEST(ImportedJoints, WindowOffsetCountsTheSpeckOfAHoleInADotTooNarrowWhateverIts
   // outline as drawn, a hole no tool fits in: no ring, counted too narrow.
   workAreaCm = 200;
   for (const unsigned seed : {80u, 104u, 174u, 315u, 381u, 418u, 428u, 484u, 580u, 583u}) expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, WindowOffsetCountsEachSliverCounterOfLooseLetteringTooNarrowOnce) {
+  // Samples whose twin drawn exactly gets every ring or count. A counter a
+  // tenth of a millimetre across, where a stroke's round end meets its own
+  // side, its joints missing by up to the tolerance, was made by the exact
+  // drawing into chains shorter than the tolerance, read as a joint: no
+  // ring, and not counted too narrow for the tool (68, 99, 112, 179, 316,
+  // 517, 550). And the tip of a script counter, cut off from it where its
+  // sides' ends miss the rest by up to the tolerance, was counted as a
+  // contour of its own, once more than the counters left without a ring
+  // (222).
+  workAreaCm = 200;
+  for (const unsigned seed : {68u, 99u, 112u, 179u, 222u, 316u, 517u, 550u}) expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 
