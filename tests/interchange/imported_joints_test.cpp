@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -4967,20 +4968,38 @@ Outlined strokeLettering(const std::vector<HersheyGlyph>& font, const std::strin
   return outlinedSegs(name, outlines, inside);
 }
 
-// Whether the outline is a speck the window offset reads as a point, as it
-// reads every piece shorter than the tolerance: within the tolerance
-// across, as the hole an outliner leaves in the middle of a stroke's dot
-// (the i's, the j's), or made only of pieces shorter than it. No contour
-// to ring or to count too narrow.
-bool speck(const std::vector<CadObject>& outline, double tolerance) {
-  int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
-  for (const CadObject& o : outline)
-    for (const auto& [x, y] : {std::pair{o.x1, o.y1}, std::pair{o.x2, o.y2}})
+// Whether the lines from (x1, y1) to (x2, y2) are a speck the window
+// offset reads as a point, as it reads every piece shorter than the
+// tolerance: within the tolerance across, as the hole an outliner leaves
+// in the middle of a stroke's dot (the i's, the j's), or made only of
+// pieces shorter than it. No contour to ring or to count too narrow.
+bool speck(const std::vector<std::array<double, 4>>& lines, double tolerance) {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (const auto& [ax, ay, bx, by] : lines)
+    for (const auto& [x, y] : {std::pair{ax, ay}, std::pair{bx, by}})
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  const bool allShort = std::all_of(outline.begin(), outline.end(), [&](const CadObject& p) {
-    return std::hypot(double(p.x2) - p.x1, double(p.y2) - p.y1) < tolerance;
+  const bool allShort = std::all_of(lines.begin(), lines.end(), [&](const std::array<double, 4>& p) {
+    return std::hypot(p[2] - p[0], p[3] - p[1]) < tolerance;
   });
-  return !outline.empty() && (allShort || std::hypot(double(x1) - x0, double(y1) - y0) < tolerance);
+  return !lines.empty() && (allShort || std::hypot(x1 - x0, y1 - y0) < tolerance);
+}
+bool speck(const std::vector<CadObject>& outline, double tolerance) {
+  std::vector<std::array<double, 4>> lines;
+  for (const CadObject& o : outline) lines.push_back({double(o.x1), double(o.y1), double(o.x2), double(o.y2)});
+  return speck(lines, tolerance);
+}
+
+// By outline of the drawing: a speck as drawn (in mm, the tolerance
+// 0.05 mm). The loose twin of a speck drawn exactly, its ends moved by up
+// to the tolerance, may reach farther across, but is the same speck.
+std::vector<uint8_t> specksAsDrawn(const Outlined& d) {
+  std::vector<uint8_t> out;
+  for (const auto& o : outlinesOf(d)) {
+    std::vector<std::array<double, 4>> lines;
+    for (const auto& [s, back] : o) lines.push_back({s.x1, s.y1, s.x2, s.y2});
+    out.push_back(speck(lines, 0.05));
+  }
+  return out;
 }
 
 // A click inside a contour beside the middle of its piece o, 300 units
@@ -5085,8 +5104,10 @@ LetteringMade madeOf(std::vector<PieceGrid>& grids, const std::vector<uint8_t>& 
 // the largest counter a click can lie inside (see clickInside): every outline gets its ring or is counted too
 // narrow for the tool, nothing is refused, and no ring point comes nearer
 // its outline than the radius less the store's rounding and less the
-// drawing's own miss.
-void expectLetteringRinged(const Outlined& d, std::mt19937& rng, uint8_t axes, int32_t origin) {
+// drawing's own miss. `exactSpecks`: by outline, a speck in the drawing's
+// twin drawn exactly, as the drawing's own specks, no contour to ring.
+void expectLetteringRinged(const Outlined& d, std::mt19937& rng, uint8_t axes, int32_t origin,
+                           const std::vector<uint8_t>& exactSpecks = {}) {
   const double tolerance = 0.005 * conv.cmtomach;
   const auto [outline, sources, toowide] = offsetOutlined(d, rng, axes, origin);
   ASSERT_GE(toowide, 0);
@@ -5095,6 +5116,7 @@ void expectLetteringRinged(const Outlined& d, std::mt19937& rng, uint8_t axes, i
   std::vector<PieceGrid> grids;
   std::vector<uint8_t> specks;
   for (const auto& o : outline) grids.emplace_back(o), specks.push_back(speck(o, tolerance));
+  for (size_t c = 0; c < exactSpecks.size() && c < specks.size(); ++c) specks[c] |= exactSpecks[c];
   // The largest counter a click can lie inside, its first piece and the
   // click.
   std::vector<std::pair<double, size_t>> counters;
@@ -5250,7 +5272,9 @@ void expectEveryLetterRinged(unsigned seed, bool exactly = false) {
   SCOPED_TRACE(d.name + ", axes " + std::to_string(l.axes) + ", origin " + std::to_string(l.origin) + ", seed " +
                std::to_string(seed));
   std::mt19937 rng(seed);
-  expectLetteringRinged(d, rng, l.axes, l.origin);
+  const std::vector<uint8_t> exactSpecks =
+      exactly ? std::vector<uint8_t>{} : specksAsDrawn(looseLettering(seed, true).d);
+  expectLetteringRinged(d, rng, l.axes, l.origin, exactSpecks);
 }
 
 }  // namespace
@@ -5305,6 +5329,22 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   workAreaCm = 200;
   for (const unsigned seed : {48u,  98u,  100u, 124u, 147u, 151u, 183u, 290u, 310u, 312u, 326u,
                               356u, 486u, 491u, 531u, 565u, 13u,  231u, 320u, 504u, 561u, 103u})
+    expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
+TEST(ImportedJoints, WindowOffsetReadsTheHoleInADotAsAPointHoweverLooselyItsJointsMeet) {
+  // Samples whose twin drawn exactly gets every ring. The hole an outliner
+  // leaves in the middle of a dot, drawn exactly, is a loop of chords all
+  // shorter than the tolerance, read as a point. With its ends moved by up
+  // to the tolerance one chord of it grew longer than the tolerance, the
+  // rest a corner at which both its ends meet: that chord was kept, its
+  // ends left open, and offset as a chain of its own, a piece tens of
+  // units from any outline (80, 104, 484, 580, 583), or one the last look
+  // refused (174, 315, 418). A speck drawn exactly is the same speck in
+  // its loose twin, neither ringed nor counted too narrow (99, 517).
+  workAreaCm = 200;
+  for (const unsigned seed : {80u, 99u, 104u, 174u, 315u, 418u, 484u, 517u, 580u, 583u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
