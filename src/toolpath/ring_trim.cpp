@@ -815,7 +815,6 @@ class Remake {
   }
   std::vector<int> labels(const std::vector<Pt>& v) const;
   void roundingsTakenOutOfTurn(const std::vector<Pt>& v, std::vector<int>& label) const;
-  void roundingsOffTheirOffsets(const std::vector<Pt>& v, std::vector<int>& label) const;
   bool remade(std::vector<Pt> v, std::vector<Piece>& out);
   bool runsBackward(const std::vector<Pt>& v, const std::vector<int>& label) const;
   void runsTakenBack(const std::vector<Pt>& v, std::vector<int>& label) const;
@@ -1341,45 +1340,6 @@ size_t firstStretchStart(const std::vector<int>& label) {
   return n;
 }
 
-// Edges of a convex corner's rounding that a neighbour's offset holds only
-// within the slack allowed for a joint that misses, where that offset runs
-// nearer the contour than the ring may come: at a notch of fine chords, a
-// chord a few units off the line of the next turns its offset line across
-// the rounding of the joint after next, whose circle bulges past it by
-// those few units. Taken along that offset, the ring would cut into the
-// rounding by as much: the edges go back to the rounding. A run the offset
-// holds closely, one whose stretch keeps clear, and one rounding the
-// element's own end (its offset runs on past it there) stay its own.
-void Remake::roundingsOffTheirOffsets(const std::vector<Pt>& v, std::vector<int>& label) const {
-  const size_t n = v.size(), start = firstStretchStart(label);
-  if (start == n) return;
-  for (size_t k = 0; k < n;) {
-    const size_t first = (start + k) % n;
-    const int l = label[first];
-    size_t m = k;
-    while (m + 1 < n && label[(start + m + 1) % n] == l) ++m;
-    const size_t middle = (start + (k + m + 1) / 2) % n;
-    k = m + 1;
-    if (l < 0) continue;
-    const size_t last = (start + k) % n;  // the point the run ends at
-    const Curve& c = offsets_[l];
-    bool loose = false;
-    for (size_t e = first; !loose; e = (e + 1) % n) {
-      loose = c.apart(v[e]) > ON;
-      if (e == last) break;
-    }
-    if (!loose) continue;
-    Pt at{0, 0};
-    const Element& own = contour_[static_cast<size_t>(l)];
-    if (near_.nearest(v[middle], r_ + JOINTGAP, &at) == HUGE_DISTANCE ||
-        pocketloop::distanceTo(own, at.x, at.y) <= ON)
-      continue;
-    const double s0 = c.param(v[first], c.length / 2), s1 = c.param(v[last], c.length / 2);
-    if (near_.clear(c, std::min(s0, s1), std::max(s0, s1), r_ - nearer_, l)) continue;
-    for (size_t e = first; e != last; e = (e + 1) % n) label[e] = -1;
-  }
-}
-
 // The whole loop on one offset: a whole circle's.
 bool Remake::wholeCircle(const std::vector<int>& label, std::vector<Piece>& out) const {
   if (label[0] < 0) return false;
@@ -1644,7 +1604,6 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
   }
   runsTakenBack(v, label);
   roundingsTakenOutOfTurn(v, label);
-  roundingsOffTheirOffsets(v, label);
   const size_t start = firstStretchStart(label);
   if (start == n) return wholeCircle(label, out);
   std::vector<Stretch> stretches = stretchesOf(v, label, start);

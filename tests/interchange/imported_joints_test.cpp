@@ -5503,21 +5503,6 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfLetteringDrawnExactlyWhereCho
   workAreaCm = 0;
 }
 
-TEST(ImportedJoints, WindowOffsetRingsLetteringWhereAChordsOffsetCrossesTheNextJointsRounding) {
-  // At a notch of fine chords, a chord lying a few units off the line of
-  // the next has its offset line cross the rounding of the joint after it,
-  // whose circle bulges past that line by those few units. The ring trim
-  // took those edges of the rounding along the chord's offset: the ring
-  // came 14 units nearer the letter than the radius (402, drawn exactly),
-  // and held to the store's rounding no ring was made. The same in twins
-  // whose joints miss: a fraction of a unit nearer than their miss allows
-  // (229, 597), or refused by the last look (318, 575).
-  workAreaCm = 200;
-  expectEveryLetterRinged(402, true);
-  for (const unsigned seed : {229u, 318u, 575u, 597u}) expectEveryLetterRinged(seed);
-  workAreaCm = 0;
-}
-
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLetteringDrawnExactly) {
   // Samples drawn exactly that still fail: a ring 2 units nearer the end of
   // a round end's chord shorter than the tolerance, dropped as a corner
