@@ -544,7 +544,6 @@ struct Exacting {
   }
   void gatherNodes();
   bool closesOnOneLine(int32_t ga, int32_t gb) const;
-  void dropSpeck(const std::vector<int32_t>& run, int32_t line);
   void dropCornerRun(int32_t k, std::vector<Merge>& merges);
   void dropCornerRuns();
   void findFineRuns();
@@ -1105,10 +1104,7 @@ void Exacting::dropCornerRun(int32_t k, std::vector<Merge>& merges) {
   ends.push_back(pointOf(outer[1]));
   if (!cornerRun(ends)) return;
   const int32_t ga = other(outer[0]), gb = other(outer[1]);
-  if (!closed && closesOnOneLine(ga, gb)) {
-    dropSpeck(run, ga / 2);
-    return;
-  }
+  if (!closed && closesOnOneLine(ga, gb)) return;
   // A corner where the pieces either side cross; between pieces nearly in
   // line the short ones are the joint's joining pieces.
   if (!closed && ga >= 0 && gb >= 0 && ga / 2 != gb / 2) {
@@ -1120,25 +1116,16 @@ void Exacting::dropCornerRun(int32_t k, std::vector<Merge>& merges) {
 }
 
 // Whether the ends met at a corner run's two outer ends (`ga`, `gb`) are
-// the two ends of one line: the line and the run close a loop, and where
-// the run is a corner its two ends make one joint, so the line runs from
-// that joint back to it. The loop lies within a few tolerances of a point
-// and holds nothing once its joints meet: a speck, as the hole an outliner
-// leaves in the middle of a dot is, drawn exactly a loop of pieces all
-// shorter than the tolerance, with its ends moved by up to the tolerance
-// one of them made longer. An arc is left out: one arc round nearly its
-// whole circle and a corner of short pieces is a small round hole.
+// the two ends of one line: the run is no corner but the rest of a small
+// closed outline (a counter where strokes meet, the hole an outliner leaves
+// in a dot with one joint moved along a side). A line cannot meet itself:
+// the run dropped would leave it alone, both ends open, offset as a chain
+// across the place. Kept, the outline stays closed and is ringed or counted
+// too narrow as a whole. An arc is left out: one arc round nearly its whole
+// circle and a corner of short pieces is a small round hole, closed either
+// way.
 bool Exacting::closesOnOneLine(int32_t ga, int32_t gb) const {
   return ga >= 0 && gb >= 0 && ga / 2 == gb / 2 && ga != gb && !given[ga / 2].arc;
-}
-
-// A speck is dropped whole, as a closed run of pieces shorter than the
-// tolerance is: no piece of it stands for a joint elsewhere, and a line
-// kept of it would be offset as a chain of its own, a stray piece in the
-// middle of nowhere.
-void Exacting::dropSpeck(const std::vector<int32_t>& run, int32_t line) {
-  for (const int32_t r : run) d.state[r] = 2;
-  d.state[line] = 2;
 }
 
 // Runs of corner pieces dropped, the nodes at their outer ends joined.

@@ -421,7 +421,6 @@ class WindowOffset {
   bool holeDrawnThereAndBack(const Contour& c, const Contour* clicked, bool clickedinside,
                              const std::vector<uint8_t>& doubled);
   bool sidesCollapsedIntoTwins(const Contour& c) const;
-  bool lineClosedThroughItsCorner(const Contour& c) const;
   bool nestedAsHole(const Contour& c, const Contour* clicked, bool clickedinside);
   bool holeAt(double x, double y, const Contour* clicked, bool clickedinside);
   static bool closesOnItself(const Contour& c);
@@ -3678,27 +3677,6 @@ bool WindowOffset::holeAt(double x, double y, const Contour* clicked, bool click
   return clickedclosed ? ((depth - clicked->depth) % 2 == 0) == clickedinside : depth % 2 == 1;
 }
 
-// A lone line whose two ends lie at the corner pieces dropped at its own
-// joints is a closed outline as drawn, not a chain: the speck of a hole
-// (the one an outliner leaves in a dot) whose joint was moved out along
-// one of its sides, so that one side came out longer than the tolerance
-// and the rest, shorter, were dropped as the corner they make. Its sides
-// lie within the tolerance of one another: it bounds no room, and offset
-// as a chain on one side it would cut into the part round it.
-bool WindowOffset::lineClosedThroughItsCorner(const Contour& c) const {
-  if (c.closed || c.steps.size() != 1 || objects[c.steps.front().obj].kind != KindLine) return false;
-  const auto it = dropped_.find(c.steps.front().obj);
-  if (it == dropped_.end()) return false;
-  const auto atCorner = [&](Point p) {
-    return std::any_of(it->second.begin(), it->second.end(), [&](int32_t k) {
-      const CadObject& o = objects[k];
-      return std::hypot(double(o.x1) - p.x, double(o.y1) - p.y) <= JOINTGAP ||
-             std::hypot(double(o.x2) - p.x, double(o.y2) - p.y) <= JOINTGAP;
-    });
-  };
-  return atCorner(endOf(c.steps.front(), false)) && atCorner(endOf(c.steps.front(), true));
-}
-
 namespace {
 
 // The drawn pieces by the cells their ends lie in, to find the pieces
@@ -4160,10 +4138,6 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
       continue;
     }
     // The speck of a hole read as one line: no tool fits in it.
-    if (c != clicked && lineClosedThroughItsCorner(*c) && nestedAsHole(*c, clicked, clickedinside)) {
-      noring(*c);
-      continue;
-    }
     if (!c->closed && refuseUnresolved(*c)) {
       if (c == clicked) clickedBesideAnOutline();
       continue;

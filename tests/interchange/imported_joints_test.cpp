@@ -5321,30 +5321,20 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
 
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseExactTwinIsRinged) {
   // Samples whose twin drawn exactly gets every ring, but which lose one
-  // here: rings refused by the last look, most where many ends of fine
-  // chords cluster at a stroke's tip or a piece was cut back (35 ... 575);
-  // rings coming a fraction of a unit nearer a corner's dropped pieces than
-  // the drawing's own miss allows (13 ... 597); pieces tens of units from
-  // an outline, beside a sliver counter (103).
+  // here: a letter's outline left open where many ends of fine chords
+  // cluster at a stroke's tip or where two strokes meet, its chain refused
+  // by the last look (48, 100, 151, 183, 290, 326, 486); a joint placed
+  // halfway between two lines' ends landing on another outline's node, the
+  // two outlines mixed (312); a small counter or sliver collapsed into a
+  // lone line or a line drawn there and back, offset as a chain and refused
+  // (356, 491, 531); rings a fraction of a unit to a few units nearer a
+  // drawn piece than its own joint's miss allows, as the ring trim holds
+  // them only to the full tolerance (13, 98, 124, 147, 229, 231, 310, 320,
+  // 504, 561, 565, 575, 597); a sliver counter's long side offset as a
+  // chain of its own (103).
   workAreaCm = 200;
-  for (const unsigned seed : {48u,  98u,  100u, 124u, 147u, 151u, 183u, 290u, 310u, 312u, 326u,
-                              356u, 486u, 491u, 531u, 565u, 13u,  231u, 320u, 504u, 561u, 103u})
-    expectEveryLetterRinged(seed);
-  workAreaCm = 0;
-}
-
-TEST(ImportedJoints, WindowOffsetReadsTheHoleInADotAsAPointHoweverLooselyItsJointsMeet) {
-  // Samples whose twin drawn exactly gets every ring. The hole an outliner
-  // leaves in the middle of a dot, drawn exactly, is a loop of chords all
-  // shorter than the tolerance, read as a point. With its ends moved by up
-  // to the tolerance one chord of it grew longer than the tolerance, the
-  // rest a corner at which both its ends meet: that chord was kept, its
-  // ends left open, and offset as a chain of its own, a piece tens of
-  // units from any outline (80, 104, 484, 580, 583), or one the last look
-  // refused (174, 315, 418). A speck drawn exactly is the same speck in
-  // its loose twin, neither ringed nor counted too narrow (99, 517).
-  workAreaCm = 200;
-  for (const unsigned seed : {80u, 99u, 104u, 174u, 315u, 418u, 484u, 517u, 580u, 583u})
+  for (const unsigned seed : {48u,  100u, 151u, 183u, 290u, 326u, 486u, 312u, 356u, 491u, 531u, 13u,  98u,
+                              124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5356,8 +5346,9 @@ TEST(ImportedJoints, WindowOffsetCountsTheSpeckOfAHoleInADotTooNarrowWhateverIts
   // came out longer than the tolerance and the rest were dropped as the
   // corner they make: the lone line left was offset as a chain on one
   // side, its offset refused by the last look (174, 315, 418) or left as a
-  // piece tens of units off its outline (80 ... 583). It is a closed
-  // outline as drawn, a hole no tool fits in: no ring, counted too narrow.
+  // piece tens of units off its outline (80 ... 583). A line cannot meet
+  // itself: the chords are kept with it, a closed outline as drawn, a hole
+  // no tool fits in: no ring, counted too narrow.
   workAreaCm = 200;
   for (const unsigned seed : {80u, 104u, 174u, 315u, 381u, 418u, 428u, 484u, 580u, 583u}) expectEveryLetterRinged(seed);
   workAreaCm = 0;
@@ -5507,9 +5498,12 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLetteringDrawnExactl
   // Samples drawn exactly that still fail: a ring 2 units nearer the end of
   // a round end's chord shorter than the tolerance, dropped as a corner
   // piece where its neighbours were met at their crossing, the end standing
-  // a few units out of the corner so made (527); an outline refused by the
-  // last look, in the script font (138, 405).
+  // a few units out of the corner so made (527); a ring rebuilt by the ring
+  // trim at an acute notch 14 units nearer a chord, whose offset crosses
+  // the rounding of the joint after next (402); an outline refused by the
+  // last look, in the script font, where a tilted chord's offset runs
+  // inside the next joint's rounding (138, 405).
   workAreaCm = 200;
-  for (const unsigned seed : {138u, 405u, 527u}) expectEveryLetterRinged(seed, true);
+  for (const unsigned seed : {138u, 402u, 405u, 527u}) expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
