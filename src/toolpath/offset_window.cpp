@@ -421,7 +421,6 @@ class WindowOffset {
   bool holeDrawnThereAndBack(const Contour& c, const Contour* clicked, bool clickedinside,
                              const std::vector<uint8_t>& doubled);
   bool sidesCollapsedIntoTwins(const Contour& c) const;
-  bool nestedAsHole(const Contour& c, const Contour* clicked, bool clickedinside);
   bool holeAt(double x, double y, const Contour* clicked, bool clickedinside);
   static bool closesOnItself(const Contour& c);
   static bool aJoint(const Contour& c);
@@ -2937,9 +2936,9 @@ planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt
 // cannot be moved so far is offset as its chords. Each of its ends moves
 // with the end of the line it meets, along the bisector of their joint,
 // as far as the one of the two that needs more: the contour stays closed,
-// and each line moves at least as far as it needs all along. Only a line between lines that meet it
-// exactly is moved: one moved off an arc it runs into at a tangent would
-// leave the arc's offset circle. The stretches stay as they are, and no
+// and each line moves at least as far as it needs all along. Only a line
+// between lines that meet it exactly is moved: one moved off an arc it
+// runs into at a tangent would leave the arc's offset circle. The stretches stay as they are, and no
 // joint moves farther than the drawing tolerance (see liftsWithin): at an
 // acute corner, where lettering's strokes meet in a notch, the joint moves
 // some times as far as the chords bulge, and the lines beside it are moved
@@ -3629,12 +3628,6 @@ bool WindowOffset::holeDrawnThereAndBack(const Contour& c, const Contour* clicke
   }
   if (!any) return false;
   if (sidesCollapsedIntoTwins(c)) return true;
-  return nestedAsHole(c, clicked, clickedinside);
-}
-
-// Whether the chain's nesting among the closed contours makes it a hole:
-// its ring, were it closed, would lie inside it.
-bool WindowOffset::nestedAsHole(const Contour& c, const Contour* clicked, bool clickedinside) {
   const CadObject& o = objects[c.steps.front().obj];
   return holeAt(o.x1, o.y1, clicked, clickedinside);
 }
