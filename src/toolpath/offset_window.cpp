@@ -424,6 +424,7 @@ class WindowOffset {
   bool holeAt(double x, double y, const Contour* clicked, bool clickedinside);
   static bool closesOnItself(const Contour& c);
   static bool aJoint(const Contour& c);
+  static bool backWhereItStarts(const Contour& c);
   int32_t holesLeftAsJoints(const Contour* clicked, bool clickedinside);
   void heldAsDrawn(asdrawn::Outline& outline, const std::vector<int32_t>& held) const;
   void spursAsDrawn(asdrawn::Outline& outline) const;
@@ -3613,10 +3614,11 @@ bool WindowOffset::refuseUnresolved(const Contour& c) {
 // shorter than the tolerance: a joint, not a side), is a closed outline as
 // drawn whose sides lie on one another: the counter of a stroke that turns
 // back on itself, its sides made one where the exact drawing joined a
-// short chord to its neighbour. It bounds no room. Where its nesting makes
-// it a hole, no tool fits in it, and offset as a chain on one side it
-// would cut into the part round it: it has no ring. `doubled` marks the
-// pieces standing for a twin.
+// short chord to its neighbour. So is a chain of pieces shorter than the
+// tolerance alone that ends where it starts (backWhereItStarts). It bounds
+// no room. Where its nesting makes it a hole, no tool fits in it, and
+// offset as a chain on one side it would cut into the part round it: it
+// has no ring. `doubled` marks the pieces standing for a twin.
 bool WindowOffset::holeDrawnThereAndBack(const Contour& c, const Contour* clicked, bool clickedinside,
                                          const std::vector<uint8_t>& doubled) {
   if (c.closed || &c == clicked || c.steps.empty()) return false;
@@ -3626,10 +3628,22 @@ bool WindowOffset::holeDrawnThereAndBack(const Contour& c, const Contour* clicke
     if (!doubled[s.obj] && !tiny(objects[s.obj])) return false;
     any = any || doubled[s.obj];
   }
-  if (!any) return false;
+  if (!any && !backWhereItStarts(c)) return false;
   if (sidesCollapsedIntoTwins(c)) return true;
   const CadObject& o = objects[c.steps.front().obj];
   return holeAt(o.x1, o.y1, clicked, clickedinside);
+}
+
+// Whether the open chain ends exactly where it starts: it bounds no
+// region, its pieces folded onto one another. A sliver counter of a few
+// lines about as long as the tolerance, its joints missing, may be drawn
+// together by the exact drawing into two short pieces, one there and one
+// back, together longer than the tolerance, so no joint. Pieces shorter
+// than the tolerance are never twins: where they are all the chain has,
+// this alone shows the fold.
+bool WindowOffset::backWhereItStarts(const Contour& c) {
+  const Point a = endOf(c.steps.front(), false), b = endOf(c.steps.back(), true);
+  return c.steps.size() > 1 && a.x == b.x && a.y == b.y;
 }
 
 // Pieces shorter than the tolerance together are a joint, not a chain:

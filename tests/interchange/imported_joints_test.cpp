@@ -5326,17 +5326,16 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // Samples whose twin drawn exactly gets every ring, but which lose one
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
-  // by the last look (48, 100, 151, 183, 290, 326, 486); a joint placed
-  // halfway between two lines' ends landing on another outline's node, the
-  // two outlines mixed (312); a small counter or sliver collapsed into a
-  // lone line or a line drawn there and back, offset as a chain and refused
-  // (356, 491, 531); rings a fraction of a unit to a few units nearer a
+  // by the last look, or a stray loop of its dropped pieces left beside it
+  // (48, 100, 151, 183, 290, 326, 356, 486, 531); a joint placed halfway
+  // between two lines' ends landing on another outline's node, the two
+  // outlines mixed (312); rings a fraction of a unit to a few units nearer a
   // drawn piece than its own joint's miss allows, as the ring trim holds
   // them only to the full tolerance (13, 98, 124, 147, 231, 310, 320, 561,
   // 565); a sliver counter's long side offset as a chain of its own (103).
   workAreaCm = 200;
-  for (const unsigned seed : {48u, 100u, 151u, 183u, 290u, 326u, 486u, 312u, 356u, 491u,
-                              531u, 13u, 98u, 124u, 147u, 231u, 310u, 320u, 561u, 565u, 103u})
+  for (const unsigned seed : {48u, 100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u, 312u, 13u, 98u, 124u, 147u,
+                              231u, 310u, 320u, 561u, 565u, 103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5365,9 +5364,12 @@ TEST(ImportedJoints, WindowOffsetCountsEachSliverCounterOfLooseLetteringTooNarro
   // 517, 550). And the tip of a script counter, cut off from it where its
   // sides' ends miss the rest by up to the tolerance, was counted as a
   // contour of its own, once more than the counters left without a ring
-  // (222).
+  // (222). A sliver of three lines a little longer than the tolerance was
+  // drawn together into two short pieces there and back, longer together
+  // than the tolerance: no joint, offset on one side as a chain into the
+  // letter and refused (491).
   workAreaCm = 200;
-  for (const unsigned seed : {68u, 99u, 112u, 179u, 222u, 316u, 517u, 550u}) expectEveryLetterRinged(seed);
+  for (const unsigned seed : {68u, 99u, 112u, 179u, 222u, 316u, 491u, 517u, 550u}) expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 

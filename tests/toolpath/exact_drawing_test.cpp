@@ -714,3 +714,21 @@ TEST_F(ExactWindowTest, AHoleDrawnAsManyArcsGetsTheRingOfTheHoleDrawnWhole) {
     }
 }
 
+TEST_F(ExactWindowTest, ASliverCounterFoldedFlatByItsJointsMissIsCountedTooNarrow) {
+  // A 30 x 20 mm plate with a sliver counter in it: three lines 0.06 to
+  // 0.09 mm long, their joints missing by 0.02 to 0.03 mm, which the exact
+  // drawing folds into two short pieces there and back. Clicked below the
+  // plate: the plate's ring alone, and the sliver counted too narrow for
+  // the tool, not offset on one side as a chain into the part.
+  freshMainForm();
+  std::vector<Element> drawing = rectangle(0, 0, 30, 20);
+  const Pt at{8500, 5700};
+  const auto line = [&](double x1, double y1, double x2, double y2) {
+    return lineOf({at.x + x1, at.y + y1}, {at.x + x2, at.y + y2});
+  };
+  drawing.push_back(line(64, 51, 35, 8));
+  drawing.push_back(line(27, 33, 52, 65));
+  drawing.push_back(line(42, 19, 9, 33));
+  EXPECT_EQ(offset(drawing, 0, 15 * MM, -300), 1);
+  EXPECT_EQ(F().objnum - sources_, 4);
+}
