@@ -815,8 +815,6 @@ class Remake {
   }
   std::vector<int> labels(const std::vector<Pt>& v) const;
   void roundingsTakenOutOfTurn(const std::vector<Pt>& v, std::vector<int>& label) const;
-  bool roundsOffItsOffset(const std::vector<Pt>& v, size_t e, int l) const;
-  void roundingsOffTheirOffsets(const std::vector<Pt>& v, std::vector<int>& label) const;
   bool remade(std::vector<Pt> v, std::vector<Piece>& out);
   bool runsBackward(const std::vector<Pt>& v, const std::vector<int>& label) const;
   void runsTakenBack(const std::vector<Pt>& v, std::vector<int>& label) const;
@@ -1342,51 +1340,6 @@ size_t firstStretchStart(const std::vector<int>& label) {
   return n;
 }
 
-// Whether the edge from v[e] is a stretch of a corner's rounding that the
-// offset of element l holds only within the slack allowed for a joint
-// that misses: an end of it lies off the offset, and the contour point it
-// rounds is not on the element (its offset runs on past its own end over
-// the rounding there, and that stays its own).
-bool Remake::roundsOffItsOffset(const std::vector<Pt>& v, size_t e, int l) const {
-  const Curve& c = offsets_[static_cast<size_t>(l)];
-  const Pt p = v[e], q = v[(e + 1) % v.size()];
-  if (c.apart(p) <= ON && c.apart(q) <= ON) return false;
-  Pt at{0, 0};
-  if (near_.nearest(0.5 * (p + q), r_ + JOINTGAP, &at) == HUGE_DISTANCE) return false;
-  return pocketloop::distanceTo(contour_[static_cast<size_t>(l)], at.x, at.y) > ON;
-}
-
-// Edges of a convex corner's rounding that a neighbour's offset holds only
-// within the slack allowed for a joint that misses, where that offset runs
-// nearer the contour than the ring may come: at a notch of fine chords, a
-// chord a few units off the line of the next turns its offset line across
-// the rounding of the joint after next, whose circle bulges past it by
-// those few units. Taken along that offset, the ring would cut into the
-// rounding by as much: those edges go back to the rounding. Only the edges
-// that round off the offset go back: the rest of the run lies along it,
-// and taken back with them a whole stretch (a long line whose run ends on
-// the rounding of a joint that misses) would be lost to a rounding about
-// one corner. Edges whose stretch of the offset keeps clear stay its own.
-void Remake::roundingsOffTheirOffsets(const std::vector<Pt>& v, std::vector<int>& label) const {
-  const size_t n = v.size(), start = firstStretchStart(label);
-  if (start == n) return;
-  std::vector<char> off(n, 0);
-  for (size_t e = 0; e < n; ++e) off[e] = label[e] >= 0 && roundsOffItsOffset(v, e, label[e]);
-  for (size_t k = 0; k < n;) {
-    const size_t first = (start + k) % n;
-    const int l = label[first];
-    size_t m = k;
-    while (m + 1 < n && label[(start + m + 1) % n] == l && off[(start + m + 1) % n] == off[first]) ++m;
-    k = m + 1;
-    if (l < 0 || !off[first]) continue;
-    const size_t last = (start + k) % n;  // the point the edges end at
-    const Curve& c = offsets_[static_cast<size_t>(l)];
-    const double s0 = c.param(v[first], c.length / 2), s1 = c.param(v[last], c.length / 2);
-    if (near_.clear(c, std::min(s0, s1), std::max(s0, s1), r_ - nearer_, l)) continue;
-    for (size_t e = first; e != last; e = (e + 1) % n) label[e] = -1;
-  }
-}
-
 // The whole loop on one offset: a whole circle's.
 bool Remake::wholeCircle(const std::vector<int>& label, std::vector<Piece>& out) const {
   if (label[0] < 0) return false;
@@ -1651,7 +1604,6 @@ bool Remake::remade(std::vector<Pt> v, std::vector<Piece>& out) {
   }
   runsTakenBack(v, label);
   roundingsTakenOutOfTurn(v, label);
-  roundingsOffTheirOffsets(v, label);
   const size_t start = firstStretchStart(label);
   if (start == n) return wholeCircle(label, out);
   std::vector<Stretch> stretches = stretchesOf(v, label, start);

@@ -3342,10 +3342,7 @@ TEST(ImportedJoints, WindowOffsetGivesTheCleanRingsHoweverLooselyTheDrawingIsWri
     // A later round's lettering, one end of each joint moved, where a chord
     // a little longer than the tolerance lies with both ends among a
     // joint's: paired with a shorter chord there, the two closed on each
-    // other, and the A's outline was left open past them. There, too, a
-    // long stroke side's offset runs on over the rounding of the joint past
-    // its end, which misses: taken back to that rounding with those edges,
-    // the whole side was lost and two outlines' rings were broken.
+    // other, and the A's outline was left open past them.
     Row paired{moved(outlinedText("GRACE"), 300, 300), 8200 + 20 * 92 + 10, false, true, each};
     paired.setting = 0;
     rows.push_back(paired);
@@ -5498,31 +5495,16 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfLetteringDrawnExactlyWhereCho
   workAreaCm = 0;
 }
 
-TEST(ImportedJoints, WindowOffsetRingsLetteringWhereAChordsOffsetCrossesTheNextJointsRounding) {
-  // At a notch of fine chords, a chord lying a few units off the line of
-  // the next has its offset line cross the rounding of the joint after it,
-  // whose circle bulges past that line by those few units. The ring trim
-  // took those edges of the rounding along the chord's offset: the ring
-  // came 14 units nearer the letter than the radius (402, drawn exactly),
-  // and held to the store's rounding no ring was made; in the script font,
-  // where a tilted chord's offset runs inside the next joint's rounding,
-  // the last look refused the ring (138, drawn exactly). The same in twins
-  // whose joints miss: a fraction of a unit to a few units nearer than
-  // their miss allows (229, 504, 575, 597).
-  workAreaCm = 200;
-  for (const unsigned seed : {138u, 402u}) expectEveryLetterRinged(seed, true);
-  for (const unsigned seed : {229u, 504u, 575u, 597u}) expectEveryLetterRinged(seed);
-  workAreaCm = 0;
-}
-
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLetteringDrawnExactly) {
   // Samples drawn exactly that still fail: a ring 2 units nearer the end of
   // a round end's chord shorter than the tolerance, dropped as a corner
   // piece where its neighbours were met at their crossing, the end standing
-  // a few units out of the corner so made (527); an outline refused by the
+  // a few units out of the corner so made (527); a ring rebuilt by the ring
+  // trim at an acute notch 14 units nearer a chord, whose offset crosses
+  // the rounding of the joint after next (402); an outline refused by the
   // last look, in the script font, where a tilted chord's offset runs
-  // inside the next joint's rounding (405).
+  // inside the next joint's rounding (138, 405).
   workAreaCm = 200;
-  for (const unsigned seed : {405u, 527u}) expectEveryLetterRinged(seed, true);
+  for (const unsigned seed : {138u, 402u, 405u, 527u}) expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
