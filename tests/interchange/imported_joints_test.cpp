@@ -5329,12 +5329,11 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // lone line or a line drawn there and back, offset as a chain and refused
   // (356, 491, 531); rings a fraction of a unit to a few units nearer a
   // drawn piece than its own joint's miss allows, as the ring trim holds
-  // them only to the full tolerance (13, 98, 124, 147, 229, 231, 310, 320,
-  // 504, 561, 565, 575, 597); a sliver counter's long side offset as a
-  // chain of its own (103).
+  // them only to the full tolerance (13, 98, 124, 147, 231, 310, 320, 561,
+  // 565); a sliver counter's long side offset as a chain of its own (103).
   workAreaCm = 200;
-  for (const unsigned seed : {48u,  100u, 151u, 183u, 290u, 326u, 486u, 312u, 356u, 491u, 531u, 13u,  98u,
-                              124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 103u})
+  for (const unsigned seed : {48u,  100u, 151u, 183u, 290u, 326u, 486u, 312u, 356u, 491u,
+                              531u, 13u,  98u,  124u, 147u, 231u, 310u, 320u, 561u, 565u, 103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5494,16 +5493,29 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfLetteringDrawnExactlyWhereCho
   workAreaCm = 0;
 }
 
+TEST(ImportedJoints, WindowOffsetRingsLetteringRoundACornerStandingOutOfANeighboursLine) {
+  // Samples whose chords wobble as an outliner leaves them: a short chord
+  // turned against its neighbours leaves a convex corner standing out of
+  // the line of a chord beyond it by less than half a joint's slack. The
+  // ring made again from the region took the corner's rounding along that
+  // chord's offset, which holds it so loosely, and cut the corner up to 17
+  // units nearer than the radius: in the script font, drawn exactly, the
+  // last look refused the ring (138, 405); in an italic one it was kept 14
+  // units nearer a chord at a notch (402), and loosely drawn twins of other
+  // samples came a fraction of a unit to a few units nearer than their
+  // joints' miss allows (229, 504, 575, 597).
+  workAreaCm = 200;
+  for (const unsigned seed : {138u, 402u, 405u}) expectEveryLetterRinged(seed, true);
+  for (const unsigned seed : {229u, 504u, 575u, 597u}) expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLetteringDrawnExactly) {
   // Samples drawn exactly that still fail: a ring 2 units nearer the end of
   // a round end's chord shorter than the tolerance, dropped as a corner
   // piece where its neighbours were met at their crossing, the end standing
-  // a few units out of the corner so made (527); a ring rebuilt by the ring
-  // trim at an acute notch 14 units nearer a chord, whose offset crosses
-  // the rounding of the joint after next (402); an outline refused by the
-  // last look, in the script font, where a tilted chord's offset runs
-  // inside the next joint's rounding (138, 405).
+  // a few units out of the corner so made (527).
   workAreaCm = 200;
-  for (const unsigned seed : {138u, 402u, 405u, 527u}) expectEveryLetterRinged(seed, true);
+  for (const unsigned seed : {527u}) expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
