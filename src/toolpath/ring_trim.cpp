@@ -816,6 +816,8 @@ class Remake {
   std::vector<int> labels(const std::vector<Pt>& v) const;
   void roundingsTakenOutOfTurn(const std::vector<Pt>& v, std::vector<int>& label) const;
   bool remade(std::vector<Pt> v, std::vector<Piece>& out);
+  bool joinedClear(const std::vector<Pt>& v, std::vector<Piece>& out);
+  bool clearFrom(const std::vector<Piece>& out, size_t from) const;
   bool runsBackward(const std::vector<Pt>& v, const std::vector<int>& label) const;
   void runsTakenBack(const std::vector<Pt>& v, std::vector<int>& label) const;
   bool wholeCircle(const std::vector<int>& label, std::vector<Piece>& out) const;
@@ -851,6 +853,8 @@ class Remake {
   // joined where they cross, nearer the contour than the radius
   // (`unclear_`); joined at that point instead (`atpoint_`).
   bool unclear_ = false, atpoint_ = false;
+  // The labels hold the boundary to an offset only within ON (see loop).
+  bool strict_ = false;
 };
 
 // Each edge of the loop (v[i] to v[i + 1]) labelled with the offset it lies
@@ -863,6 +867,7 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
   // at, by offset.
   std::vector<std::pair<size_t, double>> before, after;
   const double reach = ON + r_ / 4;
+  const double slack = strict_ ? ON : JOINTGAP / 2;
   // An edge may keep the label of the one before it, so the labels hang on
   // where the loop starts: past the end they are taken round again, from
   // the label the last edge got, until an edge is reached from the label
@@ -886,13 +891,13 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
       // The curve lengthened without end is never farther than its
       // stretch: only where it comes near enough is the stretch measured.
       const Curve::Lengthened& l = lengthened_[k];
-      const auto measured = [&](Pt x) { return c.apart(x) > JOINTGAP / 2 + SLACK ? HUGE_DISTANCE : c.distance(x, l); };
+      const auto measured = [&](Pt x) { return c.apart(x) > slack + SLACK ? HUGE_DISTANCE : c.distance(x, l); };
       const auto known = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == k; });
       const double dp = known != before.end() ? known->second : measured(p);
-      if (dp > JOINTGAP / 2) return HUGE_DISTANCE;
+      if (dp > slack) return HUGE_DISTANCE;
       const double dq = measured(q);
       after.emplace_back(k, dq);
-      if (dq > JOINTGAP / 2) return HUGE_DISTANCE;
+      if (dq > slack) return HUGE_DISTANCE;
       const double d = c.distance(m, l);
       return d > ON + (dp + dq) / 2 ? HUGE_DISTANCE : d;
     };
@@ -1267,23 +1272,53 @@ bool nearlyMeet(Piece& a, Piece& b) {
   return true;
 }
 
+// Whether the pieces of `out` from `from` on keep the radius from the
+// contour, less what the rules may let them come nearer.
+bool Remake::clearFrom(const std::vector<Piece>& out, size_t from) const {
+  return std::all_of(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), [&](const Piece& p) {
+    return near_.clear(*p.curve, p.s0, p.s1, r_ - nearer_ - SAGITTA, p.element);
+  });
+}
+
 // Where two stretches joined where their curves cross leave the ring
 // nearer the contour than the radius, the loop is made again with them
 // joined at the point between them.
-bool Remake::loop(const std::vector<Pt>& v, std::vector<Piece>& out) {
+bool Remake::joinedClear(const std::vector<Pt>& v, std::vector<Piece>& out) {
   const size_t from = out.size();
   unclear_ = atpoint_ = false;
   const bool made = remade(v, out);
   if (!unclear_) return made;
-  const auto clear = [&](const Piece& p) {
-    return near_.clear(*p.curve, p.s0, p.s1, r_ - nearer_ - SAGITTA, p.element);
-  };
-  if (made && std::all_of(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), clear)) return true;
+  if (made && clearFrom(out, from)) return true;
   out.resize(from);
   atpoint_ = true;
   const bool again = remade(v, out);
   atpoint_ = false;
   return again;
+}
+
+// The labels let an offset hold the boundary within half a joint's slack,
+// as a joint that misses needs. Past a convex corner of fine chords,
+// beside a short chord turned by the curve's wobble, a neighbour's offset
+// nearly in line with the corner's other side holds the corner's rounding
+// that loosely too (the corner stands out of that neighbour's line by less
+// than the slack): joined along it, the ring cuts the corner nearer than
+// the radius. Where the loop so made does not keep the radius, it is made
+// again with only the edges its offsets hold within the polygon's own
+// rounding labelled, the rest taken as the region's roundings; kept where
+// that keeps the radius.
+bool Remake::loop(const std::vector<Pt>& v, std::vector<Piece>& out) {
+  const size_t from = out.size();
+  const bool made = joinedClear(v, out);
+  if (made && clearFrom(out, from)) return true;
+  const std::vector<Piece> loose(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
+  out.resize(from);
+  strict_ = true;
+  const bool strict = joinedClear(v, out) && clearFrom(out, from);
+  strict_ = false;
+  if (strict) return true;
+  out.resize(from);
+  out.insert(out.end(), loose.begin(), loose.end());
+  return made;
 }
 
 // Whether the loop runs against the way the offsets it lies on run.

@@ -5495,16 +5495,29 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfLetteringDrawnExactlyWhereCho
   workAreaCm = 0;
 }
 
+TEST(ImportedJoints, WindowOffsetRingsLetteringRoundACornerStandingOutOfANeighboursLine) {
+  // Samples whose chords wobble as an outliner leaves them: a short chord
+  // turned against its neighbours leaves a convex corner standing out of
+  // the line of a chord beyond it by less than half a joint's slack. The
+  // ring made again from the region took the corner's rounding along that
+  // chord's offset, which holds it so loosely, and cut the corner up to 17
+  // units nearer than the radius: in the script font, drawn exactly, the
+  // last look refused the ring (138, 405); in an italic one it was kept 14
+  // units nearer a chord at a notch (402), and loosely drawn twins of other
+  // samples came a fraction of a unit to a few units nearer than their
+  // joints' miss allows (229, 504, 575, 597).
+  workAreaCm = 200;
+  for (const unsigned seed : {138u, 402u, 405u}) expectEveryLetterRinged(seed, true);
+  for (const unsigned seed : {229u, 504u, 575u, 597u}) expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLetteringDrawnExactly) {
   // Samples drawn exactly that still fail: a ring 2 units nearer the end of
   // a round end's chord shorter than the tolerance, dropped as a corner
   // piece where its neighbours were met at their crossing, the end standing
-  // a few units out of the corner so made (527); a ring rebuilt by the ring
-  // trim at an acute notch 14 units nearer a chord, whose offset crosses
-  // the rounding of the joint after next (402); an outline refused by the
-  // last look, in the script font, where a tilted chord's offset runs
-  // inside the next joint's rounding (138, 405).
+  // a few units out of the corner so made (527).
   workAreaCm = 200;
-  for (const unsigned seed : {138u, 402u, 405u, 527u}) expectEveryLetterRinged(seed, true);
+  for (const unsigned seed : {527u}) expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }

@@ -303,6 +303,41 @@ TEST(RingTrim, RingMadeAgainMeetsATangentJointWhereTheOffsetsMeet) {
     }
 }
 
+TEST(RingTrim, RingMadeAgainGoesRoundACornerStandingOutOfANeighboursLine) {
+  // Chords of a script letter's curve, drawn exactly, wobbling as an
+  // outliner leaves them: a short chord turned against its neighbours
+  // leaves a convex corner standing 14 units out of the line of the chord
+  // after it, less than half a joint's slack. The region's rounding about
+  // that corner lies that near the neighbour's offset, and was taken along
+  // it: the ring cut the corner 14 units nearer than the radius. The run is
+  // closed far off on the side away from the ring, taken both ways round
+  // and mirrored; every ring point keeps the radius, to the store's
+  // rounding.
+  const double radius = 900;
+  const std::vector<Pt> run{{74558, 47882}, {74626, 47820}, {74671, 47755},
+                            {74688, 47684}, {74718, 47618}, {74977, 45873}};
+  for (const bool mirror : {false, true})
+    for (const bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(mirror ? "mirrored" : "as drawn") + (reversed ? ", reversed" : ""));
+      // The ring lies to the run's left, as travelled: closed to its right.
+      std::vector<Pt> corners = run;
+      corners.push_back({run.back().x - 4000, run.back().y});
+      corners.push_back({run.front().x - 4000, run.front().y});
+      std::vector<Element> contour;
+      for (size_t k = 0; k < corners.size(); ++k) {
+        Pt p = corners[k], q = corners[(k + 1) % corners.size()];
+        if (mirror) p.x = -p.x, q.x = -q.x;
+        contour.push_back(lineFrom(p, q));
+      }
+      const bool left = !mirror != reversed;
+      const std::vector<Element> travelled = placed(contour, 0, {0, 0}, reversed);
+      std::vector<CadObject> ring;
+      ASSERT_EQ(ringtrim::trim(ring, {}, travelled, radius, left), ringtrim::Outcome::Replaced);
+      const std::vector<double> ds = ringDistances(ring, travelled);
+      EXPECT_GE(*std::min_element(ds.begin(), ds.end()), radius - 1.5);
+    }
+}
+
 // The element mirrored: y to c - y, or with `acrossX` x to c - x; it runs
 // the same way along the drawing, and so turns the other way.
 Element mirrored(Element e, double c, bool acrossX) {
