@@ -28,6 +28,11 @@ constexpr double TOUCHING = 2.0;
 // to whole units, and the corner worked out from them moves by a unit or
 // so with them.
 constexpr double LOOPREACH = TOLERANCE + 2.0;
+// How far an outline closed as drawn may move where its rings come no
+// nearer it than the radius less the store's rounding (0.003 mm, about 1.7
+// units): that rounding less the rounding of the ring's own stored ends,
+// about a unit.
+constexpr double STOREDROUNDING = 1.0;
 
 V startOf(const Element& e) { return {e.x1, e.y1}; }
 V endOf(const Element& e) { return {e.x2, e.y2}; }
@@ -476,6 +481,8 @@ struct Exacting {
   std::vector<EndAt> alone;
   // By end: met exactly, but to be paired as ends that miss are.
   std::vector<uint8_t> loose;
+  // Whether every end meets another exactly.
+  bool closedAsDrawn = false;
   // By piece: shorter than the tolerance; part of a run looked at.
   std::vector<uint8_t> small, seen;
   // Pairs of ends near one another, and by pair whether the chain turns
@@ -544,6 +551,9 @@ struct Exacting {
   }
   void gatherNodes();
   bool closesOnOneLine(int32_t ga, int32_t gb) const;
+  double movedByDropping(const std::vector<int32_t>& run, const Element& a, bool aend, const Element& b,
+                         bool bend) const;
+  bool keptAsDrawn(const std::vector<int32_t>& run, const Element& a, bool aend, const Element& b, bool bend) const;
   void dropCornerRun(int32_t k, std::vector<Merge>& merges);
   void dropCornerRuns();
   void findFineRuns();
@@ -1110,9 +1120,51 @@ void Exacting::dropCornerRun(int32_t k, std::vector<Merge>& merges) {
   if (!closed && ga >= 0 && gb >= 0 && ga / 2 != gb / 2) {
     Element a = d.pieces[ga / 2], b = d.pieces[gb / 2];
     if (small[ga / 2] || small[gb / 2] || !meet(a, ga % 2 == 1, b, gb % 2 == 1, TOLERANCE, true, true)) return;
+    if (keptAsDrawn(run, a, ga % 2 == 1, b, gb % 2 == 1)) return;
   }
   for (const int32_t r : run) d.state[r] = 2;
   if (!closed) merges.push_back({outer[0], outer[1], std::move(run)});
+}
+
+// How far the outline moves towards a ring where a corner run is dropped:
+// the farthest any point of its pieces outside the corner so made (its
+// neighbours met at their crossing, `a` and `b`, at their ends `aend` and
+// `bend`) lies from the nearer of them. A ring rounding that corner on the
+// outside comes as much nearer such a point. A point within the corner,
+// where the run cuts it, lies inside both sides, and a ring there runs
+// where the sides' offsets meet, a radius from both: farther from it than
+// from the corner, and the run is dropped as before. A neighbour cut back
+// to the crossing leaves its end as drawn on a piece of the run, so that
+// end is counted too. Each piece is looked at along its length, not at its
+// ends alone.
+double Exacting::movedByDropping(const std::vector<int32_t>& run, const Element& a, bool aend, const Element& b,
+                                 bool bend) const {
+  constexpr int STEPS = 16;
+  const V x = endAt(a, aend), ta = -1.0 * intoFrom(a, aend), tb = intoFrom(b, bend);
+  const double turn = cross(ta, tb);
+  const auto within = [&](V p) { return turn * cross(ta, p - x) > 0 && turn * cross(tb, p - x) > 0; };
+  double moved = 0;
+  for (const int32_t r : run) {
+    const planecurves::Curve k = curveOf(given[r]);
+    for (int t = 0; t <= STEPS; ++t) {
+      const V p = planecurves::pointAt(k, static_cast<double>(t) / STEPS);
+      if (!within(p)) moved = std::max(moved, std::min(distanceTo(a, p.x, p.y), distanceTo(b, p.x, p.y)));
+    }
+  }
+  return moved;
+}
+
+// Whether a corner run of a drawing whose ends all meet exactly stays as
+// drawn: where dropping it would move the outline towards a ring by more
+// than a stored end's rounding, the ring comes that much nearer the run as
+// drawn, and a drawing closed as drawn keeps its rings no nearer than the
+// radius less that rounding. Where some joint of the drawing misses, its
+// rings may come as much nearer as it misses, and the run is dropped as
+// before.
+bool Exacting::keptAsDrawn(const std::vector<int32_t>& run, const Element& a, bool aend, const Element& b,
+                           bool bend) const {
+  if (!closedAsDrawn) return false;
+  return movedByDropping(run, a, aend, b, bend) > STOREDROUNDING;
 }
 
 // Whether the ends met at a corner run's two outer ends (`ga`, `gb`) are
@@ -1462,6 +1514,7 @@ Drawing Exacting::make() {
   loose.assign(2 * m, 0);
   {
     const std::vector<uint8_t> met = countMet();
+    closedAsDrawn = std::find(met.begin(), met.end(), 0) == met.end();
     looseBesideShortPiece(met);
     looseAtShortChord(met);
   }

@@ -10,7 +10,11 @@
 // beside a circle), a short joining piece closes the gap and belongs to
 // the joint. A run of pieces shorter than the tolerance whose outer ends
 // lie within it of each other is a corner, not a piece: it is dropped and
-// its neighbours meet where they cross. No piece is tilted, moved or bent:
+// its neighbours meet where they cross; in a drawing whose ends all meet
+// exactly, only where no piece of the run stands outside the corner so
+// made by more than a stored end's rounding (else the run is kept as
+// drawn: a ring rounding that corner would come that much nearer it, and
+// such a drawing's rings may not). No piece is tilted, moved or bent:
 // each stays on its own line or circle, save a line shorter than the
 // tolerance, whose way its ends' miss can turn at will: it meets a longer
 // neighbour on that one's line or circle, nearest its own end. A piece

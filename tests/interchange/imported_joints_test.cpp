@@ -5512,12 +5512,14 @@ TEST(ImportedJoints, WindowOffsetRingsLetteringRoundACornerStandingOutOfANeighbo
   workAreaCm = 0;
 }
 
-TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLetteringDrawnExactly) {
-  // Samples drawn exactly that still fail: a ring 2 units nearer the end of
-  // a round end's chord shorter than the tolerance, dropped as a corner
-  // piece where its neighbours were met at their crossing, the end standing
-  // a few units out of the corner so made (527).
+TEST(ImportedJoints, WindowOffsetRingsEveryLetterDrawnExactlyWhoseCornerChordsStandOffTheSidesCrossing) {
+  // A sample drawn exactly. At a shallow corner two chords shorter than the
+  // tolerance, the second turning past the way the side after it runs, were
+  // dropped as a corner piece and the sides met at their crossing: the
+  // joint between the chords stood 2 units out of the corner so made, and
+  // the ring came 897.75 units from it (527). A drawing whose ends all meet
+  // exactly keeps such chords as drawn.
   workAreaCm = 200;
-  for (const unsigned seed : {527u}) expectEveryLetterRinged(seed, true);
+  expectEveryLetterRinged(527u, true);
   workAreaCm = 0;
 }

@@ -415,6 +415,56 @@ TEST(ExactDrawing, ASmallOutlineOfOneLineAndShortChordsKeepsItsChords) {
   for (size_t k = 0; k < kept.size(); ++k) EXPECT_TRUE(meetsAnother(k)) << "piece " << k << " kept alone";
 }
 
+namespace exacttest {
+
+// A plate whose bottom corner, a shallow turn, is drawn with two chords
+// shorter than the tolerance (as lettering's outliners leave them): the
+// second chord turns past the way the side after it runs, so that the
+// sides' crossing lies 4 units inside the joint between the chords. Every
+// end meets another exactly; `miss`, the top corner's ends apart by that.
+std::vector<Element> plateWithAnOvershootingCorner(double miss = 0) {
+  const Pt a{3555, 748}, pa{995, 188}, q{990, 186}, pb{978, 193}, b{-1962, 813}, top{800, 6000};
+  return {lineOf(a, pa, 0), lineOf(pa, q, 1),  lineOf(q, pb, 2),
+          lineOf(pb, b, 3), lineOf(b, top, 4), lineOf({top.x + miss, top.y}, a, 5)};
+}
+
+}  // namespace exacttest
+
+TEST(ExactDrawing, ACornerRunIsDroppedOnlyWhereTheOutlineMovesNoFurtherThanTheRounding) {
+  // Dropped, the two chords leave the joint between them 4 units outside
+  // the corner the sides make, and a ring rounding that corner comes as
+  // much nearer them than a drawing closed as drawn allows: kept as drawn.
+  // Where some joint of the drawing misses, its rings may come that much
+  // nearer, and the run is a corner as before; so is a chord cutting a
+  // corner, which lies within it, farther from any ring than the corner.
+  const struct {
+    const char* name;
+    std::vector<Element> drawing;
+    std::vector<size_t> run;
+    bool kept;
+  } rows[] = {
+      {"every end met exactly", plateWithAnOvershootingCorner(), {1, 2}, true},
+      {"the top corner's ends 5 units apart", plateWithAnOvershootingCorner(5), {1, 2}, false},
+      {"a square corner cut by a chord 17 units each way",
+       {lineOf({0, 2000}, {0, 17}, 0), lineOf({0, 17}, {17, 0}, 1), lineOf({17, 0}, {2000, 0}, 2),
+        lineOf({2000, 0}, {2000, 2000}, 3), lineOf({2000, 2000}, {0, 2000}, 4)},
+       {1},
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const exactdrawing::Drawing d = exactdrawing::exactPieces(row.drawing);
+    for (const size_t k : row.run) EXPECT_EQ(d.state[k], row.kept ? 0 : 2) << "chord " << k;
+    if (row.kept) {
+      for (size_t k = 0; k < d.pieces.size(); ++k) {
+        const Element &e = d.pieces[k], &g = row.drawing[k];
+        EXPECT_TRUE(e.x1 == g.x1 && e.y1 == g.y1 && e.x2 == g.x2 && e.y2 == g.y2) << "piece " << k << " moved";
+      }
+      EXPECT_TRUE(d.joins.empty());
+    }
+  }
+}
+
 TEST(ExactDrawing, AJointOnAHalfUnitRoundsTheSameWayWhereverTheDrawingLies) {
   // Lines nearly in line whose ends miss by an odd number of units each
   // way meet halfway between them, on a half unit. Rounded to the store,
@@ -631,6 +681,21 @@ TEST_F(ExactWindowTest, ACornerPieceNeverTiltsASideIntoThePart) {
       ASSERT_GE(F().objnum - sources_, 4);
       EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.003 * MM);
     }
+}
+
+TEST_F(ExactWindowTest, AnOvershootingCornerRunDrawnExactlyKeepsItsRingARadiusFromIt) {
+  // The plate above, every end met exactly, clicked below its bottom
+  // corner and inside: the ring keeps the radius, less the rounding, from
+  // the chords as drawn. With them dropped the ring came 896 units from the
+  // joint between them.
+  const double radius = 900;
+  for (const bool inside : {false, true}) {
+    SCOPED_TRACE(inside ? "clicked inside" : "clicked below");
+    freshMainForm();
+    EXPECT_EQ(offset(plateWithAnOvershootingCorner(), 3, 0, inside ? 1000 : 100), 0);
+    ASSERT_GE(F().objnum - sources_, 4);
+    EXPECT_GE(nearestApproach(rings(), drawn()), radius - 0.003 * MM);
+  }
 }
 
 TEST_F(ExactWindowTest, APlateWithAHoleWhoseEndsMissGetsBothRings) {
