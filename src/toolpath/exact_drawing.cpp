@@ -483,6 +483,8 @@ struct Exacting {
   std::vector<uint8_t> loose;
   // Whether every end meets another exactly.
   bool closedAsDrawn = false;
+  // By end: the one other end it meets exactly at a joint of two, or -1.
+  std::vector<int32_t> exactmate;
   // By piece: shorter than the tolerance; part of a run looked at.
   std::vector<uint8_t> small, seen;
   // Pairs of ends near one another, and by pair whether the chain turns
@@ -659,6 +661,7 @@ bool Exacting::spike(int32_t e, int32_t g) const {
 // Ends that meet exactly are one joint; the rest are left alone, to be
 // paired.
 void Exacting::joinExactEnds() {
+  exactmate.assign(2 * m, -1);
   for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
     j = samePointAfter(i);
     if (j == i + 2 && (spike(byPoint[i].e, byPoint[i + 1].e) || loose[byPoint[i].e])) {
@@ -667,6 +670,7 @@ void Exacting::joinExactEnds() {
     }
     for (size_t k = i + 1; k < j; ++k) nodes.join(byPoint[i].e, byPoint[k].e);
     if (j == i + 1) alone.push_back(byPoint[i]);
+    if (j == i + 2) exactmate[byPoint[i].e] = byPoint[i + 1].e, exactmate[byPoint[i + 1].e] = byPoint[i].e;
   }
 }
 
@@ -743,8 +747,17 @@ struct ClusterWalk {
   std::vector<size_t> chosen;
   bool walk = true;
 
+  // By end of the cluster: the other end of its piece in the cluster, or
+  // NONE where the piece leads out (`plain`); where the stretch it leads
+  // into comes back into the cluster (`stretch`, see farEnd); the one the
+  // walk goes by (`far`).
+  std::vector<size_t> plain, stretch, far;
+
   ClusterWalk(Exacting& ex, const std::vector<int32_t>& e, const Partners& p)
-      : x(ex), ends(e), partners(p), taken(e.size(), 0) {}
+      : x(ex), ends(e), partners(p), taken(e.size(), 0), plain(e.size()), stretch(e.size()) {
+    for (size_t a = 0; a < ends.size(); ++a) plain[a] = slot(ends[a] ^ 1), stretch[a] = farEnd(a);
+    far = plain;
+  }
 
   // Where end e lies among the cluster's, or NONE.
   size_t slot(int32_t e) const {
@@ -753,21 +766,44 @@ struct ClusterWalk {
   }
   void take(size_t a) {
     taken[a] = 1;
-    if (const size_t o = slot(ends[a] ^ 1); o != NONE) taken[o] = 1;
+    if (const size_t o = far[a]; o != NONE) taken[o] = 1;
   }
+  size_t farEnd(size_t a) const;
   bool goesOn(size_t b, size_t first, int depth);
   void waysOn(size_t from, size_t first, bool all, std::vector<std::pair<size_t, size_t>>& ways);
   void follow(size_t from, size_t first);
   bool stranded(size_t from, size_t b, size_t o) const;
   bool through(size_t from);
   bool throughEvery(const std::vector<size_t>& leadout);
+  void chain(const std::vector<size_t>& ways);
+  bool leavesOpen() const;
   void run();
 };
+
+// The end of the cluster that the stretch from end a comes back in at:
+// the other end of a's piece, or past it through pieces whose joints meet
+// exactly, the end at which that stretch comes back among the cluster's
+// ends; NONE where it leads away. A chord met exactly at one end on a
+// neighbour whose other end lies in the cluster too (the round end of a
+// stroke, one joint of its fine chords left as drawn) leads out of the
+// cluster and straight back in: taken as two ways out, the cluster seemed
+// to have four, the walk paired nearest first, and the chord's free end was
+// left unpaired, the stretch dropped as a corner and the outline left open.
+size_t ClusterWalk::farEnd(size_t a) const {
+  int32_t e = ends[a] ^ 1;
+  for (int32_t steps = 0; steps < x.m; ++steps) {
+    if (const size_t o = slot(e); o != NONE) return o == a ? NONE : o;
+    const int32_t g = x.exactmate[e];
+    if (g < 0) return NONE;
+    e = g ^ 1;
+  }
+  return NONE;
+}
 
 // Whether the chain, gone on to end b, can go on from the other end of b's
 // piece `depth` more steps (or leaves the cluster, or closes).
 bool ClusterWalk::goesOn(size_t b, size_t first, int depth) {
-  const size_t o = slot(ends[b] ^ 1);
+  const size_t o = far[b];
   if (o == NONE || depth == 0) return true;
   const uint8_t was[2] = {taken[b], taken[o]};
   taken[b] = taken[o] = 1;
@@ -808,10 +844,10 @@ void ClusterWalk::follow(size_t from, size_t first) {
     waysOn(from, first, false, ways);
     if (ways.empty()) return;
     const auto [to, via] = ways[0];
-    x.joinPair(via);
+    chosen.push_back(via);
     if (to == first) return;
     take(to);
-    from = slot(ends[to] ^ 1);
+    from = far[to];
     if (from == NONE) return;  // out of the cluster along a piece that leads away
   }
 }
@@ -822,7 +858,7 @@ bool ClusterWalk::stranded(size_t from, size_t b, size_t o) const {
   for (const size_t f : {from, b})
     for (const auto& [y, i] : partners[f]) {
       if (taken[y]) continue;
-      const size_t own = slot(ends[y] ^ 1);
+      const size_t own = far[y];
       bool any = false;
       for (const auto& [z, j] : partners[y])
         if (z != own && (z == o || z == home || !taken[z])) {
@@ -849,7 +885,7 @@ bool ClusterWalk::through(size_t from) {
       chosen.push_back(i);
       return true;
     }
-    const size_t o = slot(ends[b] ^ 1);
+    const size_t o = far[b];
     taken[b] = 1;
     if (o != NONE) taken[o] = 1;
     left -= o == NONE ? 1 : 2;
@@ -872,35 +908,60 @@ bool ClusterWalk::through(size_t from) {
 // beside its ring. Where the cluster is one run (from one piece leading
 // away to the other, or round to its start), a chain through every piece
 // of it, each joint within the tolerance, is the run as drawn: it is
-// sought first. Whether it was found (and its pairs taken).
+// sought first. Whether it was found (its pairs in `chosen`).
 bool ClusterWalk::throughEvery(const std::vector<size_t>& leadout) {
   const size_t start = leadout.empty() ? 0 : leadout[0];
   home = leadout.empty() ? start : NONE;
+  chosen.clear(), walk = true;
   left = ends.size(), steps = 0;
   take(start);
   left -= leadout.empty() ? 2 : 1;
-  const size_t from = leadout.empty() ? slot(ends[start] ^ 1) : start;
-  if (from != NONE && through(from)) {
-    for (const size_t i : chosen) x.joinPair(i);
-    return true;
-  }
+  const size_t from = leadout.empty() ? far[start] : start;
+  if (from != NONE && through(from)) return true;
   std::fill(taken.begin(), taken.end(), 0);
+  chosen.clear();
   return false;
 }
 
-void ClusterWalk::run() {
+// The chain through the cluster, its ends' far ends read as `ways`: through
+// every piece where the cluster is one run, else followed from each way
+// out, nearest first (its pairs in `chosen`, the pieces it takes in
+// `taken`).
+void ClusterWalk::chain(const std::vector<size_t>& ways) {
+  far = ways;
+  std::fill(taken.begin(), taken.end(), 0);
+  chosen.clear();
   std::vector<size_t> leadout;
-  bool walked = false;
   for (size_t a = 0; a < ends.size(); ++a)
-    if (slot(ends[a] ^ 1) == NONE) leadout.push_back(a);
-  if (leadout.size() == 2 || leadout.empty()) walked = throughEvery(leadout);
-  bool leads = false;
-  for (size_t a = 0; a < ends.size() && !walked; ++a)
-    if (slot(ends[a] ^ 1) == NONE) {
-      leads = true;
-      if (!taken[a]) take(a), follow(a, NONE);
-    }
-  if (!leads && !walked) take(0), follow(slot(ends[0] ^ 1), 0);
+    if (far[a] == NONE) leadout.push_back(a);
+  if ((leadout.size() == 2 || leadout.empty()) && throughEvery(leadout)) return;
+  for (const size_t a : leadout)
+    if (!taken[a]) take(a), follow(a, NONE);
+  if (leadout.empty()) take(0), follow(far[0], 0);
+}
+
+// Whether the chain leaves an end of a piece it takes unpaired: the
+// outline open there.
+bool ClusterWalk::leavesOpen() const {
+  std::vector<uint8_t> met(ends.size(), 0);
+  for (const size_t i : chosen)
+    for (const int32_t e : {x.pairs[i].e, x.pairs[i].g}) met[slot(e)] = 1;
+  for (size_t a = 0; a < ends.size(); ++a)
+    if (taken[a] && !met[a]) return true;
+  return false;
+}
+
+// The chain of the pieces as they lie; where that leaves the outline open,
+// the chain of the stretches (see farEnd), where that closes it.
+void ClusterWalk::run() {
+  chain(plain);
+  if (leavesOpen() && stretch != plain) {
+    const std::vector<uint8_t> wastaken = taken;
+    const std::vector<size_t> waschosen = chosen;
+    chain(stretch);
+    if (leavesOpen()) taken = wastaken, chosen = waschosen;
+  }
+  for (const size_t i : chosen) x.joinPair(i);
   for (size_t a = 0; a < ends.size(); ++a) {
     const int32_t k = ends[a] / 2;
     if (taken[a] || x.d.state[k] == 2) continue;

@@ -5313,8 +5313,14 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // shorter chords was read as a corner of the line with itself: the
   // chords dropped, the line was left alone and offset as a chain across
   // the letter, refused or tens of units off its outline (418, 484).
+  // Where a chord at a stroke's round end was met exactly at one end by a
+  // neighbour whose other end lay among the chords too, the two were
+  // followed as two ways out of the chords: the chain left the chord's
+  // free end unpaired and the outline open, its ring refused (48), or
+  // met a joint halfway onto another outline's node (312).
   workAreaCm = 200;
-  for (const unsigned seed : {35u, 50u, 62u, 93u, 121u, 173u, 318u, 330u, 418u, 454u, 484u, 501u, 510u, 511u})
+  for (const unsigned seed :
+       {35u, 48u, 50u, 62u, 93u, 121u, 173u, 312u, 318u, 330u, 418u, 454u, 484u, 501u, 510u, 511u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5324,15 +5330,14 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
   // by the last look, or a stray loop of its dropped pieces left beside it
-  // (48, 100, 151, 183, 290, 326, 356, 486, 531); a joint placed halfway
-  // between two lines' ends landing on another outline's node, the two
-  // outlines mixed (312); rings a fraction of a unit to a few units nearer a
-  // drawn piece than its own joint's miss allows, as the ring trim holds
-  // them only to the full tolerance (13, 98, 124, 147, 231, 310, 320, 561,
-  // 565); a sliver counter's long side offset as a chain of its own (103).
+  // (100, 151, 183, 290, 326, 356, 486, 531); rings a fraction of a unit to
+  // a few units nearer a drawn piece than its own joint's miss allows, as
+  // the ring trim holds them only to the full tolerance (13, 98, 124, 147,
+  // 231, 310, 320, 561, 565); a sliver counter's long side offset as a
+  // chain of its own (103).
   workAreaCm = 200;
-  for (const unsigned seed : {48u, 100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u, 312u, 13u, 98u, 124u, 147u,
-                              231u, 310u, 320u, 561u, 565u, 103u})
+  for (const unsigned seed : {100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u, 13u, 98u, 124u, 147u, 231u, 310u,
+                              320u, 561u, 565u, 103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }

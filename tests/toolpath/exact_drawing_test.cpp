@@ -367,7 +367,12 @@ TEST(ExactDrawing, ChordsShorterThanTheToleranceAtAJointLeaveNoEndOpen) {
   // such chords the other way round between their neighbours, one met
   // exactly at one end was to have its other end moved past the first: the
   // move was refused, as it turned the chord round, and the joint left
-  // open (the second). Every end still meets exactly one other.
+  // open (the second). At a stroke's round end in chords, one chord met
+  // exactly at one end by a neighbour whose other end lies among the
+  // chords too leads out of them and straight back in: followed as two
+  // ways out, the chain left the chord's free end unpaired, the chord was
+  // dropped as a corner and its neighbour's end left open (the third).
+  // Every end still meets exactly one other.
   const std::vector<std::vector<Element>> drawings = {
       {lineOf({0, 0}, {24, 29}, 0), lineOf({24, 29}, {26, 32}, 1), lineOf({22, 43}, {30, 35}, 2),
        lineOf({48, 35}, {37, 44}, 3), lineOf({37, 44}, {55, 61}, 4), lineOf({55, 61}, {1055, 61}, 5),
@@ -375,6 +380,20 @@ TEST(ExactDrawing, ChordsShorterThanTheToleranceAtAJointLeaveNoEndOpen) {
       {lineOf({895, 2122}, {25, 49}, 0), lineOf({7, 29}, {20, 30}, 1), lineOf({8, 35}, {7, 29}, 2),
        lineOf({3, 22}, {0, 0}, 3), lineOf({0, 0}, {-34, -130}, 4), lineOf({-34, -130}, {1500, -130}, 5),
        lineOf({1500, -130}, {1500, 2122}, 6), lineOf({1500, 2122}, {895, 2122}, 7)},
+      {lineOf({-216, 96}, {-221, 96}, 0), lineOf({-135, 78}, {-160, 86}, 1), lineOf({96, -123}, {99, -138}, 2),
+       lineOf({-47, 35}, {-56, 42}, 3), lineOf({-120, 73}, {-135, 78}, 4), lineOf({-10, 10}, {0, -6}, 5),
+       lineOf({-123, 59}, {-132, 64}, 6), lineOf({-160, 86}, {-171, 88}, 7), lineOf({120, -189}, {117, -175}, 8),
+       lineOf({-221, 96}, {-230, 98}, 9), lineOf({67, -74}, {61, -66}, 10), lineOf({-13, 12}, {-21, 18}, 11),
+       lineOf({22, -19}, {0, 0}, 12), lineOf({-60, 44}, {-79, 38}, 13), lineOf({-257, 98}, {-272, 98}, 14),
+       lineOf({-189, 91}, {-216, 96}, 15), lineOf({58, -38}, {45, -46}, 16), lineOf({-21, 18}, {-42, 22}, 17),
+       lineOf({0, 0}, {-10, 10}, 18), lineOf({-222, 116}, {-257, 98}, 19), lineOf({-174, 89}, {-189, 91}, 20),
+       lineOf({24, -44}, {32, -29}, 21), lineOf({130, -226}, {128, -216}, 22), lineOf({-189, 98}, {-174, 89}, 23),
+       lineOf({131, -230}, {130, -226}, 24), lineOf({121, -154}, {130, -186}, 25), lineOf({89, -110}, {80, -95}, 26),
+       lineOf({28, -26}, {22, -19}, 27), lineOf({-69, 49}, {-94, 61}, 28), lineOf({115, -170}, {122, -181}, 29),
+       lineOf({32, -29}, {9, -28}, 30), lineOf({80, -95}, {67, -74}, 31), lineOf({-56, 42}, {-60, 44}, 32),
+       lineOf({92, -116}, {89, -110}, 33), lineOf({128, -216}, {120, -189}, 34), lineOf({103, -142}, {96, -123}, 35),
+       lineOf({59, -78}, {58, -62}, 36), lineOf({112, -162}, {103, -142}, 37), lineOf({-118, 59}, {-114, 71}, 38),
+       lineOf({-93, 42}, {-107, 68}, 39), lineOf({-272, 98}, {-2040, -2484}, 40), lineOf({-2040, -2484}, {131, -230}, 41)},
   };
   for (size_t n = 0; n < drawings.size(); ++n) {
     SCOPED_TRACE("drawing " + std::to_string(n));
