@@ -3203,20 +3203,20 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
           !(closedAsDrawn_ && onLineOrCircleOf(objects[q], objects[s.obj])))
         drawn.push_back(pocketloop::elementOf(q, true)), drawnids.push_back(q);
     });
-  ringtrim::AsDrawn outline;
+  ringtrim::Around around;
   std::vector<double> misses;
   if (!drawn.empty() && !closedAsDrawn_) {
     const std::vector<int32_t> all = asDrawn(c).drawn;
-    for (const int32_t q : all) outline.pieces.push_back(pocketloop::elementOf(q, true));
-    outline.misses = asdrawn::jointMisses(all);
-    outline.miss = asdrawn::endsApart(all);
-    misses = missesOf(all, outline.misses, drawnids);
-    for (const int32_t q : piecesWithin(c.loop, f_.drilldiameter * conv.cmtomach / 2.0 + JOINTGAP, drawncount_, all))
-      outline.others.push_back(pocketloop::elementOf(q, true));
+    misses = missesOf(all, asdrawn::jointMisses(all), drawnids);
+    around.miss = asdrawn::endsApart(all);
+    std::vector<int32_t> besides = drawnids;
+    std::sort(besides.begin(), besides.end());
+    for (const int32_t q : piecesWithin(c.loop, f_.drilldiameter * conv.cmtomach / 2.0 + JOINTGAP, drawncount_, besides))
+      around.pieces.push_back(pocketloop::elementOf(q, true));
   }
   const ringtrim::Outcome outcome =
       ringtrim::trim(ring, element, contour.empty() ? c.loop : contour, f_.drilldiameter * conv.cmtomach / 2.0, left,
-                     drawn, misses, outline);
+                     drawn, misses, around);
   if (outcome == ringtrim::Outcome::Nothing) ring.clear();
   // Pieces trimmed down to a unit or so may keep their ends at one stored
   // point: they are left out, as every generator leaves them out.

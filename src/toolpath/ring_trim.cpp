@@ -2308,33 +2308,35 @@ std::vector<double> drawnDeficits(const std::vector<CadObject>& ring, const std:
   return deficit;
 }
 
-// What a ring held by each piece's own miss is measured by: every piece
-// as drawn it may come near, how near each may be come (`keep`: a piece of
-// the outline allowed its own joints' miss, any other the drawing's), and
-// how near none may be come (`floor`: the drawing's own miss allowed, as
-// far apart as its ends lie).
+// What a ring held by each piece's own miss is measured by: the pieces it
+// is held off, then the others as drawn it may come near; how near each
+// may be come (`keep`: a piece held off allowed its own joints' miss, the
+// others told by the floor alone), and how near none may be come
+// (`floor`: the drawing's own miss allowed).
 struct Nearness {
   std::vector<Element> pieces;
   std::vector<double> keep, floor;
 };
 
-Nearness nearnessOf(const AsDrawn& outline, double radius) {
-  const double miss = std::clamp(outline.miss, 0.0, JOINTGAP);
-  Nearness out{outline.pieces, drawnKeeps(outline.pieces.size(), outline.misses, radius).keep, {}};
-  out.pieces.insert(out.pieces.end(), outline.others.begin(), outline.others.end());
-  out.keep.resize(out.pieces.size(), radius - NEARER - miss);
+Nearness nearnessOf(const std::vector<Element>& drawn, const std::vector<double>& misses, const Around& around,
+                    double radius) {
+  const double miss = std::clamp(around.pieces.empty() ? JOINTGAP : around.miss, 0.0, JOINTGAP);
+  Nearness out{drawn, drawnKeeps(drawn.size(), misses, radius).keep, {}};
+  out.pieces.insert(out.pieces.end(), around.pieces.begin(), around.pieces.end());
+  out.keep.resize(out.pieces.size(), 0.0);
   out.floor.assign(out.pieces.size(), radius - NEARER - miss);
   return out;
 }
 
 // Whether the ring `again` mends the ring `before`: it brings no piece
 // nearer than the floor by more than `before` does, and it comes less
-// nearer than its keep to the piece it comes nearest by that measure, or
-// to some piece and to none more. A spike that holds the ring off one
-// piece by its own miss may stand where the region made again brings the
-// ring nearer another: that may be taken while the other keeps the miss
-// the drawing allows, never past it, for a drawing that misses by so much
-// is cut no more than that nearer anywhere. Else the ring before stands.
+// nearer than their keeps to the pieces it is held off, in all or at the
+// piece it comes nearest by that measure. A spike that holds the ring off
+// one piece by its own miss may stand where the region made again brings
+// the ring a little nearer another: that is taken while the other keeps
+// the miss the drawing allows, never past it, for a drawing that misses
+// by so much is cut no more than that nearer anywhere. Else the ring
+// before stands.
 bool mendsNearness(const std::vector<CadObject>& again, const std::vector<CadObject>& before, const Nearness& by) {
   const std::vector<double> undernow = drawnDeficits(again, by.pieces, by.floor),
                             underwas = drawnDeficits(before, by.pieces, by.floor);
@@ -2342,17 +2344,15 @@ bool mendsNearness(const std::vector<CadObject>& again, const std::vector<CadObj
     if (undernow[k] > underwas[k] + SLACK) return false;
   const std::vector<double> now = drawnDeficits(again, by.pieces, by.keep),
                             was = drawnDeficits(before, by.pieces, by.keep);
-  bool worse = false, better = false;
+  double all = 0, allwas = 0, most = 0, mostwas = 0;
   for (size_t k = 0; k < by.pieces.size(); ++k)
-    worse = worse || now[k] > was[k] + SLACK, better = better || now[k] < was[k] - SLACK;
-  const double most = now.empty() ? 0.0 : *std::max_element(now.begin(), now.end()),
-               mostwas = was.empty() ? 0.0 : *std::max_element(was.begin(), was.end());
-  return most < mostwas - SLACK || (better && !worse);
+    all += now[k], allwas += was[k], most = std::max(most, now[k]), mostwas = std::max(mostwas, was[k]);
+  return all < allwas - SLACK || most < mostwas - SLACK;
 }
 
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
              double radius, bool left, const std::vector<Element>& drawn, const std::vector<double>& misses,
-             const AsDrawn& asdrawn) {
+             const Around& around) {
   // The ring as made, to be held to the region again: only where drawn
   // pieces may stand off the contour.
   std::vector<CadObject> made;
@@ -2365,7 +2365,7 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   // (mendsNearness).
   const DrawnKeep tolerance = drawnKeeps(drawn.size(), {}, radius);
   const DrawnKeep own = drawnKeeps(drawn.size(), misses, radius);
-  const Nearness nearness = nearnessOf(asdrawn.pieces.empty() ? AsDrawn{drawn, misses, JOINTGAP, {}} : asdrawn, radius);
+  const Nearness nearness = nearnessOf(drawn, misses, around, radius);
   // By element of the contour: the points spiked at its start, and those
   // spiked from a point along it (the point and the spike's tip).
   std::vector<std::vector<Pt>> spikes(contour.size());

@@ -31,17 +31,13 @@ enum class Outcome {
   Nothing,   // the tool reaches nothing on that side, or no closed ring keeps the radius
 };
 
-// The outline as drawn that a ring held off its pieces by each one's own
-// miss is measured against: every piece of it (`pieces`), each with the
-// miss of its own joints (`misses`), and how far apart its ends lie where
-// they miss (`miss`, the drawing's own miss); and the other pieces as drawn
-// the ring may come near (`others`: a corner piece dropped, another
-// outline), each allowed the drawing's own miss.
-struct AsDrawn {
+// The other pieces as drawn a ring may come near, besides those it is held
+// off (a piece of the outline the rules took as drawn, a corner piece
+// dropped, another outline), and the drawing's own miss: how far apart its
+// ends lie where they miss.
+struct Around {
   std::vector<pocketloop::Element> pieces;
-  std::vector<double> misses;
   double miss = 0;
-  std::vector<pocketloop::Element> others;
 };
 
 // `ring`: the offsets as stored (an arc runs counter-clockwise from its
@@ -53,11 +49,12 @@ struct AsDrawn {
 // stand off them; the ring keeps the radius from each, less the store's
 // rounding and the miss of its own joints as drawn (`misses`, one for each
 // of `drawn`; empty: the drawing tolerance for every one). A ring held off
-// `drawn` by those misses is taken only where it mends the ring before as
-// `outline` measures it (empty: `drawn` with `misses`).
+// `drawn` by those misses is taken only where it brings none of `drawn`
+// nor of `around` nearer than the radius less the store's rounding and the
+// drawing's own miss, by more than the ring before did.
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element,
              const std::vector<pocketloop::Element>& contour, double radius, bool left,
              const std::vector<pocketloop::Element>& drawn = {}, const std::vector<double>& misses = {},
-             const AsDrawn& outline = {});
+             const Around& around = {});
 
 }  // namespace ringtrim

@@ -5329,9 +5329,9 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // own miss. The ring was held off the drawn pieces by the whole
   // tolerance only; now by each piece's own miss, where that brings the
   // ring no nearer any other piece than the drawing's miss allows. Some
-  // lost a ring to the last look the same way (147, 310, 565, 575).
+  // lost a ring to the last look the same way (98, 147, 310, 565, 575).
   workAreaCm = 200;
-  for (const unsigned seed : {13u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
+  for (const unsigned seed : {13u, 98u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5344,13 +5344,12 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // halfway between two lines' ends landing on another outline's node, the
   // two outlines mixed (312); a small counter or sliver collapsed into a
   // lone line or a line drawn there and back, offset as a chain and refused
-  // (356, 491, 531); a ring a fraction of a unit to a few units nearer a
-  // drawn piece than its own joint's miss allows, refused by the last look
-  // (98), or two units nearer the outline than the drawing's miss allows
-  // (124); a sliver counter's long side offset as a chain of its own (103).
+  // (356, 491, 531); a closed ring and an open chain's offset each a unit
+  // or so nearer a drawn piece than its joint's miss allows, refused by the
+  // last look (124); a sliver counter's long side offset as a chain of its
+  // own (103).
   workAreaCm = 200;
-  for (const unsigned seed :
-       {48u, 100u, 151u, 183u, 290u, 326u, 486u, 312u, 356u, 491u, 531u, 98u, 124u, 103u})
+  for (const unsigned seed : {48u, 100u, 151u, 183u, 290u, 326u, 486u, 312u, 356u, 491u, 531u, 124u, 103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
