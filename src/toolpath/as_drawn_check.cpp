@@ -757,6 +757,47 @@ double jointMiss(const std::vector<int32_t>& drawn) {
   return jointMissOf(drawn, pieces, measuresOf(pieces));
 }
 
+std::vector<double> jointMisses(const std::vector<int32_t>& drawn) {
+  std::vector<Element> pieces;
+  pieces.reserve(drawn.size());
+  for (const int32_t i : drawn) pieces.push_back(pieceOf(i));
+  std::vector<double> misses = jointMissesOf(drawn, pieces, measuresOf(pieces), false);
+  for (double& m : misses) m = std::min(m, offsetting::JOINTGAP);
+  return misses;
+}
+
+double endsApart(const std::vector<int32_t>& drawn) {
+  struct End {
+    double x, y;
+    int32_t piece;
+  };
+  std::vector<End> ends;
+  ends.reserve(4 * drawn.size());
+  for (const int32_t i : drawn) {
+    const CadObject& o = objects[i];
+    ends.push_back({double(o.x1), double(o.y1), i}), ends.push_back({double(o.x2), double(o.y2), i});
+    if (o.kind != KindArc) continue;
+    for (const int32_t a : {o.beginangle, o.endangle}) {
+      const double w = a / 3600.0 * planecurves::PI / 180.0;
+      ends.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w), i});
+    }
+  }
+  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+  const double within = offsetting::JOINTGAP;
+  double widest = 0;
+  for (size_t k = 0; k < ends.size(); ++k) {
+    double nearest = within + 1;
+    const auto look = [&](size_t j) {
+      if (ends[j].piece != ends[k].piece)
+        nearest = std::min(nearest, std::hypot(ends[j].x - ends[k].x, ends[j].y - ends[k].y));
+    };
+    for (size_t j = k; j-- > 0 && ends[k].x - ends[j].x <= within;) look(j);
+    for (size_t j = k + 1; j < ends.size() && ends[j].x - ends[k].x <= within; ++j) look(j);
+    if (nearest <= within) widest = std::max(widest, nearest);
+  }
+  return widest;
+}
+
 namespace {
 
 // Whether the drawn line `d` was taken cut back along itself (`t` lies on

@@ -91,6 +91,15 @@ double drawingMiss(const std::vector<pocketloop::Element>& drawn, const std::vec
 // outline they hand on does not show it. Ends farther from every other end
 // are loose, or cross another piece, and move nothing. MachineUnit.
 double jointMiss(const std::vector<int32_t>& drawn);
+// The same, piece by piece: for each of `drawn`, how far apart the ends lie
+// at the joints it ends in, at most the drawing tolerance.
+std::vector<double> jointMisses(const std::vector<int32_t>& drawn);
+// How far apart the ends of `drawn` lie where they miss: of each stored end
+// (and where an arc's angles put its ends), the nearest end of another
+// piece, the farthest of those within the drawing tolerance. The drawing's
+// own miss: no joint of it lies open wider, whatever a rule that ends a
+// line where it crosses another moves.
+double endsApart(const std::vector<int32_t>& drawn);
 
 // A box round a piece.
 struct Box {

@@ -3094,6 +3094,53 @@ void WindowOffset::putBack(Contour& c, const Lifted& lifted) const {
   if (!lifted.moved.empty()) c.polygon.clear();
 }
 
+namespace {
+
+// For each of the drawn pieces `pieces`, the miss of its own joints, told
+// among the contour's pieces as drawn `all` (sorted, with their misses
+// `misses`): a joint's other piece may be one the contour takes as it is
+// drawn. The tolerance for a piece not among them.
+std::vector<double> missesOf(const std::vector<int32_t>& all, const std::vector<double>& misses,
+                             const std::vector<int32_t>& pieces) {
+  std::vector<double> out;
+  out.reserve(pieces.size());
+  for (const int32_t q : pieces) {
+    const auto at = std::lower_bound(all.begin(), all.end(), q);
+    out.push_back(at != all.end() && *at == q ? misses[static_cast<size_t>(at - all.begin())] : JOINTGAP);
+  }
+  return out;
+}
+
+// The pieces as drawn, lines and arcs among the first `count` objects and
+// not among `besides` (sorted), whose boxes come within `reach` of the box
+// round `loop`: those a ring of the loop may come near, other than the
+// loop's own (a corner piece dropped, a speck, another outline).
+std::vector<int32_t> piecesWithin(const std::vector<pocketloop::Element>& loop, double reach, int32_t count,
+                                  const std::vector<int32_t>& besides) {
+  std::vector<int32_t> out;
+  if (loop.empty()) return out;
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  for (const pocketloop::Element& e : loop) {
+    const double r = e.arc ? e.r : 0, cx = e.arc ? e.cx : e.x1, cy = e.arc ? e.cy : e.y1;
+    x0 = std::min({x0, e.x1, e.x2, cx - r}), x1 = std::max({x1, e.x1, e.x2, cx + r});
+    y0 = std::min({y0, e.y1, e.y2, cy - r}), y1 = std::max({y1, e.y1, e.y2, cy + r});
+  }
+  x0 -= reach, y0 -= reach, x1 += reach, y1 += reach;
+  for (int32_t i = 0; i < count; ++i) {
+    const CadObject& o = objects[i];
+    if ((o.kind != KindLine && o.kind != KindArc) || std::binary_search(besides.begin(), besides.end(), i)) continue;
+    const double r = o.kind == KindArc ? o.radius : 0, cx = o.kind == KindArc ? o.x3 : o.x1,
+                 cy = o.kind == KindArc ? o.y3 : o.y1;
+    if (std::max({double(o.x1), double(o.x2), cx + r}) < x0 || std::min({double(o.x1), double(o.x2), cx - r}) > x1 ||
+        std::max({double(o.y1), double(o.y2), cy + r}) < y0 || std::min({double(o.y1), double(o.y2), cy - r}) > y1)
+      continue;
+    out.push_back(i);
+  }
+  return out;
+}
+
+}  // namespace
+
 // The closed contour's ring, made from `from` on (`made`: the steps each
 // of its pieces offsets), held to the region the tool reaches on its side:
 // kept as made where it keeps the tool radius from the contour all round,
@@ -3146,16 +3193,31 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
   // merged into one stretch. In a drawing whose ends all meet exactly,
   // nothing is moved or dropped, and a piece of a stretch drawn on its very
   // line or circle is part of the contour: the ring keeps the radius from
-  // it as from the contour, and it is not looked at again.
+  // it as from the contour, and it is not looked at again. Where joints
+  // were mended, each drawn piece is allowed the miss of its own joints;
+  // where none was, no joint's miss tells what the rest may stand off.
   std::vector<pocketloop::Element> drawn;
+  std::vector<int32_t> drawnids;
   for (const Step& s : c.steps)
     sourcesOf(s.obj, [&](int32_t q) {
       if (q != s.obj && q >= 0 && q < f_.objnum && (objects[q].kind == KindLine || objects[q].kind == KindArc) &&
           !(closedAsDrawn_ && onLineOrCircleOf(objects[q], objects[s.obj])))
-        drawn.push_back(pocketloop::elementOf(q, true));
+        drawn.push_back(pocketloop::elementOf(q, true)), drawnids.push_back(q);
     });
-  const ringtrim::Outcome outcome = ringtrim::trim(ring, element, contour.empty() ? c.loop : contour,
-                                                   f_.drilldiameter * conv.cmtomach / 2.0, left, drawn);
+  ringtrim::Around around;
+  std::vector<double> misses;
+  if (!drawn.empty() && !closedAsDrawn_) {
+    const std::vector<int32_t> all = asDrawn(c).drawn;
+    misses = missesOf(all, asdrawn::jointMisses(all), drawnids);
+    around.miss = asdrawn::endsApart(all);
+    std::vector<int32_t> besides = drawnids;
+    std::sort(besides.begin(), besides.end());
+    for (const int32_t q : piecesWithin(c.loop, f_.drilldiameter * conv.cmtomach / 2.0 + JOINTGAP, drawncount_, besides))
+      around.pieces.push_back(pocketloop::elementOf(q, true));
+  }
+  const ringtrim::Outcome outcome =
+      ringtrim::trim(ring, element, contour.empty() ? c.loop : contour, f_.drilldiameter * conv.cmtomach / 2.0, left,
+                     drawn, misses, around);
   if (outcome == ringtrim::Outcome::Nothing) ring.clear();
   // Pieces trimmed down to a unit or so may keep their ends at one stored
   // point: they are left out, as every generator leaves them out.

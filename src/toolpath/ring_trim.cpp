@@ -1876,9 +1876,12 @@ void moveEnd(CadObject& o, bool second, int32_t x, int32_t y) {
   angle = roundhalf(angle + std::remainder(w - angle, double(TURN)));
 }
 
-// Of each piece as drawn that some ring piece comes nearer than `keep`,
-// its point nearest that ring piece.
-std::vector<Pt> drawnTooNear(const std::vector<CadObject>& ring, const std::vector<Element>& drawn, double keep) {
+// Of each piece as drawn that some ring piece comes nearer than its
+// `keep`, its point nearest that ring piece, with the piece's place in
+// `drawn`.
+std::vector<std::pair<Pt, size_t>> drawnTooNear(const std::vector<CadObject>& ring, const std::vector<Element>& drawn,
+                                                const std::vector<double>& keeps) {
+  const double keep = keeps.empty() ? 0.0 : *std::max_element(keeps.begin(), keeps.end());
   std::vector<Stored> pieces;
   std::vector<BoxIndex::Box> boxes;
   for (size_t k = 0; k < drawn.size(); ++k) {
@@ -1887,19 +1890,19 @@ std::vector<Pt> drawnTooNear(const std::vector<CadObject>& ring, const std::vect
   }
   const BoxIndex index(std::move(boxes));
   std::vector<char> taken(drawn.size(), 0);
-  std::vector<Pt> out;
+  std::vector<std::pair<Pt, size_t>> out;
   for (const CadObject& o : ring) {
     if (o.kind != KindLine && o.kind != KindArc) continue;
     const Stored P = storedOf(o);
     index.meeting(P.x0 - keep, P.y0 - keep, P.x1 + keep, P.y1 + keep, [&](size_t k) {
       const Stored& F = pieces[k];
-      if (taken[k] || apartOf(P, F) >= keep) return;
+      if (taken[k] || apartOf(P, F) >= keeps[k]) return;
       taken[k] = 1;
       Pt best = F.a;
       double nearest = HUGE_DISTANCE;
       for (const Pt q : {F.a, F.b, nearestOn(F, P.a), nearestOn(F, P.b)})
         if (const double d = gapOf(q, nearestOn(P, q)); d < nearest) nearest = d, best = q;
-      out.push_back(best);
+      out.push_back({best, k});
     });
   }
   return out;
@@ -2304,23 +2307,112 @@ static Outcome heldClear(std::vector<CadObject>& ring, const std::vector<int>& e
   return Outcome::Replaced;
 }
 
+// How near the ring may come to each piece as drawn, and how far short of
+// the piece's point the spike that holds the ring off it stops. A piece is
+// allowed the miss of its own joints, no more: the rules that mend a joint
+// move only the pieces ending in it, so a ring may come as much nearer
+// those, and a drawing whose joints miss by 0.01 mm is cut no more than
+// that nearer there, however far another joint misses. The ring made again
+// from the spiked region may come half a joint's slack nearer the spike's
+// tip (see heldClear): the tip stops short of the point by what the piece
+// allows beyond that, at most half the tolerance.
+struct DrawnKeep {
+  std::vector<double> keep, shortfall;
+};
+DrawnKeep drawnKeeps(size_t count, const std::vector<double>& misses, double radius) {
+  DrawnKeep out{std::vector<double>(count, radius - JOINTGAP), std::vector<double>(count, JOINTGAP / 2)};
+  if (misses.size() != count) return out;
+  for (size_t k = 0; k < count; ++k) {
+    const double miss = std::clamp(misses[k], 0.0, JOINTGAP);
+    out.keep[k] = radius - NEARER - miss;
+    out.shortfall[k] = std::clamp(miss + NEARER - LOOSE - SAGITTA, 0.0, JOINTGAP / 2);
+  }
+  return out;
+}
+
+// By piece as drawn, how much nearer than its keep the ring comes to it;
+// 0 where it keeps clear.
+std::vector<double> drawnDeficits(const std::vector<CadObject>& ring, const std::vector<Element>& drawn,
+                                  const std::vector<double>& keeps) {
+  std::vector<double> deficit(drawn.size(), 0.0);
+  for (const auto& [q, k] : drawnTooNear(ring, drawn, keeps)) {
+    const Stored F = storedOf(drawn[k]);
+    for (const CadObject& o : ring)
+      if (o.kind == KindLine || o.kind == KindArc) deficit[k] = std::max(deficit[k], keeps[k] - apartOf(storedOf(o), F));
+  }
+  return deficit;
+}
+
+// What a ring held by each piece's own miss is measured by: the pieces it
+// is held off, then the others as drawn it may come near; how near each
+// may be come (`keep`: a piece held off allowed its own joints' miss, the
+// others told by the floor alone), and how near none may be come
+// (`floor`: the drawing's own miss allowed).
+struct Nearness {
+  std::vector<Element> pieces;
+  std::vector<double> keep, floor;
+};
+
+Nearness nearnessOf(const std::vector<Element>& drawn, const std::vector<double>& misses, const Around& around,
+                    double radius) {
+  const double miss = std::clamp(around.pieces.empty() ? JOINTGAP : around.miss, 0.0, JOINTGAP);
+  Nearness out{drawn, drawnKeeps(drawn.size(), misses, radius).keep, {}};
+  out.pieces.insert(out.pieces.end(), around.pieces.begin(), around.pieces.end());
+  out.keep.resize(out.pieces.size(), 0.0);
+  out.floor.assign(out.pieces.size(), radius - NEARER - miss);
+  return out;
+}
+
+// Whether the ring `again` mends the ring `before`: it brings no piece
+// nearer than the floor by more than `before` does, and it comes less
+// nearer than their keeps to the pieces it is held off, in all or at the
+// piece it comes nearest by that measure. A spike that holds the ring off
+// one piece by its own miss may stand where the region made again brings
+// the ring a little nearer another: that is taken while the other keeps
+// the miss the drawing allows, never past it, for a drawing that misses
+// by so much is cut no more than that nearer anywhere. Else the ring
+// before stands.
+bool mendsNearness(const std::vector<CadObject>& again, const std::vector<CadObject>& before, const Nearness& by) {
+  const std::vector<double> undernow = drawnDeficits(again, by.pieces, by.floor),
+                            underwas = drawnDeficits(before, by.pieces, by.floor);
+  for (size_t k = 0; k < by.pieces.size(); ++k)
+    if (undernow[k] > underwas[k] + SLACK) return false;
+  const std::vector<double> now = drawnDeficits(again, by.pieces, by.keep),
+                            was = drawnDeficits(before, by.pieces, by.keep);
+  double all = 0, allwas = 0, most = 0, mostwas = 0;
+  for (size_t k = 0; k < by.pieces.size(); ++k)
+    all += now[k], allwas += was[k], most = std::max(most, now[k]), mostwas = std::max(mostwas, was[k]);
+  return all < allwas - SLACK || most < mostwas - SLACK;
+}
+
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
-             double radius, bool left, const std::vector<Element>& drawn) {
+             double radius, bool left, const std::vector<Element>& drawn, const std::vector<double>& misses,
+             const Around& around) {
   // The ring as made, to be held to the region again: only where drawn
   // pieces may stand off the contour.
   std::vector<CadObject> made;
   if (!drawn.empty()) made = ring;
   Outcome outcome = heldClear(ring, element, contour, radius, left);
   if (drawn.empty() || outcome == Outcome::Nothing || contour.empty() || !(radius > 2)) return outcome;
-  const double keep = radius - JOINTGAP;
+  // First held off every drawn piece by the tolerance, as a drawing whose
+  // joints are not told apart is; then, where each piece's own miss is
+  // known, by that, a ring taken only where it mends the ring before
+  // (mendsNearness).
+  const DrawnKeep tolerance = drawnKeeps(drawn.size(), {}, radius);
+  const DrawnKeep own = drawnKeeps(drawn.size(), misses, radius);
+  const Nearness nearness = nearnessOf(drawn, misses, around, radius);
   // By element of the contour: the points spiked at its start, and those
   // spiked from a point along it (the point and the spike's tip).
   std::vector<std::vector<Pt>> spikes(contour.size());
   std::vector<std::vector<std::pair<Pt, Pt>>> along(contour.size());
-  for (int round = 0; round < 3; ++round) {
-    const std::vector<Pt> tips = drawnTooNear(ring, drawn, keep);
+  const bool owned = misses.size() == drawn.size();
+  for (int round = 0; round < (owned ? 6 : 3); ++round) {
+    const bool guarded = owned && round >= 3;
+    const DrawnKeep& keeps = guarded ? own : tolerance;
+    const std::vector<std::pair<Pt, size_t>> tips = drawnTooNear(ring, drawn, keeps.keep);
     bool added = false;
-    for (const Pt q : tips) {
+    for (const auto& [q, piece] : tips) {
+      const double shortfall = keeps.shortfall[piece], least = std::max(shortfall, ROUNDING);
       size_t at = 0;
       for (size_t k = 1; k < contour.size(); ++k)
         if (dist(startOf(contour[k]), q) < dist(startOf(contour[at]), q)) at = k;
@@ -2338,19 +2430,23 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
         double off = HUGE_DISTANCE;
         for (size_t k = 0; k < contour.size(); ++k)
           if (const Pt f = nearestOn(storedOf(contour[k]), q); dist(f, q) < off) off = dist(f, q), on = k, foot = f;
-        if (!(off > JOINTGAP / 2) || off > 4 * JOINTGAP || dist(foot, startOf(contour[on])) <= ROUNDING ||
+        if (!(off > least) || off > 4 * JOINTGAP || dist(foot, startOf(contour[on])) <= ROUNDING ||
             dist(foot, endOf(contour[on])) <= ROUNDING)
           continue;
-        along[on].push_back({foot, foot + ((off - JOINTGAP / 2) / off) * (q - foot)});
+        along[on].push_back({foot, foot + ((off - shortfall) / off) * (q - foot)});
         added = true;
         continue;
       }
-      if (!(apart > JOINTGAP / 2) || apart > 4 * JOINTGAP) continue;
+      if (!(apart > least) || apart > 4 * JOINTGAP) continue;
       const Pt v = startOf(contour[at]);
-      spikes[at].push_back(v + ((apart - JOINTGAP / 2) / apart) * (q - v));
+      spikes[at].push_back(v + ((apart - shortfall) / apart) * (q - v));
       added = true;
     }
-    if (!added) break;
+    if (!added) {
+      if (guarded || !owned) break;
+      round = 2;
+      continue;
+    }
     std::vector<Element> spiked;
     // A spike: a line out from a point of the contour to its tip and back.
     const auto spike = [&spiked](Pt from, Pt tip) {
@@ -2397,7 +2493,12 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
       if (i >= 0 && i < static_cast<int>(place.size())) i = place[i];
     std::vector<CadObject> again = made;
     const Outcome held = heldClear(again, moved, spiked, radius, left);
-    if (held == Outcome::Nothing) break;
+    if (held == Outcome::Nothing) {
+      if (guarded || !owned) break;
+      round = 2;
+      continue;
+    }
+    if (guarded && !mendsNearness(again, ring, nearness)) break;
     ring = std::move(again);
     outcome = held;
   }

@@ -31,16 +31,30 @@ enum class Outcome {
   Nothing,   // the tool reaches nothing on that side, or no closed ring keeps the radius
 };
 
+// The other pieces as drawn a ring may come near, besides those it is held
+// off (a piece of the outline the rules took as drawn, a corner piece
+// dropped, another outline), and the drawing's own miss: how far apart its
+// ends lie where they miss.
+struct Around {
+  std::vector<pocketloop::Element> pieces;
+  double miss = 0;
+};
+
 // `ring`: the offsets as stored (an arc runs counter-clockwise from its
 // begin angle to its end angle, from its first end to its second), one for
 // each element of `contour` that has one, in the contour's order;
 // `element[i]` is the index in `contour` of the element ring[i] offsets.
 // `left`: the offsets lie on the left of the contour's travel. `drawn`:
 // the pieces as drawn that the contour, made exact, stands for where it may
-// stand off them; the ring keeps the radius less the drawing tolerance
-// from them.
+// stand off them; the ring keeps the radius from each, less the store's
+// rounding and the miss of its own joints as drawn (`misses`, one for each
+// of `drawn`; empty: the drawing tolerance for every one). A ring held off
+// `drawn` by those misses is taken only where it brings none of `drawn`
+// nor of `around` nearer than the radius less the store's rounding and the
+// drawing's own miss, by more than the ring before did.
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element,
              const std::vector<pocketloop::Element>& contour, double radius, bool left,
-             const std::vector<pocketloop::Element>& drawn = {});
+             const std::vector<pocketloop::Element>& drawn = {}, const std::vector<double>& misses = {},
+             const Around& around = {});
 
 }  // namespace ringtrim

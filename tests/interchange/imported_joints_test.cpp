@@ -5325,19 +5325,34 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   workAreaCm = 0;
 }
 
+TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
+  // Samples whose twin drawn exactly gets every ring, where a drawn piece
+  // stands off the outline the rules took by most of its joint's miss (a
+  // short tick at a stroke's corner, its end 20 units past the corner
+  // made exact, in 229) and the ring, joined across the corner, came some
+  // units nearer that outline than the radius: the two together brought
+  // it up to a unit nearer the piece than the radius less the drawing's
+  // own miss. The ring was held off the drawn pieces by the whole
+  // tolerance only; now by each piece's own miss, where that brings the
+  // ring no nearer any other piece than the drawing's miss allows. Some
+  // lost a ring to the last look the same way (98, 147, 310, 565, 575).
+  workAreaCm = 200;
+  for (const unsigned seed : {13u, 98u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
+    expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
 TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseExactTwinIsRinged) {
   // Samples whose twin drawn exactly gets every ring, but which lose one
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
   // by the last look, or a stray loop of its dropped pieces left beside it
-  // (100, 151, 183, 290, 326, 356, 486, 531); rings a fraction of a unit to
-  // a few units nearer a drawn piece than its own joint's miss allows, as
-  // the ring trim holds them only to the full tolerance (13, 98, 124, 147,
-  // 231, 310, 320, 561, 565); a sliver counter's long side offset as a
-  // chain of its own (103).
+  // (100, 151, 183, 290, 326, 356, 486, 531); a closed ring and an open
+  // chain's offset each a unit or so nearer a drawn piece than its joint's
+  // miss allows, refused by the last look (124); a sliver counter's long
+  // side offset as a chain of its own (103).
   workAreaCm = 200;
-  for (const unsigned seed : {100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u, 13u, 98u, 124u, 147u, 231u, 310u,
-                              320u, 561u, 565u, 103u})
+  for (const unsigned seed : {100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u, 124u, 103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
