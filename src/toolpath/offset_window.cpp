@@ -21,6 +21,7 @@
 #include "geometry/convcl.h"
 #include "geometry/geometry_internal.h"
 #include "toolpath/as_drawn_check.h"
+#include "toolpath/box_index.h"
 #include "toolpath/drawn_sides.h"
 #include "toolpath/graph.h"
 #include "toolpath/contour_nesting.h"
@@ -449,6 +450,9 @@ class WindowOffset {
   std::vector<uint8_t> spur_;  // by drawn piece: of a chain folded into a closed contour's joint (foldSpursIntoJoints)
   std::vector<int32_t> exact_;      // by drawn piece: its exact copy (or the piece a dropped one is part of), or -1
   int32_t drawncount_ = 0;          // objects before the exact copies: the drawing as drawn, and parabola runs
+  std::optional<boxindex::BoxIndex> drawnboxes_;  // the drawn lines and arcs, made when first asked
+  std::vector<int32_t> piecesWithin(const std::vector<pocketloop::Element>& loop, double reach,
+                                    const std::vector<int32_t>& besides);
   // The side of the outlines as drawn, and the parity of the click's
   // (-1: not told): what the last check holds each ring to.
   std::optional<asdrawn::Sides> sides_;
@@ -3111,35 +3115,43 @@ std::vector<double> missesOf(const std::vector<int32_t>& all, const std::vector<
   return out;
 }
 
-// The pieces as drawn, lines and arcs among the first `count` objects and
-// not among `besides` (sorted), whose boxes come within `reach` of the box
-// round `loop`: those a ring of the loop may come near, other than the
-// loop's own (a corner piece dropped, a speck, another outline).
-std::vector<int32_t> piecesWithin(const std::vector<pocketloop::Element>& loop, double reach, int32_t count,
-                                  const std::vector<int32_t>& besides) {
+// The box round a stored line, or round an arc's whole circle.
+boxindex::BoxIndex::Box boxOfStored(const CadObject& o, size_t id) {
+  const double r = o.kind == KindArc ? o.radius : 0, cx = o.kind == KindArc ? o.x3 : o.x1,
+               cy = o.kind == KindArc ? o.y3 : o.y1;
+  return {std::min({double(o.x1), double(o.x2), cx - r}), std::min({double(o.y1), double(o.y2), cy - r}),
+          std::max({double(o.x1), double(o.x2), cx + r}), std::max({double(o.y1), double(o.y2), cy + r}), id};
+}
+
+}  // namespace
+
+// The pieces as drawn, lines and arcs, not among `besides` (sorted), whose
+// boxes come within `reach` of the box round `loop`: those a ring of the
+// loop may come near, other than the loop's own (a corner piece dropped, a
+// speck, another outline). By object, in order.
+std::vector<int32_t> WindowOffset::piecesWithin(const std::vector<pocketloop::Element>& loop, double reach,
+                                                const std::vector<int32_t>& besides) {
   std::vector<int32_t> out;
   if (loop.empty()) return out;
+  if (!drawnboxes_) {
+    std::vector<boxindex::BoxIndex::Box> boxes;
+    for (int32_t i = 0; i < drawncount_; ++i)
+      if (objects[i].kind == KindLine || objects[i].kind == KindArc)
+        boxes.push_back(boxOfStored(objects[i], static_cast<size_t>(i)));
+    drawnboxes_.emplace(std::move(boxes));
+  }
   double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
   for (const pocketloop::Element& e : loop) {
     const double r = e.arc ? e.r : 0, cx = e.arc ? e.cx : e.x1, cy = e.arc ? e.cy : e.y1;
     x0 = std::min({x0, e.x1, e.x2, cx - r}), x1 = std::max({x1, e.x1, e.x2, cx + r});
     y0 = std::min({y0, e.y1, e.y2, cy - r}), y1 = std::max({y1, e.y1, e.y2, cy + r});
   }
-  x0 -= reach, y0 -= reach, x1 += reach, y1 += reach;
-  for (int32_t i = 0; i < count; ++i) {
-    const CadObject& o = objects[i];
-    if ((o.kind != KindLine && o.kind != KindArc) || std::binary_search(besides.begin(), besides.end(), i)) continue;
-    const double r = o.kind == KindArc ? o.radius : 0, cx = o.kind == KindArc ? o.x3 : o.x1,
-                 cy = o.kind == KindArc ? o.y3 : o.y1;
-    if (std::max({double(o.x1), double(o.x2), cx + r}) < x0 || std::min({double(o.x1), double(o.x2), cx - r}) > x1 ||
-        std::max({double(o.y1), double(o.y2), cy + r}) < y0 || std::min({double(o.y1), double(o.y2), cy - r}) > y1)
-      continue;
-    out.push_back(i);
-  }
+  drawnboxes_->meeting(x0 - reach, y0 - reach, x1 + reach, y1 + reach, [&](size_t i) {
+    if (!std::binary_search(besides.begin(), besides.end(), static_cast<int32_t>(i))) out.push_back(static_cast<int32_t>(i));
+  });
+  std::sort(out.begin(), out.end());
   return out;
 }
-
-}  // namespace
 
 // The closed contour's ring, made from `from` on (`made`: the steps each
 // of its pieces offsets), held to the region the tool reaches on its side:
@@ -3212,7 +3224,7 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
     around.miss = asdrawn::endsApart(all);
     std::vector<int32_t> besides = drawnids;
     std::sort(besides.begin(), besides.end());
-    for (const int32_t q : piecesWithin(c.loop, f_.drilldiameter * conv.cmtomach / 2.0 + JOINTGAP, drawncount_, besides))
+    for (const int32_t q : piecesWithin(c.loop, f_.drilldiameter * conv.cmtomach / 2.0 + JOINTGAP, besides))
       around.pieces.push_back(pocketloop::elementOf(q, true));
   }
   const ringtrim::Outcome outcome =
@@ -3957,6 +3969,7 @@ WindowOffset::Built WindowOffset::build(double fx, double fy, int32_t startcount
   // look-ups on large drawings.
   cell_ = 2 * static_cast<int64_t>(std::ceil(JOINTGAP));
   drawncount_ = std::clamp(f_.objnum, 0, MAXOBJECTS);
+  drawnboxes_.reset();
   makeExact();
   mergeStretches();
   n_ = std::clamp(f_.objnum, 0, MAXOBJECTS);

@@ -15,6 +15,7 @@
 #include "app/numbers.h"
 #include "toolpath/contour_index.h"
 #include "toolpath/joints.h"
+#include "toolpath/box_index.h"
 #include "toolpath/plane_curves.h"
 
 namespace ringtrim {
@@ -28,6 +29,7 @@ using planecurves::PI;
 using planecurves::Pt;
 using planecurves::TWOPI;
 using planecurves::wrap;
+using boxindex::BoxIndex;
 using offsetting::JOINTGAP;
 using pocketloop::Element;
 using pocketloop::nearestOn;
@@ -68,61 +70,6 @@ constexpr double SLACK = 0.01;
 // where that leaves the ring inside the area the tool must not sweep.
 constexpr double LOOSE = JOINTGAP / 2;
 constexpr double NEARER = 1.5;
-
-// Boxes sorted by their left edges, with the farthest right edge so far,
-// to find the ones near a point quickly.
-class BoxIndex {
- public:
-  struct Box {
-    double x0, y0, x1, y1;
-    size_t id;
-  };
-  // `sorted`: the boxes come by their left edges already.
-  explicit BoxIndex(std::vector<Box> boxes, bool sorted = false) : boxes_(std::move(boxes)) {
-    if (!sorted) std::sort(boxes_.begin(), boxes_.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
-    reach_.resize(boxes_.size());
-    for (size_t i = 0; i < boxes_.size(); ++i) reach_[i] = std::max(i ? reach_[i - 1] : boxes_[i].x1, boxes_[i].x1);
-    for (size_t i = 0; i < boxes_.size(); ++i) {
-      if (boxes_[i].id >= where_.size()) where_.resize(boxes_[i].id + 1, NONE);
-      where_[boxes_[i].id] = i;
-    }
-  }
-  // Calls f(id) for every box that meets the box [x0, x1] x [y0, y1].
-  template <class F>
-  void meeting(double x0, double y0, double x1, double y1, F f) const {
-    size_t i = std::upper_bound(boxes_.begin(), boxes_.end(), x1, [](double x, const Box& b) { return x < b.x0; }) -
-               boxes_.begin();
-    while (i-- > 0 && reach_[i] >= x0) {
-      const Box& b = boxes_[i];
-      if (b.x1 < x0 || b.y0 > y1 || b.y1 < y0) continue;
-      f(b.id);
-    }
-  }
-  // Whether the box `id` lies within `reach` of q, as near() finds it.
-  bool reaches(size_t id, Pt q, double reach) const {
-    if (id >= where_.size() || where_[id] == NONE) return false;
-    const Box& b = boxes_[where_[id]];
-    return b.x0 <= q.x + reach && b.x1 >= q.x - reach && b.y0 <= q.y + reach && b.y1 >= q.y - reach;
-  }
-  // Calls f(id) for every box within `reach` of q.
-  template <class F>
-  void near(Pt q, double reach, F f) const {
-    size_t i = std::upper_bound(boxes_.begin(), boxes_.end(), q.x + reach,
-                                [](double x, const Box& b) { return x < b.x0; }) -
-               boxes_.begin();
-    while (i-- > 0 && reach_[i] >= q.x - reach) {
-      const Box& b = boxes_[i];
-      if (b.x1 < q.x - reach || b.y0 > q.y + reach || b.y1 < q.y - reach) continue;
-      f(b.id);
-    }
-  }
-
- private:
-  static constexpr size_t NONE = std::numeric_limits<size_t>::max();
-  std::vector<Box> boxes_;
-  std::vector<double> reach_;
-  std::vector<size_t> where_;  // by id, the box's place in boxes_
-};
 
 Pt startOf(const Element& e) { return {e.x1, e.y1}; }
 Pt endOf(const Element& e) { return {e.x2, e.y2}; }
@@ -2385,6 +2332,124 @@ bool mendsNearness(const std::vector<CadObject>& again, const std::vector<CadObj
   return all < allwas - SLACK || most < mostwas - SLACK;
 }
 
+// The spikes that hold a ring off pieces as drawn, by element of the
+// contour: the points spiked at its start, and those spiked from a point
+// along it (the point and the spike's tip). They gather over the rounds
+// of the trim, each round holding the ring off what the last left near.
+struct Spikes {
+  explicit Spikes(const std::vector<Element>& c) : contour(c), atStart(c.size()), along(c.size()) {}
+  bool add(Pt q, double shortfall);
+  std::vector<Element> spiked(std::vector<int>& place);
+
+  const std::vector<Element>& contour;
+  std::vector<std::vector<Pt>> atStart;
+  std::vector<std::vector<std::pair<Pt, Pt>>> along;
+
+ private:
+  bool addAlong(Pt q, double shortfall, double least);
+  void partedAlong(size_t k, std::vector<Element>& out);
+};
+
+// The spike that holds the ring off the point q of a drawn piece, stopping
+// `shortfall` short of it. Only a point near a corner of the contour: a
+// drawn piece standing off it by about the tolerance, not one that lies
+// elsewhere; the spike rises from that corner. False where q is no such
+// point.
+bool Spikes::add(Pt q, double shortfall) {
+  const double least = std::max(shortfall, ROUNDING);
+  size_t at = 0;
+  for (size_t k = 1; k < contour.size(); ++k)
+    if (dist(startOf(contour[k]), q) < dist(startOf(contour[at]), q)) at = k;
+  const double apart = dist(startOf(contour[at]), q);
+  if (apart > 4 * JOINTGAP) return addAlong(q, shortfall, least);
+  if (!(apart > least)) return false;
+  const Pt v = startOf(contour[at]);
+  atStart[at].push_back(v + ((apart - shortfall) / apart) * (q - v));
+  return true;
+}
+
+// Far from every corner, a drawn piece may still stand off the middle of an
+// element by about the tolerance (a line run on past the short chords it
+// meets, cutting the corner they turn): the spike rises from the element's
+// point nearest it, where the element is parted.
+bool Spikes::addAlong(Pt q, double shortfall, double least) {
+  size_t on = 0;
+  Pt foot = q;
+  double off = HUGE_DISTANCE;
+  for (size_t k = 0; k < contour.size(); ++k)
+    if (const Pt f = nearestOn(storedOf(contour[k]), q); dist(f, q) < off) off = dist(f, q), on = k, foot = f;
+  if (!(off > least) || off > 4 * JOINTGAP || dist(foot, startOf(contour[on])) <= ROUNDING ||
+      dist(foot, endOf(contour[on])) <= ROUNDING)
+    return false;
+  along[on].push_back({foot, foot + ((off - shortfall) / off) * (q - foot)});
+  return true;
+}
+
+// A spike: a line out from a point of the contour to its tip and back.
+static void spikeInto(std::vector<Element>& out, Pt from, Pt tip) {
+  Element there;
+  there.x1 = from.x, there.y1 = from.y, there.x2 = tip.x, there.y2 = tip.y;
+  Element back = there;
+  std::swap(back.x1, back.x2), std::swap(back.y1, back.y2);
+  out.push_back(there), out.push_back(back);
+}
+
+// Element k parted at each point spiked along it, in its travel order (for
+// an arc by the angle turned from its start, for a line by the way run),
+// with the spike at each parting.
+void Spikes::partedAlong(size_t k, std::vector<Element>& out) {
+  const Element& e = contour[k];
+  const Pt v = startOf(e);
+  const auto runTo = [&](Pt f) {
+    if (!e.arc) return dot(f - v, endOf(e) - v);
+    const double turned = e.turn * (std::atan2(f.y - e.cy, f.x - e.cx) - std::atan2(v.y - e.cy, v.x - e.cx));
+    return turned - TWOPI * std::floor(turned / TWOPI);
+  };
+  std::vector<std::pair<Pt, Pt>>& at = along[k];
+  std::sort(at.begin(), at.end(), [&](const auto& a, const auto& b) { return runTo(a.first) < runTo(b.first); });
+  Element part = e;
+  double from = 0;
+  for (const auto& [foot, tip] : at) {
+    part.x2 = foot.x, part.y2 = foot.y;
+    if (e.arc) part.sweep = runTo(foot) - from, from = runTo(foot);
+    out.push_back(part);
+    spikeInto(out, foot, tip);
+    part.x1 = foot.x, part.y1 = foot.y;
+  }
+  part.x2 = e.x2, part.y2 = e.y2;
+  if (e.arc) part.sweep = e.sweep - from;
+  out.push_back(part);
+}
+
+// The contour with every spike in it; `place` gives, by element, where it
+// starts in what is made.
+std::vector<Element> Spikes::spiked(std::vector<int>& place) {
+  std::vector<Element> out;
+  place.assign(contour.size(), 0);
+  for (size_t k = 0; k < contour.size(); ++k) {
+    const Pt v = startOf(contour[k]);
+    for (const Pt q : atStart[k]) spikeInto(out, v, q);
+    place[k] = static_cast<int>(out.size());
+    if (along[k].empty())
+      out.push_back(contour[k]);
+    else
+      partedAlong(k, out);
+  }
+  return out;
+}
+
+// The ring as made held again to the region of the contour with its
+// spikes, its pieces' elements moved to where they stand among them.
+static Outcome heldToSpiked(std::vector<CadObject>& ring, const std::vector<int>& element, Spikes& spikes,
+                            double radius, bool left) {
+  std::vector<int> place;
+  const std::vector<Element> spiked = spikes.spiked(place);
+  std::vector<int> moved = element;
+  for (int& i : moved)
+    if (i >= 0 && i < static_cast<int>(place.size())) i = place[i];
+  return heldClear(ring, moved, spiked, radius, left);
+}
+
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
              double radius, bool left, const std::vector<Element>& drawn, const std::vector<double>& misses,
              const Around& around) {
@@ -2401,99 +2466,17 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   const DrawnKeep tolerance = drawnKeeps(drawn.size(), {}, radius);
   const DrawnKeep own = drawnKeeps(drawn.size(), misses, radius);
   const Nearness nearness = nearnessOf(drawn, misses, around, radius);
-  // By element of the contour: the points spiked at its start, and those
-  // spiked from a point along it (the point and the spike's tip).
-  std::vector<std::vector<Pt>> spikes(contour.size());
-  std::vector<std::vector<std::pair<Pt, Pt>>> along(contour.size());
+  Spikes spikes(contour);
   const bool owned = misses.size() == drawn.size();
   for (int round = 0; round < (owned ? 6 : 3); ++round) {
     const bool guarded = owned && round >= 3;
     const DrawnKeep& keeps = guarded ? own : tolerance;
-    const std::vector<std::pair<Pt, size_t>> tips = drawnTooNear(ring, drawn, keeps.keep);
     bool added = false;
-    for (const auto& [q, piece] : tips) {
-      const double shortfall = keeps.shortfall[piece], least = std::max(shortfall, ROUNDING);
-      size_t at = 0;
-      for (size_t k = 1; k < contour.size(); ++k)
-        if (dist(startOf(contour[k]), q) < dist(startOf(contour[at]), q)) at = k;
-      // Only a point near a corner of the contour: a drawn piece standing
-      // off it by about the tolerance, not one that lies elsewhere.
-      const double apart = dist(startOf(contour[at]), q);
-      if (apart > 4 * JOINTGAP) {
-        // Far from every corner, a drawn piece may still stand off the
-        // middle of an element by about the tolerance (a line run on past
-        // the short chords it meets, cutting the corner they turn): the
-        // spike rises from the element's point nearest it, where the
-        // element is parted.
-        size_t on = 0;
-        Pt foot = q;
-        double off = HUGE_DISTANCE;
-        for (size_t k = 0; k < contour.size(); ++k)
-          if (const Pt f = nearestOn(storedOf(contour[k]), q); dist(f, q) < off) off = dist(f, q), on = k, foot = f;
-        if (!(off > least) || off > 4 * JOINTGAP || dist(foot, startOf(contour[on])) <= ROUNDING ||
-            dist(foot, endOf(contour[on])) <= ROUNDING)
-          continue;
-        along[on].push_back({foot, foot + ((off - shortfall) / off) * (q - foot)});
-        added = true;
-        continue;
-      }
-      if (!(apart > least) || apart > 4 * JOINTGAP) continue;
-      const Pt v = startOf(contour[at]);
-      spikes[at].push_back(v + ((apart - shortfall) / apart) * (q - v));
-      added = true;
-    }
-    if (!added) {
-      if (guarded || !owned) break;
-      round = 2;
-      continue;
-    }
-    std::vector<Element> spiked;
-    // A spike: a line out from a point of the contour to its tip and back.
-    const auto spike = [&spiked](Pt from, Pt tip) {
-      Element out;
-      out.x1 = from.x, out.y1 = from.y, out.x2 = tip.x, out.y2 = tip.y;
-      Element back = out;
-      std::swap(back.x1, back.x2), std::swap(back.y1, back.y2);
-      spiked.push_back(out), spiked.push_back(back);
-    };
-    std::vector<int> place(contour.size(), 0);
-    for (size_t k = 0; k < contour.size(); ++k) {
-      const Pt v = startOf(contour[k]);
-      for (const Pt q : spikes[k]) spike(v, q);
-      place[k] = static_cast<int>(spiked.size());
-      if (along[k].empty()) {
-        spiked.push_back(contour[k]);
-        continue;
-      }
-      // Parted at each point spiked along it, in its travel order: for an
-      // arc by the angle turned from its start, for a line by the way run.
-      const Element& e = contour[k];
-      const auto runTo = [&](Pt f) {
-        if (!e.arc) return dot(f - v, endOf(e) - v);
-        const double turned = e.turn * (std::atan2(f.y - e.cy, f.x - e.cx) - std::atan2(v.y - e.cy, v.x - e.cx));
-        return turned - TWOPI * std::floor(turned / TWOPI);
-      };
-      std::vector<std::pair<Pt, Pt>>& at = along[k];
-      std::sort(at.begin(), at.end(), [&](const auto& a, const auto& b) { return runTo(a.first) < runTo(b.first); });
-      Element part = e;
-      double from = 0;
-      for (const auto& [foot, tip] : at) {
-        part.x2 = foot.x, part.y2 = foot.y;
-        if (e.arc) part.sweep = runTo(foot) - from, from = runTo(foot);
-        spiked.push_back(part);
-        spike(foot, tip);
-        part.x1 = foot.x, part.y1 = foot.y;
-      }
-      part.x2 = e.x2, part.y2 = e.y2;
-      if (e.arc) part.sweep = e.sweep - from;
-      spiked.push_back(part);
-    }
-    std::vector<int> moved = element;
-    for (int& i : moved)
-      if (i >= 0 && i < static_cast<int>(place.size())) i = place[i];
+    for (const auto& [q, piece] : drawnTooNear(ring, drawn, keeps.keep)) added |= spikes.add(q, keeps.shortfall[piece]);
     std::vector<CadObject> again = made;
-    const Outcome held = heldClear(again, moved, spiked, radius, left);
+    const Outcome held = added ? heldToSpiked(again, element, spikes, radius, left) : Outcome::Nothing;
     if (held == Outcome::Nothing) {
+      // On to the rounds held by each piece's own miss, or done.
       if (guarded || !owned) break;
       round = 2;
       continue;
