@@ -738,6 +738,12 @@ class Remake {
   // would not close.
   bool loop(const std::vector<Pt>& v, std::vector<Piece>& out);
 
+  // The contour is spiked to hold the ring off pieces as drawn: the region
+  // lets the ring come half a joint's slack nearer each spike's tip by
+  // design, and a loop that does not keep the radius there is not made
+  // again with strict labels, which would round the ring about each tip.
+  void spiked() { strictagain_ = false; }
+
  private:
   static std::vector<BoxIndex::Box> boxes(const std::vector<Curve>& offsets, double r) {
     std::vector<BoxIndex::Box> out;
@@ -802,6 +808,9 @@ class Remake {
   bool unclear_ = false, atpoint_ = false;
   // The labels hold the boundary to an offset only within ON (see loop).
   bool strict_ = false;
+  // Whether a loop that does not keep the radius is made again with strict
+  // labels (see loop).
+  bool strictagain_ = true;
 };
 
 // Each edge of the loop (v[i] to v[i + 1]) labelled with the offset it lies
@@ -1256,7 +1265,7 @@ bool Remake::joinedClear(const std::vector<Pt>& v, std::vector<Piece>& out) {
 bool Remake::loop(const std::vector<Pt>& v, std::vector<Piece>& out) {
   const size_t from = out.size();
   const bool made = joinedClear(v, out);
-  if (made && clearFrom(out, from)) return true;
+  if ((made && clearFrom(out, from)) || !strictagain_) return made;
   const std::vector<Piece> loose(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
   out.resize(from);
   strict_ = true;
@@ -2153,7 +2162,7 @@ bool RingRecords::loop(std::vector<Piece>& pieces, size_t from, size_t to) {
 // sound); a ring made again from the region leaves it unset.
 static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>& element,
                             const std::vector<Element>& contour, double radius, bool left, double nearer,
-                            std::optional<bool>* grazes = nullptr) {
+                            std::optional<bool>* grazes = nullptr, bool spiked = false) {
   if (contour.empty() || !(radius > 2)) return Outcome::Kept;
   const std::vector<Curve> offsets = offsetsOf(contour, radius, left);
   if (const std::optional<Outcome> kept = keptAsSound(ring, element, contour, offsets, radius, left, nearer, grazes))
@@ -2162,6 +2171,7 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
   if (!regionReached(contour, radius, left, region)) return Outcome::Nothing;
   const Contour near(contour);
   Remake remake(near, contour, offsets, radius, left, nearer);
+  if (spiked) remake.spiked();
   std::vector<Piece> pieces;
   std::vector<size_t> loopends;
   if (!remadeLoops(region, remake, pieces, loopends)) return Outcome::Nothing;
@@ -2236,10 +2246,10 @@ static double ownMiss(const std::vector<Element>& contour) {
 // held again with no more than the rounding let, and taken so when that
 // makes a ring that keeps the radius.
 static Outcome heldClear(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
-                  double radius, bool left) {
+                  double radius, bool left, bool spiked = false) {
   const std::vector<CadObject> asmade = ring;
   std::optional<bool> grazes;
-  const Outcome outcome = heldToRegion(ring, element, contour, radius, left, LOOSE, &grazes);
+  const Outcome outcome = heldToRegion(ring, element, contour, radius, left, LOOSE, &grazes, spiked);
   if (outcome == Outcome::Nothing || contour.empty() || !(radius > 2) ||
       (grazes ? !*grazes : keepsRadius(ring, contour, radius)))
     return outcome;
@@ -2247,7 +2257,7 @@ static Outcome heldClear(std::vector<CadObject>& ring, const std::vector<int>& e
   // come as much nearer: held again, it would be judged the same way.
   if (const double miss = ownMiss(contour); miss > NEARER && keepsRadius(ring, contour, radius, miss)) return outcome;
   std::vector<CadObject> again = asmade;
-  if (heldToRegion(again, element, contour, radius, left, NEARER) == Outcome::Nothing ||
+  if (heldToRegion(again, element, contour, radius, left, NEARER, nullptr, spiked) == Outcome::Nothing ||
       !keepsRadius(again, contour, radius))
     return outcome;
   ring = std::move(again);
@@ -2447,7 +2457,7 @@ static Outcome heldToSpiked(std::vector<CadObject>& ring, const std::vector<int>
   std::vector<int> moved = element;
   for (int& i : moved)
     if (i >= 0 && i < static_cast<int>(place.size())) i = place[i];
-  return heldClear(ring, moved, spiked, radius, left);
+  return heldClear(ring, moved, spiked, radius, left, true);
 }
 
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
