@@ -3216,17 +3216,21 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
           !(closedAsDrawn_ && onLineOrCircleOf(objects[q], objects[s.obj])))
         drawn.push_back(pocketloop::elementOf(q, true)), drawnids.push_back(q);
     });
-  ringtrim::Around around;
   std::vector<double> misses;
+  std::vector<int32_t> all;
   if (!drawn.empty() && !closedAsDrawn_) {
-    const std::vector<int32_t> all = asDrawn(c).drawn;
+    all = asDrawn(c).drawn;
     misses = missesOf(all, asdrawn::jointMisses(all), drawnids);
-    around.miss = asdrawn::endsApart(all);
+  }
+  const auto around = [&] {
+    ringtrim::Around out;
+    out.miss = asdrawn::endsApart(all);
     std::vector<int32_t> besides = drawnids;
     std::sort(besides.begin(), besides.end());
     for (const int32_t q : piecesWithin(c.loop, f_.drilldiameter * conv.cmtomach / 2.0 + JOINTGAP, besides))
-      around.pieces.push_back(pocketloop::elementOf(q, true));
-  }
+      out.pieces.push_back(pocketloop::elementOf(q, true));
+    return out;
+  };
   const ringtrim::Outcome outcome =
       ringtrim::trim(ring, element, contour.empty() ? c.loop : contour, f_.drilldiameter * conv.cmtomach / 2.0, left,
                      drawn, misses, around);

@@ -771,6 +771,7 @@ class Remake {
   bool remade(std::vector<Pt> v, std::vector<Piece>& out);
   bool joinedClear(const std::vector<Pt>& v, std::vector<Piece>& out);
   bool clearFrom(const std::vector<Piece>& out, size_t from) const;
+  bool clearPastStretches(const std::vector<Piece>& out, size_t from) const;
   bool runsBackward(const std::vector<Pt>& v, const std::vector<int>& label) const;
   void runsTakenBack(const std::vector<Pt>& v, std::vector<int>& label) const;
   bool wholeCircle(const std::vector<int>& label, std::vector<Piece>& out) const;
@@ -811,6 +812,9 @@ class Remake {
   // Whether a loop that does not keep the radius is made again with strict
   // labels (see loop).
   bool strictagain_ = true;
+  // Whether an edge of the loop got the label of an offset that holds it
+  // only within the slack.
+  mutable bool heldloosely_ = false;
 };
 
 // Each edge of the loop (v[i] to v[i + 1]) labelled with the offset it lies
@@ -822,6 +826,8 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
   // The distances from the edge's second end, which the next edge starts
   // at, by offset.
   std::vector<std::pair<size_t, double>> before, after;
+  // The offsets that hold the edge only within the slack.
+  std::vector<size_t> loosely;
   const double reach = ON + r_ / 4;
   const double slack = strict_ ? ON : JOINTGAP / 2;
   // An edge may keep the label of the one before it, so the labels hang on
@@ -838,6 +844,7 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
     const Pt p = v[i], q = v[(i + 1) % n], m = 0.5 * (p + q);
     std::swap(before, after);
     after.clear();
+    loosely.clear();
     // How far the edge lies from offset k where it lies along it; none
     // where it does not.
     const auto along = [&](size_t k) {
@@ -855,8 +862,14 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
       after.emplace_back(k, dq);
       if (dq > slack) return HUGE_DISTANCE;
       const double d = c.distance(m, l);
-      return d > ON + (dp + dq) / 2 ? HUGE_DISTANCE : d;
+      if (d > ON + (dp + dq) / 2) return HUGE_DISTANCE;
+      if (std::max(dp, dq) > ON) loosely.push_back(k);
+      return d;
     };
+    // Whether offset k holds the edge only within the slack, not within
+    // the polygon's own rounding: labelled strictly, the edge would not be
+    // its.
+    const auto heldLoosely = [&](size_t k) { return std::find(loosely.begin(), loosely.end(), k) != loosely.end(); };
     // An edge whose far end the previous one's offset holds keeps its
     // label, whichever other offsets it lies along: most edges, measured
     // against one. One it holds only within the slack allowed for a joint
@@ -871,6 +884,7 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
       const double d = along(static_cast<size_t>(previous));
       if (d <= ON && !after.empty() && after.back().second <= HOLDS) {
         out[i] = previous;
+        heldloosely_ = heldloosely_ || heldLoosely(static_cast<size_t>(previous));
         continue;
       }
     }
@@ -882,6 +896,7 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
       if (d == HUGE_DISTANCE) return;
       if (d < bestd || (d == bestd && static_cast<int>(k) < best)) bestd = d, best = static_cast<int>(k);
     });
+    heldloosely_ = heldloosely_ || (best >= 0 && heldLoosely(static_cast<size_t>(best)));
     // An edge along a line drawn in pieces runs along the offsets of all of
     // them, past the lengthened stretch of each: it goes to one of them
     // whose line holds it and whose stretch it passes along. Left without
@@ -1236,6 +1251,20 @@ bool Remake::clearFrom(const std::vector<Piece>& out, size_t from) const {
   });
 }
 
+// Whether the pieces of `out` from `from` on that run on past the stretch
+// of their offset keep the radius from the contour, as clearFrom. Only
+// there can a label that holds the boundary loosely have taken a corner's
+// rounding along an offset; a piece within its own stretch is the radius
+// from its own element, as every ring made before the labels were told
+// apart.
+bool Remake::clearPastStretches(const std::vector<Piece>& out, size_t from) const {
+  return std::all_of(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), [&](const Piece& p) {
+    const double past = SLACK / p.curve->unit();
+    if (p.s0 >= -past && p.s1 <= p.curve->length + past) return true;
+    return near_.clear(*p.curve, p.s0, p.s1, r_ - nearer_ - SAGITTA, p.element);
+  });
+}
+
 // Where two stretches joined where their curves cross leave the ring
 // nearer the contour than the radius, the loop is made again with them
 // joined at the point between them.
@@ -1264,8 +1293,11 @@ bool Remake::joinedClear(const std::vector<Pt>& v, std::vector<Piece>& out) {
 // that keeps the radius.
 bool Remake::loop(const std::vector<Pt>& v, std::vector<Piece>& out) {
   const size_t from = out.size();
+  heldloosely_ = false;
   const bool made = joinedClear(v, out);
-  if ((made && clearFrom(out, from)) || !strictagain_) return made;
+  // Where no edge was held only within the slack, strict labels are the
+  // same labels and make the same loop.
+  if (!heldloosely_ || !strictagain_ || (made && clearPastStretches(out, from))) return made;
   const std::vector<Piece> loose(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
   out.resize(from);
   strict_ = true;
@@ -2462,7 +2494,7 @@ static Outcome heldToSpiked(std::vector<CadObject>& ring, const std::vector<int>
 
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
              double radius, bool left, const std::vector<Element>& drawn, const std::vector<double>& misses,
-             const Around& around) {
+             const std::function<Around()>& around) {
   // The ring as made, to be held to the region again: only where drawn
   // pieces may stand off the contour.
   std::vector<CadObject> made;
@@ -2475,7 +2507,7 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   // (mendsNearness).
   const DrawnKeep tolerance = drawnKeeps(drawn.size(), {}, radius);
   const DrawnKeep own = drawnKeeps(drawn.size(), misses, radius);
-  const Nearness nearness = nearnessOf(drawn, misses, around, radius);
+  std::optional<Nearness> nearness;
   Spikes spikes(contour);
   const bool owned = misses.size() == drawn.size();
   for (int round = 0; round < (owned ? 6 : 3); ++round) {
@@ -2491,7 +2523,8 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
       round = 2;
       continue;
     }
-    if (guarded && !mendsNearness(again, ring, nearness)) break;
+    if (guarded && !nearness) nearness = nearnessOf(drawn, misses, around ? around() : Around{}, radius);
+    if (guarded && !mendsNearness(again, ring, *nearness)) break;
     ring = std::move(again);
     outcome = held;
   }

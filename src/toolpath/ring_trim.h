@@ -18,6 +18,7 @@
 // the contour and the corner is no cusp (two curves turning back on each
 // other, drawn whole or in chords), and otherwise by the region's own
 // rounding, an arc of the radius about the contour's corner.
+#include <functional>
 #include <vector>
 
 #include "app/cadobject.h"
@@ -51,10 +52,11 @@ struct Around {
 // of `drawn`; empty: the drawing tolerance for every one). A ring held off
 // `drawn` by those misses is taken only where it brings none of `drawn`
 // nor of `around` nearer than the radius less the store's rounding and the
-// drawing's own miss, by more than the ring before did.
+// drawing's own miss, by more than the ring before did; `around` is asked
+// only then.
 Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element,
              const std::vector<pocketloop::Element>& contour, double radius, bool left,
              const std::vector<pocketloop::Element>& drawn = {}, const std::vector<double>& misses = {},
-             const Around& around = {});
+             const std::function<Around()>& around = {});
 
 }  // namespace ringtrim
