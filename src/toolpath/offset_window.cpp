@@ -3115,12 +3115,11 @@ std::vector<double> missesOf(const std::vector<int32_t>& all, const std::vector<
   return out;
 }
 
-// The box round a stored line, or round an arc's whole circle.
-boxindex::BoxIndex::Box boxOfStored(const CadObject& o, size_t id) {
-  const double r = o.kind == KindArc ? o.radius : 0, cx = o.kind == KindArc ? o.x3 : o.x1,
-               cy = o.kind == KindArc ? o.y3 : o.y1;
-  return {std::min({double(o.x1), double(o.x2), cx - r}), std::min({double(o.y1), double(o.y2), cy - r}),
-          std::max({double(o.x1), double(o.x2), cx + r}), std::max({double(o.y1), double(o.y2), cy + r}), id};
+// The box round a line, or round an arc's ends and whole circle.
+boxindex::BoxIndex::Box wholeCircleBox(const pocketloop::Element& e, size_t id = 0) {
+  const double r = e.arc ? e.r : 0, cx = e.arc ? e.cx : e.x1, cy = e.arc ? e.cy : e.y1;
+  return {std::min({e.x1, e.x2, cx - r}), std::min({e.y1, e.y2, cy - r}), std::max({e.x1, e.x2, cx + r}),
+          std::max({e.y1, e.y2, cy + r}), id};
 }
 
 }  // namespace
@@ -3137,14 +3136,13 @@ std::vector<int32_t> WindowOffset::piecesWithin(const std::vector<pocketloop::El
     std::vector<boxindex::BoxIndex::Box> boxes;
     for (int32_t i = 0; i < drawncount_; ++i)
       if (objects[i].kind == KindLine || objects[i].kind == KindArc)
-        boxes.push_back(boxOfStored(objects[i], static_cast<size_t>(i)));
+        boxes.push_back(wholeCircleBox(pocketloop::elementOf(i, true), static_cast<size_t>(i)));
     drawnboxes_.emplace(std::move(boxes));
   }
   double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
   for (const pocketloop::Element& e : loop) {
-    const double r = e.arc ? e.r : 0, cx = e.arc ? e.cx : e.x1, cy = e.arc ? e.cy : e.y1;
-    x0 = std::min({x0, e.x1, e.x2, cx - r}), x1 = std::max({x1, e.x1, e.x2, cx + r});
-    y0 = std::min({y0, e.y1, e.y2, cy - r}), y1 = std::max({y1, e.y1, e.y2, cy + r});
+    const boxindex::BoxIndex::Box b = wholeCircleBox(e);
+    x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
   }
   drawnboxes_->meeting(x0 - reach, y0 - reach, x1 + reach, y1 + reach, [&](size_t i) {
     if (!std::binary_search(besides.begin(), besides.end(), static_cast<int32_t>(i))) out.push_back(static_cast<int32_t>(i));
