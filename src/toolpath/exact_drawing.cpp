@@ -530,6 +530,7 @@ struct Exacting {
   bool markSmall();
   void pairNearEnds();
   void keepJointsOfTwo();
+  bool backToItsJoint(int32_t e, Groups& through) const;
   void joinPair(size_t i) { paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g); }
   void choosePairs();
   template <class Kept>
@@ -721,8 +722,27 @@ void Exacting::keepJointsOfTwo() {
                         lengthOf(given[k]) < 4 * TOLERANCE);
   };
   for (const EndAt& a : alone)
-    if (!inside(a.e / 2)) ++ends[near.root(a.e)];
+    if (!inside(a.e / 2) && !backToItsJoint(a.e, through)) ++ends[near.root(a.e)];
   std::erase_if(pairs, [&](const Pair& p) { return ends[near.root(p.e)] > 2; });
+}
+
+// Whether the pieces met exactly end to end from the end e, together a few
+// times the tolerance, come back to the joint e lies at (`through`): a
+// stretch of a curve in fine chords, two of them a little longer than the
+// tolerance whose joint was drawn exact while the ends round them miss.
+// Like one such piece with both ends at the joint, it leads nowhere;
+// counted as leading away it would make the joint one of two outlines
+// touching, and every end of the curve's chords would be left unpaired.
+bool Exacting::backToItsJoint(int32_t e, Groups& through) const {
+  double length = 0;
+  for (int32_t f = e;;) {
+    length += lengthOf(given[f / 2]);
+    if (length >= 4 * TOLERANCE) return false;
+    const int32_t next = exactmate[f ^ 1];
+    if (next < 0) return f != e && through.root(f ^ 1) == through.root(e);
+    if (next / 2 == e / 2) return false;
+    f = next;
+  }
 }
 
 // A cluster of many ends is a run of pieces about as short as the

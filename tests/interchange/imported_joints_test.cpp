@@ -5318,9 +5318,15 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // followed as two ways out of the chords: the chain left the chord's
   // free end unpaired and the outline open, its ring refused (48), or
   // met a joint halfway onto another outline's node (312).
+  // Where two chords of such a run, each a little longer than the
+  // tolerance, met exactly and the ends round them missed, the two, leaving
+  // the run's ends and coming back to them, were counted as two pieces
+  // leading away: the run was read as two outlines touching and none of its
+  // ends were paired, its longer chords left as lone lines and the outline
+  // open, refused (151, 356).
   workAreaCm = 200;
   for (const unsigned seed :
-       {35u, 48u, 50u, 62u, 93u, 121u, 173u, 312u, 318u, 330u, 418u, 454u, 484u, 501u, 510u, 511u})
+       {35u, 48u, 50u, 62u, 93u, 121u, 151u, 173u, 312u, 318u, 330u, 356u, 418u, 454u, 484u, 501u, 510u, 511u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5347,12 +5353,12 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
   // by the last look, or a stray loop of its dropped pieces left beside it
-  // (100, 151, 183, 290, 326, 356, 486, 531); a closed ring and an open
+  // (100, 183, 290, 326, 486, 531); a closed ring and an open
   // chain's offset each a unit or so nearer a drawn piece than its joint's
   // miss allows, refused by the last look (124); a sliver counter's long
   // side offset as a chain of its own (103).
   workAreaCm = 200;
-  for (const unsigned seed : {100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u, 124u, 103u})
+  for (const unsigned seed : {100u, 183u, 290u, 326u, 486u, 531u, 124u, 103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
