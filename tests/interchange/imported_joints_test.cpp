@@ -5349,10 +5349,9 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // by the last look, or a stray loop of its dropped pieces left beside it
   // (100, 151, 183, 290, 326, 356, 486, 531); a closed ring and an open
   // chain's offset each a unit or so nearer a drawn piece than its joint's
-  // miss allows, refused by the last look (124); a sliver counter's long
-  // side offset as a chain of its own (103).
+  // miss allows, refused by the last look (124).
   workAreaCm = 200;
-  for (const unsigned seed : {100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u, 124u, 103u})
+  for (const unsigned seed : {100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u, 124u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5384,9 +5383,13 @@ TEST(ImportedJoints, WindowOffsetCountsEachSliverCounterOfLooseLetteringTooNarro
   // (222). A sliver of three lines a little longer than the tolerance was
   // drawn together into two short pieces there and back, longer together
   // than the tolerance: no joint, offset on one side as a chain into the
-  // letter and refused (491).
+  // letter and refused (491). A click beside a sliver whose long sides the
+  // tolerance made one piece, past its other side, lies in the letter: it
+  // was taken as a click beside the sliver as a chain, offset on the
+  // click's side into the letter, 43 units from its outline (103).
   workAreaCm = 200;
-  for (const unsigned seed : {68u, 99u, 112u, 179u, 222u, 316u, 491u, 517u, 550u}) expectEveryLetterRinged(seed);
+  for (const unsigned seed : {68u, 99u, 103u, 112u, 179u, 222u, 316u, 491u, 517u, 550u})
+    expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 
