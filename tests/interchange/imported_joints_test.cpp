@@ -5336,8 +5336,12 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // tolerance only; now by each piece's own miss, where that brings the
   // ring no nearer any other piece than the drawing's miss allows. Some
   // lost a ring to the last look the same way (98, 147, 310, 565, 575).
+  // Where two chords shorter than the tolerance followed one another, the
+  // joints of the run were told as meeting exactly, though each missed by
+  // some units: the ring, a fraction of a unit nearer a chord than the
+  // radius, was refused (124).
   workAreaCm = 200;
-  for (const unsigned seed : {13u, 98u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
+  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5347,11 +5351,9 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
   // by the last look, or a stray loop of its dropped pieces left beside it
-  // (100, 151, 183, 290, 326, 356, 486, 531); a closed ring and an open
-  // chain's offset each a unit or so nearer a drawn piece than its joint's
-  // miss allows, refused by the last look (124).
+  // (100, 151, 183, 290, 326, 356, 486, 531).
   workAreaCm = 200;
-  for (const unsigned seed : {100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u, 124u})
+  for (const unsigned seed : {100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
