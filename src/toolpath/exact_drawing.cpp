@@ -773,6 +773,7 @@ struct ClusterWalk {
   void waysOn(size_t from, size_t first, bool all, std::vector<std::pair<size_t, size_t>>& ways);
   void follow(size_t from, size_t first);
   bool stranded(size_t from, size_t b, size_t o) const;
+  bool cutOff(size_t head) const;
   bool through(size_t from);
   bool throughEvery(const std::vector<size_t>& leadout);
   void chain(const std::vector<size_t>& ways);
@@ -870,6 +871,43 @@ bool ClusterWalk::stranded(size_t from, size_t b, size_t o) const {
   return false;
 }
 
+// Whether no chain through every piece is left, the chain's head at end
+// `head`: an end not yet taken has no end left to meet, or two have none
+// but the head; or the ends not yet taken are no longer all reached from
+// the head, pair by pair and piece by piece. Only ways that cannot get
+// through are cut, so the chain found first is the one it was; but a
+// piece passed by early is seen stranded at once, where the search saw it
+// only after trying every way through the pieces past it: along a
+// stroke's long run of fine chords it gave up at its bound, and the chain
+// followed nearest first instead left the outline open.
+bool ClusterWalk::cutOff(size_t head) const {
+  const auto free = [&](size_t z) { return z == head || z == home || !taken[z]; };
+  size_t onlyhead = 0;
+  for (size_t y = 0; y < ends.size(); ++y) {
+    if (taken[y]) continue;
+    size_t ways = 0;
+    bool headonly = true;
+    for (const auto& [z, i] : partners[y])
+      if (z != far[y] && free(z)) ++ways, headonly = headonly && z == head;
+    if (ways == 0 || (headonly && ++onlyhead > 1)) return true;
+  }
+  std::vector<uint8_t> reached(ends.size(), 0);
+  std::vector<size_t> todo{head};
+  reached[head] = 1;
+  while (!todo.empty()) {
+    const size_t y = todo.back();
+    todo.pop_back();
+    const auto reach = [&](size_t z) {
+      if (z != NONE && !taken[z] && !reached[z]) reached[z] = 1, todo.push_back(z);
+    };
+    for (const auto& [z, i] : partners[y]) reach(z);
+    reach(far[y]);
+  }
+  for (size_t y = 0; y < ends.size(); ++y)
+    if (!taken[y] && !reached[y]) return true;
+  return false;
+}
+
 // A chain through every piece from end `from`, the ways the walk would
 // take tried first, within a bound on the steps. The first way down is the
 // walk's own: where it gets through, its chain stands (a piece it passes
@@ -890,7 +928,7 @@ bool ClusterWalk::through(size_t from) {
     if (o != NONE) taken[o] = 1;
     left -= o == NONE ? 1 : 2;
     chosen.push_back(i);
-    if (o == NONE ? left == 0 || walk : (walk || !stranded(from, b, o)) && through(o)) return true;
+    if (o == NONE ? left == 0 || walk : (walk || (!stranded(from, b, o) && !cutOff(o))) && through(o)) return true;
     walk = false;
     chosen.pop_back();
     left += o == NONE ? 1 : 2;
