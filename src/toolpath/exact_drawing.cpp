@@ -746,6 +746,10 @@ struct ClusterWalk {
   size_t home = NONE, left = 0, steps = 0;
   std::vector<size_t> chosen;
   bool walk = true;
+  // Whether the chain is sought nearest first alone (see nearestThrough).
+  bool nearest = false;
+  // The steps the search for a chain through every piece may take.
+  static constexpr size_t BOUND = 20000;
 
   // By end of the cluster: the other end of its piece in the cluster, or
   // NONE where the piece leads out (`plain`); where the stretch it leads
@@ -776,6 +780,7 @@ struct ClusterWalk {
   bool cutOff(size_t head) const;
   bool through(size_t from);
   bool throughEvery(const std::vector<size_t>& leadout);
+  void nearestThrough(const std::vector<size_t>& leadout);
   void chain(const std::vector<size_t>& ways);
   bool leavesOpen() const;
   void run();
@@ -826,6 +831,11 @@ bool ClusterWalk::goesOn(size_t b, size_t first, int depth) {
 // nearest the joint: taken so, the chain folds back along it and on again,
 // a zigzag the ring cannot follow, where the chord as drawn runs on.
 void ClusterWalk::waysOn(size_t from, size_t first, bool all, std::vector<std::pair<size_t, size_t>>& ways) {
+  if (nearest) {  // partners are nearest first
+    for (const auto& [b, i] : partners[from])
+      if (b == first || !taken[b]) ways.push_back({b, i});
+    return;
+  }
   for (const int depth : {3, 0})
     for (const bool turning : {false, true})
       for (const auto& [b, i] : partners[from])
@@ -913,7 +923,6 @@ bool ClusterWalk::cutOff(size_t head) const {
 // walk's own: where it gets through, its chain stands (a piece it passes
 // by is part of a joint).
 bool ClusterWalk::through(size_t from) {
-  constexpr size_t BOUND = 20000;
   if (++steps > BOUND) return false;
   std::vector<std::pair<size_t, size_t>> ways;
   waysOn(from, home, true, ways);
@@ -950,7 +959,8 @@ bool ClusterWalk::through(size_t from) {
 bool ClusterWalk::throughEvery(const std::vector<size_t>& leadout) {
   const size_t start = leadout.empty() ? 0 : leadout[0];
   home = leadout.empty() ? start : NONE;
-  chosen.clear(), walk = true;
+  // Sought nearest first, no chain that passes a piece by stands.
+  chosen.clear(), walk = !nearest;
   left = ends.size(), steps = 0;
   take(start);
   left -= leadout.empty() ? 2 : 1;
@@ -972,10 +982,30 @@ void ClusterWalk::chain(const std::vector<size_t>& ways) {
   std::vector<size_t> leadout;
   for (size_t a = 0; a < ends.size(); ++a)
     if (far[a] == NONE) leadout.push_back(a);
+  steps = 0;
   if ((leadout.size() == 2 || leadout.empty()) && throughEvery(leadout)) return;
+  const bool gaveup = steps > BOUND;
   for (const size_t a : leadout)
     if (!taken[a]) take(a), follow(a, NONE);
   if (leadout.empty()) take(0), follow(far[0], 0);
+  if (gaveup && leavesOpen()) nearestThrough(leadout);
+}
+
+// Where the search for a chain through every piece gave up at its bound
+// and the chain followed instead leaves the outline open, a chain through
+// every piece is sought again with each end tried with its nearest ends
+// first, and taken where it is found. The walk's order tries first the
+// ways on which the chords seem to run on, which on chords shorter than
+// the tolerance is noise: along a stroke's long run of them it took a
+// wrong way early and spent its bound on the ways past it. Nearest first
+// keeps to the points as the file gives them.
+void ClusterWalk::nearestThrough(const std::vector<size_t>& leadout) {
+  const std::vector<uint8_t> wastaken = taken;
+  const std::vector<size_t> waschosen = chosen;
+  std::fill(taken.begin(), taken.end(), 0);
+  nearest = true;
+  if (!throughEvery(leadout)) taken = wastaken, chosen = waschosen;
+  nearest = false;
 }
 
 // Whether the chain leaves an end of a piece it takes unpaired: the

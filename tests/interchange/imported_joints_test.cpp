@@ -5320,10 +5320,12 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // met a joint halfway onto another outline's node (312).
   // Along a stroke's long run of fine chords, every joint missing, the
   // search for a chain through every chord gave up at its bound, having
-  // passed a chord by early and seen it stranded only much later; the
-  // chain followed nearest first left the outline open (100, 486).
+  // passed a chord by early and seen it stranded only much later (100,
+  // 486), or having tried first, where the chords' ways are noise, the
+  // ways on which they seemed to run on (183); the chain followed nearest
+  // first left the outline open.
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 173u, 312u,
+  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 173u, 183u, 312u,
                               318u, 330u, 418u, 454u, 484u, 486u, 501u, 510u, 511u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
@@ -5351,12 +5353,12 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
   // by the last look, or a stray loop of its dropped pieces left beside it
-  // (151, 183, 290, 326, 356, 531); a closed ring and an open
+  // (151, 290, 326, 356, 531); a closed ring and an open
   // chain's offset each a unit or so nearer a drawn piece than its joint's
   // miss allows, refused by the last look (124); a sliver counter's long
   // side offset as a chain of its own (103).
   workAreaCm = 200;
-  for (const unsigned seed : {151u, 183u, 290u, 326u, 356u, 531u, 124u, 103u})
+  for (const unsigned seed : {151u, 290u, 326u, 356u, 531u, 124u, 103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
