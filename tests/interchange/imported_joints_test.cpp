@@ -5318,9 +5318,15 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // followed as two ways out of the chords: the chain left the chord's
   // free end unpaired and the outline open, its ring refused (48), or
   // met a joint halfway onto another outline's node (312).
+  // Along a stroke's long run of fine chords, every joint missing, the
+  // search for a chain through every chord gave up at its bound, having
+  // passed a chord by early and seen it stranded only much later (100,
+  // 486), or having tried first, where the chords' ways are noise, the
+  // ways on which they seemed to run on (183); the chain followed nearest
+  // first left the outline open.
   workAreaCm = 200;
-  for (const unsigned seed :
-       {35u, 48u, 50u, 62u, 93u, 121u, 173u, 312u, 318u, 330u, 418u, 454u, 484u, 501u, 510u, 511u})
+  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 173u, 183u, 312u,
+                              318u, 330u, 418u, 454u, 484u, 486u, 501u, 510u, 511u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5351,9 +5357,9 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
   // by the last look, or a stray loop of its dropped pieces left beside it
-  // (100, 151, 183, 290, 326, 356, 486, 531).
+  // (151, 290, 326, 356, 531).
   workAreaCm = 200;
-  for (const unsigned seed : {100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u})
+  for (const unsigned seed : {151u, 290u, 326u, 356u, 531u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
