@@ -5318,9 +5318,13 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // followed as two ways out of the chords: the chain left the chord's
   // free end unpaired and the outline open, its ring refused (48), or
   // met a joint halfway onto another outline's node (312).
+  // A chord among fine chords whose joints both met exactly as drawn,
+  // its ends drawn towards its neighbours' with theirs to even out the
+  // run, was still taken as drawn: the outline stood open at both its
+  // ends, offset as a chain and refused (290).
   workAreaCm = 200;
   for (const unsigned seed :
-       {35u, 48u, 50u, 62u, 93u, 121u, 173u, 312u, 318u, 330u, 418u, 454u, 484u, 501u, 510u, 511u})
+       {35u, 48u, 50u, 62u, 93u, 121u, 173u, 290u, 312u, 318u, 330u, 418u, 454u, 484u, 501u, 510u, 511u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5347,12 +5351,12 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
   // by the last look, or a stray loop of its dropped pieces left beside it
-  // (100, 151, 183, 290, 326, 356, 486, 531); a closed ring and an open
+  // (100, 151, 183, 326, 356, 486, 531); a closed ring and an open
   // chain's offset each a unit or so nearer a drawn piece than its joint's
   // miss allows, refused by the last look (124); a sliver counter's long
   // side offset as a chain of its own (103).
   workAreaCm = 200;
-  for (const unsigned seed : {100u, 151u, 183u, 290u, 326u, 356u, 486u, 531u, 124u, 103u})
+  for (const unsigned seed : {100u, 151u, 183u, 326u, 356u, 486u, 531u, 124u, 103u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
