@@ -1588,11 +1588,15 @@ void Exacting::evenOut() {
           dist(q, endAt(given[g / 2], g % 2 == 1)) <= TOLERANCE)
         moved.push_back({e, q});
     }
+    // A piece whose joints met exactly as drawn had no end moved before:
+    // unmarked, it would be taken as drawn, apart from the neighbours
+    // evened out with it, and the outline left open at both its ends.
     for (const auto& [e, q] : moved)
       for (const int32_t x : {e, mate[e]}) {
         Element& t = d.pieces[x / 2];
         if (x % 2) t.x2 = q.x, t.y2 = q.y;
         else t.x1 = q.x, t.y1 = q.y;
+        d.state[x / 2] = 1;
       }
   }
 }

@@ -5323,10 +5323,13 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // passed a chord by early and seen it stranded only much later (100,
   // 486), or having tried first, where the chords' ways are noise, the
   // ways on which they seemed to run on (183); the chain followed nearest
-  // first left the outline open.
+  // first left the outline open. A chord among fine chords whose joints
+  // both met exactly as drawn, its ends drawn towards its neighbours' with
+  // theirs to even out the run, was still taken as drawn: the outline
+  // stood open at both its ends, offset as a chain and refused (290).
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 173u, 183u, 312u,
-                              318u, 330u, 418u, 454u, 484u, 486u, 501u, 510u, 511u})
+  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 173u, 183u, 290u,
+                              312u, 318u, 330u, 418u, 454u, 484u, 486u, 501u, 510u, 511u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5357,9 +5360,9 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
   // by the last look, or a stray loop of its dropped pieces left beside it
-  // (151, 290, 326, 356, 531).
+  // (151, 326, 356, 531).
   workAreaCm = 200;
-  for (const unsigned seed : {151u, 290u, 326u, 356u, 531u})
+  for (const unsigned seed : {151u, 326u, 356u, 531u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
