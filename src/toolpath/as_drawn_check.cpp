@@ -643,13 +643,73 @@ double overrun(const std::vector<int32_t>& drawn, int32_t piece, Pt at, double w
 
 namespace {
 
+// An end of a drawn piece at a joint: where it lies, whose it is, and
+// whether it is the end as stored, not where an arc's angle puts it.
+struct JointEnd {
+  double x, y;
+  int32_t piece;
+  uint32_t k;  // the piece's place in `drawn`
+  bool stored = true;
+};
+bool byX(const JointEnd& a, const JointEnd& b) { return a.x < b.x; }
+
+// Ends farther apart than a little more than the tolerance are loose, or
+// cross another piece: they make no joint.
+constexpr double JOINTREACH = offsetting::JOINTGAP + 1.0;
+
+// The joints of the pieces shorter than the tolerance, told from their own
+// ends. Such a piece is taken into the joint it lies in, and the ends of
+// the longer pieces either side tell the miss across it; but where two or
+// more follow one another (the chords of a stroke's fine tip with a joint
+// moved among them), those ends lie too far apart to be seen as a joint,
+// and the joints the short pieces make, among themselves and with the
+// longer pieces at the run's ends, would be told as meeting exactly. Each
+// end of a short piece is given the miss to the nearest end of another
+// piece, long or short (squared, in `worst`); that piece is given it too
+// where the short piece's end is the nearest to its own end, as the two
+// ends of a joint are: a longer piece whose end meets another nearer is
+// not moved to meet the short one, and is allowed no more. `ends`: the
+// longer pieces' ends, sorted along x.
+void shortJoints(const std::vector<int32_t>& drawn, const std::vector<uint32_t>& shortpieces,
+                 const std::vector<JointEnd>& ends, std::vector<double>& worst) {
+  std::vector<JointEnd> own;
+  own.reserve(2 * shortpieces.size());
+  for (const uint32_t k : shortpieces) {
+    const CadObject& o = objects[drawn[k]];
+    own.push_back({double(o.x1), double(o.y1), drawn[k], k}), own.push_back({double(o.x2), double(o.y2), drawn[k], k});
+  }
+  std::sort(own.begin(), own.end(), byX);
+  const std::vector<JointEnd>& mine = own;
+  // The end nearest `e` of another piece within reach, and how far it
+  // lies, squared; none beyond reach.
+  const auto nearestTo = [&](const JointEnd& e) {
+    std::pair<double, const JointEnd*> best{JOINTREACH * JOINTREACH + 1, nullptr};
+    for (const std::vector<JointEnd>* among : {&ends, &mine}) {
+      auto it = std::lower_bound(among->begin(), among->end(), e.x - JOINTREACH,
+                                 [](const JointEnd& n, double v) { return n.x < v; });
+      for (; it != among->end() && it->x <= e.x + JOINTREACH; ++it) {
+        if (it->piece == e.piece) continue;
+        const double dx = it->x - e.x, dy = it->y - e.y;
+        if (const double d2 = dx * dx + dy * dy; d2 < best.first) best = {d2, &*it};
+      }
+    }
+    return best;
+  };
+  for (const JointEnd& e : own) {
+    const auto [d2, n] = nearestTo(e);
+    if (!n) continue;
+    worst[e.k] = std::max(worst[e.k], d2);
+    if (!(nearestTo(*n).first < d2)) worst[n->k] = std::max(worst[n->k], d2);
+  }
+}
+
 // The miss of each drawn object's own joints: how far apart the ends lie
 // at the joints it ends in, as jointMiss tells them for the whole outline.
 // The rules that make a joint meet move the pieces that end in it, and no
 // others: a piece whose joints meet exactly is not moved, however far
 // another joint of the outline misses. Both pieces of a joint are given
 // its miss; a piece shorter than the tolerance, taken into its joint, the
-// miss of the ends about it.
+// miss of the ends about it, and no less than its own joints' (shortJoints).
 // Where every stored end meets another exactly, every piece is given the
 // most any arc's stored ends lie off its circle, the rounding of an arc's
 // ends to units; with `eachJoint`, each joint is told its own miss, as
@@ -663,13 +723,7 @@ std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::
     for (const Measures& m : measures) rounding = std::max(rounding, m.off);
     return std::vector<double>(drawn.size(), rounding);
   }
-  struct End {
-    double x, y;
-    int32_t piece;
-    uint32_t k;  // the piece's place in `drawn`
-    bool stored = true;  // an end as stored, not where an arc's angle puts it
-  };
-  std::vector<End> ends;
+  std::vector<JointEnd> ends;
   ends.reserve(4 * drawn.size());
   std::vector<uint32_t> shortpieces;
   for (size_t k = 0; k < drawn.size(); ++k) {
@@ -699,23 +753,23 @@ std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::
       ends.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w), i, at, false});
     }
   }
-  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+  std::sort(ends.begin(), ends.end(), byX);
   // Ends farther apart than a little more than the tolerance are loose,
   // or cross another piece: they move nothing.
-  const double within = offsetting::JOINTGAP + 1.0;
+  const double within = JOINTREACH;
   std::vector<double> worst(drawn.size(), 0.0);  // squared
   // The ends within reach of (x, y) along x, of pieces other than `piece`.
   const auto eachNear = [&](double x, int32_t piece, auto&& visit) {
-    auto it = std::lower_bound(ends.begin(), ends.end(), x - within, [](const End& e, double v) { return e.x < v; });
+    auto it = std::lower_bound(ends.begin(), ends.end(), x - within, [](const JointEnd& e, double v) { return e.x < v; });
     for (; it != ends.end() && it->x <= x + within; ++it)
       if (it->piece != piece) visit(*it);
   };
-  for (const End& e : ends) {
+  for (const JointEnd& e : ends) {
     // Where every stored end lies on another's, a stored end misses nothing.
     if (exact && e.stored) continue;
     double nearest = within * within + 1;
     uint32_t other = e.k;
-    eachNear(e.x, e.piece, [&](const End& n) {
+    eachNear(e.x, e.piece, [&](const JointEnd& n) {
       const double dx = n.x - e.x, dy = n.y - e.y;
       if (const double d2 = dx * dx + dy * dy; d2 < nearest) nearest = d2, other = n.k;
     });
@@ -726,13 +780,14 @@ std::vector<double> jointMissesOf(const std::vector<int32_t>& drawn, const std::
       worst[e.k] = std::max(worst[e.k], overrun(drawn, e.piece, {e.x, e.y}, within));
     }
   }
+  if (!shortpieces.empty()) shortJoints(drawn, shortpieces, ends, worst);
   std::vector<double> miss(drawn.size());
   for (size_t k = 0; k < drawn.size(); ++k) miss[k] = std::sqrt(worst[k]);
   for (const uint32_t k : shortpieces) {
     const Element& p = pieces[k];
-    double most = 0;
+    double most = miss[k];
     for (const Pt q : {startOf(p), endOf(p)})
-      eachNear(q.x, p.source, [&](const End& n) {
+      eachNear(q.x, p.source, [&](const JointEnd& n) {
         if (distance(q, {n.x, n.y}) <= within) most = std::max(most, miss[n.k]);
       });
     miss[k] = most;

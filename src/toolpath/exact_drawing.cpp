@@ -766,6 +766,10 @@ struct ClusterWalk {
   size_t home = NONE, left = 0, steps = 0;
   std::vector<size_t> chosen;
   bool walk = true;
+  // Whether the chain is sought nearest first alone (see nearestThrough).
+  bool nearest = false;
+  // The steps the search for a chain through every piece may take.
+  static constexpr size_t BOUND = 20000;
 
   // By end of the cluster: the other end of its piece in the cluster, or
   // NONE where the piece leads out (`plain`); where the stretch it leads
@@ -793,8 +797,10 @@ struct ClusterWalk {
   void waysOn(size_t from, size_t first, bool all, std::vector<std::pair<size_t, size_t>>& ways);
   void follow(size_t from, size_t first);
   bool stranded(size_t from, size_t b, size_t o) const;
+  bool cutOff(size_t head) const;
   bool through(size_t from);
   bool throughEvery(const std::vector<size_t>& leadout);
+  void nearestThrough(const std::vector<size_t>& leadout);
   void chain(const std::vector<size_t>& ways);
   bool leavesOpen() const;
   void run();
@@ -845,6 +851,11 @@ bool ClusterWalk::goesOn(size_t b, size_t first, int depth) {
 // nearest the joint: taken so, the chain folds back along it and on again,
 // a zigzag the ring cannot follow, where the chord as drawn runs on.
 void ClusterWalk::waysOn(size_t from, size_t first, bool all, std::vector<std::pair<size_t, size_t>>& ways) {
+  if (nearest) {  // partners are nearest first
+    for (const auto& [b, i] : partners[from])
+      if (b == first || !taken[b]) ways.push_back({b, i});
+    return;
+  }
   for (const int depth : {3, 0})
     for (const bool turning : {false, true})
       for (const auto& [b, i] : partners[from])
@@ -890,12 +901,48 @@ bool ClusterWalk::stranded(size_t from, size_t b, size_t o) const {
   return false;
 }
 
+// Whether no chain through every piece is left, the chain's head at end
+// `head`: an end not yet taken has no end left to meet, or two have none
+// but the head; or the ends not yet taken are no longer all reached from
+// the head, pair by pair and piece by piece. Only ways that cannot get
+// through are cut, so the chain found first is the one it was; but a
+// piece passed by early is seen stranded at once, where the search saw it
+// only after trying every way through the pieces past it: along a
+// stroke's long run of fine chords it gave up at its bound, and the chain
+// followed nearest first instead left the outline open.
+bool ClusterWalk::cutOff(size_t head) const {
+  const auto free = [&](size_t z) { return z == head || z == home || !taken[z]; };
+  size_t onlyhead = 0;
+  for (size_t y = 0; y < ends.size(); ++y) {
+    if (taken[y]) continue;
+    size_t ways = 0;
+    bool headonly = true;
+    for (const auto& [z, i] : partners[y])
+      if (z != far[y] && free(z)) ++ways, headonly = headonly && z == head;
+    if (ways == 0 || (headonly && ++onlyhead > 1)) return true;
+  }
+  std::vector<uint8_t> reached(ends.size(), 0);
+  std::vector<size_t> todo{head};
+  reached[head] = 1;
+  while (!todo.empty()) {
+    const size_t y = todo.back();
+    todo.pop_back();
+    const auto reach = [&](size_t z) {
+      if (z != NONE && !taken[z] && !reached[z]) reached[z] = 1, todo.push_back(z);
+    };
+    for (const auto& [z, i] : partners[y]) reach(z);
+    reach(far[y]);
+  }
+  for (size_t y = 0; y < ends.size(); ++y)
+    if (!taken[y] && !reached[y]) return true;
+  return false;
+}
+
 // A chain through every piece from end `from`, the ways the walk would
 // take tried first, within a bound on the steps. The first way down is the
 // walk's own: where it gets through, its chain stands (a piece it passes
 // by is part of a joint).
 bool ClusterWalk::through(size_t from) {
-  constexpr size_t BOUND = 20000;
   if (++steps > BOUND) return false;
   std::vector<std::pair<size_t, size_t>> ways;
   waysOn(from, home, true, ways);
@@ -910,7 +957,7 @@ bool ClusterWalk::through(size_t from) {
     if (o != NONE) taken[o] = 1;
     left -= o == NONE ? 1 : 2;
     chosen.push_back(i);
-    if (o == NONE ? left == 0 || walk : (walk || !stranded(from, b, o)) && through(o)) return true;
+    if (o == NONE ? left == 0 || walk : (walk || (!stranded(from, b, o) && !cutOff(o))) && through(o)) return true;
     walk = false;
     chosen.pop_back();
     left += o == NONE ? 1 : 2;
@@ -932,7 +979,8 @@ bool ClusterWalk::through(size_t from) {
 bool ClusterWalk::throughEvery(const std::vector<size_t>& leadout) {
   const size_t start = leadout.empty() ? 0 : leadout[0];
   home = leadout.empty() ? start : NONE;
-  chosen.clear(), walk = true;
+  // Sought nearest first, no chain that passes a piece by stands.
+  chosen.clear(), walk = !nearest;
   left = ends.size(), steps = 0;
   take(start);
   left -= leadout.empty() ? 2 : 1;
@@ -954,10 +1002,30 @@ void ClusterWalk::chain(const std::vector<size_t>& ways) {
   std::vector<size_t> leadout;
   for (size_t a = 0; a < ends.size(); ++a)
     if (far[a] == NONE) leadout.push_back(a);
+  steps = 0;
   if ((leadout.size() == 2 || leadout.empty()) && throughEvery(leadout)) return;
+  const bool gaveup = steps > BOUND;
   for (const size_t a : leadout)
     if (!taken[a]) take(a), follow(a, NONE);
   if (leadout.empty()) take(0), follow(far[0], 0);
+  if (gaveup && leavesOpen()) nearestThrough(leadout);
+}
+
+// Where the search for a chain through every piece gave up at its bound
+// and the chain followed instead leaves the outline open, a chain through
+// every piece is sought again with each end tried with its nearest ends
+// first, and taken where it is found. The walk's order tries first the
+// ways on which the chords seem to run on, which on chords shorter than
+// the tolerance is noise: along a stroke's long run of them it took a
+// wrong way early and spent its bound on the ways past it. Nearest first
+// keeps to the points as the file gives them.
+void ClusterWalk::nearestThrough(const std::vector<size_t>& leadout) {
+  const std::vector<uint8_t> wastaken = taken;
+  const std::vector<size_t> waschosen = chosen;
+  std::fill(taken.begin(), taken.end(), 0);
+  nearest = true;
+  if (!throughEvery(leadout)) taken = wastaken, chosen = waschosen;
+  nearest = false;
 }
 
 // Whether the chain leaves an end of a piece it takes unpaired: the
@@ -1540,11 +1608,15 @@ void Exacting::evenOut() {
           dist(q, endAt(given[g / 2], g % 2 == 1)) <= TOLERANCE)
         moved.push_back({e, q});
     }
+    // A piece whose joints met exactly as drawn had no end moved before:
+    // unmarked, it would be taken as drawn, apart from the neighbours
+    // evened out with it, and the outline left open at both its ends.
     for (const auto& [e, q] : moved)
       for (const int32_t x : {e, mate[e]}) {
         Element& t = d.pieces[x / 2];
         if (x % 2) t.x2 = q.x, t.y2 = q.y;
         else t.x1 = q.x, t.y1 = q.y;
+        d.state[x / 2] = 1;
       }
   }
 }

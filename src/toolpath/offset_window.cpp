@@ -421,6 +421,9 @@ class WindowOffset {
   bool refuseUnresolved(const Contour& c);
   bool holeDrawnThereAndBack(const Contour& c, const Contour* clicked, bool clickedinside,
                              const std::vector<uint8_t>& doubled);
+  std::vector<uint8_t> doubledPieces() const;
+  bool drawnThereAndBack(const Contour& c, const std::vector<uint8_t>& doubled, bool& anytwin) const;
+  Contour* roomClickedIn(Contour* clicked, double fx, double fy, const std::vector<uint8_t>& doubled);
   bool sidesCollapsedIntoTwins(const Contour& c) const;
   bool holeAt(double x, double y, const Contour* clicked, bool clickedinside);
   static bool closesOnItself(const Contour& c);
@@ -3697,17 +3700,55 @@ bool WindowOffset::refuseUnresolved(const Contour& c) {
 // has no ring. `doubled` marks the pieces standing for a twin.
 bool WindowOffset::holeDrawnThereAndBack(const Contour& c, const Contour* clicked, bool clickedinside,
                                          const std::vector<uint8_t>& doubled) {
-  if (c.closed || &c == clicked || c.steps.empty()) return false;
+  if (&c == clicked) return false;
   bool any = false;
-  for (const Step& s : c.steps) {
-    if (s.obj < 0 || static_cast<size_t>(s.obj) >= doubled.size()) return false;
-    if (!doubled[s.obj] && !tiny(objects[s.obj])) return false;
-    any = any || doubled[s.obj];
-  }
+  if (!drawnThereAndBack(c, doubled, any)) return false;
   if (!any && !backWhereItStarts(c)) return false;
   if (sidesCollapsedIntoTwins(c)) return true;
   const CadObject& o = objects[c.steps.front().obj];
   return holeAt(o.x1, o.y1, clicked, clickedinside);
+}
+
+// By piece: it stands for a twin, a piece lying on it within the tolerance.
+std::vector<uint8_t> WindowOffset::doubledPieces() const {
+  std::vector<uint8_t> doubled(n_, 0);
+  for (int32_t i = 0; i < n_; ++i)
+    if (twin_[i] >= 0 && twin_[i] != i) doubled[twin_[i]] = 1;
+  return doubled;
+}
+
+// Whether the open chain is all pieces drawn twice or shorter than the
+// tolerance; `anytwin`: some piece is drawn twice.
+bool WindowOffset::drawnThereAndBack(const Contour& c, const std::vector<uint8_t>& doubled, bool& anytwin) const {
+  if (c.closed || c.steps.empty()) return false;
+  for (const Step& s : c.steps) {
+    if (s.obj < 0 || static_cast<size_t>(s.obj) >= doubled.size()) return false;
+    if (!doubled[s.obj] && !tiny(objects[s.obj])) return false;
+    anytwin = anytwin || doubled[s.obj];
+  }
+  return true;
+}
+
+// The contour a click names, where the piece it was given by is a side of
+// a sliver whose two sides the tolerance made one piece drawn there and
+// back (sidesCollapsedIntoTwins). Such a sliver bounds no room, so a click
+// beside it is never in it, whichever side of the piece it lies: it lies
+// in the closed contour round it (the letter whose counter the sliver is),
+// and names that one, as a click anywhere else in it would. Offset as the
+// clicked chain, on the click's side, the sliver's offset ran into the
+// part round it. Where no closed contour holds the click, the chain stays
+// the clicked one.
+WindowOffset::Contour* WindowOffset::roomClickedIn(Contour* clicked, double fx, double fy,
+                                                   const std::vector<uint8_t>& doubled) {
+  bool anytwin = false;
+  if (!clicked || !drawnThereAndBack(*clicked, doubled, anytwin) || !anytwin || !sidesCollapsedIntoTwins(*clicked))
+    return clicked;
+  Contour* room = nullptr;
+  for (Contour& c : contours_)
+    if (c.closed && (!room || std::fabs(c.area) < std::fabs(room->area)) &&
+        pocketloop::insidePolygon(outlineOf(c), fx, fy))
+      room = &c;
+  return room ? room : clicked;
 }
 
 // Whether the open chain ends exactly where it starts: it bounds no
@@ -4153,7 +4194,8 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   // outside, one inside an odd number inside. Other open ones by the side
   // point the contour before left.
   nest();
-  Contour* clicked = clickedContour(fx, fy);
+  const std::vector<uint8_t> doubled = doubledPieces();
+  Contour* clicked = roomClickedIn(clickedContour(fx, fy), fx, fy, doubled);
   const bool clickedclosed = clicked && clicked->closed;
   const bool clickedinside = clickedclosed && pocketloop::insidePolygon(outlineOf(*clicked), fx, fy);
   for (Contour& c : contours_) {
@@ -4190,9 +4232,6 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
   };
   // A closed contour offset to its inside: a hole.
   const auto inward = [](const Contour& c) { return c.closed && (c.side == 1) == (c.area > 0); };
-  std::vector<uint8_t> doubled(n_, 0);
-  for (int32_t i = 0; i < n_; ++i)
-    if (twin_[i] >= 0 && twin_[i] != i) doubled[twin_[i]] = 1;
   for (Contour* c : order) {
     if (full_) break;
     if (!firstcontour || !firstpiece) f_.offsetchainopen = 0;

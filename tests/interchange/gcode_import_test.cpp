@@ -594,7 +594,7 @@ std::vector<std::string> everything() {
 }
 
 GcodeImportOutcome readThrough(const std::string& text) {
-  freshMainForm();
+  renewedMainForm();
   std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
   GcodeImportOutcome out;
   if (!f) return out;

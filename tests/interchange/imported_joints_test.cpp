@@ -5318,6 +5318,15 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // followed as two ways out of the chords: the chain left the chord's
   // free end unpaired and the outline open, its ring refused (48), or
   // met a joint halfway onto another outline's node (312).
+  // Along a stroke's long run of fine chords, every joint missing, the
+  // search for a chain through every chord gave up at its bound, having
+  // passed a chord by early and seen it stranded only much later (100,
+  // 486), or having tried first, where the chords' ways are noise, the
+  // ways on which they seemed to run on (183); the chain followed nearest
+  // first left the outline open. A chord among fine chords whose joints
+  // both met exactly as drawn, its ends drawn towards its neighbours' with
+  // theirs to even out the run, was still taken as drawn: the outline
+  // stood open at both its ends, offset as a chain and refused (290).
   // Where two chords of such a run, each a little longer than the
   // tolerance, met exactly and the ends round them missed, the two, leaving
   // the run's ends and coming back to them, were counted as two pieces
@@ -5325,8 +5334,8 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // ends were paired, its longer chords left as lone lines and the outline
   // open, refused (151, 356).
   workAreaCm = 200;
-  for (const unsigned seed :
-       {35u, 48u, 50u, 62u, 93u, 121u, 151u, 173u, 312u, 318u, 330u, 356u, 418u, 454u, 484u, 501u, 510u, 511u})
+  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u, 173u, 183u, 290u,
+                              312u, 318u, 330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5342,8 +5351,12 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // tolerance only; now by each piece's own miss, where that brings the
   // ring no nearer any other piece than the drawing's miss allows. Some
   // lost a ring to the last look the same way (98, 147, 310, 565, 575).
+  // Where two chords shorter than the tolerance followed one another, the
+  // joints of the run were told as meeting exactly, though each missed by
+  // some units: the ring, a fraction of a unit nearer a chord than the
+  // radius, was refused (124).
   workAreaCm = 200;
-  for (const unsigned seed : {13u, 98u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
+  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5353,12 +5366,9 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
   // by the last look, or a stray loop of its dropped pieces left beside it
-  // (100, 183, 290, 326, 486, 531); a closed ring and an open
-  // chain's offset each a unit or so nearer a drawn piece than its joint's
-  // miss allows, refused by the last look (124); a sliver counter's long
-  // side offset as a chain of its own (103).
+  // (326, 531).
   workAreaCm = 200;
-  for (const unsigned seed : {100u, 183u, 290u, 326u, 486u, 531u, 124u, 103u})
+  for (const unsigned seed : {326u, 531u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5390,9 +5400,13 @@ TEST(ImportedJoints, WindowOffsetCountsEachSliverCounterOfLooseLetteringTooNarro
   // (222). A sliver of three lines a little longer than the tolerance was
   // drawn together into two short pieces there and back, longer together
   // than the tolerance: no joint, offset on one side as a chain into the
-  // letter and refused (491).
+  // letter and refused (491). A click beside a sliver whose long sides the
+  // tolerance made one piece, past its other side, lies in the letter: it
+  // was taken as a click beside the sliver as a chain, offset on the
+  // click's side into the letter, 43 units from its outline (103).
   workAreaCm = 200;
-  for (const unsigned seed : {68u, 99u, 112u, 179u, 222u, 316u, 491u, 517u, 550u}) expectEveryLetterRinged(seed);
+  for (const unsigned seed : {68u, 99u, 103u, 112u, 179u, 222u, 316u, 491u, 517u, 550u})
+    expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 

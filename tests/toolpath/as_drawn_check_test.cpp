@@ -213,6 +213,25 @@ TEST_F(AsDrawnCheck, AllowsEachPieceTheMissOfItsOwnJointsOnly) {
   }
 }
 
+TEST_F(AsDrawnCheck, TellsTheJointsOfARunOfShortChordsFromTheirOwnEnds) {
+  // The rectangle's top right corner turned by two chords shorter than the
+  // tolerance, each joint of the run missing by 10 or 11.2 units: the ends
+  // of the sides either side lie 30 units apart, too far to be one joint,
+  // and the run was told as meeting exactly, so that a ring the rules made
+  // a few units nearer the chords was refused. Each piece of the run is
+  // allowed its own joints' miss. At the bottom left corner the sides miss
+  // by 4 units and a stray chord ends 15 units off the bottom's end: the
+  // chord is allowed 15, the bottom only the 4 of the joint it makes.
+  store({makeLine(0, 0, 10000, 0), makeLine(10000, 0, 10000, 5970), makeLine(10000, 5980, 10005, 5990),
+         makeLine(10015, 5995, 10000, 6000), makeLine(10000, 6000, 0, 6000), makeLine(0, 6000, 0, 4),
+         makeLine(-15, 0, -40, -10)});
+  const std::vector<double> misses = asdrawn::jointMisses({0, 1, 2, 3, 4, 5, 6});
+  const double across = std::hypot(10, 5);
+  const double want[] = {4, 10, across, across, 0, 4, 15};
+  ASSERT_EQ(misses.size(), std::size(want));
+  for (size_t k = 0; k < misses.size(); ++k) EXPECT_NEAR(misses[k], want[k], 1e-9) << "piece " << k;
+}
+
 TEST_F(AsDrawnCheck, HoldsALineAndAnArcApartByTheirNearestPoints) {
   // A made arc held to a drawn line, and a made line to a drawn arc, each
   // a unit either side of the least distance allowed: arcs turned towards

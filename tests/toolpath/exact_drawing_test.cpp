@@ -816,3 +816,29 @@ TEST_F(ExactWindowTest, ASliverCounterFoldedFlatByItsJointsMissIsCountedTooNarro
   EXPECT_EQ(offset(drawing, 0, 15 * MM, -300), 1);
   EXPECT_EQ(F().objnum - sources_, 4);
 }
+
+TEST_F(ExactWindowTest, AClickBesideASliverWhoseSidesAreTwinsNamesThePlateItLiesIn) {
+  // The plate with a sliver counter 3 mm long and 0.014 mm wide, its long
+  // sides lying on one another within the tolerance, clicked 4 mm off
+  // either long side, on either side of it: the click lies in the plate,
+  // not in the sliver, which bounds no room. The plate's ring inside, the
+  // sliver counted too narrow; not offset on the click's side as a chain
+  // of its own, into the part.
+  const Pt at{8500, 5700};
+  const auto line = [&](double x1, double y1, double x2, double y2) {
+    return lineOf({at.x + x1, at.y + y1}, {at.x + x2, at.y + y2});
+  };
+  const double off = 4 * MM / std::hypot(1600.0, 500.0);
+  for (const int32_t side : {4, 6})
+    for (const double away : {off, -off}) {
+      SCOPED_TRACE("beside piece " + std::to_string(side) + (away > 0 ? ", left of it" : ", right of it"));
+      freshMainForm();
+      std::vector<Element> drawing = rectangle(0, 0, 30, 20);
+      drawing.push_back(line(0, 0, 1600, 500));
+      drawing.push_back(line(1600, 500, 1600, 508));
+      drawing.push_back(line(1600, 508, 0, 8));
+      drawing.push_back(line(0, 8, 0, 0));
+      EXPECT_EQ(offset(drawing, side, at.x + 800 - 500 * away, at.y + 254 + 1600 * away), 1);
+      EXPECT_EQ(F().objnum - sources_, 4);
+    }
+}
