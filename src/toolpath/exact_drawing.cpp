@@ -530,6 +530,7 @@ struct Exacting {
   bool markSmall();
   void pairNearEnds();
   void keepJointsOfTwo();
+  bool backToItsJoint(int32_t e, Groups& through) const;
   void joinPair(size_t i) { paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g); }
   void choosePairs();
   template <class Kept>
@@ -721,8 +722,27 @@ void Exacting::keepJointsOfTwo() {
                         lengthOf(given[k]) < 4 * TOLERANCE);
   };
   for (const EndAt& a : alone)
-    if (!inside(a.e / 2)) ++ends[near.root(a.e)];
+    if (!inside(a.e / 2) && !backToItsJoint(a.e, through)) ++ends[near.root(a.e)];
   std::erase_if(pairs, [&](const Pair& p) { return ends[near.root(p.e)] > 2; });
+}
+
+// Whether the pieces met exactly end to end from the end e, together a few
+// times the tolerance, come back to the joint e lies at (`through`): a
+// stretch of a curve in fine chords, two of them a little longer than the
+// tolerance whose joint was drawn exact while the ends round them miss.
+// Like one such piece with both ends at the joint, it leads nowhere;
+// counted as leading away it would make the joint one of two outlines
+// touching, and every end of the curve's chords would be left unpaired.
+bool Exacting::backToItsJoint(int32_t e, Groups& through) const {
+  double length = 0;
+  for (int32_t f = e;;) {
+    length += lengthOf(given[f / 2]);
+    if (length >= 4 * TOLERANCE) return false;
+    const int32_t next = exactmate[f ^ 1];
+    if (next < 0) return f != e && through.root(f ^ 1) == through.root(e);
+    if (next / 2 == e / 2) return false;
+    f = next;
+  }
 }
 
 // A cluster of many ends is a run of pieces about as short as the
@@ -748,6 +768,11 @@ struct ClusterWalk {
   bool walk = true;
   // Whether the chain is sought nearest first alone (see nearestThrough).
   bool nearest = false;
+  // By end: the end its joint was drawn exactly with, where two chords
+  // shorter than the tolerance meet there (else NONE); whether the search
+  // keeps those joints whole (see throughEvery).
+  std::vector<size_t> drawnWith;
+  bool keepDrawn = false;
   // The steps the search for a chain through every piece may take.
   static constexpr size_t BOUND = 20000;
 
@@ -761,6 +786,7 @@ struct ClusterWalk {
       : x(ex), ends(e), partners(p), taken(e.size(), 0), plain(e.size()), stretch(e.size()) {
     for (size_t a = 0; a < ends.size(); ++a) plain[a] = slot(ends[a] ^ 1), stretch[a] = farEnd(a);
     far = plain;
+    markDrawnJoints();
   }
 
   // Where end e lies among the cluster's, or NONE.
@@ -773,6 +799,8 @@ struct ClusterWalk {
     if (const size_t o = far[a]; o != NONE) taken[o] = 1;
   }
   size_t farEnd(size_t a) const;
+  void markDrawnJoints();
+  bool splitsDrawnJoint(size_t from, size_t b) const;
   bool goesOn(size_t b, size_t first, int depth);
   void waysOn(size_t from, size_t first, bool all, std::vector<std::pair<size_t, size_t>>& ways);
   void follow(size_t from, size_t first);
@@ -780,6 +808,8 @@ struct ClusterWalk {
   bool cutOff(size_t head) const;
   bool through(size_t from);
   bool throughEvery(const std::vector<size_t>& leadout);
+  bool throughFrom(const std::vector<size_t>& leadout);
+  double span(const std::vector<size_t>& chain) const;
   void nearestThrough(const std::vector<size_t>& leadout);
   void chain(const std::vector<size_t>& ways);
   bool leavesOpen() const;
@@ -804,6 +834,23 @@ size_t ClusterWalk::farEnd(size_t a) const {
     e = g ^ 1;
   }
   return NONE;
+}
+
+// The joints drawn exactly between two chords shorter than the tolerance:
+// paired like the ends that miss, as either chord's end may have been
+// moved onto the other's place.
+void ClusterWalk::markDrawnJoints() {
+  drawnWith.assign(ends.size(), NONE);
+  for (size_t a = 0; a < ends.size(); ++a)
+    for (const auto& [b, i] : partners[a])
+      if (x.pairs[i].d == 0 && x.small[ends[a] / 2] && x.small[ends[b] / 2]) drawnWith[a] = b;
+}
+
+// Whether pairing end `from` with end b leaves a joint drawn exactly at
+// either of them split, its other end still free.
+bool ClusterWalk::splitsDrawnJoint(size_t from, size_t b) const {
+  const auto free = [&](size_t z) { return z != NONE && (z == home || !taken[z]); };
+  return (drawnWith[from] != b && free(drawnWith[from])) || (drawnWith[b] != from && free(drawnWith[b]));
 }
 
 // Whether the chain, gone on to end b, can go on from the other end of b's
@@ -833,13 +880,14 @@ bool ClusterWalk::goesOn(size_t b, size_t first, int depth) {
 void ClusterWalk::waysOn(size_t from, size_t first, bool all, std::vector<std::pair<size_t, size_t>>& ways) {
   if (nearest) {  // partners are nearest first
     for (const auto& [b, i] : partners[from])
-      if (b == first || !taken[b]) ways.push_back({b, i});
+      if ((b == first || !taken[b]) && !(keepDrawn && splitsDrawnJoint(from, b))) ways.push_back({b, i});
     return;
   }
   for (const int depth : {3, 0})
     for (const bool turning : {false, true})
       for (const auto& [b, i] : partners[from])
         if (bool(x.back[i]) == turning && (b == first || (!taken[b] && goesOn(b, first, depth))) &&
+            !(keepDrawn && splitsDrawnJoint(from, b)) &&
             std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end()) {
           ways.push_back({b, i});
           if (!all) return;
@@ -956,7 +1004,37 @@ bool ClusterWalk::through(size_t from) {
 // away to the other, or round to its start), a chain through every piece
 // of it, each joint within the tolerance, is the run as drawn: it is
 // sought first. Whether it was found (its pairs in `chosen`).
+// Where two chords shorter than the tolerance meet exactly, the walk's
+// order may pair each end of that joint with another chord's: a zigzag
+// across the drawn point that passes it twice, its pairs far apart. So the
+// chain that keeps such joints whole is sought too, and taken where its
+// ends lie nearer together, all told, than the other's; where an end was
+// moved onto another's place, the chain that splits the joint is the
+// nearer.
 bool ClusterWalk::throughEvery(const std::vector<size_t>& leadout) {
+  if (std::none_of(drawnWith.begin(), drawnWith.end(), [](size_t z) { return z != NONE; }))
+    return throughFrom(leadout);
+  keepDrawn = true;
+  const bool kept = throughFrom(leadout);
+  keepDrawn = false;
+  const std::vector<uint8_t> keptTaken = taken;
+  const std::vector<size_t> keptChosen = chosen;
+  std::fill(taken.begin(), taken.end(), 0);
+  const bool split = throughFrom(leadout);
+  if (kept && (!split || span(keptChosen) < span(chosen))) taken = keptTaken, chosen = keptChosen;
+  return kept || split;
+}
+
+// How far apart the ends of the pairs `chain` lie, all told.
+double ClusterWalk::span(const std::vector<size_t>& chain) const {
+  double sum = 0;
+  for (const size_t i : chain) sum += x.pairs[i].d;
+  return sum;
+}
+
+// The search for a chain through every piece, from the first way out (or
+// round from the first end).
+bool ClusterWalk::throughFrom(const std::vector<size_t>& leadout) {
   const size_t start = leadout.empty() ? 0 : leadout[0];
   home = leadout.empty() ? start : NONE;
   // Sought nearest first, no chain that passes a piece by stands.

@@ -5327,9 +5327,20 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // both met exactly as drawn, its ends drawn towards its neighbours' with
   // theirs to even out the run, was still taken as drawn: the outline
   // stood open at both its ends, offset as a chain and refused (290).
+  // Where two chords of such a run, each a little longer than the
+  // tolerance, met exactly and the ends round them missed, the two, leaving
+  // the run's ends and coming back to them, were counted as two pieces
+  // leading away: the run was read as two outlines touching and none of its
+  // ends were paired, its longer chords left as lone lines and the outline
+  // open, refused (151, 356).
+  // Where two chords shorter than the tolerance met exactly among such a
+  // run's missing ends, the chain through every chord, paired as the walk
+  // goes, took the two ends of that joint each to another chord's: it
+  // zigzagged across the drawn point, passing it twice, and the outline
+  // was left open (326).
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 173u, 183u, 290u,
-                              312u, 318u, 330u, 418u, 454u, 484u, 486u, 501u, 510u, 511u})
+  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u, 173u, 183u, 290u, 312u,
+                              318u, 326u, 330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5360,9 +5371,9 @@ TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseE
   // here: a letter's outline left open where many ends of fine chords
   // cluster at a stroke's tip or where two strokes meet, its chain refused
   // by the last look, or a stray loop of its dropped pieces left beside it
-  // (151, 326, 356, 531).
+  // (531).
   workAreaCm = 200;
-  for (const unsigned seed : {151u, 326u, 356u, 531u})
+  for (const unsigned seed : {531u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
