@@ -5332,7 +5332,7 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // the run's ends and coming back to them, were counted as two pieces
   // leading away: the run was read as two outlines touching and none of its
   // ends were paired, its longer chords left as lone lines and the outline
-  // open, refused (151, 356).
+  // open, refused (151, 356, 531).
   // Where two chords shorter than the tolerance met exactly among such a
   // run's missing ends, the chain through every chord, paired as the walk
   // goes, took the two ends of that joint each to another chord's: it
@@ -5340,7 +5340,7 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // was left open (326).
   workAreaCm = 200;
   for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u, 173u, 183u, 290u, 312u,
-                              318u, 326u, 330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u})
+                              318u, 326u, 330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5362,18 +5362,6 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // radius, was refused (124).
   workAreaCm = 200;
   for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
-    expectEveryLetterRinged(seed);
-  workAreaCm = 0;
-}
-
-TEST(ImportedJoints, DISABLED_WindowOffsetRingsEveryLetterOfLooseLetteringWhoseExactTwinIsRinged) {
-  // Samples whose twin drawn exactly gets every ring, but which lose one
-  // here: a letter's outline left open where many ends of fine chords
-  // cluster at a stroke's tip or where two strokes meet, its chain refused
-  // by the last look, or a stray loop of its dropped pieces left beside it
-  // (531).
-  workAreaCm = 200;
-  for (const unsigned seed : {531u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
