@@ -822,22 +822,19 @@ std::vector<double> jointMisses(const std::vector<int32_t>& drawn) {
 }
 
 double endsApart(const std::vector<int32_t>& drawn) {
-  struct End {
-    double x, y;
-    int32_t piece;
-  };
-  std::vector<End> ends;
+  std::vector<JointEnd> ends;
   ends.reserve(4 * drawn.size());
-  for (const int32_t i : drawn) {
+  for (uint32_t k = 0; k < drawn.size(); ++k) {
+    const int32_t i = drawn[k];
     const CadObject& o = objects[i];
-    ends.push_back({double(o.x1), double(o.y1), i}), ends.push_back({double(o.x2), double(o.y2), i});
+    ends.push_back({double(o.x1), double(o.y1), i, k}), ends.push_back({double(o.x2), double(o.y2), i, k});
     if (o.kind != KindArc) continue;
     for (const int32_t a : {o.beginangle, o.endangle}) {
       const double w = a / 3600.0 * planecurves::PI / 180.0;
-      ends.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w), i});
+      ends.push_back({o.x3 + o.radius * std::cos(w), o.y3 + o.radius * std::sin(w), i, k, false});
     }
   }
-  std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+  std::sort(ends.begin(), ends.end(), byX);
   const double within = offsetting::JOINTGAP;
   double widest = 0;
   for (size_t k = 0; k < ends.size(); ++k) {
