@@ -398,6 +398,8 @@ class WindowOffset {
   void nest();
   void sideByNesting(Contour& c, const Contour& clicked, bool clickedinside);
   Contour* clickedContour(double fx, double fy);
+  // The tool's radius, in store units.
+  double toolRadius() const { return f_.drilldiameter * conv.cmtomach / 2.0; }
   void shareMade();
   int sideOf(const Step& s, double px, double py) const;
   static Touch jointOf(const Step& a, const Step& b);
@@ -2588,7 +2590,7 @@ void WindowOffset::closeNarrowGaps(std::vector<int32_t>& pieces) {
 // another contour's, and the outline's ring would pass it nearer than the
 // tool allows.
 void WindowOffset::foldSpursIntoJoints() {
-  const double spur = f_.drilldiameter * conv.cmtomach / 2.0;
+  const double spur = toolRadius();
   const double longest = std::max(2 * JOINTGAP, spur);
   const auto lengthOfContour = [](const Contour& c) {
     double length = 0;
@@ -3228,12 +3230,12 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
     out.miss = asdrawn::endsApart(all);
     std::vector<int32_t> besides = drawnids;
     std::sort(besides.begin(), besides.end());
-    for (const int32_t q : piecesWithin(c.loop, f_.drilldiameter * conv.cmtomach / 2.0 + JOINTGAP, besides))
+    for (const int32_t q : piecesWithin(c.loop, toolRadius() + JOINTGAP, besides))
       out.pieces.push_back(pocketloop::elementOf(q, true));
     return out;
   };
   const ringtrim::Outcome outcome =
-      ringtrim::trim(ring, element, contour.empty() ? c.loop : contour, f_.drilldiameter * conv.cmtomach / 2.0, left,
+      ringtrim::trim(ring, element, contour.empty() ? c.loop : contour, toolRadius(), left,
                      drawn, misses, around);
   if (outcome == ringtrim::Outcome::Nothing) ring.clear();
   // Pieces trimmed down to a unit or so may keep their ends at one stored
@@ -3275,7 +3277,7 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
 void WindowOffset::tellSidesAsDrawn(double fx, double fy, bool clickedclosed) {
   sides_.reset(), clickparity_ = -1, chainsheld_ = clickedclosed;
   if (takenWhole()) return;
-  sides_.emplace(piecesAsDrawn(), JOINTGAP, f_.drilldiameter * conv.cmtomach / 2.0);
+  sides_.emplace(piecesAsDrawn(), JOINTGAP, toolRadius());
   clickparity_ = sides_->parity(fx, fy);
 }
 
@@ -3449,7 +3451,7 @@ std::vector<std::vector<WindowOffset::Leaving>> WindowOffset::leavingLooseEnds(c
 // to the whole offset.
 asdrawn::Finding WindowOffset::heldShortOfLooseEnds(const Contour& c, asdrawn::Outline outline,
                                                     const std::vector<pocketloop::Element>& made) const {
-  const double radius = f_.drilldiameter * conv.cmtomach / 2.0;
+  const double radius = toolRadius();
   const std::vector<std::vector<Leaving>> leaving = leavingLooseEnds(c, outline.drawn);
   if (std::all_of(leaving.begin(), leaving.end(), [](const auto& l) { return l.empty(); }))
     return placed(asdrawn::Check(std::move(outline), radius), made);
@@ -3520,7 +3522,7 @@ asdrawn::Finding WindowOffset::chainNearDrawing(const Contour& c, const std::vec
   if (!windowcheck_) {
     asdrawn::Outline window;
     window.drawn = windowpieces_ = piecesOfChains();
-    windowcheck_.emplace(std::move(window), f_.drilldiameter * conv.cmtomach / 2.0);
+    windowcheck_.emplace(std::move(window), toolRadius());
   }
   const std::vector<std::vector<Leaving>> leaving = leavingLooseEnds(c, windowpieces_);
   if (std::all_of(leaving.begin(), leaving.end(), [](const auto& l) { return l.empty(); }))
@@ -3646,7 +3648,7 @@ bool WindowOffset::keepAsDrawn(const Contour& c, int32_t from, const std::vector
     for (size_t k = 0; k < made.size(); ++k)
       if (!stray[k]) ring.push_back(outline.ownMiss ? asdrawn::asCut(from + static_cast<int32_t>(k)) : made[k]);
     fault = heldToOutline(std::move(outline), ring,
-                          f_.drilldiameter * conv.cmtomach / 2.0 - f_.offsetwindowfarther);
+                          toolRadius() - f_.offsetwindowfarther);
   }
   std::vector<uint8_t> remove(to - from, 0);
   for (int32_t k = from; k < to; ++k) remove[k - from] = fault || stray[k - from];
