@@ -525,6 +525,7 @@ struct Exacting {
   std::vector<uint8_t> countMet() const;
   void looseBesideShortPiece(const std::vector<uint8_t>& met);
   void looseAtShortChord(const std::vector<uint8_t>& met);
+  void looseAtJointOfThree(const std::vector<uint8_t>& met);
   bool spike(int32_t e, int32_t g) const;
   void joinExactEnds();
   bool markSmall();
@@ -639,6 +640,30 @@ void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
   }
 }
 
+// Three ends that meet exactly where a chord shorter than the tolerance
+// ends, its other end meeting nothing exactly: an outline's joint has two
+// ends, and the third was moved onto it, about as far as the chord is
+// long, from the joint the chord's free end lies at. The point does not
+// tell which of the three was moved: the chord's way is noise, and either
+// of the others may be the one. Taken as one joint of three, the chord's
+// free end was paired in a neighbour's place and a piece left hanging
+// from the joint, the ring made round the chain without it (and refused
+// where that piece stands out towards it), or the outline left open. The
+// three are paired with the ends near them, as ends that miss are: the
+// pairing that keeps each piece in its chain tells the joint.
+void Exacting::looseAtJointOfThree(const std::vector<uint8_t>& met) {
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    const int32_t k = e / 2;
+    if (met[e] != 3 || met[e ^ 1] || whole(given[k]) || !(lengthOf(given[k]) < TOLERANCE)) continue;
+    const auto at = std::lower_bound(byPoint.begin(), byPoint.end(), pointOf(e), [](const EndAt& b, V x) {
+      return b.x != x.x ? b.x < x.x : b.y < x.y;
+    });
+    const size_t i = static_cast<size_t>(at - byPoint.begin());
+    if (samePointAfter(i) != i + 3) continue;
+    for (size_t j = i; j < i + 3; ++j) loose[byPoint[j].e] = 1;
+  }
+}
+
 // Whether a piece shows the way the outline runs at its ends: one shorter
 // than the tolerance may have had either end moved about as far as it is
 // long, and its own way is noise.
@@ -667,6 +692,11 @@ void Exacting::joinExactEnds() {
     j = samePointAfter(i);
     if (j == i + 2 && (spike(byPoint[i].e, byPoint[i + 1].e) || loose[byPoint[i].e])) {
       alone.push_back(byPoint[i]), alone.push_back(byPoint[i + 1]);
+      continue;
+    }
+    // A joint of two with an end moved onto it (looseAtJointOfThree).
+    if (j == i + 3 && loose[byPoint[i].e]) {
+      alone.insert(alone.end(), byPoint.begin() + i, byPoint.begin() + j);
       continue;
     }
     for (size_t k = i + 1; k < j; ++k) nodes.join(byPoint[i].e, byPoint[k].e);
@@ -1728,6 +1758,7 @@ Drawing Exacting::make() {
     closedAsDrawn = std::find(met.begin(), met.end(), 0) == met.end();
     looseBesideShortPiece(met);
     looseAtShortChord(met);
+    looseAtJointOfThree(met);
   }
   joinExactEnds();
   // A drawing whose ends all meet exactly, with no corner pieces, is exact
