@@ -532,6 +532,7 @@ struct Exacting {
   void pairNearEnds();
   void keepJointsOfTwo();
   bool backToItsJoint(int32_t e, Groups& through) const;
+  bool sideOfATip(int32_t e, const std::vector<int32_t>& partner, Groups& through) const;
   void joinPair(size_t i) { paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g); }
   void choosePairs();
   template <class Kept>
@@ -751,8 +752,14 @@ void Exacting::keepJointsOfTwo() {
     return small[k] || (nodes.root(2 * k) != nodes.root(2 * k + 1) && through.root(2 * k) == through.root(2 * k + 1) &&
                         lengthOf(given[k]) < 4 * TOLERANCE);
   };
+  // By end: the one end it is paired with where it lies near no other, or -1.
+  std::vector<int32_t> partner(2 * m, -1), count(2 * m, 0);
+  for (const Pair& p : pairs) ++count[p.e], ++count[p.g], partner[p.e] = p.g, partner[p.g] = p.e;
+  for (int32_t e = 0; e < 2 * m; ++e)
+    if (count[e] != 1 || count[partner[e]] != 1) partner[e] = -1;
   for (const EndAt& a : alone)
-    if (!inside(a.e / 2) && !backToItsJoint(a.e, through)) ++ends[near.root(a.e)];
+    if (!inside(a.e / 2) && !backToItsJoint(a.e, through) && !sideOfATip(a.e, partner, through))
+      ++ends[near.root(a.e)];
   std::erase_if(pairs, [&](const Pair& p) { return ends[near.root(p.e)] > 2; });
 }
 
@@ -773,6 +780,22 @@ bool Exacting::backToItsJoint(int32_t e, Groups& through) const {
     if (next / 2 == e / 2) return false;
     f = next;
   }
+}
+
+// Whether the line from the end e, at a joint, is one side of a narrow
+// tip: its far end meets the far end of another line (exactly, or as the
+// one end near it, `partner`) whose near end lies at the same joint
+// (`through`). Two lines meeting at both ends lie within the joint's reach
+// of each other all along: they bound no room, and are no outline touching
+// the one through the joint. Counted as leading away, the ends of the
+// tip's sides near its base, lying within the tolerance of each other and
+// of the ends either side, would make that a joint of two outlines, and
+// none of them would be paired: the outline left open, the tip a loop.
+bool Exacting::sideOfATip(int32_t e, const std::vector<int32_t>& partner, Groups& through) const {
+  const int32_t far = e ^ 1;
+  const int32_t g = exactmate[far] >= 0 ? exactmate[far] : partner[far];
+  if (g < 0 || g / 2 == e / 2 || given[e / 2].arc || given[g / 2].arc) return false;
+  return through.root(g ^ 1) == through.root(e);
 }
 
 // A cluster of many ends is a run of pieces about as short as the
