@@ -525,12 +525,14 @@ struct Exacting {
   std::vector<uint8_t> countMet() const;
   void looseBesideShortPiece(const std::vector<uint8_t>& met);
   void looseAtShortChord(const std::vector<uint8_t>& met);
+  void looseAtJointOfThree(const std::vector<uint8_t>& met);
   bool spike(int32_t e, int32_t g) const;
   void joinExactEnds();
   bool markSmall();
   void pairNearEnds();
   void keepJointsOfTwo();
   bool backToItsJoint(int32_t e, Groups& through) const;
+  bool sideOfATip(int32_t e, const std::vector<int32_t>& partner, Groups& through) const;
   void joinPair(size_t i) { paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g); }
   void choosePairs();
   template <class Kept>
@@ -639,6 +641,30 @@ void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
   }
 }
 
+// Three ends that meet exactly where a chord shorter than the tolerance
+// ends, its other end meeting nothing exactly: an outline's joint has two
+// ends, and the third was moved onto it, about as far as the chord is
+// long, from the joint the chord's free end lies at. The point does not
+// tell which of the three was moved: the chord's way is noise, and either
+// of the others may be the one. Taken as one joint of three, the chord's
+// free end was paired in a neighbour's place and a piece left hanging
+// from the joint, the ring made round the chain without it (and refused
+// where that piece stands out towards it), or the outline left open. The
+// three are paired with the ends near them, as ends that miss are: the
+// pairing that keeps each piece in its chain tells the joint.
+void Exacting::looseAtJointOfThree(const std::vector<uint8_t>& met) {
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    const int32_t k = e / 2;
+    if (met[e] != 3 || met[e ^ 1] || whole(given[k]) || !(lengthOf(given[k]) < TOLERANCE)) continue;
+    const auto at = std::lower_bound(byPoint.begin(), byPoint.end(), pointOf(e), [](const EndAt& b, V x) {
+      return b.x != x.x ? b.x < x.x : b.y < x.y;
+    });
+    const size_t i = static_cast<size_t>(at - byPoint.begin());
+    if (samePointAfter(i) != i + 3) continue;
+    for (size_t j = i; j < i + 3; ++j) loose[byPoint[j].e] = 1;
+  }
+}
+
 // Whether a piece shows the way the outline runs at its ends: one shorter
 // than the tolerance may have had either end moved about as far as it is
 // long, and its own way is noise.
@@ -667,6 +693,11 @@ void Exacting::joinExactEnds() {
     j = samePointAfter(i);
     if (j == i + 2 && (spike(byPoint[i].e, byPoint[i + 1].e) || loose[byPoint[i].e])) {
       alone.push_back(byPoint[i]), alone.push_back(byPoint[i + 1]);
+      continue;
+    }
+    // A joint of two with an end moved onto it (looseAtJointOfThree).
+    if (j == i + 3 && loose[byPoint[i].e]) {
+      alone.insert(alone.end(), byPoint.begin() + i, byPoint.begin() + j);
       continue;
     }
     for (size_t k = i + 1; k < j; ++k) nodes.join(byPoint[i].e, byPoint[k].e);
@@ -721,8 +752,14 @@ void Exacting::keepJointsOfTwo() {
     return small[k] || (nodes.root(2 * k) != nodes.root(2 * k + 1) && through.root(2 * k) == through.root(2 * k + 1) &&
                         lengthOf(given[k]) < 4 * TOLERANCE);
   };
+  // By end: the one end it is paired with where it lies near no other, or -1.
+  std::vector<int32_t> partner(2 * m, -1), count(2 * m, 0);
+  for (const Pair& p : pairs) ++count[p.e], ++count[p.g], partner[p.e] = p.g, partner[p.g] = p.e;
+  for (int32_t e = 0; e < 2 * m; ++e)
+    if (count[e] != 1 || count[partner[e]] != 1) partner[e] = -1;
   for (const EndAt& a : alone)
-    if (!inside(a.e / 2) && !backToItsJoint(a.e, through)) ++ends[near.root(a.e)];
+    if (!inside(a.e / 2) && !backToItsJoint(a.e, through) && !sideOfATip(a.e, partner, through))
+      ++ends[near.root(a.e)];
   std::erase_if(pairs, [&](const Pair& p) { return ends[near.root(p.e)] > 2; });
 }
 
@@ -743,6 +780,22 @@ bool Exacting::backToItsJoint(int32_t e, Groups& through) const {
     if (next / 2 == e / 2) return false;
     f = next;
   }
+}
+
+// Whether the line from the end e, at a joint, is one side of a narrow
+// tip: its far end meets the far end of another line (exactly, or as the
+// one end near it, `partner`) whose near end lies at the same joint
+// (`through`). Two lines meeting at both ends lie within the joint's reach
+// of each other all along: they bound no room, and are no outline touching
+// the one through the joint. Counted as leading away, the ends of the
+// tip's sides near its base, lying within the tolerance of each other and
+// of the ends either side, would make that a joint of two outlines, and
+// none of them would be paired: the outline left open, the tip a loop.
+bool Exacting::sideOfATip(int32_t e, const std::vector<int32_t>& partner, Groups& through) const {
+  const int32_t far = e ^ 1;
+  const int32_t g = exactmate[far] >= 0 ? exactmate[far] : partner[far];
+  if (g < 0 || g / 2 == e / 2 || given[e / 2].arc || given[g / 2].arc) return false;
+  return through.root(g ^ 1) == through.root(e);
 }
 
 // A cluster of many ends is a run of pieces about as short as the
@@ -1728,6 +1781,7 @@ Drawing Exacting::make() {
     closedAsDrawn = std::find(met.begin(), met.end(), 0) == met.end();
     looseBesideShortPiece(met);
     looseAtShortChord(met);
+    looseAtJointOfThree(met);
   }
   joinExactEnds();
   // A drawing whose ends all meet exactly, with no corner pieces, is exact
