@@ -4944,15 +4944,24 @@ Strokes hersheyText(const std::vector<HersheyGlyph>& font, const std::string& te
 // Lettering in the font, capitals `height` mm tall, each glyph 4 mm
 // farther from the one before than the font sets it (the tool fits
 // between), its strokes outlined `half` mm either side in chords of about
-// `chord` mm, in a frame; pieces shorter than a reader keeps are taken
-// into the one before. The frame's ring inside, each letter's outside,
-// each counter's inside, clicked inside the frame.
+// `chord` mm, in a frame as far from the letters; pieces shorter than a
+// reader keeps are taken into the one before. The frame's ring inside,
+// each letter's outside, each counter's inside, clicked inside the frame.
 Outlined strokeLettering(const std::vector<HersheyGlyph>& font, const std::string& name, const std::string& text,
                          double half, double chord, double height = 21) {
   double width = 0;
   const StrokeOutlines s = outlinedStrokes(hersheyText(font, text, height, 4, width), half, chord);
   const double scale = height / 21;
-  std::vector<std::vector<Seg>> outlines{rectangleOfPieces(-10, -18 * scale, width + 20, 54 * scale, 1000)};
+  // The frame's margins, widened where a swash or a tail reaches nearer
+  // them than the letters lie to one another: a ring a tool's radius from
+  // such a letter would cross the frame, which no offset can keep clear of.
+  constexpr double apart = 4;
+  double x0 = -10, y0 = -18 * scale, x1 = width + 10, y1 = 36 * scale;
+  for (const auto& o : s.outlines)
+    for (const Seg& q : o)
+      x0 = std::min(x0, q.x1 - apart), y0 = std::min(y0, q.y1 - apart), x1 = std::max(x1, q.x1 + apart),
+      y1 = std::max(y1, q.y1 + apart);
+  std::vector<std::vector<Seg>> outlines{rectangleOfPieces(x0, y0, x1 - x0, y1 - y0, 1000)};
   std::vector<bool> inside{true};
   for (size_t k = 0; k < s.outlines.size(); ++k) {
     std::vector<Seg> o;
