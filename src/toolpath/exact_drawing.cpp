@@ -530,6 +530,8 @@ struct Exacting {
   bool markSmall();
   void pairNearEnds();
   void keepJointsOfTwo();
+  std::vector<uint8_t> passedAgain(Groups& near, const std::vector<int32_t>& ends,
+                                   const std::vector<uint8_t>& away) const;
   bool backToItsJoint(int32_t e, Groups& through) const;
   void joinPair(size_t i) { paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g); }
   void choosePairs();
@@ -701,9 +703,10 @@ void Exacting::pairNearEnds() {
 
 // Where more than two ends of pieces that lead away lie near one another,
 // pieces meet there that bound more than one region (two outlines
-// touching): that is no joint of two, and nothing moves. A piece shorter
-// than the tolerance, or a few times it with both ends there, leads
-// nowhere: it is part of the joint.
+// touching): that is no joint of two, and nothing moves, unless an outline
+// comes back there (see passedAgain). A piece shorter than the tolerance,
+// or a few times it with both ends there, leads nowhere: it is part of the
+// joint.
 void Exacting::keepJointsOfTwo() {
   Groups near(2 * m);
   for (const Pair& p : pairs) near.join(p.e, p.g);
@@ -721,9 +724,47 @@ void Exacting::keepJointsOfTwo() {
     return small[k] || (nodes.root(2 * k) != nodes.root(2 * k + 1) && through.root(2 * k) == through.root(2 * k + 1) &&
                         lengthOf(given[k]) < 4 * TOLERANCE);
   };
+  std::vector<uint8_t> away(2 * m, 0);
   for (const EndAt& a : alone)
-    if (!inside(a.e / 2) && !backToItsJoint(a.e, through)) ++ends[near.root(a.e)];
-  std::erase_if(pairs, [&](const Pair& p) { return ends[near.root(p.e)] > 2; });
+    if (!inside(a.e / 2) && !backToItsJoint(a.e, through)) away[a.e] = 1, ++ends[near.root(a.e)];
+  const std::vector<uint8_t> again = passedAgain(near, ends, away);
+  std::erase_if(pairs, [&](const Pair& p) {
+    const int32_t g = near.root(p.e);
+    return ends[g] > 2 && !again[g];
+  });
+}
+
+// By group of ends near one another (`near`) with more than two ends
+// leading away (`ends`, by group; `away`, by end): whether an outline leaves
+// the group and comes back into it. Its chain, followed from one of the
+// ends through the joints that read one way only (ends met exactly, or two
+// ends near each other and nothing else), coming back at another end of
+// the group, is an outline passing the place twice, or closing there: a
+// stroke's outline pinched against itself, its two joints within the
+// tolerance of each other. That is no place where separate pieces meet, and
+// its ends are paired as a few ends near one another are, each joint
+// running on; taken as outlines touching, nothing was paired and the
+// outline was left open at both joints.
+std::vector<uint8_t> Exacting::passedAgain(Groups& near, const std::vector<int32_t>& ends,
+                                           const std::vector<uint8_t>& away) const {
+  std::vector<uint8_t> again(2 * m, 0);
+  if (std::none_of(alone.begin(), alone.end(), [&](const EndAt& a) { return away[a.e] && ends[near.root(a.e)] > 2; }))
+    return again;
+  // By end: the one end it lies near, where each lies near the other alone.
+  std::vector<int32_t> count(2 * m, 0), lone(2 * m, -1);
+  for (const Pair& p : pairs) ++count[p.e], ++count[p.g], lone[p.e] = p.g, lone[p.g] = p.e;
+  const auto onlyWay = [&](int32_t f) {
+    if (exactmate[f] >= 0) return exactmate[f];
+    return count[f] == 1 && count[lone[f]] == 1 ? lone[f] : -1;
+  };
+  for (const EndAt& a : alone) {
+    const int32_t g = near.root(a.e);
+    if (!away[a.e] || ends[g] <= 2 || again[g]) continue;
+    int32_t f = a.e ^ 1;
+    for (int32_t steps = 0, next; steps < m && (next = onlyWay(f)) >= 0 && next / 2 != a.e / 2; ++steps) f = next ^ 1;
+    again[g] = f != a.e && away[f] && near.root(f) == g;
+  }
+  return again;
 }
 
 // Whether the pieces met exactly end to end from the end e, together a few
