@@ -531,6 +531,8 @@ struct Exacting {
   bool markSmall();
   void pairNearEnds();
   void keepJointsOfTwo();
+  std::vector<uint8_t> passedAgain(Groups& near, const std::vector<int32_t>& ends, const std::vector<uint8_t>& away,
+                                   const std::vector<int32_t>& partner) const;
   bool backToItsJoint(int32_t e, Groups& through) const;
   bool sideOfATip(int32_t e, const std::vector<int32_t>& partner, Groups& through) const;
   void joinPair(size_t i) { paired[pairs[i].e] = paired[pairs[i].g] = 1, nodes.join(pairs[i].e, pairs[i].g); }
@@ -732,9 +734,10 @@ void Exacting::pairNearEnds() {
 
 // Where more than two ends of pieces that lead away lie near one another,
 // pieces meet there that bound more than one region (two outlines
-// touching): that is no joint of two, and nothing moves. A piece shorter
-// than the tolerance, or a few times it with both ends there, leads
-// nowhere: it is part of the joint.
+// touching): that is no joint of two, and nothing moves, unless an outline
+// comes back there (see passedAgain). A piece shorter than the tolerance,
+// or a few times it with both ends there, leads nowhere: it is part of the
+// joint.
 void Exacting::keepJointsOfTwo() {
   Groups near(2 * m);
   for (const Pair& p : pairs) near.join(p.e, p.g);
@@ -757,10 +760,43 @@ void Exacting::keepJointsOfTwo() {
   for (const Pair& p : pairs) ++count[p.e], ++count[p.g], partner[p.e] = p.g, partner[p.g] = p.e;
   for (int32_t e = 0; e < 2 * m; ++e)
     if (count[e] != 1 || count[partner[e]] != 1) partner[e] = -1;
+  std::vector<uint8_t> away(2 * m, 0);
   for (const EndAt& a : alone)
     if (!inside(a.e / 2) && !backToItsJoint(a.e, through) && !sideOfATip(a.e, partner, through))
-      ++ends[near.root(a.e)];
-  std::erase_if(pairs, [&](const Pair& p) { return ends[near.root(p.e)] > 2; });
+      away[a.e] = 1, ++ends[near.root(a.e)];
+  const std::vector<uint8_t> again = passedAgain(near, ends, away, partner);
+  std::erase_if(pairs, [&](const Pair& p) {
+    const int32_t g = near.root(p.e);
+    return ends[g] > 2 && !again[g];
+  });
+}
+
+// By group of ends near one another (`near`) with more than two ends
+// leading away (`ends`, by group; `away`, by end): whether an outline leaves
+// the group and comes back into it. Its chain, followed from one of the
+// ends through the joints that read one way only (ends met exactly, or two
+// ends near each other and nothing else: `partner`), coming back at another
+// end of the group, is an outline passing the place twice, or closing there:
+// a stroke's outline pinched against itself, its two joints within the
+// tolerance of each other. That is no place where separate pieces meet, and
+// its ends are paired as a few ends near one another are, each joint
+// running on; taken as outlines touching, nothing was paired and the
+// outline was left open at both joints.
+std::vector<uint8_t> Exacting::passedAgain(Groups& near, const std::vector<int32_t>& ends,
+                                           const std::vector<uint8_t>& away,
+                                           const std::vector<int32_t>& partner) const {
+  std::vector<uint8_t> again(2 * m, 0);
+  if (std::none_of(alone.begin(), alone.end(), [&](const EndAt& a) { return away[a.e] && ends[near.root(a.e)] > 2; }))
+    return again;
+  const auto onlyWay = [&](int32_t f) { return exactmate[f] >= 0 ? exactmate[f] : partner[f]; };
+  for (const EndAt& a : alone) {
+    const int32_t g = near.root(a.e);
+    if (!away[a.e] || ends[g] <= 2 || again[g]) continue;
+    int32_t f = a.e ^ 1;
+    for (int32_t steps = 0, next; steps < m && (next = onlyWay(f)) >= 0 && next / 2 != a.e / 2; ++steps) f = next ^ 1;
+    again[g] = f != a.e && away[f] && near.root(f) == g;
+  }
+  return again;
 }
 
 // Whether the pieces met exactly end to end from the end e, together a few

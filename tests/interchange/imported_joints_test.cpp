@@ -5385,6 +5385,18 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   workAreaCm = 0;
 }
 
+TEST(ImportedJoints, WindowOffsetPairsTheJointsOfLooseLetteringWhoseOutlinePassesNearItself) {
+  // Samples whose twin drawn exactly gets every ring, where a stroke's
+  // outline comes back to within the tolerance of itself and a joint lies
+  // on each pass, so that four ends leading away lie near one another. Read
+  // as two outlines touching, none of them was paired and the outline was
+  // left open at both joints: its ring missing, or a piece of it counted as
+  // a hole too narrow for the tool (742, 1540).
+  workAreaCm = 200;
+  for (const unsigned seed : {742u, 1540u}) expectEveryLetterRinged(seed);
+  workAreaCm = 0;
+}
+
 TEST(ImportedJoints, WindowOffsetCountsTheSpeckOfAHoleInADotTooNarrowWhateverItsJointsMiss) {
   // Samples whose twin drawn exactly gets every ring. The hole an outliner
   // leaves in the middle of a dot is a speck of a few chords shorter than
