@@ -5337,10 +5337,13 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // run's missing ends, the chain through every chord, paired as the walk
   // goes, took the two ends of that joint each to another chord's: it
   // zigzagged across the drawn point, passing it twice, and the outline
-  // was left open (326).
+  // was left open (326). A chord's end moved onto the joint before it,
+  // exactly where two other ends meet, made a point of three ends, read as
+  // no joint of two: nothing met there and the outline was left open, its
+  // letter without a ring and a count too many (1650).
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u, 173u, 183u, 290u, 312u,
-                              318u, 326u, 330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u})
+  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u, 173u, 183u, 290u, 312u, 318u,
+                              326u, 330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u, 1650u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
