@@ -527,6 +527,7 @@ struct Exacting {
   void looseAtShortChord(const std::vector<uint8_t>& met);
   void looseAtJointOfThree(const std::vector<uint8_t>& met);
   bool spike(int32_t e, int32_t g) const;
+  bool movedOntoJoint(size_t i, size_t j) const;
   void joinExactEnds();
   bool markSmall();
   void pairNearEnds();
@@ -568,6 +569,8 @@ struct Exacting {
   void joint(int32_t e, int32_t g);
   void meetJoints();
   void dropPassingPieces();
+  bool dropPassingPiecesOnce();
+  bool closeOnEachOther(int32_t e, int32_t g);
   void dropPiecesTurnedRound();
   void applyMoves();
   void unlink(int32_t k);
@@ -612,7 +615,8 @@ std::vector<uint8_t> Exacting::countMet() const {
 // left out is no corner piece either: its ends, free, lie near the ends of
 // the joints either side, and paired there they take a neighbour's place
 // in the chain and leave its end open. Such ends too are paired with the
-// others near them.
+// others near them. So too where the end moved landed on a joint of two
+// already (see movedOntoJoint).
 void Exacting::looseBesideShortPiece(const std::vector<uint8_t>& met) {
   const auto near = [&](V p, V q) { return offsetting::withinJointGap(q.x - p.x, q.y - p.y); };
   for (int32_t k = 0; k < m; ++k) {
@@ -622,7 +626,7 @@ void Exacting::looseBesideShortPiece(const std::vector<uint8_t>& met) {
     const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), std::min(p.x, q.x) - TOLERANCE,
                                        [](const EndAt& b, double x) { return b.x < x; });
     for (auto it = from; it != byPoint.end() && it->x <= std::max(p.x, q.x) + TOLERANCE; ++it)
-      if (met[it->e] == 2 && near(p, {it->x, it->y}) && near(q, {it->x, it->y})) loose[it->e] = 1;
+      if (met[it->e] >= 2 && near(p, {it->x, it->y}) && near(q, {it->x, it->y})) loose[it->e] = 1;
   }
 }
 
@@ -687,6 +691,25 @@ bool Exacting::spike(int32_t e, int32_t g) const {
   return dot(intoFrom(a, e % 2 == 1), intoFrom(b, g % 2 == 1)) > 0;
 }
 
+// Whether the ends from byPoint[i] up to byPoint[j], three or more at one
+// point, are a joint of two with a third end moved onto it: one of them
+// loose (beside a short piece, or at a short chord's end), and no more than two of their pieces leading
+// away (as long as the tolerance). Where the chords of a joint miss, an end
+// moved about its neighbour's length lands as readily on the joint before
+// as anywhere else. Joined as one, the three make no joint of two, nothing
+// meets there and the outline is left open; paired as ends that miss, the
+// end moved there finds its own. Three or more pieces that lead away are
+// outlines touching, and stay as drawn.
+bool Exacting::movedOntoJoint(size_t i, size_t j) const {
+  bool anyloose = false;
+  int away = 0;
+  for (size_t k = i; k < j; ++k) {
+    anyloose = anyloose || loose[byPoint[k].e];
+    away += whole(given[byPoint[k].e / 2]) || lengthOf(given[byPoint[k].e / 2]) >= TOLERANCE;
+  }
+  return anyloose && away <= 2;
+}
+
 // Ends that meet exactly are one joint; the rest are left alone, to be
 // paired.
 void Exacting::joinExactEnds() {
@@ -697,9 +720,9 @@ void Exacting::joinExactEnds() {
       alone.push_back(byPoint[i]), alone.push_back(byPoint[i + 1]);
       continue;
     }
-    // A joint of two with an end moved onto it (looseAtJointOfThree).
-    if (j == i + 3 && loose[byPoint[i].e]) {
-      alone.insert(alone.end(), byPoint.begin() + i, byPoint.begin() + j);
+    // A joint of two with an end moved onto it (looseAtJointOfThree, looseBesideShortPiece).
+    if (j > i + 2 && movedOntoJoint(i, j)) {
+      for (size_t k = i; k < j; ++k) alone.push_back(byPoint[k]);
       continue;
     }
     for (size_t k = i + 1; k < j; ++k) nodes.join(byPoint[i].e, byPoint[k].e);
@@ -1610,29 +1633,51 @@ void Exacting::meetJoints() {
 // other (a piece about as short as the tolerance, its ends drawn further
 // off than it is long) is no piece: it is dropped, and its neighbours meet
 // each other instead. Moved apart, it would be left turned round between
-// them, or with one end open.
+// them, or with one end open. The joint its neighbours make moves their
+// ends anew, and a neighbour as short may pass in turn (two chords at a
+// stroke's tip, each end moved about as far as they are long): so until
+// none passes.
 void Exacting::dropPassingPieces() {
+  while (dropPassingPiecesOnce()) {
+  }
+}
+
+// Whether the pieces of ends e and g meet each other at their other ends
+// too, past any piece dropped between: a small outline down to three
+// pieces, which dropping one of them would fold into two lying there and
+// back, no outline.
+bool Exacting::closeOnEachOther(int32_t e, int32_t g) {
+  int32_t f = other(e ^ 1);
+  for (int32_t steps = 0; f >= 0 && d.state[f / 2] == 2 && steps < m; ++steps) f = other(f ^ 1);
+  return f >= 0 && f / 2 == g / 2;
+}
+
+// One look at every piece moved at both ends; whether any was dropped.
+bool Exacting::dropPassingPiecesOnce() {
   std::vector<int32_t> movedAt(2 * m, -1);
   for (size_t i = 0; i < moves.size(); ++i) movedAt[moves[i].e] = static_cast<int32_t>(i);
   const auto partner = [](size_t i) { return i ^ 1; };  // moves come in pairs, one joint each
   std::vector<uint8_t> gone(moves.size(), 0);
+  bool dropped = false;
   for (int32_t k = 0; k < m; ++k) {
     const int32_t i0 = movedAt[2 * k], i1 = movedAt[2 * k + 1];
     if (i0 < 0 || i1 < 0 || gone[i0] || gone[i1]) continue;
     Element t = given[k];
     if (moveEnd(t, false, moves[i0].q, &moves[i0].angle) && moveEnd(t, true, moves[i1].q, &moves[i1].angle)) continue;
     const int32_t e = moves[partner(i0)].e, g = moves[partner(i1)].e;
-    if (e / 2 == g / 2 || d.state[e / 2] == 2 || d.state[g / 2] == 2) continue;
+    if (e / 2 == g / 2 || d.state[e / 2] == 2 || d.state[g / 2] == 2 || closeOnEachOther(e, g)) continue;
     gone[i0] = gone[i1] = gone[partner(i0)] = gone[partner(i1)] = 1;
     d.state[k] = 2;
     d.joint[k] = e / 2;
     joint(std::min(e, g), std::max(e, g));
     gone.resize(moves.size(), 0);
+    dropped = true;
   }
   size_t kept = 0;
   for (size_t i = 0; i < moves.size(); ++i)
     if (!gone[i]) moves[kept++] = moves[i];
   moves.resize(kept);
+  return dropped;
 }
 
 // A piece shorter than the tolerance, one end met exactly and the other

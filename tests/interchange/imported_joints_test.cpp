@@ -5353,13 +5353,17 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // neighbour's place, a piece was left hanging from the joint, and the
   // ring made round the chain without it came nearer it than the radius
   // allows (1334), or the outline was left open (1314); either way refused.
+  // A chord's end moved onto the joint before it, exactly where two other
+  // ends meet, made a point of three ends, read as no joint of two: nothing
+  // met there and the outline was left open, its letter without a ring and
+  // a count too many (1650).
   // At a narrow tip whose sides' joints near its base missed within the
   // tolerance of one another, the four ends there were read as two
   // outlines touching and none was paired: the outline was left open and
   // the tip closed on itself, both refused (1493).
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u,  173u,  183u,  290u, 312u, 318u, 326u,
-                              330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u, 1314u, 1334u, 1493u})
+  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u,  173u,  183u,  290u,  312u, 318u, 326u,
+                              330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u, 1314u, 1334u, 1493u, 1650u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }

@@ -372,6 +372,9 @@ TEST(ExactDrawing, ChordsShorterThanTheToleranceAtAJointLeaveNoEndOpen) {
   // chords too leads out of them and straight back in: followed as two
   // ways out, the chain left the chord's free end unpaired, the chord was
   // dropped as a corner and its neighbour's end left open (the third).
+  // At a stroke's tip, two such chords each had an end moved about as far
+  // as they are long: the first dropped as passing, its neighbours' new
+  // joint turned the second round, and that move was refused (the fourth).
   // Every end still meets exactly one other.
   const std::vector<std::vector<Element>> drawings = {
       {lineOf({0, 0}, {24, 29}, 0), lineOf({24, 29}, {26, 32}, 1), lineOf({22, 43}, {30, 35}, 2),
@@ -394,6 +397,11 @@ TEST(ExactDrawing, ChordsShorterThanTheToleranceAtAJointLeaveNoEndOpen) {
        lineOf({92, -116}, {89, -110}, 33), lineOf({128, -216}, {120, -189}, 34), lineOf({103, -142}, {96, -123}, 35),
        lineOf({59, -78}, {58, -62}, 36), lineOf({112, -162}, {103, -142}, 37), lineOf({-118, 59}, {-114, 71}, 38),
        lineOf({-93, 42}, {-107, 68}, 39), lineOf({-272, 98}, {-2040, -2484}, 40), lineOf({-2040, -2484}, {131, -230}, 41)},
+      {lineOf({11, 121}, {49, 79}, 0), lineOf({58, 90}, {66, 67}, 1), lineOf({85, 67}, {94, 59}, 2),
+       lineOf({97, 67}, {96, 57}, 3), lineOf({95, 69}, {101, 53}, 4), lineOf({104, 56}, {115, 36}, 5),
+       lineOf({111, 33}, {136, 14}, 6), lineOf({132, 17}, {135, 13}, 7), lineOf({134, 3}, {137, 10}, 8),
+       lineOf({155, 15}, {5169, -6752}, 9), lineOf({5169, -6752}, {-3000, -6752}, 10),
+       lineOf({-3000, -6752}, {11, 121}, 11)},
   };
   for (size_t n = 0; n < drawings.size(); ++n) {
     SCOPED_TRACE("drawing " + std::to_string(n));
