@@ -33,6 +33,9 @@ constexpr double LOOPREACH = TOLERANCE + 2.0;
 // units): that rounding less the rounding of the ring's own stored ends,
 // about a unit.
 constexpr double STOREDROUNDING = 1.0;
+// A piece shorter than this may have both ends rounded to one stored
+// point: it has no length to keep.
+constexpr double NOLENGTH = 1.0;
 
 V startOf(const Element& e) { return {e.x1, e.y1}; }
 V endOf(const Element& e) { return {e.x2, e.y2}; }
@@ -1521,7 +1524,10 @@ void Exacting::meetJoints() {
 // other (a piece about as short as the tolerance, its ends drawn further
 // off than it is long) is no piece: it is dropped, and its neighbours meet
 // each other instead. Moved apart, it would be left turned round between
-// them, or with one end open.
+// them, or with one end open. So is one whose ends would come to lie
+// within a rounding of each other (its neighbours cross each other on it):
+// stored, it is a point, an outline of its own left open, and the
+// outline it stood in no longer bounds the drawing it was drawn in.
 void Exacting::dropPassingPieces() {
   std::vector<int32_t> movedAt(2 * m, -1);
   for (size_t i = 0; i < moves.size(); ++i) movedAt[moves[i].e] = static_cast<int32_t>(i);
@@ -1531,7 +1537,9 @@ void Exacting::dropPassingPieces() {
     const int32_t i0 = movedAt[2 * k], i1 = movedAt[2 * k + 1];
     if (i0 < 0 || i1 < 0 || gone[i0] || gone[i1]) continue;
     Element t = given[k];
-    if (moveEnd(t, false, moves[i0].q, &moves[i0].angle) && moveEnd(t, true, moves[i1].q, &moves[i1].angle)) continue;
+    if (moveEnd(t, false, moves[i0].q, &moves[i0].angle) && moveEnd(t, true, moves[i1].q, &moves[i1].angle) &&
+        !(lengthOf(t) < NOLENGTH))
+      continue;
     const int32_t e = moves[partner(i0)].e, g = moves[partner(i1)].e;
     if (e / 2 == g / 2 || d.state[e / 2] == 2 || d.state[g / 2] == 2) continue;
     gone[i0] = gone[i1] = gone[partner(i0)] = gone[partner(i1)] = 1;

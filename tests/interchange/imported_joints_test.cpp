@@ -5338,9 +5338,14 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // goes, took the two ends of that joint each to another chord's: it
   // zigzagged across the drawn point, passing it twice, and the outline
   // was left open (326).
+  // A chord a little longer than the tolerance, its neighbours crossing
+  // each other on it, was moved to meet both at one point: stored, it was
+  // a point, an outline of its own left open, as if the rules had lost a
+  // piece; a letter lying nearer the frame than the tool's radius then had
+  // its ring held to the sides as drawn, and refused (1548).
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u, 173u, 183u, 290u, 312u,
-                              318u, 326u, 330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u})
+  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u, 173u, 183u, 290u, 312u, 318u,
+                              326u, 330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u, 1548u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
