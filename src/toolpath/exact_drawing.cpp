@@ -33,6 +33,9 @@ constexpr double LOOPREACH = TOLERANCE + 2.0;
 // units): that rounding less the rounding of the ring's own stored ends,
 // about a unit.
 constexpr double STOREDROUNDING = 1.0;
+// A piece shorter than this may have both ends rounded to one stored
+// point: it has no length to keep.
+constexpr double NOLENGTH = 1.0;
 
 V startOf(const Element& e) { return {e.x1, e.y1}; }
 V endOf(const Element& e) { return {e.x2, e.y2}; }
@@ -693,8 +696,8 @@ bool Exacting::spike(int32_t e, int32_t g) const {
 
 // Whether the ends from byPoint[i] up to byPoint[j], three or more at one
 // point, are a joint of two with a third end moved onto it: one of them
-// loose (beside a short piece, or at a short chord's end), and no more than two of their pieces leading
-// away (as long as the tolerance). Where the chords of a joint miss, an end
+// loose (beside a short piece, or at a short chord's end), and no more
+// than two of their pieces leading away (as long as the tolerance). Where the chords of a joint miss, an end
 // moved about its neighbour's length lands as readily on the joint before
 // as anywhere else. Joined as one, the three make no joint of two, nothing
 // meets there and the outline is left open; paired as ends that miss, the
@@ -1633,10 +1636,13 @@ void Exacting::meetJoints() {
 // other (a piece about as short as the tolerance, its ends drawn further
 // off than it is long) is no piece: it is dropped, and its neighbours meet
 // each other instead. Moved apart, it would be left turned round between
-// them, or with one end open. The joint its neighbours make moves their
-// ends anew, and a neighbour as short may pass in turn (two chords at a
-// stroke's tip, each end moved about as far as they are long): so until
-// none passes.
+// them, or with one end open. So is one whose ends would come to lie
+// within a rounding of each other (its neighbours cross each other on it):
+// stored, it is a point, an outline of its own left open, and the
+// outline it stood in no longer bounds the drawing it was drawn in. The
+// joint its neighbours make moves their ends anew, and a neighbour as
+// short may pass in turn (two chords at a stroke's tip, each end moved
+// about as far as they are long): so until none passes.
 void Exacting::dropPassingPieces() {
   while (dropPassingPiecesOnce()) {
   }
@@ -1663,7 +1669,9 @@ bool Exacting::dropPassingPiecesOnce() {
     const int32_t i0 = movedAt[2 * k], i1 = movedAt[2 * k + 1];
     if (i0 < 0 || i1 < 0 || gone[i0] || gone[i1]) continue;
     Element t = given[k];
-    if (moveEnd(t, false, moves[i0].q, &moves[i0].angle) && moveEnd(t, true, moves[i1].q, &moves[i1].angle)) continue;
+    if (moveEnd(t, false, moves[i0].q, &moves[i0].angle) && moveEnd(t, true, moves[i1].q, &moves[i1].angle) &&
+        !(lengthOf(t) < NOLENGTH))
+      continue;
     const int32_t e = moves[partner(i0)].e, g = moves[partner(i1)].e;
     if (e / 2 == g / 2 || d.state[e / 2] == 2 || d.state[g / 2] == 2 || closeOnEachOther(e, g)) continue;
     gone[i0] = gone[i1] = gone[partner(i0)] = gone[partner(i1)] = 1;

@@ -416,6 +416,31 @@ TEST(ExactDrawing, ChordsShorterThanTheToleranceAtAJointLeaveNoEndOpen) {
   }
 }
 
+TEST(ExactDrawing, AChordWhoseNeighboursCrossOnItIsDroppedIntoTheirJoint) {
+  // A chord a little longer than the tolerance whose neighbours' lines
+  // cross each other on it, each neighbour's end missing the chord's by
+  // about a fifth of a millimetre: the joints, put where the pieces cross,
+  // fall within a fraction of a unit of each other, and the chord, moved
+  // to meet both, was kept as a point, an outline of its own left open.
+  // Upright and turned: it is dropped, its neighbours meet at the
+  // crossing, and no kept piece is shorter than a unit.
+  for (const double turn : {0.0, 17.0, 45.0}) {
+    SCOPED_TRACE("turned " + std::to_string(turn));
+    const double c = std::cos(turn * PI / 180), s = std::sin(turn * PI / 180);
+    const auto at = [&](double x, double y) { return Pt{std::round(5000 + c * x - s * y), std::round(3000 + s * x + c * y)}; };
+    const std::vector<Element> drawing = {
+        lineOf(at(-984, 1000), at(8, 8), 0), lineOf(at(0, 0), at(31, 0), 1), lineOf(at(24, 8), at(1016, 1016), 2),
+        lineOf(at(1016, 1016), at(-984, 1000), 3)};
+    const exactdrawing::Drawing d = exactdrawing::exactPieces(drawing);
+    EXPECT_EQ(d.state[1], 2) << "the chord kept";
+    for (size_t k = 0; k < d.pieces.size(); ++k) {
+      if (d.state[k] == 2) continue;
+      EXPECT_GE(std::hypot(d.pieces[k].x2 - d.pieces[k].x1, d.pieces[k].y2 - d.pieces[k].y1), 1.0) << "piece " << k;
+    }
+    EXPECT_TRUE(d.pieces[0].x2 == d.pieces[2].x1 && d.pieces[0].y2 == d.pieces[2].y1) << "neighbours apart";
+  }
+}
+
 TEST(ExactDrawing, ASmallOutlineOfOneLineAndShortChordsKeepsItsChords) {
   // A counter a few units across where lettering's strokes meet: one line
   // a little longer than the tolerance and three chords shorter than it,
