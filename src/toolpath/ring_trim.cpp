@@ -744,6 +744,10 @@ class Remake {
   // again with strict labels, which would round the ring about each tip.
   void spiked() { strictagain_ = false; }
 
+  // Labels held strictly, and past a line's stretch only within the
+  // polygon's own rounding (see heldClear).
+  void tight() { tight_ = true; }
+
  private:
   static std::vector<BoxIndex::Box> boxes(const std::vector<Curve>& offsets, double r) {
     std::vector<BoxIndex::Box> out;
@@ -812,6 +816,9 @@ class Remake {
   // Whether a loop that does not keep the radius is made again with strict
   // labels (see loop).
   bool strictagain_ = true;
+  // The labels hold the boundary to an offset only within ON, and past
+  // a line's stretch only within HOLDS.
+  bool tight_ = false;
   // Whether an edge of the loop got the label of an offset that holds it
   // only within the slack.
   mutable bool heldloosely_ = false;
@@ -830,6 +837,16 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
   std::vector<size_t> loosely;
   const double reach = ON + r_ / 4;
   const double slack = strict_ ? ON : JOINTGAP / 2;
+  // Held tightly, a line's offset holds a point past its stretch only
+  // within the polygon's own rounding: there the boundary is a rounding
+  // about the contour's corners, which the line run on may pass inside.
+  // An arc's offset run on keeps to its circle, along which a curve drawn
+  // as many arcs is cut whole, and holds as loosely as ever.
+  const auto slackAt = [&](const Curve& c, Pt x) {
+    if (!tight_ || c.arc) return slack;
+    const double s = c.param(x, c.length / 2), past = SLACK / c.unit();
+    return s < -past || s > c.length + past ? HOLDS : slack;
+  };
   // An edge may keep the label of the one before it, so the labels hang on
   // where the loop starts: past the end they are taken round again, from
   // the label the last edge got, until an edge is reached from the label
@@ -854,13 +871,15 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
       // The curve lengthened without end is never farther than its
       // stretch: only where it comes near enough is the stretch measured.
       const Curve::Lengthened& l = lengthened_[k];
-      const auto measured = [&](Pt x) { return c.apart(x) > slack + SLACK ? HUGE_DISTANCE : c.distance(x, l); };
+      const auto measured = [&](Pt x) {
+        return c.apart(x) > slackAt(c, x) + SLACK ? HUGE_DISTANCE : c.distance(x, l);
+      };
       const auto known = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == k; });
       const double dp = known != before.end() ? known->second : measured(p);
-      if (dp > slack) return HUGE_DISTANCE;
+      if (dp > slackAt(c, p)) return HUGE_DISTANCE;
       const double dq = measured(q);
       after.emplace_back(k, dq);
-      if (dq > slack) return HUGE_DISTANCE;
+      if (dq > slackAt(c, q)) return HUGE_DISTANCE;
       const double d = c.distance(m, l);
       if (d > ON + (dp + dq) / 2) return HUGE_DISTANCE;
       if (std::max(dp, dq) > ON) loosely.push_back(k);
@@ -2194,7 +2213,7 @@ bool RingRecords::loop(std::vector<Piece>& pieces, size_t from, size_t to) {
 // sound); a ring made again from the region leaves it unset.
 static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>& element,
                             const std::vector<Element>& contour, double radius, bool left, double nearer,
-                            std::optional<bool>* grazes = nullptr, bool spiked = false) {
+                            std::optional<bool>* grazes = nullptr, bool spiked = false, bool tight = false) {
   if (contour.empty() || !(radius > 2)) return Outcome::Kept;
   const std::vector<Curve> offsets = offsetsOf(contour, radius, left);
   if (const std::optional<Outcome> kept = keptAsSound(ring, element, contour, offsets, radius, left, nearer, grazes))
@@ -2204,6 +2223,7 @@ static Outcome heldToRegion(std::vector<CadObject>& ring, const std::vector<int>
   const Contour near(contour);
   Remake remake(near, contour, offsets, radius, left, nearer);
   if (spiked) remake.spiked();
+  if (tight) remake.tight();
   std::vector<Piece> pieces;
   std::vector<size_t> loopends;
   if (!remadeLoops(region, remake, pieces, loopends)) return Outcome::Nothing;
@@ -2277,6 +2297,17 @@ static double ownMiss(const std::vector<Element>& contour) {
 // narrow notch), the tool would cut into the contour there: the ring is
 // held again with no more than the rounding let, and taken so when that
 // makes a ring that keeps the radius.
+// Even so, the labels let an offset run on past its stretch hold edges of
+// the boundary up to ON off it. Past a convex corner of fine chords, the
+// chords beyond it may stand out of the corner's long side by a unit or
+// two: the long side's offset, run on, passes that much inside the
+// rounding about them and the ring cuts them by as much, more than the
+// store's rounding lets. The boundary is the radius from the contour all
+// round: where no ring held as above keeps it, the ring is held once more
+// with each edge past a line's stretch given to its offset only where it
+// holds the edge within the polygon's own rounding, the rest taken as the
+// region's roundings.
+// The ring held loosely stands only where neither keeps the radius.
 static Outcome heldClear(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
                   double radius, bool left, bool spiked = false) {
   const std::vector<CadObject> asmade = ring;
@@ -2288,12 +2319,16 @@ static Outcome heldClear(std::vector<CadObject>& ring, const std::vector<int>& e
   // A contour that itself misses by more than the rounding lets its ring
   // come as much nearer: held again, it would be judged the same way.
   if (const double miss = ownMiss(contour); miss > NEARER && keepsRadius(ring, contour, radius, miss)) return outcome;
-  std::vector<CadObject> again = asmade;
-  if (heldToRegion(again, element, contour, radius, left, NEARER, nullptr, spiked) == Outcome::Nothing ||
-      !keepsRadius(again, contour, radius))
-    return outcome;
-  ring = std::move(again);
-  return Outcome::Replaced;
+  for (const bool tight : {false, true}) {
+    if (tight && keepsRadius(ring, contour, radius, ON)) break;
+    std::vector<CadObject> again = asmade;
+    if (heldToRegion(again, element, contour, radius, left, NEARER, nullptr, spiked, tight) != Outcome::Nothing &&
+        keepsRadius(again, contour, radius)) {
+      ring = std::move(again);
+      return Outcome::Replaced;
+    }
+  }
+  return outcome;
 }
 
 // How near the ring may come to each piece as drawn, and how far short of

@@ -5472,6 +5472,19 @@ TEST(ImportedJoints, WindowOffsetGivesNoRingToACounterWhoseSidesTheExactDrawingM
   workAreaCm = 0;
 }
 
+TEST(ImportedJoints, WindowOffsetRingsTheNotchOfALetterDrawnExactlyWhoseFineChordsStandOutOfItsSides) {
+  // Samples drawn exactly, serif W's in fine chords: in each notch, past
+  // the convex corner at the top of a side, chords of a few units stand a
+  // unit or two out of the side's line. The side's offset, run on past the
+  // corner, cut the rounding about them, and no ring held to the region
+  // kept the radius: the ring held loosely stood, its join across the
+  // other side's corner up to 8 units nearer that corner than the radius
+  // and half a unit nearer the letter as drawn than the tool allows.
+  workAreaCm = 200;
+  for (const unsigned seed : {1273u, 1379u}) expectEveryLetterRinged(seed, true);
+  workAreaCm = 0;
+}
+
 TEST(ImportedJoints, WindowOffsetGivesNoOffsetToASliverTheToleranceClosedWhicheverSideItIsCutFrom) {
   // Serif lettering 30 mm high in fine chords, turned, drawn exactly:
   // between two serifs lies a sliver counter 0.02 mm wide, closed as

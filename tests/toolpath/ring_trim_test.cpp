@@ -304,38 +304,54 @@ TEST(RingTrim, RingMadeAgainMeetsATangentJointWhereTheOffsetsMeet) {
 }
 
 TEST(RingTrim, RingMadeAgainGoesRoundACornerStandingOutOfANeighboursLine) {
-  // Chords of a script letter's curve, drawn exactly, wobbling as an
-  // outliner leaves them: a short chord turned against its neighbours
-  // leaves a convex corner standing 14 units out of the line of the chord
-  // after it, less than half a joint's slack. The region's rounding about
-  // that corner lies that near the neighbour's offset, and was taken along
-  // it: the ring cut the corner 14 units nearer than the radius. The run is
-  // closed far off on the side away from the ring, taken both ways round
-  // and mirrored; every ring point keeps the radius, to the store's
-  // rounding.
+  // Chords of a letter's curve, drawn exactly, wobbling as an outliner
+  // leaves them, closed far off on the side away from the ring, taken both
+  // ways round and mirrored; every ring point keeps the radius, to the
+  // store's rounding.
+  // In a script letter a short chord turned against its neighbours leaves
+  // a convex corner standing 14 units out of the line of the chord after
+  // it, less than half a joint's slack. The region's rounding about that
+  // corner lies that near the neighbour's offset, and was taken along it:
+  // the ring cut the corner 14 units nearer than the radius.
+  // In the notch of a serif W, past the convex corner at the top of each
+  // side, chords of a few units stand 1.6 units out of the side's line,
+  // less than the labels hold an edge off an offset even held strictly:
+  // the side's offset, run on past the corner, cut the rounding about them,
+  // and the ring was held loosely instead, 7 units nearer the other side's
+  // corner than the radius.
   const double radius = 900;
-  const std::vector<Pt> run{{74558, 47882}, {74626, 47820}, {74671, 47755},
-                            {74688, 47684}, {74718, 47618}, {74977, 45873}};
-  for (const bool mirror : {false, true})
-    for (const bool reversed : {false, true}) {
-      SCOPED_TRACE(std::string(mirror ? "mirrored" : "as drawn") + (reversed ? ", reversed" : ""));
-      // The ring lies to the run's left, as travelled: closed to its right.
-      std::vector<Pt> corners = run;
-      corners.push_back({run.back().x - 4000, run.back().y});
-      corners.push_back({run.front().x - 4000, run.front().y});
-      std::vector<Element> contour;
-      for (size_t k = 0; k < corners.size(); ++k) {
-        Pt p = corners[k], q = corners[(k + 1) % corners.size()];
-        if (mirror) p.x = -p.x, q.x = -q.x;
-        contour.push_back(lineFrom(p, q));
+  const struct {
+    const char* name;
+    std::vector<Pt> corners;
+    bool left;  // the ring lies to the left of the corners' travel
+  } rows[] = {
+      {"script chords",
+       {{74558, 47882}, {74626, 47820}, {74671, 47755}, {74688, 47684}, {74718, 47618}, {74977, 45873},
+        {70977, 45873}, {70558, 47882}},
+       true},
+      {"serif W's notch",
+       {{208308, 964020}, {208250, 963911}, {208251, 963894}, {208244, 963874}, {208243, 963864}, {208240, 963854},
+        {206362, 953996}, {204485, 963854}, {204481, 963865}, {204480, 963873}, {204479, 963894}, {204432, 963997},
+        {204345, 964095}, {200345, 964095}, {200345, 950000}, {212308, 950000}, {212308, 964020}},
+       false},
+  };
+  for (const auto& row : rows)
+    for (const bool mirror : {false, true})
+      for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(std::string(row.name) + (mirror ? ", mirrored" : "") + (reversed ? ", reversed" : ""));
+        std::vector<Element> contour;
+        for (size_t k = 0; k < row.corners.size(); ++k) {
+          Pt p = row.corners[k], q = row.corners[(k + 1) % row.corners.size()];
+          if (mirror) p.x = -p.x, q.x = -q.x;
+          contour.push_back(lineFrom(p, q));
+        }
+        const bool left = (row.left != mirror) != reversed;
+        const std::vector<Element> travelled = placed(contour, 0, {0, 0}, reversed);
+        std::vector<CadObject> ring;
+        ASSERT_EQ(ringtrim::trim(ring, {}, travelled, radius, left), ringtrim::Outcome::Replaced);
+        const std::vector<double> ds = ringDistances(ring, travelled);
+        EXPECT_GE(*std::min_element(ds.begin(), ds.end()), radius - 1.5);
       }
-      const bool left = !mirror != reversed;
-      const std::vector<Element> travelled = placed(contour, 0, {0, 0}, reversed);
-      std::vector<CadObject> ring;
-      ASSERT_EQ(ringtrim::trim(ring, {}, travelled, radius, left), ringtrim::Outcome::Replaced);
-      const std::vector<double> ds = ringDistances(ring, travelled);
-      EXPECT_GE(*std::min_element(ds.begin(), ds.end()), radius - 1.5);
-    }
 }
 
 // The element mirrored: y to c - y, or with `acrossX` x to c - x; it runs
