@@ -5361,9 +5361,14 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // tolerance of one another, the four ends there were read as two
   // outlines touching and none was paired: the outline was left open and
   // the tip closed on itself, both refused (1493).
+  // Along a run of fine chords where two stretches of outline pass within
+  // the tolerance of each other, the ends near one another, chained pair by
+  // pair, made one group hundreds of units long with four ends leading away
+  // at two places: every joint along it was read as outlines touching and
+  // left open, refused (1356).
   workAreaCm = 200;
   for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u,  173u,  183u,  290u,  312u, 318u, 326u,
-                              330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u, 1314u, 1334u, 1493u, 1650u})
+                              330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u, 1314u, 1334u, 1356u, 1493u, 1650u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
