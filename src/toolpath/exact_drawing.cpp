@@ -535,8 +535,7 @@ struct Exacting {
   bool markSmall();
   void pairNearEnds();
   void keepJointsOfTwo();
-  int32_t awayAtPair(const Pair& p, Groups& near, const std::vector<uint8_t>& away,
-                     const std::vector<V>& at) const;
+  static int32_t awayAtPair(const Pair& p, const std::vector<int32_t>& leading, const std::vector<V>& at);
   std::vector<uint8_t> passedAgain(Groups& near, const std::vector<int32_t>& ends, const std::vector<uint8_t>& away,
                                    const std::vector<int32_t>& partner) const;
   bool backToItsJoint(int32_t e, Groups& through) const;
@@ -793,29 +792,31 @@ void Exacting::keepJointsOfTwo() {
     if (!inside(a.e / 2) && !backToItsJoint(a.e, through) && !sideOfATip(a.e, partner, through))
       away[a.e] = 1, ++ends[near.root(a.e)];
   const std::vector<uint8_t> again = passedAgain(near, ends, away, partner);
+  // By group: its ends leading away, where it has more than two.
   std::vector<V> at(2 * m);
-  for (const EndAt& a : alone) at[a.e] = {a.x, a.y};
+  std::vector<std::vector<int32_t>> leading(2 * m);
+  for (const EndAt& a : alone) {
+    at[a.e] = {a.x, a.y};
+    if (away[a.e] && ends[near.root(a.e)] > 2) leading[near.root(a.e)].push_back(a.e);
+  }
   std::erase_if(pairs, [&](const Pair& p) {
     const int32_t g = near.root(p.e);
-    return ends[g] > 2 && !again[g] && awayAtPair(p, near, away, at) > 2;
+    return ends[g] > 2 && !again[g] && awayAtPair(p, leading[g], at) > 2;
   });
 }
 
-// How many ends leading away (`away`) of the pair's group lie within the
+// How many ends leading away of the pair's group (`leading`) lie within the
 // reach of a joint of both its ends. A group chained pair by pair can
 // stretch far beyond the tolerance, along fine chords where two stretches
 // of outline pass within it of each other; its ends leading away then lie
 // at different places, and counted together they would read every joint
 // along it as outlines touching, each left open. Only the ends at the
 // pair's own place tell what meets there.
-int32_t Exacting::awayAtPair(const Pair& p, Groups& near, const std::vector<uint8_t>& away,
-                             const std::vector<V>& at) const {
+int32_t Exacting::awayAtPair(const Pair& p, const std::vector<int32_t>& leading, const std::vector<V>& at) {
   constexpr double REACH = 2 * TOLERANCE;
-  int32_t n = 0;
-  for (const EndAt& a : alone)
-    n += away[a.e] && near.root(a.e) == near.root(p.e) && dist(at[a.e], at[p.e]) <= REACH &&
-         dist(at[a.e], at[p.g]) <= REACH;
-  return n;
+  return static_cast<int32_t>(std::count_if(leading.begin(), leading.end(), [&](int32_t e) {
+    return dist(at[e], at[p.e]) <= REACH && dist(at[e], at[p.g]) <= REACH;
+  }));
 }
 
 // By group of ends near one another (`near`) with more than two ends
