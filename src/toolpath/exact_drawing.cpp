@@ -528,7 +528,6 @@ struct Exacting {
   std::vector<uint8_t> countMet() const;
   void looseBesideShortPiece(const std::vector<uint8_t>& met);
   void looseAtShortChord(const std::vector<uint8_t>& met);
-  void looseAtJointOfThree(const std::vector<uint8_t>& met);
   bool spike(int32_t e, int32_t g) const;
   bool movedOntoJoint(size_t i, size_t j) const;
   void joinExactEnds();
@@ -639,39 +638,24 @@ void Exacting::looseBesideShortPiece(const std::vector<uint8_t>& met) {
 // its own length, back onto its other joint, where the neighbour's end
 // lies, and its end there moved off. Taken as one, the two ends would turn
 // the chord round against its neighbour and leave the joints either side
-// open.
+// open. Where three ends meet there, an outline's joint has two of them
+// and the third was moved onto it from the joint the chord's free end lies
+// at; the point does not tell which (the chord's way is noise, and either
+// of the others may be the one). Taken as one joint of three, the chord's
+// free end was paired in a neighbour's place and a piece left hanging from
+// the joint, or the outline left open. Either way the ends are paired with
+// the ends near them, as ends that miss are: the pairing that keeps each
+// piece in its chain tells the joint. Four or more are outlines touching.
 void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
   for (int32_t e = 0; e < 2 * m; ++e) {
     const int32_t k = e / 2;
-    if (met[e] != 2 || met[e ^ 1] || whole(given[k]) || !(lengthOf(given[k]) < TOLERANCE)) continue;
+    if (met[e] < 2 || met[e ^ 1] || whole(given[k]) || !(lengthOf(given[k]) < TOLERANCE)) continue;
     const auto at = std::lower_bound(byPoint.begin(), byPoint.end(), pointOf(e), [](const EndAt& b, V x) {
       return b.x != x.x ? b.x < x.x : b.y < x.y;
     });
-    for (auto it = at; it != byPoint.end() && same({it->x, it->y}, pointOf(e)); ++it) loose[it->e] = 1;
-  }
-}
-
-// Three ends that meet exactly where a chord shorter than the tolerance
-// ends, its other end meeting nothing exactly: an outline's joint has two
-// ends, and the third was moved onto it, about as far as the chord is
-// long, from the joint the chord's free end lies at. The point does not
-// tell which of the three was moved: the chord's way is noise, and either
-// of the others may be the one. Taken as one joint of three, the chord's
-// free end was paired in a neighbour's place and a piece left hanging
-// from the joint, the ring made round the chain without it (and refused
-// where that piece stands out towards it), or the outline left open. The
-// three are paired with the ends near them, as ends that miss are: the
-// pairing that keeps each piece in its chain tells the joint.
-void Exacting::looseAtJointOfThree(const std::vector<uint8_t>& met) {
-  for (int32_t e = 0; e < 2 * m; ++e) {
-    const int32_t k = e / 2;
-    if (met[e] != 3 || met[e ^ 1] || whole(given[k]) || !(lengthOf(given[k]) < TOLERANCE)) continue;
-    const auto at = std::lower_bound(byPoint.begin(), byPoint.end(), pointOf(e), [](const EndAt& b, V x) {
-      return b.x != x.x ? b.x < x.x : b.y < x.y;
-    });
-    const size_t i = static_cast<size_t>(at - byPoint.begin());
-    if (samePointAfter(i) != i + 3) continue;
-    for (size_t j = i; j < i + 3; ++j) loose[byPoint[j].e] = 1;
+    const size_t i = static_cast<size_t>(at - byPoint.begin()), j = samePointAfter(i);
+    if (j - i > 3) continue;
+    for (size_t n = i; n < j; ++n) loose[byPoint[n].e] = 1;
   }
 }
 
@@ -724,7 +708,7 @@ void Exacting::joinExactEnds() {
       alone.push_back(byPoint[i]), alone.push_back(byPoint[i + 1]);
       continue;
     }
-    // A joint of two with an end moved onto it (looseAtJointOfThree, looseBesideShortPiece).
+    // A joint of two with an end moved onto it (looseAtShortChord, looseBesideShortPiece).
     if (j > i + 2 && movedOntoJoint(i, j)) {
       for (size_t k = i; k < j; ++k) alone.push_back(byPoint[k]);
       continue;
@@ -1892,7 +1876,6 @@ Drawing Exacting::make() {
     closedAsDrawn = std::find(met.begin(), met.end(), 0) == met.end();
     looseBesideShortPiece(met);
     looseAtShortChord(met);
-    looseAtJointOfThree(met);
   }
   joinExactEnds();
   // A drawing whose ends all meet exactly, with no corner pieces, is exact
