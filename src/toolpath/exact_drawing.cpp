@@ -896,6 +896,11 @@ struct ClusterWalk {
   bool keepDrawn = false;
   // The steps the search for a chain through every piece may take.
   static constexpr size_t BOUND = 20000;
+  // The walk's order read again where its chain is unsound (see
+  // soundChain): a way that folds the chain back along itself is never
+  // taken, and the way two chords together shorter than the tolerance
+  // leave their joint is noise.
+  bool noFolds = false, shortWaysNoise = false;
 
   // By end of the cluster: the other end of its piece in the cluster, or
   // NONE where the piece leads out (`plain`); where the stretch it leads
@@ -922,6 +927,9 @@ struct ClusterWalk {
   size_t farEnd(size_t a) const;
   void markDrawnJoints();
   bool splitsDrawnJoint(size_t from, size_t b) const;
+  bool turnsBack(size_t i) const;
+  bool folds(size_t i) const;
+  bool foldsBack() const;
   bool goesOn(size_t b, size_t first, int depth);
   void waysOn(size_t from, size_t first, bool all, std::vector<std::pair<size_t, size_t>>& ways);
   void follow(size_t from, size_t first);
@@ -934,6 +942,8 @@ struct ClusterWalk {
   void nearestThrough(const std::vector<size_t>& leadout);
   void chain(const std::vector<size_t>& ways);
   bool leavesOpen() const;
+  void chainOfRun();
+  void soundChain();
   void run();
 };
 
@@ -974,6 +984,44 @@ bool ClusterWalk::splitsDrawnJoint(size_t from, size_t b) const {
   return (drawnWith[from] != b && free(drawnWith[from])) || (drawnWith[b] != from && free(drawnWith[b]));
 }
 
+// Whether the chain turns back at pair i, as the walk reads it: two pieces
+// leaving the joint within a right angle of each other. Read again
+// (`shortWaysNoise`), two chords together shorter than the tolerance tell
+// nothing of the way, as where a few ends are paired (FewPairing).
+bool ClusterWalk::turnsBack(size_t i) const {
+  const Pair& p = x.pairs[i];
+  return x.back[i] &&
+         (!shortWaysNoise || lengthOf(x.given[p.e / 2]) + lengthOf(x.given[p.g / 2]) >= TOLERANCE);
+}
+
+// Whether pair i folds the chain back along itself: two lines, each at
+// least the tolerance long so that their ways are no noise, leave the
+// joint and the far end of one lies beside the other, within the tolerance
+// of it and farther than the tolerance along it from the joint. An outline
+// never runs back over itself past a joint's reach; a chord whose ends
+// were moved about as far as it is long, taken the wrong way round, makes
+// such a spike, which the ring cannot follow.
+bool ClusterWalk::folds(size_t i) const {
+  if (!x.back[i]) return false;
+  const int32_t e = x.pairs[i].e, g = x.pairs[i].g;
+  const Element& a = x.given[e / 2];
+  const Element& b = x.given[g / 2];
+  if (a.arc || b.arc || lengthOf(a) < TOLERANCE || lengthOf(b) < TOLERANCE) return false;
+  // Whether the far end of the line from end f lies beside the line from end h.
+  const auto beside = [](const Element& l, int32_t f, const Element& k, int32_t h) {
+    const V from = endAt(k, h % 2 == 1), to = endAt(k, h % 2 == 0), q = endAt(l, f % 2 == 0) - from;
+    const V u = (1 / dist(from, to)) * (to - from);
+    const double along = dot(q, u);
+    return along > TOLERANCE && along <= dist(from, to) && std::fabs(cross(q, u)) <= TOLERANCE;
+  };
+  return beside(a, e, b, g) || beside(b, g, a, e);
+}
+
+// Whether a pair of the chain folds it back along itself.
+bool ClusterWalk::foldsBack() const {
+  return std::any_of(chosen.begin(), chosen.end(), [&](size_t i) { return folds(i); });
+}
+
 // Whether the chain, gone on to end b, can go on from the other end of b's
 // piece `depth` more steps (or leaves the cluster, or closes).
 bool ClusterWalk::goesOn(size_t b, size_t first, int depth) {
@@ -983,7 +1031,7 @@ bool ClusterWalk::goesOn(size_t b, size_t first, int depth) {
   taken[b] = taken[o] = 1;
   bool on = false;
   for (const auto& [c, i] : partners[o])
-    if ((c == first || !taken[c]) && (c == first || goesOn(c, first, depth - 1))) {
+    if ((c == first || !taken[c]) && !(noFolds && folds(i)) && (c == first || goesOn(c, first, depth - 1))) {
       on = true;
       break;
     }
@@ -1007,8 +1055,8 @@ void ClusterWalk::waysOn(size_t from, size_t first, bool all, std::vector<std::p
   for (const int depth : {3, 0})
     for (const bool turning : {false, true})
       for (const auto& [b, i] : partners[from])
-        if (bool(x.back[i]) == turning && (b == first || (!taken[b] && goesOn(b, first, depth))) &&
-            !(keepDrawn && splitsDrawnJoint(from, b)) &&
+        if (turnsBack(i) == turning && !(noFolds && folds(i)) &&
+            (b == first || (!taken[b] && goesOn(b, first, depth))) && !(keepDrawn && splitsDrawnJoint(from, b)) &&
             std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end()) {
           ways.push_back({b, i});
           if (!all) return;
@@ -1220,7 +1268,7 @@ bool ClusterWalk::leavesOpen() const {
 
 // The chain of the pieces as they lie; where that leaves the outline open,
 // the chain of the stretches (see farEnd), where that closes it.
-void ClusterWalk::run() {
+void ClusterWalk::chainOfRun() {
   chain(plain);
   if (leavesOpen() && stretch != plain) {
     const std::vector<uint8_t> wastaken = taken;
@@ -1228,6 +1276,36 @@ void ClusterWalk::run() {
     chain(stretch);
     if (leavesOpen()) taken = wastaken, chosen = waschosen;
   }
+}
+
+// The walk's order is a reading of the ways chords leave their joints,
+// and on chords about as short as the tolerance that reading may be wrong:
+// the chain it makes may leave an end of a piece it takes unpaired, or
+// fold back along itself where a chord whose ends were moved about as far
+// as it is long was taken the wrong way round. Such a chain is judged by
+// what it does to the drawing, and where it is unsound the walk is made
+// again, first never taking a way that folds, then with the ways of chords
+// together shorter than the tolerance read as noise, then both; the first
+// sound chain is taken, else the walk's own stands.
+void ClusterWalk::soundChain() {
+  const auto sound = [&] { return !leavesOpen() && !foldsBack(); };
+  if (sound()) return;
+  const std::vector<uint8_t> wastaken = taken;
+  const std::vector<size_t> waschosen = chosen;
+  for (const auto& [nofolds, noise] : {std::pair{true, false}, {false, true}, {true, true}}) {
+    noFolds = nofolds, shortWaysNoise = noise;
+    chainOfRun();
+    noFolds = shortWaysNoise = false;
+    if (sound()) return;
+  }
+  taken = wastaken, chosen = waschosen;
+}
+
+// The sound chain through the cluster joined, and the pieces it passes by
+// dropped as part of a joint.
+void ClusterWalk::run() {
+  chainOfRun();
+  soundChain();
   for (const size_t i : chosen) x.joinPair(i);
   for (size_t a = 0; a < ends.size(); ++a) {
     const int32_t k = ends[a] / 2;

@@ -5366,9 +5366,19 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // pair, made one group hundreds of units long with four ends leading away
   // at two places: every joint along it was read as outlines touching and
   // left open, refused (1356).
+  // In a thin counter, a chord whose ends were moved about as far as it is
+  // long lay turned round, and the walk, running on where the counter's
+  // corner seemed to turn back, took it so: the chain folded back along
+  // the next chord, a spike into the counter, which was then found twice
+  // and counted too narrow twice (1544). Along a long run of chords, the
+  // ways of chords together shorter than the tolerance, read as the way
+  // the run goes, led the walk astray and the chain followed left the
+  // outline open, refused (1608). A chain that folds or leaves an end open
+  // is walked again.
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u,  173u,  183u,  290u,  312u, 318u, 326u,
-                              330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u, 1314u, 1334u, 1356u, 1493u, 1650u})
+  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u,  151u,  173u,  183u,  290u,  312u,  318u,
+                              326u, 330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u,  511u,  531u,  1314u, 1334u, 1356u,
+                              1493u, 1544u, 1608u, 1650u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
