@@ -528,6 +528,7 @@ struct Exacting {
   std::vector<uint8_t> countMet() const;
   void looseBesideShortPiece(const std::vector<uint8_t>& met);
   void looseAtShortChord(const std::vector<uint8_t>& met);
+  void looseAtJointOfThree(const std::vector<uint8_t>& met);
   bool spike(int32_t e, int32_t g) const;
   bool movedOntoJoint(size_t i, size_t j) const;
   void joinExactEnds();
@@ -659,6 +660,34 @@ void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
   }
 }
 
+// Three ends met exactly are no joint of two: an outline's joint holds two
+// of them, and the third was moved onto it. Where an end that meets none
+// exactly lies within the tolerance of the point, the joint the third came
+// from is there, open: the three are paired with the ends near them, as
+// ends that miss are, and the pairing that keeps each piece in its chain
+// tells which of them belongs at the other. A chord shorter than the
+// tolerance whose end was moved back past its short neighbour, onto the
+// joint before, is such a one; the chord's far end meets that neighbour
+// exactly, so no free end of its own tells it (see looseAtShortChord).
+// Taken as one joint of three, the chords beside it were dropped as a
+// corner and the joint the end left stood open. Three pieces leading away
+// stay as drawn (movedOntoJoint).
+void Exacting::looseAtJointOfThree(const std::vector<uint8_t>& met) {
+  const auto near = [](V p, const EndAt& b) { return offsetting::withinJointGap(b.x - p.x, b.y - p.y); };
+  for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
+    j = samePointAfter(i);
+    if (j != i + 3) continue;
+    const V p{byPoint[i].x, byPoint[i].y};
+    const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), p.x - TOLERANCE,
+                                       [](const EndAt& b, double x) { return b.x < x; });
+    bool open = false;
+    for (auto it = from; it != byPoint.end() && it->x <= p.x + TOLERANCE && !open; ++it)
+      open = met[it->e] == 0 && near(p, *it);
+    if (open)
+      for (size_t k = i; k < j; ++k) loose[byPoint[k].e] = 1;
+  }
+}
+
 // Whether a piece shows the way the outline runs at its ends: one shorter
 // than the tolerance may have had either end moved about as far as it is
 // long, and its own way is noise.
@@ -708,7 +737,8 @@ void Exacting::joinExactEnds() {
       alone.push_back(byPoint[i]), alone.push_back(byPoint[i + 1]);
       continue;
     }
-    // A joint of two with an end moved onto it (looseAtShortChord, looseBesideShortPiece).
+    // A joint of two with an end moved onto it (looseAtShortChord, looseBesideShortPiece,
+    // looseAtJointOfThree).
     if (j > i + 2 && movedOntoJoint(i, j)) {
       for (size_t k = i; k < j; ++k) alone.push_back(byPoint[k]);
       continue;
@@ -1954,6 +1984,7 @@ Drawing Exacting::make() {
     closedAsDrawn = std::find(met.begin(), met.end(), 0) == met.end();
     looseBesideShortPiece(met);
     looseAtShortChord(met);
+    looseAtJointOfThree(met);
   }
   joinExactEnds();
   // A drawing whose ends all meet exactly, with no corner pieces, is exact

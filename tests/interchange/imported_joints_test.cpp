@@ -5356,7 +5356,10 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // A chord's end moved onto the joint before it, exactly where two other
   // ends meet, made a point of three ends, read as no joint of two: nothing
   // met there and the outline was left open, its letter without a ring and
-  // a count too many (1650).
+  // a count too many (1650). So too where a chord's end was moved back past
+  // its short neighbour onto the joint before, its far end meeting that
+  // neighbour exactly: the two chords were dropped as a corner and the
+  // joint the end left stood open, two outlines refused (3628).
   // At a narrow tip whose sides' joints near its base missed within the
   // tolerance of one another, the four ends there were read as two
   // outlines touching and none was paired: the outline was left open and
@@ -5376,9 +5379,9 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // outline open, refused (1608). A chain that folds or leaves an end open
   // is walked again.
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u,  151u,  173u,  183u,  290u,  312u,  318u,
-                              326u, 330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u,  511u,  531u,  1314u, 1334u, 1356u,
-                              1493u, 1544u, 1608u, 1650u})
+  for (const unsigned seed : {35u,   48u,   50u,   62u,   93u,   100u,  121u,  151u,  173u,  183u,  290u,
+                              312u,  318u,  326u,  330u,  356u,  418u,  454u,  484u,  486u,  501u,  510u,
+                              511u,  531u,  1314u, 1334u, 1356u, 1493u, 1544u, 1608u, 1650u, 3628u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
