@@ -920,11 +920,23 @@ std::vector<int> Remake::labels(const std::vector<Pt>& v) const {
     // them, past the lengthened stretch of each: it goes to one of them
     // whose line holds it and whose stretch it passes along. Left without
     // one, it would part the stretches on either side by a gap they are
-    // joined across, off the offsets in between.
+    // joined across, off the offsets in between. Held tightly, not an edge
+    // past the stretch lying beyond the line, away from the contour, by
+    // more than the polygon's rounding: the rounding about the stretch's
+    // own end keeps to the contour's side of the line run on, but one about
+    // another corner standing out of the line bulges past it, and the line
+    // run on over it would cut that corner.
+    const auto bulges = [&](size_t k, Pt x) {
+      const Curve& c = offsets_[k];
+      const double s = c.param(x, c.length / 2), past = SLACK / c.unit();
+      if (!tight_ || (s >= -past && s <= c.length + past)) return false;
+      const double side = cross(c.d, startOf(contour_[k]) - c.a);
+      return (side < 0 ? 1 : -1) * cross(c.d, x - c.a) > HOLDS;
+    };
     if (best < 0)
       index_.near(m, reach, [&](size_t k) {
         const Curve& c = offsets_[k];
-        if (c.arc) return;
+        if (c.arc || bulges(k, p) || bulges(k, q) || bulges(k, m)) return;
         const double d = std::max({c.apart(p), c.apart(q), c.apart(m)});
         const double sp = dot(p - c.a, c.d), sq = dot(q - c.a, c.d);
         if (d > ON || std::max(sp, sq) < 0 || std::min(sp, sq) > c.length) return;
@@ -2303,10 +2315,11 @@ static double ownMiss(const std::vector<Element>& contour) {
 // two: the long side's offset, run on, passes that much inside the
 // rounding about them and the ring cuts them by as much, more than the
 // store's rounding lets. The boundary is the radius from the contour all
-// round: where no ring held as above keeps it, the ring is held once more
-// with each edge past a line's stretch given to its offset only where it
-// holds the edge within the polygon's own rounding, the rest taken as the
-// region's roundings.
+// round: where no ring held as above keeps it, however little the ring
+// held loosely comes too near (a unit past the rounding cuts the drawing
+// as surely as ten), the ring is held once more with each edge past a
+// line's stretch given to its offset only where it holds the edge within
+// the polygon's own rounding, the rest taken as the region's roundings.
 // The ring held loosely stands only where neither keeps the radius.
 static Outcome heldClear(std::vector<CadObject>& ring, const std::vector<int>& element, const std::vector<Element>& contour,
                   double radius, bool left, bool spiked = false) {
@@ -2320,7 +2333,6 @@ static Outcome heldClear(std::vector<CadObject>& ring, const std::vector<int>& e
   // come as much nearer: held again, it would be judged the same way.
   if (const double miss = ownMiss(contour); miss > NEARER && keepsRadius(ring, contour, radius, miss)) return outcome;
   for (const bool tight : {false, true}) {
-    if (tight && keepsRadius(ring, contour, radius, ON)) break;
     std::vector<CadObject> again = asmade;
     if (heldToRegion(again, element, contour, radius, left, NEARER, nullptr, spiked, tight) != Outcome::Nothing &&
         keepsRadius(again, contour, radius)) {

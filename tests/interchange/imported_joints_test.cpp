@@ -5498,8 +5498,14 @@ TEST(ImportedJoints, WindowOffsetRingsTheNotchOfALetterDrawnExactlyWhoseFineChor
   // kept the radius: the ring held loosely stood, its join across the
   // other side's corner up to 8 units nearer that corner than the radius
   // and half a unit nearer the letter as drawn than the tool allows.
+  // Held tightly, an edge past the side's stretch, on the rounding about a
+  // corner standing out of the side's line, was still given to the line
+  // run on as an edge along a line drawn in pieces, and the ring cut that
+  // corner by two units (4025); and a
+  // ring held loosely that came less than three units too near was never
+  // held tightly at all (3389).
   workAreaCm = 200;
-  for (const unsigned seed : {1273u, 1379u}) expectEveryLetterRinged(seed, true);
+  for (const unsigned seed : {1273u, 1379u, 3389u, 4025u}) expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
 
