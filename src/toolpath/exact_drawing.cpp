@@ -527,7 +527,10 @@ struct Exacting {
   void sortEnds();
   std::vector<uint8_t> countMet() const;
   void looseBesideShortPiece(const std::vector<uint8_t>& met);
+  int32_t freeStretchFrom(int32_t e, const std::vector<uint8_t>& met, std::vector<int32_t>& stretch) const;
+  int32_t metAtTwo(int32_t e) const;
   void looseAtShortChord(const std::vector<uint8_t>& met);
+  void looseAtJointOfThree(const std::vector<uint8_t>& met);
   bool spike(int32_t e, int32_t g) const;
   bool movedOntoJoint(size_t i, size_t j) const;
   void joinExactEnds();
@@ -619,18 +622,55 @@ std::vector<uint8_t> Exacting::countMet() const {
 // the joints either side, and paired there they take a neighbour's place
 // in the chain and leave its end open. Such ends too are paired with the
 // others near them. So too where the end moved landed on a joint of two
-// already (see movedOntoJoint).
+// already (see movedOntoJoint). A stretch of such pieces met exactly end to
+// end, together a few times the tolerance long, is left beside the joint
+// as one piece is (two corner chords, the end of the piece past them moved
+// onto the joint before them): its joints of its own are no part of it.
 void Exacting::looseBesideShortPiece(const std::vector<uint8_t>& met) {
   const auto near = [&](V p, V q) { return offsetting::withinJointGap(q.x - p.x, q.y - p.y); };
-  for (int32_t k = 0; k < m; ++k) {
-    const Element& a = given[k];
-    if (met[2 * k] || met[2 * k + 1] || whole(a) || !(lengthOf(a) > 0) || lengthOf(a) >= 4 * TOLERANCE) continue;
-    const V p = startOf(a), q = endOf(a);
+  std::vector<int32_t> stretch;
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    const int32_t f = freeStretchFrom(e, met, stretch);
+    if (f < e) continue;  // none, or the same stretch looked at from its other end
+    const V p = pointOf(e), q = pointOf(f);
     const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), std::min(p.x, q.x) - TOLERANCE,
                                        [](const EndAt& b, double x) { return b.x < x; });
     for (auto it = from; it != byPoint.end() && it->x <= std::max(p.x, q.x) + TOLERANCE; ++it)
-      if (met[it->e] >= 2 && near(p, {it->x, it->y}) && near(q, {it->x, it->y})) loose[it->e] = 1;
+      if (met[it->e] >= 2 && near(p, {it->x, it->y}) && near(q, {it->x, it->y}) &&
+          std::find(stretch.begin(), stretch.end(), it->e / 2) == stretch.end())
+        loose[it->e] = 1;
   }
+}
+
+// The far end of the stretch from end e, which meets nothing exactly: its
+// pieces met exactly end to end at joints of two, up to an end that meets
+// nothing either, together less than a few times the tolerance long (its
+// pieces in `stretch`); or -1.
+int32_t Exacting::freeStretchFrom(int32_t e, const std::vector<uint8_t>& met, std::vector<int32_t>& stretch) const {
+  stretch.clear();
+  if (met[e]) return -1;
+  double length = 0;
+  for (int32_t f = e; static_cast<int32_t>(stretch.size()) < m;) {
+    const Element& a = given[f / 2];
+    length += lengthOf(a);
+    if (whole(a) || !(lengthOf(a) > 0) || length >= 4 * TOLERANCE) return -1;
+    stretch.push_back(f / 2);
+    if (!met[f ^ 1]) return f ^ 1;
+    f = metAtTwo(f ^ 1);
+    if (f < 0 || std::find(stretch.begin(), stretch.end(), f / 2) != stretch.end()) return -1;
+  }
+  return -1;
+}
+
+// The one other end lying exactly where end e does, or -1 where none or
+// more than one does.
+int32_t Exacting::metAtTwo(int32_t e) const {
+  const auto at = std::lower_bound(byPoint.begin(), byPoint.end(), pointOf(e), [](const EndAt& b, V x) {
+    return b.x != x.x ? b.x < x.x : b.y < x.y;
+  });
+  const size_t i = static_cast<size_t>(at - byPoint.begin());
+  if (samePointAfter(i) != i + 2) return -1;
+  return byPoint[i].e == e ? byPoint[i + 1].e : byPoint[i].e;
 }
 
 // So too where one of the two is a piece shorter than the tolerance whose
@@ -659,6 +699,28 @@ void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
   }
 }
 
+// Three ends met exactly at one point are no joint: a joint of two has two
+// of them, and the third was moved onto it from the joint it was drawn at.
+// Where an end lies alone within the tolerance of the point, that is the
+// end the third was drawn to meet, and the four are paired as ends that
+// miss are: the pairing that keeps each piece in its chain tells which of
+// the three came there. Joined as one, the three made no joint of two,
+// and the outline was left open there and at the end left alone.
+void Exacting::looseAtJointOfThree(const std::vector<uint8_t>& met) {
+  for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
+    j = samePointAfter(i);
+    if (j != i + 3) continue;
+    const V p{byPoint[i].x, byPoint[i].y};
+    const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), p.x - TOLERANCE,
+                                       [](const EndAt& b, double x) { return b.x < x; });
+    bool alonenear = false;
+    for (auto it = from; it != byPoint.end() && it->x <= p.x + TOLERANCE && !alonenear; ++it)
+      alonenear = !met[it->e] && offsetting::withinJointGap(it->x - p.x, it->y - p.y);
+    if (alonenear)
+      for (size_t k = i; k < j; ++k) loose[byPoint[k].e] = 1;
+  }
+}
+
 // Whether a piece shows the way the outline runs at its ends: one shorter
 // than the tolerance may have had either end moved about as far as it is
 // long, and its own way is noise.
@@ -681,9 +743,10 @@ bool Exacting::spike(int32_t e, int32_t g) const {
 
 // Whether the ends from byPoint[i] up to byPoint[j], three or more at one
 // point, are a joint of two with a third end moved onto it: one of them
-// loose (beside a short piece, or at a short chord's end), and no more
-// than two of their pieces leading away (as long as the tolerance). Where the chords of a joint miss, an end
-// moved about its neighbour's length lands as readily on the joint before
+// loose (beside a short piece or stretch, at a short chord's end, or at a
+// joint of three with an end alone near it), and no more than two of their
+// pieces leading away (as long as the tolerance). Where the chords of a
+// joint miss, an end moved about its neighbour's length lands as readily on the joint before
 // as anywhere else. Joined as one, the three make no joint of two, nothing
 // meets there and the outline is left open; paired as ends that miss, the
 // end moved there finds its own. Three or more pieces that lead away are
@@ -708,7 +771,8 @@ void Exacting::joinExactEnds() {
       alone.push_back(byPoint[i]), alone.push_back(byPoint[i + 1]);
       continue;
     }
-    // A joint of two with an end moved onto it (looseAtShortChord, looseBesideShortPiece).
+    // A joint of two with an end moved onto it (looseAtShortChord, looseBesideShortPiece,
+    // looseAtJointOfThree).
     if (j > i + 2 && movedOntoJoint(i, j)) {
       for (size_t k = i; k < j; ++k) alone.push_back(byPoint[k]);
       continue;
@@ -1876,6 +1940,7 @@ Drawing Exacting::make() {
     closedAsDrawn = std::find(met.begin(), met.end(), 0) == met.end();
     looseBesideShortPiece(met);
     looseAtShortChord(met);
+    looseAtJointOfThree(met);
   }
   joinExactEnds();
   // A drawing whose ends all meet exactly, with no corner pieces, is exact

@@ -5366,9 +5366,19 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // pair, made one group hundreds of units long with four ends leading away
   // at two places: every joint along it was read as outlines touching and
   // left open, refused (1356).
+  // Where the end of the piece after two corner chords met exactly end to
+  // end was moved back past them, exactly onto the end of the piece before
+  // them, the two chords, together longer than the tolerance, were left
+  // beside the joint so made, hanging off the outline, refused (637).
+  // Where an end was moved past two short chords onto the joint after
+  // them, exactly where two other ends meet, the chords meeting their
+  // neighbours exactly, the three ends there were joined as one: nothing
+  // met there, the end it was drawn to meet was paired across a chord, and
+  // the outline was left open, refused (982).
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u, 151u,  173u,  183u,  290u,  312u, 318u, 326u,
-                              330u, 356u, 418u, 454u, 484u, 486u, 501u, 510u, 511u, 531u, 1314u, 1334u, 1356u, 1493u, 1650u})
+  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u,  151u,  173u,  183u,  290u,  312u,
+                              318u, 326u, 330u, 356u, 418u, 454u, 484u,  486u,  501u,  510u,  511u,  531u,
+                              637u, 982u, 1314u, 1334u, 1356u, 1493u, 1650u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
