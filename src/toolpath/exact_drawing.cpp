@@ -996,6 +996,7 @@ struct ClusterWalk {
   bool throughFrom(const std::vector<size_t>& leadout);
   double span(const std::vector<size_t>& chain) const;
   void nearestThrough(const std::vector<size_t>& leadout);
+  bool fromTheOtherWayOut(const std::vector<size_t>& leadout);
   void chain(const std::vector<size_t>& ways);
   bool leavesOpen() const;
   void run();
@@ -1251,7 +1252,24 @@ void ClusterWalk::chain(const std::vector<size_t>& ways) {
   for (const size_t a : leadout)
     if (!taken[a]) take(a), follow(a, NONE);
   if (leadout.empty()) take(0), follow(far[0], 0);
-  if (gaveup && leavesOpen()) nearestThrough(leadout);
+  if (gaveup && leavesOpen() && !fromTheOtherWayOut(leadout)) nearestThrough(leadout);
+}
+
+// Where the search for a chain through every piece gave up at its bound
+// and the chain followed instead leaves the outline open, a run with two
+// ways out is sought through again from the other one, and the chain taken
+// where it is found. A wrong way taken early, a piece passed by near the
+// first way out, is seen stranded only far on, and the search spends its
+// bound on the ways past it; from the other way out that place comes last,
+// with few pieces left to try there. The chain is the same read either way.
+bool ClusterWalk::fromTheOtherWayOut(const std::vector<size_t>& leadout) {
+  if (leadout.size() != 2) return false;
+  const std::vector<uint8_t> wastaken = taken;
+  const std::vector<size_t> waschosen = chosen;
+  std::fill(taken.begin(), taken.end(), 0);
+  if (throughEvery({leadout[1], leadout[0]})) return true;
+  taken = wastaken, chosen = waschosen;
+  return false;
 }
 
 // Where the search for a chain through every piece gave up at its bound

@@ -5336,6 +5336,10 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // both met exactly as drawn, its ends drawn towards its neighbours' with
   // theirs to even out the run, was still taken as drawn: the outline
   // stood open at both its ends, offset as a chain and refused (290).
+  // On a run of 67 such chords between two long sides, the search from one
+  // way out gave up at its bound a few thousand steps before it would have
+  // found the chain as drawn, and neither the chain followed nor the one
+  // sought nearest first closed: the outline was left open, refused (924).
   // Where two chords of such a run, each a little longer than the
   // tolerance, met exactly and the ends round them missed, the two, leaving
   // the run's ends and coming back to them, were counted as two pieces
@@ -5378,7 +5382,7 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   workAreaCm = 200;
   for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u, 121u,  151u,  173u,  183u,  290u,  312u,
                               318u, 326u, 330u, 356u, 418u, 454u, 484u,  486u,  501u,  510u,  511u,  531u,
-                              637u, 982u, 1314u, 1334u, 1356u, 1493u, 1650u})
+                              637u, 924u, 982u, 1314u, 1334u, 1356u, 1493u, 1650u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
