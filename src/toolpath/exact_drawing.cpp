@@ -527,6 +527,8 @@ struct Exacting {
   void sortEnds();
   std::vector<uint8_t> countMet() const;
   void looseBesideShortPiece(const std::vector<uint8_t>& met);
+  int32_t freeStretchFrom(int32_t e, const std::vector<uint8_t>& met, std::vector<int32_t>& stretch) const;
+  int32_t metAtTwo(int32_t e) const;
   void looseAtShortChord(const std::vector<uint8_t>& met);
   void looseAtJointOfThree(const std::vector<uint8_t>& met);
   bool spike(int32_t e, int32_t g) const;
@@ -620,18 +622,55 @@ std::vector<uint8_t> Exacting::countMet() const {
 // the joints either side, and paired there they take a neighbour's place
 // in the chain and leave its end open. Such ends too are paired with the
 // others near them. So too where the end moved landed on a joint of two
-// already (see movedOntoJoint).
+// already (see movedOntoJoint). A stretch of such pieces met exactly end to
+// end, together a few times the tolerance long, is left beside the joint
+// as one piece is (two corner chords, the end of the piece past them moved
+// onto the joint before them): its joints of its own are no part of it.
 void Exacting::looseBesideShortPiece(const std::vector<uint8_t>& met) {
   const auto near = [&](V p, V q) { return offsetting::withinJointGap(q.x - p.x, q.y - p.y); };
-  for (int32_t k = 0; k < m; ++k) {
-    const Element& a = given[k];
-    if (met[2 * k] || met[2 * k + 1] || whole(a) || !(lengthOf(a) > 0) || lengthOf(a) >= 4 * TOLERANCE) continue;
-    const V p = startOf(a), q = endOf(a);
+  std::vector<int32_t> stretch;
+  for (int32_t e = 0; e < 2 * m; ++e) {
+    const int32_t f = freeStretchFrom(e, met, stretch);
+    if (f < e) continue;  // none, or the same stretch looked at from its other end
+    const V p = pointOf(e), q = pointOf(f);
     const auto from = std::lower_bound(byPoint.begin(), byPoint.end(), std::min(p.x, q.x) - TOLERANCE,
                                        [](const EndAt& b, double x) { return b.x < x; });
     for (auto it = from; it != byPoint.end() && it->x <= std::max(p.x, q.x) + TOLERANCE; ++it)
-      if (met[it->e] >= 2 && near(p, {it->x, it->y}) && near(q, {it->x, it->y})) loose[it->e] = 1;
+      if (met[it->e] >= 2 && near(p, {it->x, it->y}) && near(q, {it->x, it->y}) &&
+          std::find(stretch.begin(), stretch.end(), it->e / 2) == stretch.end())
+        loose[it->e] = 1;
   }
+}
+
+// The far end of the stretch from end e, which meets nothing exactly: its
+// pieces met exactly end to end at joints of two, up to an end that meets
+// nothing either, together less than a few times the tolerance long (its
+// pieces in `stretch`); or -1.
+int32_t Exacting::freeStretchFrom(int32_t e, const std::vector<uint8_t>& met, std::vector<int32_t>& stretch) const {
+  stretch.clear();
+  if (met[e]) return -1;
+  double length = 0;
+  for (int32_t f = e; static_cast<int32_t>(stretch.size()) < m;) {
+    const Element& a = given[f / 2];
+    length += lengthOf(a);
+    if (whole(a) || !(lengthOf(a) > 0) || length >= 4 * TOLERANCE) return -1;
+    stretch.push_back(f / 2);
+    if (!met[f ^ 1]) return f ^ 1;
+    f = metAtTwo(f ^ 1);
+    if (f < 0 || std::find(stretch.begin(), stretch.end(), f / 2) != stretch.end()) return -1;
+  }
+  return -1;
+}
+
+// The one other end lying exactly where end e does, or -1 where none or
+// more than one does.
+int32_t Exacting::metAtTwo(int32_t e) const {
+  const auto at = std::lower_bound(byPoint.begin(), byPoint.end(), pointOf(e), [](const EndAt& b, V x) {
+    return b.x != x.x ? b.x < x.x : b.y < x.y;
+  });
+  const size_t i = static_cast<size_t>(at - byPoint.begin());
+  if (samePointAfter(i) != i + 2) return -1;
+  return byPoint[i].e == e ? byPoint[i + 1].e : byPoint[i].e;
 }
 
 // So too where one of the two is a piece shorter than the tolerance whose
@@ -671,7 +710,9 @@ void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
 // exactly, so no free end of its own tells it (see looseAtShortChord).
 // Taken as one joint of three, the chords beside it were dropped as a
 // corner and the joint the end left stood open. Three pieces leading away
-// stay as drawn (movedOntoJoint).
+// stay as drawn (movedOntoJoint). So too an end moved past two short
+// chords onto the next joint: the end it was drawn to meet, left alone
+// near it, was paired across a chord.
 void Exacting::looseAtJointOfThree(const std::vector<uint8_t>& met) {
   const auto near = [](V p, const EndAt& b) { return offsetting::withinJointGap(b.x - p.x, b.y - p.y); };
   for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
@@ -710,9 +751,10 @@ bool Exacting::spike(int32_t e, int32_t g) const {
 
 // Whether the ends from byPoint[i] up to byPoint[j], three or more at one
 // point, are a joint of two with a third end moved onto it: one of them
-// loose (beside a short piece, or at a short chord's end), and no more
-// than two of their pieces leading away (as long as the tolerance). Where the chords of a joint miss, an end
-// moved about its neighbour's length lands as readily on the joint before
+// loose (beside a short piece or stretch, at a short chord's end, or at a
+// joint of three with an end alone near it), and no more than two of their
+// pieces leading away (as long as the tolerance). Where the chords of a
+// joint miss, an end moved about its neighbour's length lands as readily on the joint before
 // as anywhere else. Joined as one, the three make no joint of two, nothing
 // meets there and the outline is left open; paired as ends that miss, the
 // end moved there finds its own. Three or more pieces that lead away are
@@ -970,6 +1012,7 @@ struct ClusterWalk {
   bool throughFrom(const std::vector<size_t>& leadout);
   double span(const std::vector<size_t>& chain) const;
   void nearestThrough(const std::vector<size_t>& leadout);
+  bool fromTheOtherWayOut(const std::vector<size_t>& leadout);
   void chain(const std::vector<size_t>& ways);
   bool leavesOpen() const;
   void chainOfRun();
@@ -1265,7 +1308,24 @@ void ClusterWalk::chain(const std::vector<size_t>& ways) {
   for (const size_t a : leadout)
     if (!taken[a]) take(a), follow(a, NONE);
   if (leadout.empty()) take(0), follow(far[0], 0);
-  if (gaveup && leavesOpen()) nearestThrough(leadout);
+  if (gaveup && leavesOpen() && !fromTheOtherWayOut(leadout)) nearestThrough(leadout);
+}
+
+// Where the search for a chain through every piece gave up at its bound
+// and the chain followed instead leaves the outline open, a run with two
+// ways out is sought through again from the other one, and the chain taken
+// where it is found. A wrong way taken early, a piece passed by near the
+// first way out, is seen stranded only far on, and the search spends its
+// bound on the ways past it; from the other way out that place comes last,
+// with few pieces left to try there. The chain is the same read either way.
+bool ClusterWalk::fromTheOtherWayOut(const std::vector<size_t>& leadout) {
+  if (leadout.size() != 2) return false;
+  const std::vector<uint8_t> wastaken = taken;
+  const std::vector<size_t> waschosen = chosen;
+  std::fill(taken.begin(), taken.end(), 0);
+  if (throughEvery({leadout[1], leadout[0]})) return true;
+  taken = wastaken, chosen = waschosen;
+  return false;
 }
 
 // Where the search for a chain through every piece gave up at its bound

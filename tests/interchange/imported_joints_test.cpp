@@ -5336,6 +5336,10 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // both met exactly as drawn, its ends drawn towards its neighbours' with
   // theirs to even out the run, was still taken as drawn: the outline
   // stood open at both its ends, offset as a chain and refused (290).
+  // On a run of 67 such chords between two long sides, the search from one
+  // way out gave up at its bound a few thousand steps before it would have
+  // found the chain as drawn, and neither the chain followed nor the one
+  // sought nearest first closed: the outline was left open, refused (924).
   // Where two chords of such a run, each a little longer than the
   // tolerance, met exactly and the ends round them missed, the two, leaving
   // the run's ends and coming back to them, were counted as two pieces
@@ -5369,6 +5373,15 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // pair, made one group hundreds of units long with four ends leading away
   // at two places: every joint along it was read as outlines touching and
   // left open, refused (1356).
+  // Where the end of the piece after two corner chords met exactly end to
+  // end was moved back past them, exactly onto the end of the piece before
+  // them, the two chords, together longer than the tolerance, were left
+  // beside the joint so made, hanging off the outline, refused (637).
+  // Where an end was moved past two short chords onto the joint after
+  // them, exactly where two other ends meet, the chords meeting their
+  // neighbours exactly, the three ends there were joined as one: nothing
+  // met there, the end it was drawn to meet was paired across a chord, and
+  // the outline was left open, refused (982).
   // In a thin counter, a chord whose ends were moved about as far as it is
   // long lay turned round, and the walk, running on where the counter's
   // corner seemed to turn back, took it so: the chain folded back along
@@ -5379,9 +5392,9 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // outline open, refused (1608). A chain that folds or leaves an end open
   // is walked again.
   workAreaCm = 200;
-  for (const unsigned seed : {35u,   48u,   50u,   62u,   93u,   100u,  121u,  151u,  173u,  183u,  290u,
-                              312u,  318u,  326u,  330u,  356u,  418u,  454u,  484u,  486u,  501u,  510u,
-                              511u,  531u,  1314u, 1334u, 1356u, 1493u, 1544u, 1608u, 1650u, 3628u})
+  for (const unsigned seed : {35u,   48u,   50u,   62u,   93u,   100u,  121u,  151u,  173u,  183u,  290u,  312u,
+                              318u,  326u,  330u,  356u,  418u,  454u,  484u,  486u,  501u,  510u,  511u,  531u,
+                              637u,  924u,  982u,  1314u, 1334u, 1356u, 1493u, 1544u, 1608u, 1650u, 3628u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
