@@ -968,11 +968,9 @@ struct ClusterWalk {
   bool keepDrawn = false;
   // The steps the search for a chain through every piece may take.
   static constexpr size_t BOUND = 20000;
-  // The walk's order read again where its chain is unsound (see
-  // soundChain): a way that folds the chain back along itself is never
-  // taken, and the way two chords together shorter than the tolerance
-  // leave their joint is noise.
-  bool noFolds = false, shortWaysNoise = false;
+  // The walk made again where its chain is unsound (see soundChain): a
+  // way that folds the chain back along itself is never taken.
+  bool noFolds = false;
 
   // By end of the cluster: the other end of its piece in the cluster, or
   // NONE where the piece leads out (`plain`); where the stretch it leads
@@ -999,7 +997,6 @@ struct ClusterWalk {
   size_t farEnd(size_t a) const;
   void markDrawnJoints();
   bool splitsDrawnJoint(size_t from, size_t b) const;
-  bool turnsBack(size_t i) const;
   bool folds(size_t i) const;
   bool foldsBack() const;
   bool goesOn(size_t b, size_t first, int depth);
@@ -1055,16 +1052,6 @@ void ClusterWalk::markDrawnJoints() {
 bool ClusterWalk::splitsDrawnJoint(size_t from, size_t b) const {
   const auto free = [&](size_t z) { return z != NONE && (z == home || !taken[z]); };
   return (drawnWith[from] != b && free(drawnWith[from])) || (drawnWith[b] != from && free(drawnWith[b]));
-}
-
-// Whether the chain turns back at pair i, as the walk reads it: two pieces
-// leaving the joint within a right angle of each other. Read again
-// (`shortWaysNoise`), two chords together shorter than the tolerance tell
-// nothing of the way, as where a few ends are paired (FewPairing).
-bool ClusterWalk::turnsBack(size_t i) const {
-  const Pair& p = x.pairs[i];
-  return x.back[i] &&
-         (!shortWaysNoise || lengthOf(x.given[p.e / 2]) + lengthOf(x.given[p.g / 2]) >= TOLERANCE);
 }
 
 // Whether pair i folds the chain back along itself: two lines, each at
@@ -1128,7 +1115,7 @@ void ClusterWalk::waysOn(size_t from, size_t first, bool all, std::vector<std::p
   for (const int depth : {3, 0})
     for (const bool turning : {false, true})
       for (const auto& [b, i] : partners[from])
-        if (turnsBack(i) == turning && !(noFolds && folds(i)) &&
+        if (bool(x.back[i]) == turning && !(noFolds && folds(i)) &&
             (b == first || (!taken[b] && goesOn(b, first, depth))) && !(keepDrawn && splitsDrawnJoint(from, b)) &&
             std::find(ways.begin(), ways.end(), std::pair{b, i}) == ways.end()) {
           ways.push_back({b, i});
@@ -1370,25 +1357,21 @@ void ClusterWalk::chainOfRun() {
 
 // The walk's order is a reading of the ways chords leave their joints,
 // and on chords about as short as the tolerance that reading may be wrong:
-// the chain it makes may leave an end of a piece it takes unpaired, or
-// fold back along itself where a chord whose ends were moved about as far
-// as it is long was taken the wrong way round. Such a chain is judged by
+// the chain it makes may fold back along itself where a chord whose ends
+// were moved about as far as it is long was taken the wrong way round, or
+// leave an end of a piece it takes unpaired. Such a chain is judged by
 // what it does to the drawing, and where it is unsound the walk is made
-// again, first never taking a way that folds, then with the ways of chords
-// together shorter than the tolerance read as noise, then both; the first
-// sound chain is taken, else the walk's own stands.
+// again, never taking a way that folds; the chain so made is taken where
+// it is sound, else the walk's own stands.
 void ClusterWalk::soundChain() {
   const auto sound = [&] { return !leavesOpen() && !foldsBack(); };
   if (sound()) return;
   const std::vector<uint8_t> wastaken = taken;
   const std::vector<size_t> waschosen = chosen;
-  for (const auto& [nofolds, noise] : {std::pair{true, false}, {false, true}, {true, true}}) {
-    noFolds = nofolds, shortWaysNoise = noise;
-    chainOfRun();
-    noFolds = shortWaysNoise = false;
-    if (sound()) return;
-  }
-  taken = wastaken, chosen = waschosen;
+  noFolds = true;
+  chainOfRun();
+  noFolds = false;
+  if (!sound()) taken = wastaken, chosen = waschosen;
 }
 
 // The sound chain through the cluster joined, and the pieces it passes by
