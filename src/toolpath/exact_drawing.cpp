@@ -678,14 +678,10 @@ int32_t Exacting::metAtTwo(int32_t e) const {
 // its own length, back onto its other joint, where the neighbour's end
 // lies, and its end there moved off. Taken as one, the two ends would turn
 // the chord round against its neighbour and leave the joints either side
-// open. Where three ends meet there, an outline's joint has two of them
-// and the third was moved onto it from the joint the chord's free end lies
-// at; the point does not tell which (the chord's way is noise, and either
-// of the others may be the one). Taken as one joint of three, the chord's
-// free end was paired in a neighbour's place and a piece left hanging from
-// the joint, or the outline left open. Either way the ends are paired with
-// the ends near them, as ends that miss are: the pairing that keeps each
-// piece in its chain tells the joint. Four or more are outlines touching.
+// open. The two are paired with the ends near them, as ends that miss
+// are: the pairing that keeps each piece in its chain tells the joint.
+// Where three ends meet there, the chord's free end lies alone within the
+// tolerance of them (see looseAtJointOfThree).
 void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
   for (int32_t e = 0; e < 2 * m; ++e) {
     const int32_t k = e / 2;
@@ -694,7 +690,7 @@ void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
       return b.x != x.x ? b.x < x.x : b.y < x.y;
     });
     const size_t i = static_cast<size_t>(at - byPoint.begin()), j = samePointAfter(i);
-    if (j - i > 3) continue;
+    if (j - i != 2) continue;
     for (size_t n = i; n < j; ++n) loose[byPoint[n].e] = 1;
   }
 }
@@ -712,7 +708,11 @@ void Exacting::looseAtShortChord(const std::vector<uint8_t>& met) {
 // corner and the joint the end left stood open. Three pieces leading away
 // stay as drawn (movedOntoJoint). So too an end moved past two short
 // chords onto the next joint: the end it was drawn to meet, left alone
-// near it, was paired across a chord.
+// near it, was paired across a chord. And a chord's end moved about its
+// own length back onto its other joint, where two ends meet, its free end
+// left near them (see looseAtShortChord): the point does not tell which of
+// the three came there, and taken as one joint of three the chord's free
+// end was paired in a neighbour's place and a piece left hanging.
 void Exacting::looseAtJointOfThree(const std::vector<uint8_t>& met) {
   const auto near = [](V p, const EndAt& b) { return offsetting::withinJointGap(b.x - p.x, b.y - p.y); };
   for (size_t i = 0, j = 0; i < byPoint.size(); i = j) {
