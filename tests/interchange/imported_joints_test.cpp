@@ -5412,8 +5412,14 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // joints of the run were told as meeting exactly, though each missed by
   // some units: the ring, a fraction of a unit nearer a chord than the
   // radius, was refused (124).
+  // Where the chain through a cluster of ends passed by a chord whose near
+  // ends were all of chords passed by too, the chord was dropped at no
+  // joint: the ring was never held off it, and standing out towards the
+  // ring by its ends' miss it came up to 8 units nearer than the radius
+  // less that miss (6119, 6308).
   workAreaCm = 200;
-  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
+  for (const unsigned seed :
+       {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 6119u, 6308u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
