@@ -1629,20 +1629,37 @@ void Exacting::dropCornerRun(int32_t k, std::vector<Merge>& merges) {
   if (!closed) merges.push_back({outer[0], outer[1], std::move(run)});
 }
 
+// Line e with its end moved to a corner (`end`) put where the store keeps
+// that end, on whole units. Between sides that meet at a shallow angle the
+// crossing rounded so turns a side by up to half a unit about its far end,
+// and the outline near the corner moves as much, on top of what dropping
+// the run moved it; measured at the crossing unrounded, a run whose points
+// the stored sides cut by more than a rounding was dropped all the same.
+// An arc's offset keeps to its circle, whatever its ends' rounding.
+Element asStored(const Element& e, bool end) {
+  if (e.arc) return e;
+  Element stored = e;
+  const V q = endAt(e, end);
+  if (!moveEnd(stored, end, {std::round(q.x), std::round(q.y)})) return e;
+  return stored;
+}
+
 // How far the outline moves towards a ring where a corner run is dropped:
 // the farthest any point of its pieces outside the corner so made (its
-// neighbours met at their crossing, `a` and `b`, at their ends `aend` and
-// `bend`) lies from the nearer of them. A ring rounding that corner on the
-// outside comes as much nearer such a point. A point within the corner,
-// where the run cuts it, lies inside both sides, and a ring there runs
-// where the sides' offsets meet, a radius from both: farther from it than
-// from the corner, and the run is dropped as before. A neighbour cut back
-// to the crossing leaves its end as drawn on a piece of the run, so that
-// end is counted too. Each piece is looked at along its length, not at its
-// ends alone.
-double Exacting::movedByDropping(const std::vector<int32_t>& run, const Element& a, bool aend, const Element& b,
-                                 bool bend) const {
+// neighbours met at their crossing, `metA` and `metB`, at their ends `aend`
+// and `bend`) lies from the nearer of them. A ring rounding that corner on
+// the outside comes as much nearer such a point. A point within the corner,
+// where the run cuts it, lies inside both sides, and a ring there runs where
+// the sides' offsets meet, a radius from both: farther from it than from the
+// corner, and the run is dropped as before. A neighbour cut back to the
+// crossing leaves its end as drawn on a piece of the run, so that end is
+// counted too. Each piece is looked at along its length, not at its ends
+// alone. The sides are measured as stored (see asStored): the ring is made
+// from them.
+double Exacting::movedByDropping(const std::vector<int32_t>& run, const Element& metA, bool aend,
+                                 const Element& metB, bool bend) const {
   constexpr int STEPS = 16;
+  const Element a = asStored(metA, aend), b = asStored(metB, bend);
   const V x = endAt(a, aend), ta = -1.0 * intoFrom(a, aend), tb = intoFrom(b, bend);
   const double turn = cross(ta, tb);
   const auto within = [&](V p) { return turn * cross(ta, p - x) > 0 && turn * cross(tb, p - x) > 0; };

@@ -5526,6 +5526,18 @@ TEST(ImportedJoints, WindowOffsetRingsTheNotchOfALetterDrawnExactlyWhoseFineChor
   workAreaCm = 0;
 }
 
+TEST(ImportedJoints, WindowOffsetKeepsTheCornerChordsOfALetterDrawnExactlyWhereTheStoredCornerCutsThem) {
+  // A sample drawn exactly: two chords of a few units at a corner of 10
+  // degrees stand a unit out of the corner the sides make. Measured at the
+  // sides' crossing as worked out they moved the outline by just under the
+  // rounding and were dropped; the crossing stored on whole units turned a
+  // side half a unit further, and the ring came 898.1 units from the
+  // chords as drawn.
+  workAreaCm = 200;
+  expectEveryLetterRinged(3979, true);
+  workAreaCm = 0;
+}
+
 TEST(ImportedJoints, WindowOffsetGivesNoOffsetToASliverTheToleranceClosedWhicheverSideItIsCutFrom) {
   // Serif lettering 30 mm high in fine chords, turned, drawn exactly:
   // between two serifs lies a sliver counter 0.02 mm wide, closed as

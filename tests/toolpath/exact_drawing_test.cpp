@@ -489,6 +489,11 @@ TEST(ExactDrawing, ACornerRunIsDroppedOnlyWhereTheOutlineMovesNoFurtherThanTheRo
   // Where some joint of the drawing misses, its rings may come that much
   // nearer, and the run is a corner as before; so is a chord cutting a
   // corner, which lies within it, farther from any ring than the corner.
+  // Between sides meeting at 10 degrees, two chords standing a unit out of
+  // the corner lie just within the rounding of the crossing as worked out,
+  // but the crossing stored on whole units turns the far side by half a
+  // unit more: that side as stored cuts them by a unit and a half, and so
+  // they are kept.
   const struct {
     const char* name;
     std::vector<Element> drawing;
@@ -502,6 +507,11 @@ TEST(ExactDrawing, ACornerRunIsDroppedOnlyWhereTheOutlineMovesNoFurtherThanTheRo
         lineOf({2000, 0}, {2000, 2000}, 3), lineOf({2000, 2000}, {0, 2000}, 4)},
        {1},
        false},
+      {"a corner of 10 degrees whose crossing is stored half a unit off",
+       {lineOf({16, -169}, {0, 0}, 0), lineOf({0, 0}, {2, 8}, 1), lineOf({2, 8}, {2, 12}, 2),
+        lineOf({2, 12}, {553, 6640}, 3), lineOf({553, 6640}, {-3000, 3000}, 4), lineOf({-3000, 3000}, {16, -169}, 5)},
+       {1, 2},
+       true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
