@@ -5412,8 +5412,12 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // joints of the run were told as meeting exactly, though each missed by
   // some units: the ring, a fraction of a unit nearer a chord than the
   // radius, was refused (124).
+  // A chord dropped from a run of chords shorter than the tolerance was
+  // allowed the miss across the run, between the longer pieces' ends either
+  // side, wider than any end of the drawing lies from its nearest: the ring
+  // came half a unit nearer it than the drawing's own miss allows (3113).
   workAreaCm = 200;
-  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
+  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 3113u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
