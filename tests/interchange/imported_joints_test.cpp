@@ -5416,8 +5416,12 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // allowed the miss across the run, between the longer pieces' ends either
   // side, wider than any end of the drawing lies from its nearest: the ring
   // came half a unit nearer it than the drawing's own miss allows (3113).
+  // And a chord a cluster's chain passed by, none of its near ends paired,
+  // was dropped with no joint to belong to: the ring was never held off it
+  // and came 2 units too near it (3500).
   workAreaCm = 200;
-  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 3113u})
+  for (const unsigned seed :
+       {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 3113u, 3500u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
