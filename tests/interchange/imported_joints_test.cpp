@@ -5018,14 +5018,34 @@ std::vector<uint8_t> specksAsDrawn(const Outlined& d) {
 // tolerance where a stroke's round end meets its own side (a sliver a few
 // units wide): its sides lie within the tolerance of each other, which
 // the offset takes as one, and a click there is on its outline, not in it.
+// A loose outline's ends are bridged nearest first (boundaryOf): where the
+// chords of a noisy run fold back across one another, a bridge may leave
+// a crossing too many or too few, and a ray through that run tells the
+// wrong side: a click 300 units beside a side of a counter thinner than
+// that, out past its other side, was taken as in it. A click is inside
+// only where rays every way agree.
 std::optional<std::pair<int32_t, int32_t>> clickInside(const CadObject& o, const std::vector<CadObject>& contour) {
   const double tolerance = 0.005 * conv.cmtomach;
+  const Edges edges = boundaryOf(contour);
+  const auto everyWay = [&](double x, double y) {
+    for (int turn = 0; turn < 4; ++turn) {
+      const auto turned = [turn](std::pair<double, double> p) {
+        for (int k = 0; k < turn; ++k) p = {-p.second, p.first};
+        return p;
+      };
+      Edges t;
+      for (const auto& [p, q] : edges) t.push_back({turned(p), turned(q)});
+      const auto [tx, ty] = turned({x, y});
+      if (!enclosed(t, tx, ty)) return false;
+    }
+    return true;
+  };
   for (const double off : {300.0, 150.0, 75.0}) {
     const auto [x, y] = clickBeside(o, contour, true, off);
     const int32_t cx = static_cast<int32_t>(std::lround(x)), cy = static_cast<int32_t>(std::lround(y));
     const bool clear = std::all_of(contour.begin(), contour.end(),
                                    [&](const CadObject& p) { return distanceTo(p, cx, cy) > tolerance; });
-    if (clear && enclosed(contour, cx, cy)) return std::pair{cx, cy};
+    if (clear && everyWay(cx, cy)) return std::pair{cx, cy};
   }
   return std::nullopt;
 }
@@ -5291,9 +5311,14 @@ void expectEveryLetterRinged(unsigned seed, bool exactly = false) {
 TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsWhoseJointsMissWithinTheTolerance) {
   // Lettering as above, sampled over six fonts, both widths, upright,
   // turned and mirrored and every setting, its joints missing by up to
-  // the tolerance.
+  // the tolerance. In 7669 a click 300 units beside a side of a small
+  // counter lay out past its other side, in the letter, yet was taken as
+  // inside it: the counter's chords folding back across one another left
+  // its boundary a crossing short along that ray. The counter, rightly
+  // ringed outside, seemed ringed across the letter.
   workAreaCm = 200;
-  for (const unsigned seed : {1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u, 11u, 12u, 15u, 16u}) expectEveryLetterRinged(seed);
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u, 11u, 12u, 15u, 16u, 7669u})
+    expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 
