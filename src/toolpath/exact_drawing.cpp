@@ -587,6 +587,7 @@ struct Exacting {
   void cutBackJoins();
   void makeJoins();
   void settleDroppedJoints();
+  int32_t keptBeside(int32_t k) const;
 };
 
 // Every end, sorted by where it lies, so that ends at one point lie
@@ -2057,6 +2058,29 @@ void Exacting::settleDroppedJoints() {
   for (int32_t k = 0; k < m; ++k)
     for (int32_t n = 0; d.state[k] == 2 && d.joint[k] >= 0 && d.state[d.joint[k]] == 2 && n < m; ++n)
       d.joint[k] = d.joint[d.joint[k]];
+  for (int32_t k = 0; k < m; ++k)
+    if (d.state[k] == 2 && d.joint[k] < 0) d.joint[k] = keptBeside(k);
+}
+
+// The kept piece a dropped piece that no rule gave a joint belongs to (a
+// chord a cluster's chain passed by, none of whose near ends was paired):
+// it still stands where it was drawn, up to the tolerance off the outline,
+// and the ring must keep clear of it as of every dropped piece. That is
+// the kept piece with an end nearest one of its own as drawn, or the one a
+// dropped piece with such an end belongs to; none beyond the tolerance, as
+// for a speck dropped whole, which stands apart from every outline.
+int32_t Exacting::keptBeside(int32_t k) const {
+  int32_t best = -1;
+  double nearest = TOLERANCE;
+  for (int32_t j = 0; j < m; ++j) {
+    const int32_t kept = d.state[j] != 2 ? j : d.joint[j] >= 0 && d.state[d.joint[j]] != 2 ? d.joint[j] : -1;
+    if (j == k || kept < 0) continue;
+    for (const bool a : {false, true})
+      for (const bool b : {false, true})
+        if (const double apart = dist(endAt(given[k], a), endAt(given[j], b)); apart <= nearest)
+          nearest = apart, best = kept;
+  }
+  return best;
 }
 
 Drawing Exacting::make() {

@@ -3108,14 +3108,20 @@ namespace {
 // For each of the drawn pieces `pieces`, the miss of its own joints, told
 // among the contour's pieces as drawn `all` (sorted, with their misses
 // `misses`): a joint's other piece may be one the contour takes as it is
-// drawn. The tolerance for a piece not among them.
+// drawn. The tolerance for a piece not among them. Never more than
+// `drawing`, the widest any end of the outline lies from its nearest
+// neighbour: a run of chords shorter than the tolerance is measured across
+// by the longer pieces' ends either side, farther apart than any two ends
+// as drawn, and a chord the rules dropped from such a run would let the
+// ring come that much nearer it than the drawing itself misses.
 std::vector<double> missesOf(const std::vector<int32_t>& all, const std::vector<double>& misses,
-                             const std::vector<int32_t>& pieces) {
+                             const std::vector<int32_t>& pieces, double drawing) {
   std::vector<double> out;
   out.reserve(pieces.size());
   for (const int32_t q : pieces) {
     const auto at = std::lower_bound(all.begin(), all.end(), q);
-    out.push_back(at != all.end() && *at == q ? misses[static_cast<size_t>(at - all.begin())] : JOINTGAP);
+    out.push_back(
+        std::min(at != all.end() && *at == q ? misses[static_cast<size_t>(at - all.begin())] : JOINTGAP, drawing));
   }
   return out;
 }
@@ -3221,13 +3227,15 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
     });
   std::vector<double> misses;
   std::vector<int32_t> all;
+  double apart = 0;
   if (!drawn.empty() && !closedAsDrawn_) {
     all = asDrawn(c).drawn;
-    misses = missesOf(all, asdrawn::jointMisses(all), drawnids);
+    apart = asdrawn::endsApart(all);
+    misses = missesOf(all, asdrawn::jointMisses(all), drawnids, apart);
   }
   const auto around = [&] {
     ringtrim::Around out;
-    out.miss = asdrawn::endsApart(all);
+    out.miss = apart;
     std::vector<int32_t> besides = drawnids;
     std::sort(besides.begin(), besides.end());
     for (const int32_t q : piecesWithin(c.loop, toolRadius() + JOINTGAP, besides))

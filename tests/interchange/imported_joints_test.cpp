@@ -5018,14 +5018,34 @@ std::vector<uint8_t> specksAsDrawn(const Outlined& d) {
 // tolerance where a stroke's round end meets its own side (a sliver a few
 // units wide): its sides lie within the tolerance of each other, which
 // the offset takes as one, and a click there is on its outline, not in it.
+// A loose outline's ends are bridged nearest first (boundaryOf): where the
+// chords of a noisy run fold back across one another, a bridge may leave
+// a crossing too many or too few, and a ray through that run tells the
+// wrong side: a click 300 units beside a side of a counter thinner than
+// that, out past its other side, was taken as in it. A click is inside
+// only where rays every way agree.
 std::optional<std::pair<int32_t, int32_t>> clickInside(const CadObject& o, const std::vector<CadObject>& contour) {
   const double tolerance = 0.005 * conv.cmtomach;
+  const Edges edges = boundaryOf(contour);
+  const auto everyWay = [&](double x, double y) {
+    for (int turn = 0; turn < 4; ++turn) {
+      const auto turned = [turn](std::pair<double, double> p) {
+        for (int k = 0; k < turn; ++k) p = {-p.second, p.first};
+        return p;
+      };
+      Edges t;
+      for (const auto& [p, q] : edges) t.push_back({turned(p), turned(q)});
+      const auto [tx, ty] = turned({x, y});
+      if (!enclosed(t, tx, ty)) return false;
+    }
+    return true;
+  };
   for (const double off : {300.0, 150.0, 75.0}) {
     const auto [x, y] = clickBeside(o, contour, true, off);
     const int32_t cx = static_cast<int32_t>(std::lround(x)), cy = static_cast<int32_t>(std::lround(y));
     const bool clear = std::all_of(contour.begin(), contour.end(),
                                    [&](const CadObject& p) { return distanceTo(p, cx, cy) > tolerance; });
-    if (clear && enclosed(contour, cx, cy)) return std::pair{cx, cy};
+    if (clear && everyWay(cx, cy)) return std::pair{cx, cy};
   }
   return std::nullopt;
 }
@@ -5291,9 +5311,14 @@ void expectEveryLetterRinged(unsigned seed, bool exactly = false) {
 TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfStrokeFontsWhoseJointsMissWithinTheTolerance) {
   // Lettering as above, sampled over six fonts, both widths, upright,
   // turned and mirrored and every setting, its joints missing by up to
-  // the tolerance.
+  // the tolerance. In 7669 a click 300 units beside a side of a small
+  // counter lay out past its other side, in the letter, yet was taken as
+  // inside it: the counter's chords folding back across one another left
+  // its boundary a crossing short along that ray. The counter, rightly
+  // ringed outside, seemed ringed across the letter.
   workAreaCm = 200;
-  for (const unsigned seed : {1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u, 11u, 12u, 15u, 16u}) expectEveryLetterRinged(seed);
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 6u, 7u, 8u, 9u, 11u, 12u, 15u, 16u, 7669u})
+    expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 
@@ -5412,14 +5437,17 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // joints of the run were told as meeting exactly, though each missed by
   // some units: the ring, a fraction of a unit nearer a chord than the
   // radius, was refused (124).
-  // Where the chain through a cluster of ends passed by a chord whose near
-  // ends were all of chords passed by too, the chord was dropped at no
-  // joint: the ring was never held off it, and standing out towards the
-  // ring by its ends' miss it came up to 8 units nearer than the radius
-  // less that miss (6119, 6308).
+  // A chord dropped from a run of chords shorter than the tolerance was
+  // allowed the miss across the run, between the longer pieces' ends either
+  // side, wider than any end of the drawing lies from its nearest: the ring
+  // came half a unit nearer it than the drawing's own miss allows (3113).
+  // And a chord a cluster's chain passed by, none of its near ends paired,
+  // was dropped with no joint to belong to: the ring was never held off it
+  // and, standing out towards the ring by its ends' miss, came up to 8
+  // units too near it (3500, 6119, 6308).
   workAreaCm = 200;
   for (const unsigned seed :
-       {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 6119u, 6308u})
+       {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 3113u, 3500u, 6119u, 6308u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
