@@ -3109,13 +3109,20 @@ namespace {
 // among the contour's pieces as drawn `all` (sorted, with their misses
 // `misses`): a joint's other piece may be one the contour takes as it is
 // drawn. The tolerance for a piece not among them.
+// No piece among them is allowed more than the drawing's own miss
+// `drawingMiss`, the farthest any end of it lies from the end it meets: a
+// piece shorter than the tolerance is told the miss across it, between
+// the ends of the pieces either side, which may be nearly its length more
+// than any joint misses, and a ring let come that much nearer it cuts into
+// the stroke where the chord stands out.
 std::vector<double> missesOf(const std::vector<int32_t>& all, const std::vector<double>& misses,
-                             const std::vector<int32_t>& pieces) {
+                             const std::vector<int32_t>& pieces, double drawingMiss) {
   std::vector<double> out;
   out.reserve(pieces.size());
   for (const int32_t q : pieces) {
     const auto at = std::lower_bound(all.begin(), all.end(), q);
-    out.push_back(at != all.end() && *at == q ? misses[static_cast<size_t>(at - all.begin())] : JOINTGAP);
+    out.push_back(at != all.end() && *at == q ? std::min(misses[static_cast<size_t>(at - all.begin())], drawingMiss)
+                                              : JOINTGAP);
   }
   return out;
 }
@@ -3221,13 +3228,15 @@ bool WindowOffset::trimRing(const Contour& c, int32_t from, const std::vector<in
     });
   std::vector<double> misses;
   std::vector<int32_t> all;
+  double drawingMiss = 0;
   if (!drawn.empty() && !closedAsDrawn_) {
     all = asDrawn(c).drawn;
-    misses = missesOf(all, asdrawn::jointMisses(all), drawnids);
+    drawingMiss = asdrawn::endsApart(all);
+    misses = missesOf(all, asdrawn::jointMisses(all), drawnids, drawingMiss);
   }
   const auto around = [&] {
     ringtrim::Around out;
-    out.miss = asdrawn::endsApart(all);
+    out.miss = drawingMiss;
     std::vector<int32_t> besides = drawnids;
     std::sort(besides.begin(), besides.end());
     for (const int32_t q : piecesWithin(c.loop, toolRadius() + JOINTGAP, besides))

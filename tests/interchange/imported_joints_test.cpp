@@ -5412,8 +5412,13 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // joints of the run were told as meeting exactly, though each missed by
   // some units: the ring, a fraction of a unit nearer a chord than the
   // radius, was refused (124).
+  // A chord shorter than the tolerance at a stroke's round end, standing
+  // out towards the ring, was allowed the miss across it, between the ends
+  // of the pieces either side, more than any end of the drawing lies from
+  // the end it meets: the ring came that much nearer it than the drawing's
+  // own miss allows (5711).
   workAreaCm = 200;
-  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
+  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 5711u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
