@@ -3108,20 +3108,20 @@ namespace {
 // For each of the drawn pieces `pieces`, the miss of its own joints, told
 // among the contour's pieces as drawn `all` (sorted, with their misses
 // `misses`): a joint's other piece may be one the contour takes as it is
-// drawn. The tolerance for a piece not among them. Never more than
-// `drawing`, the widest any end of the outline lies from its nearest
-// neighbour: a run of chords shorter than the tolerance is measured across
-// by the longer pieces' ends either side, farther apart than any two ends
-// as drawn, and a chord the rules dropped from such a run would let the
-// ring come that much nearer it than the drawing itself misses.
+// drawn. The tolerance for a piece not among them. A piece among them is
+// allowed no more than `drawing`, the widest any end of the outline lies from its nearest neighbour: a chord
+// shorter than the tolerance, or one the rules dropped from a run of them,
+// is told the miss across it, between the longer pieces' ends either side,
+// farther apart than any two ends as drawn, and a ring let come that much
+// nearer it cuts into the stroke where the chord stands out.
 std::vector<double> missesOf(const std::vector<int32_t>& all, const std::vector<double>& misses,
                              const std::vector<int32_t>& pieces, double drawing) {
   std::vector<double> out;
   out.reserve(pieces.size());
   for (const int32_t q : pieces) {
     const auto at = std::lower_bound(all.begin(), all.end(), q);
-    out.push_back(
-        std::min(at != all.end() && *at == q ? misses[static_cast<size_t>(at - all.begin())] : JOINTGAP, drawing));
+    out.push_back(at != all.end() && *at == q ? std::min(misses[static_cast<size_t>(at - all.begin())], drawing)
+                                              : JOINTGAP);
   }
   return out;
 }

@@ -5437,17 +5437,17 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // joints of the run were told as meeting exactly, though each missed by
   // some units: the ring, a fraction of a unit nearer a chord than the
   // radius, was refused (124).
-  // A chord dropped from a run of chords shorter than the tolerance was
-  // allowed the miss across the run, between the longer pieces' ends either
+  // A chord shorter than the tolerance, or one dropped from a run of them,
+  // was allowed the miss across it, between the longer pieces' ends either
   // side, wider than any end of the drawing lies from its nearest: the ring
-  // came half a unit nearer it than the drawing's own miss allows (3113).
-  // And a chord a cluster's chain passed by, none of its near ends paired,
-  // was dropped with no joint to belong to: the ring was never held off it
-  // and, standing out towards the ring by its ends' miss, came up to 8
-  // units too near it (3500, 6119, 6308).
+  // came up to half a unit nearer it than the drawing's own miss allows
+  // (3113, 5711). And a chord a cluster's chain passed by, none of its near
+  // ends paired, was dropped with no joint to belong to: the ring was never
+  // held off it and, standing out towards the ring by its ends' miss, came
+  // up to 8 units too near it (3500, 6119, 6308).
   workAreaCm = 200;
-  for (const unsigned seed :
-       {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 3113u, 3500u, 6119u, 6308u})
+  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 3113u,
+                              3500u, 5711u, 6119u, 6308u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
