@@ -5389,10 +5389,14 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // the next chord, a spike into the counter, which was then found twice
   // and counted too narrow twice (1544). A chain that folds is walked
   // again, never taking a way that folds.
+  // Along a stroke's run of a hundred ends, every joint missing, every
+  // search for the chain through every chord spent its bound taking the
+  // same few chords in every order past one passed by, and the chain
+  // followed left the outline open: the letter lost its ring (2980).
   workAreaCm = 200;
   for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u,  121u,  151u,  173u,  183u,  290u,  312u,
                               318u, 326u, 330u, 356u, 418u, 454u,  484u,  486u,  501u,  510u,  511u,  531u,
-                              637u, 924u, 982u, 1314u, 1334u, 1356u, 1493u, 1544u, 1650u, 3628u})
+                              637u, 924u, 982u, 1314u, 1334u, 1356u, 1493u, 1544u, 1650u, 2980u, 3628u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5412,8 +5416,13 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // joints of the run were told as meeting exactly, though each missed by
   // some units: the ring, a fraction of a unit nearer a chord than the
   // radius, was refused (124).
+  // Along a run of fine chords whose ends were moved about as far as the
+  // chords are long, the walk's own chain got through passing by a chord
+  // that stood off it farther than the tolerance: dropped into a joint it
+  // did not lie in, the chord stood towards the ring, which came a unit
+  // nearer it than the drawing's miss allows (2243).
   workAreaCm = 200;
-  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u})
+  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 2243u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
