@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <span>
 
 #include "toolpath/graph.h"
@@ -960,6 +962,13 @@ struct ClusterWalk {
   size_t home = NONE, left = 0, steps = 0;
   std::vector<size_t> chosen;
   bool walk = true;
+  // The walk's own chain, where it got through passing by a piece that
+  // stands off it (see walkStands), and the steps taken when it was set
+  // aside.
+  bool walked = false;
+  std::vector<size_t> walkChosen;
+  std::vector<uint8_t> walkTaken;
+  size_t walkedAt = 0;
   // Whether the chain is sought nearest first alone (see nearestThrough).
   bool nearest = false;
   // By end: the end its joint was drawn exactly with, where two chords
@@ -967,11 +976,19 @@ struct ClusterWalk {
   // keeps those joints whole (see throughEvery).
   std::vector<size_t> drawnWith;
   bool keepDrawn = false;
-  // The steps the search for a chain through every piece may take.
-  static constexpr size_t BOUND = 20000;
+  // The steps the search for a chain through every piece may take, and
+  // those it goes on once the walk's own chain was set aside.
+  static constexpr size_t BOUND = 20000, FURTHER = 2000;
+  bool spentOut() const { return steps > BOUND || (walked && steps > walkedAt + FURTHER); }
   // The walk made again where its chain is unsound (see soundChain): a
   // way that folds the chain back along itself is never taken.
   bool noFolds = false;
+  // Whether the search cuts every way on which the ends left cannot each
+  // meet one of their own, and every state seen to lead nowhere (see
+  // throughCuttingDeadEnds); those states, by the pieces taken and the
+  // chain's head.
+  bool cutDeadEnds = false;
+  std::set<std::vector<uint64_t>> deadEnds;
 
   // By end of the cluster: the other end of its piece in the cluster, or
   // NONE where the piece leads out (`plain`); where the stretch it leads
@@ -1005,11 +1022,16 @@ struct ClusterWalk {
   void follow(size_t from, size_t first);
   bool stranded(size_t from, size_t b, size_t o) const;
   bool cutOff(size_t head) const;
+  bool forcedPairsClash(size_t head) const;
+  std::vector<uint64_t> stateOf(size_t from) const;
   bool through(size_t from);
+  double offTheChain(V q) const;
+  bool walkStands();
   bool throughEvery(const std::vector<size_t>& leadout);
   bool throughFrom(const std::vector<size_t>& leadout);
   double span(const std::vector<size_t>& chain) const;
   void nearestThrough(const std::vector<size_t>& leadout);
+  void throughCuttingDeadEnds(const std::vector<size_t>& leadout);
   bool fromTheOtherWayOut(const std::vector<size_t>& leadout);
   void chain(const std::vector<size_t>& ways);
   bool leavesOpen() const;
@@ -1200,31 +1222,131 @@ bool ClusterWalk::cutOff(size_t head) const {
 // A chain through every piece from end `from`, the ways the walk would
 // take tried first, within a bound on the steps. The first way down is the
 // walk's own: where it gets through, its chain stands (a piece it passes
-// by is part of a joint).
+// by is part of a joint), unless a piece it passes by stands off it (see
+// walkStands).
 bool ClusterWalk::through(size_t from) {
-  if (++steps > BOUND) return false;
+  if (++steps, spentOut()) return false;
+  // Off the walk's own way, whether a chain goes on from here depends on
+  // the pieces taken and the head alone.
+  const bool settled = cutDeadEnds && !walk;
+  std::vector<uint64_t> state;
+  if (settled) {
+    state = stateOf(from);
+    if (deadEnds.count(state) || forcedPairsClash(from)) return false;
+  }
   std::vector<std::pair<size_t, size_t>> ways;
   waysOn(from, home, true, ways);
   for (const auto& [b, i] : ways) {
     if (b == home) {
       if (left > 0 && !walk) continue;
       chosen.push_back(i);
-      return true;
+      if (left == 0 || walkStands()) return true;
+      chosen.pop_back();
+      continue;
     }
     const size_t o = far[b];
     taken[b] = 1;
     if (o != NONE) taken[o] = 1;
     left -= o == NONE ? 1 : 2;
     chosen.push_back(i);
-    if (o == NONE ? left == 0 || walk : (walk || (!stranded(from, b, o) && !cutOff(o))) && through(o)) return true;
+    if (o == NONE ? left == 0 || (walk && walkStands())
+                  : (walk || (!stranded(from, b, o) && !cutOff(o))) && through(o))
+      return true;
     walk = false;
     chosen.pop_back();
     left += o == NONE ? 1 : 2;
     taken[b] = 0;
     if (o != NONE) taken[o] = 0;
-    if (steps > BOUND) return false;
+    if (spentOut()) return false;
+  }
+  if (settled) deadEnds.insert(std::move(state));
+  return false;
+}
+
+// How far q lies from the chain as it stands: from the pieces of the
+// cluster it takes, and from the gaps it closes at its joints.
+double ClusterWalk::offTheChain(V q) const {
+  const auto offSegment = [&](V a, V b) {
+    const V d = b - a;
+    const double l2 = dot(d, d);
+    return dist(q, a + (l2 > 0 ? std::clamp(dot(q - a, d) / l2, 0.0, 1.0) : 0.0) * d);
+  };
+  const auto offPiece = [&](const Element& e) {
+    if (!e.arc) return offSegment(startOf(e), endOf(e));
+    const double from = std::atan2(e.y1 - e.cy, e.x1 - e.cx);
+    const double turned = planecurves::wrap(e.turn * (std::atan2(q.y - e.cy, q.x - e.cx) - from));
+    if (turned <= e.sweep) return std::fabs(dist(q, V{e.cx, e.cy}) - e.r);
+    return std::min(dist(q, startOf(e)), dist(q, endOf(e)));
+  };
+  double off = std::numeric_limits<double>::infinity();
+  for (size_t a = 0; a < ends.size(); ++a)
+    if (taken[a]) off = std::min(off, offPiece(x.given[ends[a] / 2]));
+  for (const size_t i : chosen) off = std::min(off, offSegment(x.pointOf(x.pairs[i].e), x.pointOf(x.pairs[i].g)));
+  return off;
+}
+
+// Whether the walk's own chain, got through passing pieces by, stands:
+// where each piece it passes by lies within the tolerance of it, as a
+// piece within a joint does. Where an end was moved off the outline about
+// as far as the chords are long, the walk's way, seeming to run on, may
+// pass a chord by that stands off the chain farther than any end of the
+// drawing was moved: the outline as drawn runs there, and the ring made
+// round the chain without it comes nearer it than the radius allows. The
+// search goes on for a chain through every piece, which keeps the chord in
+// the outline; the walk's chain is set aside, to stand where none is found
+// within a few steps more.
+bool ClusterWalk::walkStands() {
+  for (size_t a = 0; a < ends.size(); ++a)
+    if (!taken[a] && offTheChain(x.pointOf(ends[a])) > TOLERANCE) {
+      if (!walked) walked = true, walkedAt = steps, walkChosen = chosen, walkTaken = taken;
+      return false;
+    }
+  return true;
+}
+
+// Whether the ends not yet taken cannot each meet one of their own, the
+// chain's head at end `head`: each must meet one end of another piece
+// (the head, the end the chain closes at, or one not yet taken), and no
+// end meets two. An end left one end to meet meets that one, and both are
+// spent: an end near either may be left one end in turn, or none.
+bool ClusterWalk::forcedPairsClash(size_t head) const {
+  const auto open = [&](size_t z) { return z == head || z == home || !taken[z]; };
+  std::vector<uint8_t> spent(ends.size(), 0);
+  std::vector<size_t> left(ends.size(), 0), forced;
+  for (size_t y = 0; y < ends.size(); ++y) {
+    if (taken[y]) continue;
+    for (const auto& [z, i] : partners[y]) left[y] += z != far[y] && open(z);
+    if (left[y] == 0) return true;
+    if (left[y] == 1) forced.push_back(y);
+  }
+  const auto spend = [&](size_t y) {
+    spent[y] = 1;
+    for (const auto& [w, i] : partners[y]) {
+      if (taken[w] || spent[w] || w == far[y]) continue;
+      if (--left[w] == 0) return false;
+      if (left[w] == 1) forced.push_back(w);
+    }
+    return true;
+  };
+  while (!forced.empty()) {
+    const size_t y = forced.back();
+    forced.pop_back();
+    if (spent[y]) continue;
+    size_t z = NONE;
+    for (const auto& [w, i] : partners[y])
+      if (w != far[y] && open(w) && !spent[w]) z = w;
+    if (z == NONE || !spend(y) || !spend(z)) return true;
   }
   return false;
+}
+
+// The pieces taken and the chain's head at end `from`, packed.
+std::vector<uint64_t> ClusterWalk::stateOf(size_t from) const {
+  std::vector<uint64_t> state(ends.size() / 64 + 2, 0);
+  for (size_t a = 0; a < ends.size(); ++a)
+    if (taken[a]) state[a / 64] |= uint64_t{1} << (a % 64);
+  state.back() = from;
+  return state;
 }
 
 // Followed nearest first, the chain may pass a piece by that it was drawn
@@ -1271,10 +1393,16 @@ bool ClusterWalk::throughFrom(const std::vector<size_t>& leadout) {
   // Sought nearest first, no chain that passes a piece by stands.
   chosen.clear(), walk = !nearest;
   left = ends.size(), steps = 0;
+  deadEnds.clear();
+  walked = false;
   take(start);
   left -= leadout.empty() ? 2 : 1;
   const size_t from = leadout.empty() ? far[start] : start;
   if (from != NONE && through(from)) return true;
+  if (walked) {
+    taken = walkTaken, chosen = walkChosen;
+    return true;
+  }
   std::fill(taken.begin(), taken.end(), 0);
   chosen.clear();
   return false;
@@ -1298,6 +1426,7 @@ void ClusterWalk::chain(const std::vector<size_t>& ways) {
     if (!taken[a]) take(a), follow(a, NONE);
   if (leadout.empty()) take(0), follow(far[0], 0);
   if (gaveup && leavesOpen() && !fromTheOtherWayOut(leadout)) nearestThrough(leadout);
+  if (gaveup && leavesOpen()) throughCuttingDeadEnds(leadout);
 }
 
 // Where the search for a chain through every piece gave up at its bound
@@ -1332,6 +1461,27 @@ void ClusterWalk::nearestThrough(const std::vector<size_t>& leadout) {
   nearest = true;
   if (!throughEvery(leadout)) taken = wastaken, chosen = waschosen;
   nearest = false;
+}
+
+// Where every search for a chain through every piece gave up at its bound
+// and the chain followed leaves the outline open, which no outline drawn
+// is, the chain is sought once more in the walk's order, cutting every
+// way the pieces taken already doom: the ends left cannot each meet one
+// of their own, or the same pieces were taken before in another order
+// with the head at the same end and led nowhere. Along a stroke's long
+// run of fine chords, every joint missing, the search spent its bound
+// taking the same few pieces in every order far past a piece passed by.
+// The cuts drop only ways that cannot get through, so the chain found is
+// the one the search would have found unbounded; it is taken where found.
+void ClusterWalk::throughCuttingDeadEnds(const std::vector<size_t>& leadout) {
+  const std::vector<uint8_t> wastaken = taken;
+  const std::vector<size_t> waschosen = chosen;
+  std::fill(taken.begin(), taken.end(), 0);
+  cutDeadEnds = true;
+  deadEnds.clear();
+  if (!throughEvery(leadout)) taken = wastaken, chosen = waschosen;
+  cutDeadEnds = false;
+  deadEnds.clear();
 }
 
 // Whether the chain leaves an end of a piece it takes unpaired: the

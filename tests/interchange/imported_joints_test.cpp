@@ -5414,10 +5414,14 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // the next chord, a spike into the counter, which was then found twice
   // and counted too narrow twice (1544). A chain that folds is walked
   // again, never taking a way that folds.
+  // Along a stroke's run of a hundred ends, every joint missing, every
+  // search for the chain through every chord spent its bound taking the
+  // same few chords in every order past one passed by, and the chain
+  // followed left the outline open: the letter lost its ring (2980).
   workAreaCm = 200;
   for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u,  121u,  151u,  173u,  183u,  290u,  312u,
                               318u, 326u, 330u, 356u, 418u, 454u,  484u,  486u,  501u,  510u,  511u,  531u,
-                              637u, 924u, 982u, 1314u, 1334u, 1356u, 1493u, 1544u, 1650u, 3628u})
+                              637u, 924u, 982u, 1314u, 1334u, 1356u, 1493u, 1544u, 1650u, 2980u, 3628u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
@@ -5442,12 +5446,14 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // side, wider than any end of the drawing lies from its nearest: the ring
   // came up to half a unit nearer it than the drawing's own miss allows
   // (3113, 5711). And a chord a cluster's chain passed by, none of its near
-  // ends paired, was dropped with no joint to belong to: the ring was never
-  // held off it and, standing out towards the ring by its ends' miss, came
-  // up to 8 units too near it (3500, 6119, 6308).
+  // ends paired, was dropped with no joint to belong to, or into a joint it
+  // did not lie in, the walk's chain passing it by farther off than the
+  // tolerance: the ring was never held off it and, standing out towards the
+  // ring by its ends' miss, came up to 8 units too near it (2243, 3500,
+  // 6119, 6308).
   workAreaCm = 200;
-  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 3113u,
-                              3500u, 5711u, 6119u, 6308u})
+  for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 2243u,
+                              3113u, 3500u, 5711u, 6119u, 6308u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
