@@ -1037,7 +1037,6 @@ struct ClusterWalk {
   bool leavesOpen() const;
   void chainOfRun();
   void soundChain();
-  void joinPassedByToNeighbours(const std::vector<uint8_t>& passed);
   void run();
 };
 
@@ -1526,45 +1525,22 @@ void ClusterWalk::soundChain() {
   if (!sound()) taken = wastaken, chosen = waschosen;
 }
 
-// A piece passed by whose near ends all belong to pieces passed by too (a
-// chord among others at a stroke's end, every end near it dropped) is part
-// of the joint they were dropped at. Left to no joint, the ring is never
-// held off it: standing towards the ring by its ends' miss, it comes that
-// much nearer than the radius allows.
-void ClusterWalk::joinPassedByToNeighbours(const std::vector<uint8_t>& passed) {
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (size_t a = 0; a < ends.size(); ++a) {
-      const int32_t k = ends[a] / 2;
-      if (!passed[a] || x.d.joint[k] >= 0) continue;
-      for (const auto& [b, i] : partners[a])
-        if (const int32_t g = ends[b] / 2; x.d.state[g] == 2 && x.d.joint[g] >= 0) {
-          x.d.joint[k] = x.d.joint[g], joined = true;
-          break;
-        }
-    }
-  }
-}
-
 // The sound chain through the cluster joined, and the pieces it passes by
 // dropped as part of a joint.
 void ClusterWalk::run() {
   chainOfRun();
   soundChain();
   for (const size_t i : chosen) x.joinPair(i);
-  std::vector<uint8_t> passed(ends.size(), 0);
   for (size_t a = 0; a < ends.size(); ++a) {
     const int32_t k = ends[a] / 2;
     if (taken[a] || x.d.state[k] == 2) continue;
-    x.d.state[k] = 2, x.seen[k] = 1, passed[a] = 1;
-    if (plain[a] != NONE) passed[plain[a]] = 1;
+    x.d.state[k] = 2, x.seen[k] = 1;
     for (const auto& [b, i] : partners[a])
       if (x.paired[ends[b]]) {
         x.d.joint[k] = ends[b] / 2;
         break;
       }
   }
-  joinPassedByToNeighbours(passed);
 }
 
 // Where a few ends lie near one another, as many of them as can be are

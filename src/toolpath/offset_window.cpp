@@ -3109,11 +3109,12 @@ namespace {
 // among the contour's pieces as drawn `all` (sorted, with their misses
 // `misses`): a joint's other piece may be one the contour takes as it is
 // drawn. The tolerance for a piece not among them. A piece among them is
-// allowed no more than `drawing`, the widest any end of the outline lies from its nearest neighbour: a chord
-// shorter than the tolerance, or one the rules dropped from a run of them,
-// is told the miss across it, between the longer pieces' ends either side,
-// farther apart than any two ends as drawn, and a ring let come that much
-// nearer it cuts into the stroke where the chord stands out.
+// allowed no more than `drawing`, the widest any end of the outline lies
+// from its nearest neighbour: a chord shorter than the tolerance, or one
+// the rules dropped from a run of them, is told the miss across it,
+// between the longer pieces' ends either side, farther apart than any two
+// ends as drawn, and a ring let come that much nearer it cuts into the
+// stroke where the chord stands out.
 std::vector<double> missesOf(const std::vector<int32_t>& all, const std::vector<double>& misses,
                              const std::vector<int32_t>& pieces, double drawing) {
   std::vector<double> out;
