@@ -2196,15 +2196,22 @@ void Exacting::settleDroppedJoints() {
 // dropped piece with such an end belongs to; none beyond the tolerance, as
 // for a speck dropped whole, which stands apart from every outline.
 int32_t Exacting::keptBeside(int32_t k) const {
-  int32_t best = -1;
+  // Looked for among the ends as drawn within the tolerance across, by
+  // where they lie, so that many specks cost no look at every piece each.
+  // Of ends equally near, the last piece's is taken.
+  int32_t best = -1, bestPiece = -1;
   double nearest = TOLERANCE;
-  for (int32_t j = 0; j < m; ++j) {
-    const int32_t kept = d.state[j] != 2 ? j : d.joint[j] >= 0 && d.state[d.joint[j]] != 2 ? d.joint[j] : -1;
-    if (j == k || kept < 0) continue;
-    for (const bool a : {false, true})
-      for (const bool b : {false, true})
-        if (const double apart = dist(endAt(given[k], a), endAt(given[j], b)); apart <= nearest)
-          nearest = apart, best = kept;
+  for (const bool a : {false, true}) {
+    const V p = endAt(given[k], a);
+    auto at = std::lower_bound(byPoint.begin(), byPoint.end(), p.x - TOLERANCE,
+                               [](const EndAt& b, double x) { return b.x < x; });
+    for (; at != byPoint.end() && at->x <= p.x + TOLERANCE; ++at) {
+      const int32_t j = at->e / 2;
+      const int32_t kept = d.state[j] != 2 ? j : d.joint[j] >= 0 && d.state[d.joint[j]] != 2 ? d.joint[j] : -1;
+      if (j == k || kept < 0) continue;
+      if (const double apart = dist(p, V{at->x, at->y}); apart < nearest || (apart == nearest && j > bestPiece))
+        nearest = apart, best = kept, bestPiece = j;
+    }
   }
   return best;
 }
