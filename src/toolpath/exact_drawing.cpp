@@ -576,10 +576,11 @@ struct Exacting {
   std::optional<V> outsideTheBend(int32_t le, int32_t re);
   void joint(int32_t e, int32_t g);
   void meetJoints();
+  void dropPiecesThatCannotStand();
   void dropPassingPieces();
   bool dropPassingPiecesOnce();
   bool closeOnEachOther(int32_t e, int32_t g);
-  void dropPiecesTurnedRound();
+  bool dropPiecesTurnedRound();
   void applyMoves();
   void unlink(int32_t k);
   bool meets(int32_t e) const;
@@ -2013,15 +2014,32 @@ bool Exacting::dropPassingPiecesOnce() {
   return dropped;
 }
 
+// The pieces whose ends' moves cannot all stand dropped, and the ends
+// either side of each made to meet instead, until none is left. Each such
+// joint moves the ends of its pieces anew, and where a neighbour is as
+// short as the piece dropped (two chords at a stroke's joint, the end
+// before them moved past both), the new joint's move would turn that one
+// round or pass its other end in turn: refused when the moves are made,
+// it would leave the outline open there, where the drawing's ends lie
+// within the tolerance of each other. So the pieces moved by every new
+// joint are looked at again.
+void Exacting::dropPiecesThatCannotStand() {
+  do {
+    dropPassingPieces();
+  } while (dropPiecesTurnedRound());
+}
+
 // A piece shorter than the tolerance, one end met exactly and the other
 // to be moved to meet its neighbour past where the first lies (its way as
 // drawn set by its ends' miss alone), would be turned round by the move:
 // the move is refused, and the joint left open. It is no piece either: it
-// is dropped, and the ends either side of it meet instead.
-void Exacting::dropPiecesTurnedRound() {
+// is dropped, and the ends either side of it meet instead. Whether any was
+// dropped.
+bool Exacting::dropPiecesTurnedRound() {
   std::vector<int32_t> movedAt(2 * m, -1);
   for (size_t i = 0; i < moves.size(); ++i) movedAt[moves[i].e] = static_cast<int32_t>(i);
   std::vector<uint8_t> gone(moves.size(), 0);
+  bool dropped = false;
   for (int32_t k = 0; k < m; ++k) {
     if (!small[k] || d.state[k] == 2 || given[k].arc) continue;
     for (const int32_t end : {2 * k, 2 * k + 1}) {
@@ -2038,6 +2056,7 @@ void Exacting::dropPiecesTurnedRound() {
       d.joint[k] = e / 2;
       joint(std::min(e, f), std::max(e, f));
       gone.resize(moves.size(), 0);
+      dropped = true;
       break;
     }
   }
@@ -2045,6 +2064,7 @@ void Exacting::dropPiecesTurnedRound() {
   for (size_t i = 0; i < moves.size(); ++i)
     if (!gone[i]) moves[kept++] = moves[i];
   moves.resize(kept);
+  return dropped;
 }
 
 // Every piece's start first, then its end, as the pieces whose ends would
@@ -2240,8 +2260,7 @@ Drawing Exacting::make() {
   dropCornerRuns();
   findFineRuns();
   meetJoints();
-  dropPassingPieces();
-  dropPiecesTurnedRound();
+  dropPiecesThatCannotStand();
   applyMoves();
   if (std::find(inrun.begin(), inrun.end(), 1) != inrun.end()) {
     linkRuns();

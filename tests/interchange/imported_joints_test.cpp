@@ -5418,10 +5418,15 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // search for the chain through every chord spent its bound taking the
   // same few chords in every order past one passed by, and the chain
   // followed left the outline open: the letter lost its ring (2980).
+  // Where a chord met exactly at one end was dropped, its joint to turn it
+  // round, the joint its neighbours made instead turned the next short
+  // chord round in turn: that move was refused and the outline left open,
+  // its ring refused (5211, 8690).
   workAreaCm = 200;
-  for (const unsigned seed : {35u,  48u,  50u,  62u,  93u,  100u,  121u,  151u,  173u,  183u,  290u,  312u,
-                              318u, 326u, 330u, 356u, 418u, 454u,  484u,  486u,  501u,  510u,  511u,  531u,
-                              637u, 924u, 982u, 1314u, 1334u, 1356u, 1493u, 1544u, 1650u, 2980u, 3628u})
+  for (const unsigned seed : {35u,   48u,   50u,   62u,   93u,   100u,  121u,  151u,  173u,  183u,  290u,  312u,
+                              318u,  326u,  330u,  356u,  418u,  454u,  484u,  486u,  501u,  510u,  511u,  531u,
+                              637u,  924u,  982u,  1314u, 1334u, 1356u, 1493u, 1544u, 1650u, 2980u, 3628u, 5211u,
+                              8690u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }

@@ -375,6 +375,10 @@ TEST(ExactDrawing, ChordsShorterThanTheToleranceAtAJointLeaveNoEndOpen) {
   // At a stroke's tip, two such chords each had an end moved about as far
   // as they are long: the first dropped as passing, its neighbours' new
   // joint turned the second round, and that move was refused (the fourth).
+  // And the other way about: a line's end moved past two such chords met
+  // exactly end to end, the first, its joint to turn it round, dropped,
+  // and the new joint of the line and the second turned that one round in
+  // turn: the move refused, the joint left open (the fifth).
   // Every end still meets exactly one other.
   const std::vector<std::vector<Element>> drawings = {
       {lineOf({0, 0}, {24, 29}, 0), lineOf({24, 29}, {26, 32}, 1), lineOf({22, 43}, {30, 35}, 2),
@@ -402,6 +406,10 @@ TEST(ExactDrawing, ChordsShorterThanTheToleranceAtAJointLeaveNoEndOpen) {
        lineOf({111, 33}, {136, 14}, 6), lineOf({132, 17}, {135, 13}, 7), lineOf({134, 3}, {137, 10}, 8),
        lineOf({155, 15}, {5169, -6752}, 9), lineOf({5169, -6752}, {-3000, -6752}, 10),
        lineOf({-3000, -6752}, {11, 121}, 11)},
+      {lineOf({70, -17}, {50, -14}, 0), lineOf({45, -5}, {16, 21}, 1), lineOf({29, 2}, {22, 6}, 2),
+       lineOf({22, 6}, {19, 8}, 3), lineOf({18, -3}, {2, 11}, 4), lineOf({5, 16}, {-20, 30}, 5),
+       lineOf({-20, 30}, {-2000, 2000}, 6), lineOf({-2000, 2000}, {2000, 2000}, 7),
+       lineOf({2000, 2000}, {2000, -2000}, 8), lineOf({2000, -2000}, {70, -17}, 9)},
   };
   for (size_t n = 0; n < drawings.size(); ++n) {
     SCOPED_TRACE("drawing " + std::to_string(n));
