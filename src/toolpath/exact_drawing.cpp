@@ -566,7 +566,7 @@ struct Exacting {
     return here[0] == e ? here[1] : here[0];
   }
   void gatherNodes();
-  bool closesOnOneLine(int32_t ga, int32_t gb) const;
+  bool closesOnLines(int32_t ga, int32_t gb);
   double movedByDropping(const std::vector<int32_t>& run, const Element& a, bool aend, const Element& b,
                          bool bend) const;
   bool keptAsDrawn(const std::vector<int32_t>& run, const Element& a, bool aend, const Element& b, bool bend) const;
@@ -1745,7 +1745,7 @@ void Exacting::dropCornerRun(int32_t k, std::vector<Merge>& merges) {
   ends.push_back(pointOf(outer[1]));
   if (!cornerRun(ends)) return;
   const int32_t ga = other(outer[0]), gb = other(outer[1]);
-  if (!closed && closesOnOneLine(ga, gb)) return;
+  if (!closed && closesOnLines(ga, gb)) return;
   // A corner where the pieces either side cross; between pieces nearly in
   // line the short ones are the joint's joining pieces.
   if (!closed && ga >= 0 && gb >= 0 && ga / 2 != gb / 2) {
@@ -1816,16 +1816,21 @@ bool Exacting::keptAsDrawn(const std::vector<int32_t>& run, const Element& a, bo
 }
 
 // Whether the ends met at a corner run's two outer ends (`ga`, `gb`) are
-// the two ends of one line: the run is no corner but the rest of a small
-// closed outline (a counter where strokes meet, the hole an outliner leaves
-// in a dot with one joint moved along a side). A line cannot meet itself:
-// the run dropped would leave it alone, both ends open, offset as a chain
-// across the place. Kept, the outline stays closed and is ringed or counted
-// too narrow as a whole. An arc is left out: one arc round nearly its whole
-// circle and a corner of short pieces is a small round hole, closed either
-// way.
-bool Exacting::closesOnOneLine(int32_t ga, int32_t gb) const {
-  return ga >= 0 && gb >= 0 && ga / 2 == gb / 2 && ga != gb && !given[ga / 2].arc;
+// the two ends of one line, or of two lines that meet each other at their
+// other ends (past pieces dropped there): the run is no corner but the
+// rest of a small closed outline (a counter where strokes meet, the hole an
+// outliner leaves in a dot with one joint moved along a side). A line
+// cannot meet itself: the run dropped would leave it alone, both ends
+// open, offset as a chain across the place. Two lines met at both ends
+// lie on each other, or, their ends drawn apart, both joints go to where
+// they cross and leave a chain open at both ends. Kept, the outline stays
+// closed and is ringed or counted too narrow as a whole. An arc is left
+// out: one arc round nearly its whole circle and a corner of short pieces
+// is a small round hole, closed either way, and an arc and a line met at
+// both ends bound room.
+bool Exacting::closesOnLines(int32_t ga, int32_t gb) {
+  if (ga < 0 || gb < 0 || given[ga / 2].arc || given[gb / 2].arc) return false;
+  return ga / 2 == gb / 2 ? ga != gb : closeOnEachOther(ga, gb);
 }
 
 // Runs of corner pieces dropped, the nodes at their outer ends joined.

@@ -5484,9 +5484,14 @@ TEST(ImportedJoints, WindowOffsetCountsTheSpeckOfAHoleInADotTooNarrowWhateverIts
   // side, its offset refused by the last look (174, 315, 418) or left as a
   // piece tens of units off its outline (80 ... 583). A line cannot meet
   // itself: the chords are kept with it, a closed outline as drawn, a hole
-  // no tool fits in: no ring, counted too narrow.
+  // no tool fits in: no ring, counted too narrow. Nor can two lines met at
+  // both ends bound one: a counter of two lines and a chord between them,
+  // its ends drawn apart, lost the chord as a corner, and both joints of
+  // the lines went to where they cross, a chain open at both ends, offset
+  // into the letter and refused (11305).
   workAreaCm = 200;
-  for (const unsigned seed : {80u, 104u, 174u, 315u, 381u, 418u, 428u, 484u, 580u, 583u}) expectEveryLetterRinged(seed);
+  for (const unsigned seed : {80u, 104u, 174u, 315u, 381u, 418u, 428u, 484u, 580u, 583u, 11305u})
+    expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
 
