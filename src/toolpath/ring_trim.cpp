@@ -740,8 +740,12 @@ class Remake {
 
   // The contour is spiked to hold the ring off pieces as drawn: the region
   // lets the ring come half a joint's slack nearer each spike's tip by
-  // design, and a loop that does not keep the radius there is not made
-  // again with strict labels, which would round the ring about each tip.
+  // design, and a loop made that does not keep the radius there is not
+  // made again with strict labels, which would round the ring about each
+  // tip. A loop the loose labels cannot make at all still is: far from the
+  // spikes the region is the one held before, where a notch of fine chords
+  // may have needed strict labels, and with no loop the spiked region gives
+  // no ring, so the ring held too near the drawn piece would stand.
   void spiked() { strictagain_ = false; }
 
   // Labels held strictly, and past a line's stretch only within the
@@ -813,8 +817,8 @@ class Remake {
   bool unclear_ = false, atpoint_ = false;
   // The labels hold the boundary to an offset only within ON (see loop).
   bool strict_ = false;
-  // Whether a loop that does not keep the radius is made again with strict
-  // labels (see loop).
+  // Whether a loop made that does not keep the radius is made again with
+  // strict labels (see loop).
   bool strictagain_ = true;
   // The labels hold the boundary to an offset only within ON, and past
   // a line's stretch only within HOLDS.
@@ -1328,7 +1332,7 @@ bool Remake::loop(const std::vector<Pt>& v, std::vector<Piece>& out) {
   const bool made = joinedClear(v, out);
   // Where no edge was held only within the slack, strict labels are the
   // same labels and make the same loop.
-  if (!heldloosely_ || !strictagain_ || (made && clearPastStretches(out, from))) return made;
+  if (!heldloosely_ || (made && (!strictagain_ || clearPastStretches(out, from)))) return made;
   const std::vector<Piece> loose(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
   out.resize(from);
   strict_ = true;

@@ -5455,10 +5455,15 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // did not lie in, the walk's chain passing it by farther off than the
   // tolerance: the ring was never held off it and, standing out towards the
   // ring by its ends' miss, came up to 8 units too near it (2243, 3500,
-  // 6119, 6308).
+  // 6119, 6308). A ring held off such chords, at a stroke's round end
+  // whose fine chords zigzag, is held to the region with the chords'
+  // points spiked into the contour; where the region's loose labels could
+  // make no ring of it at all, failing at a notch far from the spikes that
+  // only strict labels ring, the hold was given up and the ring a unit too
+  // near the chords stood (6006).
   workAreaCm = 200;
   for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 2243u,
-                              3113u, 3500u, 5711u, 6119u, 6308u})
+                              3113u, 3500u, 5711u, 6006u, 6119u, 6308u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
