@@ -2403,6 +2403,24 @@ Nearness nearnessOf(const std::vector<Element>& drawn, const std::vector<double>
   return out;
 }
 
+// Whether a ring `undernow` short of the floor by piece mends one
+// `underwas` short: it comes under it nowhere the other did not, and
+// less under it, all told. The floor is what the drawing's own miss
+// allows, a keep only what each piece's own joints' miss asks: a spike
+// that lifts the ring off a chord standing out towards it by most of the
+// drawing's miss, up to the floor, may let the region made again come a
+// few units nearer another piece than its keep, still above the floor.
+// Judged by the keeps alone, that ring was taken for no mend and the one
+// under the floor stood, cut nearer the chord than the drawing allows.
+bool liftsToTheFloor(const std::vector<double>& undernow, const std::vector<double>& underwas) {
+  double now = 0, was = 0;
+  for (size_t k = 0; k < undernow.size(); ++k) {
+    if (undernow[k] > underwas[k] + SLACK) return false;
+    now += undernow[k], was += underwas[k];
+  }
+  return now < was - SLACK;
+}
+
 // Whether the ring `again` mends the ring `before`: it brings no piece
 // nearer than the floor by more than `before` does, and it comes less
 // nearer than their keeps to the pieces it is held off, in all or at the
@@ -2410,11 +2428,13 @@ Nearness nearnessOf(const std::vector<Element>& drawn, const std::vector<double>
 // one piece by its own miss may stand where the region made again brings
 // the ring a little nearer another: that is taken while the other keeps
 // the miss the drawing allows, never past it, for a drawing that misses
-// by so much is cut no more than that nearer anywhere. Else the ring
-// before stands.
+// by so much is cut no more than that nearer anywhere. A ring that brings
+// the ring before up to that floor where it came under it mends it too,
+// whatever the keeps (see liftsToTheFloor). Else the ring before stands.
 bool mendsNearness(const std::vector<CadObject>& again, const std::vector<CadObject>& before, const Nearness& by) {
   const std::vector<double> undernow = drawnDeficits(again, by.pieces, by.floor),
                             underwas = drawnDeficits(before, by.pieces, by.floor);
+  if (liftsToTheFloor(undernow, underwas)) return true;
   for (size_t k = 0; k < by.pieces.size(); ++k)
     if (undernow[k] > underwas[k] + SLACK) return false;
   const std::vector<double> now = drawnDeficits(again, by.pieces, by.keep),

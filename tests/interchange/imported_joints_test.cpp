@@ -5461,9 +5461,14 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // make no ring of it at all, failing at a notch far from the spikes that
   // only strict labels ring, the hold was given up and the ring a unit too
   // near the chords stood (6006).
+  // A ring lifted off a chord standing out towards it by most of the
+  // drawing's miss came a few units nearer a piece far along it than that
+  // piece's own miss asks, still within the drawing's: taken for no mend,
+  // the ring before stood, a fraction of a unit nearer the chord than the
+  // drawing's miss allows (13584).
   workAreaCm = 200;
   for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 2243u,
-                              3113u, 3500u, 5711u, 6006u, 6119u, 6308u})
+                              3113u, 3500u, 5711u, 6006u, 6119u, 6308u, 13584u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
