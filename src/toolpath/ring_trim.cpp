@@ -2391,12 +2391,13 @@ std::vector<double> drawnDeficits(const std::vector<CadObject>& ring, const std:
 struct Nearness {
   std::vector<Element> pieces;
   std::vector<double> keep, floor;
+  size_t own = 0;  // the pieces before this are the outline's own
 };
 
 Nearness nearnessOf(const std::vector<Element>& drawn, const std::vector<double>& misses, const Around& around,
                     double radius) {
   const double miss = std::clamp(around.pieces.empty() ? JOINTGAP : around.miss, 0.0, JOINTGAP);
-  Nearness out{drawn, drawnKeeps(drawn.size(), misses, radius).keep, {}};
+  Nearness out{drawn, drawnKeeps(drawn.size(), misses, radius).keep, {}, drawn.size()};
   out.pieces.insert(out.pieces.end(), around.pieces.begin(), around.pieces.end());
   out.keep.resize(out.pieces.size(), 0.0);
   out.floor.assign(out.pieces.size(), radius - NEARER - miss);
@@ -2421,22 +2422,33 @@ bool liftsToTheFloor(const std::vector<double>& undernow, const std::vector<doub
   return now < was - SLACK;
 }
 
+// Whether the floor holds a ring made again to a piece besides the
+// outline's own that the ring before comes nearer than the floor by
+// `under`. Where that is by more than the tolerance and the slack the
+// rules let a ring come nearer its contour, neither the drawing's miss nor
+// the rules account for it: the piece is of another outline lying within
+// the tool's reach of this one, which no ring of this outline keeps clear
+// of, and how much nearer it a ring made again passes tells nothing of the
+// ring.
+bool heldByTheFloor(double under) { return !(under > JOINTGAP + LOOSE); }
+
 // Whether the ring `again` mends the ring `before`: it brings no piece
-// nearer than the floor by more than `before` does, and it comes less
-// nearer than their keeps to the pieces it is held off, in all or at the
-// piece it comes nearest by that measure. A spike that holds the ring off
-// one piece by its own miss may stand where the region made again brings
-// the ring a little nearer another: that is taken while the other keeps
-// the miss the drawing allows, never past it, for a drawing that misses
-// by so much is cut no more than that nearer anywhere. A ring that brings
-// the ring before up to that floor where it came under it mends it too,
-// whatever the keeps (see liftsToTheFloor). Else the ring before stands.
+// nearer than the floor by more than `before` does (see heldByTheFloor),
+// and it comes less nearer than their keeps to the pieces it is held off,
+// in all or at the piece it comes nearest by that measure. A spike that
+// holds the ring off one piece by its own miss may stand where the region
+// made again brings the ring a little nearer another: that is taken while
+// the other keeps the miss the drawing allows, never past it, for a
+// drawing that misses by so much is cut no more than that nearer anywhere.
+// A ring that brings the ring before up to that floor where it came under
+// it mends it too, whatever the keeps (see liftsToTheFloor). Else the ring
+// before stands.
 bool mendsNearness(const std::vector<CadObject>& again, const std::vector<CadObject>& before, const Nearness& by) {
   const std::vector<double> undernow = drawnDeficits(again, by.pieces, by.floor),
                             underwas = drawnDeficits(before, by.pieces, by.floor);
   if (liftsToTheFloor(undernow, underwas)) return true;
   for (size_t k = 0; k < by.pieces.size(); ++k)
-    if (undernow[k] > underwas[k] + SLACK) return false;
+    if ((k < by.own || heldByTheFloor(underwas[k])) && undernow[k] > underwas[k] + SLACK) return false;
   const std::vector<double> now = drawnDeficits(again, by.pieces, by.keep),
                             was = drawnDeficits(before, by.pieces, by.keep);
   double all = 0, allwas = 0, most = 0, mostwas = 0;

@@ -5465,10 +5465,14 @@ TEST(ImportedJoints, WindowOffsetHoldsLooseLetteringToEachJointsOwnMiss) {
   // drawing's miss came a few units nearer a piece far along it than that
   // piece's own miss asks, still within the drawing's: taken for no mend,
   // the ring before stood, a fraction of a unit nearer the chord than the
-  // drawing's miss allows (13584).
+  // drawing's miss allows (13584). Where the ring passes between two
+  // letters lying nearer each other than the tool's width, the ring held
+  // off a chord by its own miss was not taken because it came some units
+  // nearer the other letter, which either ring cuts into by hundreds of
+  // units: the ring stood a tenth of a unit too near the chord (12864).
   workAreaCm = 200;
   for (const unsigned seed : {13u, 98u, 124u, 147u, 229u, 231u, 310u, 320u, 504u, 561u, 565u, 575u, 597u, 2243u,
-                              3113u, 3500u, 5711u, 6006u, 6119u, 6308u, 13584u})
+                              3113u, 3500u, 5711u, 6006u, 6119u, 6308u, 12864u, 13584u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
