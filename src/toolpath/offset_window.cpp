@@ -413,10 +413,15 @@ class WindowOffset {
     std::vector<int32_t> held;
     std::vector<Step> steps;
     std::vector<pocketloop::Element> loop;
+    bool runsOn = false;  // a stuck stretch's joint may be run on along its chord
   };
-  Lifted liftStretches(Contour& c, int side) const;
+  Lifted liftStretches(Contour& c, int side, bool runon = false) const;
   void stuckAsChords(Contour& c, const std::vector<uint8_t>& stuck,
                      const std::vector<std::optional<planecurves::Pt>>& to, Lifted& lifted) const;
+  bool runStuckChordsOn(const Contour& c, const std::vector<uint8_t>& stuck, const std::vector<double>& lift,
+                        const std::vector<planecurves::Pt>& normal, int side,
+                        std::vector<std::optional<planecurves::Pt>>& to, bool runon) const;
+  bool ringMade(Contour& c, int side, int32_t from, Lifted& lifted);
   void putBack(Contour& c, const Lifted& lifted) const;
   bool trimRing(const Contour& c, int32_t from, const std::vector<int>& made);
   asdrawn::Outline asDrawn(const Contour& c) const;
@@ -2931,6 +2936,66 @@ planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt
   return best;
 }
 
+// The end of the stretch `pieces` at the joint v: its chord there, the end
+// of it away from v; v itself where no chord of it ends there.
+planecurves::Pt chordEndAwayFrom(const std::vector<int32_t>& pieces, planecurves::Pt v) {
+  for (const int32_t m : pieces) {
+    const CadObject& o = objects[m];
+    if (o.x1 == v.x && o.y1 == v.y) return {double(o.x2), double(o.y2)};
+    if (o.x2 == v.x && o.y2 == v.y) return {double(o.x1), double(o.y1)};
+  }
+  return v;
+}
+
+// A stretch offset as its chords keeps them where they are drawn; where it
+// meets a line moved clear of its own chords, the joint they share moves
+// all the same. Moved along the bisector of the two lines, it would drag
+// the end chord off its line, turned about its far end: a notch towards
+// the ring between that chord and the next, which the ring held to the
+// region does not round at the radius. So the joint v moves along the end
+// chord's own line instead, run on past v until it lies `by` towards the
+// ring (unit normal u) off the moved line, whose other end is `far`: the
+// chord stays on its line, longer, and the outline turns no more than it
+// was drawn to. The run's end stands off the moved line's chords no
+// farther than the line itself is moved, so the ring keeps as near the
+// drawing as the lift lets it; the run only shortens the moved line, and
+// is taken where it eats no more than half of it and every end of that
+// line's chords `chords` alongside the run lies behind the chord's line
+// (`nc` its unit normal towards the ring, `from` its far end). Else none,
+// and the joint moves along the bisector.
+std::optional<planecurves::Pt> runOnAlongChord(planecurves::Pt v, planecurves::Pt from, planecurves::Pt nc,
+                                                planecurves::Pt u, planecurves::Pt far, double by,
+                                                const std::vector<int32_t>& chords) {
+  using planecurves::dot;
+  const double l = planecurves::dist(v, from);
+  if (!(l > 0)) return std::nullopt;
+  const planecurves::Pt d = (1 / l) * (v - from);
+  const double towards = dot(u, d);
+  if (!(towards > 0)) return std::nullopt;
+  const double run = by / towards;
+  if (2 * run > planecurves::dist(v, far)) return std::nullopt;
+  const planecurves::Pt at = v + run * d;
+  // Stored to units: the nearest point as far off the moved line, not
+  // behind the chord's line.
+  const auto enough = [&](planecurves::Pt q) { return dot(q - v, u) >= by && dot(q - from, nc) >= 0; };
+  std::optional<planecurves::Pt> best;
+  for (int dx = -1; dx <= 2; ++dx)
+    for (int dy = -1; dy <= 2; ++dy) {
+      const planecurves::Pt q{std::floor(at.x) + dx, std::floor(at.y) + dy};
+      if (enough(q) && (!best || planecurves::dist(q, at) < planecurves::dist(*best, at))) best = q;
+    }
+  if (!best) return std::nullopt;
+  // The moved line's chord ends alongside the run, behind the chord's line.
+  const double len = planecurves::dist(v, far);
+  const planecurves::Pt e = (1 / len) * (far - v);
+  const double passed = dot(*best - v, e);
+  for (const int32_t m : chords)
+    for (const planecurves::Pt q : {planecurves::Pt{double(objects[m].x1), double(objects[m].y1)},
+                                    planecurves::Pt{double(objects[m].x2), double(objects[m].y2)}})
+      if (dot(q - v, e) < passed + 1.0 && dot(q - from, nc) > 0.5) return std::nullopt;
+  return best;
+}
+
 }  // namespace
 
 // A straight stretch is offset as one line from its first piece's start to
@@ -2954,8 +3019,10 @@ planecurves::Pt movedJoint(planecurves::Pt v, planecurves::Pt u, planecurves::Pt
 // some times as far as the chords bulge, and the lines beside it are moved
 // all the same where both are as drawn. The stretches whose chords then
 // all lie on or behind their lines are named `held`: their ring keeps the
-// radius from the chords as drawn.
-WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
+// radius from the chords as drawn. With `runon`, a stuck stretch's joint
+// with a line moved is moved along its end chord where it may be (see
+// runOnAlongChord); `runsOn` tells whether any may.
+WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side, bool runon) const {
   Lifted lifted;
   const size_t n = c.steps.size();
   const auto stretch = [&](const Step& s) { return members_.count(s.obj) > 0; };
@@ -3011,6 +3078,7 @@ WindowOffset::Lifted WindowOffset::liftStretches(Contour& c, int side) const {
   for (size_t k = 0; k < n; ++k)
     if (const double by = std::max(lift[k], lift[(k + 1) % n]); by > 0)
       to[k] = movedJoint({c.loop[k].x2, c.loop[k].y2}, normal[k], normal[(k + 1) % n], by);
+  lifted.runsOn = runStuckChordsOn(c, stuck, lift, normal, side, to, runon);
   for (size_t k = 0; k < n; ++k) {
     const size_t before = (k + n - 1) % n;
     if (!to[k] && !to[before]) continue;
@@ -3092,6 +3160,80 @@ void WindowOffset::stuckAsChords(Contour& c, const std::vector<uint8_t>& stuck,
   c.loop.clear();
   for (const Step& s : c.steps) c.loop.push_back(pocketloop::elementOf(s.obj, !s.reversed));
   c.polygon.clear();
+}
+
+// Whether a joint of a stuck stretch with a line moved clear of its chords
+// may be moved along the stretch's end chord (see runOnAlongChord) rather
+// than along their bisector; `runon`, each such joint is so moved.
+bool WindowOffset::runStuckChordsOn(const Contour& c, const std::vector<uint8_t>& stuck,
+                                    const std::vector<double>& lift, const std::vector<planecurves::Pt>& normal,
+                                    int side, std::vector<std::optional<planecurves::Pt>>& to, bool runon) const {
+  const size_t n = c.steps.size();
+  bool any = false;
+  for (size_t k = 0; k < n; ++k) {
+    // The joint after step k, between steps k and j.
+    const size_t j = (k + 1) % n;
+    if (!to[k] || stuck[k] == stuck[j]) continue;
+    const size_t held = stuck[k] ? k : j, moved = stuck[k] ? j : k;
+    if (!(lift[moved] > 0)) continue;
+    const planecurves::Pt v{c.loop[k].x2, c.loop[k].y2};
+    const planecurves::Pt from = chordEndAwayFrom(members_.at(c.steps[held].obj), v);
+    // The chord's normal towards the ring, as travelled.
+    const planecurves::Pt a = stuck[k] ? from : v, b = stuck[k] ? v : from;
+    const double l = planecurves::dist(a, b);
+    if (!(l > 0)) continue;
+    const planecurves::Pt nc{-(b.y - a.y) * side / l, (b.x - a.x) * side / l};
+    const pocketloop::Element& e = c.loop[moved];
+    const planecurves::Pt far = stuck[k] ? planecurves::Pt{e.x2, e.y2} : planecurves::Pt{e.x1, e.y1};
+    if (const auto at = runOnAlongChord(v, from, nc, normal[moved], far, lift[moved],
+                                        members_.at(c.steps[moved].obj))) {
+      any = true;
+      if (runon) to[k] = at;
+    }
+  }
+  return any;
+}
+
+// The ring of `c`, its lines lifted (`lifted`), made from objects[from]
+// on and trimmed; false where it was trimmed away. A stuck stretch's
+// joint moved along the bisector with a lifted line drags its end chord
+// off the drawing (see runOnAlongChord); most rings hold the radius all
+// the same, and those are kept as they are. Where the ring does not keep
+// the radius from its contour, it is made again with each such joint run
+// on along the chord instead, and that ring taken where it keeps it.
+bool WindowOffset::ringMade(Contour& c, int side, int32_t from, Lifted& lifted) {
+  const std::vector<int> made = offsetContour(c, side);
+  const bool trimmed = !c.closed || trimRing(c, from, made);
+  if (!c.closed || !trimmed || !lifted.runsOn || full_) return trimmed;
+  std::vector<CadObject> ring(objects + from, objects + f_.objnum);
+  if (ringtrim::keepsRadiusOf(ring, c.loop, toolRadius())) return trimmed;
+  // Made again with the joints run on; the first ring back where that
+  // keeps no better.
+  const std::vector<uint8_t> wasmade = made_;
+  const auto clearFrom = [&] {
+    for (int32_t k = from; k < f_.objnum; ++k) eraseObject(objects[k]), objects[k] = emptyobject;
+    f_.objnum = from;
+  };
+  putBack(c, lifted);
+  clearFrom();
+  Lifted again = liftStretches(c, side, true);
+  const std::vector<int> remade = offsetContour(c, side);
+  if (!full_ && trimRing(c, from, remade) &&
+      ringtrim::keepsRadiusOf(std::vector<CadObject>(objects + from, objects + f_.objnum), c.loop, toolRadius())) {
+    lifted = std::move(again);
+    return true;
+  }
+  putBack(c, again);
+  clearFrom();
+  made_ = wasmade;
+  lifted = liftStretches(c, side);
+  if (!roomFor(from, static_cast<int32_t>(ring.size()), "objects")) {
+    full_ = true;
+    return true;
+  }
+  for (size_t k = 0; k < ring.size(); ++k) objects[from + static_cast<int32_t>(k)] = ring[k], drawOffset(ring[k]);
+  f_.objnum = from + static_cast<int32_t>(ring.size());
+  return trimmed;
 }
 
 // The lines liftStretches moved, and the contour's loop, as they were.
@@ -4281,9 +4423,8 @@ int32_t WindowOffset::run(double fx, double fy, int32_t startcount) {
     // Made and trimmed from the stretches' lines moved towards the ring;
     // held as drawn to the contour as taken, and to the chords of the
     // stretches moved clear of them without the drawing's miss.
-    const Lifted lifted = liftStretches(*c, side);
-    const std::vector<int> made = offsetContour(*c, side);
-    const bool trimmed = !c->closed || trimRing(*c, ringfrom, made);
+    Lifted lifted = liftStretches(*c, side);
+    const bool trimmed = ringMade(*c, side, ringfrom, lifted);
     putBack(*c, lifted);
     if (c->closed && !trimmed) noring(*c);
     else keepAsDrawn(*c, ringfrom, lifted.held);

@@ -2614,4 +2614,8 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element, cons
   return outcome;
 }
 
+bool keepsRadiusOf(const std::vector<CadObject>& ring, const std::vector<Element>& contour, double radius) {
+  return keepsRadius(ring, contour, radius);
+}
+
 }  // namespace ringtrim

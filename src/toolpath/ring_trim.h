@@ -59,4 +59,9 @@ Outcome trim(std::vector<CadObject>& ring, const std::vector<int>& element,
              const std::vector<pocketloop::Element>& drawn = {}, const std::vector<double>& misses = {},
              const std::function<Around()>& around = {});
 
+// Whether every piece of `ring` keeps the radius, less the store's
+// rounding, from every element of `contour`.
+bool keepsRadiusOf(const std::vector<CadObject>& ring, const std::vector<pocketloop::Element>& contour,
+                   double radius);
+
 }  // namespace ringtrim

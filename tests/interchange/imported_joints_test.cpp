@@ -5677,12 +5677,16 @@ TEST(ImportedJoints, WindowOffsetRingsEveryLetterOfLetteringDrawnExactlyWhereCho
   // allowance: moved clear by no more than the allowance, its ring came up
   // to 2.2 units nearer the joint than the radius (73, 185). The hole an
   // outliner leaves in the middle of a dot, narrower than the tolerance,
-  // is a point, not an outline left without a ring (80 ... 583). The rest
-  // ringed already.
+  // is a point, not an outline left without a ring (80 ... 583). Where
+  // such a stretch met a line moved clear of its own chords, their joint
+  // moved along the bisector dragged the stretch's end chord 6 units off
+  // the drawing, a notch towards the ring that no hold rounded: the ring
+  // came 898.06 units from the chords beyond it (5632). The rest ringed
+  // already.
   workAreaCm = 200;
   for (const unsigned seed : {13u,  14u,  45u,  141u, 144u, 191u, 196u, 212u, 222u, 254u, 274u, 320u, 332u, 364u,
                               382u, 395u, 398u, 438u, 470u, 477u, 501u, 542u, 556u, 570u, 73u,  185u, 80u,  99u,
-                              104u, 174u, 181u, 304u, 315u, 321u, 357u, 368u, 418u, 517u, 575u, 580u, 583u})
+                              104u, 174u, 181u, 304u, 315u, 321u, 357u, 368u, 418u, 517u, 575u, 580u, 583u, 5632u})
     expectEveryLetterRinged(seed, true);
   workAreaCm = 0;
 }
