@@ -582,6 +582,7 @@ struct Exacting {
   bool closeOnEachOther(int32_t e, int32_t g);
   bool dropPiecesTurnedRound();
   void applyMoves();
+  std::vector<uint8_t> movedWhole();
   void unlink(int32_t k);
   bool meets(int32_t e) const;
   void linkRuns();
@@ -2076,11 +2077,36 @@ bool Exacting::dropPiecesTurnedRound() {
 // pass each other were found: the other way round, the end of a piece
 // about as short as its ends' miss, moved past where its start was drawn,
 // would turn it round, the move be refused, and the joint there be left
-// open.
+// open. A line moved at both ends is moved at both at once where it keeps
+// its way so (see movedWhole).
 void Exacting::applyMoves() {
+  const std::vector<uint8_t> both = movedWhole();
   for (const bool end : {false, true})
     for (const Move& mv : moves)
-      if ((mv.e % 2 == 1) == end && moveEnd(d.pieces[mv.e / 2], end, mv.q, &mv.angle)) d.state[mv.e / 2] = 1;
+      if ((mv.e % 2 == 1) == end && !both[mv.e / 2] && moveEnd(d.pieces[mv.e / 2], end, mv.q, &mv.angle))
+        d.state[mv.e / 2] = 1;
+}
+
+// By piece: a line moved at both ends, one move each, put at both at once
+// where it keeps its way as drawn and a length. Its ends are judged
+// together, as the moves were made for the line both ends moved: a short
+// line met at one end only after its neighbour was dropped (see
+// dropPiecesTurnedRound) may seem turned round with one end moved and the
+// other as drawn, and keep its way once both are; moved one end after the
+// other, the first move was refused and the joint it closes left open.
+std::vector<uint8_t> Exacting::movedWhole() {
+  std::vector<int32_t> movedAt(2 * m, -1), count(2 * m, 0);
+  for (size_t i = 0; i < moves.size(); ++i) movedAt[moves[i].e] = static_cast<int32_t>(i), ++count[moves[i].e];
+  std::vector<uint8_t> both(m, 0);
+  for (int32_t k = 0; k < m; ++k) {
+    if (given[k].arc || count[2 * k] != 1 || count[2 * k + 1] != 1) continue;
+    const V a = moves[movedAt[2 * k]].q, b = moves[movedAt[2 * k + 1]].q;
+    if (!(dot(b - a, endOf(given[k]) - startOf(given[k])) > 0) || dist(a, b) < NOLENGTH) continue;
+    d.pieces[k].x1 = a.x, d.pieces[k].y1 = a.y, d.pieces[k].x2 = b.x, d.pieces[k].y2 = b.y;
+    d.state[k] = 1;
+    both[k] = 1;
+  }
+  return both;
 }
 
 // Piece k taken out of the chain: the ends it met meet each other.

@@ -5422,11 +5422,16 @@ TEST(ImportedJoints, WindowOffsetRingsLooseLetteringWhoseShortChordsTurnAnyWayAt
   // round, the joint its neighbours made instead turned the next short
   // chord round in turn: that move was refused and the outline left open,
   // its ring refused (5211, 8690).
+  // A line both of whose ends were to be moved was moved one end after
+  // the other: its start moved and its end as drawn, a short one seemed
+  // turned round, the move was refused and the joint left open, the
+  // outline offset as a chain and refused (15557). Both ends are now moved
+  // at once.
   workAreaCm = 200;
   for (const unsigned seed : {35u,   48u,   50u,   62u,   93u,   100u,  121u,  151u,  173u,  183u,  290u,  312u,
                               318u,  326u,  330u,  356u,  418u,  454u,  484u,  486u,  501u,  510u,  511u,  531u,
                               637u,  924u,  982u,  1314u, 1334u, 1356u, 1493u, 1544u, 1650u, 2980u, 3628u, 5211u,
-                              8690u})
+                              8690u, 15557u})
     expectEveryLetterRinged(seed);
   workAreaCm = 0;
 }
